@@ -1,0 +1,30 @@
+# morvane_area(<name> [DEPS <target>...] [EXCLUDE <regex>])
+# One static library per area: every .cpp under the folder (except core/startup, which belongs to
+# the executable). Headers are included as "<area>/<Header>.h" from the repository root.
+set(MORVANE_AREAS "" CACHE INTERNAL "")
+function(morvane_area name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/core/startup/")
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Threads::Threads ${A_DEPS})
+  set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# morvane_area_tests(<area>): tests/<area>/*.cpp form one GoogleTest program test_<area>.
+function(morvane_area_tests area)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${area} ${srcs})
+  target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                  MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy")
+endfunction()

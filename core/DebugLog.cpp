@@ -1,0 +1,89 @@
+#include "core/DebugLog.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "core/StringUtils.h"
+
+namespace {
+struct State {
+    std::mutex mutex;
+    std::atomic<bool> enabled{false};
+    bool mirror = false;
+    std::string folder;
+    std::function<std::time_t()> timeSource;
+    std::function<void(const std::string&)> sink;
+};
+State& S() {
+    static State state;
+    return state;
+}
+}  // namespace
+
+std::string DebugLog::FormatLine(std::time_t when, const char* src, int line, const std::string& message) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local) == 0) stamp[0] = '\0';
+    return std::string(stamp) + " - Log - File: " + (src ? src : "") + " Line: " + std::to_string(line) +
+           " Message: " + message;
+}
+
+void DebugLog::Write(const char* src, int line, const char* fmt, ...) {
+    if (!IsEnabled()) return;
+    va_list args;
+    va_start(args, fmt);
+    WriteV(src, line, fmt, args);
+    va_end(args);
+}
+
+void DebugLog::WriteV(const char* src, int line, const char* fmt, va_list args) {
+    State& s = S();
+    if (!s.enabled.load(std::memory_order_relaxed)) return;
+    std::string message;
+    va_list copy;
+    va_copy(copy, args);
+    if (fmt) {
+        message = FormatStringV(fmt, copy);
+        if (message.empty() && fmt[0] != '\0') message = std::string("Exception during formatting: ") + fmt;
+    }
+    va_end(copy);
+
+    std::lock_guard<std::mutex> lock(s.mutex);
+    const std::time_t now = s.timeSource ? s.timeSource() : std::time(nullptr);
+    const std::string text = FormatLine(now, src, line, message);
+    if (!s.folder.empty()) {
+        const std::string path = s.folder + "/" + kFileName;
+        if (FILE* f = std::fopen(path.c_str(), "ab")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fputc('\n', f);
+            std::fclose(f);
+        }
+    }
+    if (s.mirror) std::fprintf(stderr, "%s\n", text.c_str());
+    if (s.sink) s.sink(text);
+}
+
+void DebugLog::SetEnabled(bool enabled) { S().enabled.store(enabled); }
+bool DebugLog::IsEnabled() { return S().enabled.load(std::memory_order_relaxed); }
+void DebugLog::SetFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().folder = folder;
+}
+std::string DebugLog::GetFolder() {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    return S().folder;
+}
+void DebugLog::SetMirrorToStderr(bool mirror) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().mirror = mirror;
+}
+void DebugLog::SetTimeSource(std::function<std::time_t()> source) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().timeSource = std::move(source);
+}
+void DebugLog::SetSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().sink = std::move(sink);
+}

@@ -1,0 +1,32 @@
+// The debug log "!Debug.txt" in the user Logs folder. Off unless enabled.
+// Line: "<%Y-%m-%d %H:%M:%S> - Log - File: <src> Line: <line> Message: <text>".
+#pragma once
+#include <cstdarg>
+#include <ctime>
+#include <functional>
+#include <string>
+
+class DebugLog {
+public:
+    static constexpr const char* kFileName = "!Debug.txt";
+
+    static void Write(const char* src, int line, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+    static void WriteV(const char* src, int line, const char* fmt, va_list args);
+
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+    // The folder that holds "!Debug.txt" (the user Logs folder). Empty: nothing is written to a file.
+    static void SetFolder(const std::string& folder);
+    static std::string GetFolder();
+    // Also copies each line to standard error (the debugger output of this platform).
+    static void SetMirrorToStderr(bool mirror);
+    // Replaces the wall clock (tests).
+    static void SetTimeSource(std::function<std::time_t()> source);
+    // Receives every written line without its newline (tests, in-process viewers).
+    static void SetSink(std::function<void(const std::string&)> sink);
+
+    // One complete line, without the newline.
+    static std::string FormatLine(std::time_t when, const char* src, int line, const std::string& message);
+};
+
+#define DEBUG_LOG(...) DebugLog::Write(__FILE__, __LINE__, __VA_ARGS__)

@@ -1,0 +1,60 @@
+// The program's lock: a re-entrant critical section with a recursion count, its scoped form,
+// and the three process-wide thread locks (game logic, dispatch, frame).
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+class CriticalSectionWrapper {
+public:
+    CriticalSectionWrapper() = default;
+    CriticalSectionWrapper(const CriticalSectionWrapper&) = delete;
+    CriticalSectionWrapper& operator=(const CriticalSectionWrapper&) = delete;
+
+    void Enter();
+    void Leave();
+    bool TryEnter();
+    // True while some thread holds the lock.
+    bool IsLocked() const { return depth_.load(std::memory_order_acquire) > 0; }
+    // How many times the owning thread has entered without leaving.
+    int RecursionCount() const { return depth_.load(std::memory_order_acquire); }
+    bool IsHeldByCurrentThread() const {
+        return IsLocked() && owner_.load(std::memory_order_acquire) == std::this_thread::get_id();
+    }
+
+private:
+    std::recursive_mutex mutex_;
+    std::atomic<int> depth_{0};
+    std::atomic<std::thread::id> owner_{};
+};
+
+// Enters in the constructor (nothing for null) and leaves in the destructor.
+class CriticalSectionLock {
+public:
+    explicit CriticalSectionLock(CriticalSectionWrapper* lock) : lock_(lock) {
+        if (lock_) lock_->Enter();
+    }
+    explicit CriticalSectionLock(CriticalSectionWrapper& lock) : CriticalSectionLock(&lock) {}
+    ~CriticalSectionLock() { Release(); }
+    // Leaves early; the destructor then does nothing.
+    void Release() {
+        if (lock_) lock_->Leave();
+        lock_ = nullptr;
+    }
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+
+private:
+    CriticalSectionWrapper* lock_;
+};
+
+// Game-logic lock: the game thread per loop pass, the login, launcher and character screens.
+void LockGameLogic();
+void UnlockGameLogic();
+// Dispatch lock: held around one in-game server message.
+void LockDispatch();
+void UnlockDispatch();
+// The render thread's frame lock; nothing else takes it.
+CriticalSectionWrapper& GetFrameLock();
+CriticalSectionWrapper& GetGameLogicLock();
+CriticalSectionWrapper& GetDispatchLock();
