@@ -32,18 +32,28 @@ bool ValidIv(std::span<const uint8_t> iv) { return iv.size() == 8; }
 
 }  // namespace
 
+// Most requests are a few dozen bytes: one allocation covers them.
+static constexpr size_t kInitialCapacity = 64;
+
+static inline void ReserveFirst(std::vector<uint8_t>& bytes) {
+    if (bytes.capacity() == 0) bytes.reserve(kInitialCapacity);
+}
+
 VRKPacket& VRKPacket::Put8(uint32_t value) {
+    ReserveFirst(bytes_);
     bytes_.push_back(static_cast<uint8_t>(value));
     return *this;
 }
 
 VRKPacket& VRKPacket::Put16(uint32_t value) {
+    ReserveFirst(bytes_);
     const uint8_t b[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
     bytes_.insert(bytes_.end(), b, b + 2);
     return *this;
 }
 
 VRKPacket& VRKPacket::Put32(uint32_t value) {
+    ReserveFirst(bytes_);
     const uint8_t b[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
                           static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
     bytes_.insert(bytes_.end(), b, b + 4);
@@ -51,6 +61,7 @@ VRKPacket& VRKPacket::Put32(uint32_t value) {
 }
 
 VRKPacket& VRKPacket::Put64(uint64_t value) {
+    ReserveFirst(bytes_);
     uint8_t b[8];
     for (int i = 0; i < 8; ++i) b[i] = static_cast<uint8_t>(value >> (56 - 8 * i));
     bytes_.insert(bytes_.end(), b, b + 8);
@@ -62,6 +73,7 @@ VRKPacket& VRKPacket::PutBytes(const std::string& bytes) { return PutBytes(bytes
 VRKPacket& VRKPacket::PutBytes(const void* data, size_t length) {
     if (length == 0) return *this;
     const auto* p = static_cast<const uint8_t*>(data);
+    ReserveFirst(bytes_);
     bytes_.insert(bytes_.end(), p, p + length);
     return *this;
 }
