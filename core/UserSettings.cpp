@@ -48,17 +48,8 @@ std::string Join(const std::string& a, const std::string& b) {
     return a.back() == '/' ? a + b : a + "/" + b;
 }
 
-std::string TrimCopy(const std::string& s) {
-    const char* blanks = " \t\r\n\f\v";
-    const size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return {};
-    const size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
-}
-
-std::string LowerCopy(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string TrimCopy(std::string s) {
+    Trim(s);
     return s;
 }
 
@@ -273,7 +264,7 @@ std::string UserSettings::FindServerFolder(const std::string& server) const {
 
 std::string UserSettings::GetServerFolder(const std::string& server) const {
     if (!IsTestServerName(server)) return FindServerFolder(server);
-    const std::string rest = LowerCopy(BareServerName(server));
+    const std::string rest = ToLower(BareServerName(server));
     const std::string found = LookupServerFolder(rest);
     return found.empty() ? rest : found;
 }
