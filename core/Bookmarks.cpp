@@ -1,6 +1,7 @@
 #include "core/Bookmarks.h"
 
 #include <charconv>
+#include <climits>
 
 #include "core/DebugLog.h"
 #include "core/IniStore.h"
@@ -49,7 +50,7 @@ void Bookmarks::Load() {
     IniData doc;
     store.Load(doc, path_);
     long count = 0;
-    if (!ReadNumber(store, doc, "COUNT", 0, 1000000, count)) count = 0;
+    if (!ReadNumber(store, doc, "COUNT", 0, LONG_MAX, count)) count = 0;
     if (count > static_cast<long>(kMaxEntries)) {
         DEBUG_LOG("%s: COUNT %ld is above %zu", kFileName, count, kMaxEntries);
         count = kMaxEntries;
