@@ -110,9 +110,34 @@ int CharacterOptions::GetFrameRate() const {
     return 16;
 }
 
+namespace {
+std::mutex& PacingMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(int)>& PacingTarget() {
+    static std::function<void(int)> target;
+    return target;
+}
+}  // namespace
+
+void CharacterOptions::SetPacingTarget(std::function<void(int)> target) {
+    std::lock_guard<std::mutex> lock(PacingMutex());
+    PacingTarget() = std::move(target);
+}
+
 void CharacterOptions::ApplyFramePacing() {
     const int rate = GetFrameRate();
-    if (pacing_) pacing_(rate);
+    if (pacing_) {
+        pacing_(rate);
+        return;
+    }
+    std::function<void(int)> target;
+    {
+        std::lock_guard<std::mutex> lock(PacingMutex());
+        target = PacingTarget();
+    }
+    if (target) target(rate);
 }
 
 void CharacterOptions::Set32Fps(uint8_t v) {

@@ -183,8 +183,12 @@ bool IniStore::Save(const IniData& doc, const std::string& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         text = Serialize(doc);
     }
+    // One write at a time, so that two saves of the same file cannot share the temporary file.
+    static std::mutex writeMutex;
+    std::lock_guard<std::mutex> writing(writeMutex);
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(temp.c_str());  // a leftover from an interrupted save
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         DEBUG_LOG("Cannot write %s: %s", temp.c_str(), std::strerror(errno));
         return false;

@@ -172,6 +172,16 @@ TEST(CharacterOptions, FramePacing) {
     EXPECT_EQ(pacing.rates, (std::vector<int>{64, 32}));  // each setter paces
 }
 
+TEST(CharacterOptions, OptionsWithoutTheirOwnReceiverPaceTheProcessTarget) {
+    Recorder target;
+    CharacterOptions::SetPacingTarget(target.Sink());
+    CharacterOptions o;
+    o.Set64Fps(1);
+    CharacterOptions::SetPacingTarget(nullptr);
+    o.Set32Fps(1);  // no target: nothing to call
+    EXPECT_EQ(target.rates, std::vector<int>{64});
+}
+
 TEST(CharacterOptions, ResetToDefaultsWithItsThreeExceptions) {
     Recorder pacing;
     CharacterOptions o(pacing.Sink());
