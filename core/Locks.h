@@ -11,7 +11,10 @@ public:
     CriticalSectionWrapper(const CriticalSectionWrapper&) = delete;
     CriticalSectionWrapper& operator=(const CriticalSectionWrapper&) = delete;
 
+    // Re-entry by the owning thread only counts; the mutex is taken once per outermost Enter.
     void Enter();
+    // Leaves once; the last Leave of the owner releases the lock. A Leave by a thread that does not
+    // hold the lock is ignored.
     void Leave();
     bool TryEnter();
     // True while some thread holds the lock.
@@ -19,11 +22,13 @@ public:
     // How many times the owning thread has entered without leaving.
     int RecursionCount() const { return depth_.load(std::memory_order_acquire); }
     bool IsHeldByCurrentThread() const {
-        return IsLocked() && owner_.load(std::memory_order_acquire) == std::this_thread::get_id();
+        return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
     }
 
 private:
-    std::recursive_mutex mutex_;
+    // owner_ holds a thread's id only while that thread holds mutex_, so a thread that reads its own
+    // id there owns the lock. depth_ is written by the owner only.
+    std::mutex mutex_;
     std::atomic<int> depth_{0};
     std::atomic<std::thread::id> owner_{};
 };
