@@ -6,7 +6,7 @@ void CriticalSectionWrapper::Enter() {
         return;
     }
     mutex_.lock();
-    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    owner_.store(ThreadToken(), std::memory_order_relaxed);
     depth_.store(1, std::memory_order_release);
 }
 
@@ -16,7 +16,7 @@ bool CriticalSectionWrapper::TryEnter() {
         return true;
     }
     if (!mutex_.try_lock()) return false;
-    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    owner_.store(ThreadToken(), std::memory_order_relaxed);
     depth_.store(1, std::memory_order_release);
     return true;
 }
@@ -29,7 +29,7 @@ void CriticalSectionWrapper::Leave() {
         return;
     }
     depth_.store(0, std::memory_order_release);
-    owner_.store(std::thread::id{}, std::memory_order_relaxed);
+    owner_.store(nullptr, std::memory_order_relaxed);
     mutex_.unlock();
 }
 

@@ -21,16 +21,19 @@ public:
     bool IsLocked() const { return depth_.load(std::memory_order_acquire) > 0; }
     // How many times the owning thread has entered without leaving.
     int RecursionCount() const { return depth_.load(std::memory_order_acquire); }
-    bool IsHeldByCurrentThread() const {
-        return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    bool IsHeldByCurrentThread() const { return owner_.load(std::memory_order_relaxed) == ThreadToken(); }
 
 private:
-    // owner_ holds a thread's id only while that thread holds mutex_, so a thread that reads its own
-    // id there owns the lock. depth_ is written by the owner only.
+    // A per-thread address, cheaper to get than the thread id.
+    static const void* ThreadToken() {
+        static thread_local const char token = 0;
+        return &token;
+    }
+    // owner_ holds a thread's token only while that thread holds mutex_, so a thread that reads its
+    // own token there owns the lock. depth_ is written by the owner only.
     std::mutex mutex_;
     std::atomic<int> depth_{0};
-    std::atomic<std::thread::id> owner_{};
+    std::atomic<const void*> owner_{nullptr};
 };
 
 // Enters in the constructor (nothing for null) and leaves in the destructor.
