@@ -1,6 +1,7 @@
 #include "core/CharacterOptions.h"
 
 #include "core/DebugLog.h"
+#include "core/TickTimer.h"
 
 namespace {
 
@@ -115,15 +116,16 @@ std::mutex& PacingMutex() {
     static std::mutex m;
     return m;
 }
+void PaceTickTimer(int rate) { TickTimer::Instance().SetRate(rate); }
 std::function<void(int)>& PacingTarget() {
-    static std::function<void(int)> target;
+    static std::function<void(int)> target = PaceTickTimer;
     return target;
 }
 }  // namespace
 
 void CharacterOptions::SetPacingTarget(std::function<void(int)> target) {
     std::lock_guard<std::mutex> lock(PacingMutex());
-    PacingTarget() = std::move(target);
+    PacingTarget() = target ? std::move(target) : std::function<void(int)>(PaceTickTimer);
 }
 
 void CharacterOptions::ApplyFramePacing() {

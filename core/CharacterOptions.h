@@ -146,7 +146,8 @@ public:
     // Every option at its load default. `pacing` receives the tick rate (16, 32 or 64) each time
     // the frame pacing is applied; without one the process-wide pacing target gets it.
     explicit CharacterOptions(std::function<void(int)> pacing = {});
-    // Where options without their own pacing receiver send the tick rate (the tick timer).
+    // Where options without their own pacing receiver send the tick rate; by default (and after
+    // a null target) TickTimer::Instance().
     static void SetPacingTarget(std::function<void(int)> target);
     CharacterOptions(const CharacterOptions&) = delete;
     CharacterOptions& operator=(const CharacterOptions&) = delete;

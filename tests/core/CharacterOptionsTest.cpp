@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/TickTimer.h"
 #include "tests/core/SettingsFixtures.h"
 
 namespace {
@@ -177,9 +178,12 @@ TEST(CharacterOptions, OptionsWithoutTheirOwnReceiverPaceTheProcessTarget) {
     CharacterOptions::SetPacingTarget(target.Sink());
     CharacterOptions o;
     o.Set64Fps(1);
-    CharacterOptions::SetPacingTarget(nullptr);
-    o.Set32Fps(1);  // no target: nothing to call
+    CharacterOptions::SetPacingTarget(nullptr);  // back to the process tick timer
+    o.Set32Fps(1);
     EXPECT_EQ(target.rates, std::vector<int>{64});
+    EXPECT_EQ(TickTimer::Instance().GetRate(), 32);
+    o.Set32Fps(0);
+    EXPECT_EQ(TickTimer::Instance().GetRate(), 16);
 }
 
 TEST(CharacterOptions, ResetToDefaultsWithItsThreeExceptions) {
