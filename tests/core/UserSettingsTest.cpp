@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "core/UserSettings.h"
 #include "tests/core/SettingsFixtures.h"
@@ -101,6 +103,37 @@ TEST_F(UserSettingsTest, EveryKeyHasItsDefaultFromAnEmptyFile) {
     EXPECT_TRUE(s.GetColors().empty());
     EXPECT_EQ(UserSettings::DefaultColors(),
               (std::vector<uint32_t>{0xCDB511, 0x4B21FF, 0xD8775A, 0x06CADC, 0x25C505, 0xCC0AC7, 0xC0C0C0, 0x0A64E0}));
+}
+
+TEST_F(UserSettingsTest, FoldersFromTheProcessEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"HOME", {}}, {"XDG_DATA_HOME", {}}};
+    for (auto& v : saved)
+        if (const char* e = std::getenv(v.name)) v.value = e;
+    setenv("HOME", Home().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    auto env = UserSettings::Environment::FromProcess();
+    EXPECT_EQ(env.home, Home());
+    EXPECT_EQ(env.dataHome, "");
+    setenv("XDG_DATA_HOME", dir.Sub("data").c_str(), 1);
+    env = UserSettings::Environment::FromProcess();
+    env.installFolder = Install();
+    {
+        UserSettings s(env);
+        EXPECT_EQ(s.GetUserFolder(), dir.Sub("data") + "/Quillmont");
+    }
+    for (auto& v : saved) {
+        if (v.value)
+            setenv(v.name, v.value->c_str(), 1);
+        else
+            unsetenv(v.name);
+    }
+    // Without an install folder given, the executable's folder is used.
+    const std::string exeFolder = UserSettings::ExecutableFolder();
+    EXPECT_TRUE(fs::exists(exeFolder + "/test_core"));
+    EXPECT_NE(exeFolder.back(), '/');
 }
 
 TEST_F(UserSettingsTest, OutOfRangeValuesAreClamped) {
