@@ -401,17 +401,22 @@ TEST_F(SaveGameOnDisk, MissingAndCorruptFilesLoadEmpty) {
     EXPECT_FALSE(g.IsExplored(0, 0, 0));
 }
 
-TEST_F(SaveGameOnDisk, UnwritableFolderFailsAndKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST_F(SaveGameOnDisk, FailedWritesAreReportedAndKeepTheOldFile) {
     const std::string folder = Who().characterFolder;
-    ASSERT_TRUE(std::filesystem::create_directories(folder));
-    ASSERT_TRUE(WriteFileBytes(folder + "/Grids.bin", GridsFixture(256)));
+    ASSERT_TRUE(std::filesystem::create_directories(folder + "/Macros.bin/blocker"));  // cannot be replaced
     SaveGame g;
     g.Load(Who(), FixedDay());
-    chmod(folder.c_str(), 0500);
     EXPECT_FALSE(g.Save());
-    chmod(folder.c_str(), 0700);
-    EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin"), GridsFixture(256));
+    EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin").size(), 18u);  // the other files are still written
+    EXPECT_FALSE(std::filesystem::exists(folder + "/Macros.bin.tmp"));
+    std::filesystem::remove_all(folder + "/Macros.bin");
+    ASSERT_TRUE(WriteFileBytes(folder + "/Grids.bin", GridsFixture(256)));
+    if (geteuid() != 0) {  // root writes into read-only folders
+        chmod(folder.c_str(), 0500);
+        EXPECT_FALSE(g.Save());
+        chmod(folder.c_str(), 0700);
+        EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin"), GridsFixture(256));
+    }
 }
 
 TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {
