@@ -120,12 +120,12 @@ SaveGame::SaveGame() : explored_(kExploredMapSize, 0) {}
 void SaveGame::SetStoreCallback(StoreStep step, std::function<void(SaveGame&)> store) {
     const int i = static_cast<int>(step);
     if (i < 0 || i >= static_cast<int>(StoreStep::Count)) return;
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     store_[i] = std::move(store);
 }
 
 void SaveGame::SetOptionsHooks(OptionsHooks hooks) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     options_ = std::move(hooks);
 }
 
@@ -166,14 +166,17 @@ std::string SaveGame::BuildLogFileName(const std::tm& localDate, std::string_vie
 }
 
 void SaveGame::ClearLists() {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     for (auto& l : grids_) l.clear();
     for (auto& l : macros_) l.clear();
     channels_.clear();
     ignored_.clear();
 }
 
-std::string SaveGame::FilePath(const char* name) const { return folder_ + "/" + name; }
+std::string SaveGame::FilePath(const char* name) const {
+    CriticalSectionLock guard(data_);
+    return folder_ + "/" + name;
+}
 
 bool SaveGame::ReadFile(const char* name, std::vector<uint8_t>& out) const {
     switch (ReadWholeFile(FilePath(name), kMaxFileSize, out)) {
@@ -192,54 +195,68 @@ bool SaveGame::WriteFile(const char* name, const std::vector<uint8_t>& bytes) co
 }
 
 void SaveGame::Load(const Identity& who, std::time_t now) {
-    CriticalSectionLock guard(lock_);
-    ClearLists();
-    std::fill(explored_.begin(), explored_.end(), 0);
-    folder_ = who.characterFolder;
-    loaded_ = false;
-    if (folder_.empty()) {
+    CriticalSectionLock saving(lock_);
+    OptionsHooks options;
+    {
+        CriticalSectionLock guard(data_);
+        ClearLists();
+        std::fill(explored_.begin(), explored_.end(), 0);
+        folder_ = who.characterFolder;
+        loaded_ = false;
+        options = options_;
+    }
+    if (who.characterFolder.empty()) {
         DEBUG_LOG("SaveGame: no character folder, nothing loaded");
         return;
     }
-    if (options_.load) options_.load(FilePath(kOptionsFile));
-    if (options_.setLogFileName) {
+    if (options.load) options.load(FilePath(kOptionsFile));
+    if (options.setLogFileName) {
         std::tm local{};
         localtime_r(&now, &local);
-        options_.setLogFileName(BuildLogFileName(local, who.accountName, who.characterName));
+        options.setLogFileName(BuildLogFileName(local, who.accountName, who.characterName));
     }
     std::vector<uint8_t> bytes;
     if (ReadFile(kGridsFile, bytes)) DecodeGrids(bytes.data(), bytes.size());
     if (ReadFile(kMacrosFile, bytes)) DecodeMacros(bytes.data(), bytes.size());
     if (ReadFile(kChatFile, bytes)) DecodeChat(bytes.data(), bytes.size());
     if (ReadFile(kExploredFile, bytes)) DecodeExplored(bytes.data(), bytes.size());
+    CriticalSectionLock guard(data_);
     loaded_ = true;
 }
 
 bool SaveGame::Save() {
-    CriticalSectionLock guard(lock_);
-    if (!loaded_) return false;
-    if (!MakeDirectories(folder_)) {
-        DEBUG_LOG("SaveGame: cannot create %s", folder_.c_str());
-        return false;
-    }
-    auto has = [this](StoreStep s) { return static_cast<bool>(store_[static_cast<int>(s)]); };
-    auto run = [this](StoreStep s) {
-        // Copy first: a callback may register or unregister callbacks.
-        auto f = store_[static_cast<int>(s)];
-        if (f) f(*this);
-    };
-    // Each list is emptied only when its owner is there to refill it.
+    // The save lock serialises saves and loads. The windows' store functions run without the list
+    // lock, so a window that reads the lists under its own lock cannot deadlock with a save.
+    CriticalSectionLock saving(lock_);
+    std::function<void(SaveGame&)> store[static_cast<int>(StoreStep::Count)];
+    OptionsHooks options;
+    std::string folder;
     const StoreStep gridSteps[kGridLists] = {StoreStep::InventoryGrid, StoreStep::ChestGrid,
                                              StoreStep::AccountChestGrid, StoreStep::GuildChestGrid};
-    for (int i = 0; i < kGridLists; ++i)
-        if (has(gridSteps[i])) grids_[i].clear();
-    if (has(StoreStep::Macros))
-        for (auto& l : macros_) l.clear();
-    if (has(StoreStep::ChatSettings)) {
-        channels_.clear();
-        ignored_.clear();
+    {
+        CriticalSectionLock guard(data_);
+        if (!loaded_) return false;
+        folder = folder_;
+        for (int i = 0; i < static_cast<int>(StoreStep::Count); ++i) store[i] = store_[i];
+        options = options_;
+        // Each list is emptied only when its owner is there to refill it.
+        auto has = [&](StoreStep s) { return static_cast<bool>(store[static_cast<int>(s)]); };
+        for (int i = 0; i < kGridLists; ++i)
+            if (has(gridSteps[i])) grids_[i].clear();
+        if (has(StoreStep::Macros))
+            for (auto& l : macros_) l.clear();
+        if (has(StoreStep::ChatSettings)) {
+            channels_.clear();
+            ignored_.clear();
+        }
     }
-
+    if (!MakeDirectories(folder)) {
+        DEBUG_LOG("SaveGame: cannot create %s", folder.c_str());
+        return false;
+    }
+    auto run = [&](StoreStep s) {
+        if (auto& f = store[static_cast<int>(s)]) f(*this);
+    };
     bool ok = true;
     for (StoreStep s : gridSteps) run(s);
     ok &= WriteFile(kGridsFile, EncodeGrids());
@@ -248,20 +265,22 @@ bool SaveGame::Save() {
     run(StoreStep::ChatSettings);
     ok &= WriteFile(kChatFile, EncodeChat());
     ok &= WriteFile(kExploredFile, EncodeExplored());
-    if (options_.save && !options_.save(FilePath(kOptionsFile))) {
-        DEBUG_LOG("SaveGame: cannot write %s", FilePath(kOptionsFile).c_str());
+    const std::string optionsPath = FilePath(kOptionsFile);
+    if (options.save && !options.save(optionsPath)) {
+        DEBUG_LOG("SaveGame: cannot write %s", optionsPath.c_str());
         ok = false;
     }
     return ok;
 }
 
 bool SaveGame::IsLoaded() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     return loaded_;
 }
 
 void SaveGame::Unload() {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock saving(lock_);
+    CriticalSectionLock guard(data_);
     ClearLists();
     std::fill(explored_.begin(), explored_.end(), 0);
     loaded_ = false;
@@ -269,17 +288,17 @@ void SaveGame::Unload() {
 }
 
 std::string SaveGame::GetCharacterFolder() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     return folder_;
 }
 
 #define SAVEGAME_LIST_ACCESSORS(Name, vec, Type)                  \
     void SaveGame::Add##Name(const Type& r) {                     \
-        CriticalSectionLock guard(lock_);                         \
+        CriticalSectionLock guard(data_);                         \
         vec.push_back(r);                                         \
     }                                                             \
     const Type* SaveGame::Get##Name(size_t i) const {             \
-        CriticalSectionLock guard(lock_);                         \
+        CriticalSectionLock guard(data_);                         \
         return At(vec, i);                                        \
     }
 
@@ -295,7 +314,7 @@ SAVEGAME_LIST_ACCESSORS(ChatChannel, channels_, SavedChatChannel)
 
 #define SAVEGAME_COUNT(Name, vec)                     \
     size_t SaveGame::Name() const {                   \
-        CriticalSectionLock guard(lock_);             \
+        CriticalSectionLock guard(data_);             \
         return vec.size();                            \
     }
 SAVEGAME_COUNT(InventoryGridRecordCount, grids_[kInventory])
@@ -310,7 +329,7 @@ SAVEGAME_COUNT(IgnoredNameCount, ignored_)
 #undef SAVEGAME_COUNT
 
 void SaveGame::AddIgnoredName(const SavedIgnoredName& r) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     ignored_.push_back(r);
     ignored_.back().name[kIgnoredNameSize - 1] = '\0';
 }
@@ -323,19 +342,19 @@ void SaveGame::AddIgnoredName(std::string_view name) {
 }
 
 const char* SaveGame::GetIgnoredName(size_t i) const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     return i < ignored_.size() ? ignored_[i].name : nullptr;
 }
 
 const SavedChatChannel* SaveGame::FindChatChannel(std::string_view name) const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     for (const auto& c : channels_)
         if (EqualsNoCase(FieldText(c.name, sizeof c.name), name)) return &c;
     return nullptr;
 }
 
 void SaveGame::RemoveChatChannel(std::string_view name) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     for (auto it = channels_.begin(); it != channels_.end(); ++it) {
         if (EqualsNoCase(FieldText(it->name, sizeof it->name), name)) {
             channels_.erase(it);
@@ -368,7 +387,7 @@ bool SaveGame::IsExplored(int x, int y, int world, int* column, int* row) const 
 }
 
 std::vector<uint8_t> SaveGame::EncodeGrids() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     std::vector<uint8_t> b;
     AppendLE16(b, kFileVersion);
     for (const auto& l : grids_) AppendLE32(b, static_cast<uint32_t>(l.size()));
@@ -378,7 +397,7 @@ std::vector<uint8_t> SaveGame::EncodeGrids() const {
 }
 
 std::vector<uint8_t> SaveGame::EncodeMacros() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     std::vector<uint8_t> b;
     AppendLE16(b, kFileVersion);
     for (const auto& l : macros_) AppendLE32(b, static_cast<uint32_t>(l.size()));
@@ -388,7 +407,7 @@ std::vector<uint8_t> SaveGame::EncodeMacros() const {
 }
 
 std::vector<uint8_t> SaveGame::EncodeChat() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     std::vector<uint8_t> b;
     AppendLE16(b, kFileVersion);
     AppendLE32(b, static_cast<uint32_t>(channels_.size()));
@@ -399,12 +418,12 @@ std::vector<uint8_t> SaveGame::EncodeChat() const {
 }
 
 std::vector<uint8_t> SaveGame::EncodeExplored() const {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     return explored_;
 }
 
 bool SaveGame::DecodeGrids(const uint8_t* data, size_t size) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     for (auto& l : grids_) l.clear();
     const size_t sizes[kGridLists] = {kGridRecordSize, kGridRecordSize, kGridRecordSize, kGridRecordSize};
     uint32_t counts[kGridLists];
@@ -418,7 +437,7 @@ bool SaveGame::DecodeGrids(const uint8_t* data, size_t size) {
 }
 
 bool SaveGame::DecodeMacros(const uint8_t* data, size_t size) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     for (auto& l : macros_) l.clear();
     const size_t sizes[kMacroLists] = {kMacroRecordSize, kMacroRecordSize, kMacroRecordSize};
     uint32_t counts[kMacroLists];
@@ -432,7 +451,7 @@ bool SaveGame::DecodeMacros(const uint8_t* data, size_t size) {
 }
 
 bool SaveGame::DecodeChat(const uint8_t* data, size_t size) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     channels_.clear();
     ignored_.clear();
     const size_t sizes[2] = {kChatChannelSize, kIgnoredNameSize};
@@ -452,7 +471,7 @@ bool SaveGame::DecodeChat(const uint8_t* data, size_t size) {
 }
 
 bool SaveGame::DecodeExplored(const uint8_t* data, size_t size) {
-    CriticalSectionLock guard(lock_);
+    CriticalSectionLock guard(data_);
     std::fill(explored_.begin(), explored_.end(), 0);
     if (!data || size != kExploredMapSize) {
         DEBUG_LOG("SaveGame: %s has %zu bytes, expected %zu; map left unexplored", kExploredFile, size, kExploredMapSize);

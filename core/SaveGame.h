@@ -173,6 +173,7 @@ public:
     bool DecodeChat(const uint8_t* data, size_t size);
     bool DecodeExplored(const uint8_t* data, size_t size);
 
+    // The save lock, held through Load and Save (window store functions run under it).
     CriticalSectionWrapper& GetLock() { return lock_; }
 
 private:
@@ -183,7 +184,8 @@ private:
     bool WriteFile(const char* name, const std::vector<uint8_t>& bytes) const;
     bool ReadFile(const char* name, std::vector<uint8_t>& out) const;
 
-    mutable CriticalSectionWrapper lock_;
+    mutable CriticalSectionWrapper lock_;  // save lock
+    mutable CriticalSectionWrapper data_;  // lists, folder, callbacks; never held while calling out
     std::function<void(SaveGame&)> store_[static_cast<int>(StoreStep::Count)];
     OptionsHooks options_;
     bool loaded_ = false;

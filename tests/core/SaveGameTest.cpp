@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "core/SaveGame.h"
 #include "tests/core/WorldDataFixtures.h"
@@ -417,6 +420,29 @@ TEST_F(SaveGameOnDisk, FailedWritesAreReportedAndKeepTheOldFile) {
         chmod(folder.c_str(), 0700);
         EXPECT_EQ(ReadFileBytes(folder + "/Grids.bin"), GridsFixture(256));
     }
+}
+
+TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {
+    SaveGame g;
+    g.Load(Who(), FixedDay());
+    g.AddChatChannel(Channel("Trade", "", 1, 1));
+    std::mutex uiLock;  // stands for the UI lock the chat window takes while storing
+    std::atomic<bool> storing{false};
+    g.SetStoreCallback(SaveGame::StoreStep::ChatSettings, [&](SaveGame& s) {
+        storing = true;
+        std::lock_guard<std::mutex> ui(uiLock);
+        s.AddChatChannel(Channel("Trade", "", 2, 1));
+    });
+    std::unique_lock<std::mutex> ui(uiLock);
+    std::thread saver([&] { EXPECT_TRUE(g.Save()); });
+    while (!storing) std::this_thread::yield();
+    // The save is waiting for the UI lock, which this thread holds: reads must still go through.
+    EXPECT_EQ(g.ChatChannelCount(), 0u);
+    EXPECT_EQ(g.FindChatChannel("trade"), nullptr);
+    ui.unlock();
+    saver.join();
+    ASSERT_NE(g.FindChatChannel("trade"), nullptr);
+    EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
 }
 
 TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {
