@@ -105,38 +105,58 @@ std::vector<uint8_t> BuildAck(const uint16_t* sequences, size_t count) {
     return d;
 }
 
-std::vector<uint8_t> Deflate(const uint8_t* payload, size_t length) {
-    uLongf bound = compressBound(static_cast<uLong>(length));
-    std::vector<uint8_t> body(4 + bound);
-    Put32(body.data(), static_cast<uint32_t>(length));
-    static const uint8_t kEmpty = 0;
-    if (compress2(body.data() + 4, &bound, length ? payload : &kEmpty, static_cast<uLong>(length),
-                  Z_DEFAULT_COMPRESSION) != Z_OK) {
-        return {};
+namespace {
+// zlib's stream state is a few hundred KiB; setting it up per message costs far more than the
+// compression itself, so each thread keeps one of each and resets it.
+struct Deflater {
+    z_stream s{};
+    bool ready = false;
+    Deflater() { ready = deflateInit(&s, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~Deflater() {
+        if (ready) deflateEnd(&s);
     }
-    body.resize(4 + bound);
+};
+struct Inflater {
+    z_stream s{};
+    bool ready = false;
+    Inflater() { ready = inflateInit(&s) == Z_OK; }
+    ~Inflater() {
+        if (ready) inflateEnd(&s);
+    }
+};
+}  // namespace
+
+std::vector<uint8_t> Deflate(const uint8_t* payload, size_t length) {
+    thread_local Deflater d;
+    if (!d.ready || deflateReset(&d.s) != Z_OK) return {};
+    static const uint8_t kEmpty = 0;
+    std::vector<uint8_t> body(4 + deflateBound(&d.s, static_cast<uLong>(length)));
+    Put32(body.data(), static_cast<uint32_t>(length));
+    d.s.next_in = const_cast<Bytef*>(length ? payload : &kEmpty);
+    d.s.avail_in = static_cast<uInt>(length);
+    d.s.next_out = body.data() + 4;
+    d.s.avail_out = static_cast<uInt>(body.size() - 4);
+    if (deflate(&d.s, Z_FINISH) != Z_STREAM_END) return {};
+    body.resize(4 + d.s.total_out);
     return body;
 }
 
 bool Inflate(const uint8_t* body, size_t length, size_t cap, std::vector<uint8_t>& out) {
     out.clear();
     if (length < 4) return false;
-    uint32_t declared = Get32(body);
+    const uint32_t declared = Get32(body);
     if (declared > cap) return false;
+    thread_local Inflater in;
+    if (!in.ready || inflateReset(&in.s) != Z_OK) return false;
     // One byte beyond the declared length tells a stream that would inflate past it.
     out.resize(static_cast<size_t>(declared) + 1);
-    z_stream s{};
-    if (inflateInit(&s) != Z_OK) {
-        out.clear();
-        return false;
-    }
+    z_stream& s = in.s;
     s.next_in = const_cast<Bytef*>(body + 4);
     s.avail_in = static_cast<uInt>(length - 4);
     s.next_out = out.data();
     s.avail_out = declared + 1;
-    int rc = inflate(&s, Z_FINISH);
-    bool ok = rc == Z_STREAM_END && s.total_out == declared && s.avail_in == 0;
-    inflateEnd(&s);
+    const int rc = inflate(&s, Z_FINISH);
+    const bool ok = rc == Z_STREAM_END && s.total_out == declared && s.avail_in == 0;
     if (ok)
         out.resize(declared);
     else
