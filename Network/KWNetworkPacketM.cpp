@@ -233,7 +233,9 @@ void KWNetworkPacketM::EmitDatagram(const KWPeerAddress& to, const uint8_t* data
 void KWNetworkPacketM::SendLoop() {
     NameThread("kw-send");
     std::vector<SendItem> batch;
-    uint8_t buf[kMaxDatagram];
+    std::vector<std::array<uint8_t, kMaxDatagram>> sealed;
+    std::vector<const uint8_t*> pointers;
+    std::vector<size_t> lengths;
     while (!stop_) {
         GuardedStep("send", [&] {
             {
@@ -241,16 +243,34 @@ void KWNetworkPacketM::SendLoop() {
                 sendWake_.wait(lock, [&] { return stop_ || !sendQueue_.empty(); });
                 batch.swap(sendQueue_);
             }
-            for (const SendItem& item : batch) {
-                if (stop_) break;
-                const size_t n = std::min(item.plain->size(), kMaxDatagram);
-                std::memcpy(buf, item.plain->data(), n);
-                Seal(buf, n);
-                if (filter_) {
-                    const KWPeerAddress to = item.to;
-                    filter_->Process(buf, n, [this, to](const uint8_t* d, size_t len) { EmitDatagram(to, d, len); });
-                } else {
-                    EmitDatagram(item.to, buf, n);
+            if (stop_) {
+                batch.clear();
+                return;
+            }
+            if (sealed.size() < batch.size()) sealed.resize(batch.size());
+            pointers.clear();
+            lengths.clear();
+            for (size_t i = 0; i < batch.size(); ++i) {
+                const size_t n = std::min(batch[i].plain->size(), kMaxDatagram);
+                std::memcpy(sealed[i].data(), batch[i].plain->data(), n);
+                Seal(sealed[i].data(), n);
+                pointers.push_back(sealed[i].data());
+                lengths.push_back(n);
+            }
+            if (filter_) {
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    const KWPeerAddress to = batch[i].to;
+                    filter_->Process(pointers[i], lengths[i],
+                                     [this, to](const uint8_t* d, size_t len) { EmitDatagram(to, d, len); });
+                }
+            } else {
+                // One system call per run of datagrams to the same peer.
+                for (size_t i = 0; i < batch.size();) {
+                    size_t j = i + 1;
+                    while (j < batch.size() && batch[j].to == batch[i].to) ++j;
+                    stats_.datagramsSent += socket_.SendBatch(serving_ ? &batch[i].to : nullptr, &pointers[i],
+                                                              &lengths[i], j - i);
+                    i = j;
                 }
             }
             batch.clear();

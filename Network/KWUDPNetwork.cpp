@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -135,21 +135,24 @@ bool KWUDPNetwork::SendTo(const KWPeerAddress& to, const uint8_t* data, size_t l
 KWUDPNetwork::ReceiveStatus KWUDPNetwork::Receive(uint8_t* buffer, size_t capacity, KWPeerAddress& from,
                                                   size_t& length, int timeoutMs) {
     if (fd_ < 0) return ReceiveStatus::Error;
+    int flags = MSG_TRUNC;
     if (timeoutMs > 0) {
-        pollfd p{fd_, POLLIN, 0};
-        int rc;
-        do {
-            rc = ::poll(&p, 1, timeoutMs);
-        } while (rc < 0 && errno == EINTR);
-        if (rc < 0 || (rc > 0 && (p.revents & POLLNVAL))) return ReceiveStatus::Error;
-        if (rc == 0) return ReceiveStatus::Nothing;
+        // A blocking read bounded by the socket's receive time-out: one system call per wait.
+        if (timeoutMs != receiveTimeoutMs_) {
+            timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+            if (setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return ReceiveStatus::Error;
+            receiveTimeoutMs_ = timeoutMs;
+        }
+    } else {
+        flags |= MSG_DONTWAIT;
     }
     sockaddr_in s{};
     socklen_t len = sizeof s;
     ssize_t n;
     do {
-        n = ::recvfrom(fd_, buffer, capacity, MSG_DONTWAIT | MSG_TRUNC, reinterpret_cast<sockaddr*>(&s), &len);
-    } while (n < 0 && errno == EINTR);
+        n = ::recvfrom(fd_, buffer, capacity, flags, reinterpret_cast<sockaddr*>(&s), &len);
+    } while (n < 0 && errno == EINTR && timeoutMs <= 0);
+    if (n < 0 && errno == EINTR) return ReceiveStatus::Nothing;
     if (n < 0) {
         // A connected socket reports an earlier ICMP "port unreachable" here; it is not fatal.
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNREFUSED) return ReceiveStatus::Nothing;
@@ -160,9 +163,53 @@ KWUDPNetwork::ReceiveStatus KWUDPNetwork::Receive(uint8_t* buffer, size_t capaci
     return ReceiveStatus::Datagram;
 }
 
+size_t KWUDPNetwork::SendBatch(const KWPeerAddress* to, const uint8_t* const* data, const size_t* lengths,
+                               size_t count) {
+    if (fd_ < 0) return 0;
+    if (!to && !connected_) return 0;
+    if (to && connected_ && *to != remote_) return 0;
+    constexpr size_t kChunk = 64;
+    mmsghdr msgs[kChunk];
+    iovec iov[kChunk];
+    sockaddr_in addr{};
+    const bool named = to && !connected_;
+    if (named) addr = ToSockaddr(*to);
+    size_t sent = 0;
+    bool retried = false;
+    while (sent < count) {
+        const size_t n = std::min(kChunk, count - sent);
+        for (size_t i = 0; i < n; ++i) {
+            iov[i].iov_base = const_cast<uint8_t*>(data[sent + i]);
+            iov[i].iov_len = lengths[sent + i];
+            msgs[i] = mmsghdr{};
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
+            if (named) {
+                msgs[i].msg_hdr.msg_name = &addr;
+                msgs[i].msg_hdr.msg_namelen = sizeof addr;
+            }
+        }
+        int rc;
+        do {
+            rc = ::sendmmsg(fd_, msgs, static_cast<unsigned>(n), MSG_NOSIGNAL);
+        } while (rc < 0 && errno == EINTR);
+        if (rc <= 0) {
+            // ECONNREFUSED reports (and clears) an earlier ICMP error of the connected peer.
+            if (rc < 0 && errno == ECONNREFUSED && !retried) {
+                retried = true;
+                continue;
+            }
+            break;
+        }
+        sent += static_cast<size_t>(rc);
+    }
+    return sent;
+}
+
 void KWUDPNetwork::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     connected_ = false;
     remote_ = {};
+    receiveTimeoutMs_ = -1;
 }

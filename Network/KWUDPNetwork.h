@@ -47,6 +47,9 @@ public:
     bool Send(const uint8_t* data, size_t length);
     // Sends one datagram to `to` (serving mode; in connecting mode `to` must be the server).
     bool SendTo(const KWPeerAddress& to, const uint8_t* data, size_t length);
+    // Sends `count` datagrams with as few system calls as possible; `to` may be null on a
+    // connected socket. Returns how many went out.
+    size_t SendBatch(const KWPeerAddress* to, const uint8_t* const* data, const size_t* lengths, size_t count);
     enum class ReceiveStatus { Datagram, Nothing, Error };
     // Waits up to `timeoutMs` (0 = no wait) for a datagram. On Datagram, `length` is its full
     // length, which may exceed `capacity` (the rest was cut off). Error: the socket is unusable.
@@ -59,5 +62,6 @@ private:
 
     int fd_ = -1;
     bool connected_ = false;
+    int receiveTimeoutMs_ = -1;  // the SO_RCVTIMEO now set
     KWPeerAddress remote_;
 };

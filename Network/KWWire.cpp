@@ -65,8 +65,19 @@ FragmentHeader ReadFragmentHeader(const uint8_t* at) {
 }
 
 uint8_t Checksum(const uint8_t* d, size_t length) {
+    // Only the sum modulo 256 matters, so eight byte lanes may each wrap on their own.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    uint64_t lanes = 0;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, d + i, 8);
+        lanes = ((lanes & kLow7) + (w & kLow7)) ^ ((lanes ^ w) & kHigh);
+    }
     uint32_t sum = 0;
-    for (size_t i = 0; i < length; ++i) sum += d[i];
+    for (int k = 0; k < 8; ++k) sum += static_cast<uint8_t>(lanes >> (8 * k));
+    for (; i < length; ++i) sum += d[i];
     if (length > 5) sum -= d[5];
     return static_cast<uint8_t>(0u - sum);
 }

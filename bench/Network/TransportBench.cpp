@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,6 +31,25 @@ std::vector<uint8_t> Payload(size_t size) {
     return p;
 }
 
+// A list-like message as the server sends them: records of ids, numbers and names.
+std::vector<uint8_t> GameLikePayload(size_t size) {
+    static const char* kNames[] = {"Longsword", "Healing potion", "Iron ore", "Leather boots", "Scroll of return"};
+    std::vector<uint8_t> p;
+    uint32_t x = 7;
+    while (p.size() < size) {
+        x = x * 1103515245u + 12345u;
+        p.push_back(static_cast<uint8_t>(x >> 24));
+        p.push_back(static_cast<uint8_t>(x >> 16));
+        p.push_back(0);
+        p.push_back(static_cast<uint8_t>(x >> 8) & 0x0F);
+        const char* name = kNames[(x >> 4) % 5];
+        p.push_back(static_cast<uint8_t>(std::strlen(name)));
+        p.insert(p.end(), name, name + std::strlen(name));
+    }
+    p.resize(size);
+    return p;
+}
+
 void ReportPerMessage(benchmark::State& state, int64_t messages, double seconds) {
     state.SetItemsProcessed(messages);
     state.SetBytesProcessed(messages * state.range(0));
@@ -36,10 +58,16 @@ void ReportPerMessage(benchmark::State& state, int64_t messages, double seconds)
 
 void BM_TransportLoopback(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));
-    std::atomic<int64_t> delivered{0};
+    std::mutex lock;
+    std::condition_variable arrived;
+    int64_t delivered = 0;
     KWNetworkPacketM server;
     KWServingOptions o;
-    o.onMessage = [&](const KWPeerAddress&, uint16_t, const uint8_t*, int32_t) { delivered.fetch_add(1); };
+    o.onMessage = [&](const KWPeerAddress&, uint16_t, const uint8_t*, int32_t) {
+        std::lock_guard<std::mutex> g(lock);
+        ++delivered;
+        arrived.notify_one();
+    };
     if (!server.StartServing(o)) {
         state.SkipWithError("cannot bind");
         return;
@@ -49,14 +77,16 @@ void BM_TransportLoopback(benchmark::State& state) {
         state.SkipWithError("cannot connect");
         return;
     }
-    const auto payload = Payload(size);
+    // Second argument: 0 = random bytes (deflate is tried and abandoned), 1 = a game-like list.
+    const auto payload = state.range(1) ? GameLikePayload(size) : Payload(size);
     const KWDeliveryClass reliable{1000, 3, false};
     int64_t sent = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (int i = 0; i < kWindow; ++i) client.SendUDPPacket(77, payload.data(), payload.size(), reliable);
         sent += kWindow;
-        while (delivered.load() < sent) std::this_thread::yield();
+        std::unique_lock<std::mutex> l(lock);
+        arrived.wait(l, [&] { return delivered >= sent; });
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ReportPerMessage(state, sent, seconds);
@@ -64,7 +94,11 @@ void BM_TransportLoopback(benchmark::State& state) {
     client.Shutdown();
     server.Shutdown();
 }
-BENCHMARK(BM_TransportLoopback)->Arg(64)->Arg(4000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TransportLoopback)
+    ->Args({64, 0})
+    ->Args({4000, 0})
+    ->Args({4000, 1})
+    ->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainUdpLoopback(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));

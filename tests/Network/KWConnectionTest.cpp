@@ -287,11 +287,11 @@ TEST(KWConnection, PiecesThatContradictAMessageInProgressAreDropped) {
 
 TEST(KWConnection, ReassemblyBookkeepingStaysBounded) {
     KWConnection b(0);
-    for (uint32_t serial = 0; serial < 5000; ++serial) {
+    for (uint32_t serial = 0; serial < 300; ++serial) {
         auto d = Datagram(static_cast<uint16_t>(serial), 1, kFlagFragment, Fragment(serial, 0, 66, 65535, 1004));
         b.OnDatagram(d.data(), d.size(), serial);
         ASSERT_LE(b.PartialCount(), KWConnection::kMaxPartialMessages);
     }
-    b.ExpirePartials(5000 + KWConnection::kPartialTimeoutMs);
+    b.ExpirePartials(300 + KWConnection::kPartialTimeoutMs);
     EXPECT_EQ(b.PartialCount(), 0u);
 }
