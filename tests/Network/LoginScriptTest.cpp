@@ -1,6 +1,9 @@
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/TestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -101,6 +104,78 @@ TEST(LoginScript, MalformedAndUnscriptedRequestsGetNoReply) {
     for (const VRKPacket& c : cases) EXPECT_TRUE(script.Handle(c).empty());
     EXPECT_FALSE(script.LoggedIn());
     EXPECT_FALSE(script.ClientLeft());
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerHarness {
+    explicit ServerHarness(TestServerOptions options)
+        : server(std::move(options),
+                 [this](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& d) {
+                     sent.push_back({id, std::vector<uint8_t>(payload, payload + length), d});
+                 },
+                 clock) {}
+    void Deliver(uint16_t id, std::vector<uint8_t> payload = {}) {
+        TestServer::OnMessage(&server, 0, 0, id, payload.data(), static_cast<int32_t>(payload.size()));
+    }
+    struct Sent {
+        uint16_t id;
+        std::vector<uint8_t> payload;
+        KWDeliveryClass delivery;
+    };
+    ManualClock clock{5000};
+    std::vector<Sent> sent;
+    TestServer server;
+};
+
+TEST(TestServerLoop, RepliesThroughTheSendHookAndEndsOnLogout) {
+    ServerHarness h({});
+    h.Deliver(18);
+    h.Deliver(66);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    ASSERT_EQ(h.sent.size(), 2u);
+    EXPECT_EQ(h.sent[0].id, 18);
+    EXPECT_EQ(h.sent[0].payload.size(), 6u);
+    EXPECT_EQ(h.sent[0].delivery.resendMs, 3000u);
+    EXPECT_EQ(h.sent[1].id, 66);
+    h.Deliver(20);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::ClientLeft);
+}
+
+TEST(TestServerLoop, StopsWhenTheClientGoesQuietOrTheTimeIsUp) {
+    TestServerOptions options;
+    options.idleLimitMs = 1000;
+    options.timeLimitMs = 2500;
+    ServerHarness h(options);
+    h.clock.Advance(1000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.Deliver(10);  // any message keeps it alive
+    h.clock.Advance(1);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::Idle);
+
+    ServerHarness busy(options);
+    for (int i = 0; i < 5; ++i) {
+        busy.clock.Advance(500);
+        busy.Deliver(10);
+        EXPECT_FALSE(busy.server.Step(0).has_value()) << i;
+    }
+    busy.clock.Advance(1);
+    busy.Deliver(10);
+    EXPECT_EQ(busy.server.Step(0), TestServer::StopReason::TimeLimit);
+    EXPECT_TRUE(busy.sent.empty());
+}
+
+TEST(TestServerLoop, StopEndsRunFromAnotherThread) {
+    ServerHarness h({});
+    std::thread stopper([&] { h.server.Stop(); });
+    EXPECT_EQ(h.server.Run(), TestServer::StopReason::Stopped);
+    stopper.join();
 }
 
 }  // namespace
