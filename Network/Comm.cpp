@@ -161,9 +161,10 @@ void Comm::SendPacket(const VRKPacket& packet) {
 }
 
 void Comm::PushReceived(VRKPacket* packet) {
-    if (!packet) return;
+    std::unique_ptr<VRKPacket> owned(packet);
+    if (!owned) return;
     CriticalSectionLock lock(queueLock_);
-    queue_.emplace_back(packet);
+    queue_.push_back(std::move(owned));
 }
 
 int Comm::PopReceived(VRKPacket** packet) {
@@ -189,9 +190,8 @@ void Comm::ReceivePacketCallback(void* context, int, int, uint16_t messageId, co
         packet->SetFromReceived(messageId, payload, length > 0 ? static_cast<size_t>(length) : 0);
         comm->StampReceiveTime();
         if (comm->mode.load() == kModeLogin) {
-            comm->Lock();
+            CriticalSectionLock lock(comm->queueLock_);
             comm->PushReceived(packet.release());
-            comm->Unlock();
             return;
         }
         Dispatcher dispatcher = comm->dispatcher_.load();
