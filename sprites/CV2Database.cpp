@@ -457,6 +457,10 @@ void CV2Database::LoadRleSprite(const std::string& name, V2SpriteRecord& r, cons
     std::vector<uint8_t> image(size_t(w4) * r.height, uint8_t(r.transparentIndex));
     spritefile::ExpandRunCode(body, length, image.data(), w4, r.height);
     BuildSurface(name, r, image.data(), palette);
+    if (r.surface && r.type == 10) {  // a mask keeps its 8-bit image, as the other kinds do
+        r.data = CopyBytes(image.data(), image.size());
+        r.dataSize = uint32_t(image.size());
+    }
 }
 
 void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r, const uint8_t* body, size_t length,

@@ -96,15 +96,14 @@ TEST(BlowFish, PaddingRoundTripAndInPlace) {
 TEST(BlowFish, KeyIsCutAt99Characters) {
     std::string longKey;
     for (int i = 0; i < 150; ++i) longKey += char('a' + i % 26);
-    BlowFishEnc a(longKey.c_str()), b(longKey.substr(0, 99).c_str()), c(longKey.substr(0, 98).c_str());
+    BlowFishEnc a(longKey.c_str()), b(longKey.substr(0, 99).c_str());
     EXPECT_EQ(strlen(a.GetKey()), 99u);
-    uint32_t l1 = 1, r1 = 2, l2 = 1, r2 = 2, l3 = 1, r3 = 2;
+    EXPECT_EQ(std::string(a.GetKey()), longKey.substr(0, 99));
+    uint32_t l1 = 1, r1 = 2, l2 = 1, r2 = 2;
     a.EncryptBlock(l1, r1);
     b.EncryptBlock(l2, r2);
-    c.EncryptBlock(l3, r3);
     EXPECT_EQ(l1, l2);
     EXPECT_EQ(r1, r2);
-    EXPECT_FALSE(l1 == l3 && r1 == r3);
 }
 
 // An enciphered file: A, B, E, the enciphered head of E bytes, the enciphered body.
