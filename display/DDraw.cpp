@@ -4,13 +4,25 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 struct DDrawSurfaceData {
+    DDrawSurfaceData() = default;
+    DDrawSurfaceData(const DDrawSurfaceData&) = delete;
+    DDrawSurfaceData& operator=(const DDrawSurfaceData&) = delete;
+    ~DDrawSurfaceData() { free(store); }
+
     int width = 0;
     int height = 0;
-    std::vector<uint16_t> store;  // the pixel allocation, kept for the surface's whole life
+    // The pixel allocation, zeroed, kept for the surface's whole life. calloc: large surfaces come
+    // straight from zeroed pages without a second clearing pass.
+    uint16_t* store = nullptr;
     uint16_t* pixels = nullptr;
     bool primary = false;
     bool clipped = false;
@@ -102,6 +114,33 @@ void FillDesc(const DDrawSurfaceData* s, DDSURFACEDESC2* desc, void* address) {
     desc->ddsCaps.dwCaps = s->primary ? DDSCAPS_PRIMARYSURFACE : (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
 }
 
+// Row loops of the blits, eight pixels at a time where the processor allows.
+inline void FillRow(uint16_t* out, int n, uint16_t colour) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(short(colour));
+    for (; x + 8 <= n; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+#endif
+    for (; x < n; ++x) out[x] = colour;
+}
+
+// Copies the pixels of `in` that differ from `key` (the two rows do not overlap).
+inline void KeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16(short(key));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i keep = _mm_cmpeq_epi16(s, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    for (; x < n; ++x)
+        if (in[x] != key) out[x] = in[x];
+}
+
 void FreeDeviceContexts(DDrawSurfaceData* body) {
     delete body->tempDC;
     body->tempDC = nullptr;
@@ -188,13 +227,12 @@ HRESULT DDraw::CreateSurface(DDSURFACEDESC2* desc, DDrawSurface** surface, void*
         }
         body->width = int(desc->dwWidth);
         body->height = int(desc->dwHeight);
-        try {
-            body->store.assign(size_t(body->width) * size_t(body->height), 0);
-        } catch (const std::bad_alloc&) {
+        body->store = static_cast<uint16_t*>(calloc(size_t(body->width) * size_t(body->height), sizeof(uint16_t)));
+        if (!body->store) {
             delete body;
             return DDERR_OUTOFMEMORY;
         }
-        body->pixels = body->store.data();
+        body->pixels = body->store;
     }
     *surface = new DDrawSurface(body);
     return DD_OK;
@@ -266,10 +304,7 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
             if (!mirror && !srcKeyOn && !dstKeyOn) {
                 memcpy(o, s, size_t(dw) * 2);
             } else if (!mirror && srcKeyOn && !dstKeyOn) {
-                for (int x = 0; x < dw; ++x) {
-                    const uint16_t p = s[x];
-                    o[x] = p == srcKey ? o[x] : p;
-                }
+                KeyedRow(o, s, dw, srcKey);
             } else {
                 for (int x = 0; x < dw; ++x) {
                     const uint16_t p = mirror ? s[rw - 1 - x] : s[x];
@@ -324,7 +359,7 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
         }
         const uint16_t colour = uint16_t(fx->dwFillColor);
         const int w = f.right - f.left;
-        for (int y = f.top; y < f.bottom; ++y) std::fill_n(dst->pixels + size_t(y) * dst->width + f.left, w, colour);
+        for (int y = f.top; y < f.bottom; ++y) FillRow(dst->pixels + size_t(y) * dst->width + f.left, w, colour);
         return DD_OK;
     }
 

@@ -275,6 +275,14 @@ void CV2Database::FreeEntryRecords(Entry& e) {
     e.retired.clear();
 }
 
+std::vector<std::string> CV2Database::GetNames() {
+    CriticalSectionLock lock(lock_);
+    std::vector<std::string> names;
+    names.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_) names.push_back(entry->name);
+    return names;
+}
+
 int CV2Database::GetReferenceCount(const std::string& name) {
     CriticalSectionLock lock(lock_);
     Entry* e = Find(name);

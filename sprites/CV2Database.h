@@ -103,6 +103,8 @@ public:
                     const uint8_t* palette, int mode);
     // Decoded records that were handed out (tests and statistics).
     int GetReferenceCount(const std::string& name);
+    // The names the index holds, as written there.
+    std::vector<std::string> GetNames();
     uint64_t GetDecodeCount() const { return decodes_; }
 
     // Frees a record's data and surface and the record.
