@@ -614,8 +614,6 @@ uint32_t DDrawSurface::Release() {
         delete body_;
         body_ = nullptr;
     }
-    // Whoever waited for this surface's device context may go on.
-    g_dcChanged.notify_all();
     delete this;
     return 0;
 }

@@ -441,7 +441,7 @@ void CV2Database::LoadRawSprite(const std::string& name, V2SpriteRecord& r, cons
     const size_t needed = size_t(r.width) * r.height;
     std::vector<uint8_t> image(needed, uint8_t(r.transparentIndex));
     if (length < needed) DEBUG_LOG("SPRITE [%s]: image holds %zu of %zu bytes.", name.c_str(), length, needed);
-    memcpy(image.data(), body, std::min(length, needed));
+    if (length) memcpy(image.data(), body, std::min(length, needed));
     r.surface = CreateSpriteSurface(r.width, r.height, "RAW Sprite");
     if (!r.surface) {
         MakeEmpty(name, r, "no surface could be made");
@@ -494,7 +494,7 @@ void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r
     }
     std::vector<uint8_t> image(imageSize, uint8_t(r.transparentIndex));
     if (n < imageSize) DEBUG_LOG("SPRITE [%s]: image holds %zu of %zu bytes.", name.c_str(), n, imageSize);
-    memcpy(image.data(), plain.data(), std::min(n, imageSize));
+    if (n) memcpy(image.data(), plain.data(), std::min(n, imageSize));
     BuildSurface(name, r, image.data(), palette);
     if (r.surface && r.type == 10) {
         r.data = CopyBytes(image.data(), imageSize);

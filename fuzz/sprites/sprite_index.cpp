@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     db.SetFolder(FuzzFolder());
     db.SetPaletteManager(&noPalettes);
     int fetched = 0;
+    db.LoadIndex();
     for (const std::string& name : db.GetNames()) {
         if (++fetched > 64) break;
         for (int mode : {0, 1}) {
