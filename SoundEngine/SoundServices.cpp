@@ -1,0 +1,72 @@
+#include "SoundEngine/SoundServices.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+
+namespace {
+SoundServices& Live() {
+    static SoundServices services;
+    return services;
+}
+std::atomic<bool> g_threadDone[2] = {true, true};  // refill (5), fade (6)
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return name.empty() ? folder : folder + "/" + name;
+}
+}  // namespace
+
+SoundServices& GetSoundServices() { return Live(); }
+void SetSoundServices(const SoundServices& services) { Live() = services; }
+
+namespace sound {
+bool IsQuitting() { return Live().isQuitting ? Live().isQuitting() : false; }
+
+void MarkThreadRunning(int n) {
+    if (n == 5 || n == 6) g_threadDone[n - 5].store(false);
+    if (Live().markThreadRunning) Live().markThreadRunning(n);
+}
+void MarkThreadDone(int n) {
+    if (n == 5 || n == 6) g_threadDone[n - 5].store(true);
+    if (Live().markThreadDone) Live().markThreadDone(n);
+}
+bool IsSoundThreadDone(int n) { return (n == 5 || n == 6) ? g_threadDone[n - 5].load() : true; }
+
+bool IsInGame() { return Live().isInGame ? Live().isInGame() : false; }
+bool GetMuted() { return Live().getMuted ? Live().getMuted() : false; }
+int GetSoundVolume() { return Live().getSoundVolume ? Live().getSoundVolume() : 18; }
+int GetMusicVolume() { return Live().getMusicVolume ? Live().getMusicVolume() : 18; }
+int GetAmbiantFxVolume() { return Live().getAmbiantFxVolume ? Live().getAmbiantFxVolume() : 18; }
+bool GetOldMusic() { return Live().getOldMusic ? Live().getOldMusic() : false; }
+
+std::string SoundFxPath(const std::string& name) {
+    return Live().soundFxPath ? Live().soundFxPath(name) : Join("Sounds/Fx", name);
+}
+std::string MusicPath(const std::string& name) {
+    return Live().musicPath ? Live().musicPath(name) : Join("Sounds/Music", name);
+}
+
+bool FileExists(const std::string& path) {
+    if (Live().fileExists) return Live().fileExists(path);
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+std::string ResolvePath(const std::string& path) {
+    if (Live().resolvePath) return Live().resolvePath(path);
+    struct stat st;
+    return (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ? path : std::string();
+}
+
+bool StartAudio() { return Live().startAudio ? Live().startAudio() : false; }
+void Trace(const std::string& line) {
+    if (Live().trace) Live().trace(line);
+}
+
+bool PlayerTile(int& x, int& y) {
+    if (Live().playerTile) return Live().playerTile(x, y);
+    x = y = 0;
+    return false;
+}
+int MusicArea(int x, int y) { return Live().musicArea ? Live().musicArea(x, y) : 9; }
+int AmbienceArea(int x, int y) { return Live().ambienceArea ? Live().ambienceArea(x, y) : 0; }
+}  // namespace sound
