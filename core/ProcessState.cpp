@@ -1,0 +1,3 @@
+#include "core/ProcessState.h"
+
+std::atomic<bool> g_boQuitApp{false};

@@ -1,0 +1,152 @@
+#include "platform/Input.h"
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+namespace qyx::platform {
+namespace {
+
+constexpr std::array<uint8_t, SDL_SCANCODE_COUNT> BuildScancodeTable() {
+    std::array<uint8_t, SDL_SCANCODE_COUNT> t{};
+    constexpr uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    for (int i = 0; i < 26; ++i) t[SDL_SCANCODE_A + i] = letters[i];
+    for (int s = SDL_SCANCODE_1; s <= SDL_SCANCODE_0; ++s) t[s] = static_cast<uint8_t>(s - 28);
+    for (int s = SDL_SCANCODE_F1; s <= SDL_SCANCODE_F10; ++s) t[s] = static_cast<uint8_t>(s + 1);
+    constexpr uint8_t keypad[9] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+    for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_KP_1 + i] = keypad[i];
+    struct Pair {
+        SDL_Scancode sc;
+        uint8_t dik;
+    };
+    constexpr Pair pairs[] = {
+        {SDL_SCANCODE_RETURN, 0x1C},       {SDL_SCANCODE_ESCAPE, 0x01},      {SDL_SCANCODE_BACKSPACE, 0x0E},
+        {SDL_SCANCODE_TAB, 0x0F},          {SDL_SCANCODE_SPACE, 0x39},       {SDL_SCANCODE_MINUS, 0x0C},
+        {SDL_SCANCODE_EQUALS, 0x0D},       {SDL_SCANCODE_LEFTBRACKET, 0x1A}, {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+        {SDL_SCANCODE_BACKSLASH, 0x2B},    {SDL_SCANCODE_SEMICOLON, 0x27},   {SDL_SCANCODE_APOSTROPHE, 0x28},
+        {SDL_SCANCODE_GRAVE, 0x29},        {SDL_SCANCODE_COMMA, 0x33},       {SDL_SCANCODE_PERIOD, 0x34},
+        {SDL_SCANCODE_SLASH, 0x35},        {SDL_SCANCODE_CAPSLOCK, 0x3A},    {SDL_SCANCODE_F11, 0x57},
+        {SDL_SCANCODE_F12, 0x58},          {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+        {SDL_SCANCODE_PAUSE, 0xC5},        {SDL_SCANCODE_INSERT, 0xD2},      {SDL_SCANCODE_HOME, 0xC7},
+        {SDL_SCANCODE_PAGEUP, 0xC9},       {SDL_SCANCODE_DELETE, 0xD3},      {SDL_SCANCODE_END, 0xCF},
+        {SDL_SCANCODE_PAGEDOWN, 0xD1},     {SDL_SCANCODE_RIGHT, 0xCD},       {SDL_SCANCODE_LEFT, 0xCB},
+        {SDL_SCANCODE_DOWN, 0xD0},         {SDL_SCANCODE_UP, 0xC8},          {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+        {SDL_SCANCODE_KP_DIVIDE, 0xB5},    {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_MINUS, 0x4A},
+        {SDL_SCANCODE_KP_PLUS, 0x4E},      {SDL_SCANCODE_KP_ENTER, 0x9C},    {SDL_SCANCODE_KP_0, 0x52},
+        {SDL_SCANCODE_KP_PERIOD, 0x53},    {SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {SDL_SCANCODE_APPLICATION, 0xDD},
+        {SDL_SCANCODE_KP_EQUALS, 0x8D},    {SDL_SCANCODE_F13, 0x64},         {SDL_SCANCODE_F14, 0x65},
+        {SDL_SCANCODE_F15, 0x66},          {SDL_SCANCODE_LCTRL, 0x1D},       {SDL_SCANCODE_LSHIFT, 0x2A},
+        {SDL_SCANCODE_LALT, 0x38},         {SDL_SCANCODE_LGUI, 0xDB},        {SDL_SCANCODE_RCTRL, 0x9D},
+        {SDL_SCANCODE_RSHIFT, 0x36},       {SDL_SCANCODE_RALT, 0xB8},        {SDL_SCANCODE_RGUI, 0xDC},
+    };
+    for (const Pair& p : pairs) t[p.sc] = p.dik;
+    return t;
+}
+
+constexpr auto kScancodeTable = BuildScancodeTable();
+
+struct InputData {
+    std::mutex mutex;
+    InputState state{};
+    int32_t wheel = 0;
+    float fraction = 0.0f;
+};
+
+InputData& Data() {
+    static InputData* data = new InputData;
+    return *data;
+}
+
+}  // namespace
+
+uint8_t ScancodeToDik(SDL_Scancode scancode) {
+    const int s = static_cast<int>(scancode);
+    if (s < 0 || s >= SDL_SCANCODE_COUNT) return 0;
+    return kScancodeTable[s];
+}
+
+void HandleInputEvent(const SDL_Event& event) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    InputState& s = d.state;
+    switch (event.type) {
+        case SDL_EVENT_KEY_DOWN:
+        case SDL_EVENT_KEY_UP: {
+            const uint8_t dik = ScancodeToDik(event.key.scancode);
+            if (dik != 0) s.keys[dik] = event.type == SDL_EVENT_KEY_DOWN ? 0x80 : 0;
+            break;
+        }
+        case SDL_EVENT_MOUSE_MOTION:
+            s.x = static_cast<int32_t>(event.motion.x);
+            s.y = static_cast<int32_t>(event.motion.y);
+            s.mouseInside = 1;
+            break;
+        case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        case SDL_EVENT_MOUSE_BUTTON_UP: {
+            int index = -1;
+            switch (event.button.button) {
+                case SDL_BUTTON_LEFT: index = 0; break;
+                case SDL_BUTTON_RIGHT: index = 1; break;
+                case SDL_BUTTON_MIDDLE: index = 2; break;
+                case SDL_BUTTON_X1: index = 3; break;
+                default: break;
+            }
+            if (index >= 0) s.buttons[index] = event.type == SDL_EVENT_MOUSE_BUTTON_DOWN ? 0x80 : 0;
+            s.x = static_cast<int32_t>(event.button.x);
+            s.y = static_cast<int32_t>(event.button.y);
+            break;
+        }
+        case SDL_EVENT_MOUSE_WHEEL: {
+            float v = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) v = -v;
+            v = v * 120.0f + d.fraction;
+            // Keep the sum sane against absurd wheel values from a broken driver.
+            if (!(v > -1e9f && v < 1e9f)) {
+                d.fraction = 0.0f;
+                break;
+            }
+            const int32_t whole = static_cast<int32_t>(v);
+            const int64_t sum = static_cast<int64_t>(d.wheel) + whole;
+            d.wheel = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : sum);
+            d.fraction = v - static_cast<float>(whole);
+            break;
+        }
+        case SDL_EVENT_WINDOW_MOUSE_ENTER: s.mouseInside = 1; break;
+        case SDL_EVENT_WINDOW_MOUSE_LEAVE: s.mouseInside = 0; break;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED: s.focused = 1; break;
+        case SDL_EVENT_WINDOW_FOCUS_LOST:
+            s.focused = 0;
+            std::memset(s.keys, 0, sizeof s.keys);
+            std::memset(s.buttons, 0, sizeof s.buttons);
+            break;
+        default: break;
+    }
+}
+
+void GetInputState(InputState& out) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    out = d.state;
+}
+
+int32_t TakeMouseWheel() {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    const int32_t w = d.wheel;
+    d.wheel = 0;
+    return w;
+}
+
+void ResetInputState(bool mouseInside, bool focused) {
+    InputData& d = Data();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.state = InputState{};
+    d.state.mouseInside = mouseInside ? 1 : 0;
+    d.state.focused = focused ? 1 : 0;
+    d.wheel = 0;
+    d.fraction = 0.0f;
+}
+
+}  // namespace qyx::platform

@@ -1,0 +1,32 @@
+// The input snapshot: SDL's keyboard, mouse and window events turned into a DirectInput-shaped
+// record (256 key bytes by DirectInput key code, four buttons, position, inside and focus flags)
+// and a wheel sum in units of 120 per notch. Written on the window thread, read from any thread.
+#pragma once
+#include <SDL3/SDL_events.h>
+
+#include <cstdint>
+
+namespace qyx::platform {
+
+struct InputState {
+    uint8_t keys[256];     // 0x80 while down, indexed by DirectInput key code
+    uint8_t buttons[4];    // left, right, middle, first extra; 0x80 while down
+    int32_t x;             // mouse position in frame-buffer pixels
+    int32_t y;
+    uint8_t mouseInside;   // 1 while the mouse is over the window
+    uint8_t focused;       // 1 while the window has keyboard focus
+};
+
+// The DirectInput key code of an SDL scancode; 0 for keys the game does not know.
+uint8_t ScancodeToDik(SDL_Scancode scancode);
+
+// Applies one SDL event to the snapshot (events of other kinds are ignored).
+void HandleInputEvent(const SDL_Event& event);
+// Copies the snapshot.
+void GetInputState(InputState& out);
+// The wheel amount summed since the last call (120 per notch); sets it back to 0.
+int32_t TakeMouseWheel();
+// Clears keys, buttons, position, wheel and fraction and sets the two flags (platform start).
+void ResetInputState(bool mouseInside, bool focused);
+
+}  // namespace qyx::platform

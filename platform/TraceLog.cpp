@@ -1,0 +1,140 @@
+#include "platform/TraceLog.h"
+
+#include <SDL3/SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace qyx::platform {
+namespace {
+
+struct TraceState {
+    std::mutex mutex;
+    std::string path;
+    std::function<void(const std::string&)> sink;
+};
+
+TraceState& Trace() {
+    static TraceState* state = new TraceState;  // outlives every static destructor that traces
+    return *state;
+}
+
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    for (size_t i = 1; i <= folder.size(); ++i) {
+        if (i == folder.size() || folder[i] == '/') {
+            const std::string part = folder.substr(0, i);
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+
+// Opens the trace file for appending; chooses its place at the first line.
+FILE* OpenTraceFile(TraceState& t) {
+    if (!t.path.empty()) return std::fopen(t.path.c_str(), "a");
+    const std::string primary = GetBasePath() + kTraceFileName;
+    if (FILE* f = std::fopen(primary.c_str(), "a")) {
+        t.path = primary;
+        return f;
+    }
+    // The program folder is read-only (an installed copy): the user folder takes the log.
+    const std::string folder = GetUserFolder();
+    if (MakeFolders(folder)) {
+        const std::string fallback = folder + "/" + kTraceFileName;
+        if (FILE* f = std::fopen(fallback.c_str(), "a")) {
+            t.path = fallback;
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+std::mutex& BaseMutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+std::string& BaseOverride() {
+    static std::string* s = new std::string;
+    return *s;
+}
+}  // namespace
+
+void SetBasePathOverride(const std::string& folder) {
+    std::lock_guard<std::mutex> lock(BaseMutex());
+    BaseOverride() = folder;
+}
+
+std::string GetBasePath() {
+    {
+        std::lock_guard<std::mutex> lock(BaseMutex());
+        if (!BaseOverride().empty()) return BaseOverride();
+    }
+    const char* base = SDL_GetBasePath();
+    return base ? std::string(base) : std::string();
+}
+
+std::string GetUserFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string root;
+    if (xdg && xdg[0] == '/') {
+        root = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        root = std::string(home && home[0] ? home : "/tmp") + "/.local/share";
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root + "/Quillmont";
+}
+
+void TraceLogV(const char* fmt, va_list args) {
+    char message[kTraceMessageMax + 1];
+    message[0] = '\0';
+    if (fmt) SDL_vsnprintf(message, sizeof message, fmt, args);
+    message[kTraceMessageMax] = '\0';
+
+    const unsigned long long ticks = static_cast<unsigned long long>(SDL_GetTicks());
+    const unsigned long long thread = static_cast<unsigned long long>(SDL_GetCurrentThreadID());
+
+    TraceState& t = Trace();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (FILE* f = OpenTraceFile(t)) {
+        std::fprintf(f, "%10llu ms [thread %llu] %s\n", ticks, thread, message);
+        std::fclose(f);
+    }
+    if (t.sink) t.sink(message);
+}
+
+void TraceLog(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    TraceLogV(fmt, args);
+    va_end(args);
+}
+
+void SdlLogToTrace(void* userdata, int category, SDL_LogPriority priority, const char* message) {
+    TraceLog("SDL[%d/%d] %s", category, static_cast<int>(priority), message ? message : "");
+}
+
+std::string GetTraceLogPath() {
+    std::lock_guard<std::mutex> lock(Trace().mutex);
+    return Trace().path;
+}
+
+void SetTraceLogPath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(Trace().mutex);
+    Trace().path = path;
+}
+
+void SetTraceSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> lock(Trace().mutex);
+    Trace().sink = std::move(sink);
+}
+
+}  // namespace qyx::platform

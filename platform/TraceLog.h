@@ -1,0 +1,41 @@
+// The trace log "QYX_SDL3_trace.txt": always on, written by every module of the program.
+// One line per call: "%10llu ms [thread %llu] %s\n" with SDL's millisecond ticks, SDL's id of the
+// calling thread and the message. A message is cut after 1023 bytes. The file sits in the program
+// folder; when that folder cannot be written the user folder ($XDG_DATA_HOME/Quillmont, default
+// ~/.local/share/Quillmont) takes it. The file grows across runs and is never emptied.
+#pragma once
+#include <SDL3/SDL_log.h>
+
+#include <cstdarg>
+#include <functional>
+#include <string>
+
+namespace qyx::platform {
+
+inline constexpr const char* kTraceFileName = "QYX_SDL3_trace.txt";
+inline constexpr size_t kTraceMessageMax = 1023;
+
+// Appends one trace line. Any thread.
+void TraceLog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void TraceLogV(const char* fmt, va_list args);
+
+// SDL's log output function: one line "SDL[%d/%d] %s" with category, priority and the message.
+void SdlLogToTrace(void* userdata, int category, SDL_LogPriority priority, const char* message);
+
+// The program folder as SDL reports it, ending with a separator; "" when SDL reports none.
+std::string GetBasePath();
+
+// Replaces the program folder that GetBasePath reports ("" goes back to SDL's answer). Tests.
+void SetBasePathOverride(const std::string& folder);
+
+// The user folder: $XDG_DATA_HOME/Quillmont, or ~/.local/share/Quillmont (no trailing separator).
+std::string GetUserFolder();
+
+// The file the trace lines go to ("" before the first line).
+std::string GetTraceLogPath();
+// Sends the trace lines to this file from now on; "" chooses the folder again at the next line.
+void SetTraceLogPath(const std::string& path);
+// Also hands every message (without time and thread) to `sink` (tests, in-process viewers).
+void SetTraceSink(std::function<void(const std::string&)> sink);
+
+}  // namespace qyx::platform

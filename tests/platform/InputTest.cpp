@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+
+using namespace qyx::platform;
+
+namespace {
+SDL_Event Key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    e.key.scancode = sc;
+    e.key.down = down;
+    return e;
+}
+SDL_Event Button(int button, bool down, float x, float y) {
+    SDL_Event e{};
+    e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
+    e.button.button = static_cast<Uint8>(button);
+    e.button.down = down;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Wheel(float y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_WHEEL;
+    e.wheel.y = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+SDL_Event Window(SDL_EventType type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+InputState Snapshot() {
+    InputState s;
+    GetInputState(s);
+    return s;
+}
+}  // namespace
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetInputState(false, true);
+        TakeMouseWheel();
+    }
+};
+
+TEST_F(Input, ScancodesGiveTheirKeyBytes) {
+    struct Case {
+        SDL_Scancode sc;
+        int dik;
+    } cases[] = {
+        {SDL_SCANCODE_A, 0x1E},      {SDL_SCANCODE_B, 0x30},         {SDL_SCANCODE_M, 0x32},
+        {SDL_SCANCODE_Q, 0x10},      {SDL_SCANCODE_W, 0x11},         {SDL_SCANCODE_Z, 0x2C},
+        {SDL_SCANCODE_1, 0x02},      {SDL_SCANCODE_9, 0x0A},         {SDL_SCANCODE_0, 0x0B},
+        {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_ESCAPE, 0x01},    {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_GRAVE, 0x29},  {SDL_SCANCODE_SLASH, 0x35},     {SDL_SCANCODE_CAPSLOCK, 0x3A},
+        {SDL_SCANCODE_F1, 0x3B},     {SDL_SCANCODE_F10, 0x44},       {SDL_SCANCODE_F11, 0x57},
+        {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_PRINTSCREEN, 0xB7}, {SDL_SCANCODE_PAUSE, 0xC5},
+        {SDL_SCANCODE_INSERT, 0xD2}, {SDL_SCANCODE_PAGEDOWN, 0xD1},  {SDL_SCANCODE_RIGHT, 0xCD},
+        {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_KP_DIVIDE, 0xB5},
+        {SDL_SCANCODE_KP_ENTER, 0x9C}, {SDL_SCANCODE_KP_1, 0x4F},    {SDL_SCANCODE_KP_5, 0x4C},
+        {SDL_SCANCODE_KP_9, 0x49},   {SDL_SCANCODE_KP_0, 0x52},      {SDL_SCANCODE_KP_PERIOD, 0x53},
+        {SDL_SCANCODE_NONUSBACKSLASH, 0x56}, {SDL_SCANCODE_APPLICATION, 0xDD}, {SDL_SCANCODE_KP_EQUALS, 0x8D},
+        {SDL_SCANCODE_F13, 0x64},    {SDL_SCANCODE_F15, 0x66},       {SDL_SCANCODE_LCTRL, 0x1D},
+        {SDL_SCANCODE_LGUI, 0xDB},   {SDL_SCANCODE_RCTRL, 0x9D},     {SDL_SCANCODE_RSHIFT, 0x36},
+        {SDL_SCANCODE_RALT, 0xB8},   {SDL_SCANCODE_RGUI, 0xDC},
+    };
+    for (const auto& c : cases) {
+        HandleInputEvent(Key(c.sc, true));
+        InputState s = Snapshot();
+        EXPECT_EQ(s.keys[c.dik], 0x80) << SDL_GetScancodeName(c.sc);
+        int down = 0;
+        for (int k = 0; k < 256; ++k) down += s.keys[k] != 0;
+        EXPECT_EQ(down, 1) << SDL_GetScancodeName(c.sc);
+        HandleInputEvent(Key(c.sc, false));
+        EXPECT_EQ(Snapshot().keys[c.dik], 0) << SDL_GetScancodeName(c.sc);
+    }
+}
+
+TEST_F(Input, UnknownScancodesLeaveTheKeysAlone) {
+    for (SDL_Scancode sc : {SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_POWER, SDL_SCANCODE_F16, SDL_SCANCODE_F24,
+                            SDL_SCANCODE_MEDIA_PLAY, SDL_SCANCODE_MUTE, SDL_SCANCODE_UNKNOWN,
+                            static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5), static_cast<SDL_Scancode>(-3)}) {
+        HandleInputEvent(Key(sc, true));
+    }
+    InputState s = Snapshot();
+    for (int k = 0; k < 256; ++k) EXPECT_EQ(s.keys[k], 0) << k;
+}
+
+TEST_F(Input, ButtonsAndPosition) {
+    HandleInputEvent(Button(SDL_BUTTON_LEFT, true, 10.9f, 20.2f));
+    HandleInputEvent(Button(SDL_BUTTON_RIGHT, true, 11, 21));
+    HandleInputEvent(Button(SDL_BUTTON_MIDDLE, true, 12, 22));
+    HandleInputEvent(Button(SDL_BUTTON_X1, true, 13, 23));
+    InputState s = Snapshot();
+    EXPECT_EQ(s.buttons[0], 0x80);
+    EXPECT_EQ(s.buttons[1], 0x80);
+    EXPECT_EQ(s.buttons[2], 0x80);
+    EXPECT_EQ(s.buttons[3], 0x80);
+    HandleInputEvent(Button(SDL_BUTTON_RIGHT, false, 14, 24));
+    // Button 5 changes no byte but moves the position.
+    HandleInputEvent(Button(SDL_BUTTON_X2, true, 99.7f, 77.1f));
+    s = Snapshot();
+    EXPECT_EQ(s.buttons[0], 0x80);
+    EXPECT_EQ(s.buttons[1], 0);
+    EXPECT_EQ(s.x, 99);
+    EXPECT_EQ(s.y, 77);
+
+    SDL_Event m{};
+    m.type = SDL_EVENT_MOUSE_MOTION;
+    m.motion.x = -3.7f;
+    m.motion.y = 5.9f;
+    HandleInputEvent(m);
+    s = Snapshot();
+    EXPECT_EQ(s.x, -3);  // truncated toward zero
+    EXPECT_EQ(s.y, 5);
+    EXPECT_EQ(s.mouseInside, 1);
+    HandleInputEvent(Window(SDL_EVENT_WINDOW_MOUSE_LEAVE));
+    EXPECT_EQ(Snapshot().mouseInside, 0);
+    HandleInputEvent(Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    EXPECT_EQ(Snapshot().mouseInside, 1);
+}
+
+TEST_F(Input, WheelValues) {
+    struct Case {
+        float notch;
+        bool flipped;
+        int events;
+        int expected;
+    } cases[] = {
+        {1.0f, false, 1, 120},  {-2.0f, false, 1, -240}, {1.0f, true, 1, -120},
+        {0.25f, false, 4, 120}, {0.3f, false, 10, 360},  {0.3f, true, 10, -360},
+        {0.001f, false, 100, 12}, {0.0f, false, 3, 0},
+    };
+    for (const auto& c : cases) {
+        ResetInputState(false, true);
+        int last = 0;
+        for (int i = 0; i < c.events; ++i) {
+            HandleInputEvent(Wheel(c.notch, c.flipped));
+            if (c.notch == 0.25f) {
+                EXPECT_EQ(TakeMouseWheel(), 30);
+                last += 30;
+            }
+        }
+        if (c.notch != 0.25f) last = TakeMouseWheel();
+        EXPECT_NEAR(last, c.expected, 1) << c.notch << " x" << c.events;
+        EXPECT_EQ(TakeMouseWheel(), 0);
+    }
+    // 0.3 notch adds 36 each time, with nothing lost.
+    ResetInputState(false, true);
+    for (int i = 0; i < 1000; ++i) {
+        HandleInputEvent(Wheel(0.3f));
+        ASSERT_EQ(TakeMouseWheel(), 36) << i;
+    }
+}
+
+TEST_F(Input, WheelSumSaturatesInsteadOfOverflowing) {
+    for (int i = 0; i < 50; ++i) HandleInputEvent(Wheel(8e6f));
+    EXPECT_EQ(TakeMouseWheel(), INT32_MAX);
+    HandleInputEvent(Wheel(std::numeric_limits<float>::infinity()));
+    HandleInputEvent(Wheel(std::numeric_limits<float>::quiet_NaN()));
+    HandleInputEvent(Wheel(1.0f));
+    EXPECT_EQ(TakeMouseWheel(), 120);
+}
+
+TEST_F(Input, LosingFocusReleasesEveryKeyAndButton) {
+    HandleInputEvent(Key(SDL_SCANCODE_LALT, true));
+    HandleInputEvent(Key(SDL_SCANCODE_W, true));
+    HandleInputEvent(Button(SDL_BUTTON_LEFT, true, 1, 1));
+    HandleInputEvent(Window(SDL_EVENT_WINDOW_FOCUS_LOST));
+    InputState s = Snapshot();
+    EXPECT_EQ(s.focused, 0);
+    for (int k = 0; k < 256; ++k) EXPECT_EQ(s.keys[k], 0);
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(s.buttons[b], 0);
+    HandleInputEvent(Window(SDL_EVENT_WINDOW_FOCUS_GAINED));
+    EXPECT_EQ(Snapshot().focused, 1);
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/PathResolve.h"
+
+using qyx::platform::ResolvePathIgnoringCase;
+namespace fs = std::filesystem;
+
+class PathResolve : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("morvane_paths_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "Data" / "Music");
+        fs::create_directories(root_ / "fonts");
+        Touch(root_ / "Data" / "Music" / "Title.mp3");
+        Touch(root_ / "fonts" / "game.ttf");
+        oldCwd_ = fs::current_path();
+        fs::current_path(root_);
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        fs::remove_all(root_);
+    }
+    static void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
+    fs::path root_, oldCwd_;
+};
+
+TEST_F(PathResolve, ResolvesTheTable) {
+    const std::string r = root_.string();
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        // exists as written: unchanged but for the separators
+        {r + "/Data/Music/Title.mp3", r + "/Data/Music/Title.mp3"},
+        {r + "\\Data\\Music\\Title.mp3", r + "/Data/Music/Title.mp3"},
+        {"Data\\Music\\Title.mp3", "Data/Music/Title.mp3"},
+        // case differs
+        {r + "/DATA/music/TITLE.MP3", r + "/Data/Music/Title.mp3"},
+        {"fonts\\GAME.TTF", "./fonts/game.ttf"},
+        {"FONTS/game.ttf", "./fonts/game.ttf"},
+        // a trailing separator adds nothing; "." is skipped
+        {r + "/data/./MUSIC/", r + "/Data/Music"},
+        // ".." is kept as written and the next component is sought through it
+        {r + "/data/music/../../FONTS/Game.ttf", r + "/Data/Music/../../fonts/game.ttf"},
+        // nothing matches
+        {r + "/data/music/none.mp3", ""},
+        {r + "/nofolder/Title.mp3", ""},
+        {"nofolder\\x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ResolvePathIgnoringCase(c.in), c.out) << "input: " << c.in;
+}
+
+TEST_F(PathResolve, TwoNamesDifferingOnlyInCaseGiveOneOfThem) {
+    Touch(root_ / "Data" / "dup.TXT");
+    Touch(root_ / "Data" / "DUP.txt");
+    const std::string got = ResolvePathIgnoringCase((root_ / "data" / "Dup.txt").string());
+    EXPECT_TRUE(got == (root_ / "Data" / "dup.TXT").string() || got == (root_ / "Data" / "DUP.txt").string()) << got;
+}
+
+TEST_F(PathResolve, ALongerOrShorterNameIsNoMatch) {
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.mp").string()), "");
+    EXPECT_EQ(ResolvePathIgnoringCase((root_ / "data" / "music" / "title.mp33").string()), "");
+}
