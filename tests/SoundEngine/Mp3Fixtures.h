@@ -12,17 +12,20 @@
 namespace soundtest {
 
 inline std::filesystem::path TempDir() {
-    static std::filesystem::path dir = [] {
+    // Heap-held so that the removal at exit never sees a destroyed path.
+    static const std::string* dir = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "morvane-sound-XXXXXX").string();
         char* made = mkdtemp(tmpl.data());
-        if (!made) return std::filesystem::temp_directory_path();
+        if (!made) return new std::string(std::filesystem::temp_directory_path().string());
+        auto* kept = new std::string(made);
+        static const std::string* forRemoval = kept;
         std::atexit([] {
             std::error_code ec;
-            std::filesystem::remove_all(TempDir(), ec);
+            std::filesystem::remove_all(*forRemoval, ec);
         });
-        return std::filesystem::path(made);
+        return kept;
     }();
-    return dir;
+    return std::filesystem::path(*dir);
 }
 
 // A sine of the given length, rate and channel count at half scale; "" when the tools failed.
