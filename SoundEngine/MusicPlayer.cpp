@@ -69,8 +69,13 @@ void CKWPlayVideo::TogglePause() {
 
 void CKWPlayVideo::SetPosition(int64_t t) {
     if (!stream_) return;
-    const int64_t clamped = t < duration_ ? t : duration_;
-    MixerSeekStream(stream_, static_cast<double>(clamped) / kUnitsPerSecond);
+    if (t >= duration_) {
+        // The duration is truncated to 100 ns units: seek past it so the stream lands on its
+        // very end rather than a frame short of it.
+        MixerSeekStream(stream_, MixerStreamLength(stream_) + 1.0);
+        return;
+    }
+    MixerSeekStream(stream_, static_cast<double>(t) / kUnitsPerSecond);
 }
 
 void CKWPlayVideo::Rewind() { SetPosition(0); }
