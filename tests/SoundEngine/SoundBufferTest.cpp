@@ -15,7 +15,7 @@ namespace {
 using soundtest::SoundEnv;
 
 // A source over bytes in memory that records every read.
-class MemorySource : public R9Filter {
+class MemorySource final : public R9Filter {
 public:
     MemorySource(std::vector<uint8_t> bytes, int rate, int channels, int bits) : bytes_(std::move(bytes)) {
         format_.formatTag = 1;
