@@ -298,3 +298,26 @@ TEST_F(SoundEnv, ManagerThreadsRunAndEndWithTheManager) {
 }
 
 }  // namespace
+
+#include "SoundEngine/SoundSystem.h"
+
+namespace {
+
+TEST_F(SoundEnv, SoundSystemStartsRetriesAndStops) {
+    opts.audioStarts = false;
+    std::string error;
+    EXPECT_FALSE(StartSoundSystem(nullptr, &error));
+    EXPECT_EQ(error, SoundManager::kNoDeviceText);
+    EXPECT_NE(SoundManager::Instance(), nullptr);
+    EXPECT_FALSE(SoundManager::IsAudioAvailable());
+    opts.audioStarts = true;  // the player chose Retry
+    EXPECT_TRUE(StartSoundSystem(nullptr, &error));
+    EXPECT_TRUE(SoundManager::IsAudioAvailable());
+    StopSoundSystem();
+    EXPECT_EQ(SoundManager::Instance(), nullptr);
+    EXPECT_TRUE(sound::IsSoundThreadDone(5));
+    EXPECT_TRUE(sound::IsSoundThreadDone(6));
+    StopSoundSystem();  // twice: nothing
+}
+
+}  // namespace
