@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 
 #include "core/StringUtils.h"
@@ -44,10 +45,7 @@ void DebugLog::WriteV(const char* src, int line, const char* fmt, va_list args) 
     std::string message;
     va_list copy;
     va_copy(copy, args);
-    if (fmt) {
-        message = FormatStringV(fmt, copy);
-        if (message.empty() && fmt[0] != '\0') message = std::string("Exception during formatting: ") + fmt;
-    }
+    if (fmt && !TryFormatStringV(message, fmt, copy)) message = std::string("Exception during formatting: ") + fmt;
     va_end(copy);
 
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -86,4 +84,16 @@ void DebugLog::SetTimeSource(std::function<std::time_t()> source) {
 void DebugLog::SetSink(std::function<void(const std::string&)> sink) {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().sink = std::move(sink);
+}
+
+void DebugLog::WriteCurrentException(const char* src, int line) {
+    if (!IsEnabled()) return;
+    try {
+        if (std::exception_ptr current = std::current_exception()) std::rethrow_exception(current);
+        Write(src, line, "Exception: Unknowed");
+    } catch (const std::exception& e) {
+        Write(src, line, "Exception: %s", e.what());
+    } catch (...) {
+        Write(src, line, "Exception: Unknowed");
+    }
 }

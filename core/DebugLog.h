@@ -25,8 +25,14 @@ public:
     // Receives every written line without its newline (tests, in-process viewers).
     static void SetSink(std::function<void(const std::string&)> sink);
 
+    // Call inside a catch block: writes "Exception: " and the exception's text, or
+    // "Exception: Unknowed" for anything not derived from std::exception. Every thread body, frame
+    // step and load step reports what it caught this way before it ends that loop or step.
+    static void WriteCurrentException(const char* src, int line);
+
     // One complete line, without the newline.
     static std::string FormatLine(std::time_t when, const char* src, int line, const std::string& message);
 };
 
 #define DEBUG_LOG(...) DebugLog::Write(__FILE__, __LINE__, __VA_ARGS__)
+#define DEBUG_LOG_EXCEPTION() DebugLog::WriteCurrentException(__FILE__, __LINE__)

@@ -1,22 +1,35 @@
 #include "core/Locks.h"
 
 void CriticalSectionWrapper::Enter() {
+    if (IsHeldByCurrentThread()) {
+        depth_.store(depth_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return;
+    }
     mutex_.lock();
-    owner_.store(std::this_thread::get_id(), std::memory_order_release);
-    depth_.fetch_add(1, std::memory_order_acq_rel);
+    owner_.store(ThreadToken(), std::memory_order_relaxed);
+    depth_.store(1, std::memory_order_release);
 }
 
 bool CriticalSectionWrapper::TryEnter() {
+    if (IsHeldByCurrentThread()) {
+        depth_.store(depth_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return true;
+    }
     if (!mutex_.try_lock()) return false;
-    owner_.store(std::this_thread::get_id(), std::memory_order_release);
-    depth_.fetch_add(1, std::memory_order_acq_rel);
+    owner_.store(ThreadToken(), std::memory_order_relaxed);
+    depth_.store(1, std::memory_order_release);
     return true;
 }
 
 void CriticalSectionWrapper::Leave() {
-    if (depth_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        owner_.store(std::thread::id{}, std::memory_order_release);
+    if (!IsHeldByCurrentThread()) return;
+    const int depth = depth_.load(std::memory_order_relaxed);
+    if (depth > 1) {
+        depth_.store(depth - 1, std::memory_order_relaxed);
+        return;
     }
+    depth_.store(0, std::memory_order_release);
+    owner_.store(nullptr, std::memory_order_relaxed);
     mutex_.unlock();
 }
 

@@ -11,21 +11,29 @@ public:
     CriticalSectionWrapper(const CriticalSectionWrapper&) = delete;
     CriticalSectionWrapper& operator=(const CriticalSectionWrapper&) = delete;
 
+    // Re-entry by the owning thread only counts; the mutex is taken once per outermost Enter.
     void Enter();
+    // Leaves once; the last Leave of the owner releases the lock. A Leave by a thread that does not
+    // hold the lock is ignored.
     void Leave();
     bool TryEnter();
     // True while some thread holds the lock.
     bool IsLocked() const { return depth_.load(std::memory_order_acquire) > 0; }
     // How many times the owning thread has entered without leaving.
     int RecursionCount() const { return depth_.load(std::memory_order_acquire); }
-    bool IsHeldByCurrentThread() const {
-        return IsLocked() && owner_.load(std::memory_order_acquire) == std::this_thread::get_id();
-    }
+    bool IsHeldByCurrentThread() const { return owner_.load(std::memory_order_relaxed) == ThreadToken(); }
 
 private:
-    std::recursive_mutex mutex_;
+    // A per-thread address, cheaper to get than the thread id.
+    static const void* ThreadToken() {
+        static thread_local const char token = 0;
+        return &token;
+    }
+    // owner_ holds a thread's token only while that thread holds mutex_, so a thread that reads its
+    // own token there owns the lock. depth_ is written by the owner only.
+    std::mutex mutex_;
     std::atomic<int> depth_{0};
-    std::atomic<std::thread::id> owner_{};
+    std::atomic<const void*> owner_{nullptr};
 };
 
 // Enters in the constructor (nothing for null) and leaves in the destructor.

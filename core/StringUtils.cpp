@@ -5,19 +5,29 @@
 #include <cstdio>
 #include <cstring>
 
-std::string FormatStringV(const char* fmt, va_list args) {
-    if (!fmt) return {};
+bool TryFormatStringV(std::string& out, const char* fmt, va_list args) {
+    out.clear();
+    if (!fmt) return false;
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, fmt, measure);
     va_end(measure);
-    if (length < 0) return {};
-    std::string out(static_cast<size_t>(length), '\0');
+    if (length < 0) return false;
+    out.resize(static_cast<size_t>(length));
     va_list write;
     va_copy(write, args);
     const int written = std::vsnprintf(out.data(), out.size() + 1, fmt, write);
     va_end(write);
-    if (written != length) return {};
+    if (written != length) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FormatStringV(const char* fmt, va_list args) {
+    std::string out;
+    TryFormatStringV(out, fmt, args);
     return out;
 }
 

@@ -10,6 +10,8 @@
 // printf-style formatting: measures first, then formats exactly; "" on a formatting error.
 std::string FormatString(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatStringV(const char* fmt, va_list args);
+// The same, telling a formatting error (false, `out` emptied) from a text that is merely empty.
+bool TryFormatStringV(std::string& out, const char* fmt, va_list args);
 
 // Decimal text with `sep` before every group of three digits counted from the right, never in
 // front of the first digit and never directly after the minus sign: (-1234567, ',') -> "-1,234,567".

@@ -12,10 +12,12 @@
 // Every operation takes the list's lock itself, so a single call is always safe; a walk spans many
 // calls and must hold Lock() when other threads can touch the list.
 //
-// The cursor either stands on a node or sits between two nodes (before the head after Reset, after the
-// tail once MoveNext has run off the end, or where a removed node used to be). RemoveCurrent leaves
-// the cursor in the gap, so the next MoveNext lands on the node after the removed one and the next
-// MovePrev on the node before it: removing during a walk in either direction skips nothing.
+// Reset puts the cursor on the head without stepping: GetObject then gives the head item (the oldest)
+// and the first MoveNext stays on the head. Otherwise the cursor stands on a node or sits between two
+// nodes (after the tail once MoveNext has run off the end, before the head once MovePrev has, or where
+// a removed node used to be). RemoveCurrent leaves the cursor in the gap, so the next MoveNext lands
+// on the node after the removed one and the next MovePrev on the node before it: removing during a
+// walk in either direction skips nothing.
 //
 // SetMode(kModeStop) (3) makes MoveNext and MovePrev return false until Reset or SeekEnd, which end
 // a walk early. A walk nested inside another saves and restores the cursor and the mode with
@@ -51,12 +53,19 @@ public:
         ++count_;
         cursor_.node = node;
         cursor_.onNode = true;
+        cursor_.fresh = false;
     }
 
-    // Cursor before the head, mode 0: the next MoveNext lands on the head (false for an empty list).
+    // Cursor on the head, mode 0; the next MoveNext stays there and returns true (false for an empty
+    // list).
     void Reset() {
         CriticalSectionLock hold(lock_);
         cursor_ = Cursor{};
+        if (head_) {
+            cursor_.node = head_;
+            cursor_.onNode = true;
+            cursor_.fresh = true;
+        }
     }
 
     // Cursor on the tail (before the head for an empty list), mode 0.
@@ -73,6 +82,10 @@ public:
     bool MoveNext() {
         CriticalSectionLock hold(lock_);
         if (cursor_.mode == kModeStop) return false;
+        if (cursor_.fresh) {
+            cursor_.fresh = false;
+            return cursor_.onNode;
+        }
         Node* next = cursor_.node ? cursor_.node->next : (cursor_.onNode ? nullptr : head_);
         if (!next) {
             if (cursor_.node) cursor_.onNode = false;  // after the tail
@@ -87,6 +100,7 @@ public:
     bool MovePrev() {
         CriticalSectionLock hold(lock_);
         if (cursor_.mode == kModeStop) return false;
+        cursor_.fresh = false;
         if (!cursor_.onNode) {
             if (!cursor_.node) return false;  // before the head
             cursor_.onNode = true;            // the node before the gap
@@ -165,9 +179,11 @@ public:
         FreeNodes();
         cursor_.node = nullptr;
         cursor_.onNode = false;
+        cursor_.fresh = false;
         for (Cursor& saved : saved_) {
             saved.node = nullptr;
             saved.onNode = false;
+            saved.fresh = false;
         }
     }
 
@@ -203,9 +219,11 @@ private:
         Node* next;
     };
     // node == nullptr && !onNode: before the head. !onNode with a node: in the gap after that node.
+    // fresh: set by Reset, the next MoveNext stays on the node instead of stepping.
     struct Cursor {
         Node* node = nullptr;
         bool onNode = false;
+        bool fresh = false;
         int mode = kModeWalk;
     };
 
@@ -213,6 +231,7 @@ private:
         if (c.node != removed) return;
         c.node = removed->prev;
         c.onNode = false;
+        c.fresh = false;
     }
 
     void Unlink(Node* node) {

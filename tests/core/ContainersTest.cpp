@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <thread>
 #include <vector>
@@ -76,7 +77,7 @@ struct Counted {
     explicit Counted(int v) : value(v) { ++alive; }
     ~Counted() { --alive; }
     int value;
-    static inline int alive = 0;
+    static inline std::atomic<int> alive{0};
 };
 
 TEST(PointerQueue, FifoPeekAndOwnership) {

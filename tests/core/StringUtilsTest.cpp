@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -18,6 +19,29 @@ TEST(FormatString, FormatsExactlyAndLongerThanAnyFixedBuffer) {
     const std::string longText(5000, 'x');
     EXPECT_EQ(FormatString("[%s]", longText.c_str()), "[" + longText + "]");
     EXPECT_EQ(FormatStringV(nullptr, nullptr), "");
+}
+
+// A wide character the C locale cannot convert makes vsnprintf fail.
+std::string FailingFormat(std::string* viaTry, bool* tryResult, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    std::string out = FormatStringV(fmt, args);
+    *tryResult = TryFormatStringV(*viaTry, fmt, copy);
+    va_end(copy);
+    va_end(args);
+    return out;
+}
+
+TEST(FormatString, FormattingErrorGivesEmptyText) {
+    std::string viaTry = "stale";
+    bool ok = true;
+    EXPECT_EQ(FailingFormat(&viaTry, &ok, "name %ls", L"\x4E2D"), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(viaTry, "");
+    EXPECT_EQ(FailingFormat(&viaTry, &ok, "%s", ""), "");
+    EXPECT_TRUE(ok) << "an empty result is no error";
 }
 
 struct ThousandsCase {

@@ -134,14 +134,40 @@ TEST(TemplateList, RemoveCurrentDuringWalksSkipsNothing) {
     }
 }
 
-TEST(TemplateList, RemoveCurrentOffANodeDoesNothing) {
-    Fixture f(2);
+TEST(TemplateList, ResetStandsOnTheHeadWithoutStepping) {
+    for (int n : {0, 1, 3}) {
+        Fixture f(n);
+        f.list.Reset();
+        EXPECT_EQ(f.list.GetObject(), n ? f.items[0].get() : nullptr) << n;
+        EXPECT_EQ(f.list.MoveNext(), n > 0) << "the first step stays on the head";
+        EXPECT_EQ(f.list.GetObject(), n ? f.items[0].get() : nullptr) << n;
+    }
+    // Dropping the oldest entries, as a bounded history does: Reset, RemoveCurrent.
+    Fixture f(3);
+    for (int oldest : {0, 1}) {
+        f.list.Reset();
+        EXPECT_EQ(f.list.RemoveCurrent(), f.items[oldest].get());
+    }
+    EXPECT_EQ(f.Forward(), (std::vector<int>{2}));
+    f.list.Reset();
+    f.list.RemoveCurrent();
+    EXPECT_TRUE(f.list.IsEmpty());
     f.list.Reset();
     EXPECT_EQ(f.list.RemoveCurrent(), nullptr);
-    EXPECT_FALSE(f.list.DeleteCurrent());
-    f.Forward();
+}
+
+TEST(TemplateList, RemoveCurrentOffANodeDoesNothing) {
+    Fixture f(2);
+    f.Forward();  // after the tail
     EXPECT_EQ(f.list.RemoveCurrent(), nullptr);
-    EXPECT_EQ(f.list.GetCount(), 2);
+    EXPECT_FALSE(f.list.DeleteCurrent());
+    f.Backward();  // before the head
+    EXPECT_EQ(f.list.RemoveCurrent(), nullptr);
+    f.list.Reset();
+    f.list.MoveNext();
+    f.list.RemoveCurrent();
+    EXPECT_EQ(f.list.RemoveCurrent(), nullptr) << "the gap a removal leaves";
+    EXPECT_EQ(f.list.GetCount(), 1);
 }
 
 TEST(TemplateList, OnlyDeleteCurrentFreesAnItem) {
