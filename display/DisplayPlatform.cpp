@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "core/DebugLog.h"
+#include "platform/TraceLog.h"
 #include "core/StringUtils.h"
 
 namespace {
@@ -21,5 +21,5 @@ void DisplayTrace(const char* fmt, ...) {
     if (IDisplayPlatform* p = GetDisplayPlatform())
         p->Trace(line);
     else
-        DebugLog::Write("DDraw", 0, "%s", line.c_str());
+        qyx::platform::TraceLog("%s", line.c_str());
 }

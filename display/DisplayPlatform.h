@@ -57,5 +57,5 @@ public:
 void SetDisplayPlatform(IDisplayPlatform* platform);
 IDisplayPlatform* GetDisplayPlatform();
 
-// One trace line through the platform's trace log (the debug log when no platform is registered).
+// One trace line: through the registered platform, else straight into the trace log.
 void DisplayTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
