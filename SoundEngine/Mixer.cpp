@@ -89,10 +89,25 @@ void MixVoice(MixBuffer& voice, float* out, int n, double step) {
     const uint8_t* bytes = d.bytes.data();
     const uint32_t frames = d.frames;
     const double framesD = static_cast<double>(frames);
+    // Below this position frame i0 + 1 exists, so the common case needs no end checks.
+    const double lastPair = framesD - 1.0;
     const bool loop = voice.loop != 0;
     const float gain = voice.gain;
     double pos = voice.position;
-    for (int j = 0; j < n; ++j) {
+    int j = 0;
+    while (j < n) {
+        for (; j < n && pos < lastPair; ++j) {
+            const uint32_t i0 = static_cast<uint32_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(i0));
+            float l0, r0, l1, r1;
+            FrameAt<Bits, Channels>(bytes, i0, l0, r0);
+            FrameAt<Bits, Channels>(bytes, i0 + 1, l1, r1);
+            out[2 * j] += (l0 + (l1 - l0) * frac) * gain;
+            out[2 * j + 1] += (r0 + (r1 - r0) * frac) * gain;
+            pos += step;
+        }
+        if (j >= n) break;
+        // The last frame: it leans toward frame 0 when looping, toward itself otherwise.
         const uint32_t i0 = static_cast<uint32_t>(pos);
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
         uint32_t i1 = i0 + 1;
@@ -102,6 +117,7 @@ void MixVoice(MixBuffer& voice, float* out, int n, double step) {
         FrameAt<Bits, Channels>(bytes, i1, l1, r1);
         out[2 * j] += (l0 + (l1 - l0) * frac) * gain;
         out[2 * j + 1] += (r0 + (r1 - r0) * frac) * gain;
+        ++j;
         pos += step;
         if (pos >= framesD) {
             if (loop) {
@@ -189,7 +205,8 @@ void MixOneStream(MusicStream& s, float* out, int n, int outRate) {
     for (int j = 0; j < n; ++j) {
         if (!(s.position < static_cast<double>(s.total))) break;  // at its end: silent, still playing
         const uint64_t h = static_cast<uint64_t>(s.position);
-        DecodeAhead(s, h + 1);
+        // Decoding ahead has nothing to do while frame h + 1 is held and nothing is due to go.
+        if (h + 1 >= s.base + s.decoded.size() / 2 || h > s.base + kTrimAfterFrames) DecodeAhead(s, h + 1);
         if (!(s.position < static_cast<double>(s.total))) break;  // the decoder ended early
         const uint64_t k1 = h + 1 < s.total ? h + 1 : h;
         float l0, r0, l1, r1;

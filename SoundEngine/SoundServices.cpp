@@ -1,8 +1,11 @@
 #include "SoundEngine/SoundServices.h"
 
-#include <sys/stat.h>
-
 #include <atomic>
+
+#include "core/ProcessState.h"
+#include "core/StringUtils.h"
+#include "platform/PathResolve.h"
+#include "platform/TraceLog.h"
 
 namespace {
 SoundServices& Live() {
@@ -20,7 +23,7 @@ SoundServices& GetSoundServices() { return Live(); }
 void SetSoundServices(const SoundServices& services) { Live() = services; }
 
 namespace sound {
-bool IsQuitting() { return Live().isQuitting ? Live().isQuitting() : false; }
+bool IsQuitting() { return Live().isQuitting ? Live().isQuitting() : g_boQuitApp.load(); }
 
 void MarkThreadRunning(int n) {
     if (n == 5 || n == 6) g_threadDone[n - 5].store(false);
@@ -40,26 +43,25 @@ int GetAmbiantFxVolume() { return Live().getAmbiantFxVolume ? Live().getAmbiantF
 bool GetOldMusic() { return Live().getOldMusic ? Live().getOldMusic() : false; }
 
 std::string SoundFxPath(const std::string& name) {
-    return Live().soundFxPath ? Live().soundFxPath(name) : Join("Sounds/Fx", name);
+    return Live().soundFxPath ? Live().soundFxPath(name) : Join(qyx::platform::GetBasePath() + "Sounds/Fx", name);
 }
 std::string MusicPath(const std::string& name) {
-    return Live().musicPath ? Live().musicPath(name) : Join("Sounds/Music", name);
+    return Live().musicPath ? Live().musicPath(name) : Join(qyx::platform::GetBasePath() + "Sounds/Music", name);
 }
 
 bool FileExists(const std::string& path) {
-    if (Live().fileExists) return Live().fileExists(path);
-    struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return Live().fileExists ? Live().fileExists(path) : ::FileExists(qyx::platform::ResolvePathIgnoringCase(path));
 }
 std::string ResolvePath(const std::string& path) {
     if (Live().resolvePath) return Live().resolvePath(path);
-    struct stat st;
-    return (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ? path : std::string();
+    std::string resolved = qyx::platform::ResolvePathIgnoringCase(path);
+    return ::FileExists(resolved) ? resolved : std::string();
 }
 
 bool StartAudio() { return Live().startAudio ? Live().startAudio() : false; }
 void Trace(const std::string& line) {
     if (Live().trace) Live().trace(line);
+    else qyx::platform::TraceLog("%s", line.c_str());
 }
 
 bool PlayerTile(int& x, int& y) {

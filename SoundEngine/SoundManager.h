@@ -1,0 +1,89 @@
+// The process-wide sound service: starts platform audio, tells whether audio is available, keeps
+// the streamed sounds and runs the refill thread (thread-done flag 5) and the fade thread (6).
+// The threads end on the quit flag or when the manager is destroyed; the destructor joins them.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Locks.h"
+
+class SoundBuffer;
+
+class SoundManager {
+public:
+    static constexpr size_t kMaxStreamed = 10;
+    static constexpr const char* kNoDeviceText = "SDL3 audio: no output device";
+
+    SoundManager();
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // Starts platform audio (window, rate, bits and channels are accepted and not used: the
+    // output is float stereo 44100 Hz). True when audio started; else audio stays unavailable
+    // and `error` holds the reason. Starts both threads unless `startThreads` is false (tests).
+    bool Create(void* window, int rate, int bits, int channels, std::string* error, bool startThreads = true);
+
+    // Fades the sound down from v, then stops and releases it.
+    void FadeOut(SoundBuffer* sound, int v);
+    // Starts the sound looping at -2000 and fades it up to the target.
+    void FadeIn(SoundBuffer* sound, int target);
+    // One tick of the fade thread (every 100 ms).
+    void FadeStep();
+    // One pass of the refill thread over the streamed sounds.
+    void RefillAll();
+    // Wakes the refill thread (a streamed sound started, or shutdown).
+    void Signal();
+
+    // Streamed list, used by sound buffers. Add is false when the list is full.
+    bool AddStreamed(SoundBuffer* sound);
+    void RemoveStreamed(SoundBuffer* sound);
+    // Waits until no refill pass is using a buffer that just left the list.
+    void WaitForRefillPass();
+    size_t GetStreamedCount();
+
+    uint32_t GetRefillPeriod() const { return refillPeriod_.load(); }
+    void SetRefillPeriod(uint32_t ms) { refillPeriod_.store(ms); }
+    bool IsAvailable() const { return (flags_.load() & 1) != 0; }
+    // Drops a sound that is going away from the fade.
+    void ForgetFaded(SoundBuffer* sound);
+    SoundBuffer* GetFadedSound();
+    int GetFadeVolume();
+
+    // The process-wide manager (null before start-up creates one).
+    static SoundManager* Instance();
+    static void SetInstance(SoundManager* manager);
+    // Audio is available: a manager exists and its audio started.
+    static bool IsAudioAvailable();
+
+private:
+    void RefillThread();
+    void FadeThread();
+    bool ShouldStop() const;
+    // Waits up to ms for the stop flag (and for the event, when `event` is set).
+    void Wait(uint32_t ms, bool event);
+
+    CriticalSectionWrapper lock_;  // the fade state
+    SoundBuffer* faded_ = nullptr;
+    int fadeVolume_ = 0;
+    int fadeStep_ = 0;
+    int fadeTarget_ = 0;
+    std::atomic<uint32_t> flags_{0};
+    std::atomic<uint32_t> refillPeriod_{0};
+
+    std::mutex listLock_;
+    std::vector<SoundBuffer*> streamed_;
+    std::mutex refillPass_;  // held by the refill thread while it walks its copy of the list
+
+    std::mutex eventLock_;
+    std::condition_variable event_;
+    bool signalled_ = false;
+    bool stopping_ = false;
+    std::thread refill_;
+    std::thread fade_;
+};
