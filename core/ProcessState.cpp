@@ -1,3 +1,10 @@
 #include "core/ProcessState.h"
 
 std::atomic<bool> g_boQuitApp{false};
+
+std::atomic<int8_t> g_FrontEndState{0};
+
+ClientState& GetClientState() {
+    static ClientState state;
+    return state;
+}
