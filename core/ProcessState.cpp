@@ -8,3 +8,8 @@ ClientState& GetClientState() {
     static ClientState state;
     return state;
 }
+
+CellGrid g_pickClassGrid;
+CellGrid g_pickIdGrid;
+CellGrid g_pickDepthGrid;
+CellGrid g_pickUnitGrid;

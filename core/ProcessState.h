@@ -23,3 +23,12 @@ ClientState& GetClientState();
 // The front-end state: 0 login; 15/17 entering the character screens; 3-22 those screens;
 // 25 character chosen and in game.
 extern std::atomic<int8_t> g_FrontEndState;
+
+#include "core/CellGrid.h"
+
+// The pick grids of the world view, one cell per view cell plus one on each axis: what object
+// class, id, depth and unit lies under each cell. Sized by the resource loader, freed at exit.
+extern CellGrid g_pickClassGrid;
+extern CellGrid g_pickIdGrid;
+extern CellGrid g_pickDepthGrid;
+extern CellGrid g_pickUnitGrid;
