@@ -8,9 +8,10 @@
 #include "platform/TraceLog.h"
 
 namespace {
+// Never destroyed: threads that outlive static destruction may still ask.
 SoundServices& Live() {
-    static SoundServices services;
-    return services;
+    static SoundServices* services = new SoundServices;
+    return *services;
 }
 std::atomic<bool> g_threadDone[2] = {true, true};  // refill (5), fade (6)
 
