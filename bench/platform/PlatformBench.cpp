@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "platform/PortableFont.h"
+#include "platform/PortableText.h"
+#include "platform/Platform.h"
+
+using namespace qyx::platform;
+
+namespace {
+
+// The platform runs on its own window thread so that the benchmark thread takes the hand-off path.
+struct WindowThread {
+    WindowThread() {
+        std::thread t([this] {
+            PlatformConfig config;
+            config.dummyDrivers = true;
+            config.width = 1024;
+            config.height = 768;
+            ok = StartSdlOnWindow(config);
+        });
+        t.join();
+    }
+    ~WindowThread() { StopPlatform(); }
+    bool ok = false;
+};
+
+void BM_PresentHandOff1024x768(benchmark::State& state) {
+    WindowThread window;
+    if (!window.ok) {
+        state.SkipWithError("platform did not start");
+        return;
+    }
+    std::vector<uint16_t> frame(1024 * 768);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint16_t>(i * 2654435761u);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PresentFrame(frame.data(), 1024, 768, 1024 * 2));
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(frame.size()) * 2);
+}
+BENCHMARK(BM_PresentHandOff1024x768);
+
+void BM_PresentOnWindowThread1024x768(benchmark::State& state) {
+    PlatformConfig config;
+    config.dummyDrivers = true;
+    config.width = 1024;
+    config.height = 768;
+    if (!StartSdlOnWindow(config)) {
+        state.SkipWithError("platform did not start");
+        return;
+    }
+    FrameBuffer fb = GetFrameBuffer();
+    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[i] = static_cast<uint16_t>(i);
+    for (auto _ : state) benchmark::DoNotOptimize(PlatformPresent());
+    StopPlatform();
+}
+BENCHMARK(BM_PresentOnWindowThread1024x768);
+
+const std::string kLine = "The quick brown fox jumps over the lazy dog near Quillmont!";  // 60 characters
+
+PortableFont* BenchFont() {
+    static PortableFont* font = OpenPortableFont("Verdana", -12, false, true);
+    return font;
+}
+
+void BM_TextMeasure60(benchmark::State& state) {
+    PortableFont* font = BenchFont();
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(font->GetTextWidth(kLine));
+}
+BENCHMARK(BM_TextMeasure60);
+
+void BM_TextDraw60(benchmark::State& state) {
+    PortableFont* font = BenchFont();
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    std::vector<uint16_t> pixels(640 * 40, 0x1234);
+    for (auto _ : state) {
+        font->DrawText(kLine, pixels.data(), 640 * 2, 640, 40, 4, 4, 0xFFFF);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TextDraw60);
+
+void BM_TextOutOnSurfaceDc60(benchmark::State& state) {
+    std::vector<uint16_t> pixels(640 * 40, 0x1234);
+    HDC dc = CreateCompatibleDC(nullptr);
+    RegisterSurfaceDC(dc, pixels.data(), 640 * 2, 640, 40);
+    LOGFONTA lf{};
+    lf.lfHeight = -12;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Verdana");
+    HFONT font = PortableCreateFontIndirect(&lf);
+    PortableSelectObject(dc, font);
+    PortableSetBkMode(dc, TRANSPARENT);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PortableTextOut(dc, 4, 4, kLine.c_str(), static_cast<int32_t>(kLine.size())));
+        benchmark::ClobberMemory();
+    }
+    UnregisterSurfaceDC(dc);
+    PortableDeleteObject(font);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_TextOutOnSurfaceDc60);
+
+void BM_BlendRgb565(benchmark::State& state) {
+    std::vector<uint16_t> pixels(4096, 0x7BEF);
+    uint32_t a = 1;
+    for (auto _ : state) {
+        for (auto& p : pixels) p = BlendRgb565(p, 0xF81F, (a++ & 0xFF));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(pixels.size()));
+}
+BENCHMARK(BM_BlendRgb565);
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "core/LocalizedTextTable.h"
+
+#include <charconv>
+#include <cstdio>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "core/DebugLog.h"
+#include "core/UserSettings.h"
+
+namespace {
+
+bool ReadFileCapped(const std::string& path, std::string& out, size_t cap) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (out.size() + n > cap) {
+            ok = false;
+            break;
+        }
+        out.append(buf, n);
+    }
+    if (std::ferror(f)) ok = false;
+    std::fclose(f);
+    return ok;
+}
+
+bool ParseId(const std::string& key, int& id) {
+    const char* b = key.data();
+    const char* e = b + key.size();
+    auto [p, ec] = std::from_chars(b, e, id);
+    return ec == std::errc() && p == e && !key.empty();
+}
+
+}  // namespace
+
+const char* LocalizedTextTable::LanguageCode(int language) {
+    static const char* const codes[] = {"en", "fr", "de", "pt", "es"};
+    return (language >= 0 && language < 5) ? codes[language] : "en";
+}
+
+LocalizedTextTable::LocalizedTextTable(std::string path, std::function<int()> language)
+    : path_(std::move(path)), language_(std::move(language)) {}
+
+LocalizedTextTable& LocalizedTextTable::Instance() {
+    static LocalizedTextTable table(UserSettings::Instance().GetTranslationsPath(),
+                                    [] { return static_cast<int>(UserSettings::Instance().GetGameLanguage()); });
+    static const bool loaded = [] {
+        table.Load();
+        return true;
+    }();
+    (void)loaded;
+    return table;
+}
+
+std::string LocalizedTextTable::StripMnemonic(std::string_view raw, char& mnemonic) {
+    mnemonic = 0;
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '_') {
+            out += raw[i];
+            continue;
+        }
+        if (mnemonic == 0 && i + 1 < raw.size() && raw[i + 1] != '_') mnemonic = raw[i + 1];
+    }
+    return out;
+}
+
+bool LocalizedTextTable::Load() {
+    const int language = language_ ? language_() : 0;
+    std::string text;
+    if (!ReadFileCapped(path_, text, kMaxFileBytes)) {
+        DEBUG_LOG("Cannot read %s (missing, unreadable or larger than %zu bytes)", path_.c_str(), kMaxFileBytes);
+        std::unique_lock<std::shared_mutex> lock(mutex_);
+        entries_.clear();
+        loaded_ = false;
+        return false;
+    }
+    return LoadFromText(text, language);
+}
+
+bool LocalizedTextTable::LoadFromText(std::string_view json, int language) {
+    std::unordered_map<int, Entry> entries;
+    bool ok = false;
+    const nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        DEBUG_LOG("%s is not a valid language file", kFileName);
+    } else {
+        ok = true;
+        size_t skipped = 0;
+        auto take = [&](const char* code) {
+            auto it = doc.find(code);
+            if (it == doc.end()) return;
+            if (!it->is_object()) {
+                ++skipped;
+                return;
+            }
+            for (auto& [key, value] : it->items()) {
+                int id = 0;
+                if (!value.is_string() || !ParseId(key, id)) {
+                    ++skipped;
+                    continue;
+                }
+                Entry e;
+                e.text = StripMnemonic(value.get_ref<const std::string&>(), e.mnemonic);
+                entries[id] = std::move(e);
+            }
+        };
+        take("en");
+        const char* code = LanguageCode(language);
+        if (std::string_view(code) != "en") take(code);
+        if (skipped) DEBUG_LOG("%s: %zu entries are not texts and were ignored", kFileName, skipped);
+    }
+    std::unique_lock<std::shared_mutex> lock(mutex_);
+    entries_ = std::move(entries);
+    loaded_ = ok;
+    return ok;
+}
+
+std::string LocalizedTextTable::Text(int id) const {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    if (!loaded_) return kNotLoadedText;
+    auto it = entries_.find(id);
+    if (it == entries_.end()) return kMissingTextPrefix + std::to_string(id);
+    return it->second.text;
+}
+
+char LocalizedTextTable::Mnemonic(int id) const {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    auto it = entries_.find(id);
+    return it == entries_.end() ? 0 : it->second.mnemonic;
+}
+
+bool LocalizedTextTable::IsLoaded() const {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    return loaded_;
+}
+
+size_t LocalizedTextTable::Size() const {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    return entries_.size();
+}
+
+std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    auto next = args.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // Flags, width, precision and length, then the conversion letter.
+        size_t j = i + 1;
+        while (j < text.size() && std::string_view("-+ #0123456789.lhzjtL").find(text[j]) != std::string_view::npos) ++j;
+        if (j < text.size() && std::string_view("sdiuxXcpfgeEGoa").find(text[j]) != std::string_view::npos) {
+            if (next != args.end()) out.append(*next++);
+            i = j;
+            continue;
+        }
+        out += '%';  // not a conversion: kept as it is
+    }
+    return out;
+}

@@ -1,0 +1,489 @@
+#include "core/UserSettings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/DebugLog.h"
+#include "core/PathSafety.h"
+#include "core/StringUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSettings = "SETTINGS";
+constexpr const char* kLauncher = "LAUNCHER";
+constexpr const char* kMacros = "MACROS";
+constexpr const char* kColors = "COLORS";
+
+struct HotkeyEntry {
+    const char* key;
+    const char* enable;
+    uint8_t letter;
+};
+constexpr HotkeyEntry kHotkeys[UserSettings::kStoredHotkeyCount] = {
+    {"INVENTORY_KEY", "INVENTORY_ENABLE", 'I'},  {"CHARACTER_KEY", "CHARACTER_ENABLE", 'S'},
+    {"CHATTER_KEY", "CHATTER_ENABLE", 'L'},      {"GROUPPLAY_KEY", "GROUPPLAY_ENABLE", 'G'},
+    {"SPELL_KEY", "SPELL_ENABLE", 'P'},          {"MACRO_KEY", "MACRO_ENABLE", 'M'},
+    {"TRADE_KEY", "TRADE_ENABLE", 'T'},          {"OPTION_KEY", "OPTION_ENABLE", 'O'},
+    {"SETTING_KEY", "SETTING_ENABLE", 'F'},      {"GUILD_KEY", "GUILD_ENABLE", 'D'},
+    {"PROFESSION_KEY", "PROFESSION_ENABLE", 'J'}, {"SHOWWORLDMAP_KEY", "SHOWWORLDMAP_ENABLE", 'W'},
+    {"IDENTIFY_KEY", "IDENTIFY_ENABLE", 'N'},
+};
+
+constexpr int kResolutions[UserSettings::kResolutionCount][2] = {
+    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},  {1280, 960},
+    {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200}, {1680, 1050}, {1920, 1080},
+    {1920, 1200}, {2048, 1080}, {2560, 1080}, {2560, 1440}, {2560, 1600},
+};
+
+std::string Join(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a.back() == '/' ? a + b : a + "/" + b;
+}
+
+std::string TrimCopy(std::string s) {
+    Trim(s);
+    return s;
+}
+
+bool IsFolder(const std::string& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+bool MakeTree(const std::string& root) {
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (ec || !fs::is_directory(root, ec)) return false;
+    for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) {
+        fs::create_directories(Join(root, sub), ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+UserSettings::Environment UserSettings::Environment::FromProcess() {
+    Environment env;
+    if (const char* v = std::getenv("XDG_DATA_HOME")) env.dataHome = v;
+    if (const char* v = std::getenv("HOME")) env.home = v;
+    return env;
+}
+
+std::string UserSettings::ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return ".";
+    std::string folder = exe.parent_path().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? "/" : folder;
+}
+
+UserSettings::UserSettings(const Environment& env) {
+    // The log and the store are used again by the destructor: make them first so they outlive us.
+    (void)DebugLog::IsEnabled();
+    (void)IniStore::Instance();
+    installFolder_ = env.installFolder.empty() ? ExecutableFolder() : env.installFolder;
+    while (installFolder_.size() > 1 && installFolder_.back() == '/') installFolder_.pop_back();
+
+    // Only absolute XDG_DATA_HOME values count; otherwise ~/.local/share.
+    std::string dataHome;
+    if (!env.dataHome.empty() && env.dataHome[0] == '/')
+        dataHome = env.dataHome;
+    else if (!env.home.empty() && env.home[0] == '/')
+        dataHome = Join(env.home, ".local/share");
+    if (!dataHome.empty()) {
+        userFolder_ = Join(dataHome, kUserFolderName);
+        if (!MakeTree(userFolder_)) {
+            DEBUG_LOG("Cannot create the user folder %s; using the program folder", userFolder_.c_str());
+            userFolder_.clear();
+        }
+    }
+    if (userFolder_.empty()) {
+        userFolder_ = installFolder_;
+        userFolderIsFallback_ = true;
+        MakeTree(userFolder_);
+    }
+    LoadFile();
+}
+
+UserSettings::~UserSettings() { Save(); }
+
+UserSettings& UserSettings::Instance() {
+    static UserSettings settings(Environment::FromProcess());
+    return settings;
+}
+
+bool UserSettings::MakeInstallFolderCurrent() const {
+    if (::chdir(installFolder_.c_str()) != 0) {
+        DEBUG_LOG("Cannot make %s the current folder", installFolder_.c_str());
+        return false;
+    }
+    return true;
+}
+
+void UserSettings::LoadFile() {
+    IniStore& store = IniStore::Instance();
+    store.Load(doc_, GetSettingsPath());
+    int lang = store.GetInt(doc_, kSettings, "GAME_LANGUAGE", 1);
+    if (lang < 0 || lang > 4) lang = 0;
+    language_.store(static_cast<uint8_t>(lang));
+}
+
+void UserSettings::Reload() { LoadFile(); }
+
+bool UserSettings::Save() { return IniStore::Instance().Save(doc_, GetSettingsPath()); }
+
+IniData UserSettings::Snapshot() const { return IniStore::Instance().Copy(doc_); }
+
+// ---- raw access ----
+std::string UserSettings::GetStr(const char* section, const char* key, const char* def) const {
+    return IniStore::Instance().GetString(doc_, section, key, def);
+}
+bool UserSettings::GetFlag(const char* section, const char* key, bool def) const {
+    return IniStore::Instance().GetBool(doc_, section, key, def);
+}
+int32_t UserSettings::GetNum(const char* section, const char* key, int32_t def) const {
+    return IniStore::Instance().GetInt(doc_, section, key, def);
+}
+void UserSettings::SetStr(const char* section, const char* key, const std::string& value) {
+    IniStore::Instance().SetString(doc_, section, key, value);
+}
+void UserSettings::SetFlag(const char* section, const char* key, bool value) {
+    IniStore::Instance().SetBool(doc_, section, key, value);
+}
+void UserSettings::SetNum(const char* section, const char* key, int64_t value) {
+    IniStore::Instance().SetInt(doc_, section, key, value);
+}
+
+// ---- paths ----
+std::string UserSettings::GetUserFilePath(const std::string& name) const { return Join(userFolder_, name); }
+std::string UserSettings::GetInstallFilePath(const std::string& name) const {
+    return Join(installFolder_, name);
+}
+std::string UserSettings::GetLogPath(const std::string& name) const { return Join(Join(userFolder_, "Logs"), name); }
+std::string UserSettings::GetSaveGameFolder() const { return Join(userFolder_, "SaveGame"); }
+std::string UserSettings::GetScreenshotFolder() const { return Join(userFolder_, "Screenshot"); }
+std::string UserSettings::GetServerFoldersPath() const {
+    return Join(Join(installFolder_, kServerFilesFolder), kServerFoldersFile);
+}
+
+std::string UserSettings::ServerPath(const std::string& file, const std::string& server) const {
+    if (server.empty()) return Join(Join(installFolder_, kGameFilesFolder), file);
+    const std::string folder = FindServerFolder(server);
+    if (!IsSafePathComponent(folder)) {
+        DEBUG_LOG("Server folder refused: %s", folder.c_str());
+        return {};
+    }
+    return Join(Join(Join(installFolder_, kServerFilesFolder), folder), file);
+}
+
+std::string UserSettings::GetServerFilePath(const std::string& name, const std::string& server) const {
+    return ServerPath(name, server);
+}
+std::string UserSettings::GetCliItmPdPath(const std::string& s) const { return ServerPath("CliItmPD.bin", s); }
+std::string UserSettings::GetTmiMapPath(const std::string& s) const { return ServerPath("TMI_Map.dat", s); }
+std::string UserSettings::GetUseItemBdiPath(const std::string& s) const { return ServerPath("UseItemBDI.dat", s); }
+std::string UserSettings::GetUseItemBddPath(const std::string& s) const { return ServerPath("UseItemBDD.dat", s); }
+std::string UserSettings::GetGmtdrPath(const std::string& s) const { return ServerPath("gmtdr.bin", s); }
+std::string UserSettings::GetUseMapBdiPath(const std::string& s) const { return ServerPath("UseMapBDI.dat", s); }
+std::string UserSettings::GetUseMapBddPath(const std::string& s) const { return ServerPath("UseMapBDD.dat", s); }
+std::string UserSettings::GetTranslationsPath() const { return ServerPath("translations.json", ""); }
+
+std::string UserSettings::GetSoundFxPath(const std::string& name) const {
+    return Join(Join(installFolder_, "Sounds/Fx"), name);
+}
+std::string UserSettings::GetMusicPath(const std::string& name) const {
+    return Join(Join(installFolder_, "Sounds/Music"), name);
+}
+const char* UserSettings::GetHelpLanguageCode() const {
+    switch (GetGameLanguage()) {
+        case 1: return "fr";
+        case 2: return "de";
+        default: return "en";
+    }
+}
+const char* UserSettings::GetHelpLanguageName() const {
+    switch (GetGameLanguage()) {
+        case 1: return "French";
+        case 2: return "German";
+        default: return "English";
+    }
+}
+std::string UserSettings::GetHelpImagePath(int page) const {
+    return Join(installFolder_, FormatString("help/help_%02d_%s.bmp", page, GetHelpLanguageCode()));
+}
+
+// ---- server folders ----
+bool UserSettings::IsTestServerName(const std::string& server) {
+    return server.size() >= 3 && server[0] == '[' && (server[1] == 't' || server[1] == 'T') && server[2] == ']';
+}
+
+std::string UserSettings::BareServerName(const std::string& server) {
+    return TrimCopy(IsTestServerName(server) ? server.substr(3) : server);
+}
+
+std::string UserSettings::LookupServerFolder(const std::string& key) const {
+    if (key.empty()) return {};
+    IniData folders;
+    IniStore& store = IniStore::Instance();
+    store.Load(folders, GetServerFoldersPath());
+    return TrimCopy(store.GetString(folders, kServerFoldersSection, key, ""));
+}
+
+std::string UserSettings::FindServerFolder(const std::string& server) const {
+    IniData folders;
+    IniStore& store = IniStore::Instance();
+    store.Load(folders, GetServerFoldersPath());
+    auto lookup = [&](const std::string& key) -> std::string {
+        if (key.empty()) return {};
+        return TrimCopy(store.GetString(folders, kServerFoldersSection, key, ""));
+    };
+    const std::string hostPort = GetAccountIp();
+    std::string found = lookup(hostPort);
+    if (found.empty()) {
+        const size_t colon = hostPort.rfind(':');
+        if (colon != std::string::npos) found = lookup(hostPort.substr(0, colon));
+    }
+    if (found.empty()) found = lookup(server);
+    if (!found.empty()) return found;
+    if (IsTestServerName(server)) {
+        const std::string test = kTestFolderPrefix + BareServerName(server);
+        if (IsSafePathComponent(test) && IsFolder(Join(Join(installFolder_, kServerFilesFolder), test))) return test;
+    }
+    return server;
+}
+
+std::string UserSettings::GetServerFolder(const std::string& server) const {
+    if (!IsTestServerName(server)) return FindServerFolder(server);
+    const std::string rest = ToLower(BareServerName(server));
+    const std::string found = LookupServerFolder(rest);
+    return found.empty() ? rest : found;
+}
+
+bool UserSettings::PrepareTestServerFolder(const std::string& server) const {
+    if (!IsTestServerName(server)) return true;
+    const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
+    const std::string testName = kTestFolderPrefix + BareServerName(server);
+    const std::string regularName = GetServerFolder(server);
+    if (!IsSafePathComponent(testName) || !IsSafePathComponent(regularName)) {
+        DEBUG_LOG("Test server folder refused for %s", server.c_str());
+        return false;
+    }
+    const std::string testFolder = Join(serverFiles, testName);
+    const std::string regularFolder = Join(serverFiles, regularName);
+    if (IsFolder(testFolder) || !IsFolder(regularFolder)) return true;
+
+    // Copy into a scratch folder first so that a failed copy leaves no half-filled test folder.
+    const std::string scratch = testFolder + ".partial";
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+    fs::create_directory(scratch, ec);
+    bool ok = !ec;
+    if (ok) {
+        for (fs::directory_iterator it(regularFolder, ec), end; ok && !ec && it != end; it.increment(ec)) {
+            std::error_code fileEc;
+            if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+            fs::copy_file(it->path(), fs::path(scratch) / it->path().filename(), fs::copy_options::overwrite_existing,
+                          fileEc);
+            if (fileEc) ok = false;
+        }
+        if (ec) ok = false;
+    }
+    if (ok) {
+        fs::rename(scratch, testFolder, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
+        std::error_code ignore;
+        fs::remove_all(scratch, ignore);
+    }
+    return ok;
+}
+
+void UserSettings::SetServerName(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> lock(serverNameMutex_);
+        serverName_ = name;
+    }
+    if (!name.empty()) SetAccountServerName(name);
+}
+
+std::string UserSettings::GetServerName() const {
+    std::lock_guard<std::mutex> lock(serverNameMutex_);
+    return serverName_;
+}
+
+// ---- SETTINGS ----
+std::string UserSettings::GetAccountIp() const { return GetStr(kSettings, "ACCOUNT_IP"); }
+void UserSettings::SetAccountIp(const std::string& v) { SetStr(kSettings, "ACCOUNT_IP", v); }
+std::string UserSettings::GetAccountLast() const { return GetStr(kSettings, "ACCOUNT_LAST"); }
+void UserSettings::SetAccountLast(const std::string& v) { SetStr(kSettings, "ACCOUNT_LAST", v); }
+std::string UserSettings::GetAccountServerName() const { return GetStr(kSettings, "ACCOUNT_SERVER_NAME"); }
+void UserSettings::SetAccountServerName(const std::string& v) { SetStr(kSettings, "ACCOUNT_SERVER_NAME", v); }
+
+void UserSettings::SetGameLanguage(int language) {
+    if (language < 0 || language > 4) language = 0;
+    language_.store(static_cast<uint8_t>(language));
+    SetNum(kSettings, "GAME_LANGUAGE", language);
+}
+
+char UserSettings::GetThousandsSeparator() const {
+    const uint8_t lang = GetGameLanguage();
+    if (lang == 1) return ' ';
+    if (lang >= 2 && lang <= 4) return '.';
+    return ',';
+}
+
+bool UserSettings::GetGameConnectMusicOff() const { return GetFlag(kSettings, "GAME_CONNECT_MUSIC_OFF", true); }
+void UserSettings::SetGameConnectMusicOff(bool v) { SetFlag(kSettings, "GAME_CONNECT_MUSIC_OFF", v); }
+bool UserSettings::GetSkipIntro() const { return GetFlag(kSettings, "SKIP_INTRO", false); }
+void UserSettings::SetSkipIntro(bool v) { SetFlag(kSettings, "SKIP_INTRO", v); }
+std::string UserSettings::GetLastPlayer() const { return GetStr(kSettings, "LAST_PLAYER"); }
+void UserSettings::SetLastPlayer(const std::string& v) { SetStr(kSettings, "LAST_PLAYER", v); }
+
+int UserSettings::GetLoadingBackgroundId() const {
+    const int id = GetNum(kSettings, "LAST_LOADING_ID", 1);
+    return (id < 1 || id > 4) ? 1 : id;
+}
+void UserSettings::SetLoadingBackgroundId(int id) { SetNum(kSettings, "LAST_LOADING_ID", id); }
+int UserSettings::GetStartupBackgroundId() const {
+    const int id = GetNum(kSettings, "LAST_STARTUP_ID", 1);
+    return (id < 1 || id > 2) ? 1 : id;
+}
+void UserSettings::SetStartupBackgroundId(int id) { SetNum(kSettings, "LAST_STARTUP_ID", id); }
+
+bool UserSettings::GetShowFps() const { return GetFlag(kSettings, "SHOW_FPS", false); }
+void UserSettings::SetShowFps(bool v) { SetFlag(kSettings, "SHOW_FPS", v); }
+std::string UserSettings::GetFontName() const { return GetStr(kSettings, "FONT_NAME"); }
+void UserSettings::SetFontName(const std::string& v) { SetStr(kSettings, "FONT_NAME", v); }
+
+int UserSettings::GetGameResolution() const {
+    const int index = GetNum(kSettings, "GAME_RESOLUTION", -1);
+    return (index < 0 || index >= kResolutionCount) ? -1 : index;
+}
+void UserSettings::SetGameResolution(int index) {
+    if (index < 0 || index >= kResolutionCount) return;
+    SetNum(kSettings, "GAME_RESOLUTION", index);
+}
+bool UserSettings::GetResolutionSize(int index, int& width, int& height) {
+    if (index < 0 || index >= kResolutionCount) return false;
+    width = kResolutions[index][0];
+    height = kResolutions[index][1];
+    return true;
+}
+int UserSettings::GetScreenWidth() const {
+    int w = 0, h = 0;
+    return GetResolutionSize(GetGameResolution(), w, h) ? w : 0;
+}
+int UserSettings::GetScreenHeight() const {
+    int w = 0, h = 0;
+    return GetResolutionSize(GetGameResolution(), w, h) ? h : 0;
+}
+
+bool UserSettings::GetAfkStatus() const { return GetFlag(kSettings, "AFK_STATUS", false); }
+void UserSettings::SetAfkStatus(bool v) { SetFlag(kSettings, "AFK_STATUS", v); }
+std::string UserSettings::GetAfkMessage() const { return GetStr(kSettings, "AFK_MESSAGE"); }
+bool UserSettings::SetAfkMessage(const std::string& v) {
+    return IniStore::Instance().SetString(doc_, kSettings, "AFK_MESSAGE", v);
+}
+bool UserSettings::GetGameWindowed() const { return GetFlag(kSettings, "GAME_WINDOWED", true); }
+void UserSettings::SetGameWindowed(bool v) { SetFlag(kSettings, "GAME_WINDOWED", v); }
+bool UserSettings::GetGameWindowedFs() const { return GetFlag(kSettings, "GAME_WINDOWED_FS", false); }
+void UserSettings::SetGameWindowedFs(bool v) { SetFlag(kSettings, "GAME_WINDOWED_FS", v); }
+bool UserSettings::GetFirstTimeConnection() const { return GetFlag(kSettings, "FIRST_TIME_CONNECTION", true); }
+void UserSettings::SetFirstTimeConnection(bool v) { SetFlag(kSettings, "FIRST_TIME_CONNECTION", v); }
+bool UserSettings::GetBlockDpi() const { return GetFlag(kSettings, "BLOCK_DPI", true); }
+void UserSettings::SetBlockDpi(bool v) { SetFlag(kSettings, "BLOCK_DPI", v); }
+bool UserSettings::GetDebugLog() const { return GetFlag(kSettings, "DEBUG_LOG", false); }
+void UserSettings::SetDebugLog(bool v) { SetFlag(kSettings, "DEBUG_LOG", v); }
+
+// ---- COLORS ----
+std::vector<uint32_t> UserSettings::GetColors() const {
+    std::vector<uint32_t> colors;
+    for (const auto& [key, value] : IniStore::Instance().GetSection(doc_, kColors)) {
+        if (colors.size() >= kMaxColors) break;
+        const std::string v = TrimCopy(value);
+        if (v.empty()) continue;
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long c = std::strtoull(v.c_str(), &end, 0);
+        if (errno != 0 || end == v.c_str() || *end != '\0' || v[0] == '-' || c > 0xFFFFFFFFull) continue;
+        colors.push_back(static_cast<uint32_t>(c));
+    }
+    return colors;
+}
+
+void UserSettings::SetColors(const std::vector<uint32_t>& colors) {
+    IniStore& store = IniStore::Instance();
+    store.RemoveSection(doc_, kColors);
+    for (size_t i = 0; i < colors.size() && i < kMaxColors; ++i)
+        store.SetString(doc_, kColors, FormatString("COLOR_%02zu", i), FormatString("0x%06X", colors[i]));
+}
+
+const std::vector<uint32_t>& UserSettings::DefaultColors() {
+    static const std::vector<uint32_t> colors = {0xCDB511, 0x4B21FF, 0xD8775A, 0x06CADC,
+                                                 0x25C505, 0xCC0AC7, 0xC0C0C0, 0x0A64E0};
+    return colors;
+}
+
+// ---- LAUNCHER ----
+bool UserSettings::GetAcceptedRules() const { return GetFlag(kLauncher, "ACCEPTED_RULES", false); }
+void UserSettings::SetAcceptedRules(bool v) { SetFlag(kLauncher, "ACCEPTED_RULES", v); }
+bool UserSettings::GetCheckUpdates() const { return GetFlag(kLauncher, "CHECK_UPDATES", true); }
+void UserSettings::SetCheckUpdates(bool v) { SetFlag(kLauncher, "CHECK_UPDATES", v); }
+std::string UserSettings::GetPatchUrl() const { return GetStr(kLauncher, "PATCH_URL"); }
+void UserSettings::SetPatchUrl(const std::string& v) { SetStr(kLauncher, "PATCH_URL", v); }
+bool UserSettings::GetKeepExtraFiles() const { return GetFlag(kLauncher, "KEEP_EXTRA_FILES", false); }
+void UserSettings::SetKeepExtraFiles(bool v) { SetFlag(kLauncher, "KEEP_EXTRA_FILES", v); }
+bool UserSettings::GetNotificationArea() const { return GetFlag(kLauncher, "NOTIFICATION_AREA", false); }
+void UserSettings::SetNotificationArea(bool v) { SetFlag(kLauncher, "NOTIFICATION_AREA", v); }
+bool UserSettings::GetPlay64Bits() const { return GetFlag(kLauncher, "PLAY_64BITS", true); }
+void UserSettings::SetPlay64Bits(bool v) { SetFlag(kLauncher, "PLAY_64BITS", v); }
+
+// ---- MACROS ----
+const char* UserSettings::HotkeyKeyName(int index) {
+    return (index >= 0 && index < kStoredHotkeyCount) ? kHotkeys[index].key : "";
+}
+const char* UserSettings::HotkeyEnableName(int index) {
+    return (index >= 0 && index < kStoredHotkeyCount) ? kHotkeys[index].enable : "";
+}
+uint8_t UserSettings::DefaultHotkey(int index) {
+    if (index < 0) return 0;
+    return index < kStoredHotkeyCount ? kHotkeys[index].letter : kAttackModeKey;
+}
+
+uint8_t UserSettings::GetHotkey(int index) const {
+    if (index < 0) return 0;
+    if (index >= kStoredHotkeyCount) return kAttackModeKey;
+    const int32_t key = GetNum(kMacros, kHotkeys[index].key, kHotkeys[index].letter);
+    return (key < 1 || key > 255) ? kHotkeys[index].letter : static_cast<uint8_t>(key);
+}
+void UserSettings::SetHotkey(int index, uint8_t key) {
+    if (index < 0 || index >= kStoredHotkeyCount || key == 0) return;
+    SetNum(kMacros, kHotkeys[index].key, key);
+}
+bool UserSettings::IsHotkeyEnabled(int index) const {
+    if (index < 0) return false;
+    if (index >= kStoredHotkeyCount) return true;
+    return GetFlag(kMacros, kHotkeys[index].enable, true);
+}
+void UserSettings::SetHotkeyEnabled(int index, bool on) {
+    if (index < 0 || index >= kStoredHotkeyCount) return;
+    SetFlag(kMacros, kHotkeys[index].enable, on);
+}
+void UserSettings::ResetHotkeys() {
+    for (int i = 0; i < kStoredHotkeyCount; ++i) {
+        SetNum(kMacros, kHotkeys[i].key, kHotkeys[i].letter);
+        SetFlag(kMacros, kHotkeys[i].enable, true);
+    }
+}

@@ -1,0 +1,636 @@
+#include "display/DDraw.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+struct DDrawSurfaceData {
+    DDrawSurfaceData() = default;
+    DDrawSurfaceData(const DDrawSurfaceData&) = delete;
+    DDrawSurfaceData& operator=(const DDrawSurfaceData&) = delete;
+    ~DDrawSurfaceData() { free(store); }
+
+    int width = 0;
+    int height = 0;
+    // The pixel allocation, zeroed, kept for the surface's whole life. calloc: large surfaces come
+    // straight from zeroed pages without a second clearing pass.
+    uint16_t* store = nullptr;
+    uint16_t* pixels = nullptr;
+    bool primary = false;
+    bool clipped = false;
+    bool srcKeySet = false;
+    uint16_t srcKey = 0;
+    bool dstKeySet = false;
+    uint16_t dstKey = 0;
+    // Device context ownership (under the device-context mutex).
+    bool dcHeld = false;
+    std::thread::id dcOwner{};
+    // Odd widths: a temporary context over a padded copy, compared with a shadow at release.
+    SurfaceDC* tempDC = nullptr;
+    std::vector<uint8_t> tempBits;
+    std::vector<uint16_t> shadow;
+    // Even widths: one persistent context directly over the pixels.
+    SurfaceDC* persistentDC = nullptr;
+    bool persistentInUse = false;
+};
+
+namespace {
+
+constexpr int64_t kMaxSurfacePixels = int64_t(1) << 26;  // 64 Mi pixels, far above any screen
+constexpr int kMaxSurfaceSide = 1 << 15;
+
+std::mutex g_surfaceMutex;
+std::mutex g_dcMutex;
+std::condition_variable g_dcChanged;
+std::atomic<bool> g_dcWaitNoted{false};
+std::atomic<int> g_dcWaitMs{200};
+
+// The surface mutex, taken with a non-blocking try first.
+class SurfaceLock {
+public:
+    SurfaceLock() : lock_(g_surfaceMutex, std::try_to_lock) {
+        if (!lock_.owns_lock()) lock_.lock();
+    }
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
+
+bool Inside(const DDrawSurfaceData* s, const RECT& r) {
+    return r.left >= 0 && r.top >= 0 && r.right <= s->width && r.bottom <= s->height && r.left < r.right &&
+           r.top < r.bottom;
+}
+
+RECT Whole(const DDrawSurfaceData* s) { return RECT{0, 0, s->width, s->height}; }
+
+// Waits until the surface's device context is free or held by this thread.
+bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
+    const auto me = std::this_thread::get_id();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_dcWaitMs.load());
+    return g_dcChanged.wait_until(lock, deadline, [&] { return !body->dcHeld || body->dcOwner == me; });
+}
+
+void WaitForSurfaceDc(DDrawSurfaceData* body) {
+    if (!body) return;
+    std::unique_lock<std::mutex> lock(g_dcMutex);
+    if (!WaitForDcFree(body, lock)) {
+        if (!g_dcWaitNoted.exchange(true))
+            DisplayTrace("ddraw: waited %d ms for a surface DC, going on", g_dcWaitMs.load());
+    }
+}
+
+void ReleaseSurfaceDcOwner(DDrawSurfaceData* body) {
+    {
+        std::lock_guard<std::mutex> lock(g_dcMutex);
+        body->dcHeld = false;
+        body->dcOwner = std::thread::id{};
+    }
+    g_dcChanged.notify_all();
+}
+
+void FillDesc(const DDrawSurfaceData* s, DDSURFACEDESC2* desc, void* address) {
+    const DWORD size = desc->dwSize ? desc->dwSize : sizeof(DDSURFACEDESC2);
+    memset(desc, 0, sizeof(DDSURFACEDESC2));
+    desc->dwSize = size;
+    desc->dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT;
+    desc->dwHeight = DWORD(s->height);
+    desc->dwWidth = DWORD(s->width);
+    desc->lPitch = s->width * 2;
+    desc->lpSurface = address;
+    desc->ddpfPixelFormat.dwSize = sizeof(DDPIXELFORMAT);
+    desc->ddpfPixelFormat.dwFlags = DDPF_RGB;
+    desc->ddpfPixelFormat.dwRGBBitCount = 16;
+    desc->ddpfPixelFormat.dwRBitMask = kRedMask565;
+    desc->ddpfPixelFormat.dwGBitMask = kGreenMask565;
+    desc->ddpfPixelFormat.dwBBitMask = kBlueMask565;
+    desc->ddsCaps.dwCaps = s->primary ? DDSCAPS_PRIMARYSURFACE : (DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY);
+}
+
+// Row loops of the blits, eight pixels at a time where the processor allows.
+inline void FillRow(uint16_t* out, int n, uint16_t colour) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi16(short(colour));
+    for (; x + 8 <= n; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+#endif
+    for (; x < n; ++x) out[x] = colour;
+}
+
+// Copies the pixels of `in` that differ from `key` (the two rows do not overlap).
+inline void KeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16(short(key));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i keep = _mm_cmpeq_epi16(s, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    for (; x < n; ++x)
+        if (in[x] != key) out[x] = in[x];
+}
+
+void FreeDeviceContexts(DDrawSurfaceData* body) {
+    delete body->tempDC;
+    body->tempDC = nullptr;
+    delete body->persistentDC;
+    body->persistentDC = nullptr;
+}
+
+}  // namespace
+
+void SetSurfaceDcWaitMs(int ms) { g_dcWaitMs.store(ms < 0 ? 0 : ms); }
+int GetSurfaceDcWaitMs() { return g_dcWaitMs.load(); }
+void ResetSurfaceDcWaitNote() { g_dcWaitNoted.store(false); }
+
+// ---------------------------------------------------------------------------------------------
+// The DirectDraw-style object and the clipper.
+
+HRESULT DirectDrawCreateEx(const void*, DDraw** ddraw, const void*, void*) {
+    if (!ddraw) return DDERR_INVALIDPARAMS;
+    DDraw* object = new (std::nothrow) DDraw();
+    if (!object) return DDERR_OUTOFMEMORY;
+    if (IDisplayPlatform* p = GetDisplayPlatform()) {
+        int w = 0, h = 0;
+        p->GetScreenSize(w, h);
+        if (w > 0 && h > 0) {
+            object->screenWidth_ = w;
+            object->screenHeight_ = h;
+        }
+    }
+    *ddraw = object;
+    return DD_OK;
+}
+
+HRESULT DDraw::SetCooperativeLevel(void* window, DWORD) {
+    if (!window || started_) return DD_OK;
+    IDisplayPlatform* p = GetDisplayPlatform();
+    int w = 0, h = 0;
+    if (!p || !p->GetClientSize(window, w, h) || w <= 0 || h <= 0) {
+        w = 800;
+        h = 600;
+    }
+    DisplayTrace("SetCooperativeLevel: starting SDL3 on client window %dx%d", w, h);
+    if (p && p->StartOnWindow(window, w, h)) {
+        started_ = true;
+        return DD_OK;
+    }
+    DisplayTrace("SDL3 start FAILED: %s", p ? p->GetError().c_str() : "no display platform registered");
+    return DDERR_GENERIC;
+}
+
+HRESULT DDraw::GetDisplayMode(DDSURFACEDESC2* desc) {
+    if (!desc) return DDERR_INVALIDPARAMS;
+    DDrawSurfaceData screen;
+    screen.width = screenWidth_;
+    screen.height = screenHeight_;
+    screen.primary = true;
+    FillDesc(&screen, desc, nullptr);
+    return DD_OK;
+}
+
+HRESULT DDraw::CreateSurface(DDSURFACEDESC2* desc, DDrawSurface** surface, void*) {
+    if (!desc || !surface) return DDERR_INVALIDPARAMS;
+    *surface = nullptr;
+    SurfaceLock lock;
+    auto* body = new (std::nothrow) DDrawSurfaceData();
+    if (!body) return DDERR_OUTOFMEMORY;
+    if ((desc->dwFlags & DDSD_CAPS) && (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)) {
+        body->primary = true;
+        body->width = screenWidth_;
+        body->height = screenHeight_;
+    } else {
+        if ((desc->dwFlags & (DDSD_HEIGHT | DDSD_WIDTH)) != (DDSD_HEIGHT | DDSD_WIDTH) || desc->dwWidth == 0 ||
+            desc->dwHeight == 0) {
+            delete body;
+            return DDERR_INVALIDPARAMS;
+        }
+        if ((desc->dwFlags & DDSD_PIXELFORMAT) && desc->ddpfPixelFormat.dwRGBBitCount != 16) {
+            delete body;
+            return DDERR_INVALIDPIXELFORMAT;
+        }
+        if (desc->dwWidth > DWORD(kMaxSurfaceSide) || desc->dwHeight > DWORD(kMaxSurfaceSide) ||
+            int64_t(desc->dwWidth) * desc->dwHeight > kMaxSurfacePixels) {
+            delete body;
+            return DDERR_OUTOFMEMORY;
+        }
+        body->width = int(desc->dwWidth);
+        body->height = int(desc->dwHeight);
+        body->store = static_cast<uint16_t*>(calloc(size_t(body->width) * size_t(body->height), sizeof(uint16_t)));
+        if (!body->store) {
+            delete body;
+            return DDERR_OUTOFMEMORY;
+        }
+        body->pixels = body->store;
+    }
+    *surface = new DDrawSurface(body);
+    return DD_OK;
+}
+
+HRESULT DDraw::CreateClipper(DWORD, DDrawClipper** clipper, void*) {
+    if (!clipper) return DDERR_INVALIDPARAMS;
+    *clipper = new DDrawClipper();
+    return DD_OK;
+}
+
+uint32_t DDraw::Release() {
+    if (started_) {
+        if (IDisplayPlatform* p = GetDisplayPlatform()) p->Stop();
+        started_ = false;
+    }
+    delete this;
+    return 0;
+}
+
+HRESULT DDrawClipper::SetHWnd(DWORD, void* window) {
+    window_ = window;
+    return DD_OK;
+}
+
+uint32_t DDrawClipper::Release() {
+    delete this;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Surfaces.
+
+int DDrawSurface::GetWidth() const { return body_ ? body_->width : 0; }
+int DDrawSurface::GetHeight() const { return body_ ? body_->height : 0; }
+bool DDrawSurface::IsPrimary() const { return body_ && body_->primary; }
+
+void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceData* src, const RECT& r,
+                            bool mirror, bool srcKeyOn, uint16_t srcKey, bool dstKeyOn, uint16_t dstKey) {
+    const int dw = d.right - d.left, dh = d.bottom - d.top;
+    const int rw = r.right - r.left, rh = r.bottom - r.top;
+    if (dw <= 0 || dh <= 0 || rw <= 0 || rh <= 0) return;
+
+    // Reading and writing one surface: read from a copy so that overlapping rectangles are safe.
+    const uint16_t* srcBase;
+    int srcPitch, srcLeft, srcTop;
+    std::vector<uint16_t> copy;
+    if (src == dst) {
+        copy.resize(size_t(rw) * size_t(rh));
+        for (int y = 0; y < rh; ++y)
+            memcpy(&copy[size_t(y) * rw], src->pixels + size_t(r.top + y) * src->width + r.left, size_t(rw) * 2);
+        srcBase = copy.data();
+        srcPitch = rw;
+        srcLeft = 0;
+        srcTop = 0;
+    } else {
+        srcBase = src->pixels;
+        srcPitch = src->width;
+        srcLeft = r.left;
+        srcTop = r.top;
+    }
+    uint16_t* dstBase = dst->pixels + size_t(d.top) * dst->width + d.left;
+    const int dstPitch = dst->width;
+
+    if (dw == rw && dh == rh) {
+        for (int y = 0; y < dh; ++y) {
+            const uint16_t* s = srcBase + size_t(srcTop + y) * srcPitch + srcLeft;
+            uint16_t* o = dstBase + size_t(y) * dstPitch;
+            if (!mirror && !srcKeyOn && !dstKeyOn) {
+                memcpy(o, s, size_t(dw) * 2);
+            } else if (!mirror && srcKeyOn && !dstKeyOn) {
+                KeyedRow(o, s, dw, srcKey);
+            } else {
+                for (int x = 0; x < dw; ++x) {
+                    const uint16_t p = mirror ? s[rw - 1 - x] : s[x];
+                    if ((srcKeyOn && p == srcKey) || (dstKeyOn && o[x] != dstKey)) continue;
+                    o[x] = p;
+                }
+            }
+        }
+        return;
+    }
+
+    // Nearest neighbour, always rounding down, in both directions.
+    std::vector<int> columns(size_t(dw), 0);
+    for (int i = 0; i < dw; ++i) {
+        const int step = int(uint64_t(i) * uint64_t(rw) / uint64_t(dw));
+        columns[size_t(i)] = mirror ? srcLeft + rw - 1 - step : srcLeft + step;
+    }
+    for (int j = 0; j < dh; ++j) {
+        const int row = srcTop + int(uint64_t(j) * uint64_t(rh) / uint64_t(dh));
+        const uint16_t* s = srcBase + size_t(row) * srcPitch;
+        uint16_t* o = dstBase + size_t(j) * dstPitch;
+        if (!srcKeyOn && !dstKeyOn) {
+            for (int x = 0; x < dw; ++x) o[x] = s[columns[size_t(x)]];
+        } else {
+            for (int x = 0; x < dw; ++x) {
+                const uint16_t p = s[columns[size_t(x)]];
+                if ((srcKeyOn && p == srcKey) || (dstKeyOn && o[x] != dstKey)) continue;
+                o[x] = p;
+            }
+        }
+    }
+}
+
+HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) {
+    if (!body_ || (source && !source->body_)) return DDERR_INVALIDOBJECT;
+    if (source) WaitForSurfaceDc(source->body_);
+    WaitForSurfaceDc(body_);
+    SurfaceLock lock;
+    DDrawSurfaceData* dst = body_;
+
+    if (flags & DDBLT_COLORFILL) {
+        if (!fx) return DDERR_INVALIDPARAMS;
+        if (dst->primary) return DD_OK;
+        RECT f = dest ? *dest : Whole(dst);
+        if (!Inside(dst, f)) {
+            if (!dst->clipped) return DDERR_INVALIDRECT;
+            f.left = std::max<LONG>(f.left, 0);
+            f.top = std::max<LONG>(f.top, 0);
+            f.right = std::min<LONG>(f.right, dst->width);
+            f.bottom = std::min<LONG>(f.bottom, dst->height);
+            if (f.left >= f.right || f.top >= f.bottom) return DD_OK;
+        }
+        const uint16_t colour = uint16_t(fx->dwFillColor);
+        const int w = f.right - f.left;
+        for (int y = f.top; y < f.bottom; ++y) FillRow(dst->pixels + size_t(y) * dst->width + f.left, w, colour);
+        return DD_OK;
+    }
+
+    if (!source) return DDERR_INVALIDPARAMS;
+    DDrawSurfaceData* src = source->body_;
+    if (src->primary) return DDERR_UNSUPPORTED;
+    RECT r = sourceRect ? *sourceRect : Whole(src);
+    if (!Inside(src, r)) return DDERR_INVALIDRECT;
+    if (dst->primary) return source->Present(r);
+
+    RECT d = dest ? *dest : Whole(dst);
+    if (!(d.left < d.right && d.top < d.bottom)) return DDERR_INVALIDRECT;
+    const bool mirror = (flags & DDBLT_DDFX) && fx && (fx->dwDDFX & DDBLTFX_MIRRORLEFTRIGHT);
+
+    if (!Inside(dst, d)) {
+        if (!dst->clipped) return DDERR_INVALIDRECT;
+        RECT e{std::max<LONG>(d.left, 0), std::max<LONG>(d.top, 0), std::min<LONG>(d.right, dst->width),
+               std::min<LONG>(d.bottom, dst->height)};
+        if (e.left >= e.right || e.top >= e.bottom) return DD_OK;
+        const double sx = double(r.right - r.left) / (double(d.right) - d.left);
+        const double sy = double(r.bottom - r.top) / (double(d.bottom) - d.top);
+        const LONG cutLeft = LONG((double(e.left) - d.left) * sx);
+        const LONG cutRight = LONG((double(d.right) - e.right) * sx);
+        if (!mirror) {
+            r.left += cutLeft;
+            r.right -= cutRight;
+        } else {
+            r.left += cutRight;
+            r.right -= cutLeft;
+        }
+        r.top += LONG((double(e.top) - d.top) * sy);
+        r.bottom -= LONG((double(d.bottom) - e.bottom) * sy);
+        if (r.left >= r.right || r.top >= r.bottom) return DD_OK;
+        d = e;
+    }
+
+    bool keyOn = false;
+    uint16_t key = 0;
+    if ((flags & DDBLT_KEYSRCOVERRIDE) && fx) {
+        keyOn = true;
+        key = uint16_t(fx->ddckSrcColorkey.dwColorSpaceLowValue);
+    } else if ((flags & DDBLT_KEYSRC) && src->srcKeySet) {
+        keyOn = true;
+        key = src->srcKey;
+    }
+    BlitRect(dst, d, src, r, mirror, keyOn, key, false, 0);
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::BltFast(LONG x, LONG y, DDrawSurface* source, RECT* sourceRect, DWORD flags) {
+    if (!body_ || !source || !source->body_) return DDERR_INVALIDOBJECT;
+    WaitForSurfaceDc(body_);
+    WaitForSurfaceDc(source->body_);
+    SurfaceLock lock;
+    DDrawSurfaceData* dst = body_;
+    DDrawSurfaceData* src = source->body_;
+    if (dst->primary || src->primary) return DDERR_UNSUPPORTED;
+    const RECT r = sourceRect ? *sourceRect : Whole(src);
+    if (!Inside(src, r) || x < 0 || y < 0) return DDERR_INVALIDRECT;
+    const int64_t right = int64_t(x) + (r.right - r.left), bottom = int64_t(y) + (r.bottom - r.top);
+    if (right > dst->width || bottom > dst->height) return DDERR_INVALIDRECT;
+    const RECT d{x, y, LONG(right), LONG(bottom)};
+    const bool srcKeyOn = (flags & DDBLTFAST_SRCCOLORKEY) && src->srcKeySet;
+    const bool dstKeyOn = (flags & DDBLTFAST_DESTCOLORKEY) && dst->dstKeySet;
+    BlitRect(dst, d, src, r, false, srcKeyOn, src->srcKey, dstKeyOn, dst->dstKey);
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, void*) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    if (!desc) return DDERR_INVALIDPARAMS;
+    WaitForSurfaceDc(body_);
+    SurfaceLock lock;
+    if (body_->primary) return DDERR_UNSUPPORTED;
+    uint16_t* address = body_->pixels;
+    if (rect) {
+        if (!Inside(body_, *rect)) return DDERR_INVALIDRECT;
+        address += size_t(rect->top) * body_->width + rect->left;
+    }
+    FillDesc(body_, desc, address);
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::GetSurfaceDesc(DDSURFACEDESC2* desc) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    if (!desc) return DDERR_INVALIDPARAMS;
+    SurfaceLock lock;
+    FillDesc(body_, desc, nullptr);
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::GetColorKey(DWORD flags, DDCOLORKEY* key) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    if (!key) return DDERR_INVALIDPARAMS;
+    SurfaceLock lock;
+    bool set;
+    uint16_t value;
+    if (flags & DDCKEY_SRCBLT) {
+        set = body_->srcKeySet;
+        value = body_->srcKey;
+    } else if (flags & DDCKEY_DESTBLT) {
+        set = body_->dstKeySet;
+        value = body_->dstKey;
+    } else {
+        return DDERR_INVALIDPARAMS;
+    }
+    if (!set) return DDERR_NOCOLORKEY;
+    key->dwColorSpaceLowValue = value;
+    key->dwColorSpaceHighValue = value;
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    SurfaceLock lock;
+    bool* set;
+    uint16_t* value;
+    if (flags & DDCKEY_SRCBLT) {
+        set = &body_->srcKeySet;
+        value = &body_->srcKey;
+    } else if (flags & DDCKEY_DESTBLT) {
+        set = &body_->dstKeySet;
+        value = &body_->dstKey;
+    } else {
+        return DDERR_INVALIDPARAMS;
+    }
+    *set = key != nullptr;
+    *value = key ? uint16_t(key->dwColorSpaceLowValue) : 0;
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::SetClipper(DDrawClipper* clipper) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    SurfaceLock lock;
+    body_->clipped = clipper != nullptr;
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::GetDC(SurfaceDC** dc) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    if (!dc) return DDERR_INVALIDPARAMS;
+    *dc = nullptr;
+    DDrawSurfaceData* body = body_;
+    if (body->primary) return DDERR_CANTCREATEDC;
+    {
+        std::unique_lock<std::mutex> lock(g_dcMutex);
+        if (!WaitForDcFree(body, lock)) {
+            if (!g_dcWaitNoted.exchange(true))
+                DisplayTrace("ddraw: GetDC waited %d ms for another thread's DC", g_dcWaitMs.load());
+            return DDERR_CANTCREATEDC;
+        }
+        if (body->dcHeld) return DDERR_CANTCREATEDC;  // this thread already holds it: no nesting
+        body->dcHeld = true;
+        body->dcOwner = std::this_thread::get_id();
+    }
+    SurfaceLock lock;
+    if (body->tempDC || body->persistentInUse) {
+        ReleaseSurfaceDcOwner(body);
+        return DDERR_CANTCREATEDC;
+    }
+    IDisplayPlatform* platform = GetDisplayPlatform();
+    if (body->width % 2 == 0) {
+        // The persistent context draws straight into the surface's own pixels: an even width
+        // makes every row a whole number of 4-byte units, as a device-independent bitmap wants.
+        if (!body->persistentDC) {
+            body->persistentDC = new (std::nothrow) SurfaceDC();
+            if (!body->persistentDC) {
+                DisplayTrace("ddraw: no DIB section for a %dx%d surface (GetDC fails)", body->width, body->height);
+                ReleaseSurfaceDcOwner(body);
+                return DDERR_CANTCREATEDC;
+            }
+            body->persistentDC->bits = body->pixels;
+            body->persistentDC->pitch = body->width * 2;
+            body->persistentDC->width = body->width;
+            body->persistentDC->height = body->height;
+        }
+        body->persistentInUse = true;
+        if (platform) platform->RegisterSurfaceDC(body->persistentDC);
+        *dc = body->persistentDC;
+        return DD_OK;
+    }
+    // Odd width: a temporary context over a padded copy, with a shadow of the pixels so that only
+    // what the drawing changed goes back at ReleaseDC.
+    try {
+        const int pitch = (body->width * 2 + 3) & ~3;
+        body->tempBits.assign(size_t(pitch) * body->height, 0);
+        for (int y = 0; y < body->height; ++y)
+            memcpy(&body->tempBits[size_t(y) * pitch], body->pixels + size_t(y) * body->width, size_t(body->width) * 2);
+        body->shadow.assign(body->pixels, body->pixels + size_t(body->width) * body->height);
+        body->tempDC = new SurfaceDC();
+        body->tempDC->bits = reinterpret_cast<uint16_t*>(body->tempBits.data());
+        body->tempDC->pitch = pitch;
+        body->tempDC->width = body->width;
+        body->tempDC->height = body->height;
+    } catch (const std::bad_alloc&) {
+        delete body->tempDC;
+        body->tempDC = nullptr;
+        body->tempBits.clear();
+        body->shadow.clear();
+        ReleaseSurfaceDcOwner(body);
+        return DDERR_CANTCREATEDC;
+    }
+    if (platform) platform->RegisterSurfaceDC(body->tempDC);
+    *dc = body->tempDC;
+    return DD_OK;
+}
+
+HRESULT DDrawSurface::ReleaseDC(SurfaceDC* dc) {
+    if (!body_) return DDERR_INVALIDOBJECT;
+    SurfaceLock lock;
+    DDrawSurfaceData* body = body_;
+    IDisplayPlatform* platform = GetDisplayPlatform();
+    if (body->persistentInUse) {
+        if (dc != body->persistentDC) return DDERR_NODC;
+        if (platform) {
+            platform->UnregisterSurfaceDC(dc);
+            platform->ResetSurfaceDC(dc);
+        }
+        body->persistentInUse = false;
+        ReleaseSurfaceDcOwner(body);
+        return DD_OK;
+    }
+    if (!body->tempDC || dc != body->tempDC) return DDERR_NODC;
+    if (platform) platform->UnregisterSurfaceDC(dc);
+    const int pitch = body->tempDC->pitch;
+    for (int y = 0; y < body->height; ++y) {
+        const uint16_t* drawn = reinterpret_cast<const uint16_t*>(&body->tempBits[size_t(y) * pitch]);
+        const uint16_t* before = &body->shadow[size_t(y) * body->width];
+        uint16_t* out = body->pixels + size_t(y) * body->width;
+        for (int x = 0; x < body->width; ++x)
+            if (drawn[x] != before[x]) out[x] = drawn[x];
+    }
+    body->shadow.clear();
+    body->shadow.shrink_to_fit();
+    body->tempBits.clear();
+    body->tempBits.shrink_to_fit();
+    delete body->tempDC;
+    body->tempDC = nullptr;
+    ReleaseSurfaceDcOwner(body);
+    return DD_OK;
+}
+
+uint32_t DDrawSurface::Release() {
+    if (!body_) return 0;
+    {
+        SurfaceLock lock;
+        if (IDisplayPlatform* p = GetDisplayPlatform()) {
+            if (body_->persistentInUse) p->UnregisterSurfaceDC(body_->persistentDC);
+            if (body_->tempDC) p->UnregisterSurfaceDC(body_->tempDC);
+        }
+        FreeDeviceContexts(body_);
+        delete body_;
+        body_ = nullptr;
+    }
+    delete this;
+    return 0;
+}
+
+HRESULT DDrawSurface::Present(const RECT& r) {
+    IDisplayPlatform* p = GetDisplayPlatform();
+    FrameBufferView fb;
+    if (!p || !p->GetFrameBuffer(fb)) return DDERR_GENERIC;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (fb.width != w || fb.height != h) {
+        if (!p->ResizeFrameBuffer(w, h) || !p->GetFrameBuffer(fb) || fb.width != w || fb.height != h)
+            return DDERR_GENERIC;
+    }
+    if (!fb.pixels || fb.pitch < w * 2) return DDERR_GENERIC;
+    const DDrawSurfaceData* s = body_;
+    for (int y = 0; y < h; ++y)
+        memcpy(reinterpret_cast<uint8_t*>(fb.pixels) + size_t(y) * fb.pitch,
+               s->pixels + size_t(r.top + y) * s->width + r.left, size_t(w) * 2);
+    return p->Present() ? DD_OK : DDERR_GENERIC;
+}

@@ -1,0 +1,456 @@
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "platform/Input.h"
+#include "platform/TraceLog.h"
+
+namespace qyx::platform {
+namespace {
+
+struct PlatformState {
+    std::atomic<bool> started{false};
+    PlatformConfig config;
+    SDL_Window* window = nullptr;
+    bool ownsWindow = false;
+    std::atomic<SDL_Renderer*> renderer{nullptr};
+    SDL_Texture* texture = nullptr;
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    std::vector<uint16_t> frame;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    std::atomic<SDL_ThreadID> windowThread{0};
+    std::atomic<bool> tracedWindowPresent{false};
+    std::atomic<bool> tracedHandOff{false};
+    std::atomic<uint32_t> presentEventType{0};
+
+    std::mutex errorMutex;
+    std::string lastError;
+
+    // Hand-off to the window thread.
+    std::mutex presentMutex;
+    std::vector<uint16_t> shared;
+    int32_t sharedWidth = 0;
+    int32_t sharedHeight = 0;
+    std::atomic<bool> pending{false};
+
+    std::mutex statsMutex;
+    WindowPresentStats stats;
+
+    std::mutex listenerMutex;
+    std::function<void(const SDL_Event&)> listener;
+
+    // Audio.
+    std::mutex audioMutex;
+    SDL_AudioStream* audioStream = nullptr;
+    std::mutex mixMutex;
+    AudioMixCallback mix = nullptr;
+    void* mixUser = nullptr;
+    std::vector<float> audioBuffer;  // used by SDL's audio thread only
+};
+
+PlatformState& S() {
+    static PlatformState* state = new PlatformState;
+    return *state;
+}
+
+thread_local bool tPumping = false;
+
+bool OnWindowThread() {
+    const SDL_ThreadID owner = S().windowThread.load();
+    return owner != 0 && owner == SDL_GetCurrentThreadID();
+}
+
+void SetLastError(const std::string& text) {
+    std::lock_guard<std::mutex> lock(S().errorMutex);
+    S().lastError = text;
+}
+
+bool SetPlatformError(const char* what) {
+    const std::string text = std::string(what) + ": " + SDL_GetError();
+    SetLastError(text);
+    TraceLog("FAIL %s", text.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+    return false;
+}
+
+void RecordWindowPresentTime(Uint64 start) {
+    const double ms = static_cast<double>(SDL_GetTicksNS() - start) / 1000000.0;
+    PlatformState& s = S();
+    std::lock_guard<std::mutex> lock(s.statsMutex);
+    s.stats.draws += 1;
+    s.stats.totalMs += ms;
+    if (ms > s.stats.longestMs) s.stats.longestMs = ms;
+}
+
+bool EnsureFrameTexture(int32_t width, int32_t height) {
+    PlatformState& s = S();
+    SDL_Renderer* renderer = s.renderer.load();
+    if (!renderer) return false;
+    if (s.texture && s.textureWidth == width && s.textureHeight == height) return true;
+    if (s.texture) {
+        SDL_DestroyTexture(s.texture);
+        s.texture = nullptr;
+        s.textureWidth = s.textureHeight = 0;
+    }
+    s.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!s.texture) return SetPlatformError("SDL_CreateTexture(RGB565)");
+    SDL_SetTextureScaleMode(s.texture, SDL_SCALEMODE_NEAREST);
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_LETTERBOX;
+    if (s.config.logicalPresentationMode == 1) mode = SDL_LOGICAL_PRESENTATION_STRETCH;
+    if (s.config.logicalPresentationMode == 2) mode = SDL_LOGICAL_PRESENTATION_INTEGER_SCALE;
+    if (!SDL_SetRenderLogicalPresentation(renderer, width, height, mode))
+        return SetPlatformError("SDL_SetRenderLogicalPresentation");
+    s.textureWidth = width;
+    s.textureHeight = height;
+    return true;
+}
+
+// Window thread only.
+bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+    PlatformState& s = S();
+    const Uint64 start = SDL_GetTicksNS();
+    bool ok = false;
+    SDL_Renderer* renderer = s.renderer.load();
+    if (renderer && pixels && width > 0 && height > 0 && EnsureFrameTexture(width, height)) {
+        bool drawn = true;
+        if (!SDL_UpdateTexture(s.texture, nullptr, pixels, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
+            drawn = SetPlatformError("SDL_RenderTexture");
+        const bool presented = SDL_RenderPresent(renderer);
+        PumpPlatformEvents();
+        ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+    }
+    RecordWindowPresentTime(start);
+    return ok;
+}
+
+void PresentPendingFrame() {
+    PlatformState& s = S();
+    s.pending.exchange(false);
+    std::vector<uint16_t> taken;
+    int32_t w, h;
+    {
+        std::lock_guard<std::mutex> lock(s.presentMutex);
+        taken.swap(s.shared);
+        w = s.sharedWidth;
+        h = s.sharedHeight;
+    }
+    if (!taken.empty() && s.renderer.load()) RenderFrame(taken.data(), w, h, w * 2);
+}
+
+void AudioStreamCallback(void* userdata, SDL_AudioStream* stream, int additional, int total) {
+    const int frames = additional / 8;
+    if (frames <= 0) return;
+    PlatformState& s = S();
+    s.audioBuffer.assign(static_cast<size_t>(frames) * 2, 0.0f);
+    {
+        std::lock_guard<std::mutex> lock(s.mixMutex);
+        if (s.mix) s.mix(s.audioBuffer.data(), frames, s.mixUser);
+    }
+    SDL_PutAudioStreamData(stream, s.audioBuffer.data(), frames * 8);
+}
+
+}  // namespace
+
+bool StartSdlOnWindow(const PlatformConfig& config) {
+    PlatformState& s = S();
+    if (s.started.load()) return true;
+    s.config = config;
+    SDL_SetHint(SDL_HINT_APP_NAME, config.applicationName.c_str());
+    if (config.dummyDrivers) {
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetLogOutputFunction(&SdlLogToTrace, nullptr);
+
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return SetPlatformError("SDL_Init");
+
+    if (config.window) {
+        s.window = config.window;
+        s.ownsWindow = false;
+    } else {
+        SDL_PropertiesID props = SDL_CreateProperties();
+        SDL_SetStringProperty(props, SDL_PROP_WINDOW_CREATE_TITLE_STRING, config.applicationName.c_str());
+        SDL_SetNumberProperty(props, SDL_PROP_WINDOW_CREATE_WIDTH_NUMBER, config.width > 0 ? config.width : 800);
+        SDL_SetNumberProperty(props, SDL_PROP_WINDOW_CREATE_HEIGHT_NUMBER, config.height > 0 ? config.height : 600);
+        SDL_SetBooleanProperty(props, SDL_PROP_WINDOW_CREATE_RESIZABLE_BOOLEAN, true);
+        s.window = SDL_CreateWindowWithProperties(props);
+        SDL_DestroyProperties(props);
+        if (!s.window) return SetPlatformError("SDL_CreateWindowWithProperties");
+        s.ownsWindow = true;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(s.window, nullptr);
+    if (!renderer) return SetPlatformError("SDL_CreateRenderer");
+    s.renderer.store(renderer);
+    SDL_HideCursor();
+
+    const uint32_t eventType = SDL_RegisterEvents(1);
+    if (eventType == 0) return SetPlatformError("SDL_RegisterEvents");
+    s.presentEventType.store(eventType);
+
+    if (config.vsync && !config.dummyDrivers) SDL_SetRenderVSync(renderer, 1);
+    s.windowThread.store(SDL_GetCurrentThreadID());
+
+    AllocFrameBuffer(config.width, config.height);
+    if (!EnsureFrameTexture(s.frameWidth, s.frameHeight)) return false;
+
+    SDL_Log("QYX platform: %s, video '%s', renderer '%s', framebuffer %dx%d RGB565", SDL_GetPlatform(),
+            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", SDL_GetRendererName(renderer),
+            s.frameWidth, s.frameHeight);
+    TraceLog("SDL3 up on client HWND: renderer '%s', owner thread %llu", SDL_GetRendererName(renderer),
+             static_cast<unsigned long long>(s.windowThread.load()));
+
+    const SDL_WindowFlags flags = SDL_GetWindowFlags(s.window);
+    ResetInputState((flags & SDL_WINDOW_MOUSE_FOCUS) != 0, (flags & SDL_WINDOW_INPUT_FOCUS) != 0);
+    s.started.store(true);
+    return true;
+}
+
+bool IsPlatformStarted() { return S().started.load(); }
+
+std::string GetPlatformError() {
+    std::lock_guard<std::mutex> lock(S().errorMutex);
+    return S().lastError;
+}
+
+FrameBuffer GetFrameBuffer() {
+    PlatformState& s = S();
+    FrameBuffer fb;
+    if (s.frame.empty()) return fb;
+    fb.pixels = s.frame.data();
+    fb.width = s.frameWidth;
+    fb.height = s.frameHeight;
+    fb.pitch = s.frameWidth * 2;
+    return fb;
+}
+
+bool ResizeFrameBuffer(int32_t width, int32_t height) {
+    if (!S().renderer.load() || width < 1 || height < 1) return false;
+    AllocFrameBuffer(width, height);
+    return true;
+}
+
+void AllocFrameBuffer(int32_t width, int32_t height) {
+    PlatformState& s = S();
+    if (width < 1 || height < 1) {
+        s.frame.clear();
+        s.frame.shrink_to_fit();
+        s.frameWidth = s.frameHeight = 0;
+        return;
+    }
+    s.frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    s.frameWidth = width;
+    s.frameHeight = height;
+}
+
+bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+    PlatformState& s = S();
+    if (!s.renderer.load()) return false;
+    if (!pixels || width < 1 || height < 1 || pitch < width * 2) {
+        SetLastError("present: bad frame");
+        return false;
+    }
+    if (OnWindowThread()) {
+        if (!s.tracedWindowPresent.exchange(true)) TraceLog("first present on the window thread");
+        return RenderFrame(pixels, width, height, pitch);
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.presentMutex);
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        if (s.shared.size() != count) s.shared.resize(count);
+        const size_t rowBytes = static_cast<size_t>(width) * 2;
+        if (pitch == width * 2) {
+            std::memcpy(s.shared.data(), pixels, rowBytes * height);
+        } else {
+            const auto* src = reinterpret_cast<const uint8_t*>(pixels);
+            for (int32_t y = 0; y < height; ++y)
+                std::memcpy(s.shared.data() + static_cast<size_t>(y) * width, src + static_cast<size_t>(y) * pitch,
+                            rowBytes);
+        }
+        s.sharedWidth = width;
+        s.sharedHeight = height;
+    }
+    if (!s.tracedHandOff.exchange(true))
+        TraceLog("first present from thread %llu: handed to window thread",
+                 static_cast<unsigned long long>(SDL_GetCurrentThreadID()));
+    if (s.pending.load()) {
+        std::lock_guard<std::mutex> lock(s.statsMutex);
+        s.stats.replaced += 1;
+    }
+    if (!s.pending.exchange(true)) {
+        SDL_Event e{};
+        e.type = s.presentEventType.load();
+        e.user.code = kPresentMessage;
+        if (e.type == 0 || !SDL_PushEvent(&e)) {
+            s.pending.store(false);
+            SetLastError("PostMessage(present) failed");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PlatformPresent() {
+    PlatformState& s = S();
+    if (!s.renderer.load()) return false;
+    if (s.frame.empty()) return false;
+    return PresentFrame(s.frame.data(), s.frameWidth, s.frameHeight, s.frameWidth * 2);
+}
+
+bool HandlePlatformEvent(SDL_Event& event) {
+    PlatformState& s = S();
+    const uint32_t presentType = s.presentEventType.load();
+    if (presentType != 0 && event.type == presentType) {
+        PresentPendingFrame();
+        return true;
+    }
+    if (SDL_Renderer* renderer = s.renderer.load()) SDL_ConvertEventToRenderCoordinates(renderer, &event);
+    HandleInputEvent(event);
+    return false;
+}
+
+void PumpPlatformEvents() {
+    if (tPumping) return;
+    tPumping = true;
+    if (OnWindowThread()) SDL_PumpEvents();
+    SDL_Event events[64];
+    for (;;) {
+        const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST);
+        if (n <= 0) break;
+        for (int i = 0; i < n; ++i) {
+            if (HandlePlatformEvent(events[i])) continue;
+            std::function<void(const SDL_Event&)> listener;
+            {
+                std::lock_guard<std::mutex> lock(S().listenerMutex);
+                listener = S().listener;
+            }
+            if (listener) listener(events[i]);
+        }
+    }
+    tPumping = false;
+}
+
+void SetPlatformEventListener(std::function<void(const SDL_Event&)> listener) {
+    std::lock_guard<std::mutex> lock(S().listenerMutex);
+    S().listener = std::move(listener);
+}
+
+uint32_t GetPresentEventType() { return S().presentEventType.load(); }
+
+WindowPresentStats TakeWindowPresentStats() {
+    PlatformState& s = S();
+    std::lock_guard<std::mutex> lock(s.statsMutex);
+    WindowPresentStats out = s.stats;
+    s.stats = WindowPresentStats{};
+    return out;
+}
+
+bool StartAudio(AudioMixCallback mix, void* user) {
+    PlatformState& s = S();
+    std::lock_guard<std::mutex> lock(s.audioMutex);
+    {
+        std::lock_guard<std::mutex> mixLock(s.mixMutex);
+        s.mix = mix;
+        s.mixUser = user;
+    }
+    if (s.audioStream) return true;
+    if (!SDL_InitSubSystem(SDL_INIT_AUDIO)) {
+        TraceLog("audio: SDL_InitSubSystem failed: %s", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec spec{};
+    spec.format = SDL_AUDIO_F32LE;
+    spec.channels = 2;
+    spec.freq = kAudioSampleRate;
+    s.audioStream = SDL_OpenAudioDeviceStream(SDL_AUDIO_DEVICE_DEFAULT_PLAYBACK, &spec, &AudioStreamCallback, nullptr);
+    if (!s.audioStream) {
+        TraceLog("audio: no output device: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_ResumeAudioStreamDevice(s.audioStream);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    TraceLog("audio: driver '%s', %d Hz stereo", driver ? driver : "", kAudioSampleRate);
+    return true;
+}
+
+bool IsAudioStarted() {
+    std::lock_guard<std::mutex> lock(S().audioMutex);
+    return S().audioStream != nullptr;
+}
+
+void StopPlatform() {
+    PlatformState& s = S();
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    s.texture = nullptr;
+    if (SDL_Renderer* renderer = s.renderer.exchange(nullptr)) SDL_DestroyRenderer(renderer);
+    if (s.window && s.ownsWindow) SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.ownsWindow = false;
+    {
+        std::lock_guard<std::mutex> lock(s.audioMutex);
+        if (s.audioStream) {
+            SDL_DestroyAudioStream(s.audioStream);
+            s.audioStream = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    SDL_Quit();
+    {
+        std::lock_guard<std::mutex> lock(s.presentMutex);
+        s.shared.clear();
+        s.shared.shrink_to_fit();
+        s.sharedWidth = s.sharedHeight = 0;
+    }
+    s.pending.store(false);
+    s.started.store(false);
+    s.config = PlatformConfig{};
+    s.textureWidth = s.textureHeight = 0;
+    s.frame.clear();
+    s.frame.shrink_to_fit();
+    s.frameWidth = s.frameHeight = 0;
+    s.windowThread.store(0);
+    s.tracedWindowPresent.store(false);
+    s.tracedHandOff.store(false);
+    s.presentEventType.store(0);
+    SetLastError("");
+}
+
+bool ReadRenderedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& height) {
+    PlatformState& s = S();
+    SDL_Renderer* renderer = s.renderer.load();
+    if (!renderer || !s.texture) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderTexture(renderer, s.texture, nullptr, nullptr);
+    SDL_Surface* read = SDL_RenderReadPixels(renderer, nullptr);
+    if (!read) return false;
+    SDL_Surface* converted = SDL_ConvertSurface(read, SDL_PIXELFORMAT_ARGB8888);
+    SDL_DestroySurface(read);
+    if (!converted) return false;
+    width = converted->w;
+    height = converted->h;
+    argb.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(argb.data() + static_cast<size_t>(y) * width,
+                    static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch,
+                    static_cast<size_t>(width) * 4);
+    SDL_DestroySurface(converted);
+    return true;
+}
+
+SDL_Window* GetPlatformWindow() { return S().window; }
+SDL_Renderer* GetPlatformRenderer() { return S().renderer.load(); }
+void GetFrameTextureSize(int32_t& width, int32_t& height) {
+    width = S().textureWidth;
+    height = S().textureHeight;
+}
+
+}  // namespace qyx::platform

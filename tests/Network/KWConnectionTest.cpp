@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "Network/KWConnection.h"
+#include "NetTestUtil.h"
+
+using namespace KWWire;
+
+namespace {
+const KWDeliveryClass kReliable500{500, 3, false};
+const KWDeliveryClass kUnreliable{0, 0, false};
+
+std::vector<uint8_t> SealedCopy(const KWDatagram& d) {
+    std::vector<uint8_t> w(*d);
+    Seal(w.data(), w.size());
+    return w;
+}
+
+// A plain datagram built field by field, sealed unless asked otherwise.
+std::vector<uint8_t> Datagram(uint16_t seq, uint16_t id, uint8_t flags, const std::vector<uint8_t>& body,
+                              bool seal = true) {
+    std::vector<uint8_t> d(kHeaderSize + body.size());
+    WriteHeader(d.data(), seq, id, flags);
+    if (!body.empty()) std::memcpy(d.data() + kHeaderSize, body.data(), body.size());
+    if (seal) Seal(d.data(), d.size());
+    return d;
+}
+
+std::vector<uint8_t> Fragment(uint32_t serial, uint16_t index, uint16_t count, uint32_t total, size_t pieceLength) {
+    std::vector<uint8_t> b(kFragmentHeaderSize + pieceLength, 0x33);
+    WriteFragmentHeader(b.data(), FragmentHeader{serial, index, count, total, 0});
+    return b;
+}
+
+// Sends one message from `a` to `b` with every datagram delivered once, in order; acks go back.
+std::vector<KWDatagramResult> Transfer(KWConnection& a, KWConnection& b, uint16_t id, const std::vector<uint8_t>& body,
+                                       bool compressed, const KWDeliveryClass& cls, uint32_t now = 0) {
+    std::vector<KWDatagram> out;
+    EXPECT_TRUE(a.BuildDatagrams(id, body.data(), body.size(), compressed, cls, now, out));
+    std::vector<KWDatagramResult> results;
+    std::vector<uint16_t> acks;
+    for (const auto& d : out) {
+        EXPECT_LE(d->size(), kMaxDatagram);
+        auto w = SealedCopy(d);
+        results.push_back(b.OnDatagram(w.data(), w.size(), now));
+        if (results.back().ackWanted) acks.push_back(results.back().ackSequence);
+    }
+    if (!acks.empty()) {
+        auto ack = BuildAck(acks.data(), acks.size());
+        Seal(ack.data(), ack.size());
+        EXPECT_TRUE(a.OnDatagram(ack.data(), ack.size(), now).isAck);
+    }
+    return results;
+}
+}  // namespace
+
+TEST(KWConnection, MessagesOfEveryBoundarySizeArriveWhole) {
+    for (size_t size : {0u, 1u, 1004u, 1005u, 2008u, 2009u, 65535u}) {
+        KWConnection a(0, 100, 7), b(0, 900, 1);
+        auto payload = nettest::MakePayload(size, static_cast<uint32_t>(size), false);
+        auto results = Transfer(a, b, 42, payload, false, kReliable500);
+        const size_t pieces = size <= kPieceSize ? 1 : (size + kPieceSize - 1) / kPieceSize;
+        ASSERT_EQ(results.size(), pieces) << size;
+        for (size_t i = 0; i + 1 < results.size(); ++i) EXPECT_FALSE(results[i].hasMessage);
+        ASSERT_TRUE(results.back().hasMessage) << size;
+        EXPECT_EQ(results.back().messageId, 42);
+        EXPECT_EQ(results.back().payload, payload);
+        EXPECT_EQ(a.PendingCount(), 0u) << "every piece acknowledged";
+        EXPECT_EQ(b.PartialCount(), 0u);
+    }
+}
+
+TEST(KWConnection, DeflatedBodyIsInflatedOnArrival) {
+    KWConnection a(0), b(0);
+    auto payload = nettest::MakePayload(30000, 1, true);
+    auto body = Deflate(payload.data(), payload.size());
+    auto results = Transfer(a, b, 14, body, true, kReliable500);
+    ASSERT_TRUE(results.back().hasMessage);
+    EXPECT_EQ(results.back().payload, payload);
+}
+
+TEST(KWConnection, PiecesArrivingInAnyOrderAreJoinedOnce) {
+    KWConnection a(0), b(0);
+    auto payload = nettest::MakePayload(5000, 3, false);
+    std::vector<KWDatagram> out;
+    ASSERT_TRUE(a.BuildDatagrams(7, payload.data(), payload.size(), false, kUnreliable, 0, out));
+    ASSERT_EQ(out.size(), 5u);
+    int delivered = 0;
+    for (int i : {4, 2, 2, 0, 3, 1, 1}) {
+        auto w = SealedCopy(out[i]);
+        auto r = b.OnDatagram(w.data(), w.size(), 0);
+        EXPECT_FALSE(r.ackWanted) << "unreliable datagrams are not acknowledged";
+        if (r.hasMessage) {
+            ++delivered;
+            EXPECT_EQ(r.payload, payload);
+        }
+    }
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(a.PendingCount(), 0u) << "unreliable sends are never pending";
+}
+
+TEST(KWConnection, DuplicateIsDroppedButAcknowledgedAgain) {
+    KWConnection a(0), b(0);
+    std::vector<KWDatagram> out;
+    uint8_t one = 9;
+    ASSERT_TRUE(a.BuildDatagrams(5, &one, 1, false, kReliable500, 0, out));
+    auto w = SealedCopy(out[0]);
+    auto first = b.OnDatagram(w.data(), w.size(), 0);
+    auto second = b.OnDatagram(w.data(), w.size(), 0);
+    EXPECT_TRUE(first.hasMessage);
+    EXPECT_FALSE(second.hasMessage);
+    EXPECT_EQ(second.drop, KWDropReason::Duplicate);
+    EXPECT_TRUE(second.ackWanted);
+    EXPECT_EQ(second.ackSequence, first.ackSequence);
+}
+
+TEST(KWConnection, SequenceNumbersWrapWithoutLoss) {
+    KWConnection a(0, 65500, 0xFFFFFFF0u), b(0);
+    int delivered = 0;
+    for (int i = 0; i < 100; ++i) {
+        auto p = nettest::MakePayload(i % 3 ? 10 : 1500, i, false);
+        auto results = Transfer(a, b, 3, p, false, kReliable500);
+        for (auto& r : results) delivered += r.hasMessage;
+    }
+    EXPECT_EQ(delivered, 100);
+}
+
+TEST(KWConnection, SequencesOlderThanTheWindowAreDropped) {
+    KWConnection b(0);
+    auto first = Datagram(10, 1, 0, {});
+    EXPECT_TRUE(b.OnDatagram(first.data(), first.size(), 0).hasMessage);
+    auto ahead = Datagram(10 + 1500, 1, 0, {});
+    EXPECT_TRUE(b.OnDatagram(ahead.data(), ahead.size(), 0).hasMessage);
+    auto late = Datagram(11, 1, 0, {});
+    EXPECT_EQ(b.OnDatagram(late.data(), late.size(), 0).drop, KWDropReason::Duplicate);
+    auto inWindow = Datagram(10 + 1000, 1, 0, {});
+    EXPECT_TRUE(b.OnDatagram(inWindow.data(), inWindow.size(), 0).hasMessage);
+}
+
+// Resend schedule: interval, then each wait a fifth longer; given up when the retries run out.
+TEST(KWConnection, ResendsBackOffByAFifthUntilRetriesRunOut) {
+    struct Case {
+        KWDeliveryClass cls;
+        std::vector<uint32_t> resendAt;
+        uint32_t giveUpAt;
+    };
+    const Case cases[] = {
+        {{500, 3, false}, {500, 1100, 1820}, 2684},
+        {{1500, 5, false}, {1500, 3300, 5460, 8052, 11162}, 14894},
+        {{1000, 1, false}, {1000}, 2200},
+    };
+    for (const Case& c : cases) {
+        nettest::LogCapture log;
+        KWConnection a(0);
+        std::vector<KWDatagram> out;
+        uint8_t byte = 1;
+        ASSERT_TRUE(a.BuildDatagrams(24, &byte, 1, false, c.cls, 0, out));
+        std::vector<uint32_t> sentAt;
+        std::vector<uint16_t> failed;
+        uint32_t failedAt = 0;
+        for (uint32_t t = 0; t <= 20000 && failed.empty(); ++t) {
+            std::vector<KWDatagram> resend;
+            a.CollectResends(t, resend, failed);
+            for (auto& d : resend) {
+                EXPECT_EQ(*d, *out[0]) << "resend carries the same datagram";
+                sentAt.push_back(t);
+            }
+            if (!failed.empty()) failedAt = t;
+        }
+        EXPECT_EQ(sentAt, c.resendAt) << c.cls.resendMs;
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0], 24);
+        EXPECT_EQ(failedAt, c.giveUpAt);
+        EXPECT_EQ(a.PendingCount(), 0u);
+        EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
+    }
+}
+
+TEST(KWConnection, AckStopsResends) {
+    KWConnection a(0), b(0);
+    auto results = Transfer(a, b, 11, {1, 2, 3}, false, kReliable500);
+    ASSERT_TRUE(results[0].hasMessage);
+    std::vector<KWDatagram> resend;
+    std::vector<uint16_t> failed;
+    a.CollectResends(100000, resend, failed);
+    EXPECT_TRUE(resend.empty());
+    EXPECT_TRUE(failed.empty());
+}
+
+TEST(KWConnection, PendingTableIsBoundedWithAFailLine) {
+    nettest::LogCapture log;
+    KWConnection a(0);
+    std::vector<KWDatagram> out;
+    uint8_t byte = 0;
+    for (size_t i = 0; i < KWConnection::kMaxPending; ++i) {
+        ASSERT_TRUE(a.BuildDatagrams(1, &byte, 1, false, kReliable500, 0, out));
+    }
+    out.clear();
+    EXPECT_FALSE(a.BuildDatagrams(1, &byte, 1, false, kReliable500, 0, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(log.CountContaining("KWConnection::AddPending --> FAIL (max pending)"), 1);
+    // Unreliable sends do not need room.
+    EXPECT_TRUE(a.BuildDatagrams(1, &byte, 1, false, kUnreliable, 0, out));
+}
+
+// Hostile and broken datagrams: each is dropped with its reason and delivers nothing.
+TEST(KWConnection, HostileDatagramsAreDroppedAndNamed) {
+    const std::vector<uint8_t> piece(kPieceSize, 0x11);
+    std::vector<uint8_t> badSum = Datagram(1, 1, 0, {1, 2, 3});
+    badSum[7] ^= 0x40;
+    std::vector<uint8_t> bombRaw(900000, 0);  // ~870 bytes deflated, 13x the limit inflated
+    uLongf bound = compressBound(bombRaw.size());
+    std::vector<uint8_t> bomb(4 + bound);
+    Put32(bomb.data(), 65535);
+    ASSERT_EQ(compress2(bomb.data() + 4, &bound, bombRaw.data(), bombRaw.size(), 9), Z_OK);
+    bomb.resize(4 + bound);
+    ASSERT_LT(bomb.size(), 1000u) << "the bomb fits in one datagram";
+    auto overLimit = Deflate(piece.data(), 100);
+    std::vector<uint8_t> cutHeader = Datagram(1, 1, 0, {});
+    cutHeader.resize(5);
+    Put32(overLimit.data(), 65536);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> wire;
+        KWDropReason reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, KWDropReason::Truncated},
+        {"header cut short", cutHeader, KWDropReason::Truncated},
+        {"over 1024 bytes", Datagram(1, 1, 0, std::vector<uint8_t>(1019, 0)), KWDropReason::Oversize},
+        {"wrong checksum", badSum, KWDropReason::BadChecksum},
+        {"not scrambled", Datagram(1, 1, 0, {1, 2, 3, 4}, false), KWDropReason::BadChecksum},
+        {"unknown flag", Datagram(1, 1, 0x80, {}), KWDropReason::BadFlags},
+        {"ack with other flags", Datagram(0, 0, kFlagAck | kFlagReliable, {0, 1}), KWDropReason::BadFlags},
+        {"ack of odd length", Datagram(0, 0, kFlagAck, {0, 1, 2}), KWDropReason::BadAck},
+        {"empty ack", Datagram(0, 0, kFlagAck, {}), KWDropReason::BadAck},
+        {"fragment header cut short", Datagram(1, 1, kFlagFragment, {0, 0, 0, 1}), KWDropReason::Truncated},
+        {"fragment index >= count", Datagram(1, 1, kFlagFragment, Fragment(1, 2, 2, 1500, 496)),
+         KWDropReason::BadFragment},
+        {"fragment count 0", Datagram(1, 1, kFlagFragment, Fragment(1, 0, 0, 1500, 1004)), KWDropReason::BadFragment},
+        {"fragment total over 65535", Datagram(1, 1, kFlagFragment, Fragment(1, 0, 66, 65536, 1004)),
+         KWDropReason::BadFragment},
+        {"fragment total 0", Datagram(1, 1, kFlagFragment, Fragment(1, 0, 1, 0, 0)), KWDropReason::BadFragment},
+        {"fragment count disagrees with total", Datagram(1, 1, kFlagFragment, Fragment(1, 0, 3, 1500, 1004)),
+         KWDropReason::BadFragment},
+        {"fragment piece of the wrong size", Datagram(1, 1, kFlagFragment, Fragment(1, 1, 2, 1500, 400)),
+         KWDropReason::BadFragment},
+        {"inflate output over the limit", Datagram(1, 1, kFlagCompressed, overLimit), KWDropReason::InflateFailed},
+        {"inflate bomb", Datagram(1, 1, kFlagCompressed, bomb), KWDropReason::InflateFailed},
+        {"compressed garbage", Datagram(1, 1, kFlagCompressed, {0, 0, 0, 9, 1, 2, 3}), KWDropReason::InflateFailed},
+    };
+    for (const Case& c : cases) {
+        KWConnection b(0);
+        auto r = b.OnDatagram(c.wire.data(), c.wire.size(), 0);
+        EXPECT_EQ(r.drop, c.reason) << c.name << ": got " << KWDropReasonName(r.drop);
+        EXPECT_FALSE(r.hasMessage) << c.name;
+        EXPECT_EQ(b.PartialCount(), 0u) << c.name;
+    }
+}
+
+TEST(KWConnection, PiecesThatContradictAMessageInProgressAreDropped) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> second;
+    };
+    const Case cases[] = {
+        {"same piece again under a new sequence", Datagram(2, 1, kFlagFragment, Fragment(5, 0, 2, 1500, 1004))},
+        {"another message id", Datagram(2, 9, kFlagFragment, Fragment(5, 1, 2, 1500, 496))},
+        {"another total", Datagram(2, 1, kFlagFragment, Fragment(5, 1, 2, 1600, 596))},
+        {"compressed flag differs", Datagram(2, 1, kFlagFragment | kFlagCompressed, Fragment(5, 1, 2, 1500, 496))},
+    };
+    for (const Case& c : cases) {
+        KWConnection b(0);
+        auto first = Datagram(1, 1, kFlagFragment, Fragment(5, 0, 2, 1500, 1004));
+        EXPECT_EQ(b.OnDatagram(first.data(), first.size(), 0).drop, KWDropReason::None);
+        auto r = b.OnDatagram(c.second.data(), c.second.size(), 0);
+        EXPECT_NE(r.drop, KWDropReason::None) << c.name;
+        EXPECT_FALSE(r.hasMessage) << c.name;
+        // The message in progress still completes with its own last piece.
+        auto last = Datagram(3, 1, kFlagFragment, Fragment(5, 1, 2, 1500, 496));
+        EXPECT_TRUE(b.OnDatagram(last.data(), last.size(), 0).hasMessage) << c.name;
+    }
+}
+
+TEST(KWConnection, ReassemblyBookkeepingStaysBounded) {
+    KWConnection b(0);
+    for (uint32_t serial = 0; serial < 300; ++serial) {
+        auto d = Datagram(static_cast<uint16_t>(serial), 1, kFlagFragment, Fragment(serial, 0, 66, 65535, 1004));
+        b.OnDatagram(d.data(), d.size(), serial);
+        ASSERT_LE(b.PartialCount(), KWConnection::kMaxPartialMessages);
+    }
+    b.ExpirePartials(300 + KWConnection::kPartialTimeoutMs);
+    EXPECT_EQ(b.PartialCount(), 0u);
+}

@@ -1,0 +1,388 @@
+// The whole transport over loopback: a client in connecting mode against a manager in serving mode.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "Network/KWNetworkPacketM.h"
+#include "NetTestUtil.h"
+
+using namespace KWWire;
+using nettest::WaitUntil;
+
+namespace {
+const KWDeliveryClass kReliable{1000, 3, false};
+const KWDeliveryClass kUnreliable{0, 0, false};
+
+struct Received {
+    KWPeerAddress from;
+    uint16_t id;
+    std::vector<uint8_t> payload;
+};
+
+// Collects what a transport delivers.
+struct Inbox {
+    std::mutex lock;
+    std::vector<Received> items;
+
+    void Add(const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+        std::lock_guard<std::mutex> g(lock);
+        items.push_back({from, id, std::vector<uint8_t>(p, p + n)});
+    }
+    size_t Size() {
+        std::lock_guard<std::mutex> g(lock);
+        return items.size();
+    }
+    std::vector<Received> Take() {
+        std::lock_guard<std::mutex> g(lock);
+        return std::move(items);
+    }
+    static void Callback(void* context, int, int, uint16_t id, const uint8_t* p, int32_t n) {
+        static_cast<Inbox*>(context)->Add({}, id, p, n);
+    }
+};
+
+// Counts the datagrams a transport puts on the wire, by message id, then hands them on.
+class CountingFilter : public KWDatagramFilter {
+public:
+    explicit CountingFilter(std::shared_ptr<KWDatagramFilter> next = nullptr, const IClock* clock = nullptr)
+        : next_(std::move(next)), clock_(clock) {}
+    void Process(const uint8_t* d, size_t n, const Emit& emit) override {
+        std::vector<uint8_t> plain(d, d + n);
+        if (Unseal(plain.data(), n)) {
+            Header h = ReadHeader(plain.data());
+            std::lock_guard<std::mutex> g(lock_);
+            if (!(h.flags & kFlagAck)) {
+                ++byId_[h.messageId];
+                if (clock_) times_.push_back(clock_->NowMs());
+            }
+        }
+        if (next_)
+            next_->Process(d, n, emit);
+        else
+            emit(d, n);
+    }
+    int Count(uint16_t id) {
+        std::lock_guard<std::mutex> g(lock_);
+        return byId_[id];
+    }
+    std::vector<uint32_t> Times() {
+        std::lock_guard<std::mutex> g(lock_);
+        return times_;
+    }
+
+private:
+    std::shared_ptr<KWDatagramFilter> next_;
+    const IClock* clock_;
+    std::mutex lock_;
+    std::map<uint16_t, int> byId_;
+    std::vector<uint32_t> times_;
+};
+
+class Loopback : public ::testing::Test {
+protected:
+    void StartServer(IClock& clock = SystemClock(), uint32_t peerTimeoutMs = 30000) {
+        server_ = std::make_unique<KWNetworkPacketM>(clock);
+        KWServingOptions o;
+        o.peerTimeoutMs = peerTimeoutMs;
+        o.onMessage = [this](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+            serverInbox_.Add(from, id, p, n);
+        };
+        o.onPeerEvent = [this](const KWPeerAddress& peer, KWPeerEvent e, uint16_t) {
+            std::lock_guard<std::mutex> g(eventLock_);
+            events_.push_back(e);
+        };
+        ASSERT_TRUE(server_->StartServing(o));
+        ASSERT_NE(server_->LocalPort(), 0);
+    }
+    void StartClient(IClock& clock = SystemClock(), std::shared_ptr<KWDatagramFilter> filter = nullptr) {
+        client_ = std::make_unique<KWNetworkPacketM>(clock);
+        if (filter) client_->SetSendFilter(filter);
+        ASSERT_TRUE(client_->StartConnecting("127.0.0.1", server_->LocalPort(), &Inbox::Callback, &clientInbox_));
+    }
+    KWPeerAddress ClientAddress() { return {0x7F000001, client_->LocalPort()}; }
+    std::vector<KWPeerEvent> Events() {
+        std::lock_guard<std::mutex> g(eventLock_);
+        return events_;
+    }
+    void OpenGate() {
+        {
+            std::lock_guard<std::mutex> l(gate_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void TearDown() override {
+        OpenGate();
+        if (client_) client_->Shutdown();
+        if (server_) server_->Shutdown();
+    }
+
+    // Declared before the transports, which read them until they are shut down.
+    ManualClock clientClock_{1000}, serverClock_{0};
+    Inbox serverInbox_, clientInbox_;
+    std::unique_ptr<KWNetworkPacketM> server_, client_;
+    std::mutex eventLock_;
+    std::vector<KWPeerEvent> events_;
+    std::mutex gate_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+}  // namespace
+
+TEST_F(Loopback, MessagesOfEveryBoundarySizeCrossBothWaysExactly) {
+    StartServer();
+    StartClient();
+    EXPECT_EQ(client_->ResolvedAddress(), "127.0.0.1:" + std::to_string(server_->LocalPort()));
+    const size_t sizes[] = {0, 1, 1004, 1005, 2048, 2049, 65535};
+    std::vector<std::vector<uint8_t>> sent;
+    for (bool compressible : {false, true}) {
+        for (size_t size : sizes) {
+            sent.push_back(nettest::MakePayload(size, static_cast<uint32_t>(sent.size()), compressible));
+            client_->SendUDPPacket(static_cast<uint16_t>(sent.size()), sent.back().data(), size, kReliable);
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == sent.size(); }));
+    auto got = serverInbox_.Take();
+    std::map<uint16_t, Received> byId;
+    for (auto& r : got) byId[r.id] = r;
+    ASSERT_EQ(byId.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(byId[static_cast<uint16_t>(i + 1)].payload, sent[i]) << "message " << i + 1;
+        EXPECT_EQ(byId[static_cast<uint16_t>(i + 1)].from, ClientAddress());
+    }
+    // And back to the client from the serving side.
+    for (size_t i = 0; i < sent.size(); ++i) {
+        ASSERT_TRUE(server_->SendTo(ClientAddress(), static_cast<uint16_t>(100 + i), sent[i].data(), sent[i].size(),
+                                    kReliable));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return clientInbox_.Size() == sent.size(); }));
+    for (auto& r : clientInbox_.Take()) EXPECT_EQ(r.payload, sent[r.id - 100]) << r.id;
+    EXPECT_TRUE(WaitUntil([&] { return client_->PendingSends() == 0 && server_->PendingSends() == 0; }));
+}
+
+TEST_F(Loopback, MessageOf65536BytesIsRefused) {
+    StartServer();
+    StartClient();
+    std::vector<uint8_t> big(65536, 7);
+    client_->SendUDPPacket(1, big.data(), big.size(), kReliable);
+    EXPECT_EQ(client_->Stats().sendsRefused, 1u);
+    EXPECT_FALSE(server_->SendTo(ClientAddress(), 1, big.data(), big.size(), kReliable));
+    uint8_t marker = 1;
+    client_->SendUDPPacket(2, &marker, 1, kReliable);
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 1; }));
+    EXPECT_EQ(serverInbox_.Take()[0].id, 2);
+}
+
+TEST_F(Loopback, AlwaysCompressedClassTravelsDeflated) {
+    StartServer();
+    auto counter = std::make_shared<CountingFilter>();
+    StartClient(SystemClock(), counter);
+    std::string login = "account\0password";
+    client_->SendUDPPacket(14, reinterpret_cast<const uint8_t*>(login.data()), login.size(), {3000, 3, true});
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 1; }));
+    auto r = serverInbox_.Take()[0];
+    EXPECT_EQ(std::string(r.payload.begin(), r.payload.end()), login);
+}
+
+// A bad link both ways: reliable messages arrive exactly once and whole, unreliable ones at most
+// once and are never resent.
+TEST_F(Loopback, LossyLinkDeliversReliableMessagesExactlyOnce) {
+    StartServer();
+    server_->Shutdown();
+    server_ = std::make_unique<KWNetworkPacketM>();
+    auto serverLink = std::make_shared<KWLossyFilter>(4, 6, 5);
+    server_->SetSendFilter(serverLink);
+    KWServingOptions o;
+    o.onMessage = [this](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+        serverInbox_.Add(from, id, p, n);
+    };
+    ASSERT_TRUE(server_->StartServing(o));
+    auto clientLink = std::make_shared<KWLossyFilter>(3, 5, 7);
+    auto counter = std::make_shared<CountingFilter>(clientLink);
+    StartClient(SystemClock(), counter);
+
+    const KWDeliveryClass fast{20, 30, false};
+    constexpr int kEach = 120;
+    std::map<uint32_t, std::vector<uint8_t>> reliable, unreliable;
+    for (int i = 0; i < kEach; ++i) {
+        auto rp = nettest::MakePayload(i % 10 == 0 ? 3500 : 4 + i, i, false);
+        rp[0] = rp[1] = rp[2] = 0;
+        rp[3] = static_cast<uint8_t>(i);
+        reliable[i] = rp;
+        client_->SendUDPPacket(500, rp.data(), rp.size(), fast);
+        auto up = nettest::MakePayload(8, 1000 + i, false);
+        up[0] = static_cast<uint8_t>(i);
+        unreliable[i] = up;
+        client_->SendUDPPacket(600, up.data(), up.size(), kUnreliable);
+    }
+    auto reliableCount = [&] {
+        std::lock_guard<std::mutex> g(serverInbox_.lock);
+        int n = 0;
+        for (auto& r : serverInbox_.items) n += r.id == 500;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return reliableCount() >= kEach; }, 20000)) << reliableCount();
+    ASSERT_TRUE(WaitUntil([&] { return client_->PendingSends() == 0; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
+
+    std::map<uint32_t, int> seenReliable, seenUnreliable;
+    for (auto& r : serverInbox_.Take()) {
+        if (r.id == 500) {
+            ASSERT_GE(r.payload.size(), 4u);
+            uint32_t i = r.payload[3];
+            EXPECT_EQ(r.payload, reliable[i]) << "reliable " << i << " whole";
+            ++seenReliable[i];
+        } else {
+            ASSERT_EQ(r.id, 600);
+            uint32_t i = r.payload[0];
+            EXPECT_EQ(r.payload, unreliable[i]);
+            ++seenUnreliable[i];
+        }
+    }
+    EXPECT_EQ(seenReliable.size(), static_cast<size_t>(kEach));
+    for (auto& [i, n] : seenReliable) EXPECT_EQ(n, 1) << "reliable " << i;
+    for (auto& [i, n] : seenUnreliable) EXPECT_EQ(n, 1) << "unreliable " << i;
+    EXPECT_LT(seenUnreliable.size(), static_cast<size_t>(kEach)) << "the link did lose some";
+    EXPECT_EQ(counter->Count(600), kEach) << "unreliable datagrams are sent once";
+    EXPECT_GT(client_->Stats().resends, 0u);
+    EXPECT_GT(server_->Stats().Dropped(KWDropReason::Duplicate), 0u);
+    EXPECT_GT(clientLink->Dropped() + clientLink->Duplicated() + clientLink->Reordered(), 0u);
+    EXPECT_EQ(server_->Stats().HostileDropped(), 0u);
+}
+
+// Resend timing through the whole path with a hand-driven clock and a link that loses everything.
+TEST_F(Loopback, ResendsFollowTheBackOffAndGiveUpWithAFailLine) {
+    nettest::LogCapture log;
+    StartServer();
+    ManualClock& clock = clientClock_;
+    auto counter = std::make_shared<CountingFilter>(std::make_shared<KWLossyFilter>(1, 0, 0), &clock);
+    StartClient(clock, counter);
+    uint8_t payload[6] = {0, 1, 0, 2, 0, 3};
+    client_->SendUDPPacket(24, payload, sizeof payload, {500, 3, false});
+    ASSERT_TRUE(WaitUntil([&] { return counter->Count(24) == 1; }));
+
+    struct Step {
+        uint32_t at;
+        uint64_t resends;
+        uint64_t failed;
+    };
+    const Step steps[] = {{499, 0, 0},  {500, 1, 0},  {1099, 1, 0}, {1100, 2, 0},
+                          {1819, 2, 0}, {1820, 3, 0}, {2683, 3, 0}, {2684, 3, 1}};
+    for (const Step& s : steps) {
+        clock.Set(1000 + s.at);
+        client_->RunMaintenance();
+        auto st = client_->Stats();
+        EXPECT_EQ(st.resends, s.resends) << "at " << s.at;
+        EXPECT_EQ(st.sendsFailed, s.failed) << "at " << s.at;
+        // Let the send thread put the resend on the wire before the clock moves on.
+        ASSERT_TRUE(WaitUntil([&] { return counter->Count(24) == static_cast<int>(1 + s.resends); }));
+    }
+    EXPECT_EQ(counter->Times(), (std::vector<uint32_t>{1000, 1500, 2100, 2820}));
+    EXPECT_EQ(client_->PendingSends(), 0u);
+    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
+    EXPECT_EQ(serverInbox_.Size(), 0u);
+}
+
+TEST_F(Loopback, DatagramsFromAnyoneButTheServerAreDropped) {
+    StartServer();
+    StartClient();
+    // A stranger on another port sends a well-formed message to the client's port.
+    KWUDPNetwork stranger;
+    ASSERT_TRUE(stranger.OpenBound("127.0.0.1", 0));
+    std::vector<uint8_t> d(kHeaderSize + 3, 1);
+    WriteHeader(d.data(), 1, 77, 0);
+    Seal(d.data(), d.size());
+    ASSERT_TRUE(stranger.SendTo(ClientAddress(), d.data(), d.size()));
+    // The same bytes handed to the receive path as from a stranger are counted and dropped.
+    auto r = client_->ReceiveDatagram(stranger.Local(), d.data(), d.size());
+    EXPECT_EQ(r.drop, KWDropReason::ForeignSource);
+    EXPECT_EQ(client_->Stats().Dropped(KWDropReason::ForeignSource), 1u);
+    uint8_t b = 5;
+    server_->SendTo(ClientAddress(), 78, &b, 1, kReliable);
+    ASSERT_TRUE(WaitUntil([&] { return clientInbox_.Size() == 1; }));
+    EXPECT_EQ(clientInbox_.Take()[0].id, 78) << "the stranger's 77 never arrives";
+}
+
+TEST_F(Loopback, ServingModeReportsPeersJoiningAndGoingSilent) {
+    ManualClock& serverClock = serverClock_;
+    StartServer(serverClock, 1000);
+    StartClient();
+    uint8_t b = 1;
+    client_->SendUDPPacket(10, &b, 1, kReliable);
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Events().size() == 1; }));
+    EXPECT_EQ(Events()[0], KWPeerEvent::Joined);
+    EXPECT_EQ(server_->Peers(), std::vector<KWPeerAddress>{ClientAddress()});
+    serverClock.Set(999);
+    server_->RunMaintenance();
+    EXPECT_EQ(server_->Peers().size(), 1u);
+    serverClock.Set(1000);
+    server_->RunMaintenance();
+    EXPECT_TRUE(server_->Peers().empty());
+    ASSERT_TRUE(WaitUntil([&] { return Events().size() == 2; }));
+    EXPECT_EQ(Events()[1], KWPeerEvent::Lost);
+}
+
+TEST_F(Loopback, StrangersWithBrokenDatagramsGetNoState) {
+    StartServer();
+    KWPeerAddress stranger{0x7F000001, 40000};
+    std::vector<uint8_t> junk(30, 0xAB);
+    EXPECT_EQ(server_->ReceiveDatagram(stranger, junk.data(), junk.size()).drop, KWDropReason::BadChecksum);
+    EXPECT_EQ(server_->ReceiveDatagram(stranger, junk.data(), 3).drop, KWDropReason::Truncated);
+    EXPECT_TRUE(server_->Peers().empty());
+    EXPECT_EQ(server_->Stats().HostileDropped(), 2u);
+}
+
+TEST_F(Loopback, BacklogCountsQueuedMessagesAndCallbackFaultsAreContained) {
+    nettest::LogCapture log;
+    server_ = std::make_unique<KWNetworkPacketM>();
+    KWServingOptions o;
+    o.onMessage = [&](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+        if (id == 1) {
+            std::unique_lock<std::mutex> l(gate_);
+            opened_.wait(l, [&] { return open_; });
+        }
+        if (id == 2) throw std::runtime_error("handler fault");
+        serverInbox_.Add(from, id, p, n);
+    };
+    ASSERT_TRUE(server_->StartServing(o));
+    StartClient();
+    uint8_t b = 0;
+    for (uint16_t id : {1, 2, 3}) client_->SendUDPPacket(id, &b, 1, kReliable);
+    ASSERT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 3; }));
+    OpenGate();
+    ASSERT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
+    auto got = serverInbox_.Take();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].id, 3) << "delivery goes on after a handler throws";
+    EXPECT_EQ(log.CountContaining("Exception: handler fault"), 1);
+}
+
+TEST(KWNetworkPacketM, UnresolvableHostFailsAndShutdownIsIdempotent) {
+    KWNetworkPacketM m;
+    Inbox inbox;
+    EXPECT_FALSE(m.StartConnecting("no-such-host.invalid", 11677, &Inbox::Callback, &inbox));
+    EXPECT_EQ(m.ResolvedAddress(), "");
+    uint8_t b = 0;
+    m.SendUDPPacket(1, &b, 1, kReliable);
+    EXPECT_EQ(m.Stats().sendsRefused, 1u);
+    m.Shutdown();
+    m.Shutdown();
+}
+
+TEST(KWNetworkPacketM, HostNamesResolveAndRestartIsRefused) {
+    KWUDPNetwork peer;
+    ASSERT_TRUE(peer.OpenBound("127.0.0.1", 0));
+    KWNetworkPacketM m;
+    Inbox inbox;
+    ASSERT_TRUE(m.StartConnecting("localhost", peer.Local().port, &Inbox::Callback, &inbox));
+    EXPECT_EQ(m.ResolvedAddress(), "127.0.0.1:" + std::to_string(peer.Local().port));
+    EXPECT_TRUE(m.IsRunning());
+    EXPECT_FALSE(m.StartConnecting("localhost", peer.Local().port, &Inbox::Callback, &inbox));
+    m.Shutdown();
+    EXPECT_FALSE(m.IsRunning());
+    m.Shutdown();
+}

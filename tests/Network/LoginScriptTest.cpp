@@ -1,0 +1,181 @@
+#include "tools/testserver/LoginScript.h"
+#include "tools/testserver/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+VRKPacket Request(uint16_t id) {
+    VRKPacket p;
+    p.Put16(id);
+    return p;
+}
+
+VRKPacket LoginRequest(const std::string& account, const std::string& password) {
+    VRKPacket p = Request(14);
+    p.Put8(account.size()).PutBytes(account).Put8(password.size()).PutBytes(password);
+    p.Put16(1815).Put16(0).Put16(21).Put16(12);
+    return p;
+}
+
+// The single reply to `request`, read position after its id.
+VRKPacket OnlyReply(LoginScript& script, const VRKPacket& request, uint16_t expectedId) {
+    std::vector<VRKPacket> replies = script.Handle(request);
+    EXPECT_EQ(replies.size(), 1u);
+    if (replies.empty()) return VRKPacket();
+    VRKPacket r = replies[0];
+    EXPECT_EQ(r.Get16(), expectedId);
+    return r;
+}
+
+TEST(LoginScript, AnswersTheHandshakeAsTheClientReadsIt) {
+    LoginScriptOptions options;
+    options.motd = "a\r\nb";
+    options.loginValue = 0x01020304;
+    LoginScript script(options);
+
+    VRKPacket greeting = OnlyReply(script, Request(18), 18);
+    greeting.Get32();
+    greeting.Get16();
+    EXPECT_EQ(greeting.GetRemaining(), 0u);
+
+    VRKPacket motd = OnlyReply(script, Request(66), 66);
+    EXPECT_EQ(motd.GetString(), "a\r\nb");
+    EXPECT_EQ(motd.GetRemaining(), 0u);
+
+    VRKPacket login = OnlyReply(script, LoginRequest("Ann", "secret"), 14);
+    EXPECT_EQ(login.Get8(), 0);
+    login.GetString();
+    EXPECT_EQ(login.Get32(), 0x01020304u);
+    EXPECT_EQ(login.GetRemaining(), 0u);
+    EXPECT_TRUE(script.LoggedIn());
+    EXPECT_EQ(script.Account(), "Ann");
+
+    VRKPacket version = Request(99);
+    version.Put32(1815);
+    VRKPacket accepted = OnlyReply(script, version, 99);
+    EXPECT_EQ(accepted.Get32(), 1u);
+
+    EXPECT_FALSE(script.ClientLeft());
+    EXPECT_TRUE(script.Handle(Request(20)).empty());
+    EXPECT_TRUE(script.ClientLeft());
+    EXPECT_EQ(script.MessagesSeen(), 5u);
+}
+
+TEST(LoginScript, RefusalsAndForcedResults) {
+    LoginScriptOptions options;
+    options.password = "right";
+    LoginScript script(options);
+    VRKPacket refused = OnlyReply(script, LoginRequest("Ann", "wrong"), 14);
+    EXPECT_EQ(refused.Get8(), 1);
+    EXPECT_EQ(refused.GetString(), "Wrong password.");
+    EXPECT_FALSE(script.LoggedIn());
+
+    VRKPacket ok = OnlyReply(script, LoginRequest("Ann", "right"), 14);
+    EXPECT_EQ(ok.Get8(), 0);
+
+    struct Forced {
+        int result;
+        size_t fieldsAfterResult;  // bytes after the result byte
+    };
+    for (const Forced f : {Forced{2, 0}, Forced{3, 2 + 11 + 4}, Forced{7, 0}}) {
+        LoginScriptOptions o;
+        o.forcedLoginResult = f.result;
+        LoginScript forced(o);
+        VRKPacket r = OnlyReply(forced, LoginRequest("x", "y"), 14);
+        EXPECT_EQ(r.Get8(), f.result);
+        EXPECT_EQ(r.GetRemaining(), f.fieldsAfterResult);
+    }
+
+    VRKPacket oldVersion = Request(99);
+    oldVersion.Put32(1700);
+    EXPECT_EQ(OnlyReply(script, oldVersion, 99).Get32(), 2u);
+}
+
+TEST(LoginScript, MalformedAndUnscriptedRequestsGetNoReply) {
+    LoginScript script;
+    VRKPacket truncatedLogin = Request(14);
+    truncatedLogin.Put8(10).PutBytes(std::string("abc"));
+    VRKPacket truncatedVersion = Request(99);
+    truncatedVersion.Put16(1);
+    const VRKPacket cases[] = {truncatedLogin, truncatedVersion, Request(10), Request(24), VRKPacket()};
+    for (const VRKPacket& c : cases) EXPECT_TRUE(script.Handle(c).empty());
+    EXPECT_FALSE(script.LoggedIn());
+    EXPECT_FALSE(script.ClientLeft());
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerHarness {
+    explicit ServerHarness(TestServerOptions options)
+        : server(std::move(options),
+                 [this](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& d) {
+                     sent.push_back({id, std::vector<uint8_t>(payload, payload + length), d});
+                 },
+                 clock) {}
+    void Deliver(uint16_t id, std::vector<uint8_t> payload = {}) {
+        TestServer::OnMessage(&server, 0, 0, id, payload.data(), static_cast<int32_t>(payload.size()));
+    }
+    struct Sent {
+        uint16_t id;
+        std::vector<uint8_t> payload;
+        KWDeliveryClass delivery;
+    };
+    ManualClock clock{5000};
+    std::vector<Sent> sent;
+    TestServer server;
+};
+
+TEST(TestServerLoop, RepliesThroughTheSendHookAndEndsOnLogout) {
+    ServerHarness h({});
+    h.Deliver(18);
+    h.Deliver(66);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    ASSERT_EQ(h.sent.size(), 2u);
+    EXPECT_EQ(h.sent[0].id, 18);
+    EXPECT_EQ(h.sent[0].payload.size(), 6u);
+    EXPECT_EQ(h.sent[0].delivery.resendMs, 3000u);
+    EXPECT_EQ(h.sent[1].id, 66);
+    h.Deliver(20);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::ClientLeft);
+}
+
+TEST(TestServerLoop, StopsWhenTheClientGoesQuietOrTheTimeIsUp) {
+    TestServerOptions options;
+    options.idleLimitMs = 1000;
+    options.timeLimitMs = 2500;
+    ServerHarness h(options);
+    h.clock.Advance(1000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.Deliver(10);  // any message keeps it alive
+    h.clock.Advance(1);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::Idle);
+
+    ServerHarness busy(options);
+    for (int i = 0; i < 5; ++i) {
+        busy.clock.Advance(500);
+        busy.Deliver(10);
+        EXPECT_FALSE(busy.server.Step(0).has_value()) << i;
+    }
+    busy.clock.Advance(1);
+    busy.Deliver(10);
+    EXPECT_EQ(busy.server.Step(0), TestServer::StopReason::TimeLimit);
+    EXPECT_TRUE(busy.sent.empty());
+}
+
+TEST(TestServerLoop, StopEndsRunFromAnotherThread) {
+    ServerHarness h({});
+    std::thread stopper([&] { h.server.Stop(); });
+    EXPECT_EQ(h.server.Run(), TestServer::StopReason::Stopped);
+    stopper.join();
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "core/IniStore.h"
+#include "tests/core/SettingsFixtures.h"
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;  // nullopt: the key must not exist
+};
+
+const ParseCase kParseCases[] = {
+    {"section of three characters", "[a]\nk = v\n", "a", "k", "v"},
+    {"two-character brackets are no section", "[]\nk = v\n", "", "k", "v"},
+    {"brackets without the closing one", "[ab\nk = v\n", "", "k", "v"},
+    {"section name trimmed", "[ SET ]\nk = v\n", "SET", "k", "v"},
+    {"semicolon comment", "[s]\n; k = v\n", "s", "k", std::nullopt},
+    {"hash comment", "[s]\n# k = v\n", "s", "k", std::nullopt},
+    {"indented comment", "[s]\n   ; k = v\n", "s", "k", std::nullopt},
+    {"value cut at semicolon", "[s]\nk = abc ; note\n", "s", "k", "abc"},
+    {"value cut at hash", "[s]\nk = abc# note\n", "s", "k", "abc"},
+    {"semicolon inside double quotes", "[s]\nk = \"a;b#c\" ; note\n", "s", "k", "a;b#c"},
+    {"semicolon inside single quotes", "[s]\nk = 'a;b'\n", "s", "k", "a;b"},
+    {"quotes keep blanks", "[s]\nk = \"  x \"\n", "s", "k", "  x "},
+    {"quote inside double quotes", "[s]\nk = \"say \"hi\"\"\n", "s", "k", "say \"hi\""},
+    {"unterminated quote read plain", "[s]\nk = \"abc\n", "s", "k", "\"abc"},
+    {"no blanks around =", "[s]\nk=v\n", "s", "k", "v"},
+    {"many blanks around =", "[s]\n  k   =    v   \n", "s", "k", "v"},
+    {"= inside the value", "[s]\nk = a=b\n", "s", "k", "a=b"},
+    {"empty value", "[s]\nk =\n", "s", "k", ""},
+    {"line without =", "[s]\njust text\n", "s", "just text", std::nullopt},
+    {"empty key ignored", "[s]\n = v\n", "s", "", std::nullopt},
+    {"CRLF line ends", "[s]\r\nk = v\r\n", "s", "k", "v"},
+    {"last line without newline", "[s]\nk = v", "s", "k", "v"},
+    {"later duplicate wins", "[s]\nk = 1\nk = 2\n", "s", "k", "2"},
+    {"reopened section merges", "[s]\na = 1\n[t]\nb = 2\n[s]\nc = 3\n", "s", "a", "1"},
+    {"key before any section", "k = v\n[s]\n", "", "k", "v"},
+    {"keys are case-sensitive", "[s]\nKey = v\n", "s", "key", std::nullopt},
+};
+
+class IniParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(IniParse, ReadsLikeTheRules) {
+    const ParseCase& c = GetParam();
+    const IniData doc = IniStore::Parse(c.text);
+    IniStore store;
+    ASSERT_EQ(store.Has(doc, c.section, c.key), c.value.has_value());
+    if (c.value) {
+        EXPECT_EQ(store.GetString(doc, c.section, c.key, "<none>"), *c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniParse, ::testing::ValuesIn(kParseCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST(IniStore, ReopenedSectionKeepsBothParts) {
+    IniStore store;
+    const IniData doc = IniStore::Parse("[s]\na = 1\n[t]\nb = 2\n[s]\nc = 3\n");
+    EXPECT_EQ(store.GetString(doc, "s", "c"), "3");
+    EXPECT_EQ(store.GetString(doc, "t", "b"), "2");
+}
+
+TEST(IniStore, GetBoolTable) {
+    struct Case {
+        const char* value;
+        std::optional<bool> expected;  // nullopt: the default comes back
+    } cases[] = {
+        {"Y", true},           {"1", true},           {"T", true},           {"true", true},  {"True", true},
+        {"O", true},           {"N", false},          {"0", false},          {"F", false},    {"false", false},
+        {"False", false},      {"", std::nullopt},    {"yes", std::nullopt}, {"TRUE", std::nullopt},
+        {"2", std::nullopt},   {"y", std::nullopt},
+    };
+    IniStore store;
+    for (const auto& c : cases) {
+        IniData doc;
+        doc["s"]["k"] = c.value;
+        for (bool def : {false, true}) {
+            EXPECT_EQ(store.GetBool(doc, "s", "k", def), c.expected.value_or(def)) << '"' << c.value << "\" def " << def;
+        }
+    }
+    IniData empty;
+    EXPECT_TRUE(store.GetBool(empty, "s", "k", true));
+    EXPECT_FALSE(store.GetBool(empty, "s", "k", false));
+}
+
+TEST(IniStore, GetIntTable) {
+    struct Case {
+        std::optional<std::string> value;  // nullopt: key missing
+        int32_t expected;                  // with default 77
+    } cases[] = {
+        {std::nullopt, 77}, {"", 77},      {"-1", 77},           {"42", 42},       {"0", 0},
+        {"-2", -2},         {" -12x", -12}, {"+8", 8},            {"abc", 77},      {"99999999999", 77},
+        {"2147483647", 2147483647},        {"-2147483648", INT32_MIN}, {"2147483648", 77}, {" 7 ", 7},
+    };
+    IniStore store;
+    for (const auto& c : cases) {
+        IniData doc;
+        if (c.value) doc["s"]["k"] = *c.value;
+        EXPECT_EQ(store.GetInt(doc, "s", "k", 77), c.expected) << (c.value ? *c.value : "<missing>");
+    }
+}
+
+TEST(IniStore, SavedFileIsSortedGolden) {
+    ScratchFolder dir;
+    IniStore store;
+    IniData doc;
+    store.SetString(doc, "SETTINGS", "LAST_PLAYER", "Aldo");
+    store.SetInt(doc, "MACROS", "TRADE_KEY", 84);
+    store.SetBool(doc, "SETTINGS", "AFK_STATUS", true);
+    store.SetString(doc, "SETTINGS", "AFK_MESSAGE", "back soon; maybe");
+    store.SetBool(doc, "LAUNCHER", "CHECK_UPDATES", false);
+    store.SetInt(doc, "MACROS", "GUILD_KEY", 68);
+    const std::string path = dir.Sub("golden.ini");
+    ASSERT_TRUE(store.Save(doc, path));
+    EXPECT_EQ(ReadText(path),
+              "\n[LAUNCHER]\nCHECK_UPDATES = 0\n"
+              "\n[MACROS]\nGUILD_KEY = 68\nTRADE_KEY = 84\n"
+              "\n[SETTINGS]\nAFK_MESSAGE = \"back soon; maybe\"\nAFK_STATUS = 1\nLAST_PLAYER = Aldo\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST(IniStore, ValuesRoundTripThroughAFile) {
+    const std::string values[] = {
+        "plain",       "semi;colon",   "hash#tag",   "  leading blanks", "trailing blanks  ", "\"quoted\"",
+        "'single'",    "\"",           "'",          "mixed \"a\" and 'b'; #", "",             "a = b",
+        "[bracketed]", "x]",           "tab\tinside", "caf\xE9",
+    };
+    ScratchFolder dir;
+    IniStore store;
+    IniData doc;
+    for (size_t i = 0; i < std::size(values); ++i)
+        ASSERT_TRUE(store.SetString(doc, "S", "K" + std::to_string(i), values[i])) << values[i];
+    const std::string path = dir.Sub("round.ini");
+    ASSERT_TRUE(store.Save(doc, path));
+    IniData back;
+    ASSERT_TRUE(store.Load(back, path));
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(store.GetString(back, "S", "K" + std::to_string(i), "<none>"), values[i]);
+    EXPECT_EQ(back, doc);
+}
+
+TEST(IniStore, LineBreaksAndBadKeysAreRefused) {
+    IniStore store;
+    IniData doc;
+    LogCapture log;
+    EXPECT_FALSE(store.SetString(doc, "S", "K", "line\nINJECTED = 1"));
+    EXPECT_FALSE(store.SetString(doc, "S", "K", "carriage\rreturn"));
+    EXPECT_FALSE(store.SetString(doc, "S\n", "K", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", "K\r", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", "A=B", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", "", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", " K", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", ";K", "v"));
+    EXPECT_FALSE(store.SetString(doc, "S", "[K", "v"));
+    EXPECT_TRUE(doc.empty());
+    EXPECT_TRUE(log.Contains("INI value refused"));
+}
+
+TEST(IniStore, MissingFileGivesEmptyDocument) {
+    ScratchFolder dir;
+    IniStore store;
+    IniData doc;
+    doc["old"]["k"] = "v";
+    EXPECT_FALSE(store.Load(doc, dir.Sub("absent.ini")));
+    EXPECT_TRUE(doc.empty());
+    EXPECT_FALSE(store.Load(doc, dir.Path()));  // a folder is not a file
+    EXPECT_TRUE(doc.empty());
+}
+
+TEST(IniStore, FailedSaveIsReportedAndLogged) {
+    ScratchFolder dir;
+    IniStore store;
+    IniData doc;
+    store.SetString(doc, "S", "K", "v");
+    LogCapture log;
+    EXPECT_FALSE(store.Save(doc, dir.Sub("no/such/folder/x.ini")));
+    EXPECT_TRUE(log.Contains("Cannot write"));
+}
+
+TEST(IniStore, FailedSaveKeepsTheOldFile) {
+    ScratchFolder dir;
+    IniStore store;
+    const std::string path = dir.Sub("keep.ini");
+    WriteText(path, "[S]\nK = old\n");
+    // A folder in the way of the temporary file makes the write fail before the old file is touched.
+    std::filesystem::create_directory(path + ".tmp");
+    IniData doc;
+    store.SetString(doc, "S", "K", "new");
+    LogCapture log;
+    EXPECT_FALSE(store.Save(doc, path));
+    EXPECT_EQ(ReadText(path), "[S]\nK = old\n");
+}
+
+TEST(IniStore, ReparsingAWrittenDocumentGivesTheSameDocument) {
+    const char* inputs[] = {
+        "[s]\nk = \"a;b\"\n[t]\n[k = x] ;c\n",
+        "k0 = before\n[ ]\nk1 = in blank section\n",
+        "[a]\nx = \"unterminated\n y = '  z'  \n[b]\n=\n[c]\n\t#c\nq = 'it''s'\n",
+    };
+    for (const char* in : inputs) {
+        const IniData first = IniStore::Parse(in);
+        EXPECT_EQ(IniStore::Parse(IniStore::Serialize(first)), first) << in;
+    }
+}
+
+TEST(IniStore, SectionListAndRemoval) {
+    IniStore store;
+    IniData doc = IniStore::Parse("[C]\nB = 2\nA = 1\n[D]\nx = y\n");
+    const auto entries = store.GetSection(doc, "C");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, "A");
+    EXPECT_EQ(entries[1].first, "B");
+    store.RemoveKey(doc, "C", "A");
+    EXPECT_FALSE(store.Has(doc, "C", "A"));
+    store.RemoveSection(doc, "D");
+    EXPECT_TRUE(store.GetSection(doc, "D").empty());
+    store.Clear(doc);
+    EXPECT_TRUE(doc.empty());
+}
+
+}  // namespace

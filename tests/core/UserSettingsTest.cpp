@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "core/UserSettings.h"
+#include "tests/core/SettingsFixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UserSettingsTest : public ::testing::Test {
+protected:
+    ScratchFolder dir;
+    std::string Install() const { return dir.Sub("install"); }
+    std::string Home() const { return dir.Sub("home"); }
+    std::string UserFolder() const { return Home() + "/.local/share/Quillmont"; }
+    UserSettings::Environment Env() const { return {Install(), "", Home()}; }
+    void SetUp() override {
+        fs::create_directories(Install());
+        fs::create_directories(Home());
+    }
+    void WriteQyx(const std::string& text) { WriteText(UserFolder() + "/qyx.ini", text); }
+    void WriteServerFolders(const std::string& text) {
+        WriteText(Install() + "/Server Files/server-folders.ini", text);
+    }
+};
+
+TEST_F(UserSettingsTest, EmptyHomeGetsTheUserFolderTree) {
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetUserFolder(), UserFolder());
+    EXPECT_FALSE(s.UserFolderIsFallback());
+    for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) EXPECT_TRUE(fs::is_directory(UserFolder() + "/" + sub)) << sub;
+}
+
+TEST_F(UserSettingsTest, UserFolderSources) {
+    {
+        UserSettings s({Install(), dir.Sub("xdg"), Home()});
+        EXPECT_EQ(s.GetUserFolder(), dir.Sub("xdg") + "/Quillmont");
+    }
+    {
+        UserSettings s({Install(), "relative/xdg", Home()});  // only absolute values count
+        EXPECT_EQ(s.GetUserFolder(), UserFolder());
+    }
+    {
+        UserSettings s({Install(), "", ""});  // nowhere to go: the program folder
+        EXPECT_EQ(s.GetUserFolder(), Install());
+        EXPECT_TRUE(s.UserFolderIsFallback());
+        EXPECT_TRUE(fs::is_directory(Install() + "/Logs"));
+    }
+}
+
+TEST_F(UserSettingsTest, EveryKeyHasItsDefaultFromAnEmptyFile) {
+    WriteQyx("");
+    UserSettings s(Env());
+    using G = std::function<long long(UserSettings&)>;
+    struct Row {
+        const char* key;
+        G get;
+        long long expected;
+    } rows[] = {
+        {"SETTINGS/GAME_LANGUAGE", [](UserSettings& u) { return u.GetGameLanguage(); }, 1},
+        {"SETTINGS/GAME_CONNECT_MUSIC_OFF", [](UserSettings& u) { return u.GetGameConnectMusicOff(); }, 1},
+        {"SETTINGS/SKIP_INTRO", [](UserSettings& u) { return u.GetSkipIntro(); }, 0},
+        {"SETTINGS/LAST_LOADING_ID", [](UserSettings& u) { return u.GetLoadingBackgroundId(); }, 1},
+        {"SETTINGS/LAST_STARTUP_ID", [](UserSettings& u) { return u.GetStartupBackgroundId(); }, 1},
+        {"SETTINGS/SHOW_FPS", [](UserSettings& u) { return u.GetShowFps(); }, 0},
+        {"SETTINGS/GAME_RESOLUTION", [](UserSettings& u) { return u.GetGameResolution(); }, -1},
+        {"screen width", [](UserSettings& u) { return u.GetScreenWidth(); }, 0},
+        {"SETTINGS/AFK_STATUS", [](UserSettings& u) { return u.GetAfkStatus(); }, 0},
+        {"SETTINGS/GAME_WINDOWED", [](UserSettings& u) { return u.GetGameWindowed(); }, 1},
+        {"SETTINGS/GAME_WINDOWED_FS", [](UserSettings& u) { return u.GetGameWindowedFs(); }, 0},
+        {"SETTINGS/FIRST_TIME_CONNECTION", [](UserSettings& u) { return u.GetFirstTimeConnection(); }, 1},
+        {"SETTINGS/BLOCK_DPI", [](UserSettings& u) { return u.GetBlockDpi(); }, 1},
+        {"SETTINGS/DEBUG_LOG", [](UserSettings& u) { return u.GetDebugLog(); }, 0},
+        {"LAUNCHER/ACCEPTED_RULES", [](UserSettings& u) { return u.GetAcceptedRules(); }, 0},
+        {"LAUNCHER/CHECK_UPDATES", [](UserSettings& u) { return u.GetCheckUpdates(); }, 1},
+        {"LAUNCHER/KEEP_EXTRA_FILES", [](UserSettings& u) { return u.GetKeepExtraFiles(); }, 0},
+        {"LAUNCHER/NOTIFICATION_AREA", [](UserSettings& u) { return u.GetNotificationArea(); }, 0},
+        {"LAUNCHER/PLAY_64BITS", [](UserSettings& u) { return u.GetPlay64Bits(); }, 1},
+        {"MACROS/INVENTORY_KEY", [](UserSettings& u) { return u.GetInventoryKey(); }, 73},
+        {"MACROS/CHARACTER_KEY", [](UserSettings& u) { return u.GetCharacterKey(); }, 83},
+        {"MACROS/CHATTER_KEY", [](UserSettings& u) { return u.GetChatterKey(); }, 76},
+        {"MACROS/GROUPPLAY_KEY", [](UserSettings& u) { return u.GetGroupPlayKey(); }, 71},
+        {"MACROS/SPELL_KEY", [](UserSettings& u) { return u.GetSpellKey(); }, 80},
+        {"MACROS/MACRO_KEY", [](UserSettings& u) { return u.GetMacroKey(); }, 77},
+        {"MACROS/TRADE_KEY", [](UserSettings& u) { return u.GetTradeKey(); }, 84},
+        {"MACROS/OPTION_KEY", [](UserSettings& u) { return u.GetOptionKey(); }, 79},
+        {"MACROS/SETTING_KEY", [](UserSettings& u) { return u.GetSettingKey(); }, 70},
+        {"MACROS/GUILD_KEY", [](UserSettings& u) { return u.GetGuildKey(); }, 68},
+        {"MACROS/PROFESSION_KEY", [](UserSettings& u) { return u.GetProfessionKey(); }, 74},
+        {"MACROS/SHOWWORLDMAP_KEY", [](UserSettings& u) { return u.GetShowWorldMapKey(); }, 87},
+        {"MACROS/IDENTIFY_KEY", [](UserSettings& u) { return u.GetIdentifyKey(); }, 78},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.get(s), r.expected) << r.key;
+    for (int i = 0; i < UserSettings::kHotkeyCount; ++i) EXPECT_TRUE(s.IsHotkeyEnabled(i)) << i;
+    for (auto text : {s.GetAccountIp(), s.GetAccountLast(), s.GetAccountServerName(), s.GetLastPlayer(),
+                      s.GetFontName(), s.GetAfkMessage(), s.GetPatchUrl()})
+        EXPECT_EQ(text, "");
+    EXPECT_TRUE(s.GetColors().empty());
+    EXPECT_EQ(UserSettings::DefaultColors(),
+              (std::vector<uint32_t>{0xCDB511, 0x4B21FF, 0xD8775A, 0x06CADC, 0x25C505, 0xCC0AC7, 0xC0C0C0, 0x0A64E0}));
+}
+
+TEST_F(UserSettingsTest, FoldersFromTheProcessEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    } saved[] = {{"HOME", {}}, {"XDG_DATA_HOME", {}}};
+    for (auto& v : saved)
+        if (const char* e = std::getenv(v.name)) v.value = e;
+    setenv("HOME", Home().c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    auto env = UserSettings::Environment::FromProcess();
+    EXPECT_EQ(env.home, Home());
+    EXPECT_EQ(env.dataHome, "");
+    setenv("XDG_DATA_HOME", dir.Sub("data").c_str(), 1);
+    env = UserSettings::Environment::FromProcess();
+    env.installFolder = Install();
+    {
+        UserSettings s(env);
+        EXPECT_EQ(s.GetUserFolder(), dir.Sub("data") + "/Quillmont");
+    }
+    for (auto& v : saved) {
+        if (v.value)
+            setenv(v.name, v.value->c_str(), 1);
+        else
+            unsetenv(v.name);
+    }
+    // Without an install folder given, the executable's folder is used.
+    const std::string exeFolder = UserSettings::ExecutableFolder();
+    EXPECT_TRUE(fs::exists(exeFolder + "/test_core"));
+    EXPECT_NE(exeFolder.back(), '/');
+}
+
+TEST_F(UserSettingsTest, OutOfRangeValuesAreClamped) {
+    struct Case {
+        const char* line;
+        std::function<long long(UserSettings&)> get;
+        long long expected;
+    } cases[] = {
+        {"LAST_LOADING_ID = 0", [](UserSettings& u) { return u.GetLoadingBackgroundId(); }, 1},
+        {"LAST_LOADING_ID = 5", [](UserSettings& u) { return u.GetLoadingBackgroundId(); }, 1},
+        {"LAST_LOADING_ID = -7", [](UserSettings& u) { return u.GetLoadingBackgroundId(); }, 1},
+        {"LAST_LOADING_ID = 4", [](UserSettings& u) { return u.GetLoadingBackgroundId(); }, 4},
+        {"LAST_STARTUP_ID = 0", [](UserSettings& u) { return u.GetStartupBackgroundId(); }, 1},
+        {"LAST_STARTUP_ID = 3", [](UserSettings& u) { return u.GetStartupBackgroundId(); }, 1},
+        {"LAST_STARTUP_ID = 2", [](UserSettings& u) { return u.GetStartupBackgroundId(); }, 2},
+        {"GAME_LANGUAGE = 7", [](UserSettings& u) { return u.GetGameLanguage(); }, 0},
+        {"GAME_LANGUAGE = 4", [](UserSettings& u) { return u.GetGameLanguage(); }, 4},
+        {"GAME_LANGUAGE = -1", [](UserSettings& u) { return u.GetGameLanguage(); }, 1},
+        {"GAME_RESOLUTION = 19", [](UserSettings& u) { return u.GetGameResolution(); }, -1},
+        {"GAME_RESOLUTION = 13", [](UserSettings& u) { return u.GetScreenWidth() * 10000 + u.GetScreenHeight(); },
+         19201080},
+    };
+    for (const auto& c : cases) {
+        WriteQyx(std::string("[SETTINGS]\n") + c.line + "\n");
+        UserSettings s(Env());
+        EXPECT_EQ(c.get(s), c.expected) << c.line;
+    }
+    WriteQyx("[MACROS]\nTRADE_KEY = 0\nGUILD_KEY = 300\nSPELL_KEY = x\nMACRO_KEY = 65\n");
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetTradeKey(), 84);
+    EXPECT_EQ(s.GetGuildKey(), 68);
+    EXPECT_EQ(s.GetSpellKey(), 80);
+    EXPECT_EQ(s.GetMacroKey(), 65);
+}
+
+TEST_F(UserSettingsTest, SettersClampAndIgnoreAsStated) {
+    UserSettings s(Env());
+    s.SetGameLanguage(7);
+    EXPECT_EQ(s.GetGameLanguage(), 0);
+    s.SetGameResolution(5);
+    s.SetGameResolution(19);
+    s.SetGameResolution(-1);
+    EXPECT_EQ(s.GetGameResolution(), 5);
+    s.SetHotkeyEnabled(13, false);
+    EXPECT_TRUE(s.IsHotkeyEnabled(13));
+    EXPECT_EQ(s.GetHotkey(13), UserSettings::kAttackModeKey);
+    EXPECT_FALSE(s.SetAfkMessage("two\nlines"));
+    EXPECT_EQ(s.GetAfkMessage(), "");
+}
+
+TEST_F(UserSettingsTest, LanguageDependentAnswers) {
+    struct Case {
+        int language;
+        char separator;
+        const char* helpCode;
+        const char* helpName;
+        bool notEnglish, frenchOrGerman;
+    } cases[] = {
+        {0, ',', "en", "English", false, false}, {1, ' ', "fr", "French", true, true},
+        {2, '.', "de", "German", true, true},    {3, '.', "en", "English", true, false},
+        {4, '.', "en", "English", true, false},
+    };
+    UserSettings s(Env());
+    for (const auto& c : cases) {
+        s.SetGameLanguage(c.language);
+        EXPECT_EQ(s.GetThousandsSeparator(), c.separator) << c.language;
+        EXPECT_STREQ(s.GetHelpLanguageCode(), c.helpCode);
+        EXPECT_STREQ(s.GetHelpLanguageName(), c.helpName);
+        EXPECT_EQ(s.IsNotEnglish(), c.notEnglish);
+        EXPECT_EQ(s.IsFrenchOrGerman(), c.frenchOrGerman);
+    }
+    s.SetGameLanguage(2);
+    EXPECT_EQ(s.GetHelpImagePath(3), Install() + "/help/help_03_de.bmp");
+}
+
+TEST_F(UserSettingsTest, ValuesSurviveSaveAndReload) {
+    {
+        UserSettings s(Env());
+        s.SetAccountIp("play.example:11677");
+        s.SetAccountLast("  spaced account");
+        s.SetLastPlayer("Aldo");
+        s.SetAfkMessage("brb; #1 priority");
+        s.SetAfkStatus(true);
+        s.SetGameLanguage(3);
+        s.SetGameResolution(13);
+        s.SetColors({0x112233, 0xFFFFFF, 0});
+        s.SetHotkey(6, 'Y');
+        s.SetHotkeyEnabled(9, false);
+        s.SetPlay64Bits(false);
+        // Saved by the destructor.
+    }
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetAccountIp(), "play.example:11677");
+    EXPECT_EQ(s.GetAccountLast(), "  spaced account");
+    EXPECT_EQ(s.GetLastPlayer(), "Aldo");
+    EXPECT_EQ(s.GetAfkMessage(), "brb; #1 priority");
+    EXPECT_TRUE(s.GetAfkStatus());
+    EXPECT_EQ(s.GetGameLanguage(), 3);
+    EXPECT_EQ(s.GetScreenWidth(), 1920);
+    EXPECT_EQ(s.GetColors(), (std::vector<uint32_t>{0x112233, 0xFFFFFF, 0}));
+    EXPECT_EQ(s.GetTradeKey(), 'Y');
+    EXPECT_FALSE(s.GetGuildEnable());
+    EXPECT_FALSE(s.GetPlay64Bits());
+    s.ResetHotkeys();
+    EXPECT_EQ(s.GetTradeKey(), 'T');
+    EXPECT_TRUE(s.GetGuildEnable());
+}
+
+TEST_F(UserSettingsTest, ColorsInFileOrderSkipGarbage) {
+    WriteQyx("[COLORS]\nCOLOR_02 = 0x0000FF\nCOLOR_00 = 0x112233\nCOLOR_01 = green\nCOLOR_03 = 255\nCOLOR_04 = -5\n");
+    UserSettings s(Env());
+    EXPECT_EQ(s.GetColors(), (std::vector<uint32_t>{0x112233, 0x0000FF, 255}));
+}
+
+TEST_F(UserSettingsTest, PathBuilders) {
+    UserSettings s(Env());
+    const std::string i = Install();
+    const std::string u = UserFolder();
+    EXPECT_EQ(s.GetInstallFolder(), i);
+    EXPECT_EQ(s.GetUserFilePath(""), u);
+    EXPECT_EQ(s.GetUserFilePath("gui.ini"), u + "/gui.ini");
+    EXPECT_EQ(s.GetInstallFilePath("x.dat"), i + "/x.dat");
+    EXPECT_EQ(s.GetLogPath(""), u + "/Logs");
+    EXPECT_EQ(s.GetLogPath("chat.txt"), u + "/Logs/chat.txt");
+    EXPECT_EQ(s.GetSaveGameFolder(), u + "/SaveGame");
+    EXPECT_EQ(s.GetScreenshotFolder(), u + "/Screenshot");
+    EXPECT_EQ(s.GetSoundFxPath(), i + "/Sounds/Fx");
+    EXPECT_EQ(s.GetSoundFxPath("hit.wav"), i + "/Sounds/Fx/hit.wav");
+    EXPECT_EQ(s.GetMusicPath("a.mp3"), i + "/Sounds/Music/a.mp3");
+    EXPECT_EQ(s.GetServerFilePath("pal.bin", ""), i + "/Game Files/pal.bin");
+    EXPECT_EQ(s.GetServerFilePath("pal.bin", "Aurora"), i + "/Server Files/Aurora/pal.bin");
+    EXPECT_EQ(s.GetTranslationsPath(), i + "/Game Files/translations.json");
+    const std::pair<std::string, std::string> named[] = {
+        {s.GetCliItmPdPath("A"), "CliItmPD.bin"},    {s.GetTmiMapPath("A"), "TMI_Map.dat"},
+        {s.GetUseItemBdiPath("A"), "UseItemBDI.dat"}, {s.GetUseItemBddPath("A"), "UseItemBDD.dat"},
+        {s.GetGmtdrPath("A"), "gmtdr.bin"},           {s.GetUseMapBdiPath("A"), "UseMapBDI.dat"},
+        {s.GetUseMapBddPath("A"), "UseMapBDD.dat"},
+    };
+    for (const auto& [path, file] : named) EXPECT_EQ(path, i + "/Server Files/A/" + file);
+    EXPECT_EQ(s.GetGmtdrPath(""), i + "/Game Files/gmtdr.bin");
+}
+
+TEST_F(UserSettingsTest, ServerFolderLookupOrder) {
+    WriteServerFolders(
+        "[SERVERS]\n"
+        "10.0.0.5:11677 = by_host_port\n"
+        "10.0.0.6 = by_host\n"
+        "Aurora = by_name\n"
+        "borealis = bor_folder\n");
+    fs::create_directories(Install() + "/Server Files/test_Vega");
+    UserSettings s(Env());
+    struct Case {
+        const char* accountIp;
+        const char* server;
+        const char* expected;
+    } cases[] = {
+        {"10.0.0.5:11677", "Aurora", "by_host_port"},
+        {"10.0.0.6:11677", "Aurora", "by_host"},
+        {"10.0.0.7:11677", "Aurora", "by_name"},
+        {"", "Aurora", "by_name"},
+        {"10.0.0.7:11677", "Nova", "Nova"},
+        {"10.0.0.7:11677", "[t] Vega", "test_Vega"},
+        {"10.0.0.7:11677", "[t] Rigel", "[t] Rigel"},  // no test folder: the name itself
+    };
+    for (const auto& c : cases) {
+        s.SetAccountIp(c.accountIp);
+        EXPECT_EQ(s.FindServerFolder(c.server), c.expected) << c.accountIp << " / " << c.server;
+    }
+    s.SetAccountIp("");
+    EXPECT_EQ(s.GetServerFolder("[t]  Borealis "), "bor_folder");
+    EXPECT_EQ(s.GetServerFolder("[t] Rigel"), "rigel");
+    EXPECT_EQ(s.GetServerFolder("Aurora"), "by_name");
+    // A marked name without a test folder is used as it is.
+    EXPECT_EQ(s.GetServerFilePath("x", "[t] Rigel"), Install() + "/Server Files/[t] Rigel/x");
+}
+
+TEST_F(UserSettingsTest, UnsafeServerNamesGiveNoPath) {
+    WriteServerFolders("[SERVERS]\nEvil = ../../etc\n");
+    UserSettings s(Env());
+    LogCapture log;
+    for (const char* name : {"../x", "..", "a/b", "a\\b", "Evil", "tab\tname"})
+        EXPECT_EQ(s.GetServerFilePath("pal.bin", name), "") << name;
+    EXPECT_TRUE(log.Contains("Server folder refused"));
+}
+
+TEST_F(UserSettingsTest, PrepareTestServerFolder) {
+    const std::string files = Install() + "/Server Files";
+    WriteText(files + "/vega/a.dat", "A");
+    WriteText(files + "/vega/b.dat", "BB");
+    fs::create_directories(files + "/vega/sub");
+    UserSettings s(Env());
+    EXPECT_TRUE(s.PrepareTestServerFolder("Vega"));  // not marked
+    EXPECT_FALSE(fs::exists(files + "/test_Vega"));
+    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Vega"));
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
+    EXPECT_EQ(ReadText(files + "/test_Vega/b.dat"), "BB");
+    EXPECT_FALSE(fs::exists(files + "/test_Vega/sub"));
+    WriteText(files + "/vega/a.dat", "changed");
+    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Vega"));  // exists: untouched
+    EXPECT_EQ(ReadText(files + "/test_Vega/a.dat"), "A");
+    EXPECT_TRUE(s.PrepareTestServerFolder("[t] Missing"));  // no regular folder
+    EXPECT_FALSE(fs::exists(files + "/test_Missing"));
+    EXPECT_FALSE(s.PrepareTestServerFolder("[t] ../up"));
+}
+
+TEST_F(UserSettingsTest, CurrentServerName) {
+    UserSettings s(Env());
+    s.SetAccountServerName("Old");
+    s.SetServerName("");
+    EXPECT_EQ(s.GetServerName(), "");
+    EXPECT_EQ(s.GetAccountServerName(), "Old");
+    s.SetServerName("Aurora");
+    EXPECT_EQ(s.GetServerName(), "Aurora");
+    EXPECT_EQ(s.GetAccountServerName(), "Aurora");
+}
+
+TEST_F(UserSettingsTest, UnreadableFileGivesDefaults) {
+    WriteQyx("\x01\x02 garbage [[[ = ;;;\n[SETTINGS\nSHOW_FPS\n");
+    fs::permissions(UserFolder() + "/qyx.ini", fs::perms::none);
+    UserSettings s(Env());
+    EXPECT_FALSE(s.GetShowFps());
+    EXPECT_EQ(s.GetGameLanguage(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "TraceCapture.h"
+#include "platform/Input.h"
+#include "platform/Platform.h"
+
+using namespace qyx::platform;
+
+namespace {
+
+std::vector<uint16_t> Solid(int w, int h, uint16_t colour) { return std::vector<uint16_t>(size_t(w) * h, colour); }
+
+int PendingPresentEvents() {
+    SDL_PumpEvents();
+    const uint32_t type = GetPresentEventType();
+    SDL_Event events[16];
+    return SDL_PeepEvents(events, 16, SDL_PEEKEVENT, type, type);
+}
+
+// A read-back ARGB pixel as RGB565 (the renderer may widen channels either way).
+uint16_t To565(uint32_t argb) {
+    return static_cast<uint16_t>((((argb >> 16) & 0xF8) << 8) | (((argb >> 8) & 0xFC) << 3) | ((argb & 0xFF) >> 3));
+}
+
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlatformConfig config;
+        config.dummyDrivers = true;
+        config.width = 64;
+        config.height = 48;
+        config.logicalPresentationMode = 1;
+        ASSERT_TRUE(StartSdlOnWindow(config)) << GetPlatformError();
+        TakeWindowPresentStats();
+    }
+    void TearDown() override { StopPlatform(); }
+
+    static uint32_t RenderedPixel(int x, int y) {
+        std::vector<uint32_t> px;
+        int32_t w = 0, h = 0;
+        EXPECT_TRUE(ReadRenderedPixels(px, w, h));
+        if (px.empty() || x >= w || y >= h) return 0;
+        return px[size_t(y) * w + x];
+    }
+};
+
+}  // namespace
+
+TEST(PlatformNotStarted, PresentAnswersFalse) {
+    EXPECT_FALSE(IsPlatformStarted());
+    EXPECT_FALSE(PlatformPresent());
+    auto px = Solid(4, 4, 0xFFFF);
+    EXPECT_FALSE(PresentFrame(px.data(), 4, 4, 8));
+    EXPECT_FALSE(ResizeFrameBuffer(10, 10));
+}
+
+TEST_F(Platform, StartsOnceWithItsFrameBufferAndTexture) {
+    EXPECT_TRUE(IsPlatformStarted());
+    FrameBuffer fb = GetFrameBuffer();
+    ASSERT_NE(fb.pixels, nullptr);
+    EXPECT_EQ(fb.width, 64);
+    EXPECT_EQ(fb.height, 48);
+    EXPECT_EQ(fb.pitch, 128);
+    int32_t tw, th;
+    GetFrameTextureSize(tw, th);
+    EXPECT_EQ(tw, 64);
+    EXPECT_EQ(th, 48);
+
+    PlatformConfig other;
+    other.dummyDrivers = true;
+    other.width = 320;
+    other.height = 200;
+    EXPECT_TRUE(StartSdlOnWindow(other));
+    EXPECT_EQ(GetFrameBuffer().width, 64);
+    EXPECT_EQ(GetFrameBuffer().pixels, fb.pixels);
+}
+
+TEST_F(Platform, PresentOnTheWindowThreadDrawsAtOnce) {
+    FrameBuffer fb = GetFrameBuffer();
+    std::fill(fb.pixels, fb.pixels + fb.width * fb.height, 0xF800);
+    EXPECT_TRUE(PlatformPresent());
+    WindowPresentStats stats = TakeWindowPresentStats();
+    EXPECT_EQ(stats.draws, 1);
+    EXPECT_EQ(stats.replaced, 0);
+    EXPECT_EQ(PendingPresentEvents(), 0);
+    EXPECT_EQ(To565(RenderedPixel(10, 10)), 0xF800);
+}
+
+TEST_F(Platform, TwoPresentsFromAnotherThreadCoalesceIntoOneEvent) {
+    TraceCapture trace;
+    auto first = Solid(64, 48, 0x001F);
+    auto second = Solid(64, 48, 0x07E0);
+    std::thread render([&] {
+        EXPECT_TRUE(PresentFrame(first.data(), 64, 48, 128));
+        EXPECT_TRUE(PresentFrame(second.data(), 64, 48, 128));
+    });
+    render.join();
+    EXPECT_EQ(PendingPresentEvents(), 1);
+    WindowPresentStats stats = TakeWindowPresentStats();
+    EXPECT_EQ(stats.draws, 0);
+    EXPECT_EQ(stats.replaced, 1);
+
+    PumpPlatformEvents();
+    stats = TakeWindowPresentStats();
+    EXPECT_EQ(stats.draws, 1);
+    EXPECT_EQ(stats.replaced, 0);
+    EXPECT_EQ(To565(RenderedPixel(5, 5)), 0x07E0);
+    EXPECT_EQ(trace.CountContaining("handed to window thread"), 1);
+
+    // The next hand-off posts a new event.
+    std::thread again([&] { EXPECT_TRUE(PresentFrame(first.data(), 64, 48, 128)); });
+    again.join();
+    EXPECT_EQ(PendingPresentEvents(), 1);
+    PumpPlatformEvents();
+    EXPECT_EQ(To565(RenderedPixel(5, 5)), 0x001F);
+}
+
+TEST_F(Platform, HandOffCopiesRowsOfAPaddedPitch) {
+    const int w = 3, h = 2, pitch = 8;
+    std::vector<uint16_t> padded = {0xF800, 0x07E0, 0x001F, 0xDEAD, 0xFFFF, 0x0000, 0xF800, 0xBEEF};
+    std::thread render([&] { EXPECT_TRUE(PresentFrame(padded.data(), w, h, pitch)); });
+    render.join();
+    PumpPlatformEvents();
+    int32_t tw, th;
+    GetFrameTextureSize(tw, th);
+    EXPECT_EQ(tw, 3);
+    EXPECT_EQ(th, 2);
+    std::vector<uint32_t> px;
+    int32_t rw, rh;
+    ASSERT_TRUE(ReadRenderedPixels(px, rw, rh));
+    // The 3x2 frame is stretched over the window; sample the centre of each logical pixel.
+    const uint16_t expected[6] = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0xF800};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(To565(px[size_t((2 * y + 1) * rh / 4) * rw + (2 * x + 1) * rw / 6]), expected[y * 3 + x])
+                << x << "," << y;
+}
+
+TEST_F(Platform, BadFramesAreRefused) {
+    auto px = Solid(8, 8, 1);
+    EXPECT_FALSE(PresentFrame(nullptr, 8, 8, 16));
+    EXPECT_FALSE(PresentFrame(px.data(), 0, 8, 16));
+    EXPECT_FALSE(PresentFrame(px.data(), 8, 8, 15));
+    EXPECT_EQ(PendingPresentEvents(), 0);
+}
+
+TEST_F(Platform, ResizeRebuildsTheTexture) {
+    EXPECT_FALSE(ResizeFrameBuffer(0, 480));
+    EXPECT_EQ(GetFrameBuffer().width, 64);
+    ASSERT_TRUE(ResizeFrameBuffer(80, 30));
+    FrameBuffer fb = GetFrameBuffer();
+    EXPECT_EQ(fb.width, 80);
+    EXPECT_EQ(fb.height, 30);
+    EXPECT_EQ(fb.pitch, 160);
+    for (int i = 0; i < 80 * 30; ++i) EXPECT_EQ(fb.pixels[i], 0);
+    std::fill(fb.pixels, fb.pixels + 80 * 30, 0xFFE0);
+    EXPECT_TRUE(PlatformPresent());
+    int32_t tw, th;
+    GetFrameTextureSize(tw, th);
+    EXPECT_EQ(tw, 80);
+    EXPECT_EQ(th, 30);
+    EXPECT_EQ(To565(RenderedPixel(1, 1)), 0xFFE0);
+}
+
+TEST_F(Platform, AFailedPostClearsThePendingFlag) {
+    SDL_SetEventFilter([](void*, SDL_Event* e) { return e->type != GetPresentEventType(); }, nullptr);
+    auto px = Solid(64, 48, 0x1234);
+    std::thread render([&] { EXPECT_FALSE(PresentFrame(px.data(), 64, 48, 128)); });
+    render.join();
+    EXPECT_EQ(GetPlatformError(), "PostMessage(present) failed");
+    SDL_SetEventFilter(nullptr, nullptr);
+    std::thread again([&] { EXPECT_TRUE(PresentFrame(px.data(), 64, 48, 128)); });
+    again.join();
+    EXPECT_EQ(PendingPresentEvents(), 1);
+    EXPECT_EQ(TakeWindowPresentStats().replaced, 0);
+}
+
+TEST_F(Platform, EventsReachTheInputSnapshotAndTheListener) {
+    std::vector<uint32_t> seen;
+    SetPlatformEventListener([&](const SDL_Event& e) { seen.push_back(e.type); });
+    SDL_Event key{};
+    key.type = SDL_EVENT_KEY_DOWN;
+    key.key.scancode = SDL_SCANCODE_ESCAPE;
+    key.key.down = true;
+    ASSERT_TRUE(SDL_PushEvent(&key));
+    PumpPlatformEvents();
+    InputState s;
+    GetInputState(s);
+    EXPECT_EQ(s.keys[0x01], 0x80);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), uint32_t(SDL_EVENT_KEY_DOWN)), seen.end());
+    SetPlatformEventListener(nullptr);
+}
+
+TEST_F(Platform, StopReturnsToTheDefaults) {
+    StopPlatform();
+    EXPECT_FALSE(IsPlatformStarted());
+    EXPECT_EQ(GetFrameBuffer().pixels, nullptr);
+    EXPECT_EQ(GetPlatformRenderer(), nullptr);
+    EXPECT_FALSE(PlatformPresent());
+    // It starts again.
+    PlatformConfig config;
+    config.dummyDrivers = true;
+    config.width = 32;
+    config.height = 16;
+    ASSERT_TRUE(StartSdlOnWindow(config)) << GetPlatformError();
+    EXPECT_EQ(GetFrameBuffer().width, 32);
+}
+
+namespace {
+std::atomic<int> gMixCalls{0};
+std::atomic<int> gMixFrames{0};
+void CountingMix(float* out, int frames, void* user) {
+    for (int i = 0; i < frames * 2; ++i) EXPECT_EQ(out[i], 0.0f);
+    gMixCalls.fetch_add(1);
+    gMixFrames.fetch_add(frames);
+    *static_cast<int*>(user) = 1;
+}
+}  // namespace
+
+TEST(Audio, StartsOnceAndAsksTheMixerForFrames) {
+    TraceCapture trace;
+    static int marker = 0;
+    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    ASSERT_TRUE(StartAudio(&CountingMix, &marker));
+    EXPECT_TRUE(IsAudioStarted());
+    EXPECT_TRUE(StartAudio(&CountingMix, &marker));
+    EXPECT_EQ(trace.CountContaining("audio: driver 'dummy', 44100 Hz stereo"), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (gMixCalls.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(gMixCalls.load(), 0);
+    EXPECT_GT(gMixFrames.load(), 0);
+    StopPlatform();
+    EXPECT_FALSE(IsAudioStarted());
+    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");  // SDL_Quit forgot the hints
+    EXPECT_TRUE(StartAudio(nullptr, nullptr));     // silence without a mixer
+    StopPlatform();
+}

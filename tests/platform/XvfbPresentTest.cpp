@@ -1,0 +1,131 @@
+// Opens a real window on a private X server and reads back what a present put on the screen.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Platform.h"
+
+extern char** environ;
+using namespace qyx::platform;
+
+namespace {
+
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        for (int n = 70 + ::getpid() % 200; n < 400 && display_ < 0; ++n) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            struct stat st;
+            if (::stat(lock.c_str(), &st) == 0) continue;
+            const std::string name = ":" + std::to_string(n);
+            const char* argv[] = {"Xvfb", name.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
+            if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return;
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < deadline) {
+                if (::stat(socket.c_str(), &st) == 0) {
+                    display_ = n;
+                    break;
+                }
+                int status;
+                if (::waitpid(pid_, &status, WNOHANG) == pid_) {  // lost the race for this number
+                    pid_ = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (display_ < 0 && pid_ > 0) Stop();
+        }
+    }
+    ~PrivateXServer() { Stop(); }
+    int Display() const { return display_; }
+
+private:
+    void Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    int display_ = -1;
+};
+
+// Reads one window's pixels straight from the X server.
+struct XReader {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    decltype(&XOpenDisplay) open = lib ? reinterpret_cast<decltype(&XOpenDisplay)>(dlsym(lib, "XOpenDisplay")) : nullptr;
+    decltype(&XCloseDisplay) close = lib ? reinterpret_cast<decltype(&XCloseDisplay)>(dlsym(lib, "XCloseDisplay")) : nullptr;
+    decltype(&XGetImage) getImage = lib ? reinterpret_cast<decltype(&XGetImage)>(dlsym(lib, "XGetImage")) : nullptr;
+    ~XReader() {
+        if (lib) dlclose(lib);
+    }
+    bool Ready() const { return open && close && getImage; }
+};
+
+}  // namespace
+
+TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
+    PrivateXServer server;
+    if (server.Display() < 0) GTEST_SKIP() << "no Xvfb";
+    XReader x;
+    if (!x.Ready()) GTEST_SKIP() << "no libX11";
+    const std::string display = ":" + std::to_string(server.Display());
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
+
+    PlatformConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    config.logicalPresentationMode = 1;
+    ASSERT_TRUE(StartSdlOnWindow(config)) << GetPlatformError();
+    SDL_Window* window = GetPlatformWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_ShowWindow(window);
+    SDL_SyncWindow(window);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSizeInPixels(window, &ww, &wh);
+    ASSERT_GT(ww, 0);
+
+    // Four quadrants of known colours.
+    const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    FrameBuffer fb = GetFrameBuffer();
+    for (int y = 0; y < 48; ++y)
+        for (int xx = 0; xx < 64; ++xx) fb.pixels[y * 64 + xx] = colours[(y >= 24) * 2 + (xx >= 32)];
+    // Present a few times so that a compositor-free X server surely holds the last one.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(PlatformPresent()) << GetPlatformError();
+        PumpPlatformEvents();
+    }
+
+    Display* dpy = x.open(display.c_str());
+    ASSERT_NE(dpy, nullptr);
+    const auto xwindow = static_cast<::Window>(
+        SDL_GetNumberProperty(SDL_GetWindowProperties(window), SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0));
+    ASSERT_NE(xwindow, 0u);
+    XImage* image = x.getImage(dpy, xwindow, 0, 0, ww, wh, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    auto sample = [&](int px, int py) {
+        const unsigned long p = image->f.get_pixel(image, px, py);
+        const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+    };
+    EXPECT_EQ(sample(ww / 4, wh / 4), colours[0]);
+    EXPECT_EQ(sample(3 * ww / 4, wh / 4), colours[1]);
+    EXPECT_EQ(sample(ww / 4, 3 * wh / 4), colours[2]);
+    EXPECT_EQ(sample(3 * ww / 4, 3 * wh / 4), colours[3]);
+    image->f.destroy_image(image);
+    x.close(dpy);
+    StopPlatform();
+}

@@ -1,0 +1,44 @@
+// The scripted side of the local test server: given one client message, the replies to send.
+// It answers the login handshake (greeting 18, message of the day 66, login 14, version 99) and
+// notices the client's logout (20). Transport-free, so it is tested without sockets.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Network/VRKPacket.h"
+
+struct LoginScriptOptions {
+    std::string motd = "Welcome to the Morvane test server.\r\nNothing here is kept.";
+    // Empty: any password is accepted. Otherwise a different one is refused with result 1.
+    std::string password;
+    // Sent with a successful login; the client sends it back when it enters the game.
+    uint32_t loginValue = 0x00C0FFEE;
+    // The version the server accepts in request 99.
+    uint32_t version = 1815;
+    // -1: answer logins by the password rule; 0..255: always answer with this result.
+    int forcedLoginResult = -1;
+};
+
+class LoginScript {
+public:
+    explicit LoginScript(LoginScriptOptions options = {});
+
+    // Replies to one message (id first). Malformed requests get no reply.
+    std::vector<VRKPacket> Handle(const VRKPacket& message);
+
+    bool ClientLeft() const { return clientLeft_; }
+    bool LoggedIn() const { return loggedIn_; }
+    const std::string& Account() const { return account_; }
+    // Messages handled so far, any id.
+    uint64_t MessagesSeen() const { return messagesSeen_; }
+
+private:
+    std::vector<VRKPacket> Login(VRKPacket& request);
+
+    LoginScriptOptions options_;
+    bool clientLeft_ = false;
+    bool loggedIn_ = false;
+    std::string account_;
+    uint64_t messagesSeen_ = 0;
+};

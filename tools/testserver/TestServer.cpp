@@ -1,0 +1,75 @@
+#include "tools/testserver/TestServer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Network/Comm.h"
+
+TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
+    : options_(std::move(options)),
+      send_(std::move(send)),
+      clock_(clock),
+      script_(options_.script),
+      startMs_(clock.NowMs64()),
+      lastMessageMs_(startMs_) {}
+
+void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {
+    auto* server = static_cast<TestServer*>(context);
+    if (!server) return;
+    VRKPacket packet;
+    packet.SetFromReceived(id, payload, length > 0 ? static_cast<size_t>(length) : 0);
+    {
+        std::lock_guard<std::mutex> lock(server->mutex_);
+        server->inbox_.push_back(std::move(packet));
+    }
+    server->wake_.notify_one();
+}
+
+std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
+    std::deque<VRKPacket> batch;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (inbox_.empty() && !stop_ && waitMs > 0)
+            wake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stop_ || !inbox_.empty(); });
+        if (stop_) return StopReason::Stopped;
+        batch.swap(inbox_);
+    }
+    for (const VRKPacket& message : batch) {
+        lastMessageMs_ = clock_.NowMs64();
+        // Ids only: the login request carries the password.
+        std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
+        for (const VRKPacket& reply : script_.Handle(message)) {
+            const uint16_t id = reply.PeekId();
+            send_(id, reply.Data() + 2, reply.Size() - 2, Comm::DeliveryClassFor(id));
+        }
+        if (script_.ClientLeft()) return StopReason::ClientLeft;
+    }
+    const uint64_t now = clock_.NowMs64();
+    if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
+    if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;
+    return std::nullopt;
+}
+
+TestServer::StopReason TestServer::Run() {
+    for (;;) {
+        if (auto reason = Step(50)) return *reason;
+    }
+}
+
+void TestServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+}
+
+const char* TestServer::ReasonText(StopReason reason) {
+    switch (reason) {
+        case StopReason::ClientLeft: return "the client logged out";
+        case StopReason::Idle: return "the client went quiet";
+        case StopReason::TimeLimit: return "the time limit passed";
+        case StopReason::Stopped: return "stopped";
+    }
+    return "?";
+}
