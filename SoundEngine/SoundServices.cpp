@@ -5,6 +5,8 @@
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
 #include "platform/PathResolve.h"
+#include "platform/Platform.h"
+#include "SoundEngine/Mixer.h"
 #include "platform/TraceLog.h"
 
 namespace {
@@ -59,7 +61,10 @@ std::string ResolvePath(const std::string& path) {
     return ::FileExists(resolved) ? resolved : std::string();
 }
 
-bool StartAudio() { return Live().startAudio ? Live().startAudio() : false; }
+bool StartAudio() {
+    if (Live().startAudio) return Live().startAudio();
+    return qyx::platform::StartAudio(&MixerAudioCallback, nullptr);
+}
 void Trace(const std::string& line) {
     if (Live().trace) Live().trace(line);
     else qyx::platform::TraceLog("%s", line.c_str());

@@ -33,7 +33,8 @@ struct SoundServices {
     std::function<std::string(const std::string&)> resolvePath;
     std::function<bool(const std::string&)> fileExists;
 
-    // Opens the platform audio output (true when it is open).
+    // Opens the platform audio output (true when it is open). Empty: the platform's SDL audio
+    // stream, with the mixer as its callback.
     std::function<bool()> startAudio;
     // One line of the platform trace log.
     std::function<void(const std::string&)> trace;
