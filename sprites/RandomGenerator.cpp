@@ -39,14 +39,32 @@ void MersenneTwister64::Twist() {
     position_ = 0;
 }
 
-uint64_t MersenneTwister64::Next() {
-    if (position_ >= kWords) Twist();
-    uint64_t x = state_[position_++];
+namespace {
+uint64_t Temper(uint64_t x) {
     x ^= (x >> 29) & 0x5555555555555555ULL;
     x ^= (x << 17) & 0x71D67FFFEDA60000ULL;
     x ^= (x << 37) & 0xFFF7EEE000000000ULL;
     x ^= x >> 43;
     return x;
+}
+}  // namespace
+
+uint64_t MersenneTwister64::Next() {
+    if (position_ >= kWords) Twist();
+    return Temper(state_[position_++]);
+}
+
+uint64_t MersenneTwister64::FirstOutput(uint64_t seed) {
+    // The first twisted word needs only words 0, 1 and the middle one of the seeded state.
+    uint64_t w = seed, w0 = seed, w1 = 0;
+    for (int i = 1; i <= kMiddle; ++i) {
+        w = 6364136223846793005ULL * (w ^ (w >> 62)) + uint64_t(i);
+        if (i == 1) w1 = w;
+    }
+    const uint64_t x = (w0 & kUpperMask) | (w1 & kLowerMask);
+    uint64_t xa = x >> 1;
+    if (x & 1) xa ^= kMatrixA;
+    return Temper(w ^ xa);
 }
 
 RandomGenerator::RandomGenerator() : engine_(SystemSeed()) {}
@@ -123,6 +141,13 @@ float RandomGenerator::UniformFloat(float min, float max) {
 
 int32_t RandomGenerator::SeededRange(uint32_t seed, int32_t min, int32_t max) {
     std::lock_guard<std::mutex> guard(lock_);
+    // Most answers need one output only: take it without building the whole engine, and build
+    // the engine only when the width needs the whole output or a rejection is possible.
+    const uint32_t w = uint32_t(max) - uint32_t(min) + 1u;
+    if (w != 0) {
+        const unsigned __int128 p = (unsigned __int128)MersenneTwister64::FirstOutput(seed) * w;
+        if (uint64_t(p) >= w) return int32_t(uint32_t(min) + uint32_t(uint64_t(p >> 64)));
+    }
     MersenneTwister64 engine(seed);
     return DrawRange(engine, min, max);
 }

@@ -16,6 +16,8 @@ public:
     explicit MersenneTwister64(uint64_t seed = 5489) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t Next();
+    // The first output of an engine seeded with `seed`, without building the whole state.
+    static uint64_t FirstOutput(uint64_t seed);
 
 private:
     void Twist();

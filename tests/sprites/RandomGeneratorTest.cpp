@@ -17,6 +17,10 @@ TEST(RandomEngine, MatchesTheReferenceSequence) {
     uint64_t v = 0;
     for (int i = 0; i < 10000; ++i) v = r.Next();
     EXPECT_EQ(v, 9981545732273789042ULL);
+    for (uint32_t seed = 0; seed < 3000; seed += 7) {
+        MersenneTwister64 full(seed);
+        ASSERT_EQ(MersenneTwister64::FirstOutput(seed), full.Next()) << seed;
+    }
     for (uint32_t seed : {0u, 1u, 30740u, 0xFFFFFFFFu}) {
         MersenneTwister64 mine(seed);
         std::mt19937_64 ref(seed);
@@ -30,6 +34,13 @@ TEST(RandomGenerator, SeededRangeIsStableAndLeavesTheSharedStreamAlone) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(a.SeededRange(1234, 0, 1000), first);
     // a has answered seeded choices, b has not: their shared streams still agree.
     for (int i = 0; i < 20; ++i) EXPECT_EQ(a.Below(1000000), b.Below(1000000));
+    // Every width agrees with a full engine drawing by the same method.
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        for (auto [lo, hi] : {std::pair{0, 1}, {-5, 9}, {0, 2}, {INT32_MIN, INT32_MAX}, {3, 3}}) {
+            MersenneTwister64 e(seed);
+            ASSERT_EQ(a.SeededRange(seed, lo, hi), RandomGenerator::DrawRange(e, lo, hi));
+        }
+    }
     std::set<int32_t> seen;
     for (uint32_t seed = 0; seed < 64; ++seed) {
         const int32_t v = a.SeededRange(seed, 0, 1);
