@@ -299,3 +299,53 @@ TEST(SpellSprite, BoxOverTheLimitLeavesTheSpriteEmpty) {
     fits.LoadFrames(1, "Black Tile", 1);
     EXPECT_NE(fits.m_frames, nullptr);
 }
+
+TEST(Sprite3DDraw, DrawsTheChosenFrameOntoTheTarget) {
+    HeadlessDisplay display(64, 48);
+    spritewriter::SpriteSpec frame;
+    frame.name = "Wolf090-a";
+    frame.kind = 2;
+    frame.width = 9;
+    frame.height = 7;
+    frame.offsetX = -4;
+    frame.offsetY = -6;
+    frame.mirroredOffsetX = -3;
+    frame.mirroredOffsetY = -6;
+    frame.type = 1;
+    frame.image.resize(63);
+    for (size_t i = 0; i < frame.image.size(); ++i) frame.image[i] = (i % 5 == 0) ? 0 : uint8_t(1 + i % 40);
+    SpriteDatabaseFixture db({frame});
+    LogCapture log;
+    Sprite3D s;
+    s.LoadWalkSet(1, "Wolf", 1);
+    const RECT clip{0, 0, 64, 48};
+    auto render = [&](auto draw) {
+        OwnedSurface target(64, 48);
+        WritePixels(target, Background(64, 48));
+        draw(target.s);
+        return ReadPixels(target);
+    };
+    // The sprite's draws give what the chosen frame gives when drawn with the chosen flags.
+    for (int direction : {4, 6}) {
+        for (uint8_t mark : {0, 1}) {
+            const auto viaSprite = render([&](DDrawSurface* t) {
+                s.Draw(direction, 0, 20, 20, 2, &clip, mark, 30, t, 0, nullptr, nullptr);
+            });
+            const auto direct = render([&](DDrawSurface* t) {
+                SpriteDrawParams p;
+                p.clipRect = &clip;
+                p.target = t;
+                p.flags = (direction == 6 ? DrawMirrored : 0) | (mark ? DrawOutline : 0);
+                p.outlineColor = mark ? Sprite3D::MarkColour(30, 0xF800, 0x07E0) : 0;
+                s.m_walkFrames[Slot090][0].DrawEx(20, 20, &p, nullptr);
+            });
+            EXPECT_EQ(viaSprite, direct) << direction << " " << int(mark);
+            EXPECT_NE(viaSprite, Background(64, 48));
+        }
+    }
+    const auto plain = render([&](DDrawSurface* t) { s.Draw(4, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
+    const auto mirrored = render([&](DDrawSurface* t) { s.Draw(6, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
+    EXPECT_NE(plain, mirrored);
+    const auto none = render([&](DDrawSurface* t) { s.Draw(5, 0, 20, 20, 2, &clip, 0, 0, t, 0, nullptr, nullptr); });
+    EXPECT_EQ(none, Background(64, 48));
+}
