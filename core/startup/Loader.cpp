@@ -80,16 +80,17 @@ void CreateFonts() {
 void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, int lineHeight) {
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !font) return;
-    SurfaceDC* dc = nullptr;
+    const DDSURFACEDESC2& desc = display->GetSurfaceDesc();
+    const int width = static_cast<int>(desc.dwWidth);
+    const int height = static_cast<int>(desc.dwHeight);
+    pt::HDC dc = nullptr;
     display->GetBackBufferDC(&dc);
     if (!dc) return;
-    const pt::HDC hdc = reinterpret_cast<pt::HDC>(dc);
-    pt::PortableSelectObject(hdc, font);
-    pt::PortableSetTextColor(hdc, pt::RGB(255, 255, 255));
-    pt::PortableSetBkMode(hdc, pt::TRANSPARENT);
-    pt::RECT rect{0, dc->height - fromBottom - lineHeight, dc->width, dc->height - fromBottom};
-    pt::PortableDrawText(hdc, text.c_str(), static_cast<int32_t>(text.size()), &rect,
-                         pt::DT_CENTER | pt::DT_SINGLELINE);
+    pt::PortableSelectObject(dc, font);
+    pt::PortableSetTextColor(dc, pt::RGB(255, 255, 255));
+    pt::PortableSetBkMode(dc, pt::TRANSPARENT);
+    pt::RECT rect{0, height - fromBottom - lineHeight, width, height - fromBottom};
+    pt::PortableDrawText(dc, text.c_str(), static_cast<int32_t>(text.size()), &rect, pt::DT_CENTER | pt::DT_SINGLELINE);
     display->ReleaseBackBufferDC(dc);
 }
 

@@ -330,7 +330,6 @@ int RunMorvane(int argc, char** argv) {
 }
 
 bool InitializeVRKData2() {
-    RegisterDisplayPlatform();
     AppWindow& app = GetAppWindow();
     auto* display = new IDirectXDraw;
     SetDirectXDraw(display);
