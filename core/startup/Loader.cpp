@@ -80,18 +80,20 @@ void CreateFonts() {
 void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, int lineHeight) {
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !font) return;
-    const DDSURFACEDESC2& desc = display->GetSurfaceDesc();
-    const int width = static_cast<int>(desc.dwWidth);
-    const int height = static_cast<int>(desc.dwHeight);
-    pt::HDC dc = nullptr;
-    display->GetBackBufferDC(&dc);
-    if (!dc) return;
-    pt::PortableSelectObject(dc, font);
-    pt::PortableSetTextColor(dc, pt::RGB(255, 255, 255));
-    pt::PortableSetBkMode(dc, pt::TRANSPARENT);
+    DDrawSurface* back = display->GetBackBuffer();
+    if (!back) return;
+    pt::HDC hdc = nullptr;
+    display->GetBackBufferDC(&hdc);
+    if (!hdc) return;
+    const int width = back->GetWidth();
+    const int height = back->GetHeight();
+    pt::PortableSelectObject(hdc, font);
+    pt::PortableSetTextColor(hdc, pt::RGB(255, 255, 255));
+    pt::PortableSetBkMode(hdc, pt::TRANSPARENT);
     pt::RECT rect{0, height - fromBottom - lineHeight, width, height - fromBottom};
-    pt::PortableDrawText(dc, text.c_str(), static_cast<int32_t>(text.size()), &rect, pt::DT_CENTER | pt::DT_SINGLELINE);
-    display->ReleaseBackBufferDC(dc);
+    pt::PortableDrawText(hdc, text.c_str(), static_cast<int32_t>(text.size()), &rect,
+                         pt::DT_CENTER | pt::DT_SINGLELINE);
+    display->ReleaseBackBufferDC(hdc);
 }
 
 void DrawLegalLine() { DrawCentredLine(g_gameFonts[0], kLegalLine, 20, 14); }
