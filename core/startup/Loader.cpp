@@ -80,10 +80,13 @@ void CreateFonts() {
 void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, int lineHeight) {
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !font) return;
+    DDrawSurface* back = display->GetBackBuffer();
+    if (!back) return;
     pt::HDC hdc = nullptr;
     display->GetBackBufferDC(&hdc);
     if (!hdc) return;
-    const int width = display->GetBackBuffer()->GetWidth(), height = display->GetBackBuffer()->GetHeight();
+    const int width = back->GetWidth();
+    const int height = back->GetHeight();
     pt::PortableSelectObject(hdc, font);
     pt::PortableSetTextColor(hdc, pt::RGB(255, 255, 255));
     pt::PortableSetBkMode(hdc, pt::TRANSPARENT);
