@@ -6,17 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// Kept for platform implementations written against the first form of this interface: surfaces
-// now hand out the text layer's device contexts and register them themselves, so the three
-// SurfaceDC hooks below are never called.
-struct SurfaceDC {
-    uint16_t* bits = nullptr;
-    int pitch = 0;
-    int width = 0;
-    int height = 0;
-    void* state = nullptr;
-};
-
 struct FrameBufferView {
     uint16_t* pixels = nullptr;
     int pitch = 0;  // bytes
@@ -44,11 +33,6 @@ public:
     virtual void GetScreenSize(int& width, int& height) = 0;
 
     virtual void Trace(const std::string& line) = 0;
-
-    // Never called (see SurfaceDC above).
-    virtual void RegisterSurfaceDC(SurfaceDC*) {}
-    virtual void UnregisterSurfaceDC(SurfaceDC*) {}
-    virtual void ResetSurfaceDC(SurfaceDC*) {}
 };
 
 // Replaces the platform (null: back to the SDL3 platform core). The caller keeps ownership.
