@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "core/Global.h"
@@ -47,6 +48,27 @@ inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
     }
 }
 }  // namespace
+
+const uint16_t* CV2Sprite::RunLut(const uint8_t* pal) {
+    if (!runColours) runColours = new RunColours();
+    RunColours& rc = *runColours;
+    const IDirectXDraw* d = GetDirectXDraw();
+    uint32_t packing = d && d->IsInitialised()
+                                 ? uint32_t(d->redShift) | uint32_t(d->greenShift) << 5 | uint32_t(d->blueShift) << 10 |
+                                       uint32_t(d->redLoss) << 15 | uint32_t(d->greenLoss) << 20 |
+                                       uint32_t(d->blueLoss) << 25 | 1u << 30
+                                 : 0;
+    static const uint8_t kNoPalette[768] = {};
+    const uint8_t* bytes = pal ? pal : kNoPalette;
+    if (!pal) packing |= 1u << 31;
+    if (!rc.valid || rc.packing != packing || memcmp(rc.palette, bytes, sizeof rc.palette) != 0) {
+        BuildRunLut(pal, rc.lut);
+        memcpy(rc.palette, bytes, sizeof rc.palette);
+        rc.packing = packing;
+        rc.valid = true;
+    }
+    return rc.lut;
+}
 
 HRESULT CV2Sprite::DrawRle(int32_t x, int32_t y, const SpriteDrawParams* params) {
     return DrawRleImpl(x, y, params, false);
@@ -136,9 +158,8 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
     const ptrdiff_t pitch = desc.lPitch / 2;
 
-    uint16_t lut[256];
     const uint8_t* pal = palette ? palette : ActiveSpritePalettes().GetDefaultPalette();
-    BuildRunLut(pal, lut);
+    const uint16_t* lut = RunLut(pal);
 
     const uint32_t flags = params->flags;
     const bool outlineOnly = flags & DrawOutlineOnly;
