@@ -5,6 +5,7 @@
 
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
+#include "Network/KWNetworkPacketM.h"
 
 namespace {
 
@@ -271,6 +272,5 @@ void Comm::SetTransportFactory(KWTransportFactory factory) {
 }
 
 KWTransportFactory Comm::DefaultTransportFactory() {
-    // The UDP transport is wired in here once it is part of this library.
-    return {};
+    return [] { return std::unique_ptr<KWTransport>(std::make_unique<KWNetworkPacketM>()); };
 }

@@ -22,6 +22,7 @@ const char* KWDropReasonName(KWDropReason reason) {
         case KWDropReason::BadFragment: return "bad fragment";
         case KWDropReason::FragmentOverlap: return "fragment overlap";
         case KWDropReason::InflateFailed: return "inflate failed";
+        case KWDropReason::BacklogFull: return "delivery backlog full";
         case KWDropReason::Count: break;
     }
     return "?";

@@ -27,6 +27,7 @@ enum class KWDropReason : uint8_t {
     BadFragment,      // index >= count, count 0, total over the limit, wrong piece size, mismatch
     FragmentOverlap,  // a piece of a message that already has it under another sequence
     InflateFailed,    // bad stream, length other than declared, or over the limit
+    BacklogFull,      // a whole message arrived while the delivery queue held too much
     Count
 };
 const char* KWDropReasonName(KWDropReason reason);

@@ -32,7 +32,8 @@ constexpr int kReceiveWaitMs = 50;       // how often the receive thread looks a
 uint64_t KWTransportStats::HostileDropped() const {
     uint64_t n = 0;
     for (size_t i = 0; i < dropped.size(); ++i) {
-        if (i != static_cast<size_t>(KWDropReason::Duplicate)) n += dropped[i];
+        if (i != static_cast<size_t>(KWDropReason::Duplicate) && i != static_cast<size_t>(KWDropReason::BacklogFull))
+            n += dropped[i];
     }
     return n;
 }
@@ -116,6 +117,7 @@ void KWNetworkPacketM::Shutdown() {
     {
         std::lock_guard<std::mutex> g(deliveryLock_);
         deliveryQueue_.clear();
+        deliveryBytes_ = 0;
         backlog_ = 0;
     }
     {
@@ -135,6 +137,11 @@ std::string KWNetworkPacketM::ResolvedAddress() const {
 }
 
 uint16_t KWNetworkPacketM::LocalPort() const { return socket_.IsOpen() ? socket_.Local().port : 0; }
+
+void KWNetworkPacketM::SetDeliveryQueueLimit(size_t bytes) {
+    std::lock_guard<std::mutex> guard(deliveryLock_);
+    deliveryLimit_ = bytes;
+}
 
 void KWNetworkPacketM::SetSendFilter(std::shared_ptr<KWDatagramFilter> filter) { filter_ = std::move(filter); }
 
@@ -329,12 +336,24 @@ KWDatagramResult KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint
     Count(r.drop);
     if (r.ackWanted) acks[from].push_back(r.ackSequence);
     if (r.hasMessage) {
+        bool queued = false;
         {
             std::lock_guard<std::mutex> guard(deliveryLock_);
-            deliveryQueue_.push_back({from, r.messageId, r.payload});
-            backlog_.fetch_add(1, std::memory_order_relaxed);
+            if (deliveryBytes_ + r.payload.size() <= deliveryLimit_) {
+                deliveryBytes_ += r.payload.size();
+                deliveryQueue_.push_back({from, r.messageId, std::move(r.payload)});
+                backlog_.fetch_add(1, std::memory_order_relaxed);
+                queued = true;
+            }
         }
-        deliveryWake_.notify_one();
+        if (queued) {
+            deliveryWake_.notify_one();
+        } else {
+            DEBUG_LOG("KWNetworkPacketM::Receive --> FAIL (delivery backlog full) id %u", r.messageId);
+            r.hasMessage = false;
+            r.drop = KWDropReason::BacklogFull;
+            Count(r.drop);
+        }
     }
     return r;
 }
@@ -396,6 +415,7 @@ void KWNetworkPacketM::DeliveryLoop() {
                 if (stop_) return;
                 d = std::move(deliveryQueue_.front());
                 deliveryQueue_.pop_front();
+                deliveryBytes_ -= d.payload.size();
             }
             struct Done {
                 std::atomic<int32_t>& backlog;

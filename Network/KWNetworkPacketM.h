@@ -61,8 +61,8 @@
 //
 // Limits the receiver holds a peer to: datagrams 6..1024 bytes; at most 32 messages being
 //   reassembled per peer (the stalest is forgotten to make room, and any is forgotten after
-//   30 s untouched); inflated output at most 65535 bytes. Every dropped datagram is counted
-//   by reason (KWTransportStats).
+//   30 s untouched); inflated output at most 65535 bytes; at most 64 MiB of whole messages
+//   waiting for delivery. Every dropped datagram is counted by reason (KWTransportStats).
 //
 // The link is not confidential: the table and the checksum are fixed and public.
 // ----------------------------------------------------------------------------------------------
@@ -106,7 +106,7 @@ struct KWTransportStats {
     std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)> dropped{};
 
     uint64_t Dropped(KWDropReason r) const { return dropped[static_cast<size_t>(r)]; }
-    // Every dropped datagram except duplicates.
+    // Every dropped datagram except duplicates and messages shed for a full delivery queue.
     uint64_t HostileDropped() const;
 };
 
@@ -133,6 +133,9 @@ class KWNetworkPacketM : public KWTransport {
 public:
     static constexpr uint16_t kDefaultPort = 11677;
     static constexpr uint32_t kMaintenanceMs = 50;
+    // Bytes of received messages waiting for the delivery thread beyond which further messages
+    // are dropped (logged, counted as BacklogFull) rather than held without bound.
+    static constexpr size_t kMaxQueuedDeliveryBytes = 64u * 1024 * 1024;
 
     // Every timing decision (resend, give-up, expiry) reads `clock`.
     explicit KWNetworkPacketM(IClock& clock = SystemClock());
@@ -176,8 +179,12 @@ public:
     size_t PendingSends() const;
     bool IsRunning() const { return running_.load(); }
 
+    // Replaces kMaxQueuedDeliveryBytes.
+    void SetDeliveryQueueLimit(size_t bytes);
+
     // The receive path without a socket: handles one datagram as if read from `from`, queueing
-    // its message for delivery and its ack for sending. Returns what became of it.
+    // its message for delivery and its ack for sending. Returns what became of it (a queued
+    // message's payload has moved to the delivery queue).
     KWDatagramResult ReceiveDatagram(const KWPeerAddress& from, const uint8_t* wire, size_t length);
 
 private:
@@ -237,6 +244,8 @@ private:
     std::mutex deliveryLock_;
     std::condition_variable deliveryWake_;
     std::deque<Delivery> deliveryQueue_;
+    size_t deliveryBytes_ = 0;
+    size_t deliveryLimit_ = kMaxQueuedDeliveryBytes;
     std::atomic<int32_t> backlog_{0};
 
     std::mutex eventLock_;

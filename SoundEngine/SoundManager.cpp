@@ -63,7 +63,7 @@ bool SoundManager::Create(void*, int, int, int, std::string* error, bool startTh
 
 bool SoundManager::ShouldStop() const {
     {
-        std::lock_guard<std::mutex> guard(const_cast<std::mutex&>(eventLock_));
+        std::lock_guard<std::mutex> guard(eventLock_);
         if (stopping_) return true;
     }
     return sound::IsQuitting();

@@ -80,7 +80,7 @@ private:
     std::vector<SoundBuffer*> streamed_;
     std::mutex refillPass_;  // held by the refill thread while it walks its copy of the list
 
-    std::mutex eventLock_;
+    mutable std::mutex eventLock_;
     std::condition_variable event_;
     bool signalled_ = false;
     bool stopping_ = false;

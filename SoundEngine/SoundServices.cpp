@@ -2,21 +2,22 @@
 
 #include <atomic>
 
+#include "core/CharacterOptions.h"
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
+#include "core/UserSettings.h"
 #include "platform/PathResolve.h"
+#include "platform/Platform.h"
+#include "SoundEngine/Mixer.h"
 #include "platform/TraceLog.h"
 
 namespace {
+// Never destroyed: threads that outlive static destruction may still ask.
 SoundServices& Live() {
-    static SoundServices services;
-    return services;
+    static SoundServices* services = new SoundServices;
+    return *services;
 }
 std::atomic<bool> g_threadDone[2] = {true, true};  // refill (5), fade (6)
-
-std::string Join(const std::string& folder, const std::string& name) {
-    return name.empty() ? folder : folder + "/" + name;
-}
 }  // namespace
 
 SoundServices& GetSoundServices() { return Live(); }
@@ -36,17 +37,23 @@ void MarkThreadDone(int n) {
 bool IsSoundThreadDone(int n) { return (n == 5 || n == 6) ? g_threadDone[n - 5].load() : true; }
 
 bool IsInGame() { return Live().isInGame ? Live().isInGame() : false; }
-bool GetMuted() { return Live().getMuted ? Live().getMuted() : false; }
-int GetSoundVolume() { return Live().getSoundVolume ? Live().getSoundVolume() : 18; }
-int GetMusicVolume() { return Live().getMusicVolume ? Live().getMusicVolume() : 18; }
-int GetAmbiantFxVolume() { return Live().getAmbiantFxVolume ? Live().getAmbiantFxVolume() : 18; }
-bool GetOldMusic() { return Live().getOldMusic ? Live().getOldMusic() : false; }
+bool GetMuted() { return Live().getMuted ? Live().getMuted() : CharacterOptions::Instance().GetMuted(); }
+int GetSoundVolume() {
+    return Live().getSoundVolume ? Live().getSoundVolume() : CharacterOptions::Instance().GetSoundVolume();
+}
+int GetMusicVolume() {
+    return Live().getMusicVolume ? Live().getMusicVolume() : CharacterOptions::Instance().GetMusicVolume();
+}
+int GetAmbiantFxVolume() {
+    return Live().getAmbiantFxVolume ? Live().getAmbiantFxVolume() : CharacterOptions::Instance().GetAmbiantFxVolume();
+}
+bool GetOldMusic() { return Live().getOldMusic ? Live().getOldMusic() : CharacterOptions::Instance().GetOldMusic(); }
 
 std::string SoundFxPath(const std::string& name) {
-    return Live().soundFxPath ? Live().soundFxPath(name) : Join(qyx::platform::GetBasePath() + "Sounds/Fx", name);
+    return Live().soundFxPath ? Live().soundFxPath(name) : UserSettings::Instance().GetSoundFxPath(name);
 }
 std::string MusicPath(const std::string& name) {
-    return Live().musicPath ? Live().musicPath(name) : Join(qyx::platform::GetBasePath() + "Sounds/Music", name);
+    return Live().musicPath ? Live().musicPath(name) : UserSettings::Instance().GetMusicPath(name);
 }
 
 bool FileExists(const std::string& path) {
@@ -58,7 +65,10 @@ std::string ResolvePath(const std::string& path) {
     return ::FileExists(resolved) ? resolved : std::string();
 }
 
-bool StartAudio() { return Live().startAudio ? Live().startAudio() : false; }
+bool StartAudio() {
+    if (Live().startAudio) return Live().startAudio();
+    return qyx::platform::StartAudio(&MixerAudioCallback, nullptr);
+}
 void Trace(const std::string& line) {
     if (Live().trace) Live().trace(line);
     else qyx::platform::TraceLog("%s", line.c_str());

@@ -1,7 +1,9 @@
-// What the sound area asks of the rest of the program. The sound code sits below the world,
-// the options and the process skeleton, so the start-up code fills these hooks in; each hook
-// left empty answers with the value a fresh program would have (not muted, volume steps 18,
-// not in game, not quitting, no map).
+// What the sound area asks of the rest of the program. Each hook left empty answers from the
+// program's own services where the sound area can reach them (the quit flag, the per-character
+// options, the folders of the client settings, the platform's path resolution, trace log and
+// audio stream) and otherwise with the value a fresh program has (not in game, no map, thread
+// marks kept here only). The start-up code fills in the hooks that reach higher areas: the
+// in-game flag, the exit state's thread-done flags, the player's tile and the map's area codes.
 //
 // Set the hooks before the sound threads start; they are read without a lock afterwards.
 #pragma once
@@ -33,7 +35,8 @@ struct SoundServices {
     std::function<std::string(const std::string&)> resolvePath;
     std::function<bool(const std::string&)> fileExists;
 
-    // Opens the platform audio output (true when it is open).
+    // Opens the platform audio output (true when it is open). Empty: the platform's SDL audio
+    // stream, with the mixer as its callback.
     std::function<bool()> startAudio;
     // One line of the platform trace log.
     std::function<void(const std::string&)> trace;

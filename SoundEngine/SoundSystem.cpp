@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/CharacterOptions.h"
 #include "SoundEngine/GameMusic.h"
 #include "SoundEngine/SoundManager.h"
 
@@ -32,4 +33,13 @@ void StopSoundSystem() {
     manager.reset();  // joins its threads and clears the process-wide pointer
 }
 
-void StartAreaMusic() { GameMusic::Instance().Start(); }
+void StartAreaMusic() {
+    // The options the music thread reads are built first, so that they are destroyed after it.
+    CharacterOptions::Instance();
+    GameMusic::Instance().Start();
+}
+
+void StopAreaMusic() {
+    GameMusic::Instance().StopAll();
+    GameMusic::Instance().Shutdown();
+}

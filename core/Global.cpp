@@ -6,6 +6,7 @@
 #include "core/BinaryFile.h"
 #include "core/DebugLog.h"
 #include "core/MapImageFile.h"
+#include "core/UserSettings.h"
 
 void ItemInfoData::InsertBonus(const ItemInfoBonus& b) {
     auto it = std::find_if(bonuses.begin(), bonuses.end(), [&](const ItemInfoBonus& e) { return !(e.kind > b.kind); });
@@ -18,8 +19,28 @@ bool ItemInfoData::HasInformation() const {
 }
 
 Global& Global::GetInstance() {
-    static Global instance;
+    static Global& instance = []() -> Global& {
+        static Global global;
+        global.SetDataPathResolver([](const std::string& name) { return ServerThenGameFiles(name); });
+        return global;
+    }();
     return instance;
+}
+
+std::vector<std::string> Global::ServerThenGameFiles(const std::string& fileName) {
+    return ServerThenGameFiles(UserSettings::Instance(), fileName);
+}
+
+std::vector<std::string> Global::ServerThenGameFiles(const UserSettings& settings, const std::string& fileName) {
+    std::vector<std::string> paths;
+    const std::string server = settings.GetServerName();
+    if (!server.empty()) {
+        std::string p = settings.GetServerFilePath(fileName, server);
+        if (!p.empty()) paths.push_back(std::move(p));
+    }
+    std::string game = settings.GetServerFilePath(fileName, "");
+    if (!game.empty()) paths.push_back(std::move(game));
+    return paths;
 }
 
 Global::Global() = default;
@@ -216,6 +237,10 @@ std::string Global::GetCurrentZoneName() const {
 int Global::GetCurrentZone() const {
     CriticalSectionLock guard(lock_);
     return currentZone_;
+}
+
+int32_t Global::LoadHelpBitmap(int page, HelpBitmap& out) {
+    return LoadHelpBitmap(UserSettings::Instance().GetHelpImagePath(page), out);
 }
 
 int32_t Global::LoadHelpBitmap(const std::string& path, HelpBitmap& out) {

@@ -78,6 +78,8 @@ public:
     static constexpr int32_t kErrorFail = static_cast<int32_t>(0x80004005u);     // not a usable picture
     static constexpr int32_t kMaxHelpBitmapSide = 8192;
 
+    // The process-wide object; its data files are looked for in the current server's folder, then in
+    // "Game Files" (UserSettings).
     static Global& GetInstance();
     Global();
     Global(const Global&) = delete;
@@ -145,6 +147,10 @@ public:
     // folder). Unset: nothing is found.
     using DataPathResolver = std::function<std::vector<std::string>(const std::string& fileName)>;
     void SetDataPathResolver(DataPathResolver resolver);
+    // The settings' rule: "Server Files/<folder of the current server>/<name>" when a server is
+    // chosen, then "Game Files/<name>".
+    static std::vector<std::string> ServerThenGameFiles(const std::string& fileName);
+    static std::vector<std::string> ServerThenGameFiles(const class UserSettings& settings, const std::string& fileName);
     std::vector<std::string> ResolveDataPaths(const std::string& fileName) const;
 
     // --- zones ---
@@ -173,6 +179,8 @@ public:
     // with "BM" or its headers, colour table or pixel rows are not all there; kOk otherwise, with
     // out replaced. On failure out is left as it was.
     static int32_t LoadHelpBitmap(const std::string& path, HelpBitmap& out);
+    // The help page's picture in the game language (UserSettings::GetHelpImagePath).
+    static int32_t LoadHelpBitmap(int page, HelpBitmap& out);
 
 private:
     void CheckZone(int x, int y);

@@ -4,3 +4,31 @@
 
 // Set once when the program starts to quit, never cleared. Every long-running loop ends on it.
 extern std::atomic<bool> g_boQuitApp;
+
+#include <cstdint>
+
+// The client's shared display state: the in-game flag, the indicator counters and the loader's
+// resources-loaded flag. The indicator sprites belong to the code that draws them.
+struct ClientState {
+    // Set on entering the world; cleared by a world reload and by the exit request.
+    std::atomic<uint8_t> inGame{0};
+    std::atomic<uint16_t> diskAccessCounter{0};
+    std::atomic<uint16_t> mapLoadingCounter{0};
+    std::atomic<uint16_t> zoneBannerCounter{0};
+    // Set by the resource loader once cursors, interface sprites and pick grids are ready.
+    std::atomic<uint8_t> resourcesLoaded{0};
+};
+ClientState& GetClientState();
+
+// The front-end state: 0 login; 15/17 entering the character screens; 3-22 those screens;
+// 25 character chosen and in game.
+extern std::atomic<int8_t> g_FrontEndState;
+
+#include "core/CellGrid.h"
+
+// The pick grids of the world view, one cell per view cell plus one on each axis: what object
+// class, id, depth and unit lies under each cell. Sized by the resource loader, freed at exit.
+extern CellGrid g_pickClassGrid;
+extern CellGrid g_pickIdGrid;
+extern CellGrid g_pickDepthGrid;
+extern CellGrid g_pickUnitGrid;

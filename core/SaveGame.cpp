@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "core/BinaryFile.h"
+#include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
+#include "core/PathSafety.h"
 #include "core/StringUtils.h"
+#include "core/UserSettings.h"
 
 namespace {
 
@@ -111,8 +114,20 @@ bool ReadCounts(const char* file, const uint8_t* data, size_t size, int fields, 
 }  // namespace
 
 SaveGame& SaveGame::GetInstance() {
-    static SaveGame instance;
+    static SaveGame& instance = [] () -> SaveGame& {
+        static SaveGame save;
+        save.SetOptionsHooks(OptionsHooksFor(CharacterOptions::Instance()));
+        return save;
+    }();
     return instance;
+}
+
+SaveGame::OptionsHooks SaveGame::OptionsHooksFor(CharacterOptions& options) {
+    OptionsHooks hooks;
+    hooks.load = [&options](const std::string& path) { options.Load(path); };
+    hooks.save = [&options](const std::string& path) { return options.Save(path); };
+    hooks.setLogFileName = [&options](const std::string& name) { options.SetLogFileName(name); };
+    return hooks;
 }
 
 SaveGame::SaveGame() : explored_(kExploredMapSize, 0) {}
@@ -129,25 +144,25 @@ void SaveGame::SetOptionsHooks(OptionsHooks hooks) {
     options_ = std::move(hooks);
 }
 
-bool SaveGame::IsPlainPathComponent(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find("..") != std::string_view::npos) return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
-
-std::string SaveGame::BuildCharacterFolder(const std::string& userFolder, std::string_view serverFolder,
+std::string SaveGame::BuildCharacterFolder(const std::string& saveGameFolder, std::string_view serverFolder,
                                            std::string_view characterName) {
-    if (userFolder.empty() || !IsPlainPathComponent(characterName)) return {};
-    if (!serverFolder.empty() && !IsPlainPathComponent(serverFolder)) return {};
-    std::string path = userFolder + "/SaveGame/";
+    if (saveGameFolder.empty() || !IsSafePathComponent(characterName)) return {};
+    if (!serverFolder.empty() && !IsSafePathComponent(serverFolder)) return {};
+    std::string path = saveGameFolder;
     if (!serverFolder.empty()) {
-        path.append(serverFolder);
         path += '/';
+        path.append(serverFolder);
     }
+    path += '/';
     path.append(characterName);
     return path;
+}
+
+std::string SaveGame::CharacterFolderFor(const std::string& serverName, std::string_view characterName) {
+    const UserSettings& settings = UserSettings::Instance();
+    const std::string serverFolder = serverName.empty() ? std::string() : settings.FindServerFolder(serverName);
+    if (!serverName.empty() && serverFolder.empty()) return {};
+    return BuildCharacterFolder(settings.GetSaveGameFolder(), serverFolder, characterName);
 }
 
 std::string SaveGame::BuildLogFileName(const std::tm& localDate, std::string_view account, std::string_view character) {

@@ -79,12 +79,16 @@ public:
         std::function<void(const std::string& logFileName)> setLogFileName;
     };
 
+    // Hooks that load and save the given character options.
+    static OptionsHooks OptionsHooksFor(class CharacterOptions& options);
+
     struct Identity {
         std::string characterFolder;  // see BuildCharacterFolder
         std::string accountName;      // the login account
         std::string characterName;    // the chosen character
     };
 
+    // The process-wide save data; its options hooks are the character options (options.ini).
     static SaveGame& GetInstance();
 
     SaveGame();
@@ -112,11 +116,12 @@ public:
     // "%04d%02d%02d_%s_%s_log.txt": the date, the first two characters of the account name (all of
     // it when shorter) and the character name; characters that cannot be in a file name become '_'.
     static std::string BuildLogFileName(const std::tm& localDate, std::string_view account, std::string_view character);
-    // <user>/SaveGame/<server folder>/<character> (no server level for an empty server folder).
-    // "" when the server folder or character name is not a plain path component.
-    static std::string BuildCharacterFolder(const std::string& userFolder, std::string_view serverFolder,
+    // <save-game folder>/<server folder>/<character> (no server level for an empty server folder).
+    // "" when the server folder or character name is not a safe path component.
+    static std::string BuildCharacterFolder(const std::string& saveGameFolder, std::string_view serverFolder,
                                             std::string_view characterName);
-    static bool IsPlainPathComponent(std::string_view name);
+    // The same under the user folder's "SaveGame", with the folder found for the server name.
+    static std::string CharacterFolderFor(const std::string& serverName, std::string_view characterName);
 
     // Empties all nine record lists.
     void ClearLists();

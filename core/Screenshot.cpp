@@ -16,6 +16,7 @@
 #include "core/BinaryFile.h"
 #include "core/DebugLog.h"
 #include "core/StringUtils.h"
+#include "core/UserSettings.h"
 
 namespace {
 
@@ -251,4 +252,9 @@ std::string TakeScreenshot(const ScreenshotOptions& options, int format, float j
 std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
                            const Rgb565Surface& surface, const std::string& folder) {
     return TakeScreenshot(options, format, jpegQuality, surface, folder, std::time(nullptr));
+}
+
+std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
+                           const Rgb565Surface& surface) {
+    return TakeScreenshot(options, format, jpegQuality, surface, UserSettings::Instance().GetScreenshotFolder());
 }

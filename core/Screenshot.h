@@ -34,6 +34,9 @@ std::string TakeScreenshot(const ScreenshotOptions& options, int format, float j
                            const Rgb565Surface& surface, const std::string& folder, std::time_t when);
 std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
                            const Rgb565Surface& surface, const std::string& folder);
+// Into the user's "Screenshot" folder (UserSettings), now.
+std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
+                           const Rgb565Surface& surface);
 
 // Writes the surface to path in the format (through a temporary file renamed at the end).
 bool WriteScreenshotFile(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "display/DrawStats.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -34,11 +36,13 @@ struct DDrawSurfaceData {
     bool dcHeld = false;
     std::thread::id dcOwner{};
     // Odd widths: a temporary context over a padded copy, compared with a shadow at release.
-    SurfaceDC* tempDC = nullptr;
+    qyx::platform::HDC tempDC = nullptr;
+    int tempPitch = 0;
     std::vector<uint8_t> tempBits;
     std::vector<uint16_t> shadow;
-    // Even widths: one persistent context directly over the pixels.
-    SurfaceDC* persistentDC = nullptr;
+    // Even widths: one persistent context directly over the pixels, with its saved state.
+    qyx::platform::HDC persistentDC = nullptr;
+    int savedState = 0;
     bool persistentInUse = false;
 };
 
@@ -56,12 +60,20 @@ std::atomic<int> g_dcWaitMs{200};
 // The surface mutex, taken with a non-blocking try first.
 class SurfaceLock {
 public:
-    SurfaceLock() : lock_(g_surfaceMutex, std::try_to_lock) {
-        if (!lock_.owns_lock()) lock_.lock();
-    }
+    SurfaceLock() { qyx::display::LockSurfaceMutexTimed(g_surfaceMutex); }
+    ~SurfaceLock() { g_surfaceMutex.unlock(); }
+    SurfaceLock(const SurfaceLock&) = delete;
+    SurfaceLock& operator=(const SurfaceLock&) = delete;
+};
+
+// Times one blit for the drawing statistics.
+class BlitTimer {
+public:
+    BlitTimer() : start_(qyx::display::DrawStatsNowNs()) {}
+    ~BlitTimer() { qyx::display::RecordBlitTime(qyx::display::DrawStatsNowNs() - start_); }
 
 private:
-    std::unique_lock<std::mutex> lock_;
+    uint64_t start_;
 };
 
 bool Inside(const DDrawSurfaceData* s, const RECT& r) {
@@ -80,11 +92,15 @@ bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
 
 void WaitForSurfaceDc(DDrawSurfaceData* body) {
     if (!body) return;
-    std::unique_lock<std::mutex> lock(g_dcMutex);
-    if (!WaitForDcFree(body, lock)) {
-        if (!g_dcWaitNoted.exchange(true))
-            DisplayTrace("ddraw: waited %d ms for a surface DC, going on", g_dcWaitMs.load());
+    const uint64_t start = qyx::display::DrawStatsNowNs();
+    {
+        std::unique_lock<std::mutex> lock(g_dcMutex);
+        if (!WaitForDcFree(body, lock)) {
+            if (!g_dcWaitNoted.exchange(true))
+                DisplayTrace("ddraw: waited %d ms for a surface DC, going on", g_dcWaitMs.load());
+        }
     }
+    qyx::display::RecordDcWait(qyx::display::DrawStatsNowNs() - start);
 }
 
 void ReleaseSurfaceDcOwner(DDrawSurfaceData* body) {
@@ -142,10 +158,17 @@ inline void KeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
 }
 
 void FreeDeviceContexts(DDrawSurfaceData* body) {
-    delete body->tempDC;
-    body->tempDC = nullptr;
-    delete body->persistentDC;
-    body->persistentDC = nullptr;
+    using namespace qyx::platform;
+    if (body->tempDC) {
+        UnregisterSurfaceDC(body->tempDC);
+        DeleteDC(body->tempDC);
+        body->tempDC = nullptr;
+    }
+    if (body->persistentDC) {
+        if (body->persistentInUse) UnregisterSurfaceDC(body->persistentDC);
+        DeleteDC(body->persistentDC);
+        body->persistentDC = nullptr;
+    }
 }
 
 }  // namespace
@@ -161,9 +184,9 @@ HRESULT DirectDrawCreateEx(const void*, DDraw** ddraw, const void*, void*) {
     if (!ddraw) return DDERR_INVALIDPARAMS;
     DDraw* object = new (std::nothrow) DDraw();
     if (!object) return DDERR_OUTOFMEMORY;
-    if (IDisplayPlatform* p = GetDisplayPlatform()) {
+    {
         int w = 0, h = 0;
-        p->GetScreenSize(w, h);
+        GetDisplayPlatform()->GetScreenSize(w, h);
         if (w > 0 && h > 0) {
             object->screenWidth_ = w;
             object->screenHeight_ = h;
@@ -177,16 +200,16 @@ HRESULT DDraw::SetCooperativeLevel(void* window, DWORD) {
     if (!window || started_) return DD_OK;
     IDisplayPlatform* p = GetDisplayPlatform();
     int w = 0, h = 0;
-    if (!p || !p->GetClientSize(window, w, h) || w <= 0 || h <= 0) {
+    if (!p->GetClientSize(window, w, h) || w <= 0 || h <= 0) {
         w = 800;
         h = 600;
     }
     DisplayTrace("SetCooperativeLevel: starting SDL3 on client window %dx%d", w, h);
-    if (p && p->StartOnWindow(window, w, h)) {
+    if (p->StartOnWindow(window, w, h)) {
         started_ = true;
         return DD_OK;
     }
-    DisplayTrace("SDL3 start FAILED: %s", p ? p->GetError().c_str() : "no display platform registered");
+    DisplayTrace("SDL3 start FAILED: %s", p->GetError().c_str());
     return DDERR_GENERIC;
 }
 
@@ -204,6 +227,10 @@ HRESULT DDraw::CreateSurface(DDSURFACEDESC2* desc, DDrawSurface** surface, void*
     if (!desc || !surface) return DDERR_INVALIDPARAMS;
     *surface = nullptr;
     SurfaceLock lock;
+    struct CreationTimer {
+        uint64_t start = qyx::display::DrawStatsNowNs();
+        ~CreationTimer() { qyx::display::RecordSurfaceCreated(qyx::display::DrawStatsNowNs() - start); }
+    } timer;
     auto* body = new (std::nothrow) DDrawSurfaceData();
     if (!body) return DDERR_OUTOFMEMORY;
     if ((desc->dwFlags & DDSD_CAPS) && (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE)) {
@@ -246,7 +273,7 @@ HRESULT DDraw::CreateClipper(DWORD, DDrawClipper** clipper, void*) {
 
 uint32_t DDraw::Release() {
     if (started_) {
-        if (IDisplayPlatform* p = GetDisplayPlatform()) p->Stop();
+        GetDisplayPlatform()->Stop();
         started_ = false;
     }
     delete this;
@@ -343,6 +370,7 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
     if (source) WaitForSurfaceDc(source->body_);
     WaitForSurfaceDc(body_);
     SurfaceLock lock;
+    BlitTimer timer;
     DDrawSurfaceData* dst = body_;
 
     if (flags & DDBLT_COLORFILL) {
@@ -357,6 +385,7 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
             f.bottom = std::min<LONG>(f.bottom, dst->height);
             if (f.left >= f.right || f.top >= f.bottom) return DD_OK;
         }
+        if (!dest) qyx::display::FullClearThreadTracker().Note();
         const uint16_t colour = uint16_t(fx->dwFillColor);
         const int w = f.right - f.left;
         for (int y = f.top; y < f.bottom; ++y) FillRow(dst->pixels + size_t(y) * dst->width + f.left, w, colour);
@@ -368,7 +397,10 @@ HRESULT DDrawSurface::Blt(RECT* dest, DDrawSurface* source, RECT* sourceRect, DW
     if (src->primary) return DDERR_UNSUPPORTED;
     RECT r = sourceRect ? *sourceRect : Whole(src);
     if (!Inside(src, r)) return DDERR_INVALIDRECT;
-    if (dst->primary) return source->Present(r);
+    if (dst->primary) {
+        qyx::display::PresentThreadTracker().Note();
+        return source->Present(r);
+    }
 
     RECT d = dest ? *dest : Whole(dst);
     if (!(d.left < d.right && d.top < d.bottom)) return DDERR_INVALIDRECT;
@@ -414,6 +446,7 @@ HRESULT DDrawSurface::BltFast(LONG x, LONG y, DDrawSurface* source, RECT* source
     WaitForSurfaceDc(body_);
     WaitForSurfaceDc(source->body_);
     SurfaceLock lock;
+    BlitTimer timer;
     DDrawSurfaceData* dst = body_;
     DDrawSurfaceData* src = source->body_;
     if (dst->primary || src->primary) return DDERR_UNSUPPORTED;
@@ -498,7 +531,8 @@ HRESULT DDrawSurface::SetClipper(DDrawClipper* clipper) {
     return DD_OK;
 }
 
-HRESULT DDrawSurface::GetDC(SurfaceDC** dc) {
+HRESULT DDrawSurface::GetDC(qyx::platform::HDC* dc) {
+    using namespace qyx::platform;
     if (!body_) return DDERR_INVALIDOBJECT;
     if (!dc) return DDERR_INVALIDPARAMS;
     *dc = nullptr;
@@ -520,71 +554,88 @@ HRESULT DDrawSurface::GetDC(SurfaceDC** dc) {
         ReleaseSurfaceDcOwner(body);
         return DDERR_CANTCREATEDC;
     }
-    IDisplayPlatform* platform = GetDisplayPlatform();
     if (body->width % 2 == 0) {
-        // The persistent context draws straight into the surface's own pixels: an even width
-        // makes every row a whole number of 4-byte units, as a device-independent bitmap wants.
+        // The persistent context draws straight into the surface's own pixels (an even width makes
+        // every row a whole number of 4-byte units, as a device-independent bitmap wants), so the
+        // pixels never move and nothing is copied at GetDC or ReleaseDC.
         if (!body->persistentDC) {
-            body->persistentDC = new (std::nothrow) SurfaceDC();
+            body->persistentDC = CreateCompatibleDC(nullptr);
             if (!body->persistentDC) {
                 DisplayTrace("ddraw: no DIB section for a %dx%d surface (GetDC fails)", body->width, body->height);
                 ReleaseSurfaceDcOwner(body);
                 return DDERR_CANTCREATEDC;
             }
-            body->persistentDC->bits = body->pixels;
-            body->persistentDC->pitch = body->width * 2;
-            body->persistentDC->width = body->width;
-            body->persistentDC->height = body->height;
+            body->savedState = SaveDC(body->persistentDC);
         }
         body->persistentInUse = true;
-        if (platform) platform->RegisterSurfaceDC(body->persistentDC);
+        RegisterSurfaceDC(body->persistentDC, body->pixels, body->width * 2, body->width, body->height);
         *dc = body->persistentDC;
         return DD_OK;
     }
-    // Odd width: a temporary context over a padded copy, with a shadow of the pixels so that only
-    // what the drawing changed goes back at ReleaseDC.
+    // Odd width: a temporary context over a copy with rows padded to 4 bytes, and a shadow of the
+    // pixels so that only what the drawing changed goes back at ReleaseDC.
+    HDC temp = CreateCompatibleDC(nullptr);
+    if (!temp) {
+        ReleaseSurfaceDcOwner(body);
+        return DDERR_CANTCREATEDC;
+    }
     try {
         const int pitch = (body->width * 2 + 3) & ~3;
         body->tempBits.assign(size_t(pitch) * body->height, 0);
         for (int y = 0; y < body->height; ++y)
             memcpy(&body->tempBits[size_t(y) * pitch], body->pixels + size_t(y) * body->width, size_t(body->width) * 2);
         body->shadow.assign(body->pixels, body->pixels + size_t(body->width) * body->height);
-        body->tempDC = new SurfaceDC();
-        body->tempDC->bits = reinterpret_cast<uint16_t*>(body->tempBits.data());
-        body->tempDC->pitch = pitch;
-        body->tempDC->width = body->width;
-        body->tempDC->height = body->height;
+        body->tempPitch = pitch;
     } catch (const std::bad_alloc&) {
-        delete body->tempDC;
-        body->tempDC = nullptr;
+        DeleteDC(temp);
         body->tempBits.clear();
         body->shadow.clear();
         ReleaseSurfaceDcOwner(body);
         return DDERR_CANTCREATEDC;
     }
-    if (platform) platform->RegisterSurfaceDC(body->tempDC);
-    *dc = body->tempDC;
+    body->tempDC = temp;
+    RegisterSurfaceDC(temp, reinterpret_cast<uint16_t*>(body->tempBits.data()), body->tempPitch, body->width,
+                      body->height);
+    *dc = temp;
     return DD_OK;
 }
 
-HRESULT DDrawSurface::ReleaseDC(SurfaceDC* dc) {
+bool DDrawSurface::GetDCPixels(qyx::platform::HDC dc, uint16_t** pixels, int* pitch) {
+    if (!body_ || !dc) return false;
+    SurfaceLock lock;
+    if (body_->persistentInUse && dc == body_->persistentDC) {
+        if (pixels) *pixels = body_->pixels;
+        if (pitch) *pitch = body_->width * 2;
+        return true;
+    }
+    if (body_->tempDC && dc == body_->tempDC) {
+        if (pixels) *pixels = reinterpret_cast<uint16_t*>(body_->tempBits.data());
+        if (pitch) *pitch = body_->tempPitch;
+        return true;
+    }
+    return false;
+}
+
+HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
+    using namespace qyx::platform;
     if (!body_) return DDERR_INVALIDOBJECT;
     SurfaceLock lock;
     DDrawSurfaceData* body = body_;
-    IDisplayPlatform* platform = GetDisplayPlatform();
     if (body->persistentInUse) {
         if (dc != body->persistentDC) return DDERR_NODC;
-        if (platform) {
-            platform->UnregisterSurfaceDC(dc);
-            platform->ResetSurfaceDC(dc);
-        }
+        UnregisterSurfaceDC(dc);
+        GdiFlush();
+        // Every GetDC starts from the state the context had when it was made.
+        RestoreDC(dc, body->savedState);
+        body->savedState = SaveDC(dc);
         body->persistentInUse = false;
         ReleaseSurfaceDcOwner(body);
         return DD_OK;
     }
     if (!body->tempDC || dc != body->tempDC) return DDERR_NODC;
-    if (platform) platform->UnregisterSurfaceDC(dc);
-    const int pitch = body->tempDC->pitch;
+    UnregisterSurfaceDC(dc);
+    GdiFlush();
+    const int pitch = body->tempPitch;
     for (int y = 0; y < body->height; ++y) {
         const uint16_t* drawn = reinterpret_cast<const uint16_t*>(&body->tempBits[size_t(y) * pitch]);
         const uint16_t* before = &body->shadow[size_t(y) * body->width];
@@ -596,8 +647,9 @@ HRESULT DDrawSurface::ReleaseDC(SurfaceDC* dc) {
     body->shadow.shrink_to_fit();
     body->tempBits.clear();
     body->tempBits.shrink_to_fit();
-    delete body->tempDC;
+    DeleteDC(body->tempDC);
     body->tempDC = nullptr;
+    body->tempPitch = 0;
     ReleaseSurfaceDcOwner(body);
     return DD_OK;
 }
@@ -605,23 +657,28 @@ HRESULT DDrawSurface::ReleaseDC(SurfaceDC* dc) {
 uint32_t DDrawSurface::Release() {
     if (!body_) return 0;
     {
+        const uint64_t start = qyx::display::DrawStatsNowNs();
         SurfaceLock lock;
-        if (IDisplayPlatform* p = GetDisplayPlatform()) {
-            if (body_->persistentInUse) p->UnregisterSurfaceDC(body_->persistentDC);
-            if (body_->tempDC) p->UnregisterSurfaceDC(body_->tempDC);
-        }
         FreeDeviceContexts(body_);
         delete body_;
         body_ = nullptr;
+        qyx::display::RecordSurfaceReleased(qyx::display::DrawStatsNowNs() - start);
     }
     delete this;
     return 0;
 }
 
 HRESULT DDrawSurface::Present(const RECT& r) {
+    const uint64_t start = qyx::display::DrawStatsNowNs();
+    const HRESULT result = CopyToFrameBuffer(r);
+    qyx::display::UpdateFrameStats(qyx::display::DrawStatsNowNs() - start);
+    return result;
+}
+
+HRESULT DDrawSurface::CopyToFrameBuffer(const RECT& r) {
     IDisplayPlatform* p = GetDisplayPlatform();
     FrameBufferView fb;
-    if (!p || !p->GetFrameBuffer(fb)) return DDERR_GENERIC;
+    if (!p->GetFrameBuffer(fb)) return DDERR_GENERIC;
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (fb.width != w || fb.height != h) {
         if (!p->ResizeFrameBuffer(w, h) || !p->GetFrameBuffer(fb) || fb.width != w || fb.height != h)

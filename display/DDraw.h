@@ -17,6 +17,7 @@
 
 #include "display/DDrawTypes.h"
 #include "display/DisplayPlatform.h"
+#include "platform/PortableText.h"
 
 class DDrawClipper;
 class DDrawSurface;
@@ -73,8 +74,13 @@ public:
     HRESULT GetColorKey(DWORD flags, DDCOLORKEY* key);
     HRESULT SetColorKey(DWORD flags, DDCOLORKEY* key);
     HRESULT SetClipper(DDrawClipper* clipper);
-    HRESULT GetDC(SurfaceDC** dc);
-    HRESULT ReleaseDC(SurfaceDC* dc);
+    // A device context of the portable text layer that draws into this surface (one holder at a
+    // time; see the top of this file).
+    HRESULT GetDC(qyx::platform::HDC* dc);
+    HRESULT ReleaseDC(qyx::platform::HDC dc);
+    // The pixels a device context handed out by GetDC draws into (for code that writes pixels into
+    // it directly): false when `dc` is not this surface's context in use.
+    bool GetDCPixels(qyx::platform::HDC dc, uint16_t** pixels, int* pitch);
     // Frees the pixels, the body and this handle. Answers 0.
     uint32_t Release();
 
@@ -93,6 +99,7 @@ private:
     explicit DDrawSurface(DDrawSurfaceData* body) : body_(body) {}
     ~DDrawSurface() = default;
     HRESULT Present(const RECT& r);
+    HRESULT CopyToFrameBuffer(const RECT& r);
 
     DDrawSurfaceData* body_;
 };

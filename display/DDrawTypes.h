@@ -4,16 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/PortableText.h"
+
 using HRESULT = int32_t;
 using DWORD = uint32_t;
 using LONG = int32_t;
 
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
+// The text layer's rectangle: one type for blits and text, so code that uses both needs no casts.
+using RECT = qyx::platform::RECT;
 struct POINT {
     LONG x;
     LONG y;

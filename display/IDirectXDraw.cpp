@@ -205,12 +205,12 @@ DDrawSurface* IDirectXDraw::LockBackBuffer(RECT* rect, DDSURFACEDESC2* desc, DWO
     return nullptr;
 }
 
-void IDirectXDraw::GetBackBufferDC(SurfaceDC** dc) {
+void IDirectXDraw::GetBackBufferDC(qyx::platform::HDC* dc) {
     if (!dc || !RestoreSurface(&backBuffer_)) return;
     if (backBuffer_->GetDC(dc) == DDERR_SURFACELOST && RestoreSurface(&backBuffer_)) backBuffer_->GetDC(dc);
 }
 
-void IDirectXDraw::ReleaseBackBufferDC(SurfaceDC* dc) {
+void IDirectXDraw::ReleaseBackBufferDC(qyx::platform::HDC dc) {
     if (!RestoreSurface(&backBuffer_)) return;
     if (backBuffer_->ReleaseDC(dc) == DDERR_SURFACELOST && RestoreSurface(&backBuffer_)) backBuffer_->ReleaseDC(dc);
 }

@@ -25,8 +25,8 @@ public:
     // (and keeping the process-wide pointers in step).
     bool RestoreSurface(DDrawSurface** surface);
     DDrawSurface* LockBackBuffer(RECT* rect, DDSURFACEDESC2* desc, DWORD flags);
-    void GetBackBufferDC(SurfaceDC** dc);
-    void ReleaseBackBufferDC(SurfaceDC* dc);
+    void GetBackBufferDC(qyx::platform::HDC* dc);
+    void ReleaseBackBufferDC(qyx::platform::HDC dc);
     void Flip();
     HRESULT BltToBackBuffer(DDrawSurface* source);
     // Makes an off-screen system-memory RGB565 surface from the description (which it changes).

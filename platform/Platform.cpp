@@ -33,6 +33,7 @@ struct PlatformState {
     // Hand-off to the window thread.
     std::mutex presentMutex;
     std::vector<uint16_t> shared;
+    std::vector<uint16_t> spare;  // the last drawn hand-off buffer, reused by the next hand-off
     int32_t sharedWidth = 0;
     int32_t sharedHeight = 0;
     std::atomic<bool> pending{false};
@@ -142,6 +143,8 @@ void PresentPendingFrame() {
         h = s.sharedHeight;
     }
     if (!taken.empty() && s.renderer.load()) RenderFrame(taken.data(), w, h, w * 2);
+    std::lock_guard<std::mutex> lock(s.presentMutex);
+    if (s.spare.empty()) s.spare.swap(taken);
 }
 
 void AudioStreamCallback(void* userdata, SDL_AudioStream* stream, int additional, int total) {
@@ -264,7 +267,10 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
     {
         std::lock_guard<std::mutex> lock(s.presentMutex);
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        if (s.shared.size() != count) s.shared.resize(count);
+        if (s.shared.size() != count) {
+            if (s.spare.size() == count) s.shared.swap(s.spare);
+            else s.shared.resize(count);
+        }
         const size_t rowBytes = static_cast<size_t>(width) * 2;
         if (pitch == width * 2) {
             std::memcpy(s.shared.data(), pixels, rowBytes * height);
@@ -407,6 +413,8 @@ void StopPlatform() {
         std::lock_guard<std::mutex> lock(s.presentMutex);
         s.shared.clear();
         s.shared.shrink_to_fit();
+        s.spare.clear();
+        s.spare.shrink_to_fit();
         s.sharedWidth = s.sharedHeight = 0;
     }
     s.pending.store(false);

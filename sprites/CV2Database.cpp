@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/DebugLog.h"
+#include "core/ProcessState.h"
 #include "core/StringUtils.h"
 #include "display/IDirectXDraw.h"
 #include "sprites/BlowFishEnc.h"
@@ -97,48 +98,7 @@ void ConvertInto(DDrawSurface* surface, const uint8_t* image, uint32_t imagePitc
 
 // ---------------------------------------------------------------------------------------------
 
-bool SpriteDataFile::Open(const std::string& folder, const std::string& name) {
-    CriticalSectionLock lock(lock_);
-    if (file_) fclose(file_);
-    file_ = OpenSpriteFile(folder, name);
-    size_ = 0;
-    position_ = 0;
-    if (!file_) return false;
-    if (fseeko(file_, 0, SEEK_END) == 0) {
-        off_t end = ftello(file_);
-        size_ = end > 0 ? uint64_t(end) : 0;
-    }
-    fseeko(file_, 0, SEEK_SET);
-    return true;
-}
-
-void SpriteDataFile::Close() {
-    CriticalSectionLock lock(lock_);
-    if (file_) fclose(file_);
-    file_ = nullptr;
-    size_ = 0;
-    position_ = 0;
-}
-
-uint64_t SpriteDataFile::Available(uint32_t offset) const {
-    const uint64_t start = uint64_t(offset) + kHeaderOffset;
-    return start < size_ ? size_ - start : 0;
-}
-
-bool SpriteDataFile::Read(void* buffer, uint32_t length, uint32_t offset) {
-    CriticalSectionLock lock(lock_);
-    const uint64_t start = uint64_t(offset) + kHeaderOffset;
-    if (!file_ || start > size_ || size_ - start < length) return false;
-    if (length == 0) return true;
-    if (start != position_ && fseeko(file_, off_t(start), SEEK_SET) != 0) return false;
-    const size_t got = fread(buffer, 1, length, file_);
-    position_ = start + got;
-    return got == length;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-CV2Database::CV2Database() : readers_(new SpriteDataFile[kReaderCount]) {}
+CV2Database::CV2Database() : readers_(new DataFile[kReaderCount]) {}
 
 CV2Database::~CV2Database() { Shutdown(); }
 
@@ -216,7 +176,7 @@ void CV2Database::LoadIndex() {
     const std::string folder = folder_.empty() ? GetSpriteDataFolder() : folder_;
     for (int i = 0; i < kReaderCount; ++i) {
         const char* stem = i < int(kSecondSet) ? "V2Data" : "V2KWSData";
-        opened_[i] = readers_[i].Open(folder, FormatString("%s%02d.dda", stem, i % int(kSecondSet)));
+        opened_[i] = readers_[i].Open(SpritePath(folder, FormatString("%s%02d.dda", stem, i % int(kSecondSet))), false);
     }
     loaded_ = true;
 }
@@ -232,11 +192,14 @@ bool CV2Database::GetSpriteInfo(const std::string& name, uint32_t* offset, uint8
 
 uint64_t CV2Database::Available(uint8_t fileNumber, uint32_t offset) {
     if (fileNumber >= kReaderCount || !readers_) return 0;
-    return readers_[fileNumber].Available(offset);
+    const DataFile& reader = readers_[fileNumber];
+    const uint64_t start = uint64_t(offset) + reader.GetHeaderOffset();
+    return start < reader.GetSize() ? reader.GetSize() - start : 0;
 }
 
 bool CV2Database::ReadData(uint8_t fileNumber, uint32_t offset, void* buffer, uint32_t length) {
-    if (fileNumber >= kReaderCount || !readers_) return false;
+    // Checked here first: the reader treats a read past the end as a damaged installation.
+    if (Available(fileNumber, offset) < length) return false;
     return readers_[fileNumber].Read(buffer, length, offset);
 }
 
@@ -264,7 +227,8 @@ bool CV2Database::ReadHeader(uint8_t fileNumber, uint32_t offset, V2SpriteRecord
 void CV2Database::FreeRecord(V2SpriteRecord* record) {
     if (!record) return;
     delete[] record->data;
-    if (record->surface) record->surface->Release();
+    // While the program quits, surfaces are left to the display's own release.
+    if (record->surface && !g_boQuitApp.load()) record->surface->Release();
     delete record;
 }
 

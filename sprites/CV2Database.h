@@ -4,6 +4,9 @@
 // through a palette, or compact run code) and shared by every holder of its name, with reference
 // counts. Names match without regard to ASCII case.
 //
+// Reads are checked against the data file's size before they are made, so a damaged index or
+// header gives an empty sprite (or none) and a debug-log line, never a read past the end.
+//
 // Locks: the database lock covers the index load, the claim and end of a decode and releases;
 // decoding, file reads and surface creation run without it. A fetch of a sprite that another
 // thread is decoding for the first time waits for it in 5 ms polls, so concurrent first fetches
@@ -18,35 +21,11 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/DataFile.h"
 #include "core/Locks.h"
 #include "sprites/V2SpriteRecord.h"
 
 class CV2PalManager;
-
-// A plain data file: reads count from byte 4 (the first four bytes are not interpreted). Every
-// read is bounded by the file's size and serialised by the reader's own lock.
-class SpriteDataFile {
-public:
-    static constexpr uint32_t kHeaderOffset = 4;
-    SpriteDataFile() = default;
-    ~SpriteDataFile() { Close(); }
-    SpriteDataFile(const SpriteDataFile&) = delete;
-    SpriteDataFile& operator=(const SpriteDataFile&) = delete;
-
-    bool Open(const std::string& folder, const std::string& name);
-    void Close();
-    bool IsOpen() const { return file_ != nullptr; }
-    // Bytes readable from `offset` on (0 when the offset lies beyond the end).
-    uint64_t Available(uint32_t offset) const;
-    // False, reading nothing, when the file does not hold `length` bytes at `offset`.
-    bool Read(void* buffer, uint32_t length, uint32_t offset);
-
-private:
-    CriticalSectionWrapper lock_;
-    FILE* file_ = nullptr;
-    uint64_t size_ = 0;
-    uint64_t position_ = 0;
-};
 
 class CV2Database {
 public:
@@ -139,7 +118,7 @@ private:
                           const uint8_t* palette, int mode);
     void BuildSurface(const std::string& name, V2SpriteRecord& record, const uint8_t* image, const uint8_t* palette);
 
-    std::unique_ptr<SpriteDataFile[]> readers_;
+    std::unique_ptr<DataFile[]> readers_;
     bool opened_[kReaderCount] = {};
     bool loaded_ = false;
     CriticalSectionWrapper lock_;

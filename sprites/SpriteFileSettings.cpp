@@ -1,11 +1,11 @@
 #include "sprites/SpriteFileSettings.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
+
+#include "platform/PathResolve.h"
 
 namespace {
 std::mutex g_settingsMutex;
@@ -37,19 +37,12 @@ std::string GetSpriteDataFolder() {
     return ExecutableFolder() + "/Game Files";
 }
 
+std::string SpritePath(const std::string& folder, const std::string& name) {
+    const std::string path = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    const std::string found = qyx::platform::ResolvePathIgnoringCase(path);
+    return found.empty() ? path : found;
+}
+
 FILE* OpenSpriteFile(const std::string& folder, const std::string& name) {
-    const std::string base = folder.empty() ? std::string(".") : folder;
-    if (FILE* f = fopen((base + "/" + name).c_str(), "rb")) return f;
-    DIR* dir = opendir(base.c_str());
-    if (!dir) return nullptr;
-    std::string found;
-    while (dirent* e = readdir(dir)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(dir);
-    if (found.empty()) return nullptr;
-    return fopen((base + "/" + found).c_str(), "rb");
+    return fopen(SpritePath(folder, name).c_str(), "rb");
 }

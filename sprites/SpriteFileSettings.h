@@ -3,6 +3,7 @@
 // sprites, and the folder the files are read from. The built-in values are the defaults.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct SpriteFileSettings {
@@ -23,6 +24,8 @@ SpriteFileSettings GetSpriteFileSettings();
 void SetSpriteFileSettings(const SpriteFileSettings& settings);
 // The folder the sprite files are read from (the setting, or "Game Files" beside the executable).
 std::string GetSpriteDataFolder();
+// The path of a file of the data folder, its name matched without regard to case.
+std::string SpritePath(const std::string& folder, const std::string& name);
 // Opens a file of the data folder, matching its name without regard to case when the exact name
 // does not exist. Null when it does not open.
 FILE* OpenSpriteFile(const std::string& folder, const std::string& name);

@@ -82,15 +82,22 @@ void BM_TransportLoopback(benchmark::State& state) {
     const KWDeliveryClass reliable{1000, 3, false};
     int64_t sent = 0;
     auto start = std::chrono::steady_clock::now();
+    const size_t pieces = (size + KWWire::kPieceSize - 1) / KWWire::kPieceSize + 1;
     for (auto _ : state) {
+        // Keep room in the pending table: acks may trail the deliveries on a busy machine.
+        while (client.PendingSends() + kWindow * pieces > KWConnection::kMaxPending) std::this_thread::yield();
         for (int i = 0; i < kWindow; ++i) client.SendUDPPacket(77, payload.data(), payload.size(), reliable);
         sent += kWindow;
         std::unique_lock<std::mutex> l(lock);
-        arrived.wait(l, [&] { return delivered >= sent; });
+        if (!arrived.wait_for(l, std::chrono::seconds(10), [&] { return delivered >= sent; })) {
+            state.SkipWithError("messages lost");
+            break;
+        }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ReportPerMessage(state, sent, seconds);
     state.counters["resends"] = static_cast<double>(client.Stats().resends);
+    state.counters["refused"] = static_cast<double>(client.Stats().sendsRefused);
     client.Shutdown();
     server.Shutdown();
 }

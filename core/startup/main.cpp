@@ -1,7 +1,7 @@
-// Program entry. Start-up wires the areas together here and nowhere else.
-#include <cstdio>
+// Program entry.
+#include "core/startup/Startup.h"
 
 int main(int argc, char** argv) {
-    std::printf("morvane: start-up\n");
-    return 0;
+    startup::ConstructProcessServices();
+    return startup::RunMorvane(argc, argv);
 }

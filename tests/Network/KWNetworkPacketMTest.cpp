@@ -361,6 +361,34 @@ TEST_F(Loopback, BacklogCountsQueuedMessagesAndCallbackFaultsAreContained) {
     EXPECT_EQ(log.CountContaining("Exception: handler fault"), 1);
 }
 
+TEST_F(Loopback, MessagesBeyondTheDeliveryQueueLimitAreShedAndCounted) {
+    nettest::LogCapture log;
+    server_ = std::make_unique<KWNetworkPacketM>();
+    server_->SetDeliveryQueueLimit(3000);
+    KWServingOptions o;
+    o.onMessage = [&](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+        std::unique_lock<std::mutex> l(gate_);
+        opened_.wait(l, [&] { return open_; });
+    };
+    ASSERT_TRUE(server_->StartServing(o));
+    KWPeerAddress peer{0x7F000001, 40001};
+    int shed = 0;
+    for (uint16_t seq = 1; seq <= 5; ++seq) {
+        std::vector<uint8_t> d(kHeaderSize + 1000, 0);
+        WriteHeader(d.data(), seq, 9, 0);
+        Seal(d.data(), d.size());
+        shed += server_->ReceiveDatagram(peer, d.data(), d.size()).drop == KWDropReason::BacklogFull;
+    }
+    // The first message may already sit in the blocked handler; the queue holds at most 3000 bytes.
+    EXPECT_GE(shed, 1);
+    EXPECT_LE(shed, 2);
+    EXPECT_EQ(server_->Stats().Dropped(KWDropReason::BacklogFull), static_cast<uint64_t>(shed));
+    EXPECT_EQ(log.CountContaining("KWNetworkPacketM::Receive --> FAIL (delivery backlog full)"), shed);
+    OpenGate();
+    EXPECT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
+    EXPECT_EQ(server_->Stats().messagesDelivered, static_cast<uint64_t>(5 - shed));
+}
+
 TEST(KWNetworkPacketM, UnresolvableHostFailsAndShutdownIsIdempotent) {
     KWNetworkPacketM m;
     Inbox inbox;

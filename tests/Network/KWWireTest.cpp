@@ -124,3 +124,12 @@ TEST(KWWire, AckCarriesSequencesUpToOneDatagram) {
     EXPECT_EQ(ReadHeader(ack.data()).flags, kFlagAck);
     EXPECT_EQ(Get16(ack.data() + kHeaderSize), 65000);
 }
+
+TEST(KWWire, ChecksumMatchesTheBytewiseNegatedSumAtEveryLength) {
+    auto bytes = nettest::MakePayload(kMaxDatagram, 77, false);
+    for (size_t n = kHeaderSize; n <= kMaxDatagram; n += (n < 80 ? 1 : 97)) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < n; ++i) sum += i == 5 ? 0 : bytes[i];
+        EXPECT_EQ(Checksum(bytes.data(), n), static_cast<uint8_t>(0u - sum)) << n;
+    }
+}

@@ -321,3 +321,27 @@ TEST_F(SoundEnv, SoundSystemStartsRetriesAndStops) {
 }
 
 }  // namespace
+
+#include "core/CharacterOptions.h"
+
+namespace {
+
+TEST(SoundHooks, DefaultsReadThePerCharacterOptions) {
+    SetSoundServices(SoundServices{});
+    CharacterOptions& o = CharacterOptions::Instance();
+    const uint8_t muted = o.Get(CharacterOptions::Id::oMuted);
+    const uint8_t volume = o.GetSoundVolume();
+    const uint8_t old = o.Get(CharacterOptions::Id::oOldMusic);
+    o.SetMuted(1);
+    o.SetSoundVolume(7);
+    o.SetOldMusic(1);
+    EXPECT_TRUE(sound::GetMuted());
+    EXPECT_EQ(sound::GetSoundVolume(), 7);
+    EXPECT_TRUE(sound::GetOldMusic());
+    o.SetMuted(muted);
+    o.SetSoundVolume(volume);
+    o.SetOldMusic(old);
+    EXPECT_FALSE(sound::IsInGame());
+}
+
+}  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/MapImageFile.h"
+#include "core/UserSettings.h"
 #include "core/WorldMapCache.h"
 #include "tests/core/WorldDataFixtures.h"
 
@@ -214,6 +216,25 @@ TEST_F(GlobalZones, CorruptOrMissingBlocksGiveNoZonesAndALogLine) {
     EXPECT_TRUE(log.Contains("world 6: bad header"));
     g_.LoadZoneMap(42);  // taken as world 0, which has no block either
     EXPECT_EQ(g_.GetZoneMapWorld(), 0);
+}
+
+TEST(GlobalDataPaths, ServerFolderFirstThenGameFiles) {
+    ScratchDir dir;
+    UserSettings::Environment env;
+    env.installFolder = dir.File("install");
+    env.dataHome = dir.File("data");
+    env.home = dir.Path();
+    std::filesystem::create_directories(env.installFolder);
+    UserSettings settings(env);
+    EXPECT_EQ(Global::ServerThenGameFiles(settings, "RT_Map.dat"),
+              (std::vector<std::string>{env.installFolder + "/Game Files/RT_Map.dat"}));
+    settings.SetServerName("Main");
+    EXPECT_EQ(Global::ServerThenGameFiles(settings, "RT_Map.dat"),
+              (std::vector<std::string>{env.installFolder + "/Server Files/Main/RT_Map.dat",
+                                        env.installFolder + "/Game Files/RT_Map.dat"}));
+    settings.SetServerName("../evil");
+    EXPECT_EQ(Global::ServerThenGameFiles(settings, "Zone_Map.dat"),
+              (std::vector<std::string>{env.installFolder + "/Game Files/Zone_Map.dat"}));
 }
 
 TEST(GlobalZoneNames, ParseSkipsWhatIsNotAZoneLine) {

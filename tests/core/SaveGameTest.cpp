@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/CharacterOptions.h"
 #include "core/SaveGame.h"
 #include "tests/core/WorldDataFixtures.h"
 
@@ -285,9 +286,9 @@ TEST(SaveGamePaths, LogFileNameAndCharacterFolder) {
     EXPECT_EQ(SaveGame::BuildLogFileName(date, "", "Hero"), "20260105__Hero_log.txt");
     EXPECT_EQ(SaveGame::BuildLogFileName(date, "a/", "x\\y"), "20260105_a__x_y_log.txt");
 
-    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "main", "Hero"), "/u/SaveGame/main/Hero");
-    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "", "Hero"), "/u/SaveGame/Hero");
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "x..", "a\nb", "c:"})
+    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u/SaveGame", "main", "Hero"), "/u/SaveGame/main/Hero");
+    EXPECT_EQ(SaveGame::BuildCharacterFolder("/u/SaveGame", "", "Hero"), "/u/SaveGame/Hero");
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "x..", "a\nb", "\x7F"})
         EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "main", bad), "") << bad;
     EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", "..", "Hero"), "");
     EXPECT_EQ(SaveGame::BuildCharacterFolder("/u", std::string_view("a\0b", 3), "Hero"), "");
@@ -443,6 +444,24 @@ TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {
     saver.join();
     ASSERT_NE(g.FindChatChannel("trade"), nullptr);
     EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
+}
+
+TEST_F(SaveGameOnDisk, CharacterOptionsTravelWithTheCharacter) {
+    CharacterOptions options([](int) {});
+    SaveGame g;
+    g.SetOptionsHooks(SaveGame::OptionsHooksFor(options));
+    g.Load(Who(), FixedDay());
+    EXPECT_EQ(options.GetLogFileName(), "20261214_A_Hero_log.txt");
+    options.SetBrightness(9);
+    ASSERT_TRUE(g.Save());
+    ASSERT_TRUE(std::filesystem::exists(Who().characterFolder + "/options.ini"));
+
+    CharacterOptions again([](int) {});
+    SaveGame h;
+    h.SetOptionsHooks(SaveGame::OptionsHooksFor(again));
+    h.Load(Who(), FixedDay() + 86400);
+    EXPECT_EQ(again.GetBrightness(), 9);
+    EXPECT_EQ(again.GetLogFileName(), "20261215_A_Hero_log.txt");
 }
 
 TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {

@@ -117,7 +117,7 @@ TEST_F(Display, InitPublishesTheRGB565PackingAndClearsTheSurfaces) {
     EXPECT_EQ(display.BltToBackBuffer(s), DD_OK) << "stretched over the whole back buffer";
     s->Release();
 
-    SurfaceDC* dc = nullptr;
+    qyx::platform::HDC dc = nullptr;
     display.GetBackBufferDC(&dc);
     ASSERT_NE(dc, nullptr);
     display.ReleaseBackBufferDC(dc);

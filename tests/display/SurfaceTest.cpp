@@ -59,14 +59,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         traces.push_back(line);
     }
-    void RegisterSurfaceDC(SurfaceDC*) override { ++registered; }
-    void UnregisterSurfaceDC(SurfaceDC*) override { ++unregistered; }
 
     uint16_t FramePixel(int x, int y) const { return frame[size_t(y) * (fbWidth * 2 + 8) / 2 + x]; }
 
     bool startResult = true, started = false, stopped = false, haveFrameBuffer = true, minimised = false;
     int width = 0, height = 0, fbWidth = 0, fbHeight = 0, resizes = 0;
-    std::atomic<int> presents{0}, registered{0}, unregistered{0};
+    std::atomic<int> presents{0};
     std::vector<uint16_t> frame;
     std::mutex mutex;
     std::vector<std::string> traces;
@@ -288,13 +286,14 @@ std::vector<EdgeCase> Edges() {
         {"DeviceContextsOnePerSurfaceNoneOnThePrimary",
          [](Surfaces& t) {
              DDrawSurface* s = t.Make(4, 4);
-             SurfaceDC* dc = nullptr;
-             SurfaceDC* second = nullptr;
+             qyx::platform::HDC dc = nullptr;
+             qyx::platform::HDC second = nullptr;
              ASSERT_EQ(s->GetDC(&dc), DD_OK);
              EXPECT_EQ(s->GetDC(&second), DDERR_CANTCREATEDC);
              EXPECT_EQ(second, nullptr);
-             SurfaceDC other;
-             EXPECT_EQ(s->ReleaseDC(&other), DDERR_NODC);
+             int notAContext = 0;
+             qyx::platform::HDC other = reinterpret_cast<qyx::platform::HDC>(&notAContext);
+             EXPECT_EQ(s->ReleaseDC(other), DDERR_NODC);
              EXPECT_EQ(s->ReleaseDC(dc), DD_OK);
              EXPECT_EQ(s->ReleaseDC(dc), DDERR_NODC);
              EXPECT_EQ(t.Primary()->GetDC(&dc), DDERR_CANTCREATEDC);
@@ -302,22 +301,28 @@ std::vector<EdgeCase> Edges() {
              ASSERT_EQ(s->GetDC(&dc), DD_OK);
              DDBLTFX fx = Surfaces::Fill(3);
              EXPECT_EQ(s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-             EXPECT_EQ(dc->bits[0], 3) << "an even-width context draws on the surface's own pixels";
-             dc->bits[1] = 44;
+             uint16_t* bits = nullptr;
+             int pitch = 0;
+             ASSERT_TRUE(s->GetDCPixels(dc, &bits, &pitch));
+             EXPECT_EQ(pitch, 8);
+             EXPECT_EQ(bits[0], 3) << "an even-width context draws on the surface's own pixels";
+             bits[1] = 44;
              EXPECT_EQ(s->ReleaseDC(dc), DD_OK);
+             EXPECT_FALSE(s->GetDCPixels(dc, &bits, &pitch)) << "not in use any more";
              EXPECT_EQ(Surfaces::Read(s)[1], 44);
-             EXPECT_EQ(t.platform.registered.load(), 2);
-             EXPECT_EQ(t.platform.unregistered.load(), 2);
          }},
         {"OddWidthContextPadsRowsAndWritesBackOnlyChanges",
          [](Surfaces& t) {
              DDrawSurface* s = t.Make(3, 2, {1, 2, 3, 4, 5, 6});
-             SurfaceDC* dc = nullptr;
+             qyx::platform::HDC dc = nullptr;
              ASSERT_EQ(s->GetDC(&dc), DD_OK);
-             EXPECT_EQ(dc->pitch, 8);
-             EXPECT_EQ(dc->bits[4], 4) << "second row starts 8 bytes in";
-             dc->bits[1] = 20;  // drawn by the context
-             dc->bits[4] = 4;   // rewritten with the same value: no change
+             uint16_t* bits = nullptr;
+             int pitch = 0;
+             ASSERT_TRUE(s->GetDCPixels(dc, &bits, &pitch));
+             EXPECT_EQ(pitch, 8) << "3 pixels: rows padded to 8 bytes";
+             EXPECT_EQ(bits[4], 4) << "second row starts 8 bytes in";
+             bits[1] = 20;  // drawn by the context
+             bits[4] = 4;   // rewritten with the same value: no change
              EXPECT_EQ(Surfaces::Read(s)[1], 2) << "not visible before ReleaseDC";
              // Meanwhile the holder blits to pixel 3 (second row, first column).
              RECT r{0, 1, 1, 2};
@@ -367,9 +372,11 @@ std::vector<EdgeCase> Edges() {
              EXPECT_EQ(s->Lock(nullptr, nullptr, 0, nullptr), DDERR_INVALIDPARAMS);
              EXPECT_EQ(t.Primary()->Lock(nullptr, &part, 0, nullptr), DDERR_UNSUPPORTED);
              // The address stays valid across device contexts: the allocation is the surface's.
-             SurfaceDC* dc = nullptr;
+             qyx::platform::HDC dc = nullptr;
              ASSERT_EQ(s->GetDC(&dc), DD_OK);
-             EXPECT_EQ(dc->bits, static_cast<uint16_t*>(whole.lpSurface));
+             uint16_t* bits = nullptr;
+             ASSERT_TRUE(s->GetDCPixels(dc, &bits, nullptr));
+             EXPECT_EQ(bits, static_cast<uint16_t*>(whole.lpSurface));
              s->ReleaseDC(dc);
          }},
         {"ColorKeys",
@@ -422,13 +429,13 @@ TEST_F(Surfaces, AnotherThreadWaitsForTheDeviceContextThenGoesOn) {
     SetSurfaceDcWaitMs(50);
     ResetSurfaceDcWaitNote();
     DDrawSurface* s = Make(4, 4);
-    SurfaceDC* dc = nullptr;
+    qyx::platform::HDC dc = nullptr;
     ASSERT_EQ(s->GetDC(&dc), DD_OK);
 
     HRESULT otherGetDc = DD_OK;
     HRESULT otherBlt = DDERR_GENERIC;
     std::thread other([&] {
-        SurfaceDC* mine = nullptr;
+        qyx::platform::HDC mine = nullptr;
         otherGetDc = s->GetDC(&mine);  // waits its time, then fails
         DDBLTFX fx = Fill(5);
         otherBlt = s->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);  // waits, then draws anyway
@@ -436,7 +443,9 @@ TEST_F(Surfaces, AnotherThreadWaitsForTheDeviceContextThenGoesOn) {
     other.join();
     EXPECT_EQ(otherGetDc, DDERR_CANTCREATEDC);
     EXPECT_EQ(otherBlt, DD_OK);
-    EXPECT_EQ(dc->bits[0], 5);
+    uint16_t* bits = nullptr;
+    ASSERT_TRUE(s->GetDCPixels(dc, &bits, nullptr));
+    EXPECT_EQ(bits[0], 5);
     {
         std::lock_guard<std::mutex> lock(platform.mutex);
         ASSERT_EQ(platform.traces.size(), 1u) << "the two wait messages share one note";
@@ -448,11 +457,11 @@ TEST_F(Surfaces, AnotherThreadWaitsForTheDeviceContextThenGoesOn) {
 TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
     SetSurfaceDcWaitMs(5000);
     DDrawSurface* s = Make(4, 4);
-    SurfaceDC* dc = nullptr;
+    qyx::platform::HDC dc = nullptr;
     ASSERT_EQ(s->GetDC(&dc), DD_OK);
     std::atomic<bool> started{false};
     HRESULT result = DDERR_GENERIC;
-    SurfaceDC* got = nullptr;
+    qyx::platform::HDC got = nullptr;
     std::thread other([&] {
         started = true;
         result = s->GetDC(&got);
@@ -473,7 +482,7 @@ TEST_F(Surfaces, ReleaseFreesEverythingAndEmptyHandlesAnswerInvalidObject) {
     d.dwWidth = 3;
     d.dwHeight = 3;
     ASSERT_EQ(dd->CreateSurface(&d, &s), DD_OK);
-    SurfaceDC* dc = nullptr;
+    qyx::platform::HDC dc = nullptr;
     ASSERT_EQ(s->GetDC(&dc), DD_OK);
     EXPECT_EQ(s->Release(), 0u);  // with a context out: freed all the same (ASan checks)
     DDrawSurface* src = Make(2, 2);

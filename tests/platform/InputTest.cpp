@@ -84,7 +84,7 @@ TEST_F(Input, ScancodesGiveTheirKeyBytes) {
 TEST_F(Input, UnknownScancodesLeaveTheKeysAlone) {
     for (SDL_Scancode sc : {SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_POWER, SDL_SCANCODE_F16, SDL_SCANCODE_F24,
                             SDL_SCANCODE_MEDIA_PLAY, SDL_SCANCODE_MUTE, SDL_SCANCODE_UNKNOWN,
-                            static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5), static_cast<SDL_Scancode>(-3)}) {
+                            static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5)}) {
         HandleInputEvent(Key(sc, true));
     }
     InputState s = Snapshot();

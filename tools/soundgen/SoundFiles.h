@@ -20,7 +20,9 @@ inline void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     PutU16(out, v);
     PutU16(out, v >> 16);
 }
-inline void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+inline void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 struct FxEntry {
     std::string name;  // at most 255 bytes
@@ -33,12 +35,15 @@ struct FxEntry {
 inline std::vector<uint8_t> BuildFxBank(const std::vector<FxEntry>& entries) {
     uint64_t indexSize = 4;
     for (const FxEntry& e : entries) indexSize += 1 + e.name.size() + 11;
+    uint64_t total = indexSize;
+    for (const FxEntry& e : entries) total += e.data.size();
     std::vector<uint8_t> out;
+    out.reserve(static_cast<size_t>(total));
     PutU32(out, static_cast<uint32_t>(entries.size()));
     uint64_t dataAt = indexSize;
     for (const FxEntry& e : entries) {
         PutU8(out, static_cast<uint32_t>(e.name.size()));
-        out.insert(out.end(), e.name.begin(), e.name.end());
+        for (char c : e.name) out.push_back(static_cast<uint8_t>(c));
         PutU32(out, static_cast<uint32_t>(dataAt));
         PutU32(out, static_cast<uint32_t>(e.data.size()));
         PutU16(out, e.rate);
@@ -63,10 +68,13 @@ struct WaveChunk {
 // A RIFF/WAVE file: "fmt " (16-byte PCM block) then "data", with optional chunks before them.
 inline std::vector<uint8_t> BuildWave(int rate, int channels, int bits, const std::vector<uint8_t>& samples,
                                       const std::vector<WaveChunk>& before = {}) {
+    size_t room = 4 + 24 + 8 + samples.size() + 1;
+    for (const WaveChunk& c : before) room += 8 + c.body.size() + 1;
     std::vector<uint8_t> body;
+    body.reserve(room);
     PutTag(body, "WAVE");
     auto chunk = [&](const std::string& id, const std::vector<uint8_t>& data) {
-        body.insert(body.end(), id.begin(), id.begin() + 4);
+        for (size_t i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(i < id.size() ? id[i] : ' '));
         PutU32(body, static_cast<uint32_t>(data.size()));
         body.insert(body.end(), data.begin(), data.end());
         if (data.size() & 1) body.push_back(0);
@@ -83,6 +91,7 @@ inline std::vector<uint8_t> BuildWave(int rate, int channels, int bits, const st
     chunk("fmt ", fmt);
     chunk("data", samples);
     std::vector<uint8_t> out;
+    out.reserve(body.size() + 8);
     PutTag(out, "RIFF");
     PutU32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());

@@ -30,8 +30,10 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (inbox_.empty() && !stop_ && waitMs > 0)
-            wake_.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return stop_ || !inbox_.empty(); });
+            wake_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                           [this] { return stop_ || clientLost_ || !inbox_.empty(); });
         if (stop_) return StopReason::Stopped;
+        if (clientLost_) return StopReason::ClientLost;
         batch.swap(inbox_);
     }
     for (const VRKPacket& message : batch) {
@@ -64,9 +66,18 @@ void TestServer::Stop() {
     wake_.notify_all();
 }
 
+void TestServer::ClientLost() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clientLost_ = true;
+    }
+    wake_.notify_all();
+}
+
 const char* TestServer::ReasonText(StopReason reason) {
     switch (reason) {
         case StopReason::ClientLeft: return "the client logged out";
+        case StopReason::ClientLost: return "the client went away";
         case StopReason::Idle: return "the client went quiet";
         case StopReason::TimeLimit: return "the time limit passed";
         case StopReason::Stopped: return "stopped";

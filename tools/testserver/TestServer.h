@@ -21,7 +21,7 @@ struct TestServerOptions {
 
 class TestServer {
 public:
-    enum class StopReason { ClientLeft, Idle, TimeLimit, Stopped };
+    enum class StopReason { ClientLeft, ClientLost, Idle, TimeLimit, Stopped };
     using SendFn = std::function<void(uint16_t id, const uint8_t* payload, size_t length,
                                       const KWDeliveryClass& delivery)>;
 
@@ -36,6 +36,8 @@ public:
     StopReason Run();
     // Ends Run from another thread.
     void Stop();
+    // The transport lost the client (ends Run from another thread).
+    void ClientLost();
 
     const LoginScript& Script() const { return script_; }
     static const char* ReasonText(StopReason reason);
@@ -52,4 +54,5 @@ private:
     std::condition_variable wake_;
     std::deque<VRKPacket> inbox_;
     bool stop_ = false;
+    bool clientLost_ = false;
 };

@@ -1,0 +1,126 @@
+#include "core/LoadingThreads.h"
+
+#include <chrono>
+
+#include "core/DebugLog.h"
+
+std::atomic<uint8_t> g_boCatalogueReady{0};
+std::atomic<uint8_t> g_boSmoothTilesReady{0};
+
+LoadingThread::~LoadingThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (thread_.joinable()) thread_.detach();
+}
+
+bool LoadingThread::Start(std::function<void()> body) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (running_.load()) return false;
+    if (thread_.joinable()) thread_.join();  // the earlier run has ended
+    running_.store(true, std::memory_order_release);
+    thread_ = std::thread([this, body = std::move(body)] {
+        try {
+            body();
+        } catch (...) {
+            DEBUG_LOG_EXCEPTION();
+        }
+        std::lock_guard<std::mutex> l(mutex_);
+        running_.store(false, std::memory_order_release);
+        done_.notify_all();
+    });
+    return true;
+}
+
+bool LoadingThread::WaitDone(uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return done_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !running_.load(); });
+}
+
+bool LoadingThread::Join(uint32_t timeoutMs) {
+    const bool done = WaitDone(timeoutMs);
+    std::thread t;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        t = std::move(thread_);
+    }
+    if (!t.joinable()) return done;
+    if (done) {
+        t.join();
+        return true;
+    }
+    DEBUG_LOG("a loading thread did not end within %u ms", timeoutMs);
+    t.detach();
+    return false;
+}
+
+namespace {
+std::mutex g_stepsMutex;
+SecondInitSteps g_secondSteps;
+SmoothInitSteps g_smoothSteps;
+}  // namespace
+
+void SetSecondInitSteps(SecondInitSteps steps) {
+    std::lock_guard<std::mutex> lock(g_stepsMutex);
+    g_secondSteps = std::move(steps);
+}
+
+void SetSmoothInitSteps(SmoothInitSteps steps) {
+    std::lock_guard<std::mutex> lock(g_stepsMutex);
+    g_smoothSteps = std::move(steps);
+}
+
+void SecondInitObject() {
+    SecondInitSteps steps;
+    {
+        std::lock_guard<std::mutex> lock(g_stepsMutex);
+        steps = g_secondSteps;
+    }
+    DebugLog::Write("main2", __LINE__, "SecondInitObject: start");
+    bool locked = false;
+    try {
+        if (steps.initGraphics) steps.initGraphics();
+        if (steps.lockObjects) steps.lockObjects();
+        locked = true;
+        if (steps.initCatalogue) steps.initCatalogue();
+        locked = false;
+        if (steps.unlockObjects) steps.unlockObjects();
+        g_boCatalogueReady.store(1, std::memory_order_release);
+        DebugLog::Write("main2", __LINE__, "SecondInitObject: complete");
+    } catch (...) {
+        DebugLog::WriteCurrentException("main2", __LINE__);
+        if (locked && steps.unlockObjects) steps.unlockObjects();
+    }
+}
+
+void SmoothInitObject() {
+    SmoothInitSteps steps;
+    {
+        std::lock_guard<std::mutex> lock(g_stepsMutex);
+        steps = g_smoothSteps;
+    }
+    DebugLog::Write("main2", __LINE__, "SmoothInitObject: start");
+    try {
+        if (steps.loadSmoothTiles) steps.loadSmoothTiles();
+        g_boSmoothTilesReady.store(1, std::memory_order_release);
+        DebugLog::Write("main2", __LINE__, "SmoothInitObject: complete");
+    } catch (...) {
+        DebugLog::WriteCurrentException("main2", __LINE__);
+    }
+}
+
+LoadingThread& SecondInitObjectThread() {
+    static LoadingThread* t = new LoadingThread;  // may still run when statics go away
+    return *t;
+}
+
+LoadingThread& SmoothInitObjectThread() {
+    static LoadingThread* t = new LoadingThread;
+    return *t;
+}
+
+bool StartSecondInitObject() { return SecondInitObjectThread().Start(SecondInitObject); }
+
+bool StartSmoothInitObject() {
+    if (SmoothInitObjectThread().IsRunning()) return false;
+    g_boSmoothTilesReady.store(0, std::memory_order_release);
+    return SmoothInitObjectThread().Start(SmoothInitObject);
+}

@@ -1,0 +1,86 @@
+#include "core/WindowEvents.h"
+
+std::atomic<bool> g_boChatTyping{false};
+
+CloseAction DecideWindowClose(uint32_t closeCode, bool inGame) {
+    if (!inGame) return CloseAction::kExit;
+    if (closeCode == kCloseConnectionLost || closeCode == kCloseWithoutConfirm) return CloseAction::kExitWithoutLogout;
+    return CloseAction::kAskExit;
+}
+
+FrontEndKey& FrontEndKey::Instance() {
+    static FrontEndKey key;
+    return key;
+}
+
+void FrontEndKey::OnChar(uint8_t c, int frontEndState) {
+    if (frontEndState != 0 || c == 0 || c == kVkTab) return;
+    key_.store(c, std::memory_order_release);
+}
+
+void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState) {
+    if (frontEndState != 0) return;
+    switch (vk) {
+        case kVkDown: key_.store(kDown, std::memory_order_release); break;
+        case kVkUp: key_.store(kUp, std::memory_order_release); break;
+        case kVkTab: key_.store(kTab, std::memory_order_release); break;
+        default: break;
+    }
+}
+
+void TypedCharFilter::OnKeyDown(uint32_t vk) {
+    if (vk == kVkEscape || (vk >= kVkLeft && vk <= kVkDown)) suppressNext_ = true;
+}
+
+bool TypedCharFilter::Pass() {
+    const bool pass = !suppressNext_;
+    suppressNext_ = false;
+    return pass;
+}
+
+int OnChatEnterKey(bool chatUseEnterKey) {
+    if (!chatUseEnterKey) return 0;
+    const bool now = !g_boChatTyping.load(std::memory_order_acquire);
+    g_boChatTyping.store(now, std::memory_order_release);
+    return now ? kTextChatTypingOn : kTextChatTypingOff;
+}
+
+bool CharReachesChatInput(bool enterOrWasdMode) {
+    return !enterOrWasdMode || g_boChatTyping.load(std::memory_order_acquire);
+}
+
+std::string PasteGate::FirstLine(const std::string& text) {
+    const size_t end = text.find_first_of("\r\n");
+    std::string line = text.substr(0, end);
+    if (line.size() > kMaxChars) line.resize(kMaxChars);
+    return line;
+}
+
+std::optional<std::string> PasteGate::Take(const std::string& clipboard) {
+    std::string line = FirstLine(clipboard);
+    if (line.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const uint32_t now = clock_.NowMs();
+    if (pasted_ && !TimeReached(now, last_ + kIntervalMs)) return std::nullopt;
+    pasted_ = true;
+    last_ = now;
+    return line;
+}
+
+int FeedPaste(const std::string& text, const PasteTargets& targets) {
+    std::function<void(char)> sink;
+    int which = 0;
+    if (targets.askValueVisible && targets.askValueVisible() && targets.askValueChar) {
+        sink = targets.askValueChar;
+        which = 1;
+    } else if (targets.askValueSldVisible && targets.askValueSldVisible() && targets.askValueSldChar) {
+        sink = targets.askValueSldChar;
+        which = 2;
+    } else if (targets.chatChar) {
+        sink = targets.chatChar;
+        which = 3;
+    }
+    if (sink)
+        for (char c : text) sink(c);
+    return which;
+}

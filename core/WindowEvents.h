@@ -1,0 +1,111 @@
+// The window thread's decisions that do not depend on the window system: what a close request
+// does, the pending front-end key, the typed-character filter, the chat typing flag and paste.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/Clock.h"
+
+// Messages the program posts to its own window.
+inline constexpr uint32_t kMsgClose = 0x0010;                // close, with a close code
+inline constexpr uint32_t kMsgExitWithoutLogout = 8001;      // exit without logout
+// Close codes the program posts with kMsgClose.
+inline constexpr uint32_t kCloseConnectionLost = 0x6969;     // also a refused login, launcher quit
+inline constexpr uint32_t kCloseWithoutConfirm = 0x6970;
+inline constexpr uint32_t kCloseFromCharacterScreens = 0x1111;
+
+enum class CloseAction {
+    kExit,               // out of game: the program ends at once
+    kExitWithoutLogout,  // in game, 0x6969 or 0x6970: no logout request, no confirmation
+    kAskExit,            // in game, anything else: clear the item popup and ask the player
+};
+CloseAction DecideWindowClose(uint32_t closeCode, bool inGame);
+
+// Virtual-key codes the window thread looks at.
+inline constexpr uint32_t kVkTab = 9;
+inline constexpr uint32_t kVkReturn = 13;
+inline constexpr uint32_t kVkShift = 16;
+inline constexpr uint32_t kVkEscape = 27;
+inline constexpr uint32_t kVkLeft = 37;
+inline constexpr uint32_t kVkUp = 38;
+inline constexpr uint32_t kVkRight = 39;
+inline constexpr uint32_t kVkDown = 40;
+
+// The pending front-end key: one byte the login and character screens take. In front-end state 0
+// a typed character (not Tab) is stored; on key-down Down, Up and Tab store 200, 201 and 202. A
+// newer key replaces one not yet taken.
+class FrontEndKey {
+public:
+    static constexpr uint8_t kDown = 200;
+    static constexpr uint8_t kUp = 201;
+    static constexpr uint8_t kTab = 202;
+
+    void OnChar(uint8_t c, int frontEndState);
+    void OnKeyDown(uint32_t vk, int frontEndState);
+    // The stored key, 0 when none; the byte is 0 afterwards.
+    uint8_t Take() { return key_.exchange(0, std::memory_order_acq_rel); }
+    uint8_t Peek() const { return key_.load(std::memory_order_acquire); }
+
+    static FrontEndKey& Instance();
+
+private:
+    std::atomic<uint8_t> key_{0};
+};
+
+// Escape and the arrow keys suppress the typed character that follows their key-down.
+class TypedCharFilter {
+public:
+    void OnKeyDown(uint32_t vk);
+    // True when the character may go on; clears a pending suppression.
+    bool Pass();
+
+private:
+    bool suppressNext_ = false;
+};
+
+// The chat typing flag: with the "Enter opens chat" option (and in WASD walking mode) typed
+// characters reach the chat input only while it is set.
+extern std::atomic<bool> g_boChatTyping;
+inline constexpr int kTextChatTypingOn = 1364;
+inline constexpr int kTextChatTypingOff = 1365;
+// Enter in game: with the option on, flips the flag and answers the chat-log text to show (1364
+// now on, 1365 now off); 0 with the option off.
+int OnChatEnterKey(bool chatUseEnterKey);
+// Whether a typed character may reach the chat input.
+bool CharReachesChatInput(bool enterOrWasdMode);
+
+// Paste: at most once per 250 ms; the clipboard text up to its first line break, at most 249
+// characters.
+class PasteGate {
+public:
+    static constexpr uint32_t kIntervalMs = 250;
+    static constexpr size_t kMaxChars = 249;
+
+    explicit PasteGate(const IClock& clock = SystemClock()) : clock_(clock) {}
+    // The text to feed, or nothing when the last paste was less than 250 ms ago or the text is
+    // empty. An empty clipboard does not use up the interval.
+    std::optional<std::string> Take(const std::string& clipboard);
+    static std::string FirstLine(const std::string& text);
+
+private:
+    const IClock& clock_;
+    std::mutex mutex_;
+    bool pasted_ = false;
+    uint32_t last_ = 0;
+};
+
+// Where pasted characters go: the value prompt when visible, else the slider prompt, else the
+// main bar's chat input. The caller holds the UI lock.
+struct PasteTargets {
+    std::function<bool()> askValueVisible;
+    std::function<void(char)> askValueChar;
+    std::function<bool()> askValueSldVisible;
+    std::function<void(char)> askValueSldChar;
+    std::function<void(char)> chatChar;
+};
+// Feeds the text character by character; answers which target took it (0 none, 1, 2, 3).
+int FeedPaste(const std::string& text, const PasteTargets& targets);

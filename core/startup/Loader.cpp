@@ -1,0 +1,208 @@
+// The loader thread (fonts, loading screen, sound, resources, game thread) and the resource
+// loader thread (cursors, interface sprites, counters, pick grids).
+#include <SDL3/SDL.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/Global.h"
+#include "core/LoadingThreads.h"
+#include "core/LocalizedTextTable.h"
+#include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "core/Version.h"
+#include "core/WindowEvents.h"
+#include "core/startup/Startup.h"
+#include "SoundEngine/SoundSystem.h"
+#include "display/IDirectXDraw.h"
+#include "platform/PortableText.h"
+#include "platform/WindowMessages.h"
+
+namespace startup {
+namespace pt = qyx::platform;
+
+namespace {
+
+// Face, height, width and weight of the twelve game fonts, in creation order.
+struct FontSpec {
+    const char* face;
+    int32_t height, width, weight;
+};
+constexpr std::array<FontSpec, 12> kGameFonts = {{
+    {"Verdana", 14, 6, 400},
+    {"Verdana", 13, 5, 400},
+    {"Verdana", 13, 6, 400},
+    {"Verdana", 14, 6, 400},
+    {"Verdana", 15, 6, 400},  // item information
+    {"Verdana", 17, 5, 600},
+    {"QYX BrackwellV2", 23, 0, 400},
+    {"QYX BrackwellV2", 24, 5, 600},
+    {"QYX BrackwellV2", 33, 10, 600},  // zone banner
+    {"QYX BrackwellV2", 34, 12, 600},
+    {"QYX BrackwellV2", 60, 20, 600},
+    {"Verdana", 15, 0, 400},  // scaled with the display
+}};
+constexpr int kLargeFont = 7;
+constexpr const char* kLegalLine = "Morvane - all rights reserved";
+
+std::array<pt::HFONT, kGameFonts.size()> g_gameFonts{};
+pt::HFONT g_smallVerdana = nullptr;
+LoadingThread g_loader;
+LoadingThread g_resourceLoader;
+std::atomic<int> g_loadingDots{0};
+
+pt::HFONT MakeFont(const FontSpec& spec) {
+    pt::LOGFONTA lf{};
+    lf.lfHeight = spec.height;
+    lf.lfWidth = spec.width;
+    lf.lfWeight = spec.weight;
+    lf.lfQuality = pt::ANTIALIASED_QUALITY;
+    std::strncpy(lf.lfFaceName, spec.face, sizeof lf.lfFaceName - 1);
+    return pt::PortableCreateFontIndirect(&lf);
+}
+
+void CreateFonts() {
+    g_smallVerdana = MakeFont({"Verdana", 14, 6, 400});
+    int made = 0;
+    for (size_t i = 0; i < kGameFonts.size(); ++i) {
+        g_gameFonts[i] = MakeFont(kGameFonts[i]);
+        made += g_gameFonts[i] != nullptr;
+    }
+    Trace("loader: %d of %zu game fonts made", made, kGameFonts.size());
+}
+
+// Draws `text` centred on a line `fromBottom` pixels above the bottom of the back buffer.
+void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, int lineHeight) {
+    IDirectXDraw* display = GetDirectXDraw();
+    if (!display || !font) return;
+    SurfaceDC* dc = nullptr;
+    display->GetBackBufferDC(&dc);
+    if (!dc) return;
+    const pt::HDC hdc = reinterpret_cast<pt::HDC>(dc);
+    pt::PortableSelectObject(hdc, font);
+    pt::PortableSetTextColor(hdc, pt::RGB(255, 255, 255));
+    pt::PortableSetBkMode(hdc, pt::TRANSPARENT);
+    pt::RECT rect{0, dc->height - fromBottom - lineHeight, dc->width, dc->height - fromBottom};
+    pt::PortableDrawText(hdc, text.c_str(), static_cast<int32_t>(text.size()), &rect,
+                         pt::DT_CENTER | pt::DT_SINGLELINE);
+    display->ReleaseBackBufferDC(dc);
+}
+
+void DrawLegalLine() { DrawCentredLine(g_gameFonts[0], kLegalLine, 20, 14); }
+
+// The text in the large font 100 pixels above the bottom, with a row of dots under it that grows
+// by one per call (1 to 29).
+void DrawLoadingText(const std::string& text) {
+    const int dots = g_loadingDots.fetch_add(1) % 29 + 1;
+    DrawCentredLine(g_gameFonts[kLargeFont], text, 100, 26);
+    DrawCentredLine(g_gameFonts[kLargeFont], std::string(static_cast<size_t>(dots), '.'), 74, 26);
+}
+
+void ShowLoadingScreen() {
+    const int background = UserSettings::Instance().GetLoadingBackgroundId();
+    ClearBackBuffer();
+    // The background sprite comes from the sprite database once it is part of the program.
+    DrawLegalLine();
+    DrawLoadingText(LocalizedTextTable::Get(9) + "  " + GetVersionLabel(""));
+    FlipBackBuffer();
+    Trace("loader: loading screen shown (back-loading-%d)", background);
+}
+
+// A message box with two buttons; true for the first. Without a working box: false.
+bool AskTwoButtons(const std::string& title, const std::string& text, const char* first, const char* second) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second},
+    };
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_WARNING;
+    data.title = title.c_str();
+    data.message = text.c_str();
+    data.numbuttons = 2;
+    data.buttons = buttons;
+    int chosen = 0;
+    if (!SDL_ShowMessageBox(&data, &chosen)) return false;
+    return chosen == 1;
+}
+
+// Starts the sound system; on failure a Retry/Cancel box (title 504, text 503) repeats while Retry
+// is chosen, and Cancel goes on without sound.
+void StartSound() {
+    for (;;) {
+        std::string error;
+        if (StartSoundSystem(AppWindow::GetWindow(), &error)) {
+            Trace("loader: sound started");
+            return;
+        }
+        Trace("loader: sound failed: %s", error.c_str());
+        if (g_boQuitApp.load() ||
+            !AskTwoButtons(LocalizedTextTable::Get(504), LocalizedTextTable::Get(503), "Retry", "Cancel")) {
+            Trace("loader: going on without sound");
+            return;
+        }
+    }
+}
+
+void ResourceLoaderThread() {
+    // Cursors with their masks and the interface sprites ("DiskAccess", "MapLoading",
+    // "NetworkAccess") come from the sprite database once it is part of the program.
+    ClientState& state = GetClientState();
+    state.diskAccessCounter = 0;
+    state.mapLoadingCounter = 0;
+    state.zoneBannerCounter = 0;
+    const Global& global = Global::GetInstance();
+    const int columns = global.GetViewCellsX() + 1;
+    const int rows = global.GetViewCellsY() + 1;
+    g_pickClassGrid.Resize(columns, rows);
+    g_pickIdGrid.Resize(columns, rows);
+    g_pickDepthGrid.Resize(columns, rows);
+    g_pickUnitGrid.Resize(columns, rows);
+    state.resourcesLoaded.store(1);
+    Trace("loader: resources loaded (pick grids %dx%d)", columns, rows);
+}
+
+void LoaderThread() {
+    CreateFonts();
+    ShowLoadingScreen();
+    StartSound();
+    g_resourceLoader.Start(ResourceLoaderThread);
+    while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
+    // The timer resolution needs no raising here: the clocks are already fine-grained.
+    Trace("loader: the game thread is not part of this build; the loading screen stays");
+    // Test runs ask for an exit once the loading screen is up.
+    if (const char* exitAfter = std::getenv("MORVANE_EXIT_AFTER_LOADING"); exitAfter && *exitAfter == '1') {
+        Trace("loader: exit requested by MORVANE_EXIT_AFTER_LOADING");
+        pt::PostWindowMessage(kMsgClose, 0);
+    }
+}
+
+}  // namespace
+
+void StartLoaderThread() { g_loader.Start(LoaderThread); }
+
+void JoinLoaderThreads(uint32_t timeoutMs) {
+    g_loader.Join(timeoutMs);
+    g_resourceLoader.Join(timeoutMs);
+    SecondInitObjectThread().Join(timeoutMs);
+    SmoothInitObjectThread().Join(timeoutMs);
+}
+
+void FreeLoaderResources() {
+    for (auto& font : g_gameFonts) {
+        if (font) pt::PortableDeleteObject(font);
+        font = nullptr;
+    }
+    if (g_smallVerdana) pt::PortableDeleteObject(g_smallVerdana);
+    g_smallVerdana = nullptr;
+    g_pickClassGrid.Resize(0, 0);
+    g_pickIdGrid.Resize(0, 0);
+    g_pickDepthGrid.Resize(0, 0);
+    g_pickUnitGrid.Resize(0, 0);
+}
+
+}  // namespace startup

@@ -1,0 +1,348 @@
+// Start-up: the process-wide services in their fixed order, then the steps of the program's main
+// function on the window thread, and the exit hooks that take it all down again.
+#include "core/startup/Startup.h"
+
+#include <SDL3/SDL.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "Network/Comm.h"
+#include "Network/VRKPacket.h"
+#include "SoundEngine/FxBank.h"
+#include "SoundEngine/GameMusic.h"
+#include "SoundEngine/Mixer.h"
+#include "SoundEngine/SoundServices.h"
+#include "SoundEngine/SoundSystem.h"
+#include "core/CharacterOptions.h"
+#include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/Global.h"
+#include "core/InstanceLock.h"
+#include "core/LauncherHandoff.h"
+#include "core/Locks.h"
+#include "core/LocalizedTextTable.h"
+#include "core/ProcessState.h"
+#include "core/SaveGame.h"
+#include "core/StringUtils.h"
+#include "core/TickTimer.h"
+#include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
+#include "input/HotKeyList.h"
+#include "platform/CrashReport.h"
+#include "platform/PathResolve.h"
+#include "platform/Platform.h"
+#include "platform/PortableText.h"
+#include "platform/TraceLog.h"
+
+extern const char __executable_start;  // the linker's start of the program image
+
+namespace startup {
+
+namespace {
+constexpr const char* kPrivateFont = "Fonts/qyxbrackwellV2.ttf";
+constexpr const char* kGameDataProbe = "Game Files/v2data00.dda";
+constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
+constexpr const char* kWindowTitle = "Morvane";
+constexpr const char* kWindowTitleSuffix = " - 64bits";
+constexpr int kTextDisplayFailed = 154;
+#ifndef MORVANE_COMMIT
+#define MORVANE_COMMIT "unknown"
+#endif
+
+std::string g_privateFontPath;
+
+std::string ExecutablePath() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    path[n] = '\0';
+    return path;
+}
+
+std::string BuildLine() {
+    return FormatString("build: image %08lX, commit %s",
+                        static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&__executable_start)),
+                        MORVANE_COMMIT);
+}
+}  // namespace
+
+void Trace(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    qyx::platform::TraceLogV(fmt, args);
+    va_end(args);
+}
+
+void ConstructProcessServices() {
+    // 1. The exit state, and the game's private font for this process only.
+    ExitState::Instance();
+    // 2. The thread locks.
+    GetGameLogicLock();
+    GetDispatchLock();
+    GetFrameLock();
+    // 3. The game connection, empty until login.
+    Comm::Get();
+    // 4. Settings: the install folder becomes current, the user folder tree is made, qyx.ini read.
+    UserSettings& settings = UserSettings::Instance();
+    settings.MakeInstallFolderCurrent();
+    g_privateFontPath = settings.GetInstallFilePath(kPrivateFont);
+    if (qyx::platform::PortableAddFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
+        g_privateFontPath.clear();
+    // 5. Effects bank, debug log, tick timer.
+    FxBank::Instance();
+    DebugLog::SetFolder(settings.GetLogPath(""));
+    DebugLog::SetEnabled(settings.GetDebugLog());
+    TickTimer::Instance();
+    // 6. The sound area's view of the program, then the area-music thread.
+    SoundServices sound;
+    sound.isQuitting = [] { return g_boQuitApp.load(); };
+    sound.markThreadRunning = [](int n) { ExitState::Instance().MarkThreadRunning(n); };
+    sound.markThreadDone = [](int n) { ExitState::Instance().MarkThreadDone(n); };
+    sound.isInGame = [] { return GetClientState().inGame.load() != 0; };
+    sound.getMuted = [] { return CharacterOptions::Instance().GetMuted(); };
+    sound.getSoundVolume = [] { return static_cast<int>(CharacterOptions::Instance().GetSoundVolume()); };
+    sound.getMusicVolume = [] { return static_cast<int>(CharacterOptions::Instance().GetMusicVolume()); };
+    sound.getAmbiantFxVolume = [] { return static_cast<int>(CharacterOptions::Instance().GetAmbiantFxVolume()); };
+    sound.getOldMusic = [] { return CharacterOptions::Instance().GetOldMusic(); };
+    sound.soundFxPath = [](const std::string& name) { return UserSettings::Instance().GetSoundFxPath(name); };
+    sound.musicPath = [](const std::string& name) { return UserSettings::Instance().GetMusicPath(name); };
+    sound.resolvePath = [](const std::string& path) { return qyx::platform::ResolvePathIgnoringCase(path); };
+    sound.fileExists = [](const std::string& path) { return FileExists(path); };
+    sound.startAudio = [] { return qyx::platform::StartAudio(MixerAudioCallback, nullptr); };
+    sound.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    SetSoundServices(sound);
+    StartAreaMusic();
+    // 7. World zone data.
+    Global::GetInstance();
+    // 8. The other services: hotkeys, options, save files, texts.
+    HotKeyList::Instance();
+    InstanceLocks::Instance();
+    CharacterOptions::Instance();
+    SaveGame::GetInstance();
+    LocalizedTextTable::Instance();
+    InstallExitHooks();
+}
+
+void InstallExitHooks() {
+    ExitState::Hooks h;
+    h.isInGame = [] { return GetClientState().inGame.load() != 0; };
+    h.saveSettings = [] { UserSettings::Instance().Save(); };
+    h.saveCharacter = [] { SaveGame::GetInstance().Save(); };
+    h.clearInGame = [] { GetClientState().inGame.store(0); };
+    h.renderThreadExists = [] { return false; };  // the render thread starts with the world
+    h.isAnotherClientRunning = [] { return InstanceLocks::Instance().IsAnotherClientRunning(true); };
+    h.sendLogout = [] {
+        VRKPacket packet;
+        packet.Put16(Comm::kLogoutId);
+        Comm::Get().SendPacket(packet);
+    };
+    h.stopMusic = [] { GameMusic::Instance().StopAll(); GameMusic::Instance().Shutdown(); };
+    h.stopNetwork = [] { Comm::Get().StopKeepAlive(); Comm::Get().Close(); };
+    h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
+    h.stopSound = [] { StopSoundSystem(); };
+    h.freeResources = [] {
+        FreeLoaderResources();
+        if (!g_privateFontPath.empty())
+            qyx::platform::PortableRemoveFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);
+    };
+    h.showErrorBox = [](const std::string& message) {
+        Trace("exit with error: %s", message.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
+    };
+    h.text = [](int id) { return LocalizedTextTable::Get(id); };
+    h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    ExitState::Instance().SetHooks(h);
+}
+
+// ---- window ----
+
+AppWindow& GetAppWindow() {
+    static AppWindow window;
+    return window;
+}
+
+SDL_Window* AppWindow::GetWindow() { return GetAppWindow().window; }
+
+void InitWnd() {
+    AppWindow& app = GetAppWindow();
+    UserSettings& settings = UserSettings::Instance();
+    SDL_Rect work{0, 0, 0, 0};
+    if (!SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &work) || work.w <= 0 || work.h <= 0)
+        work = {0, 0, 1024, 768};
+    app.workWidth = work.w;
+    app.workHeight = work.h;
+    int width = settings.GetScreenWidth();
+    int height = settings.GetScreenHeight();
+    if (width <= 0 || height <= 0) {
+        width = work.w;
+        height = work.h;
+    }
+    app.clientWidth = width;
+    app.clientHeight = height;
+    app.oversize = settings.GetGameWindowed() && (width >= work.w || height >= work.h);
+    Global::GetInstance().SetViewSize(width, height);
+    ApplyWindowMode(false, app.oversize);
+    Trace("window: client %dx%d, work area %dx%d%s", width, height, work.w, work.h, app.oversize ? ", oversize" : "");
+}
+
+void ApplyWindowMode(bool toggle, bool oversize) {
+    AppWindow& app = GetAppWindow();
+    UserSettings& settings = UserSettings::Instance();
+    if (toggle) settings.SetGameWindowed(!settings.GetGameWindowed());
+    if (!app.window) return;
+    if (!settings.GetGameWindowed()) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetClosestFullscreenDisplayMode(SDL_GetPrimaryDisplay(), app.clientWidth, app.clientHeight, 0.0f,
+                                                false, &mode))
+            SDL_SetWindowFullscreenMode(app.window, &mode);
+        SDL_SetWindowFullscreen(app.window, true);
+    } else if (settings.GetGameWindowedFs()) {
+        SDL_SetWindowFullscreenMode(app.window, nullptr);  // the desktop's own mode
+        SDL_SetWindowFullscreen(app.window, true);
+    } else {
+        SDL_SetWindowFullscreen(app.window, false);
+        SDL_SetWindowResizable(app.window, !oversize);
+        SDL_SetWindowSize(app.window, app.clientWidth, app.clientHeight);
+    }
+}
+
+// ---- main ----
+
+namespace {
+
+bool IsGameDataMissing() {
+    return qyx::platform::ResolvePathIgnoringCase(UserSettings::Instance().GetInstallFilePath(kGameDataProbe)).empty();
+}
+
+void ApplyLauncherHandoff(std::string& commandLine, int argc, char** argv) {
+    HandoffResult result = ParseLauncherHandoff(commandLine);
+    WipeString(commandLine);
+    WipeArguments(argc, argv);
+    switch (result.status) {
+        case HandoffStatus::kEmpty:
+            Trace("launcher hand-off: none, the built-in launcher runs");
+            break;
+        case HandoffStatus::kMalformed:
+            Trace("launcher hand-off refused (%s): the built-in launcher runs", result.error.c_str());
+            DEBUG_LOG("launcher hand-off refused: %s", result.error.c_str());
+            break;
+        case HandoffStatus::kOk: {
+            UserSettings& settings = UserSettings::Instance();
+            ApplyLoginStrings(result.fields);
+            if (!result.fields.serverName.empty()) settings.SetServerName(result.fields.serverName);
+            if (!result.fields.host.empty()) settings.SetAccountIp(result.fields.host + ":" + result.fields.port);
+            Trace("launcher hand-off: server \"%s\", account of %zu characters", result.fields.serverName.c_str(),
+                  result.fields.account.size());
+            break;
+        }
+    }
+    result.fields.Wipe();
+}
+
+}  // namespace
+
+int RunMorvane(int argc, char** argv) {
+    std::string commandLine = JoinArguments(argc, argv);
+    SDL_SetLogOutputFunction(qyx::platform::SdlLogToTrace, nullptr);
+    // 1. Trace lines.
+    Trace("---- WinMain start, command line %u chars", static_cast<unsigned>(commandLine.size()));
+    const std::string buildLine = BuildLine();
+    Trace("%s", buildLine.c_str());
+    Trace("module: %s", ExecutablePath().c_str());
+
+    // 2. The elevated update copy is not part of this program: installs update without it.
+    if (commandLine.find(kApplyPatchSwitch) != std::string::npos) {
+        const int code = 2;
+        Trace("administrator update is not available in this build");
+        Trace("administrator update finished, exit code %d", code);
+        WipeString(commandLine);
+        WipeArguments(argc, argv);
+        return code;
+    }
+
+    // 3. Crash handler: the report goes to the user's Logs folder.
+    UserSettings& settings = UserSettings::Instance();
+    qyx::platform::InstallCrashHandler(settings.GetLogPath(""), buildLine);
+    Trace("crash handler installed");
+    InstanceLocks::Instance().Open(settings.GetUserFolder());
+
+    // 4. First start: the installer belongs to the launcher, which is not part of this build.
+    if (commandLine.find_first_not_of(" \t") == std::string::npos && IsGameDataMissing())
+        Trace("game data missing (%s); no first-start installer in this build, going on", kGameDataProbe);
+
+    // 5. The window.
+    if (!settings.GetBlockDpi()) SDL_SetHint(SDL_HINT_VIDEO_X11_SCALING_FACTOR, "1");
+    if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
+        Trace("window: SDL start failed: %s", SDL_GetError());
+        WipeString(commandLine);
+        WipeArguments(argc, argv);
+        return 1;
+    }
+    const std::string title = std::string(kWindowTitle) + kWindowTitleSuffix;
+    AppWindow& app = GetAppWindow();
+    app.window = SDL_CreateWindow(title.c_str(), app.clientWidth, app.clientHeight, 0);
+    if (!app.window) {
+        Trace("window: creation failed: %s", SDL_GetError());
+        WipeString(commandLine);
+        WipeArguments(argc, argv);
+        SDL_Quit();
+        return 1;
+    }
+    Trace("window: \"%s\" created", title.c_str());
+    SDL_StartTextInput(app.window);
+
+    // 6. Launcher hand-off.
+    ApplyLauncherHandoff(commandLine, argc, argv);
+
+    // 7. Size and window mode.
+    InitWnd();
+
+    // 8. Start-up steps.
+    if (!g_boQuitApp.load()) {
+        InitializeVRKData1();
+        InitializeVRKData2();
+    }
+
+    // 9. The message loop until the exit request, then the wait for the shutdown thread.
+    RunMessageLoop();
+    const int code = ExitState::Instance().WaitForShutdown();
+    if (code != 0) {
+        std::fflush(nullptr);
+        ::_exit(code);  // threads still run: no static destructors under their feet
+    }
+    if (IDirectXDraw* display = GetDirectXDraw()) {
+        SetDirectXDraw(nullptr);
+        display->Release();
+        delete display;
+    }
+    const int exitCode = ExitState::Instance().GetExitCode();
+    Trace("---- WinMain end, exit code %d", exitCode);
+    qyx::platform::StopPlatform();
+    if (app.window) SDL_DestroyWindow(app.window);
+    app.window = nullptr;
+    SDL_Quit();
+    InstanceLocks::Instance().Close();
+    return exitCode;
+}
+
+bool InitializeVRKData2() {
+    RegisterDisplayPlatform();
+    AppWindow& app = GetAppWindow();
+    auto* display = new IDirectXDraw;
+    SetDirectXDraw(display);
+    display->SetAnotherClientCheck([] { return InstanceLocks::Instance().IsAnotherClientRunning(false); });
+    const HRESULT hr = display->Init(app.window, app.clientWidth, app.clientHeight);
+    if (hr != DD_OK) {
+        Trace("display: start failed (0x%08X)", static_cast<unsigned>(hr));
+        ExitState::Instance().SetError(1, LocalizedTextTable::Get(kTextDisplayFailed));
+        ExitState::Instance().RequestExit(false);
+        return false;
+    }
+    StartLoaderThread();
+    return true;
+}
+
+}  // namespace startup

@@ -1,0 +1,240 @@
+// The window thread: the message loop and the window procedure (close, exit, focus, keys, typed
+// characters, paste), and the hotkeys it registers at start.
+#include <SDL3/SDL.h>
+
+#include <atomic>
+#include <string>
+
+#include "SoundEngine/GameMusic.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "core/WindowEvents.h"
+#include "core/startup/Startup.h"
+#include "input/HotKeyList.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+#include "platform/WindowMessages.h"
+
+namespace startup {
+namespace {
+
+std::atomic<uint8_t> g_shiftHeld{0};
+TypedCharFilter g_charFilter;
+PasteGate g_paste;
+
+// The Windows virtual-key code of an SDL key; 0 for keys the game does not know.
+uint32_t VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_A && key <= SDLK_Z) return 'A' + static_cast<uint32_t>(key - SDLK_A);
+    if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<uint32_t>(key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + static_cast<uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + static_cast<uint32_t>(key - SDLK_KP_1);
+    switch (key) {
+        case SDLK_BACKSPACE: return 8;
+        case SDLK_TAB: return 9;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
+        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
+        case SDLK_LALT: case SDLK_RALT: return 18;
+        case SDLK_PAUSE: return 19;
+        case SDLK_ESCAPE: return 27;
+        case SDLK_SPACE: return 32;
+        case SDLK_PAGEUP: return 33;
+        case SDLK_PAGEDOWN: return 34;
+        case SDLK_END: return 35;
+        case SDLK_HOME: return 36;
+        case SDLK_LEFT: return 37;
+        case SDLK_UP: return 38;
+        case SDLK_RIGHT: return 39;
+        case SDLK_DOWN: return 40;
+        case SDLK_INSERT: return 45;
+        case SDLK_DELETE: return 46;
+        case SDLK_KP_0: return 96;
+        case SDLK_KP_MULTIPLY: return 106;
+        case SDLK_KP_PLUS: return 107;
+        case SDLK_KP_MINUS: return 109;
+        case SDLK_KP_PERIOD: return 110;
+        case SDLK_KP_DIVIDE: return 111;
+        default: return 0;
+    }
+}
+
+bool InGame() { return GetClientState().inGame.load() != 0; }
+
+void OnWindowClose(uint32_t closeCode) {
+    switch (DecideWindowClose(closeCode, InGame())) {
+        case CloseAction::kExit:
+        case CloseAction::kExitWithoutLogout:
+            ExitState::Instance().RequestExit(false);
+            break;
+        case CloseAction::kAskExit:
+            Global::GetInstance().ClearItemInfo();
+            // The main bar's quit confirmation is not part of this build: leave with a logout.
+            ExitState::Instance().RequestExit(true);
+            break;
+    }
+}
+
+void OnFocus(bool gained) {
+    if (gained) {
+        g_shiftHeld = 0;
+        Global::GetInstance().OnAppFocus();
+        GameMusic::Instance().ResumeAll();
+    } else {
+        Global::GetInstance().OnAppFocusLost();
+        GameMusic::Instance().PauseAll();
+    }
+}
+
+void Paste() {
+    char* clip = SDL_GetClipboardText();
+    const std::string utf8 = clip ? clip : "";
+    SDL_free(clip);
+    const auto text = g_paste.Take(qyx::platform::Utf8ToCp1252(utf8));
+    if (!text) return;
+    // The value prompts and the main bar are not part of this build: nothing takes the text yet.
+    FeedPaste(*text, PasteTargets{});
+}
+
+void OnKeyDown(const SDL_KeyboardEvent& key) {
+    const uint32_t vk = VirtualKey(key.key);
+    const bool ctrl = key.mod & SDL_KMOD_CTRL;
+    const bool shift = key.mod & SDL_KMOD_SHIFT;
+    const bool alt = key.mod & SDL_KMOD_ALT;
+    if (vk == kVkShift) g_shiftHeld = 1;
+    g_charFilter.OnKeyDown(vk);
+    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+    if (alt && vk == kVkReturn) {
+        ApplyWindowMode(true, GetAppWindow().oversize);
+        return;
+    }
+    if ((ctrl && vk == 'V') || (shift && vk == 45)) {
+        Paste();
+        return;
+    }
+    if (!InGame()) return;
+    if (vk == kVkReturn) {
+        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
+        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
+    }
+    const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
+    if (combination.GetKey() == 0) return;
+    if (HotKeyList::Instance().Dispatch(combination)) Global::GetInstance().ClearItemInfo();
+    // The macro bar and the UI root are offered the key once they are part of the program.
+}
+
+void OnText(const char* utf8) {
+    const std::string text = qyx::platform::Utf8ToCp1252(utf8 ? utf8 : "");
+    for (char c : text) {
+        if (!g_charFilter.Pass()) continue;
+        FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
+        if (!InGame()) continue;
+        const CharacterOptions& options = CharacterOptions::Instance();
+        if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) continue;
+        // The UI root and the chat log take characters once they are part of the program.
+    }
+}
+
+// ---- hotkeys ----
+
+// A window hotkey whose window is not part of this build yet.
+void WindowNotAvailable(void*) { DEBUG_LOG("hotkey: window not available"); }
+
+void ShowWorldMap(void*) {
+    static std::atomic<uint32_t> last{0};
+    const uint32_t now = TimeGetTime();
+    if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
+    last = now;
+    WindowNotAvailable(nullptr);
+}
+
+void HostilityToggle(void*) {
+    static std::atomic<uint32_t> last{0};
+    const uint32_t now = TimeGetTime();
+    if (last.load() != 0 && !TimeReached(now, last.load() + 100)) return;
+    last = now;
+    DEBUG_LOG("hotkey: hostility toggle not available");
+}
+
+void MissingNames(void*) {
+    static std::atomic<uint32_t> last{0};
+    const uint32_t now = TimeGetTime();
+    if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
+    last = now;
+    DEBUG_LOG("hotkey: missing names not available");
+}
+
+}  // namespace
+
+void InitializeVRKData1() {
+    SDL_HideCursor();
+    UserSettings& s = UserSettings::Instance();
+    struct Entry {
+        uint8_t key;
+        bool enabled;
+        HotKeyCallback callback;
+    };
+    const Entry table[] = {
+        {s.GetInventoryKey(), s.GetInventoryEnable(), WindowNotAvailable},
+        {s.GetTradeKey(), s.GetTradeEnable(), WindowNotAvailable},
+        {s.GetCharacterKey(), s.GetCharacterEnable(), WindowNotAvailable},
+        {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
+        {s.GetMacroKey(), s.GetMacroEnable(), WindowNotAvailable},
+        {s.GetProfessionKey(), s.GetProfessionEnable(), WindowNotAvailable},
+        {s.GetChatterKey(), s.GetChatterEnable(), WindowNotAvailable},
+        {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},
+        {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},
+        {s.GetOptionKey(), s.GetOptionEnable(), WindowNotAvailable},
+        {s.GetSettingKey(), s.GetSettingEnable(), WindowNotAvailable},
+        {s.GetShowWorldMapKey(), s.GetShowWorldMapEnable(), ShowWorldMap},
+    };
+    HotKeyList& list = HotKeyList::Instance();
+    int registered = 0;
+    for (const Entry& e : table) {
+        if (!e.enabled || e.key == 0) continue;
+        list.Register(HotKey::Make(e.key, true, false, false), e.callback, nullptr);
+        ++registered;
+    }
+    list.Register(HotKey::Make('H', true, true, false), HostilityToggle, nullptr);
+    list.Register(HotKey::Make('N', true, true, false), MissingNames, nullptr);
+    Trace("hotkeys: %d window keys registered", registered);
+}
+
+void WindowProc(const SDL_Event& event) {
+    uint32_t message = 0;
+    intptr_t param = 0;
+    if (qyx::platform::ReadWindowMessage(event, message, param)) {
+        if (message == kMsgClose) OnWindowClose(static_cast<uint32_t>(param));
+        else if (message == kMsgExitWithoutLogout) ExitState::Instance().RequestExit(false);
+        return;
+    }
+    switch (event.type) {
+        case SDL_EVENT_QUIT:
+        case SDL_EVENT_WINDOW_CLOSE_REQUESTED: OnWindowClose(0); break;
+        case SDL_EVENT_WINDOW_FOCUS_GAINED: OnFocus(true); break;
+        case SDL_EVENT_WINDOW_FOCUS_LOST: OnFocus(false); break;
+        case SDL_EVENT_KEY_DOWN: OnKeyDown(event.key); break;
+        case SDL_EVENT_KEY_UP:
+            if (VirtualKey(event.key.key) == kVkShift) g_shiftHeld = 0;
+            break;
+        case SDL_EVENT_TEXT_INPUT: OnText(event.text.text); break;
+        default: break;
+    }
+}
+
+void RunMessageLoop() {
+    SDL_Event event;
+    while (!g_boQuitApp.load()) {
+        if (!SDL_WaitEventTimeout(&event, 50)) continue;
+        do {
+            if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);
+        } while (!g_boQuitApp.load() && SDL_PollEvent(&event));
+    }
+}
+
+}  // namespace startup

@@ -1,0 +1,264 @@
+#include "core/ExitState.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Records every hook call in order.
+class Recorder {
+public:
+    void Add(const std::string& s) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(s);
+    }
+    std::vector<std::string> Calls() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+    int Count(const std::string& s) {
+        int n = 0;
+        for (const auto& c : Calls()) n += c == s;
+        return n;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+};
+
+ExitState::Timeouts Short() {
+    ExitState::Timeouts t;
+    t.renderParkStepMs = 1;
+    t.renderParkSteps = 5;
+    t.loadingJoinMs = 7;
+    t.threadFlagStepMs = 1;
+    t.threadFlagSteps = 3;
+    t.finalStepMs = 1;
+    t.finalSteps = 2000;
+    return t;
+}
+
+ExitState::Hooks RecordingHooks(Recorder& r, bool inGame = false) {
+    ExitState::Hooks h;
+    h.isInGame = [inGame] { return inGame; };
+    h.saveSettings = [&r] { r.Add("saveSettings"); };
+    h.saveCharacter = [&r] { r.Add("saveCharacter"); };
+    h.clearInGame = [&r] { r.Add("clearInGame"); };
+    h.shutdownUi = [&r] { r.Add("shutdownUi"); };
+    h.isAnotherClientRunning = [] { return false; };
+    h.restoreDisplayMode = [&r] { r.Add("restoreDisplayMode"); };
+    h.sendLogout = [&r] { r.Add("sendLogout"); };
+    h.stopMusic = [&r] { r.Add("stopMusic"); };
+    h.stopNetwork = [&r] { r.Add("stopNetwork"); };
+    h.joinLoadingThreads = [&r](uint32_t ms) { r.Add("joinLoadingThreads " + std::to_string(ms)); };
+    h.stopSound = [&r] { r.Add("stopSound"); };
+    h.freeResources = [&r] { r.Add("freeResources"); };
+    h.showErrorBox = [&r](const std::string& m) { r.Add("showErrorBox " + m); };
+    h.closeAll = [&r] { r.Add("closeAll"); };
+    h.text = [](int n) { return "text" + std::to_string(n); };
+    h.trace = [&r](const std::string& line) { r.Add("trace " + line); };
+    return h;
+}
+
+TEST(ExitStateTest, ShutdownRunsEveryStepInOrder) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    exit.SetHooks(RecordingHooks(r));
+    exit.SetTimeouts(Short());
+    exit.SetError(1, "the display failed");
+    exit.RequestExit(true);
+    EXPECT_TRUE(quit.load());
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    EXPECT_FALSE(exit.ThreadsAlive());
+    const std::vector<std::string> expected = {
+        "shutdownUi", "restoreDisplayMode", "sendLogout", "stopMusic", "stopNetwork",
+        "joinLoadingThreads 7", "stopSound", "freeResources", "showErrorBox the display failed",
+        "closeAll"};
+    EXPECT_EQ(r.Calls(), expected);
+}
+
+TEST(ExitStateTest, OptionalStepsFollowTheirConditions) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    auto h = RecordingHooks(r);
+    h.isAnotherClientRunning = [] { return true; };
+    exit.SetHooks(h);
+    exit.SetTimeouts(Short());
+    exit.SetError(2, "not shown");
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    EXPECT_EQ(r.Count("restoreDisplayMode"), 0);  // another client keeps the display mode
+    EXPECT_EQ(r.Count("sendLogout"), 0);          // no logout asked for
+    EXPECT_EQ(r.Count("showErrorBox not shown"), 0);  // only code 1 shows a box
+    EXPECT_EQ(r.Count("closeAll"), 1);
+}
+
+TEST(ExitStateTest, RequestExitIsIdempotentAcrossThreads) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    exit.SetHooks(RecordingHooks(r, true));
+    exit.SetTimeouts(Short());
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 8; ++i) callers.emplace_back([&exit, i] { exit.RequestExit(i % 2 == 0); });
+    for (auto& t : callers) t.join();
+    exit.RequestExit(true);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    EXPECT_EQ(r.Count("saveSettings"), 1);
+    EXPECT_EQ(r.Count("shutdownUi"), 1);
+    EXPECT_EQ(r.Count("closeAll"), 1);
+}
+
+TEST(ExitStateTest, InGameSavesAndLeavesBeforeTheQuitFlag) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    auto h = RecordingHooks(r, true);
+    h.saveSettings = [&] { r.Add(quit.load() ? "late" : "saveSettings"); };
+    h.renderThreadExists = [] { return true; };
+    int polls = 0;
+    h.isRenderParked = [&] { return ++polls >= 3; };
+    exit.SetHooks(h);
+    exit.SetTimeouts(Short());
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    EXPECT_EQ(polls, 3);
+    const auto calls = r.Calls();
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "saveSettings");
+    EXPECT_EQ(calls[1], "saveCharacter");
+    EXPECT_EQ(calls[2], "clearInGame");
+    EXPECT_EQ(calls[3], "shutdownUi");
+}
+
+// The wait for the render thread to park: how many times RequestExit asks, by situation.
+struct ParkCase {
+    const char* name;
+    bool renderExists;
+    bool callerIsRender;
+    int expectedPolls;  // the render thread never parks in these cases
+};
+
+class ParkWaitTest : public ::testing::TestWithParam<ParkCase> {};
+
+TEST_P(ParkWaitTest, WaitIsBoundedOrSkipped) {
+    const ParkCase& c = GetParam();
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    auto h = RecordingHooks(r, true);
+    std::atomic<int> polls{0};
+    h.renderThreadExists = [&] { return c.renderExists; };
+    h.isRenderThread = [&] { return c.callerIsRender; };
+    h.isRenderParked = [&] { ++polls; return false; };
+    exit.SetHooks(h);
+    exit.SetTimeouts(Short());  // 5 steps: 6 questions at most
+    exit.RequestExit(false);
+    EXPECT_TRUE(quit.load());
+    EXPECT_EQ(polls.load(), c.expectedPolls);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParkWaitTest,
+                         ::testing::Values(ParkCase{"never_parks", true, false, 6},
+                                           ParkCase{"no_render_thread", false, false, 0},
+                                           ParkCase{"called_on_render_thread", true, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExitStateTest, SetErrorIsIgnoredOnceQuitting) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    exit.SetHooks(RecordingHooks(r));
+    exit.SetTimeouts(Short());
+    exit.SetError(1, "first");
+    exit.RequestExit(false);
+    exit.SetError(3, "second");
+    EXPECT_EQ(exit.GetExitCode(), 1);
+    EXPECT_EQ(exit.GetErrorMessage(), "first");
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+}
+
+TEST(ExitStateTest, BadThreadNumbersRecordTextsAndExit) {
+    struct Case {
+        int n;
+        bool running;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, true, "text394"}, Case{7, false, "text393"}, Case{-1, false, "text393"}}) {
+        std::atomic<bool> quit{false};
+        Recorder r;
+        ExitState exit(quit);
+        exit.SetHooks(RecordingHooks(r));
+        exit.SetTimeouts(Short());
+        if (c.running) exit.MarkThreadRunning(c.n);
+        else exit.MarkThreadDone(c.n);
+        EXPECT_TRUE(quit.load()) << c.n;
+        EXPECT_EQ(exit.GetExitCode(), 1) << c.n;
+        EXPECT_EQ(exit.GetErrorMessage(), c.text) << c.n;
+        EXPECT_EQ(exit.WaitForShutdown(), 0);
+        EXPECT_EQ(r.Count(std::string("showErrorBox ") + c.text), 1) << c.n;
+    }
+}
+
+TEST(ExitStateTest, ThreadFlagsAreWaitedForWithATimeout) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    exit.SetHooks(RecordingHooks(r));
+    exit.SetTimeouts(Short());
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(exit.IsThreadDone(n));
+    exit.MarkThreadRunning(ExitState::kRenderThread);
+    exit.MarkThreadRunning(ExitState::kGameThread);
+    exit.MarkThreadDone(ExitState::kGameThread);
+    EXPECT_FALSE(exit.IsThreadDone(ExitState::kRenderThread));
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    // The render thread never stopped: noted, nothing killed, the sequence went on.
+    EXPECT_EQ(r.Count("trace exit: thread 3 did not stop in time"), 1);
+    EXPECT_EQ(r.Count("trace exit: thread 4 did not stop in time"), 0);
+    EXPECT_EQ(r.Count("closeAll"), 1);
+}
+
+TEST(ExitStateTest, AStepThatThrowsDoesNotStopTheSequence) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    auto h = RecordingHooks(r);
+    h.stopMusic = [] { throw 5; };
+    exit.SetHooks(h);
+    exit.SetTimeouts(Short());
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    EXPECT_EQ(r.Count("stopNetwork"), 1);
+    EXPECT_EQ(r.Count("closeAll"), 1);
+}
+
+TEST(ExitStateTest, WindowThreadGivesUpOnAStuckShutdown) {
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto h = RecordingHooks(r);
+    h.closeAll = [released] { released.wait(); };
+    exit.SetHooks(h);
+    auto t = Short();
+    t.finalSteps = 3;
+    exit.SetTimeouts(t);
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 1);
+    EXPECT_EQ(r.Count("trace Time too long to shutdown, exit forced."), 1);
+    EXPECT_TRUE(exit.ThreadsAlive());
+    release.set_value();  // lets the destructor join the shutdown thread
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Runs the program itself: a copy of the executable in a fresh install folder, an empty home, SDL's
+// dummy drivers, and the test trigger that asks for an exit once the loading screen is up.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StartupRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("morvane_run_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "home");
+        fs::create_directories(root_ / "install");
+        fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvane", root_ / "install" / "morvane");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Runs the copy with `args`; the exit status, or -1 after 60 s (the child is then killed).
+    int Run(const std::vector<std::string>& args) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("HOME", (root_ / "home").c_str(), 1);
+            ::unsetenv("XDG_DATA_HOME");
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            ::setenv("SDL_VIDEO_DRIVER", "dummy", 1);
+            ::setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+            ::setenv("MORVANE_EXIT_AFTER_LOADING", "1", 1);
+            const std::string exe = (root_ / "install" / "morvane").string();
+            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int status = 0;
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return status;
+    }
+
+    std::string Trace() { return ReadFile(root_ / "install" / "QYX_SDL3_trace.txt"); }
+    fs::path UserFolder() { return root_ / "home" / ".local" / "share" / "Quillmont"; }
+
+    fs::path root_;
+};
+
+TEST_F(StartupRunTest, StartsToTheLoadingScreenAndExitsThroughTheExitRequest) {
+    const int status = Run({});
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string trace = Trace();
+    const std::string module = "] module: " + (root_ / "install" / "morvane").string() + "\n";
+    const size_t start = trace.find("] ---- WinMain start, command line 0 chars\n");
+    const size_t build = trace.find("] build: image ");
+    const size_t mod = trace.find(module);
+    ASSERT_NE(start, std::string::npos) << trace;
+    ASSERT_NE(build, std::string::npos) << trace;
+    ASSERT_NE(mod, std::string::npos) << trace;
+    EXPECT_LT(start, build);
+    EXPECT_LT(build, mod);
+    for (const char* line : {"] crash handler installed\n", "] window: \"Morvane - 64bits\" created\n",
+                             "] loader: loading screen shown (back-loading-1)\n",
+                             "] loader: resources loaded", "] ---- WinMain end, exit code 0\n"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+
+    for (const char* sub : {"Logs", "SaveGame", "Screenshot"}) EXPECT_TRUE(fs::is_directory(UserFolder() / sub)) << sub;
+    EXPECT_TRUE(fs::is_regular_file(UserFolder() / "qyx.ini"));
+}
+
+TEST_F(StartupRunTest, AMalformedHandoffRunsTheBuiltInLauncherWithoutEchoingIt) {
+    const std::string secret = "AAAAAAhunter2-password";
+    const int status = Run({secret});
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string trace = Trace();
+    EXPECT_NE(trace.find("] ---- WinMain start, command line 22 chars\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("] launcher hand-off refused ("), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
+}
+
+TEST_F(StartupRunTest, TheAdministratorUpdateIsRefused) {
+    const int status = Run({"--qyx-apply-patch", "\"Server Files/main\""});
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string trace = Trace();
+    EXPECT_NE(trace.find("] administrator update finished, exit code 2\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("crash handler installed"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "core/WindowEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(WindowEventsTest, CloseCodesInAndOutOfGame) {
+    struct Case {
+        uint32_t code;
+        bool inGame;
+        CloseAction action;
+    };
+    const Case cases[] = {
+        {kCloseConnectionLost, false, CloseAction::kExit},
+        {kCloseWithoutConfirm, false, CloseAction::kExit},
+        {kCloseFromCharacterScreens, false, CloseAction::kExit},
+        {0, false, CloseAction::kExit},
+        {kCloseConnectionLost, true, CloseAction::kExitWithoutLogout},
+        {kCloseWithoutConfirm, true, CloseAction::kExitWithoutLogout},
+        {kCloseFromCharacterScreens, true, CloseAction::kAskExit},
+        {0, true, CloseAction::kAskExit},
+        {0x6968, true, CloseAction::kAskExit},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideWindowClose(c.code, c.inGame), c.action) << std::hex << c.code << " in game " << c.inGame;
+}
+
+TEST(WindowEventsTest, PendingFrontEndKey) {
+    FrontEndKey key;
+    key.OnChar('a', 0);
+    EXPECT_EQ(key.Peek(), 'a');
+    key.OnChar(kVkTab, 0);  // a typed Tab is not stored...
+    EXPECT_EQ(key.Peek(), 'a');
+    key.OnKeyDown(kVkTab, 0);  // ...its key-down is
+    EXPECT_EQ(key.Peek(), FrontEndKey::kTab);
+    key.OnKeyDown(kVkDown, 0);  // a newer key replaces one not taken
+    EXPECT_EQ(key.Take(), FrontEndKey::kDown);
+    EXPECT_EQ(key.Take(), 0);
+    key.OnKeyDown(kVkUp, 0);
+    EXPECT_EQ(key.Take(), FrontEndKey::kUp);
+    key.OnKeyDown(kVkLeft, 0);  // other keys store nothing
+    EXPECT_EQ(key.Take(), 0);
+    key.OnChar('b', 3);  // only in front-end state 0
+    key.OnKeyDown(kVkDown, 25);
+    EXPECT_EQ(key.Take(), 0);
+}
+
+TEST(WindowEventsTest, EscapeAndArrowsSuppressTheNextCharacter) {
+    TypedCharFilter filter;
+    EXPECT_TRUE(filter.Pass());
+    for (uint32_t vk : {kVkEscape, kVkLeft, kVkUp, kVkRight, kVkDown}) {
+        filter.OnKeyDown(vk);
+        EXPECT_FALSE(filter.Pass()) << vk;
+        EXPECT_TRUE(filter.Pass()) << vk;
+    }
+    filter.OnKeyDown('A');
+    EXPECT_TRUE(filter.Pass());
+}
+
+TEST(WindowEventsTest, ChatTypingFlagFollowsEnter) {
+    g_boChatTyping = false;
+    EXPECT_TRUE(CharReachesChatInput(false));
+    EXPECT_FALSE(CharReachesChatInput(true));
+    EXPECT_EQ(OnChatEnterKey(false), 0);
+    EXPECT_FALSE(g_boChatTyping.load());
+    EXPECT_EQ(OnChatEnterKey(true), kTextChatTypingOn);
+    EXPECT_TRUE(CharReachesChatInput(true));
+    EXPECT_EQ(OnChatEnterKey(true), kTextChatTypingOff);
+    EXPECT_FALSE(CharReachesChatInput(true));
+    g_boChatTyping = false;
+}
+
+TEST(WindowEventsTest, PasteIsLimitedInRateAndLength) {
+    ManualClock clock(1000);
+    PasteGate gate(clock);
+    EXPECT_EQ(gate.Take("hello\r\nworld").value_or("?"), "hello");
+    clock.Advance(249);
+    EXPECT_FALSE(gate.Take("again").has_value());
+    clock.Advance(1);
+    EXPECT_EQ(gate.Take(std::string(300, 'x')).value_or("?"), std::string(249, 'x'));
+    clock.Advance(500);
+    EXPECT_FALSE(gate.Take("\nsecond line only").has_value());  // empty first line: nothing
+    EXPECT_EQ(gate.Take("line\nmore").value_or("?"), "line");     // and the interval was not used
+}
+
+TEST(WindowEventsTest, PasteGoesToTheFirstVisiblePrompt) {
+    std::string value, slider, chat;
+    bool valueVisible = true, sliderVisible = true;
+    PasteTargets t;
+    t.askValueVisible = [&] { return valueVisible; };
+    t.askValueChar = [&](char c) { value += c; };
+    t.askValueSldVisible = [&] { return sliderVisible; };
+    t.askValueSldChar = [&](char c) { slider += c; };
+    t.chatChar = [&](char c) { chat += c; };
+    EXPECT_EQ(FeedPaste("ab", t), 1);
+    valueVisible = false;
+    EXPECT_EQ(FeedPaste("cd", t), 2);
+    sliderVisible = false;
+    EXPECT_EQ(FeedPaste("ef", t), 3);
+    EXPECT_EQ(value, "ab");
+    EXPECT_EQ(slider, "cd");
+    EXPECT_EQ(chat, "ef");
+    EXPECT_EQ(FeedPaste("gh", PasteTargets{}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "platform/CrashReport.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <string>
+
+#include "platform/TraceLog.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class CrashReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("morvane_crash_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // Runs `fault` in a forked child that has installed the handler; returns the wait status.
+    template <typename F>
+    int RunChild(F fault) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            qyx::platform::SetTraceLogPath((folder_ / "trace.txt").string());
+            qyx::platform::TraceLog("before the fault");
+            if (!qyx::platform::InstallCrashHandler(folder_.string(), "build: image 00000000, commit test"))
+                ::_exit(3);
+            fault();
+            ::_exit(4);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(CrashReportTest, AFaultingChildLeavesTheReportAndTheTraceLine) {
+    const int status = RunChild([] {
+        volatile int* p = nullptr;
+        *p = 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+
+    const std::string log = ReadFile((folder_ / qyx::platform::kCrashLogName).string());
+    EXPECT_NE(log.find("build: image 00000000, commit test"), std::string::npos) << log;
+    EXPECT_NE(log.find("exception 0x0000000B (SIGSEGV"), std::string::npos) << log;
+    EXPECT_NE(log.find("at 0x0000000000000000"), std::string::npos) << log;
+    EXPECT_NE(log.find("registers:"), std::string::npos);
+    EXPECT_NE(log.find("stack (module(symbol+offset) [address]):\n"), std::string::npos);
+    EXPECT_NE(log.find("test_platform"), std::string::npos) << "module names in the stack trace";
+
+    const std::string dump = ReadFile((folder_ / qyx::platform::kCrashDumpName).string());
+    EXPECT_EQ(dump.rfind("MORVANE CRASH DUMP 1\nsignal 11\n", 0), 0u) << dump;
+    EXPECT_NE(dump.find("frame 0x"), std::string::npos);
+
+    for (const char* name : {qyx::platform::kCrashLogName, qyx::platform::kCrashDumpName}) {
+        struct stat st{};
+        ASSERT_EQ(::stat((folder_ / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+
+    const std::string trace = ReadFile((folder_ / "trace.txt").string());
+    EXPECT_EQ(CountOf(trace, "] before the fault\n"), 1) << trace;
+    EXPECT_EQ(CountOf(trace, "] CRASH exception 0x0000000B at 0x0000000000000000 (crash.dmp / crash_log.txt written)\n"), 1)
+        << trace;
+    EXPECT_NE(trace.find(" ms [thread "), std::string::npos);
+}
+
+TEST_F(CrashReportTest, AnAbortIsReported) {
+    // An uncaught exception ends in abort: the same report, with the abort signal.
+    const int status = RunChild([] { std::abort(); });
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    const std::string trace = ReadFile((folder_ / "trace.txt").string());
+    EXPECT_EQ(CountOf(trace, "CRASH exception 0x00000006 at "), 1) << trace;
+    EXPECT_NE(ReadFile((folder_ / qyx::platform::kCrashLogName).string()).find("SIGABRT"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// testserver: a small local game server for tests and for trying the client.
+//
+//   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--motd TEXT]
+//              [--password TEXT] [--login-result N]
+//
+// Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
+// prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
+// handshake and stops by itself when its client logs out or goes away, after --idle-limit seconds
+// without a message (default 300) or after --time-limit seconds (default 3600).
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Network/KWNetworkPacketM.h"
+#include "tools/testserver/TestServer.h"
+
+namespace {
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--motd TEXT]\n"
+                 "                  [--password TEXT] [--login-result N]\n");
+}
+
+std::optional<unsigned long> Number(const char* text, unsigned long max) {
+    if (!text || !*text) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(text, &end, 10);
+    if (errno || *end || text[0] == '-' || v > max) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TestServerOptions options;
+    unsigned long port = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        std::optional<unsigned long> n;
+        if (arg == "--help" || arg == "-h") {
+            Usage();
+            return 0;
+        } else if (arg == "--port" && (n = Number(value, 65535))) {
+            port = *n;
+        } else if (arg == "--time-limit" && (n = Number(value, 86400))) {
+            options.timeLimitMs = static_cast<uint32_t>(*n * 1000);
+        } else if (arg == "--idle-limit" && (n = Number(value, 86400))) {
+            options.idleLimitMs = static_cast<uint32_t>(*n * 1000);
+        } else if (arg == "--login-result" && (n = Number(value, 255))) {
+            options.script.forcedLoginResult = static_cast<int>(*n);
+        } else if (arg == "--motd" && value) {
+            options.script.motd = value;
+        } else if (arg == "--password" && value) {
+            options.script.password = value;
+        } else {
+            std::fprintf(stderr, "testserver: bad argument \"%s\"\n", arg.c_str());
+            Usage();
+            return 2;
+        }
+        ++i;
+    }
+
+    KWNetworkPacketM transport;
+    std::mutex clientMutex;
+    std::optional<KWPeerAddress> client;  // the first peer that speaks is the one client served
+
+    TestServer server(
+        options,
+        [&](uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& delivery) {
+            std::optional<KWPeerAddress> to;
+            {
+                std::lock_guard<std::mutex> lock(clientMutex);
+                to = client;
+            }
+            if (to) transport.SendTo(*to, id, payload, length, delivery);
+        });
+
+    KWServingOptions serving;
+    serving.address = "127.0.0.1";
+    serving.port = static_cast<uint16_t>(port);
+    serving.peerTimeoutMs = options.idleLimitMs;
+    serving.onMessage = [&](const KWPeerAddress& peer, uint16_t id, const uint8_t* payload, int32_t length) {
+        {
+            std::lock_guard<std::mutex> lock(clientMutex);
+            if (!client) client = peer;
+            if (*client != peer) return;
+        }
+        TestServer::OnMessage(&server, 0, 0, id, payload, length);
+    };
+    serving.onPeerEvent = [&](const KWPeerAddress& peer, KWPeerEvent event, uint16_t) {
+        if (event != KWPeerEvent::Lost) return;
+        std::lock_guard<std::mutex> lock(clientMutex);
+        if (client && *client == peer) server.ClientLost();
+    };
+
+    if (!transport.StartServing(serving)) {
+        std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%lu\n", port);
+        return 1;
+    }
+    std::printf("testserver listening on 127.0.0.1:%u\n", unsigned{transport.LocalPort()});
+    std::fflush(stdout);
+
+    const TestServer::StopReason reason = server.Run();
+    transport.Shutdown();
+    std::fprintf(stderr, "testserver: stopping, %s\n", TestServer::ReasonText(reason));
+    return 0;
+}
