@@ -50,8 +50,8 @@ public:
     uint16_t* Lock();
     int GetPitch() const;
     void Unlock();
-    HRESULT GetDC(SurfaceDC** dc);
-    HRESULT ReleaseDC(SurfaceDC* dc);
+    HRESULT GetDC(qyx::platform::HDC* dc);
+    HRESULT ReleaseDC(qyx::platform::HDC dc);
 
     int16_t offsetX = 0, offsetY = 0, mirroredOffsetX = 0, mirroredOffsetY = 0;
     uint8_t transparent = 0;
