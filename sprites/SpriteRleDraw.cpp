@@ -31,6 +31,27 @@ void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
     }
 }
 
+// Palette colours of `count` run pixels, left to right from `out`.
+inline void CopyRun(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const uint64_t v = uint64_t(lut[in[j]]) | uint64_t(lut[in[j + 1]]) << 16 | uint64_t(lut[in[j + 2]]) << 32 |
+                           uint64_t(lut[in[j + 3]]) << 48;
+        memcpy(out + j, &v, 8);
+    }
+    for (; j < count; ++j) out[j] = lut[in[j]];
+}
+// The same right to left: run pixel j lands at out[-j].
+inline void CopyRunMirrored(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const uint64_t v = uint64_t(lut[in[j + 3]]) | uint64_t(lut[in[j + 2]]) << 16 | uint64_t(lut[in[j + 1]]) << 32 |
+                           uint64_t(lut[in[j]]) << 48;
+        memcpy(out - j - 3, &v, 8);
+    }
+    for (; j < count; ++j) out[-j] = lut[in[j]];
+}
+
 // Blackens every second pixel of [p, p + k): on even rows from the first pixel on a 4-byte
 // boundary, on odd rows from the first one off it.
 inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
@@ -195,10 +216,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
                     if (kind == 1) {
                         if (shadows) ShadowRun(out, count, (ty & 1) != 0);
                     } else {
-                        if (!outlineOnly) {
-                            const uint8_t* in = runPixels + (lo - start);
-                            for (int j = 0; j < count; ++j) out[j] = lut[in[j]];
-                        }
+                        if (!outlineOnly) CopyRun(out, runPixels + (lo - start), count, lut);
                         if (outline) {
                             if (!cutRight) out[0] = outlineColour;
                             out[count - 1] = outlineColour;
@@ -207,10 +225,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
                 } else if (kind == 0) {
                     // Source column c lands on target column sx + W - 1 - c.
                     uint16_t* out = rowPtr + (sx + W - 1 - lo);
-                    if (!outlineOnly) {
-                        const uint8_t* in = runPixels + (lo - start);
-                        for (int j = 0; j < count; ++j) out[-j] = lut[in[j]];
-                    }
+                    if (!outlineOnly) CopyRunMirrored(out, runPixels + (lo - start), count, lut);
                     if (outline) {
                         if (!cutRight) out[0] = outlineColour;
                         if (!cutLeft) out[-(count - 1)] = outlineColour;
