@@ -54,16 +54,6 @@ public:
         height = GetAppWindow().workHeight;
     }
     void Trace(const std::string& line) override { qyx::platform::TraceLog("%s", line.c_str()); }
-
-    void RegisterSurfaceDC(SurfaceDC* dc) override {
-        if (dc)
-            qyx::platform::RegisterSurfaceDC(reinterpret_cast<qyx::platform::HDC>(dc), dc->bits, dc->pitch,
-                                             dc->width, dc->height);
-    }
-    void UnregisterSurfaceDC(SurfaceDC* dc) override {
-        if (dc) qyx::platform::UnregisterSurfaceDC(reinterpret_cast<qyx::platform::HDC>(dc));
-    }
-    void ResetSurfaceDC(SurfaceDC* dc) override { RegisterSurfaceDC(dc); }
 };
 
 }  // namespace

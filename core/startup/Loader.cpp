@@ -80,17 +80,20 @@ void CreateFonts() {
 void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, int lineHeight) {
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !font) return;
-    SurfaceDC* dc = nullptr;
-    display->GetBackBufferDC(&dc);
-    if (!dc) return;
-    const pt::HDC hdc = reinterpret_cast<pt::HDC>(dc);
+    DDrawSurface* back = display->GetBackBuffer();
+    if (!back) return;
+    pt::HDC hdc = nullptr;
+    display->GetBackBufferDC(&hdc);
+    if (!hdc) return;
+    const int width = back->GetWidth();
+    const int height = back->GetHeight();
     pt::PortableSelectObject(hdc, font);
     pt::PortableSetTextColor(hdc, pt::RGB(255, 255, 255));
     pt::PortableSetBkMode(hdc, pt::TRANSPARENT);
-    pt::RECT rect{0, dc->height - fromBottom - lineHeight, dc->width, dc->height - fromBottom};
+    pt::RECT rect{0, height - fromBottom - lineHeight, width, height - fromBottom};
     pt::PortableDrawText(hdc, text.c_str(), static_cast<int32_t>(text.size()), &rect,
                          pt::DT_CENTER | pt::DT_SINGLELINE);
-    display->ReleaseBackBufferDC(dc);
+    display->ReleaseBackBufferDC(hdc);
 }
 
 void DrawLegalLine() { DrawCentredLine(g_gameFonts[0], kLegalLine, 20, 14); }
