@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto kind = PuppetDrawKind(data[3] % 4);
         record.m_layerCount = data[4];
         const bool stance = (data[5] & 1) != 0;
-        if (data[5] & 2) record.m_visibleLayers = int32_t(data[5]) * 0x01010101;
+        if (data[5] & 2) record.m_visibleLayers = int32_t(uint32_t(data[5]) * 0x01010101u);
         const PuppetDrawPlan plan = PlanPuppetDraw(kind, direction, frame, action, stance);
         bool seen[kAppearanceSlotCount] = {};
         VisitDrawnSlots(record, plan.order, (data[5] & 4) != 0, [&](uint8_t s) {
