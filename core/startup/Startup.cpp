@@ -274,7 +274,8 @@ int RunMorvane(int argc, char** argv) {
         Trace("game data missing (%s); no first-start installer in this build, going on", kGameDataProbe);
 
     // 5. The window.
-    if (!settings.GetBlockDpi()) SDL_SetHint(SDL_HINT_VIDEO_X11_SCALING_FACTOR, "1");
+    // SDL windows take physical pixels unless they ask for high density, which is what a
+    // DPI-aware program gets, so BLOCK_DPI needs no further step here.
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         Trace("window: SDL start failed: %s", SDL_GetError());
         WipeString(commandLine);
@@ -329,7 +330,6 @@ int RunMorvane(int argc, char** argv) {
 }
 
 bool InitializeVRKData2() {
-    RegisterDisplayPlatform();
     AppWindow& app = GetAppWindow();
     auto* display = new IDirectXDraw;
     SetDirectXDraw(display);

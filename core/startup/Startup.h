@@ -51,9 +51,6 @@ void FreeLoaderResources();
 // The exit hooks of the exit state.
 void InstallExitHooks();
 
-// The display object's platform (the SDL3 layer under the surfaces).
-void RegisterDisplayPlatform();
-
 // One trace line (printf form).
 void Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
