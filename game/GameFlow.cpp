@@ -255,3 +255,8 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
     add(234, [](VRKPacket& p) { p.Put16(9); });
     return out;
 }
+
+void InstallGameDispatcher() {
+    RegisterGameFlowHandlers();
+    Comm::Get().SetDispatcher(&ProcessPacket);
+}

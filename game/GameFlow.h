@@ -119,3 +119,7 @@ struct SampleMessage {
     VRKPacket packet;
 };
 std::vector<SampleMessage> GameFlowSampleMessages();
+
+// Start-up: the dispatcher becomes the connection's in-game handler and the flow handlers are
+// registered.
+void InstallGameDispatcher();
