@@ -119,12 +119,14 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         static unsigned n = 0;
         return lo + static_cast<int>(n++ % static_cast<unsigned>(hi - lo + 1));
     };
+    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     FrontEnd fe(fenv);
     fe.Enter(kScreenOpenList);
     fe.HandleInput({});  // the list is asked for
-    ASSERT_TRUE(Pump(comm, fe, [] { return AccountCharacters::Instance().Count() == 2; }));
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Entry(0).appearance[0] == 285;
+    }));
     EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
-    EXPECT_EQ(AccountCharacters::Instance().Entry(0).appearance[0], 285);
 
     // Create "Zoe".
     fe.HandleInput({0, FrontEndClick::Create, 0});
@@ -141,15 +143,20 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     // Back to the menu deletes the new character on the server; the list then shows two again.
     fe.HandleInput({27, FrontEndClick::None, 0});
     ASSERT_EQ(fe.State(), kScreenMainMenu);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(Pump(comm, fe, [] { return AccountCharacters::Instance().Count() == 2; }));
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
+    }));
 
     // Delete "Bob".
     fe.HandleInput({'2', FrontEndClick::None, 0});
     fe.HandleInput({0, FrontEndClick::Delete, 0});
     for (char c : std::string("Bob")) fe.HandleInput({static_cast<uint8_t>(c), FrontEndClick::None, 0});
     fe.HandleInput({0, FrontEndClick::Confirm, 0});
-    ASSERT_TRUE(Pump(comm, fe, [] { return AccountCharacters::Instance().Count() == 1; }));
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 1 && AccountCharacters::Instance().Name(0) == "Ann";
+    }));
     EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
 
     // Choose "Ann" and enter.
