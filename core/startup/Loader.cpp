@@ -20,6 +20,7 @@
 #include "core/startup/Startup.h"
 #include "SoundEngine/SoundSystem.h"
 #include "display/IDirectXDraw.h"
+#include "game/GameFlow.h"
 #include "platform/PortableText.h"
 #include "platform/WindowMessages.h"
 
@@ -173,6 +174,7 @@ void LoaderThread() {
     CreateFonts();
     ShowLoadingScreen();
     StartSound();
+    InstallGameDispatcher();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.

@@ -52,6 +52,59 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case 20:
                 clientLeft_ = true;
                 break;
+            case 26:  // the character list and the characters' appearance
+                replies = CharacterList();
+                break;
+            case 90: {  // name check: 0 free, 1 taken, 2 not acceptable
+                const std::string name = request.GetString();
+                uint8_t status = 0;
+                if (name.empty() || name.size() > 21) status = 2;
+                for (const auto& c : options_.characters)
+                    if (c.name == name) status = 1;
+                VRKPacket r = Reply(90);
+                r.Put8(status);
+                replies.push_back(std::move(r));
+                break;
+            }
+            case 25: {  // creation: five answer counters, gender, two zero bytes, the name
+                for (int i = 0; i < 5; ++i) request.Get8();
+                const uint8_t gender = request.Get8();
+                request.Get8();
+                request.Get8();
+                const std::string name = request.GetString8();
+                VRKPacket r = Reply(25);
+                if (options_.characters.size() >= 50 || name.empty()) {
+                    r.Put8(1);
+                } else {
+                    options_.characters.push_back({name, static_cast<int16_t>(gender ? 10012 : 10011), 1});
+                    creating_ = name;
+                    r.Put8(0);
+                    PutStatistics(r);
+                    r.Put16(40).Put16(35);  // maximum mana, mana
+                }
+                replies.push_back(std::move(r));
+                break;
+            }
+            case 31: {  // a new roll of the statistics
+                VRKPacket r = Reply(31);
+                PutStatistics(r);
+                replies.push_back(std::move(r));
+                break;
+            }
+            case 15: {  // deletion
+                const std::string name = request.GetString8();
+                std::erase_if(options_.characters, [&](const auto& c) { return c.name == name; });
+                break;
+            }
+            case 13: {  // enter game: mask index, own id, position
+                entered_ = request.GetString8();
+                request.Get32();
+                VRKPacket r = Reply(13);
+                r.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(options_.startX));
+                r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
+                replies.push_back(std::move(r));
+                break;
+            }
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
         }
@@ -59,6 +112,33 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+std::vector<VRKPacket> LoginScript::CharacterList() const {
+    std::vector<VRKPacket> replies;
+    const size_t n = std::min<size_t>(options_.characters.size(), 255);
+    VRKPacket list = Reply(26);
+    list.Put8(static_cast<uint32_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const auto& c = options_.characters[i];
+        const size_t len = std::min<size_t>(c.name.size(), 255);
+        list.Put8(static_cast<uint32_t>(len)).PutBytes(c.name.data(), len);
+        list.Put16(static_cast<uint16_t>(c.type)).Put16(static_cast<uint16_t>(c.level)).Put16(0);
+    }
+    replies.push_back(std::move(list));
+    VRKPacket looks = Reply(153);
+    looks.Put8(static_cast<uint32_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        for (int w = 0; w < 18; ++w) looks.Put16(static_cast<uint32_t>(w == 0 ? 285 : 0));
+    replies.push_back(std::move(looks));
+    return replies;
+}
+
+void LoginScript::PutStatistics(VRKPacket& r) {
+    // agility, endurance, intelligence, luck, strength, the unshown attribute, wisdom; hit points.
+    const uint32_t roll = rolls_++;
+    for (int i = 0; i < 7; ++i) r.Put8(8 + (roll + static_cast<uint32_t>(i) * 3) % 8);
+    r.Put32(60 + roll % 10).Put32(60 + roll % 10);
 }
 
 std::vector<VRKPacket> LoginScript::Login(VRKPacket& request) {

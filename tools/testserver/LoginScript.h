@@ -1,6 +1,8 @@
 // The scripted side of the local test server: given one client message, the replies to send.
-// It answers the login handshake (greeting 18, message of the day 66, login 14, version 99) and
-// notices the client's logout (20). Transport-free, so it is tested without sockets.
+// It answers the login handshake (greeting 18, message of the day 66, login 14, version 99), the
+// character screens (list 26 with appearances 153, name check 90, creation 25, re-roll 31,
+// deletion 15), the enter-game request 13, and notices the client's logout (20).
+// Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +20,16 @@ struct LoginScriptOptions {
     uint32_t version = 1815;
     // -1: answer logins by the password rule; 0..255: always answer with this result.
     int forcedLoginResult = -1;
+    // The account's characters at the start.
+    struct Character {
+        std::string name;
+        int16_t type = 10011;
+        int16_t level = 1;
+    };
+    std::vector<Character> characters = {{"Ann", 10011, 5}, {"Bob", 10012, 3}};
+    // Where an entering character stands.
+    int16_t startX = 120, startY = 340;
+    uint16_t startWorld = 0;
 };
 
 class LoginScript {
@@ -30,15 +42,23 @@ public:
     bool ClientLeft() const { return clientLeft_; }
     bool LoggedIn() const { return loggedIn_; }
     const std::string& Account() const { return account_; }
+    const std::vector<LoginScriptOptions::Character>& Characters() const { return options_.characters; }
+    // The name of the last enter-game request, "" before one.
+    const std::string& Entered() const { return entered_; }
     // Messages handled so far, any id.
     uint64_t MessagesSeen() const { return messagesSeen_; }
 
 private:
     std::vector<VRKPacket> Login(VRKPacket& request);
+    std::vector<VRKPacket> CharacterList() const;
+    void PutStatistics(VRKPacket& reply);
 
     LoginScriptOptions options_;
     bool clientLeft_ = false;
     bool loggedIn_ = false;
     std::string account_;
+    std::string entered_;
+    std::string creating_;
+    uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
 };

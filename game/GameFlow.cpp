@@ -1,0 +1,262 @@
+#include "game/GameFlow.h"
+
+#include <algorithm>
+
+#include "core/DebugLog.h"
+#include "core/LoadingThreads.h"
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/Packet.h"
+#include "Network/Comm.h"
+
+namespace {
+
+std::mutex g_hooksMutex;
+GameFlowHooks g_hooks;
+std::atomic<IClock*> g_clock{nullptr};
+std::mutex g_chosenMutex;
+std::string g_chosenName;
+
+void Wipe(std::string& s) {
+    std::fill(s.begin(), s.end(), '\0');
+    s.clear();
+}
+
+constexpr uint32_t kEntergameRetryMs = 100;
+constexpr uint32_t kLoadingFrameMs = 50;
+constexpr uint32_t kRenderParkStepMs = 100;
+constexpr int kRenderParkSteps = 100;  // bounded: the render thread may not exist
+
+}  // namespace
+
+std::string PlayerRecord::GetAccount() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return account_;
+}
+std::string PlayerRecord::GetPassword() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return password_;
+}
+std::string PlayerRecord::GetName() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return name_;
+}
+std::string PlayerRecord::GetCharacterInPlay() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return characterInPlay_;
+}
+void PlayerRecord::SetAccount(const std::string& v) {
+    std::lock_guard<std::mutex> l(mutex_);
+    account_ = v;
+}
+void PlayerRecord::SetPassword(const std::string& v) {
+    std::lock_guard<std::mutex> l(mutex_);
+    Wipe(password_);
+    password_ = v;
+}
+void PlayerRecord::SetName(const std::string& v) {
+    std::lock_guard<std::mutex> l(mutex_);
+    name_ = v;
+}
+void PlayerRecord::SetCharacterInPlay(const std::string& v) {
+    std::lock_guard<std::mutex> l(mutex_);
+    characterInPlay_ = v;
+}
+
+PlayerRecord& GetPlayer() {
+    static PlayerRecord player;
+    return player;
+}
+
+GameFlowState& GetGameFlow() {
+    static GameFlowState state;
+    return state;
+}
+
+std::string GetChosenCharacterName() {
+    std::lock_guard<std::mutex> l(g_chosenMutex);
+    return g_chosenName;
+}
+void SetChosenCharacterName(const std::string& name) {
+    std::lock_guard<std::mutex> l(g_chosenMutex);
+    g_chosenName = name;
+}
+
+void SetGameFlowHooks(GameFlowHooks hooks) {
+    std::lock_guard<std::mutex> l(g_hooksMutex);
+    g_hooks = std::move(hooks);
+}
+GameFlowHooks& GetGameFlowHooks() { return g_hooks; }
+
+void SetGameFlowClock(IClock* clock) { g_clock.store(clock); }
+IClock& GameFlowClock() {
+    IClock* c = g_clock.load();
+    return c ? *c : SystemClock();
+}
+
+void SendRequest(const VRKPacket& packet) {
+    if (g_hooks.send)
+        g_hooks.send(packet);
+    else
+        Comm::Get().SendPacket(packet);
+}
+
+bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
+    if (name.size() > 255) {
+        DEBUG_LOG("enter game: character name of %zu bytes not sent", name.size());
+        return false;
+    }
+    VRKPacket p;
+    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
+    SendRequest(p);
+    return true;
+}
+
+// 13: u32 mask index, u32 own id, i16 x, i16 y, u16 world; the character values that follow are
+// read by the world area's handlers.
+void HandleEnterGameReply(VRKPacket& packet) {
+    const uint32_t mask = packet.Get32();
+    const uint32_t ownId = packet.Get32();
+    const int16_t x = packet.GetSigned16();
+    const int16_t y = packet.GetSigned16();
+    const uint16_t world = packet.Get16();
+
+    GameFlowState& flow = GetGameFlow();
+    PlayerRecord& player = GetPlayer();
+    flow.characterChosen = false;
+    player.maskIndex = mask;
+    player.ownId = ownId;
+    player.x = x;
+    player.y = y;
+    player.world = world;
+    flow.entryComplete = false;
+
+    IClock& clock = GameFlowClock();
+    GameFlowHooks& hooks = g_hooks;
+    if (hooks.startEntergamePart2) {
+        while (!hooks.startEntergamePart2()) {
+            if (g_boQuitApp.load()) return;
+            clock.SleepMs(kEntergameRetryMs);
+        }
+    } else {
+        flow.entryComplete = true;  // nothing to place yet
+    }
+    auto smoothReady = [&] {
+        return hooks.smoothTilesReady ? hooks.smoothTilesReady() : g_boSmoothTilesReady.load() != 0;
+    };
+    while (!(flow.entryComplete.load() && smoothReady())) {
+        if (g_boQuitApp.load()) return;
+        if (hooks.drawLoadingScreen) hooks.drawLoadingScreen();
+        clock.SleepMs(kLoadingFrameMs);
+    }
+    if (flow.worldReload.load() != 0) {
+        if (hooks.afterReload) hooks.afterReload();
+        flow.worldReload = 0;
+        flow.reentryMark = false;
+        VRKPacket p;
+        p.Put16(60);
+        SendRequest(p);
+    }
+}
+
+void HandleFirstWorldMessage(VRKPacket&) {
+    GameFlowState& flow = GetGameFlow();
+    if (flow.worldStarted.exchange(true)) return;
+    if (g_hooks.startWorldThreads) g_hooks.startWorldThreads();
+    flow.pickGridRefresh = true;
+}
+
+// 38: u8 result; anything but 0 is ignored.
+void HandleReloadCharacter(VRKPacket& packet) {
+    const uint8_t result = packet.Get8();
+    if (result != 0) return;
+    GameFlowState& flow = GetGameFlow();
+    GameFlowHooks& hooks = g_hooks;
+    flow.reentryMark = true;
+    flow.worldReload = 1;
+    GetClientState().inGame = 0;
+    if (hooks.isRenderParked) {
+        IClock& clock = GameFlowClock();
+        for (int i = 0; i < kRenderParkSteps && !hooks.isRenderParked() && !g_boQuitApp.load(); ++i)
+            clock.SleepMs(kRenderParkStepMs);
+    }
+    flow.enterState = 1;
+    if (hooks.saveCharacter) hooks.saveCharacter();
+    if (hooks.removeWorldObjects) hooks.removeWorldObjects();
+    AccountCharacters& characters = AccountCharacters::Instance();
+    const int8_t index = characters.SwitchIndex();
+    if (index >= 0 && index < characters.Count()) {
+        const std::string name = characters.Name(index);
+        SetChosenCharacterName(name);
+        GetPlayer().SetCharacterInPlay(name);
+    }
+    if (hooks.clearWindows) hooks.clearWindows();
+    if (hooks.loadCharacter) hooks.loadCharacter();
+    SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());
+}
+
+void HandleEnterWorldMessage(VRKPacket&) {
+    GameFlowState& flow = GetGameFlow();
+    GetClientState().inGame = 1;
+    flow.positionUpdate = false;
+    flow.enterAckPending = false;
+    flow.enterWorldCount.fetch_add(1);
+    if (g_hooks.enterWorld) g_hooks.enterWorld();
+}
+
+// 57: i16 x, i16 y, i16 world.
+void HandleTeleportMessage(VRKPacket& packet) {
+    const int16_t x = packet.GetSigned16();
+    const int16_t y = packet.GetSigned16();
+    const int16_t world = packet.GetSigned16();
+    GameFlowState& flow = GetGameFlow();
+    flow.positionUpdate = true;
+    flow.teleportCount.fetch_add(1);
+    if (g_hooks.teleport) g_hooks.teleport(x, y, world);
+}
+
+// 97: u8 kind, u8 value; kind 1 is the game-master flag.
+void HandleGameMasterFlag(VRKPacket& packet) {
+    const uint8_t kind = packet.Get8();
+    const uint8_t value = packet.Get8();
+    if (kind == 1) GetPlayer().gameMaster = value != 0;
+}
+
+// 234: u16 mask index.
+void HandleMaskIndex(VRKPacket& packet) { GetPlayer().maskIndex = packet.Get16(); }
+
+void RegisterGameFlowHandlers() {
+    PacketDispatcher& d = PacketDispatcher::Instance();
+    d.Register(13, &HandleEnterGameReply);
+    d.Register(16, &HandleFirstWorldMessage);
+    d.Register(60, &HandleFirstWorldMessage);
+    d.Register(38, &HandleReloadCharacter);
+    d.Register(46, &HandleEnterWorldMessage);
+    d.Register(57, &HandleTeleportMessage);
+    d.Register(97, &HandleGameMasterFlag);
+    d.Register(234, &HandleMaskIndex);
+}
+
+std::vector<SampleMessage> GameFlowSampleMessages() {
+    std::vector<SampleMessage> out;
+    auto add = [&](uint16_t id, auto&& fill) {
+        VRKPacket p;
+        p.Put16(id);
+        fill(p);
+        out.push_back({id, std::move(p)});
+    };
+    add(13, [](VRKPacket& p) { p.Put32(3).Put32(777).Put16(120).Put16(340).Put16(1); });
+    add(16, [](VRKPacket&) {});
+    add(60, [](VRKPacket&) {});
+    add(38, [](VRKPacket& p) { p.Put8(0); });
+    add(46, [](VRKPacket&) {});
+    add(57, [](VRKPacket& p) { p.Put16(100).Put16(200).Put16(2); });
+    add(97, [](VRKPacket& p) { p.Put8(1).Put8(1); });
+    add(234, [](VRKPacket& p) { p.Put16(9); });
+    return out;
+}
+
+void InstallGameDispatcher() {
+    RegisterGameFlowHandlers();
+    Comm::Get().SetDispatcher(&ProcessPacket);
+}

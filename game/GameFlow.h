@@ -1,0 +1,125 @@
+// The state of the game flow shared by the game thread, the handshake, the character screens and
+// the dispatcher, and the dispatcher's handlers of the flow messages (enter game 13, the first
+// world message 16/60, character reload 38, enter world 46, teleport 57).
+//
+// Work that belongs to higher areas (placing the character, starting the render thread, saving
+// the character, clearing the windows) is reached through hooks they register; an empty hook is
+// skipped, so the flow runs before those areas exist.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "core/Clock.h"
+#include "Network/VRKPacket.h"
+
+// The login and character fields of the player record. Strings are guarded by the record's mutex;
+// numbers are single values written whole.
+struct PlayerRecord {
+    std::string GetAccount() const;
+    std::string GetPassword() const;
+    std::string GetName() const;            // the name typed or chosen on the character screens
+    std::string GetCharacterInPlay() const;
+    void SetAccount(const std::string& v);
+    void SetPassword(const std::string& v);  // the old text is wiped
+    void SetName(const std::string& v);
+    void SetCharacterInPlay(const std::string& v);
+
+    std::atomic<uint32_t> loginReplyValue{0};
+    std::atomic<int32_t> port{0};
+    std::atomic<int8_t> gender{0};  // 0 men, 1 women
+    // Statistics of the creation screens.
+    std::atomic<int32_t> strength{0}, endurance{0}, agility{0}, wisdom{0}, intelligence{0}, luck{0}, extra{0};
+    std::atomic<int32_t> hitPoints{0}, maxHitPoints{0}, mana{0}, maxMana{0};
+    // In game.
+    std::atomic<uint32_t> ownId{0};
+    std::atomic<uint32_t> maskIndex{0};
+    std::atomic<int16_t> x{0}, y{0};
+    std::atomic<uint16_t> world{0};
+    std::atomic<bool> gameMaster{false};
+
+private:
+    mutable std::mutex mutex_;
+    std::string account_, password_, name_, characterInPlay_;
+};
+PlayerRecord& GetPlayer();
+
+// World-entry and flow flags.
+struct GameFlowState {
+    std::atomic<bool> characterChosen{false};
+    std::atomic<bool> entryComplete{false};
+    std::atomic<bool> enterAckPending{false};
+    std::atomic<bool> positionUpdate{false};  // TeleportPending
+    std::atomic<int32_t> enterState{0};       // 0 in the world, 1 reload under way, 2 first 46 of it
+    std::atomic<int32_t> worldReload{0};
+    std::atomic<bool> reentryMark{false};
+    std::atomic<bool> worldStarted{false};    // the first world message has started the threads
+    std::atomic<bool> pickGridRefresh{false};
+    std::atomic<uint32_t> enterWorldCount{0};
+    std::atomic<uint32_t> teleportCount{0};
+};
+GameFlowState& GetGameFlow();
+// The chosen character's name (for request 13 and the reload).
+std::string GetChosenCharacterName();
+void SetChosenCharacterName(const std::string& name);
+
+struct GameFlowHooks {
+    // Enter game (13): start the placement thread (false: not created yet, retried every 100 ms);
+    // draw one loading screen while waiting.
+    std::function<bool()> startEntergamePart2;
+    std::function<void()> drawLoadingScreen;
+    std::function<bool()> smoothTilesReady;  // default: g_boSmoothTilesReady
+    // After a reload, the windows re-read their settings and macros.
+    std::function<void()> afterReload;
+    // First world message: clear and flip the back buffer twice, start the render thread and the
+    // mouse-action thread.
+    std::function<void()> startWorldThreads;
+    // Reload (38).
+    std::function<bool()> isRenderParked;
+    std::function<void()> saveCharacter;
+    std::function<void()> removeWorldObjects;
+    std::function<void()> clearWindows;
+    std::function<void()> loadCharacter;
+    // Enter world (46) and teleport (57), completed by the world area.
+    std::function<void()> enterWorld;
+    std::function<void(int16_t x, int16_t y, int16_t world)> teleport;
+    // Sends a request (default: the process-wide connection).
+    std::function<void(const VRKPacket&)> send;
+};
+void SetGameFlowHooks(GameFlowHooks hooks);
+GameFlowHooks& GetGameFlowHooks();
+// The clock of the flow's waits (tests drive it by hand).
+void SetGameFlowClock(IClock* clock);
+IClock& GameFlowClock();
+
+// Sends through the hook, or through the process-wide connection.
+void SendRequest(const VRKPacket& packet);
+// Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes is
+// never sent: false, nothing sent.
+bool SendEnterGameRequest(const std::string& name, uint32_t loginValue);
+
+// Registers the flow handlers with the dispatcher.
+void RegisterGameFlowHandlers();
+
+// The handlers (public for tests and the fuzz target).
+void HandleEnterGameReply(VRKPacket& packet);     // 13
+void HandleFirstWorldMessage(VRKPacket& packet);  // 16 and 60
+void HandleReloadCharacter(VRKPacket& packet);    // 38
+void HandleEnterWorldMessage(VRKPacket& packet);  // 46
+void HandleTeleportMessage(VRKPacket& packet);    // 57
+void HandleGameMasterFlag(VRKPacket& packet);     // 97
+void HandleMaskIndex(VRKPacket& packet);          // 234
+
+// A well-formed example of each registered message (id first), for tests and the fuzz corpus.
+struct SampleMessage {
+    uint16_t id;
+    VRKPacket packet;
+};
+std::vector<SampleMessage> GameFlowSampleMessages();
+
+// Start-up: the dispatcher becomes the connection's in-game handler and the flow handlers are
+// registered.
+void InstallGameDispatcher();

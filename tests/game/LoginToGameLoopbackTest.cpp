@@ -1,0 +1,198 @@
+// End to end over the real transport on loopback: the client logs in to the local test server,
+// lists its characters, creates one, deletes one, chooses one and receives the enter-game reply.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/FrontEnd.h"
+#include "game/GameFlow.h"
+#include "game/Handshake.h"
+#include "game/LoginState.h"
+#include "game/Packet.h"
+#include "Network/Comm.h"
+
+#ifdef MORVANE_TESTSERVER
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ServerProcess {
+public:
+    ServerProcess() {
+        int out[2];
+        if (pipe(out) != 0) return;
+        std::vector<std::string> args = {MORVANE_TESTSERVER, "--port", "0", "--time-limit", "60", "--idle-limit", "20"};
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* f = fdopen(out[0], "r");
+        char line[256] = {};
+        if (f && std::fgets(line, sizeof line, f)) {
+            const std::string text = line;
+            const size_t colon = text.rfind(':');
+            if (text.rfind("testserver listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
+                port_ = static_cast<uint16_t>(std::stoi(text.substr(colon + 1)));
+        }
+        if (f) std::fclose(f);
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    uint16_t Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    uint16_t port_ = 0;
+};
+
+// Feeds queued replies to the screens until `done` holds or the time runs out.
+bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        VRKPacket* raw = nullptr;
+        comm.Lock();
+        const int got = comm.PopReceived(&raw);
+        comm.Unlock();
+        if (got) {
+            std::unique_ptr<VRKPacket> reply(raw);
+            fe.HandleReply(*reply);
+        } else {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return done();
+}
+
+TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
+    ServerProcess server;
+    ASSERT_NE(server.Port(), 0);
+
+    Comm& comm = Comm::Get();
+    comm.mode = Comm::kModeLogin;
+    const ServerAddress address = ParseServerAddress("127.0.0.1:" + std::to_string(server.Port()));
+    comm.Close();
+    comm.SetHost(address.host);
+    comm.SetPort(address.port);
+    ASSERT_TRUE(comm.Connect());
+
+    GetPlayer().SetAccount("Tess");
+    GetPlayer().SetPassword("pw");
+    GetLogin().handshakePhase = 1;
+    HandshakeEnvironment env;
+    env.text = [](int id) { return "T" + std::to_string(id); };
+    env.anotherClientLoggedIn = [] { return false; };
+    env.markLoggedIn = [] { return true; };
+    int handshake = -1;
+    std::thread thread([&] { handshake = Handshake(env).Run(); });
+    thread.join();
+    ASSERT_EQ(handshake, 1);
+    ASSERT_EQ(GetLogin().state.load(), kLoginDone);
+    EXPECT_TRUE(GetLogin().TakeMessageOfTheDay().has_value());
+
+    FrontEndEnvironment fenv;
+    fenv.send = [&](const VRKPacket& p) { comm.SendPacket(p); };
+    fenv.text = [](int id) { return "T" + std::to_string(id); };
+    fenv.random = [](int lo, int hi) {
+        static unsigned n = 0;
+        return lo + static_cast<int>(n++ % static_cast<unsigned>(hi - lo + 1));
+    };
+    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    FrontEnd fe(fenv);
+    fe.Enter(kScreenOpenList);
+    fe.HandleInput({});  // the list is asked for
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Entry(0).appearance[0] == 285;
+    }));
+    EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
+
+    // Create "Zoe".
+    fe.HandleInput({0, FrontEndClick::Create, 0});
+    fe.HandleInput({});
+    ASSERT_EQ(fe.State(), kScreenCreateName);
+    for (char c : std::string("zoe")) fe.HandleInput({static_cast<uint8_t>(c), FrontEndClick::None, 0});
+    fe.HandleInput({13, FrontEndClick::None, 0});
+    ASSERT_TRUE(Pump(comm, fe, [&] { return fe.State() == kScreenCreateGender; }));
+    fe.HandleInput({13, FrontEndClick::None, 0});
+    for (int i = 0; i < 4; ++i) fe.HandleInput({13, FrontEndClick::None, 0});
+    ASSERT_TRUE(Pump(comm, fe, [&] { return fe.State() == kScreenCreateStatistics; }));
+    EXPECT_GT(GetPlayer().maxHitPoints.load(), 0);
+    fe.HandleInput({0, FrontEndClick::Reroll, 0});
+    // Back to the menu deletes the new character on the server; the list then shows two again.
+    fe.HandleInput({27, FrontEndClick::None, 0});
+    ASSERT_EQ(fe.State(), kScreenMainMenu);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    fe.HandleInput({13, FrontEndClick::None, 0});
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
+    }));
+
+    // Delete "Bob".
+    fe.HandleInput({'2', FrontEndClick::None, 0});
+    fe.HandleInput({0, FrontEndClick::Delete, 0});
+    for (char c : std::string("Bob")) fe.HandleInput({static_cast<uint8_t>(c), FrontEndClick::None, 0});
+    fe.HandleInput({0, FrontEndClick::Confirm, 0});
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 1 && AccountCharacters::Instance().Name(0) == "Ann";
+    }));
+    EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
+
+    // Choose "Ann" and enter.
+    fe.HandleInput({13, FrontEndClick::None, 0});
+    ASSERT_TRUE(fe.Leave());
+    ASSERT_EQ(GetChosenCharacterName(), "Ann");
+
+    PacketDispatcher::Instance().Reset();
+    PacketDispatcher::Instance().SetBacklogSource(nullptr);
+    PacketDispatcher::Instance().SetReceiveStamp([&] { comm.StampReceiveTime(); });
+    RegisterGameFlowHandlers();
+    GameFlowHooks hooks;
+    hooks.smoothTilesReady = [] { return true; };
+    SetGameFlowHooks(hooks);
+    comm.SetDispatcher(&ProcessPacket);
+    comm.mode = Comm::kModeGame;
+    ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (GetGameFlow().characterChosen.load() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(GetGameFlow().characterChosen.load()) << "the enter-game reply arrived";
+    EXPECT_EQ(GetPlayer().x.load(), 120);
+    EXPECT_EQ(GetPlayer().y.load(), 340);
+    EXPECT_EQ(GetPlayer().ownId.load(), 1000u);
+
+    comm.SetDispatcher(nullptr);
+    VRKPacket logout;
+    logout.Put16(20);
+    comm.SendPacket(logout);
+    comm.Close();
+    comm.mode = Comm::kModeLogin;
+    PacketDispatcher::Instance().Reset();
+    PacketDispatcher::Instance().SetReceiveStamp(nullptr);
+    SetGameFlowHooks({});
+}
+
+}  // namespace
+
+#endif

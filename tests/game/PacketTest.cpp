@@ -1,0 +1,278 @@
+// The dispatcher's frame: handler table, receive stamp, exception lines, backlog shedding,
+// unknown ids, and the flow messages it handles.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/DebugLog.h"
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+
+namespace {
+
+struct Snapshot {
+    bool chosen, entryComplete, ack, posUpdate, worldStarted, pickGrid, gm;
+    int32_t enterState, reload;
+    uint32_t enterWorlds, teleports, ownId, mask;
+    int16_t x, y;
+    uint16_t world;
+    uint8_t inGame;
+    std::string chosenName;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take() {
+    GameFlowState& f = GetGameFlow();
+    PlayerRecord& p = GetPlayer();
+    return {f.characterChosen, f.entryComplete, f.enterAckPending, f.positionUpdate, f.worldStarted,
+            f.pickGridRefresh, p.gameMaster,     f.enterState,      f.worldReload,    f.enterWorldCount,
+            f.teleportCount,   p.ownId,          p.maskIndex,       p.x,              p.y,
+            p.world,           GetClientState().inGame, GetChosenCharacterName()};
+}
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DebugLog::SetEnabled(true);
+        DebugLog::SetFolder("");
+        DebugLog::SetSink([this](const std::string& line) { lines.push_back(line); });
+        PacketDispatcher& d = PacketDispatcher::Instance();
+        d.Reset();
+        d.SetBacklogSource([this] { return backlog; });
+        d.SetReceiveStamp([this] { ++stamps; });
+        RegisterGameFlowHandlers();
+        SetGameFlowClock(&clock);
+        GameFlowHooks hooks;
+        hooks.send = [this](const VRKPacket& p) { sent.push_back(p); };
+        hooks.startEntergamePart2 = [this] {
+            ++hookCalls;
+            GetGameFlow().entryComplete = true;  // the entry thread places the character
+            return true;
+        };
+        hooks.drawLoadingScreen = [this] { ++hookCalls; };
+        hooks.smoothTilesReady = [] { return true; };
+        hooks.startWorldThreads = [this] { ++hookCalls; ++worldThreads; };
+        hooks.saveCharacter = [this] { ++hookCalls; };
+        hooks.removeWorldObjects = [this] { ++hookCalls; };
+        hooks.clearWindows = [this] { ++hookCalls; };
+        hooks.loadCharacter = [this] { ++hookCalls; };
+        hooks.isRenderParked = [this] { ++hookCalls; return true; };
+        hooks.enterWorld = [this] { ++hookCalls; };
+        hooks.teleport = [this](int16_t, int16_t, int16_t) { ++hookCalls; };
+        hooks.afterReload = [this] { ++hookCalls; };
+        SetGameFlowHooks(hooks);
+        GameFlowState& f = GetGameFlow();
+        f.characterChosen = true;
+        f.entryComplete = false;
+        f.worldStarted = false;
+        f.worldReload = 0;
+        f.enterState = 0;
+    }
+    void TearDown() override {
+        DebugLog::SetSink(nullptr);
+        DebugLog::SetEnabled(false);
+        SetGameFlowHooks({});
+        SetGameFlowClock(nullptr);
+        PacketDispatcher::Instance().Reset();
+        PacketDispatcher::Instance().SetBacklogSource(nullptr);
+        PacketDispatcher::Instance().SetReceiveStamp(nullptr);
+    }
+    int CountLines(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    ManualClock clock;
+    std::vector<std::string> lines;
+    std::vector<VRKPacket> sent;
+    int32_t backlog = 0;
+    int stamps = 0;
+    int hookCalls = 0;
+    int worldThreads = 0;
+};
+
+VRKPacket Message(uint16_t id, std::initializer_list<uint8_t> payload = {}) {
+    VRKPacket p;
+    p.Put16(id);
+    for (uint8_t b : payload) p.Put8(b);
+    return p;
+}
+
+int g_seen = 0;
+size_t g_position = 0;
+void Probe(VRKPacket& p) {
+    ++g_seen;
+    g_position = p.Position();
+}
+void ThrowsStd(VRKPacket&) { throw std::runtime_error("bad field"); }
+
+TEST_F(DispatcherTest, HandlerRunsWithThePositionAfterTheIdAndEveryMessageIsStamped) {
+    PacketDispatcher::Instance().Register(500, &Probe);
+    g_seen = 0;
+    VRKPacket p = Message(500, {1, 2, 3});
+    p.SetPosition(3);  // whatever the caller left, decoding starts after the id
+    ProcessPacket(p);
+    EXPECT_EQ(g_seen, 1);
+    EXPECT_EQ(g_position, 2u);
+    VRKPacket unknown = Message(501);
+    ProcessPacket(unknown);
+    VRKPacket empty;
+    ProcessPacket(empty);
+    EXPECT_EQ(stamps, 3);
+}
+
+TEST_F(DispatcherTest, UnknownIdsAreLoggedOnceAndIgnored) {
+    for (int i = 0; i < 3; ++i) {
+        VRKPacket p = Message(4321, {9});
+        ProcessPacket(p);
+    }
+    VRKPacket other = Message(4322);
+    ProcessPacket(other);
+    EXPECT_EQ(CountLines("4321"), 1);
+    EXPECT_EQ(CountLines("4322"), 1);
+    EXPECT_EQ(PacketDispatcher::Instance().Unknown(), 4u);
+    EXPECT_EQ(CountLines("Exception"), 0);
+}
+
+TEST_F(DispatcherTest, ExceptionsAreLoggedWithTheirLinesAndDoNotEscape) {
+    PacketDispatcher::Instance().Register(600, &ThrowsStd);
+    VRKPacket p = Message(600);
+    EXPECT_NO_THROW(ProcessPacket(p));
+    EXPECT_EQ(CountLines("File: Packet Line: 7708 Message: Exception: bad field"), 1);
+
+    VRKPacket shortOne;
+    shortOne.Put8(1);  // not even an id
+    EXPECT_NO_THROW(ProcessPacket(shortOne));
+    EXPECT_EQ(CountLines("File: Packet Line: 7712 Message: Exception: Unknowed"), 1);
+}
+
+TEST_F(DispatcherTest, LongBacklogShedsOnlyTransientMessages) {
+    struct Case {
+        uint16_t id;
+        bool transient;
+    };
+    const Case cases[] = {{17, true}, {44, true}, {53, false}, {64, true}, {92, false},
+                          {95, true}, {96, true}, {124, true}, {125, true}, {159, true}, {13, false}};
+    for (const Case& c : cases) {
+        PacketDispatcher::Instance().Register(c.id, &Probe);
+        for (int32_t level : {50, 51}) {
+            backlog = level;
+            g_seen = 0;
+            VRKPacket p = Message(c.id);
+            ProcessPacket(p);
+            const bool dropped = level > 50 && c.transient;
+            EXPECT_EQ(g_seen, dropped ? 0 : 1) << "id " << c.id << " backlog " << level;
+        }
+    }
+}
+
+TEST_F(DispatcherTest, EveryHandlerFedAMessageOneByteShortChangesNothingAndLogs7712) {
+    const auto ids = PacketDispatcher::Instance().RegisteredIds();
+    const auto samples = GameFlowSampleMessages();
+    ASSERT_EQ(ids.size(), samples.size()) << "every registered handler has a sample message";
+    for (const SampleMessage& s : samples) {
+        ASSERT_NE(PacketDispatcher::Instance().Find(s.id), nullptr);
+        lines.clear();
+        sent.clear();
+        hookCalls = 0;
+        const Snapshot before = Take();
+        VRKPacket cut(s.packet.Data(), s.packet.Size() - 1);
+        ProcessPacket(cut);
+        EXPECT_EQ(Take(), before) << "message " << s.id;
+        EXPECT_EQ(hookCalls, 0) << "message " << s.id;
+        EXPECT_TRUE(sent.empty()) << "message " << s.id;
+        EXPECT_EQ(CountLines("File: Packet Line: 7712 Message: Exception: Unknowed"), 1) << "message " << s.id;
+    }
+}
+
+TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
+    int tries = 0;
+    int frames = 0;
+    GameFlowHooks& hooks = GetGameFlowHooks();
+    hooks.startEntergamePart2 = [&] {
+        if (++tries < 3) return false;  // the thread is created on the third attempt
+        return true;
+    };
+    hooks.drawLoadingScreen = [&] {
+        if (++frames == 4) GetGameFlow().entryComplete = true;  // placed by the entry thread
+    };
+    const uint64_t start = clock.NowMs64();
+    VRKPacket p = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(p);
+    EXPECT_FALSE(GetGameFlow().characterChosen.load());
+    EXPECT_EQ(GetPlayer().ownId.load(), 777u);
+    EXPECT_EQ(GetPlayer().x.load(), 120);
+    EXPECT_EQ(GetPlayer().y.load(), 340);
+    EXPECT_EQ(GetPlayer().world.load(), 1);
+    EXPECT_EQ(tries, 3);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(clock.NowMs64() - start, 2 * 100u + 4 * 50u);
+    EXPECT_TRUE(sent.empty()) << "request 60 only follows a reload";
+}
+
+TEST_F(DispatcherTest, ReloadAsksToEnterAgainWithTheSwitchedCharacterAndTheReplySends60) {
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[0].name = "Ann";
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
+    GetPlayer().loginReplyValue = 0x01020304;
+    GetClientState().inGame = 1;
+
+    VRKPacket ignored = Message(38, {1});
+    ProcessPacket(ignored);
+    EXPECT_TRUE(sent.empty());
+
+    VRKPacket reload = Message(38, {0});
+    ProcessPacket(reload);
+    EXPECT_EQ(GetClientState().inGame.load(), 0);
+    EXPECT_EQ(GetGameFlow().enterState.load(), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<uint8_t> expected = {0, 13, 3, 'B', 'o', 'b', 1, 2, 3, 4};
+    EXPECT_EQ(sent[0].Bytes(), expected);
+
+    VRKPacket reply = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(reply);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].PeekId(), 60);
+    EXPECT_EQ(GetGameFlow().worldReload.load(), 0);
+}
+
+TEST_F(DispatcherTest, FirstWorldMessageStartsTheThreadsOnce) {
+    for (uint16_t id : {16, 60, 16}) {
+        VRKPacket p = Message(id);
+        ProcessPacket(p);
+    }
+    EXPECT_EQ(worldThreads, 1);
+    EXPECT_TRUE(GetGameFlow().pickGridRefresh.load());
+}
+
+TEST_F(DispatcherTest, EnterWorldAndTeleportMoveThePositionUpdateFlag) {
+    VRKPacket tp = Message(57, {0, 5, 0, 6, 0, 1});
+    ProcessPacket(tp);
+    EXPECT_TRUE(GetGameFlow().positionUpdate.load());
+    VRKPacket enter = Message(46);
+    ProcessPacket(enter);
+    EXPECT_FALSE(GetGameFlow().positionUpdate.load());
+    EXPECT_EQ(GetClientState().inGame.load(), 1);
+}
+
+TEST(EnterGameRequest, NamesOver255BytesAreNeverSentWithAnEightBitLength) {
+    std::vector<VRKPacket> sent;
+    GameFlowHooks hooks;
+    hooks.send = [&](const VRKPacket& p) { sent.push_back(p); };
+    SetGameFlowHooks(hooks);
+    EXPECT_TRUE(SendEnterGameRequest(std::string(255, 'a'), 7));
+    EXPECT_FALSE(SendEnterGameRequest(std::string(256, 'a'), 7));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Size(), 2u + 1 + 255 + 4);
+    SetGameFlowHooks({});
+}
+
+}  // namespace
