@@ -107,6 +107,7 @@ CV2Sprite::~CV2Sprite() {
         delete tempSprite;
         tempSprite = nullptr;
     }
+    delete runColours;
 }
 
 void CV2Sprite::FreeOwnRecord() {

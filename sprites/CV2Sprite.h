@@ -151,6 +151,17 @@ protected:
     bool ownsRecord = false;
     int lockPitch = 0;
 
+    // Colours of the run-coded drawers for the palette they were built from (rebuilt when the
+    // palette's bytes or the display's packing change).
+    struct RunColours {
+        uint16_t lut[256];
+        uint8_t palette[768];
+        uint32_t packing = 0;
+        bool valid = false;
+    };
+    RunColours* runColours = nullptr;
+    const uint16_t* RunLut(const uint8_t* pal);
+
 private:
     void FreeOwnRecord();
     HRESULT DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* params, bool mirrored);

@@ -180,6 +180,17 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
     };
 
     if (mirrored) {
+        const bool effect = type == 5 || (type == 9 && hasMaskSprite) || type == 6 || type == 11 || type == 12 ||
+                            type == 13 || type == 14;
+        if (!effect && !(flags & DrawOutline)) {
+            // The plain mirrored draw: one mirroring blit of the columns shown, as the mirrored copy
+            // would give them.
+            DDBLTFX fx = MirrorFx();
+            RECT r{W - src.right, src.top, W - src.left, src.bottom};
+            RECT d = dest;
+            target->Blt(&d, sprite, &r, DDBLT_WAIT | DDBLT_DDFX | keyBlt, &fx);
+            return 0;
+        }
         DDrawSurface* m = MakeTemp(W, H, "Draw Sprite 3");
         if (!m) return 0;
         if (hasKey) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 
 #include "core/Global.h"
@@ -30,6 +31,27 @@ void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
     }
 }
 
+// Palette colours of `count` run pixels, left to right from `out`.
+inline void CopyRun(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const uint64_t v = uint64_t(lut[in[j]]) | uint64_t(lut[in[j + 1]]) << 16 | uint64_t(lut[in[j + 2]]) << 32 |
+                           uint64_t(lut[in[j + 3]]) << 48;
+        memcpy(out + j, &v, 8);
+    }
+    for (; j < count; ++j) out[j] = lut[in[j]];
+}
+// The same right to left: run pixel j lands at out[-j].
+inline void CopyRunMirrored(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const uint64_t v = uint64_t(lut[in[j + 3]]) | uint64_t(lut[in[j + 2]]) << 16 | uint64_t(lut[in[j + 1]]) << 32 |
+                           uint64_t(lut[in[j]]) << 48;
+        memcpy(out - j - 3, &v, 8);
+    }
+    for (; j < count; ++j) out[-j] = lut[in[j]];
+}
+
 // Blackens every second pixel of [p, p + k): on even rows from the first pixel on a 4-byte
 // boundary, on odd rows from the first one off it.
 inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
@@ -47,6 +69,27 @@ inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
     }
 }
 }  // namespace
+
+const uint16_t* CV2Sprite::RunLut(const uint8_t* pal) {
+    if (!runColours) runColours = new RunColours();
+    RunColours& rc = *runColours;
+    const IDirectXDraw* d = GetDirectXDraw();
+    uint32_t packing = d && d->IsInitialised()
+                                 ? uint32_t(d->redShift) | uint32_t(d->greenShift) << 5 | uint32_t(d->blueShift) << 10 |
+                                       uint32_t(d->redLoss) << 15 | uint32_t(d->greenLoss) << 20 |
+                                       uint32_t(d->blueLoss) << 25 | 1u << 30
+                                 : 0;
+    static const uint8_t kNoPalette[768] = {};
+    const uint8_t* bytes = pal ? pal : kNoPalette;
+    if (!pal) packing |= 1u << 31;
+    if (!rc.valid || rc.packing != packing || memcmp(rc.palette, bytes, sizeof rc.palette) != 0) {
+        BuildRunLut(pal, rc.lut);
+        memcpy(rc.palette, bytes, sizeof rc.palette);
+        rc.packing = packing;
+        rc.valid = true;
+    }
+    return rc.lut;
+}
 
 HRESULT CV2Sprite::DrawRle(int32_t x, int32_t y, const SpriteDrawParams* params) {
     return DrawRleImpl(x, y, params, false);
@@ -136,9 +179,8 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
     const ptrdiff_t pitch = desc.lPitch / 2;
 
-    uint16_t lut[256];
     const uint8_t* pal = palette ? palette : ActiveSpritePalettes().GetDefaultPalette();
-    BuildRunLut(pal, lut);
+    const uint16_t* lut = RunLut(pal);
 
     const uint32_t flags = params->flags;
     const bool outlineOnly = flags & DrawOutlineOnly;
@@ -174,10 +216,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
                     if (kind == 1) {
                         if (shadows) ShadowRun(out, count, (ty & 1) != 0);
                     } else {
-                        if (!outlineOnly) {
-                            const uint8_t* in = runPixels + (lo - start);
-                            for (int j = 0; j < count; ++j) out[j] = lut[in[j]];
-                        }
+                        if (!outlineOnly) CopyRun(out, runPixels + (lo - start), count, lut);
                         if (outline) {
                             if (!cutRight) out[0] = outlineColour;
                             out[count - 1] = outlineColour;
@@ -186,10 +225,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
                 } else if (kind == 0) {
                     // Source column c lands on target column sx + W - 1 - c.
                     uint16_t* out = rowPtr + (sx + W - 1 - lo);
-                    if (!outlineOnly) {
-                        const uint8_t* in = runPixels + (lo - start);
-                        for (int j = 0; j < count; ++j) out[-j] = lut[in[j]];
-                    }
+                    if (!outlineOnly) CopyRunMirrored(out, runPixels + (lo - start), count, lut);
                     if (outline) {
                         if (!cutRight) out[0] = outlineColour;
                         if (!cutLeft) out[-(count - 1)] = outlineColour;

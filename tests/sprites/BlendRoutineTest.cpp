@@ -153,3 +153,38 @@ TEST_F(BlendSurfaces, SurfaceRoutinesIgnoreOtherDepthsAndStayInsideTheDestinatio
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(out[y * 4 + x], y >= 2 ? sp[(y - 2) * 8 + x + 3] : before[y * 4 + x]);
 }
+
+TEST_F(BlendSurfaces, ColourTablesOfTheDisplayObject) {
+    IDirectXDraw& d = display.Get();
+    FillColourTables(d);
+    EXPECT_EQ(d.table1[0xF800], 255);
+    EXPECT_EQ(d.table1[0x0800], 8);   // 2048 x 255 / 63488
+    EXPECT_EQ(d.table2[0x07E0], 255);
+    EXPECT_EQ(d.table3[0x001F], 255);
+    EXPECT_EQ(d.table3[0x0010], 131);
+    EXPECT_EQ(d.table4[0x00F8], 0x1F);
+    EXPECT_EQ(d.table5[0x00FC], 0x3F);
+    EXPECT_EQ(d.table7[0], 255);
+    EXPECT_EQ(d.table7[254], 1);
+    EXPECT_FLOAT_EQ(d.table8[51], 0.2f);
+    for (int c = 0; c < 32; ++c) EXPECT_EQ(d.table1[c << 11], kExpand5[c]);
+    for (int c = 0; c < 64; ++c) EXPECT_EQ(d.table2[c << 5], kExpand6[c]);
+}
+
+TEST(BlendRows, OutlinedMaskBlendMarksWhereTheSpriteBeginsAndEnds) {
+    const int w = 10;
+    const std::vector<uint8_t> m{255, 255, 255, 255, 100, 0, 100, 255, 255, 255,   // a span closed in its row
+                                 255, 255, 255, 255, 255, 255, 255, 0, 0, 0};      // a span still open at the end
+    const std::vector<uint16_t> s(2 * w, 0x07E0);
+    std::vector<uint16_t> d(2 * w, 0x8410);
+    BlendMaskOutlinedRows(Rows{s.data(), w, d.data(), w, w, 2}, m.data(), w, 0xF800);
+    EXPECT_EQ(d[2], 0x8410);
+    EXPECT_EQ(d[3], 0xF800);  // before the span
+    EXPECT_EQ(d[4], ModelWeightShift(0x07E0, 0x8410, 100));
+    EXPECT_EQ(d[5], 0x07E0);
+    EXPECT_EQ(d[7], 0xF800);  // first background pixel after it
+    EXPECT_EQ(d[8], 0x8410);
+    EXPECT_EQ(d[w + 6], 0xF800);
+    EXPECT_EQ(d[w + 7], 0x07E0);
+    EXPECT_EQ(d[w + 9], 0x07E0);  // the last row closes nothing
+}

@@ -137,6 +137,18 @@ TEST_F(RawDraw, OutsideTheClipNothingIsDrawn) {
             EXPECT_EQ(Draw({type, false, true}, &clip), bg) << type;
 }
 
+TEST_F(RawDraw, PlainWorldDrawingSkipsTheOptionalGlow) {
+    g_boPlainSpriteDraw = 1;
+    const auto plain = Draw({7, false, false});
+    g_boPlainSpriteDraw = 0;
+    auto want = bg;
+    for (int r = 0; r < SH; ++r)
+        for (int c = 0; c < SW; ++c)
+            if (Src(c, r) != key) want[(PY + r) * TW + PX + c] = Src(c, r);
+    EXPECT_EQ(plain, want);
+    EXPECT_EQ(Draw({7, false, false}), Expected({7, false, false}));
+}
+
 TEST_F(RawDraw, OffsetsFollowMirroringUnlessRawPositionIsSet) {
     V2SpriteRecord* r = sprite.GetRecord();
     r->offsetX = 2;
