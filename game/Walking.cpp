@@ -299,7 +299,18 @@ void FollowPass() {
 
     if (f.moveCompletionRequest.load()) {
         f.moveCountdown = w.TicksPerTile();
-        w.CompleteMove(f.ownFacing.load());
+        w.LockWorld();
+        w.LockObjects();
+        try {
+            w.CompleteMove(f.ownFacing.load());
+        } catch (...) {
+            w.UnlockObjects();
+            w.UnlockWorld();
+            throw;
+        }
+        w.UnlockObjects();
+        w.UnlockWorld();
+        w.RequestFullRedraw();
     }
 
     if (f.follow.load() && w.IsPartyMember(f.targetId.load())) ClearFollow();
@@ -311,7 +322,16 @@ void FollowPass() {
     if ((f.follow.load() || f.attackOnReach.load()) && target != 0) {
         int16_t dx = 0, dy = 0;
         bool dying = false;
-        if (!w.ObjectPosAndDying(target, dx, dy, dying) || dying) {
+        w.LockObjects();
+        bool found = false;
+        try {
+            found = w.ObjectPosAndDying(target, dx, dy, dying);
+        } catch (...) {
+            w.UnlockObjects();
+            throw;
+        }
+        w.UnlockObjects();
+        if (!found || dying) {
             ClearFollow();
         } else {
             int32_t far = Chebyshev(dx, dy);

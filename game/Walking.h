@@ -130,15 +130,22 @@ public:
     virtual void SystemLine(int /*textId*/) {}
     // Frames a completed step takes to draw.
     virtual int TicksPerTile() const { return 8; }
-    // A completed move: under World then Objects, the own object takes the facing, the objects
-    // shift by the pending scroll, the scroll finishes; then a full redraw is requested.
+    // The World and Objects locks. Walking takes World before Objects, never the other way.
+    virtual void LockWorld() {}
+    virtual void UnlockWorld() {}
+    virtual void LockObjects() {}
+    virtual void UnlockObjects() {}
+    // A completed move, called with World and Objects held: the own object takes the facing,
+    // the objects shift by the pending scroll, the scroll finishes and its offsets become 0.
     virtual void CompleteMove(uint8_t /*ownFacing*/) {}
+    // After a completed move, with no lock held.
+    virtual void RequestFullRedraw() {}
     // True when the object is a member of the player's party.
     virtual bool IsPartyMember(uint32_t /*id*/) const { return false; }
     // The object of the target frame (0 none).
     virtual uint32_t SelectedTarget() const { return 0; }
-    // Under the Objects lock: the object's offset from the player and whether it is dying; false
-    // when it is not in view.
+    // Called with the Objects lock held: the object's offset from the player and whether it is
+    // dying; false when it is not in view.
     virtual bool ObjectPosAndDying(uint32_t /*id*/, int16_t& dx, int16_t& dy, bool& dying) const {
         dx = dy = 0;
         dying = false;

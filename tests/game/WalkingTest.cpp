@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "Network/Comm.h"
@@ -52,10 +54,26 @@ public:
     bool NumLockOn() const override { return numLock; }
     void SystemLine(int id) override { lines.push_back(id); }
     int TicksPerTile() const override { return 8; }
-    void CompleteMove(uint8_t facing) override { completedFacings.push_back(facing); }
+    void LockWorld() override {
+        if (objectsHeld) violations.push_back("World inside Objects");
+        ++worldHeld;
+    }
+    void UnlockWorld() override { --worldHeld; }
+    void LockObjects() override { ++objectsHeld; }
+    void UnlockObjects() override { --objectsHeld; }
+    void CompleteMove(uint8_t facing) override {
+        if (!worldHeld || !objectsHeld) violations.push_back("move completed without World and Objects");
+        if (throwOnMove) throw std::runtime_error("scroll failed");
+        completedFacings.push_back(facing);
+    }
+    void RequestFullRedraw() override {
+        if (worldHeld || objectsHeld) violations.push_back("redraw request under a lock");
+        ++redraws;
+    }
     bool IsPartyMember(uint32_t id) const override { return party.count(id) != 0; }
     uint32_t SelectedTarget() const override { return selected; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
+        if (!objectsHeld) violations.push_back("object read without Objects");
         auto it = objects.find(id);
         if (it == objects.end()) return false;
         dx = it->second.dx, dy = it->second.dy, dying = it->second.dying;
@@ -68,6 +86,9 @@ public:
     uint32_t selected = 0;
     std::vector<int> lines;
     std::vector<uint8_t> completedFacings;
+    int worldHeld = 0, objectsHeld = 0, redraws = 0;
+    bool throwOnMove = false;
+    mutable std::vector<std::string> violations;
     std::map<uint32_t, int> party;
     std::map<uint32_t, FakeObject> objects;
 };
@@ -90,6 +111,8 @@ protected:
         g_wall = 1000000;
     }
     ~WalkingTest() override {
+        EXPECT_TRUE(world.violations.empty()) << world.violations.front();
+        EXPECT_EQ(world.worldHeld + world.objectsHeld, 0);
         ResetWalking();
         SetWalkWorld(nullptr);
         SetWalkComm(nullptr);
@@ -314,6 +337,7 @@ TEST_F(Follow, FirstPassWaitsForACompletedMove) {
     f.moveCompletionRequest = 1;
     UpdateTargetFollow();
     EXPECT_EQ(world.completedFacings.size(), 1u);
+    EXPECT_EQ(world.redraws, 1);
     EXPECT_EQ(f.moveCountdown.load(), 8);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 24);
@@ -406,6 +430,17 @@ TEST_F(Follow, PositionReportSends9Then16Then60) {
     EXPECT_EQ(f.stepAllowed.load(), 0);
     EXPECT_EQ(f.lastStepTime.load(), clock.NowMs());
     EXPECT_EQ(f.positionReportRequest.load(), 0);
+}
+
+TEST_F(Follow, AFailedMoveReleasesBothLocksAndStaysRequested) {
+    auto& f = GetTargetFollowState();
+    f.moveCompletionRequest = 1;
+    f.positionReportRequest = 1;
+    world.throwOnMove = true;
+    UpdateTargetFollow();
+    EXPECT_EQ(world.worldHeld + world.objectsHeld, 0);
+    EXPECT_EQ(f.moveCompletionRequest.load(), 1);
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(Follow, CountdownHoldsEverything) {
