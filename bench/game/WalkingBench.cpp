@@ -1,0 +1,86 @@
+#include <benchmark/benchmark.h>
+
+#include "game/Walking.h"
+#include "game/WorldMessages.h"
+
+namespace {
+
+class BenchWorld : public WalkWorld {
+public:
+    int32_t PlayerX() const override { return x; }
+    int32_t PlayerY() const override { return y; }
+    int32_t x = 100, y = 100;
+};
+
+void BM_PointerDirection(benchmark::State& state) {
+    int32_t px = 0, py = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PointerDirection(px, py, 1024, 768));
+        px = (px + 37) % 1024;
+        py = (py + 23) % 768;
+    }
+}
+BENCHMARK(BM_PointerDirection);
+
+void BM_NextWalkDirection(benchmark::State& state) {
+    BenchWorld world;
+    SetWalkWorld(&world);
+    ResetWalking();
+    StartWalkTo(100000, 100050, true);
+    for (auto _ : state) {
+        int16_t d = NextWalkDirection();
+        walk::Step s = walk::StepOf(d);
+        world.x += s.dx;  // the step arrives at once
+        world.y += s.dy;
+        benchmark::DoNotOptimize(d);
+        if (d == 0) StartWalkTo(world.x + 1000, world.y + 50, true);
+    }
+    SetWalkWorld(nullptr);
+    ResetWalking();
+}
+BENCHMARK(BM_NextWalkDirection);
+
+VRKPacket ChatBody() {
+    VRKPacket p;
+    std::string name = "Wanderer", text = "Well met, traveller. The road north is closed until dawn.";
+    p.Put8(2).Put8(0).Put32(77).Put32(0).Put32(0);
+    p.Put16(static_cast<uint32_t>(name.size())).PutBytes(name);
+    p.Put16(static_cast<uint32_t>(text.size())).PutBytes(text).Put8(0).Put8(0);
+    return p;
+}
+
+void BM_DecodeChatLine(benchmark::State& state) {
+    VRKPacket p = ChatBody();
+    for (auto _ : state) {
+        p.SetPosition(0);
+        benchmark::DoNotOptimize(DecodeChatLine(p));
+    }
+}
+BENCHMARK(BM_DecodeChatLine);
+
+void BM_DecodeEquipment(benchmark::State& state) {
+    VRKPacket p;
+    p.Put8(0);
+    for (int i = 0; i < 14; ++i) p.Put32(i + 1).Put16(1).Put16(2).Put16(3).Put32(4).Put16(13).PutBytes("Iron Gauntlet").Put32(5);
+    for (auto _ : state) {
+        p.SetPosition(0);
+        benchmark::DoNotOptimize(DecodeEquipment(p));
+    }
+}
+BENCHMARK(BM_DecodeEquipment);
+
+void BM_DecodeStatusAndMissile(benchmark::State& state) {
+    VRKPacket s;
+    s.Put32(4).Put16(1).Put16(0).Put32(42).Put8(0).Put8(7).Put8(3).Put8(1).Put8(2).Put8(3);
+    VRKPacket m;
+    m.Put32(9).Put32(8).Put8(50);
+    for (auto _ : state) {
+        s.SetPosition(0);
+        m.SetPosition(0);
+        benchmark::DoNotOptimize(DecodeObjectStatus(s));
+        benchmark::DoNotOptimize(DecodeMissileToObject(m));
+    }
+}
+BENCHMARK(BM_DecodeStatusAndMissile);
+
+}  // namespace

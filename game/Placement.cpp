@@ -1,0 +1,89 @@
+#include "game/Placement.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "game/Walking.h"
+
+namespace {
+PlacementWorld g_nullPlacement;
+std::atomic<PlacementWorld*> g_placement{nullptr};
+
+// Scoped World and Objects sections.
+struct WorldSection {
+    explicit WorldSection(PlacementWorld& w) : w_(w) { w_.LockWorld(); }
+    ~WorldSection() { w_.UnlockWorld(); }
+    PlacementWorld& w_;
+};
+struct ObjectsSection {
+    explicit ObjectsSection(PlacementWorld& w) : w_(w) { w_.LockObjects(); }
+    ~ObjectsSection() { w_.UnlockObjects(); }
+    PlacementWorld& w_;
+};
+
+void ForceAutoWalkOff() {
+    KeyboardWalkState& k = GetKeyboardWalkState();
+    if (k.mode.load()) k.forceOff = 1;
+}
+
+// Steps shared by both placements; the World lock is held by the caller.
+void Place(PlacementWorld& w, uint16_t world, int32_t x, int32_t y) {
+    StopWalking();
+    w.SetPlayerPosition(world, x, y);
+    {
+        ObjectsSection objects(w);
+        w.RemoveAllObjects();
+    }
+    GetTargetFollowState().moveCountdown = 0;
+    w.ResetScroll();
+    // The edge cell 3072 is one past the last tile of the map tables.
+    const int32_t cx = std::min(x, kPlacementMaxCell - 1), cy = std::min(y, kPlacementMaxCell - 1);
+    w.LoadZone(world, cx, cy);
+    {
+        ObjectsSection objects(w);
+        w.SpawnAndJump(world, cx, cy);
+    }
+    w.FinishPlacement();
+}
+}  // namespace
+
+void SetPlacementWorld(PlacementWorld* world) { g_placement.store(world); }
+PlacementWorld& GetPlacementWorld() {
+    PlacementWorld* w = g_placement.load();
+    return w ? *w : g_nullPlacement;
+}
+
+bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds) {
+    return x >= 0 && x <= kPlacementMaxCell && y >= 0 && y <= kPlacementMaxCell && world >= 0 &&
+           world < loadedWorlds;
+}
+
+bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y) {
+    ForceAutoWalkOff();
+    PlacementWorld& w = GetPlacementWorld();
+    if (!w.InGame()) return false;
+    {
+        WorldSection section(w);
+        if (IsValidPlacement(world, x, y, w.LoadedWorlds())) {
+            Place(w, world, x, y);
+            return true;
+        }
+    }
+    w.ReportBadPlacement();
+    return false;
+}
+
+bool TeleportPlayer(int16_t x, int16_t y, int16_t world) {
+    ForceAutoWalkOff();
+    PlacementWorld& w = GetPlacementWorld();
+    if (!w.InGame()) return false;
+    {
+        WorldSection section(w);
+        if (IsValidPlacement(world, x, y, w.LoadedWorlds())) {
+            Place(w, static_cast<uint16_t>(world), x, y);
+            return true;
+        }
+    }
+    w.ReportBadPlacement();
+    return false;
+}

@@ -1,0 +1,51 @@
+// Placing the player's character at a cell of a world: after a teleport and at each step of
+// entering the world.
+//
+// A placement runs on the dispatcher's thread. It takes the World lock and, inside it, the
+// Objects lock for short sections: World before Objects, the order of the render thread.
+// The work on the map view and the world objects goes through PlacementWorld, which those areas
+// implement and register.
+#pragma once
+#include <cstdint>
+
+// Cells of a world run from 0 to this value; the edge value itself is accepted from the server
+// and clamped to the last tile where the map and zone tables are indexed.
+constexpr int32_t kPlacementMaxCell = 3072;
+
+class PlacementWorld {
+public:
+    virtual ~PlacementWorld() = default;
+    virtual void LockWorld() {}
+    virtual void UnlockWorld() {}
+    virtual void LockObjects() {}
+    virtual void UnlockObjects() {}
+    virtual int LoadedWorlds() const { return 0; }
+    virtual bool InGame() const { return false; }
+    // The player record's cell and world.
+    virtual void SetPlayerPosition(uint16_t /*world*/, int32_t /*x*/, int32_t /*y*/) {}
+    // Objects lock held.
+    virtual void RemoveAllObjects() {}
+    // Scroll-step count 0, move countdown 0, full redraw.
+    virtual void ResetScroll() {}
+    // The zone map of the world and the zone position (cells within the map).
+    virtual void LoadZone(uint16_t /*world*/, int32_t /*x*/, int32_t /*y*/) {}
+    // Objects lock held: local objects and map animations in view, the jump of the map view,
+    // the zero shift and the own skin.
+    virtual void SpawnAndJump(uint16_t /*world*/, int32_t /*x*/, int32_t /*y*/) {}
+    // Scroll state reset, the scroll finished, area music for the new place.
+    virtual void FinishPlacement() {}
+    // Localized text 98 in red on the chat log, then the program closes 2.5 s later without
+    // logout (the close marker of the program's own closes).
+    virtual void ReportBadPlacement() {}
+};
+
+void SetPlacementWorld(PlacementWorld* world);
+PlacementWorld& GetPlacementWorld();
+
+// True when the cell and world may be placed: 0 <= x, y <= 3072 and 0 <= world < loadedWorlds.
+bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds);
+
+// The common placement. False when nothing was placed (not in game, or refused).
+bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y);
+// The placement of a teleport (signed values from the message). False when refused.
+bool TeleportPlayer(int16_t x, int16_t y, int16_t world);

@@ -1,0 +1,306 @@
+#include "game/WorldMessages.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "core/Global.h"
+#include "game/Walking.h"
+
+namespace {
+std::atomic<WorldMessageTarget*> g_target{nullptr};
+
+// One string with a 16-bit length, read byte by byte into a terminated buffer.
+std::string ReadName(VRKPacket& p) { return p.GetString(); }
+}  // namespace
+
+// ---- Decoders ----
+
+ChatLineMessage DecodeChatLine(VRKPacket& p) {
+    ChatLineMessage m;
+    m.facing = p.Get8();
+    m.speechOnly = p.GetSigned8();
+    m.speakerId = p.Get32();
+    m.colour = p.Get32();
+    m.value = p.GetSigned32();
+    m.name = ReadName(p);
+    m.text = ReadName(p);
+    if (p.GetRemaining() >= 1) m.forceLog = p.Get8();
+    if (p.GetRemaining() >= 1) m.monsterSpeech = p.Get8();
+    return m;
+}
+
+EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
+    EquipmentSlotRecord r;
+    r.objectId = p.Get32();
+    r.iconId = p.Get16();
+    r.second = p.Get16();
+    r.value = p.Get16();
+    r.value32 = p.Get32();
+    r.name = ReadName(p);
+    r.further = p.Get32();
+    return r;
+}
+
+EquipmentMessage DecodeEquipment(VRKPacket& p) {
+    EquipmentMessage m;
+    m.flag = p.Get8();
+    for (auto& r : m.records) r = DecodeEquipmentSlot(p);
+    return m;
+}
+
+MissileLaunch DecodeMissileToCell(VRKPacket& p) {
+    MissileLaunch m;
+    m.attackerId = p.Get32();
+    m.targetX = p.Get16();
+    m.targetY = p.Get16();
+    m.stopAtTarget = p.Get8() != 0;
+    return m;
+}
+
+MissileLaunch DecodeMissileToObject(VRKPacket& p) {
+    MissileLaunch m;
+    m.attackerId = p.Get32();
+    m.targetId = p.Get32();
+    m.healthPercent = p.Get8();
+    m.stopAtTarget = true;
+    return m;
+}
+
+ObjectStatusMessage DecodeObjectStatus(VRKPacket& p) {
+    ObjectStatusMessage m;
+    m.mask = p.Get32();
+    m.gate = p.GetSigned16();
+    m.unused16 = p.Get16();
+    m.objectId = p.Get32();
+    m.unused8 = p.Get8();
+    m.light = p.Get8();
+    m.kind = p.Get8();
+    m.a = p.Get8();
+    m.b = p.Get8();
+    m.c = p.Get8();
+    return m;
+}
+
+ObjectValueMessage DecodeObjectValue(VRKPacket& p) {
+    ObjectValueMessage m;
+    m.value = p.Get16();
+    m.objectId = p.Get32();
+    return m;
+}
+
+// ---- Text ----
+
+std::string LiteralText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '[' && i + 1 < text.size() &&
+            (text[i + 1] == ':' || (text[i + 1] == '/' && i + 2 < text.size() && text[i + 2] == ']')))
+            out += ' ';
+    }
+    return out;
+}
+
+std::string ChatLogLine(const std::string& name, const std::string& text) {
+    return "{" + LiteralText(name) + "}\":\" " + LiteralText(text);
+}
+
+// ---- Equipment ----
+
+void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& r,
+                        const void* (*iconFor)(uint16_t)) {
+    if (slot < 0 || slot >= worldmsg::kEquipmentSlots) return;
+    auto& entry = slots[static_cast<size_t>(slot)];
+    if (r.objectId == 0) {
+        entry.reset();
+        return;
+    }
+    if (!entry) entry = std::make_unique<ItemEntry>();
+    entry->gridColumn = -1;
+    entry->gridRow = -1;
+    entry->objectId = r.objectId;
+    entry->iconId = r.iconId;
+    entry->second = r.second;
+    entry->name = r.name;
+    entry->further = r.further;
+    entry->icon = iconFor ? iconFor(r.iconId) : nullptr;
+    entry->value64 = r.value;
+    entry->value32 = r.value32;
+    entry->state[0] = entry->state[1] = entry->state[2] = 0;
+}
+
+// ---- Missile geometry ----
+
+uint8_t MissileFacing(int32_t dx, int32_t dy) {
+    if (dy == 0) return dx < 0 ? 4 : dx > 0 ? 6 : 1;
+    if (dx == 0) return dy > 0 ? 2 : 8;
+    if (dx < 0) return dy > 0 ? 1 : 7;
+    return dy > 0 ? 3 : 9;
+}
+
+uint8_t OwnAttackFacing(int32_t dx, int32_t dy) {
+    int64_t ax = (int64_t(dx) + 11) * 3, ay = int64_t(dy) * 2 + 32;
+    constexpr int64_t c = 30;
+    if (ay > c && ax > c) {
+        ax -= c, ay -= c;
+        return ax > 2 * ay ? 6 : ay > 2 * ax ? 2 : 3;
+    }
+    if (ay > c) {
+        ay -= c, ax = c - ax;
+        return ax > 2 * ay ? 4 : ay > 2 * ax ? 2 : 1;
+    }
+    if (ax > c) {
+        ax -= c, ay = c - ay;
+        return ax > 2 * ay ? 6 : ay > 2 * ax ? 8 : 9;
+    }
+    ax = c - ax, ay = c - ay;
+    return ax > 2 * ay ? 4 : ay > 2 * ax ? 8 : 7;
+}
+
+void ExtendMissileFlight(int32_t sx, int32_t sy, int32_t px, int32_t py, uint16_t& targetX, uint16_t& targetY) {
+    int32_t tx = targetX, ty = targetY;
+    if (sy == ty) {
+        tx = tx < sx ? px - 14 : px + 14;
+    } else if (sx == tx) {
+        ty = ty < sy ? py - 18 : py + 18;
+    } else {
+        double r = double(sy - ty) / double(sx - tx);
+        if (r > 1 || r < -1) {
+            r = 1 / r;
+            ty += ty < sy ? -20 : 20;
+            tx = sx + static_cast<int32_t>(std::trunc(double(ty - sy) * r));
+        } else {
+            tx += tx < sx ? -20 : 20;
+            ty = sy + static_cast<int32_t>(std::trunc(double(tx - sx) * r));
+        }
+    }
+    targetX = static_cast<uint16_t>(tx);
+    targetY = static_cast<uint16_t>(ty);
+}
+
+// ---- Handlers ----
+
+void SetWorldMessageTarget(WorldMessageTarget* target) { g_target.store(target); }
+
+void HandleChatLine(VRKPacket& packet) {
+    ChatLineMessage m = DecodeChatLine(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    uint32_t facingSpeaker = t->FindIdOfType(worldmsg::kFacingSpeakerType);
+    if (facingSpeaker != 0 && facingSpeaker == m.speakerId) m.facing = 2;
+    if (!t->ShowMonsterMessages() && (m.monsterSpeech || t->IsMonster(m.speakerId))) return;
+    if (m.text.empty() || m.name.empty()) return;
+
+    std::string text = LiteralText(m.text);
+    if (m.speakerId == t->OwnId()) {
+        t->OwnSays(text, worldmsg::kOwnSpeechColour, m.facing);
+        if (t->LogUser())
+            t->AddChatLog("", t->LocalizedText(worldmsg::kTextOwnSpeech) + text, worldmsg::kOwnLogColour, false);
+        return;
+    }
+    if (t->IsIgnored(m.name)) return;
+
+    std::string replacement;
+    t->ObjectSays(m.speakerId, text, worldmsg::kChatColour, m.facing, replacement, m.monsterSpeech);
+
+    bool log = m.speakerId == t->TalkTarget() || m.forceLog != 0;
+    uint32_t mouse = t->MouseTarget();
+    if (!t->LogNpc() && m.speakerId != mouse) log = false;
+    if (!t->LogNpcPersonal() && m.speakerId == mouse) log = false;
+    if (log || m.speechOnly == 0)
+        t->AddChatLog(m.name, ChatLogLine(m.name, replacement.empty() ? m.text : replacement), worldmsg::kChatColour,
+                      false);
+}
+
+void HandleEquipment(VRKPacket& packet) {
+    // Decoded whole first: a message cut short leaves every slot as it was.
+    EquipmentMessage m = DecodeEquipment(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    EquipmentSlots& slots = t->Equipment();
+    for (size_t i = 0; i < m.records.size(); ++i) {
+        const EquipmentSlotRecord& r = m.records[i];
+        ApplyEquipmentSlot(slots, worldmsg::kEquipmentWireSlots[i], r, nullptr);
+        auto& entry = slots[static_cast<size_t>(worldmsg::kEquipmentWireSlots[i])];
+        if (entry) entry->icon = t->IconFor(r.iconId);
+    }
+    t->RefreshEquipment();
+}
+
+void LaunchMissile(const MissileLaunch& m) {
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    const uint32_t own = t->OwnId();
+    const int32_t px = t->PlayerX(), py = t->PlayerY();
+    uint16_t tx = m.targetX, ty = m.targetY;
+
+    if (m.targetId != 0) {
+        if (m.targetId == own) {
+            tx = static_cast<uint16_t>(px);
+            ty = static_cast<uint16_t>(py);
+        } else {
+            int16_t dx = 0, dy = 0;
+            if (t->GetObjectPos(m.targetId, dx, dy)) {
+                tx = static_cast<uint16_t>(px + dx);
+                ty = static_cast<uint16_t>(py + dy);
+                t->SetHealthPercent(m.targetId, m.healthPercent);
+            }
+        }
+    }
+    if (m.attackerId == 0) return;
+
+    int32_t sx = px, sy = py;
+    if (m.attackerId == own) {
+        t->SetOwnFacing(OwnAttackFacing(int32_t(tx) - px, int32_t(ty) - py));
+    } else {
+        int16_t dx = 0, dy = 0;
+        if (!t->GetObjectPos(m.attackerId, dx, dy)) return;
+        sx = px + dx;
+        sy = py + dy;
+        if (m.targetId != 0) t->TurnToward(m.attackerId, m.targetId);
+    }
+
+    if (!m.stopAtTarget) ExtendMissileFlight(sx, sy, px, py, tx, ty);
+    uint8_t facing = MissileFacing(int32_t(tx) - sx, int32_t(ty) - sy);
+    GetTargetFollowState().follow = 0;
+
+    int32_t missileId = t->TakeLocalObjectId();
+    if (tx != 0 && ty != 0) t->AddMissile(missileId, sx, sy, facing, m.attackerId, m.targetId, tx, ty);
+
+    if (m.attackerId == own) {
+        t->PlayAttackSounds(m.targetId, m.healthPercent);
+        t->ResetOwnAttackState();
+        t->SetOwnFacing(MissileFacing(int32_t(tx) - px, int32_t(ty) - py));
+    } else {
+        t->QueueAttack(m.attackerId, m.targetId, m.healthPercent, facing);
+    }
+}
+
+void HandleMissileToCell(VRKPacket& packet) { LaunchMissile(DecodeMissileToCell(packet)); }
+void HandleMissileToObject(VRKPacket& packet) { LaunchMissile(DecodeMissileToObject(packet)); }
+
+void HandleMessage69(VRKPacket& packet) {
+    ObjectStatusMessage m = DecodeObjectStatus(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    if (m.gate > 0 && (m.mask & Global::BitForIndex(static_cast<int>(t->MaskIndex()))) == 0) m.kind = 0;
+    t->SetObjectLight(m.objectId, m.light, m.kind, m.a, m.b, m.c);
+}
+
+void HandleMessage159(VRKPacket& packet) {
+    ObjectValueMessage m = DecodeObjectValue(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    t->SetObjectValue(m.objectId, m.value);
+}
+
+void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    if (!registerHandler) return;
+    registerHandler(worldmsg::kChatLine, &HandleChatLine);
+    registerHandler(worldmsg::kEquipment, &HandleEquipment);
+    registerHandler(worldmsg::kMissileToCell, &HandleMissileToCell);
+    registerHandler(worldmsg::kMissileToObject, &HandleMissileToObject);
+    registerHandler(worldmsg::kObjectStatus, &HandleMessage69);
+    registerHandler(worldmsg::kObjectValue, &HandleMessage159);
+}

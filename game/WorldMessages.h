@@ -1,0 +1,191 @@
+// Server messages about the world that the dispatcher hands off: a chat line (27), the player's
+// equipment (19), missiles (95, 96), an object's light and status (69) and a value shown on an
+// object (159).
+//
+// Each message is decoded whole into a plain struct first; a message shorter than its fields
+// throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
+// are the world objects, the chat log and the equipment touched, through WorldMessageTarget,
+// which the objects, chat and inventory areas implement and register.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Network/VRKPacket.h"
+
+namespace worldmsg {
+constexpr uint16_t kChatLine = 27;
+constexpr uint16_t kEquipment = 19;
+constexpr uint16_t kMissileToCell = 95;
+constexpr uint16_t kMissileToObject = 96;
+constexpr uint16_t kObjectStatus = 69;
+constexpr uint16_t kObjectValue = 159;
+
+constexpr uint32_t kChatColour = 0xC0C000;
+constexpr uint32_t kOwnSpeechColour = 0x00DCFF;
+constexpr uint32_t kOwnLogColour = 0x00E38D;
+constexpr int kTextOwnSpeech = 529;
+constexpr uint16_t kFacingSpeakerType = 20028;  // the first object of this type speaks facing down
+constexpr uint16_t kMissileType = 30027;
+
+// The slots message 19 carries, in wire order (5, 10 and 13 are never sent).
+constexpr std::array<int, 14> kEquipmentWireSlots = {0, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 1, 16};
+constexpr int kEquipmentSlots = 17;
+}  // namespace worldmsg
+
+struct ChatLineMessage {
+    uint8_t facing = 0;  // keypad code, 0 = leave as is
+    int8_t speechOnly = 0;
+    uint32_t speakerId = 0;
+    uint32_t colour = 0;  // sent, not used: every line has one colour
+    int32_t value = 0;    // sent, not used
+    std::string name;
+    std::string text;
+    uint8_t forceLog = 0;       // optional on the wire
+    uint8_t monsterSpeech = 0;  // optional on the wire
+};
+
+struct EquipmentSlotRecord {
+    uint32_t objectId = 0;  // 0 = slot empty
+    uint16_t iconId = 0;
+    uint16_t second = 0;
+    uint16_t value = 0;  // kept as the item's 64-bit value
+    uint32_t value32 = 0;
+    std::string name;
+    uint32_t further = 0;
+};
+
+struct EquipmentMessage {
+    uint8_t flag = 0;
+    std::array<EquipmentSlotRecord, worldmsg::kEquipmentWireSlots.size()> records;
+};
+
+struct MissileLaunch {
+    uint32_t attackerId = 0;
+    uint32_t targetId = 0;
+    uint16_t targetX = 0;
+    uint16_t targetY = 0;
+    bool stopAtTarget = false;
+    uint8_t healthPercent = 0;
+};
+
+struct ObjectStatusMessage {
+    uint32_t mask = 0;
+    int16_t gate = 0;  // the mask applies when above 0
+    uint16_t unused16 = 0;
+    uint32_t objectId = 0;
+    uint8_t unused8 = 0;
+    uint8_t light = 0;
+    uint8_t kind = 0;
+    uint8_t a = 0, b = 0, c = 0;
+};
+
+struct ObjectValueMessage {
+    uint16_t value = 0;
+    uint32_t objectId = 0;
+};
+
+// Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
+ChatLineMessage DecodeChatLine(VRKPacket& packet);
+EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& packet);
+EquipmentMessage DecodeEquipment(VRKPacket& packet);  // the 8-bit flag, then the 14 records
+MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
+MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
+ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
+ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
+
+// Player-supplied text as it is drawn: colour tags inside it are broken up so that they show as
+// typed instead of changing colours ("[:" becomes "[ :", "[/]" becomes "[ /]").
+std::string LiteralText(const std::string& text);
+// The chat-log line of a spoken line: "{name}\":\" " and the text.
+std::string ChatLogLine(const std::string& name, const std::string& text);
+
+// One equipped item.
+struct ItemEntry {
+    int32_t gridColumn = -1;
+    int32_t gridRow = -1;
+    uint32_t objectId = 0;
+    uint16_t iconId = 0;
+    uint16_t second = 0;
+    uint64_t value64 = 0;
+    uint32_t value32 = 0;
+    uint8_t state[3] = {0, 0, 0};
+    uint32_t further = 0;
+    std::string name;
+    const void* icon = nullptr;  // the icon registry's sprite, not owned
+};
+using EquipmentSlots = std::array<std::unique_ptr<ItemEntry>, worldmsg::kEquipmentSlots>;
+
+// Writes one slot record into the slots: creates or refreshes the item, or empties the slot.
+void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& record,
+                        const void* (*iconFor)(uint16_t) = nullptr);
+
+// Missile geometry.
+// The keypad facing from (dx, dy); (0, 0) gives 1.
+uint8_t MissileFacing(int32_t dx, int32_t dy);
+// The own character's facing toward a target at (dx, dy) cells from it.
+uint8_t OwnAttackFacing(int32_t dx, int32_t dy);
+// Moves a target cell beyond itself along the line from the source (a missile that flies on).
+void ExtendMissileFlight(int32_t sourceX, int32_t sourceY, int32_t playerX, int32_t playerY, uint16_t& targetX,
+                         uint16_t& targetY);
+
+// What the handlers change. Every call that touches world objects is made with the Objects lock
+// held by the implementation.
+class WorldMessageTarget {
+public:
+    virtual ~WorldMessageTarget() = default;
+    // Player and options.
+    virtual uint32_t OwnId() const = 0;
+    virtual int32_t PlayerX() const = 0;
+    virtual int32_t PlayerY() const = 0;
+    virtual uint32_t MaskIndex() const = 0;
+    virtual bool ShowMonsterMessages() const = 0;
+    virtual bool LogUser() const = 0;
+    virtual bool LogNpc() const = 0;
+    virtual bool LogNpcPersonal() const = 0;
+    virtual std::string LocalizedText(int id) const = 0;
+    // Chat.
+    virtual uint32_t FindIdOfType(uint16_t type) = 0;
+    virtual bool IsMonster(uint32_t id) = 0;
+    virtual bool IsIgnored(const std::string& name) = 0;
+    virtual uint32_t TalkTarget() const = 0;
+    virtual uint32_t MouseTarget() const = 0;
+    virtual void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) = 0;
+    // Shows the line over the object; may give a replacement text for the log.
+    virtual void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
+                            std::string& replacement, uint8_t monsterSpeech) = 0;
+    virtual void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) = 0;
+    // Equipment.
+    virtual EquipmentSlots& Equipment() = 0;
+    virtual const void* IconFor(uint16_t iconId) = 0;
+    virtual void RefreshEquipment() = 0;
+    // Objects.
+    virtual bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) = 0;
+    virtual void SetHealthPercent(uint32_t id, uint8_t percent) = 0;
+    virtual uint8_t TurnToward(uint32_t from, uint32_t to) = 0;  // applies and returns the facing
+    virtual void SetOwnFacing(uint8_t facing) = 0;
+    virtual void ResetOwnAttackState() = 0;
+    virtual void AddMissile(int32_t id, int32_t sourceX, int32_t sourceY, uint8_t facing, uint32_t attacker,
+                            uint32_t target, int32_t targetX, int32_t targetY) = 0;
+    virtual void PlayAttackSounds(uint32_t target, uint8_t healthPercent) = 0;
+    virtual void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) = 0;
+    virtual int32_t TakeLocalObjectId() = 0;  // the counter's value, then decremented
+    virtual void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) = 0;
+    virtual void SetObjectValue(uint32_t id, uint16_t value) = 0;
+};
+
+// The registered target (none: the handlers decode and change nothing). Not owned.
+void SetWorldMessageTarget(WorldMessageTarget* target);
+
+// Handlers with the read position after the id.
+void HandleChatLine(VRKPacket& packet);
+void HandleEquipment(VRKPacket& packet);  // message 19 whole
+void HandleMissileToCell(VRKPacket& packet);
+void HandleMissileToObject(VRKPacket& packet);
+void HandleMessage69(VRKPacket& packet);
+void HandleMessage159(VRKPacket& packet);
+void LaunchMissile(const MissileLaunch& missile);
+
+// Registers the handlers above with a dispatcher's register function.
+void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t id, void (*handler)(VRKPacket&)));
