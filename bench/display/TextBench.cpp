@@ -1,0 +1,142 @@
+// Text hot paths: wrapping a long chat or book text, and drawing one tagged line per frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ColorStack.h"
+#include "display/ColorTags.h"
+#include "display/TextDevice.h"
+#include "display/TextFont.h"
+#include "display/WordWrap.h"
+#include "platform/PortableText.h"
+
+using namespace qyx::platform;
+
+namespace {
+
+// Fixed-width measuring that counts the calls; drawing does nothing.
+class CountingDevice : public TextDevice {
+public:
+    long measures = 0;
+    CountingDevice() { SetActiveTextDevice(this); }
+    ~CountingDevice() override { SetActiveTextDevice(nullptr); }
+    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return nullptr; }
+    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
+    COLORREF SetBkColor(HDC, COLORREF) override { return 0; }
+    int SetBkMode(HDC, int) override { return 0; }
+    BOOL TextOut(HDC, int32_t, int32_t, const char*, int32_t) override { return 1; }
+    BOOL GetTextExtentPoint32(HDC, const char*, int32_t count, SIZE* size) override {
+        ++measures;
+        size->cx = 7 * count;
+        size->cy = 16;
+        return 1;
+    }
+};
+
+// 2,000 characters of words from 1 to 12 letters, a few tags and one over-wide word.
+std::string LongText() {
+    std::string text;
+    unsigned seed = 12345;
+    while (text.size() < 2000) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned kind = (seed >> 16) % 40;
+        if (!text.empty()) text += ' ';
+        if (kind == 0) text += "[:red:]warning[/]";
+        else if (kind == 1) text += "\"quoted speech\"";
+        else text += std::string(1 + (seed >> 8) % 12, char('a' + (seed >> 20) % 26));
+    }
+    text.resize(1900);
+    text += " " + std::string(99, 'w');
+    return text;
+}
+
+bool HaveDejaVu() { return std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
+
+LOGFONTA Face(const char* name, int32_t height) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    std::strncpy(lf.lfFaceName, name, sizeof lf.lfFaceName - 1);
+    return lf;
+}
+
+void BM_WrapToWidth2000Model(benchmark::State& state) {
+    CountingDevice device;
+    TextFont font;
+    const std::string text = LongText();
+    size_t lines = 0;
+    for (auto _ : state) {
+        WordWrap wrap;
+        wrap.AddText(text);
+        wrap.WrapToWidth(300, &font, false);
+        lines = wrap.GetLineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["measures_per_wrap"] = double(device.measures) / double(state.iterations());
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_WrapToWidth2000Model);
+
+void BM_WrapToWidth2000Portable(benchmark::State& state) {
+    if (!HaveDejaVu()) {
+        state.SkipWithError("no DejaVu font");
+        return;
+    }
+    TextFont font;
+    font.SetLogFont(Face("DejaVu Sans", 14));
+    font.CreateFontHandle();
+    const std::string text = LongText();
+    size_t lines = 0;
+    for (auto _ : state) {
+        WordWrap wrap;
+        wrap.AddText(text);
+        wrap.WrapToWidth(300, &font, false);
+        lines = wrap.GetLineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_WrapToWidth2000Portable);
+
+const char kSixPieces[] = "[:yellow:]Merchant[/] says \"fine wares\" {today}[:#80FF80:]cheap[/]";
+
+void BM_DrawColorTextSixPiecesModel(benchmark::State& state) {
+    CountingDevice device;
+    TextFont font;
+    for (auto _ : state) font.DrawColorText(nullptr, 10, 10, 0xFFFFFF, 0, kSixPieces, 0);
+    state.counters["measures_per_line"] = double(device.measures) / double(state.iterations());
+}
+BENCHMARK(BM_DrawColorTextSixPiecesModel);
+
+void BM_DrawColorTextSixPiecesPortable(benchmark::State& state) {
+    if (!HaveDejaVu()) {
+        state.SkipWithError("no DejaVu font");
+        return;
+    }
+    TextFont font;
+    font.SetLogFont(Face("DejaVu Sans", 14));
+    font.CreateFontHandle();
+    std::vector<uint16_t> pixels(640 * 48, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    RegisterSurfaceDC(dc, pixels.data(), 640 * 2, 640, 48);
+    for (auto _ : state) {
+        font.DrawColorText(dc, 10, 10, 0xFFFFFF, 0, kSixPieces, 0);
+        benchmark::ClobberMemory();
+    }
+    UnregisterSurfaceDC(dc);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_DrawColorTextSixPiecesPortable);
+
+void BM_StripColorTags(benchmark::State& state) {
+    const std::string text = LongText();
+    for (auto _ : state) benchmark::DoNotOptimize(StripColorTags(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_StripColorTags);
+
+}  // namespace

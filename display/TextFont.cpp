@@ -1,0 +1,265 @@
+#include "display/TextFont.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "display/ColorTags.h"
+#include "display/SystemFonts.h"
+#include "display/TextDevice.h"
+
+using namespace qyx::platform;
+
+namespace {
+
+// Draws the pieces of one tagged line left to right.
+struct PieceWriter {
+    TextDevice& device;
+    HDC dc;
+    int32_t x;
+    int32_t y;
+    int32_t advance = 0;
+    const TextFont& font;
+    int32_t (*measure)(const TextFont&, HDC, std::string_view);
+
+    void Draw(std::string_view piece, uint32_t color) {
+        if (piece.empty()) return;
+        device.SetTextColor(dc, color);
+        device.TextOut(dc, x + advance, y, piece.data(), int32_t(piece.size()));
+        advance += measure(font, dc, piece);
+    }
+};
+
+std::atomic<FontList*> g_fontList{nullptr};
+
+}  // namespace
+
+TextFont::TextFont() = default;
+
+TextFont::~TextFont() { DeleteFontHandle(handle_); }
+
+void TextFont::SetLogFont(const LOGFONTA& logfont) { logfont_ = logfont; }
+
+void TextFont::Scale(double factor) {
+    logfont_.lfWidth = static_cast<int32_t>(std::trunc(logfont_.lfWidth * factor));
+    logfont_.lfHeight = static_cast<int32_t>(std::trunc(logfont_.lfHeight * factor));
+}
+
+void TextFont::SetSize(int32_t width, int32_t height, int32_t weight) {
+    if (width == 0) {
+        // A description without a height cannot be scaled; it takes the height as given.
+        if (logfont_.lfHeight != 0) Scale(double(height) / double(logfont_.lfHeight));
+        else logfont_.lfHeight = height;
+    } else if (height == 0) {
+        if (logfont_.lfWidth != 0) Scale(double(width) / double(logfont_.lfWidth));
+        else logfont_.lfWidth = width;
+    } else {
+        logfont_.lfHeight = height;
+        logfont_.lfWidth = width;
+    }
+    logfont_.lfWeight = weight;
+}
+
+void TextFont::CreateFontHandle() {
+    if (handle_) return;
+    logfont_.lfQuality = ANTIALIASED_QUALITY;
+    handle_ = PortableCreateFontIndirect(&logfont_);
+}
+
+int32_t TextFont::MeasureSelected(HDC dc, std::string_view text) const {
+    SIZE size{0, 0};
+    if (!ActiveTextDevice().GetTextExtentPoint32(dc, text.data(), int32_t(text.size()), &size)) return 0;
+    return size.cx;
+}
+
+int32_t TextFont::GetTextWidth(HDC dc, std::string_view text) const {
+    TextDevice& device = ActiveTextDevice();
+    HGDIOBJ previous = device.SelectObject(dc, handle_);
+    SIZE size{0, 0};
+    if (!device.GetTextExtentPoint32(dc, text.data(), int32_t(text.size()), &size)) size.cx = 0;
+    if (previous) device.SelectObject(dc, previous);
+    return size.cx;
+}
+
+int32_t TextFont::GetLineHeight(HDC dc) const {
+    TextDevice& device = ActiveTextDevice();
+    HGDIOBJ previous = device.SelectObject(dc, handle_);
+    SIZE size{0, 0};
+    if (!device.GetTextExtentPoint32(dc, "X", 1, &size)) size.cy = 0;
+    if (previous) device.SelectObject(dc, previous);
+    return size.cy;
+}
+
+void TextFont::Prepare(HDC dc) const {
+    TextDevice& device = ActiveTextDevice();
+    device.SelectObject(dc, handle_);
+    device.SetBkMode(dc, TRANSPARENT);
+}
+
+int TextFont::DrawColorText(HDC dc, int32_t x, int32_t y, uint32_t base, uint32_t start, std::string_view text,
+                            uint32_t flags) const {
+    using namespace colortags;
+    uint32_t current = start != 0 ? start : base;
+    if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
+    Prepare(dc);
+    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
+                    [](const TextFont& f, HDC d, std::string_view s) { return f.MeasureSelected(d, s); }};
+    std::vector<uint32_t> saved;
+    ColorTagScanner scan(text);
+    size_t pieceStart = 0, i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        size_t length = 0;
+        uint32_t tagColor = 0;
+        if (c == '[' && scan.OpeningTagAt(i, &length, &tagColor)) {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            saved.push_back(current);
+            current = tagColor;
+            i += length;
+            pieceStart = i;
+            continue;
+        }
+        if (c == '[' && !saved.empty() && scan.ClosingTagAt(i)) {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            current = saved.back();
+            saved.pop_back();
+            i += 3;
+            pieceStart = i;
+            continue;
+        }
+        if (c == '"' || c == '{' || c == '}') {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            const uint32_t mark = c == '"' ? kQuoteColor : kBraceColor;
+            current = (current == mark || current == kBlack) ? base : mark;
+            ++i;
+            pieceStart = i;
+            continue;
+        }
+        ++i;
+    }
+    out.Draw(text.substr(pieceStart), current);
+    return 0;
+}
+
+int TextFont::DrawTaggedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text,
+                             uint32_t flags) const {
+    using namespace colortags;
+    uint32_t current = colors.Top();
+    if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
+    Prepare(dc);
+    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
+                    [](const TextFont& f, HDC d, std::string_view s) { return f.MeasureSelected(d, s); }};
+    std::vector<size_t> depths;
+    ColorTagScanner scan(text);
+    size_t pieceStart = 0, i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        size_t length = 0;
+        uint32_t tagColor = 0;
+        if (c == '[' && scan.OpeningTagAt(i, &length, &tagColor)) {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            depths.push_back(colors.Depth());
+            colors.Push(tagColor);
+            current = tagColor;
+            i += length;
+            pieceStart = i;
+            continue;
+        }
+        if (c == '[' && !depths.empty() && scan.ClosingTagAt(i)) {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            colors.TruncateTo(depths.back());
+            depths.pop_back();
+            current = colors.Top();
+            i += 3;
+            pieceStart = i;
+            continue;
+        }
+        if (c == '"' || c == '{' || c == '}') {
+            out.Draw(text.substr(pieceStart, i - pieceStart), current);
+            if (c == '"') {
+                if (current == kQuoteColor) {
+                    colors.Pop();
+                    current = colors.Top();
+                } else {
+                    colors.Push(kQuoteColor);
+                    current = kQuoteColor;
+                }
+            } else if (c == '{') {
+                colors.Push(kBraceColor);
+                current = kBraceColor;
+            } else if (current == kBraceColor) {
+                colors.Pop();
+                current = colors.Top();
+            }
+            ++i;
+            pieceStart = i;
+            continue;
+        }
+        ++i;
+    }
+    out.Draw(text.substr(pieceStart), current);
+    return 0;
+}
+
+int TextFont::DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::string_view text, uint32_t flags) const {
+    if (flags & kCenter) x -= GetTextWidth(dc, text) / 2;
+    Prepare(dc);
+    if (text.empty()) return 0;
+    TextDevice& device = ActiveTextDevice();
+    device.SetTextColor(dc, color);
+    device.TextOut(dc, x, y, text.data(), int32_t(text.size()));
+    return 0;
+}
+
+void DeleteFontHandle(HFONT& handle) {
+    if (handle) PortableDeleteObject(handle);
+    handle = nullptr;
+}
+
+FontList::~FontList() {
+    Lock();
+    Reset();
+    while (MoveNext()) delete GetObject();
+    RemoveAll();
+    Unlock();
+}
+
+int FontList::EnumFontsProc(const LOGFONTA* logfont, const void*, uint32_t, intptr_t param) {
+    auto* list = reinterpret_cast<FontList*>(param);
+    if (!list) list = GetFontList();
+    if (!list || !logfont) return 1;
+    auto* entry = new FontEntry;
+    entry->logfont = *logfont;
+    entry->faceName.assign(logfont->lfFaceName, strnlen(logfont->lfFaceName, sizeof logfont->lfFaceName));
+    list->AddToTail(entry);
+    return 1;
+}
+
+void FontList::EnumerateFonts() { EnumSystemFonts(nullptr, nullptr, &FontList::EnumFontsProc, intptr_t(this)); }
+
+const FontEntry* FontList::Find(const char* faceName) {
+    const FontEntry* found = nullptr;
+    Lock();
+    Reset();
+    while (MoveNext()) {
+        const FontEntry* e = GetObject();
+        if (e && e->faceName == faceName) {
+            found = e;
+            break;
+        }
+    }
+    Unlock();
+    return found;
+}
+
+TextFont* FontList::CreateTextFont(const char* faceName) {
+    auto* font = new TextFont;
+    const FontEntry* e = faceName ? Find(faceName) : nullptr;
+    if (!e) e = Find("System");
+    if (e) font->SetLogFont(e->logfont);
+    return font;
+}
+
+FontList* GetFontList() { return g_fontList.load(std::memory_order_acquire); }
+void SetFontList(FontList* list) { g_fontList.store(list, std::memory_order_release); }
