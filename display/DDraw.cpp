@@ -92,6 +92,11 @@ bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
 
 void WaitForSurfaceDc(DDrawSurfaceData* body) {
     if (!body) return;
+    {
+        // The usual case: the context is free or ours, so there is no wait to time.
+        std::lock_guard<std::mutex> lock(g_dcMutex);
+        if (!body->dcHeld || body->dcOwner == std::this_thread::get_id()) return;
+    }
     const uint64_t start = qyx::display::DrawStatsNowNs();
     {
         std::unique_lock<std::mutex> lock(g_dcMutex);
@@ -155,6 +160,44 @@ inline void KeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
 #endif
     for (; x < n; ++x)
         if (in[x] != key) out[x] = in[x];
+}
+
+#if defined(__SSE2__)
+// The eight pixels of `v` in reverse order.
+inline __m128i Reverse8(__m128i v) {
+    v = _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    return _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+}
+#endif
+
+// out[x] = in[n - 1 - x] for every x below n (the two rows do not overlap).
+inline void MirroredRow(uint16_t* out, const uint16_t* in, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 8 <= n; x += 8) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 8 - x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), Reverse8(s));
+    }
+#endif
+    for (; x < n; ++x) out[x] = in[n - 1 - x];
+}
+
+// The same, leaving the pixels whose source equals `key`.
+inline void MirroredKeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i k = _mm_set1_epi16(short(key));
+    for (; x + 8 <= n; x += 8) {
+        const __m128i s = Reverse8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + n - 8 - x)));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i keep = _mm_cmpeq_epi16(s, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    for (; x < n; ++x)
+        if (in[n - 1 - x] != key) out[x] = in[n - 1 - x];
 }
 
 void FreeDeviceContexts(DDrawSurfaceData* body) {
@@ -332,6 +375,11 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
                 memcpy(o, s, size_t(dw) * 2);
             } else if (!mirror && srcKeyOn && !dstKeyOn) {
                 KeyedRow(o, s, dw, srcKey);
+            } else if (mirror && !dstKeyOn) {
+                if (srcKeyOn)
+                    MirroredKeyedRow(o, s, dw, srcKey);
+                else
+                    MirroredRow(o, s, dw);
             } else {
                 for (int x = 0; x < dw; ++x) {
                     const uint16_t p = mirror ? s[rw - 1 - x] : s[x];

@@ -20,6 +20,10 @@
 #include "sprites/SpriteBlend.h"
 #include "sprites/SpriteGeometry.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
     const IDirectXDraw* d = GetDirectXDraw();
@@ -31,9 +35,34 @@ void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
     }
 }
 
+#if defined(__SSE2__)
+// The colours of the eight indexes in the bytes of `b`, lowest byte in lane `first`, each next one
+// a lane further in direction `step` (+1 or -1).
+template <int First, int Step>
+inline __m128i Colours8(uint64_t b, const uint16_t* lut) {
+    __m128i v = _mm_cvtsi32_si128(lut[b & 0xFF]);
+    if constexpr (First != 0) v = _mm_slli_si128(v, 2 * First);
+    v = _mm_insert_epi16(v, lut[(b >> 8) & 0xFF], First + Step);
+    v = _mm_insert_epi16(v, lut[(b >> 16) & 0xFF], First + 2 * Step);
+    v = _mm_insert_epi16(v, lut[(b >> 24) & 0xFF], First + 3 * Step);
+    v = _mm_insert_epi16(v, lut[(b >> 32) & 0xFF], First + 4 * Step);
+    v = _mm_insert_epi16(v, lut[(b >> 40) & 0xFF], First + 5 * Step);
+    v = _mm_insert_epi16(v, lut[(b >> 48) & 0xFF], First + 6 * Step);
+    v = _mm_insert_epi16(v, lut[b >> 56], First + 7 * Step);
+    return v;
+}
+#endif
+
 // Palette colours of `count` run pixels, left to right from `out`.
 inline void CopyRun(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
     int j = 0;
+#if defined(__SSE2__)
+    for (; j + 8 <= count; j += 8) {
+        uint64_t b;
+        memcpy(&b, in + j, 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), Colours8<0, 1>(b, lut));
+    }
+#endif
     for (; j + 4 <= count; j += 4) {
         const uint64_t v = uint64_t(lut[in[j]]) | uint64_t(lut[in[j + 1]]) << 16 | uint64_t(lut[in[j + 2]]) << 32 |
                            uint64_t(lut[in[j + 3]]) << 48;
@@ -44,6 +73,13 @@ inline void CopyRun(uint16_t* out, const uint8_t* in, int count, const uint16_t*
 // The same right to left: run pixel j lands at out[-j].
 inline void CopyRunMirrored(uint16_t* out, const uint8_t* in, int count, const uint16_t* lut) {
     int j = 0;
+#if defined(__SSE2__)
+    for (; j + 8 <= count; j += 8) {
+        uint64_t b;
+        memcpy(&b, in + j, 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out - j - 7), Colours8<7, -1>(b, lut));
+    }
+#endif
     for (; j + 4 <= count; j += 4) {
         const uint64_t v = uint64_t(lut[in[j + 3]]) | uint64_t(lut[in[j + 2]]) << 16 | uint64_t(lut[in[j + 1]]) << 32 |
                            uint64_t(lut[in[j]]) << 48;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -488,6 +489,57 @@ TEST_F(Surfaces, ReleaseFreesEverythingAndEmptyHandlesAnswerInvalidObject) {
     DDrawSurface* src = Make(2, 2);
     EXPECT_EQ(src->Blt(nullptr, nullptr, nullptr, 0, nullptr), DDERR_INVALIDPARAMS);
     EXPECT_EQ(DirectDrawCreateEx(nullptr, nullptr, nullptr, nullptr), DDERR_INVALIDPARAMS);
+}
+
+// Same-size copies, plain, keyed and mirrored, against a pixel-by-pixel reference: random pixels
+// with the key sprinkled in, every width up to 37, destinations inside and cut by the clipper.
+TEST_F(Surfaces, SameSizeCopiesMatchThePixelByPixelReference) {
+    std::mt19937 rng(9);
+    DDrawClipper* clipper = nullptr;
+    ASSERT_EQ(dd->CreateClipper(0, &clipper), DD_OK);
+    for (int w = 1; w <= 37; ++w) {
+        const int h = 3, tw = 41, th = 5;
+        const uint16_t key = uint16_t(rng());
+        std::vector<uint16_t> spx(size_t(w) * h), tpx(size_t(tw) * th);
+        for (auto& p : spx) p = rng() % 3 == 0 ? key : uint16_t(rng());
+        for (auto& p : tpx) p = uint16_t(rng());
+        DDrawSurface* src = Make(w, h, spx);
+        DDCOLORKEY ck{key, key};
+        ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &ck), DD_OK);
+        // Destination left edges: inside, cut on the left, cut on the right (clipper on).
+        for (const int left : {0, 2, -3, tw - w + 4}) {
+            for (const bool mirror : {false, true}) {
+                for (const bool keyed : {false, true}) {
+                    DDrawSurface* dst = Make(tw, th, tpx);
+                    if (left < 0 || left + w > tw) dst->SetClipper(clipper);
+                    DDBLTFX fx{};
+                    fx.dwSize = sizeof fx;
+                    fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT;
+                    RECT d{left, 1, left + w, 1 + h};
+                    const DWORD flags = (mirror ? DDBLT_DDFX : 0) | (keyed ? DDBLT_KEYSRC : 0);
+                    ASSERT_EQ(dst->Blt(&d, src, nullptr, flags, &fx), DD_OK);
+                    std::vector<uint16_t> want = tpx;
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x) {
+                            const int tx = left + x;
+                            if (tx < 0 || tx >= tw) continue;
+                            const uint16_t p = spx[size_t(y) * w + (mirror ? w - 1 - x : x)];
+                            if (keyed && p == key) continue;
+                            want[size_t(1 + y) * tw + tx] = p;
+                        }
+                    EXPECT_EQ(Read(dst), want) << "w " << w << " left " << left << " mirror " << mirror
+                                               << " keyed " << keyed;
+                    if (!mirror && left >= 0 && left + w <= tw) {
+                        DDrawSurface* fast = Make(tw, th, tpx);
+                        RECT whole{0, 0, w, h};
+                        ASSERT_EQ(fast->BltFast(left, 1, src, &whole, keyed ? DDBLTFAST_SRCCOLORKEY : 0), DD_OK);
+                        EXPECT_EQ(Read(fast), want) << "BltFast w " << w << " left " << left;
+                    }
+                }
+            }
+        }
+    }
+    clipper->Release();
 }
 
 }  // namespace

@@ -56,7 +56,20 @@ protected:
         runA = Spec("RunA", 2, 13, 9, 42, 35);
         runB = runA;
         runB.name = "RunB";
-        ASSERT_TRUE(spritewriter::WriteSpriteSet(dir.Path(), 0, {black, empty, runA, runB}, settings));
+        // Long opaque runs of every length up to the width, so that whole eight-pixel groups and
+        // their tails are drawn, cut and mirrored.
+        SpriteSpec longA = Spec("LongA", 2, 37, 12, 43, 0);
+        std::mt19937 rng(7);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 37;) {
+                const int run = int(rng() % 38), gap = int(rng() % 3);
+                for (int i = 0; i < gap && x < 37; ++i, ++x) longA.image[size_t(y) * 37 + x] = 0;
+                x += run;
+            }
+        SpriteSpec longB = longA;
+        longB.name = "LongB";
+        ASSERT_TRUE(
+            spritewriter::WriteSpriteSet(dir.Path(), 0, {black, empty, runA, runB, longA, longB}, settings));
         SetActiveSpriteDatabase(&db);
         SetActiveSpritePalettes(palettes.get());
         // The colours used are distinct from the transparent colour.
@@ -135,46 +148,49 @@ TEST_F(SpriteObjects, HeaderGettersWithoutARecordAnswerZero) {
 }
 
 TEST_F(SpriteObjects, RunCodedDrawingEqualsTheExpandedSurface) {
-    CV2Sprite direct, expanded;
-    ASSERT_EQ(direct.LoadWithPalette("RunA", 0, palettes->GetDefaultPalette()), 1);
-    ASSERT_EQ(expanded.Load("RunB", 0, 1), 1);
-    ASSERT_EQ(direct.GetKind(), kSpriteRunCoded);
-    ASSERT_EQ(expanded.GetKind(), kSpriteRaw);
-    const RECT clips[] = {{0, 0, 40, 30}, {10, 5, 18, 12}, {0, 0, 9, 9}, {14, 0, 40, 30},
-                          {-50, -50, 500, 500}, {3, 8, 12, 9}, {17, 0, 19, 30}};
-    const auto bg = Background(40, 30);
-    for (const RECT& clip : clips)
-        for (uint32_t flags : {0u, uint32_t(DrawMirrored)})
-            for (int x : {-6, 9, 30}) {
+    for (const auto& [directName, expandedName] : {std::pair{"RunA", "RunB"}, std::pair{"LongA", "LongB"}}) {
+        SCOPED_TRACE(directName);
+        CV2Sprite direct, expanded;
+        ASSERT_EQ(direct.LoadWithPalette(directName, 0, palettes->GetDefaultPalette()), 1);
+        ASSERT_EQ(expanded.Load(expandedName, 0, 1), 1);
+        ASSERT_EQ(direct.GetKind(), kSpriteRunCoded);
+        ASSERT_EQ(expanded.GetKind(), kSpriteRaw);
+        const RECT clips[] = {{0, 0, 40, 30}, {10, 5, 18, 12}, {0, 0, 9, 9}, {14, 0, 40, 30},
+                              {-50, -50, 500, 500}, {3, 8, 12, 9}, {17, 0, 19, 30}};
+        const auto bg = Background(40, 30);
+        for (const RECT& clip : clips)
+            for (uint32_t flags : {0u, uint32_t(DrawMirrored)})
+                for (int x : {-6, 9, 30}) {
+                    OwnedSurface t1(40, 30), t2(40, 30);
+                    WritePixels(t1, bg);
+                    WritePixels(t2, bg);
+                    SpriteDrawParams p;
+                    p.clipRect = &clip;
+                    p.flags = flags;
+                    p.target = t1;
+                    EXPECT_EQ(direct.DrawEx(x, 10, &p, nullptr), 0);
+                    p.target = t2;
+                    EXPECT_EQ(expanded.DrawEx(x, 10, &p, nullptr), 0);
+                    ASSERT_EQ(ReadPixels(t1), ReadPixels(t2))
+                        << "clip " << clip.left << "," << clip.top << " flags " << flags << " x " << x;
+                }
+        // Wrapped the same way.
+        const RECT wrap{0, 0, 40, 30};
+        for (int x : {33, -4, 75})
+            for (uint32_t flags : {0u, uint32_t(DrawMirrored)}) {
                 OwnedSurface t1(40, 30), t2(40, 30);
                 WritePixels(t1, bg);
                 WritePixels(t2, bg);
                 SpriteDrawParams p;
-                p.clipRect = &clip;
+                p.wrapRect = &wrap;
                 p.flags = flags;
                 p.target = t1;
-                EXPECT_EQ(direct.DrawEx(x, 10, &p, nullptr), 0);
+                direct.DrawEx(x, 25, &p, nullptr);
                 p.target = t2;
-                EXPECT_EQ(expanded.DrawEx(x, 10, &p, nullptr), 0);
-                ASSERT_EQ(ReadPixels(t1), ReadPixels(t2))
-                    << "clip " << clip.left << "," << clip.top << " flags " << flags << " x " << x;
+                expanded.DrawEx(x, 25, &p, nullptr);
+                ASSERT_EQ(ReadPixels(t1), ReadPixels(t2)) << x << " " << flags;
             }
-    // Wrapped the same way.
-    const RECT wrap{0, 0, 40, 30};
-    for (int x : {33, -4, 75})
-        for (uint32_t flags : {0u, uint32_t(DrawMirrored)}) {
-            OwnedSurface t1(40, 30), t2(40, 30);
-            WritePixels(t1, bg);
-            WritePixels(t2, bg);
-            SpriteDrawParams p;
-            p.wrapRect = &wrap;
-            p.flags = flags;
-            p.target = t1;
-            direct.DrawEx(x, 25, &p, nullptr);
-            p.target = t2;
-            expanded.DrawEx(x, 25, &p, nullptr);
-            ASSERT_EQ(ReadPixels(t1), ReadPixels(t2)) << x << " " << flags;
-        }
+    }
 }
 
 TEST_F(SpriteObjects, LockOfARunCodedSpriteGivesATemporaryPicture) {
