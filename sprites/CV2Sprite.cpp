@@ -1,4 +1,5 @@
 #include "sprites/CV2Sprite.h"
+#include "sprites/SpriteSurfaces.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,23 +45,6 @@ void UnlockBoth(Locked& a, Locked& b) {
     if (b.surface) b.surface->Unlock(nullptr);
 }
 
-DDrawSurface* MakeTemp(int w, int h, const char* context) {
-    IDirectXDraw* display = GetDirectXDraw();
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = DWORD(w);
-    desc.dwHeight = DWORD(h);
-    DDrawSurface* s = nullptr;
-    const HRESULT hr = display ? display->CreateSurface(&desc, &s) : DDERR_NOTINITIALIZED;
-    if (hr != DD_OK) {
-        LogDDError(hr, context);
-        return nullptr;
-    }
-    return s;
-}
-
 // Colours of the 256 palette indexes as the display packs them.
 void BuildLut(const uint8_t* palette, uint16_t lut[256]) {
     const IDirectXDraw* d = GetDirectXDraw();
@@ -92,6 +76,24 @@ bool PlaceRows(const Locked& s, const Locked& d, const RECT* srcRect, int dx, in
     return rows.width > 0 && rows.height > 0;
 }
 }  // namespace
+
+DDrawSurface* MakeTempSurface(int w, int h, const char* context) {
+    IDirectXDraw* display = GetDirectXDraw();
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
+    desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = DWORD(w);
+    desc.dwHeight = DWORD(h);
+    DDrawSurface* s = nullptr;
+    const HRESULT hr = display ? display->CreateSurface(&desc, &s) : DDERR_NOTINITIALIZED;
+    if (hr != DD_OK) {
+        LogDDError(hr, context);
+        return nullptr;
+    }
+    return s;
+}
+
 
 // ---------------------------------------------------------------------------------------------
 // Life and loading
@@ -190,7 +192,7 @@ HRESULT CV2Sprite::LoadSpriteData(const uint8_t* image, const uint8_t* pal, uint
     record = r;
     ownsRecord = true;
     palette = pal;
-    DDrawSurface* s = MakeTemp(width, height, "LoadSpriteData");
+    DDrawSurface* s = MakeTempSurface(width, height, "LoadSpriteData");
     if (!s) return DDERR_GENERIC;
     r->surface = s;
     uint16_t lut[256];

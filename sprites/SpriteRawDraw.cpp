@@ -4,27 +4,11 @@
 
 #include "display/IDirectXDraw.h"
 #include "sprites/CV2Sprite.h"
+#include "sprites/SpriteSurfaces.h"
 #include "sprites/SpriteBlend.h"
 #include "sprites/SpriteGeometry.h"
 
 namespace {
-
-DDrawSurface* MakeTemp(int w, int h, const char* context) {
-    IDirectXDraw* display = GetDirectXDraw();
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH;
-    desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = DWORD(w);
-    desc.dwHeight = DWORD(h);
-    DDrawSurface* s = nullptr;
-    const HRESULT hr = display ? display->CreateSurface(&desc, &s) : DDERR_NOTINITIALIZED;
-    if (hr != DD_OK) {
-        LogDDError(hr, context);
-        return nullptr;
-    }
-    return s;
-}
 
 bool ReadKey(DDrawSurface* s, uint16_t& key) {
     DDCOLORKEY ck{};
@@ -51,7 +35,7 @@ template <typename Blend>
 void EffectDraw(DDrawSurface* target, const RECT& dest, const char* context, Blend blend) {
     const int w = dest.right - dest.left, h = dest.bottom - dest.top;
     if (w <= 0 || h <= 0) return;
-    DDrawSurface* e = MakeTemp(w, h, context);
+    DDrawSurface* e = MakeTempSurface(w, h, context);
     if (!e) return;
     RECT d = dest;
     e->BltFast(0, 0, target, &d, DDBLTFAST_WAIT);
@@ -66,7 +50,7 @@ template <typename Blend>
 void MirroredBackgroundDraw(DDrawSurface* target, const RECT& dest, const RECT& src, int spriteWidth, Blend blend) {
     const int w = dest.right - dest.left, h = dest.bottom - dest.top;
     if (w <= 0 || h <= 0) return;
-    DDrawSurface* e = MakeTemp(w, h, "Draw Sprite 3");
+    DDrawSurface* e = MakeTempSurface(w, h, "Draw Sprite 3");
     if (!e) return;
     DDBLTFX fx = MirrorFx();
     RECT d = dest;
@@ -123,7 +107,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
         DDrawSurface* from = sprite;
         DDrawSurface* m = nullptr;
         if (mirrored) {
-            m = MakeTemp(W, H, "Draw Sprite");
+            m = MakeTempSurface(W, H, "Draw Sprite");
             if (!m) return 0;
             DDCOLORKEY ck{surfaceKey, surfaceKey};
             if (hasKey) {
@@ -191,7 +175,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
             target->Blt(&d, sprite, &r, DDBLT_WAIT | DDBLT_DDFX | keyBlt, &fx);
             return 0;
         }
-        DDrawSurface* m = MakeTemp(W, H, "Draw Sprite 3");
+        DDrawSurface* m = MakeTempSurface(W, H, "Draw Sprite 3");
         if (!m) return 0;
         if (hasKey) {
             DDCOLORKEY ck{surfaceKey, surfaceKey};
