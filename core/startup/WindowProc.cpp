@@ -228,6 +228,9 @@ void WindowProc(const SDL_Event& event) {
 }
 
 void RunMessageLoop() {
+    // A present on this thread pumps SDL's queue; the events it takes out come back here, so a
+    // close or exit message posted meanwhile is not lost.
+    qyx::platform::SetPlatformEventListener([](const SDL_Event& pumped) { WindowProc(pumped); });
     SDL_Event event;
     while (!g_boQuitApp.load()) {
         if (!SDL_WaitEventTimeout(&event, 50)) continue;
