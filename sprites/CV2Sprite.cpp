@@ -75,6 +75,26 @@ bool PlaceRows(const Locked& s, const Locked& d, const RECT* srcRect, int dx, in
     rows.height = sr.bottom - sr.top;
     return rows.width > 0 && rows.height > 0;
 }
+
+// Locks both surfaces whole, places `srcRect` (the whole source when null; mirrored across the
+// source when asked) at (dx, dy) on the target and runs body(source, asked, placed, rows) on the
+// rows that land inside both surfaces.
+template <class Body>
+void WithPlacedRows(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect, bool mirrored,
+                    Body body) {
+    Locked s, d;
+    if (LockWhole(src, s) && LockWhole(dst, d)) {
+        RECT asked = srcRect ? *srcRect : RECT{0, 0, s.w, s.h};
+        if (mirrored) {
+            const LONG o = s.w - asked.right - asked.left;
+            asked.left += o, asked.right += o;
+        }
+        RECT sr;
+        spriteblend::Rows rows{};
+        if (PlaceRows(s, d, &asked, dx, dy, sr, rows)) body(s, asked, sr, rows);
+    }
+    UnlockBoth(s, d);
+}
 }  // namespace
 
 DDrawSurface* MakeTempSurface(int w, int h, const char* context) {
@@ -327,18 +347,11 @@ CV2Sprite::MaskView CV2Sprite::MaskOf(const CV2Sprite* mask) {
 HRESULT CV2Sprite::BlendLevel(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                               uint16_t level, uint16_t key, int depth) {
     if (depth != 16) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, srcRect, dx, dy, sr, rows))
+    WithPlacedRows(src, dst, dx, dy, srcRect, false, [&](const Locked&, const RECT&, const RECT&, const auto& rows) {
         for (int i = 0; i < rows.height; ++i)
             spriteblend::BlendLevelRow(rows.s + ptrdiff_t(i) * rows.sPitch, rows.d + ptrdiff_t(i) * rows.dPitch,
                                        rows.width, std::min<unsigned>(level, 256), key);
-    UnlockBoth(s, d);
+    });
     return 0;
 }
 
@@ -346,73 +359,44 @@ HRESULT CV2Sprite::BlendMaskOpacity(DDrawSurface* src, DDrawSurface* dst, int dx
                                     uint16_t key, int depth, CV2Sprite* mask) {
     const MaskView m = MaskOf(mask);
     if (depth != 16 || !m.data) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, srcRect, dx, dy, sr, rows) && m.Covers(sr.left, sr.top, rows.width, rows.height))
-        spriteblend::BlendOpacityRows(rows, key, m.data + ptrdiff_t(sr.top) * m.rowLength + sr.left, m.rowLength);
-    UnlockBoth(s, d);
+    WithPlacedRows(src, dst, dx, dy, srcRect, false, [&](const Locked&, const RECT&, const RECT& sr, const auto& rows) {
+        if (m.Covers(sr.left, sr.top, rows.width, rows.height))
+            spriteblend::BlendOpacityRows(rows, key, m.data + ptrdiff_t(sr.top) * m.rowLength + sr.left, m.rowLength);
+    });
     return 0;
 }
 
 HRESULT CV2Sprite::BlendBright(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                                uint16_t key, int depth, int distance, bool plain) {
     if (depth != 16) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, srcRect, dx, dy, sr, rows))
+    WithPlacedRows(src, dst, dx, dy, srcRect, false, [&](const Locked& s, const RECT&, const RECT& sr, const auto& rows) {
         spriteblend::BlendBrightRows(rows, key, distance, plain, s.p, s.w, s.h, sr.left, sr.top);
-    UnlockBoth(s, d);
+    });
     return 0;
 }
 
 HRESULT CV2Sprite::BlendMaskHalf(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                                  uint16_t key, int depth, const MaskView* mask, unsigned constant) {
     if (depth != 16) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, srcRect, dx, dy, sr, rows)) {
+    WithPlacedRows(src, dst, dx, dy, srcRect, false, [&](const Locked&, const RECT&, const RECT& sr, const auto& rows) {
         const bool useMask = mask && mask->Covers(sr.left, sr.top, rows.width, rows.height);
         spriteblend::BlendMaskWeightRows(rows, key,
                                          useMask ? mask->data + ptrdiff_t(sr.top) * mask->rowLength + sr.left : nullptr,
                                          useMask ? mask->rowLength : 0, constant);
-    }
-    UnlockBoth(s, d);
+    });
     return 0;
 }
 
 HRESULT CV2Sprite::BlendMaskAt(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                                uint16_t key, int depth, const MaskView& mask, int maskX, int maskY) {
     if (depth != 16 || !mask.data) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    const RECT asked = srcRect ? *srcRect : RECT{0, 0, s.w, s.h};
-    if (PlaceRows(s, d, srcRect, dx, dy, sr, rows)) {
-        const int mx = maskX + (sr.left - asked.left), my = maskY + (sr.top - asked.top);
-        if (mask.Covers(mx, my, rows.width, rows.height))
-            spriteblend::BlendMaskWeightRows(rows, key, mask.data + ptrdiff_t(my) * mask.rowLength + mx, mask.rowLength,
-                                             128);
-    }
-    UnlockBoth(s, d);
+    WithPlacedRows(src, dst, dx, dy, srcRect, false,
+                   [&](const Locked&, const RECT& asked, const RECT& sr, const auto& rows) {
+                       const int mx = maskX + (sr.left - asked.left), my = maskY + (sr.top - asked.top);
+                       if (mask.Covers(mx, my, rows.width, rows.height))
+                           spriteblend::BlendMaskWeightRows(rows, key, mask.data + ptrdiff_t(my) * mask.rowLength + mx,
+                                                            mask.rowLength, 128);
+                   });
     return 0;
 }
 
@@ -445,44 +429,24 @@ HRESULT CV2Sprite::BlendMaskRows(DDrawSurface* src, DDrawSurface* dst, const REC
 
 HRESULT CV2Sprite::BlendMaskOutlined(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                                      const MaskView& mask, uint16_t outline, bool mirrored) {
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT asked = srcRect ? *srcRect : RECT{0, 0, s.w, s.h};
-    if (mirrored) {
-        const LONG o = s.w - asked.right - asked.left;
-        asked.left += o, asked.right += o;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, &asked, dx, dy, sr, rows) && mask.Covers(sr.left, sr.top, rows.width, rows.height))
-        spriteblend::BlendMaskOutlinedRows(rows, mask.data + ptrdiff_t(sr.top) * mask.rowLength + sr.left,
-                                           mask.rowLength, outline);
-    UnlockBoth(s, d);
+    WithPlacedRows(src, dst, dx, dy, srcRect, mirrored,
+                   [&](const Locked&, const RECT&, const RECT& sr, const auto& rows) {
+                       if (mask.Covers(sr.left, sr.top, rows.width, rows.height))
+                           spriteblend::BlendMaskOutlinedRows(
+                               rows, mask.data + ptrdiff_t(sr.top) * mask.rowLength + sr.left, mask.rowLength, outline);
+                   });
     return 0;
 }
 
 HRESULT CV2Sprite::BlendMaskKeepGreen(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect,
                                       int depth, const MaskView& mask, bool mirrored) {
     if (depth != 16) return 0;
-    Locked s, d;
-    if (!LockWhole(src, s) || !LockWhole(dst, d)) {
-        UnlockBoth(s, d);
-        return 0;
-    }
-    RECT asked = srcRect ? *srcRect : RECT{0, 0, s.w, s.h};
-    if (mirrored) {
-        const LONG o = s.w - asked.right - asked.left;
-        asked.left += o, asked.right += o;
-    }
-    RECT sr;
-    spriteblend::Rows rows{};
-    if (PlaceRows(s, d, &asked, dx, dy, sr, rows) && mask.Covers(sr.left, sr.top, rows.width, rows.height))
-        spriteblend::BlendMaskKeepGreenRows(rows, mask.data + ptrdiff_t(sr.top) * mask.rowLength + sr.left,
-                                            mask.rowLength);
-    UnlockBoth(s, d);
+    WithPlacedRows(src, dst, dx, dy, srcRect, mirrored,
+                   [&](const Locked&, const RECT&, const RECT& sr, const auto& rows) {
+                       if (mask.Covers(sr.left, sr.top, rows.width, rows.height))
+                           spriteblend::BlendMaskKeepGreenRows(
+                               rows, mask.data + ptrdiff_t(sr.top) * mask.rowLength + sr.left, mask.rowLength);
+                   });
     return 0;
 }
 
