@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Network/Comm.h"
+#include "tests/TestServerProcess.h"
 
 #ifdef MORVANE_TESTSERVER
 
@@ -18,61 +19,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts the server on a free port and reads the port it prints.
-class ServerProcess {
+// The test server on a free port, with limits that end it if a test goes wrong.
+class ServerProcess : public TestServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extra) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        std::vector<std::string> args = {MORVANE_TESTSERVER, "--port", "0", "--time-limit", "30", "--idle-limit", "15"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && std::fgets(line, sizeof line, f)) {
-            const std::string text = line;
-            const size_t colon = text.rfind(':');
-            if (text.rfind("testserver listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
-                port_ = static_cast<uint16_t>(std::stoi(text.substr(colon + 1)));
-        }
-        if (f) std::fclose(f);
-    }
-    ~ServerProcess() {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    uint16_t Port() const { return port_; }
-    // The exit status once the server has stopped by itself, or -1 after the deadline.
-    int WaitExit(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
+    explicit ServerProcess(std::vector<std::string> extra)
+        : TestServerProcess(MORVANE_TESTSERVER, WithLimits(std::move(extra))) {}
 
 private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
-    bool exited_ = false;
+    static std::vector<std::string> WithLimits(std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--time-limit", "30", "--idle-limit", "15"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
 };
 
 // The next queued message, waiting up to a few seconds for it.

@@ -19,6 +19,7 @@
 #include "game/LoginState.h"
 #include "game/Packet.h"
 #include "Network/Comm.h"
+#include "tests/TestServerProcess.h"
 
 #ifdef MORVANE_TESTSERVER
 
@@ -26,45 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class ServerProcess {
+class ServerProcess : public TestServerProcess {
 public:
-    ServerProcess() {
-        int out[2];
-        if (pipe(out) != 0) return;
-        std::vector<std::string> args = {MORVANE_TESTSERVER, "--port", "0", "--time-limit", "60", "--idle-limit", "20"};
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {};
-        if (f && std::fgets(line, sizeof line, f)) {
-            const std::string text = line;
-            const size_t colon = text.rfind(':');
-            if (text.rfind("testserver listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
-                port_ = static_cast<uint16_t>(std::stoi(text.substr(colon + 1)));
-        }
-        if (f) std::fclose(f);
-    }
-    ~ServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    uint16_t Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    uint16_t port_ = 0;
+    ServerProcess() : TestServerProcess(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20"}) {}
 };
 
 // Feeds queued replies to the screens until `done` holds or the time runs out.
