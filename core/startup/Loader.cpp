@@ -21,6 +21,7 @@
 #include "SoundEngine/SoundSystem.h"
 #include "display/IDirectXDraw.h"
 #include "game/GameFlow.h"
+#include "game/VRKSocket.h"
 #include "platform/PortableText.h"
 #include "platform/WindowMessages.h"
 
@@ -180,7 +181,7 @@ void LoaderThread() {
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
-    Trace("loader: the game thread is not part of this build; the loading screen stays");
+    WireRun12();
     // Test runs ask for an exit once the loading screen is up.
     if (const char* exitAfter = std::getenv("MORVANE_EXIT_AFTER_LOADING"); exitAfter && *exitAfter == '1') {
         Trace("loader: exit requested by MORVANE_EXIT_AFTER_LOADING");
@@ -192,7 +193,11 @@ void LoaderThread() {
 
 void StartLoaderThread() { g_loader.Start(LoaderThread); }
 
+void DrawLegalLineOnBackBuffer() { DrawLegalLine(); }
+void DrawLoadingTextOnBackBuffer(const std::string& text) { DrawLoadingText(text); }
+
 void JoinLoaderThreads(uint32_t timeoutMs) {
+    JoinGameThread(timeoutMs);
     g_loader.Join(timeoutMs);
     g_resourceLoader.Join(timeoutMs);
     SecondInitObjectThread().Join(timeoutMs);

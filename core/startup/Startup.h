@@ -56,6 +56,12 @@ void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
 
+// The legal line and a loading text with its row of dots, drawn on the back buffer.
+void DrawLegalLineOnBackBuffer();
+void DrawLoadingTextOnBackBuffer(const std::string& text);
+// The game thread (WireRun12.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
+void WireRun12();
+
 // The exit hooks of the exit state.
 void InstallExitHooks();
 

@@ -113,6 +113,8 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
         ApplyWindowMode(true, GetAppWindow().oversize);
         return;
     }
+    // Enter, Escape and Backspace come as key-downs only (no text event): the front end takes them as characters.
+    if (vk == kVkReturn || vk == kVkEscape || vk == 8) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(vk), g_FrontEndState.load());
     if ((ctrl && vk == 'V') || (shift && vk == 45)) {
         Paste();
         return;
