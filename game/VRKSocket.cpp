@@ -425,6 +425,7 @@ void VRKSocket::LoginScreen() {
         LoginScreenEnvironment env;
         env.clock = hooks_.clock;
         env.quit = hooks_.quit;
+        env.accountIp = hooks_.accountIp;
         env.connect = [](const std::string& host, uint16_t port) {
             Comm& comm = Comm::Get();
             comm.Close();

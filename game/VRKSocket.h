@@ -81,6 +81,7 @@ struct VRKSocketHooks {
     std::function<void()> loadCharacter;                 // default: GameFlowHooks::loadCharacter
     std::function<void(bool flip)> toggleWasd;           // default: VRKSocket::ToggleWasdMode
     std::function<void(const std::string&)> setLastPlayer;  // default: qyx.ini LAST_PLAYER
+    std::function<std::string()> accountIp;              // default: qyx.ini ACCOUNT_IP
 
     // ---- higher areas ----
     std::function<void(const std::string& text, uint32_t colour)> chatLine;  // system line, shown on screen
