@@ -435,11 +435,12 @@ void VRKSocket::LoginScreen() {
             GetPlayer().port = port;
             return true;
         };
-        env.startHandshake = [] {
+        env.startHandshake = [this] {
             // The login strings of this run go with the login request.
             GetPlayer().SetAccount(g_LoginAccount);
             GetPlayer().SetPassword(g_LoginPassword);
             HandshakeEnvironment henv = ProcessHandshakeEnvironment();
+            henv.text = hooks_.text;
             StartLoginWorker([henv] { Handshake(henv).Run(); });
         };
         env.startConnectFailed = [] { StartLoginWorker([] { Handshake().ConnectFailed(); }); };
