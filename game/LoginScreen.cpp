@@ -1,5 +1,6 @@
 #include "game/LoginScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -326,8 +327,13 @@ ButtonRect LoginPainter::Draw(const LoginFrame& frame) {
     if (m.drawLegalLine) m.drawLegalLine();
 
     if (frame.state == kLoginFailed || frame.state == kLoginWaiting) {
-        const int32_t viewW = Global::GetInstance().GetViewWidth();
-        const int32_t viewH = Global::GetInstance().GetViewHeight();
+        // The view of the settings, unless the back buffer is smaller: the panel stays on screen.
+        int32_t viewW = Global::GetInstance().GetViewWidth();
+        int32_t viewH = Global::GetInstance().GetViewHeight();
+        if (DDrawSurface* back = display->GetBackBuffer()) {
+            viewW = std::min<int32_t>(viewW, back->GetWidth());
+            viewH = std::min<int32_t>(viewH, back->GetHeight());
+        }
         const int32_t panelW = m.panel ? m.panel->GetWidth() : kFallbackPanelWidth;
         const int32_t panelH = m.panel ? m.panel->GetHeight() : kFallbackPanelHeight;
         const int32_t x = (viewW - panelW) / 2;

@@ -26,6 +26,7 @@
 #include "game/Walking.h"
 #include "Network/Comm.h"
 #include "platform/Input.h"
+#include "platform/TraceLog.h"
 #include "platform/WindowMessages.h"
 #include "sprites/CV2Sprite.h"
 
@@ -431,6 +432,7 @@ void VRKSocket::LoginScreen() {
             comm.Close();
             comm.SetHost(host);
             comm.SetPort(port);
+            qyx::platform::TraceLog("login: connecting to %s:%u", host.c_str(), unsigned{port});
             if (!comm.Connect()) return false;
             GetPlayer().port = port;
             return true;

@@ -1,0 +1,94 @@
+// morvane_handoff: prints the launcher hand-off that starts the client logged in to a server.
+//
+//   morvane_handoff --host H --port P --account A [--server-name N]
+//
+// The password is read from the environment variable MORVANE_HANDOFF_PASSWORD (empty when it is
+// not set), so that it does not show in this tool's command line. The output is one line: the
+// argument to give the client. The hand-off is an encoding, not protection (its key travels with
+// it): a demonstration and test tool.
+#include <crypto++/aes.h>
+#include <crypto++/base64.h>
+#include <crypto++/filters.h>
+#include <crypto++/modes.h>
+#include <crypto++/osrng.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/LauncherHandoff.h"
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+    std::string out;
+    CryptoPP::StringSource(bytes, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+    return out;
+}
+
+// One field: the Base64 of the big-endian count of the characters that follow, then the characters.
+std::string Field(const std::string& bytes) {
+    const std::string chars = Base64(bytes);
+    const uint32_t n = static_cast<uint32_t>(chars.size());
+    const std::string count{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
+                            static_cast<char>(n)};
+    return Base64(count) + chars;
+}
+
+bool HasWordOrBreak(const std::string& value) {
+    for (const char* word : {"-servername", "-host", "-port", "-account", "-password"})
+        if (value.find(word) != std::string::npos) return true;
+    return value.find_first_of("\r\n") != std::string::npos;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: morvane_handoff --host H --port P --account A [--server-name N]\n"
+                         "       (password from MORVANE_HANDOFF_PASSWORD)\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string host, port, account, serverName = "Local";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--host") host = argv[i + 1];
+        else if (arg == "--port") port = argv[i + 1];
+        else if (arg == "--account") account = argv[i + 1];
+        else if (arg == "--server-name") serverName = argv[i + 1];
+        else return Usage();
+    }
+    if (argc % 2 == 0 || host.empty() || port.empty() || account.empty()) return Usage();
+    const char* envPassword = std::getenv("MORVANE_HANDOFF_PASSWORD");
+    std::string password = envPassword ? envPassword : "";
+    for (const std::string* v : {&host, &port, &account, &serverName, &password})
+        if (HasWordOrBreak(*v)) {
+            std::fprintf(stderr, "morvane_handoff: a value holds a line break or a field word\n");
+            return 2;
+        }
+
+    std::string plain = "-servername " + serverName + " -host " + host + " -port " + port + " -account " + account +
+                        " -password " + password;
+    LauncherHandoff check;
+    std::string error;
+    if (!ParseHandoffWords(plain, check, error)) {
+        std::fprintf(stderr, "morvane_handoff: %s\n", error.c_str());
+        return 2;
+    }
+
+    CryptoPP::AutoSeededRandomPool random;
+    std::string key(32, '\0'), iv(16, '\0');
+    random.GenerateBlock(reinterpret_cast<CryptoPP::byte*>(key.data()), key.size());
+    random.GenerateBlock(reinterpret_cast<CryptoPP::byte*>(iv.data()), iv.size());
+    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption aes;
+    aes.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
+                     reinterpret_cast<const CryptoPP::byte*>(iv.data()), iv.size());
+    std::string cipher;
+    CryptoPP::StringSource(plain, true, new CryptoPP::StreamTransformationFilter(aes, new CryptoPP::StringSink(cipher)));
+    WipeString(plain);
+    WipeString(password);
+    std::printf("%s\n", (Field(cipher) + Field(iv) + Field(key)).c_str());
+    return 0;
+}
