@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CharacterOptions.h"
 #include "core/WindowEvents.h"
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
@@ -328,6 +329,45 @@ TEST_F(GameLoopTest, TheGameClockTicksAfterMoreThanFiftyMilliseconds) {
     RunFor(520);
     ASSERT_GE(ticks.size(), 9u);
     for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 51u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameLoopTest, ToggleWasdModeFlipsAndAnnouncesOnlyWhenWasdIsAllowed) {
+    CharacterOptions& options = CharacterOptions::Instance();
+    const uint8_t canUse = options.GetCanUseWasd(), enabled = options.GetWasdModeEnabled(),
+                  last = options.GetLastWasdModeEnabled();
+    options.SetCanUseWasd(0);
+    options.SetWasdModeEnabled(1);
+    socket.ToggleWasdMode(true);
+    EXPECT_TRUE(chat.empty());
+    EXPECT_TRUE(options.GetWasdModeEnabled()) << "nothing changes without CAN_USE_WASD";
+
+    options.SetCanUseWasd(1);
+    socket.ToggleWasdMode(true);
+    EXPECT_FALSE(options.GetWasdModeEnabled());
+    socket.ToggleWasdMode(true);
+    EXPECT_TRUE(options.GetWasdModeEnabled());
+    socket.ToggleWasdMode(false);
+    EXPECT_TRUE(options.GetWasdModeEnabled()) << "announce only";
+    ASSERT_EQ(chat.size(), 3u);
+    EXPECT_EQ(chat[0], (std::pair<std::string, uint32_t>{"T1332", 0x00DCFF}));
+    EXPECT_EQ(chat[1].first, "T1331");
+    EXPECT_EQ(chat[2].first, "T1331");
+
+    // LAST_WASD_MODE_ENABLED: entering the game announces the mode without changing it.
+    chat.clear();
+    options.SetLastWasdModeEnabled(1);
+    SetChosenCharacterName("Ann");
+    GetGameFlow().characterChosen = true;
+    RunFor(1);
+    EXPECT_EQ(chat, (std::vector<std::pair<std::string, uint32_t>>{{"T1331", 0x00DCFF}}));
+    EXPECT_TRUE(options.GetWasdModeEnabled());
+    options.SetCanUseWasd(canUse);
+    options.SetWasdModeEnabled(enabled);
+    options.SetLastWasdModeEnabled(last);
 }
 
 }  // namespace
