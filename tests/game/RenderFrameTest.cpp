@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,13 @@
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
+#include "game/GameFlow.h"
 #include "game/Walking.h"
 #include "sprites/TimedText.h"
+#include "tests/display/RecordingTextDevice.h"
 
 namespace {
 
@@ -398,6 +404,67 @@ TEST(FullRateTick, SixteenPerSecondAtEveryRate) {
         for (int i = 0; i < 8; ++i) got += render::FullRateTick(c.fps32, c.fps64, c.factor, count) ? '1' : '0';
         EXPECT_EQ(got, c.pattern) << c.fps32 << c.fps64 << c.factor;
     }
+}
+
+}  // namespace
+
+// ---- statistics ----
+
+
+namespace {
+
+TEST(FrameStatsLines, DrawnOnlyWithShowFpsAndTheGameMasterFlag) {
+    IDirectXDraw display;
+    ASSERT_EQ(display.Init(nullptr, 320, 240), DD_OK);
+    SetDirectXDraw(&display);
+    RecordingTextDevice device;
+    TextFont font;
+    qyx::platform::LOGFONTA lf{};
+    lf.lfHeight = 14;
+    std::strcpy(lf.lfFaceName, "Verdana");
+    font.SetLogFont(lf);
+    font.CreateFontHandle();
+    RenderResources res;
+    res.statsFont = &font;
+    SetRenderResources(res);
+    RenderState& state = GetRenderState();
+    state.framesPerSecond = 17;
+    state.averageDrawMs = 5;
+    UserSettings& settings = UserSettings::Instance();
+    const bool savedShowFps = settings.GetShowFps();
+    auto objects = [] { return 3; };
+
+    struct Case {
+        bool showFps, gameMaster, drawn;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        settings.SetShowFps(c.showFps);
+        GetPlayer().gameMaster = c.gameMaster;
+        device.Forget();
+        DrawFrameStats(objects);
+        std::vector<DrawnPiece> lines;
+        for (const DrawnPiece& d : device.drawn) lines.push_back({d.color, d.text, d.x, d.y, 0});
+        if (c.drawn) {
+            EXPECT_EQ(lines, (std::vector<DrawnPiece>{{0x0000FF, "Drawing at 17 fps", 60, 30, 0},
+                                                      {0x0000FF, "Drawing take 5 ms", 60, 45, 0},
+                                                      {0x0000FF, "Object count 3", 60, 60, 0}}));
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.showFps << c.gameMaster;
+        }
+    }
+    settings.SetShowFps(savedShowFps);
+    GetPlayer().gameMaster = false;
+    SetRenderResources({});
+    SetDirectXDraw(nullptr);
+}
+
+TEST(FrameStatsLines, NoDisplayNoDrawing) {
+    SetDirectXDraw(nullptr);
+    RecordingTextDevice device;
+    GetPlayer().gameMaster = true;
+    DrawFrameStats({});
+    EXPECT_TRUE(device.drawn.empty());
+    GetPlayer().gameMaster = false;
 }
 
 }  // namespace
