@@ -346,3 +346,36 @@ TEST_F(RenderLoopTest, AReloadWaitsForTheParkedThreadAndNoFrameIsDrawnUntilTheWo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderLoopTest, TheFirstWorldMessageStartsTheThreadsOnceAndShutdownStopsThem) {
+    Counters c;
+    std::atomic<int> mousePasses{0};
+    GameFlowHooks flow;
+    flow.startWorldThreads = [&] {
+        MouseActionHooks mouse;
+        mouse.processMouseActions = [&] { ++mousePasses; };
+        StartWorldThreads(CountingHooks(c), mouse);
+    };
+    SetGameFlowHooks(flow);
+    GetGameFlow().worldStarted = false;
+    EXPECT_FALSE(RenderThreadExists());
+    EXPECT_TRUE(IsRenderParked()) << "parked before it exists";
+
+    VRKPacket first;
+    HandleFirstWorldMessage(first);
+    HandleFirstWorldMessage(first);  // the second one starts nothing
+    EXPECT_TRUE(RenderThreadExists());
+    EXPECT_FALSE(IsRenderThread());
+    GetClientState().inGame = 1;
+    EXPECT_TRUE(WaitFor([&] { return c.frames.load() >= 2 && mousePasses.load() >= 2; }));
+
+    StopWorldThreads();
+    EXPECT_FALSE(RenderThreadExists());
+    EXPECT_TRUE(IsRenderParked());
+    EXPECT_EQ(c.done.load(), 1);
+    GetGameFlow().worldStarted = false;
+}
+
+}  // namespace
