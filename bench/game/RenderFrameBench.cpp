@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <functional>
+
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "game/RenderFrame.h"
@@ -50,5 +53,15 @@ void BM_DrawNotices(benchmark::State& state) {
     for (notices.Reset(); notices.GetObject(); notices.Reset()) notices.DeleteCurrent();
 }
 BENCHMARK(BM_DrawNotices);
+
+// The hand-off of the three final tasks of a frame to the pool and back.
+void BM_FrameTaskPoolHandOff(benchmark::State& state) {
+    FrameTaskPool& pool = FrameTaskPool::ForThisThread();
+    std::atomic<int> n{0};
+    const std::function<void()> task = [&] { n.fetch_add(1, std::memory_order_relaxed); };
+    for (auto _ : state) pool.RunTogether(task, task, task);
+    benchmark::DoNotOptimize(n.load());
+}
+BENCHMARK(BM_FrameTaskPoolHandOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
