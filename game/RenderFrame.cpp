@@ -325,25 +325,28 @@ void DrawConnectionIndicators() {
     if (!Comm::Get().IsReceivingRecently()) DrawCornerSprite(res.networkAccess, view);
 }
 
+void StartZoneBanner(const std::string& zoneName) {
+    GetClientState().zoneBannerCounter = 1;
+    {
+        std::lock_guard<std::mutex> l(g_bannerNameMutex);
+        g_bannerZoneName = zoneName;
+    }
+    const RenderResources res = GetRenderResources();
+    if (res.zoneBanner) {
+        // A fresh copy of the sprite: the last zone's name is not under the new one.
+        res.zoneBanner->Release();
+        res.zoneBanner->LoadFromDatabase(render::kBannerSprite, 0, 1);
+        WriteBannerName(*res.zoneBanner, res.bannerFont, zoneName);
+    }
+    GetRenderState().bannerAlpha = 0;
+}
+
 void DrawZoneBanner() {
     Global& global = Global::GetInstance();
     ClientState& client = GetClientState();
     RenderState& state = GetRenderState();
+    if (global.TakeZoneChange() >= 0) StartZoneBanner(global.GetCurrentZoneName());
     const RenderResources res = GetRenderResources();
-    if (global.TakeZoneChange() >= 0) {
-        client.zoneBannerCounter = 1;
-        const std::string name = global.GetCurrentZoneName();
-        {
-            std::lock_guard<std::mutex> l(g_bannerNameMutex);
-            g_bannerZoneName = name;
-        }
-        if (res.zoneBanner) {
-            res.zoneBanner->Release();
-            res.zoneBanner->LoadFromDatabase(render::kBannerSprite, 0, 1);
-            WriteBannerName(*res.zoneBanner, res.bannerFont, name);
-        }
-        state.bannerAlpha = 0;
-    }
     const uint16_t counter = client.zoneBannerCounter.load();
     if (counter == 0) return;
     const int32_t alpha = render::BannerAlpha(counter, state.bannerAlpha.load());

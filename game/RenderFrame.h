@@ -190,6 +190,8 @@ void RenderInterface(const RenderHooks& hooks);
 void DrawFrameStats(const std::function<int32_t()>& objectCount);
 void DrawConnectionIndicators();
 void DrawZoneBanner();
+// A zone change: the banner starts again at its first frame, alpha 0, with the zone's name.
+void StartZoneBanner(const std::string& zoneName);
 void TakeRequestedScreenshot(const RenderHooks& hooks);
 // The zone name the banner shows (copied when a zone change is taken).
 std::string GetBannerZoneName();

@@ -363,6 +363,19 @@ TEST_F(RenderFrameTest, TheBannerRunsItsHundredFramesAndStops) {
     EXPECT_EQ(GetRenderState().bannerAlpha.load(), 0);
 }
 
+TEST_F(RenderFrameTest, ASecondZoneChangeRestartsTheBanner) {
+    StartZoneBanner("Old Harbour");
+    for (int i = 0; i < 40; ++i) DrawZoneBanner();
+    EXPECT_EQ(GetClientState().zoneBannerCounter.load(), 41);
+    EXPECT_EQ(GetRenderState().bannerAlpha.load(), 200);
+    StartZoneBanner("Greywood");
+    EXPECT_EQ(GetBannerZoneName(), "Greywood");
+    EXPECT_EQ(GetClientState().zoneBannerCounter.load(), 1);
+    DrawZoneBanner();
+    EXPECT_EQ(GetRenderState().bannerAlpha.load(), 20) << "fading in again from 0";
+    EXPECT_EQ(GetClientState().zoneBannerCounter.load(), 2);
+}
+
 TEST_F(RenderFrameTest, EachLoadShowsItsIndicatorOnFiveFrames) {
     Global::GetInstance().SetViewSize(320, 240);
     ClientState& c = GetClientState();
