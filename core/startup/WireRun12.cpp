@@ -1,16 +1,17 @@
 // The game thread's hooks into the areas above the game flow (launcher, sound, cursor, loading
-// screen), then the game thread itself.
+// screen, chat log, UI lock), then the game thread itself.
 #include <memory>
 #include <mutex>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "SoundEngine/SoundObject.h"
-#include "core/DebugLog.h"
 #include "core/startup/Startup.h"
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "launcher/Pregame.h"
 #include "sprites/CV2Sprite.h"
+#include "ui/RootBoxUI.h"
 
 namespace startup {
 namespace {
@@ -52,11 +53,12 @@ void WireRun12() {
         std::lock_guard<std::mutex> l(g_clickMutex);
         if (g_clickSound) g_clickSound->Play(2);
     };
-    // The chat log belongs to the windows; until they are wired its lines go to the trace.
+    // System lines: empty sender, also shown over the game view.
     hooks.chatLine = [](const std::string& text, uint32_t colour) {
-        Trace("chat: %s", text.c_str());
-        DEBUG_LOG("chat line %06X: %s", static_cast<unsigned>(colour), text.c_str());
+        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, false);
     };
+    hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
+    hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     VRKSocket::Instance().SetHooks(std::move(hooks));
     if (StartGameThread())
         Trace("loader: game thread started");
