@@ -47,6 +47,10 @@ void StartLoaderThread();
 void JoinLoaderThreads(uint32_t timeoutMs);
 // Fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();
+// The legal line of the loading screen, for the character screens.
+void DrawFrontEndLegalLine();
+// The character screens' hooks into sound and start-up (WireScreens12.cpp).
+void WireScreens12();
 
 // The exit hooks of the exit state.
 void InstallExitHooks();
