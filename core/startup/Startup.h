@@ -52,6 +52,14 @@ void DrawFrontEndLegalLine();
 // The character screens' hooks into sound and start-up (WireScreens12.cpp).
 void WireScreens12();
 
+// Lower-area services wired at start-up: the data files' index-error exit (before anything reads
+// a data file), the font list and font manager (loader), the colour lookup tables of the sprite
+// blends (loader, once the display exists), and their release (shutdown).
+void WireCoreServices();
+void CreateTextServices();
+void FillDisplayColourTables();
+void FreeTextServices();
+
 // The exit hooks of the exit state.
 void InstallExitHooks();
 
