@@ -46,7 +46,9 @@ void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState) {
 }
 
 void TypedCharFilter::OnKeyDown(uint32_t vk) {
-    if (vk == kVkEscape || (vk >= kVkLeft && vk <= kVkDown)) suppressNext_ = true;
+    // The window system types no character for these keys, so the suppression ends with the next
+    // key-down: the character of a later key is never the one dropped.
+    suppressNext_ = vk == kVkEscape || (vk >= kVkLeft && vk <= kVkDown);
 }
 
 bool TypedCharFilter::Pass() {

@@ -88,6 +88,10 @@ TEST(WindowEventsTest, EscapeAndArrowsSuppressTheNextCharacter) {
     }
     filter.OnKeyDown('A');
     EXPECT_TRUE(filter.Pass());
+    // An arrow types nothing: the next key's character is not the one dropped.
+    filter.OnKeyDown(kVkDown);
+    filter.OnKeyDown('D');
+    EXPECT_TRUE(filter.Pass());
 }
 
 TEST(WindowEventsTest, ChatTypingFlagFollowsEnter) {
