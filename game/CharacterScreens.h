@@ -46,6 +46,8 @@ struct CharacterScreenHooks {
     std::function<void()> destroyClickSound;
     std::function<void()> playClickSound;
 };
+// Several areas fill these: each takes a copy of the current hooks, sets its own and stores the
+// copy back, at start-up before the game thread runs.
 void SetCharacterScreenHooks(CharacterScreenHooks hooks);
 CharacterScreenHooks& GetCharacterScreenHooks();
 
