@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (i < size && passes < 400) {
         const uint8_t op = data[i++] % 4;
         if (op == 0 && i < size) {
-            const size_t length = std::min<size_t>(data[i++], size - i);
+            const size_t announced = data[i++];
+            const size_t length = std::min(announced, size - i);
             queue.push_back(std::make_unique<VRKPacket>(data + i, length));
             i += length;
         } else if (op == 1 && i < size) {
