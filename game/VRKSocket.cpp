@@ -412,7 +412,8 @@ void VRKSocket::LoginScreen() {
     try {
         FillCursorTables(DatabaseCursorSource());
         if (!UserSettings::Instance().GetGameConnectMusicOff() && hooks_.playTitleMusic) hooks_.playTitleMusic();
-        if (hooks_.createClickSound) hooks_.createClickSound();
+        if (hooks_.createClickSound) hooks_.createClickSound(); else CreateDropItemSound();
+        const std::function<void()> playClick = hooks_.playClick ? hooks_.playClick : std::function<void()>(PlayDropItemSound);
 
         LoginPainter painter(hooks_.drawLegalLine, hooks_.drawCursor, [this](int id) { return Text(id); });
         char name[32];
@@ -421,7 +422,7 @@ void VRKSocket::LoginScreen() {
         LauncherContext context;
         context.readMouse = ReadPlatformMouse;
         context.background = startup.get();
-        context.playClick = hooks_.playClick;
+        context.playClick = playClick;
 
         LoginScreenEnvironment env;
         env.clock = hooks_.clock;
@@ -449,7 +450,7 @@ void VRKSocket::LoginScreen() {
         env.closeConnection = [] { Comm::Get().Close(); };
         env.readMouse = ReadPlatformMouse;
         env.takeKey = [] { return FrontEndKey::Instance().Take(); };
-        env.playClick = hooks_.playClick;
+        env.playClick = playClick;
         env.runLauncher = [this, &context](int mode) {
             if (!hooks_.runLauncher) {
                 // No launcher in this program: nothing to connect with.
@@ -490,7 +491,7 @@ void VRKSocket::LoginScreen() {
         UnlockGameLogic();
         screen.RunLoop();
         JoinLoginWorker();
-        if (hooks_.destroyClickSound) hooks_.destroyClickSound();
+        if (hooks_.destroyClickSound) hooks_.destroyClickSound(); else DestroyDropItemSound();
         if (startup) startup->Release();
     } catch (const std::exception& e) {
         DebugLog::Write(kSource, 1630, "Exception: %s", e.what());

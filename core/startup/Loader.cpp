@@ -178,6 +178,7 @@ void LoaderThread() {
     ShowLoadingScreen();
     StartSound();
     InstallGameDispatcher();
+    WireScreens12();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
@@ -193,7 +194,7 @@ void LoaderThread() {
 
 void StartLoaderThread() { g_loader.Start(LoaderThread); }
 
-void DrawLegalLineOnBackBuffer() { DrawLegalLine(); }
+void DrawFrontEndLegalLine() { DrawLegalLine(); }
 void DrawLoadingTextOnBackBuffer(const std::string& text) { DrawLoadingText(text); }
 
 void JoinLoaderThreads(uint32_t timeoutMs) {

@@ -108,13 +108,11 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
     const bool alt = key.mod & SDL_KMOD_ALT;
     if (vk == kVkShift) g_shiftHeld = 1;
     g_charFilter.OnKeyDown(vk);
-    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+    if (!(alt && vk == kVkReturn)) FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
     if (alt && vk == kVkReturn) {
         ApplyWindowMode(true, GetAppWindow().oversize);
         return;
     }
-    // Enter, Escape and Backspace come as key-downs only (no text event): the front end takes them as characters.
-    if (vk == kVkReturn || vk == kVkEscape || vk == 8) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(vk), g_FrontEndState.load());
     if ((ctrl && vk == 'V') || (shift && vk == 45)) {
         Paste();
         return;

@@ -1,11 +1,7 @@
-// The game thread's hooks into the areas above the game flow (launcher, sound, cursor, loading
+// The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
 // screen, chat log, UI lock), then the game thread itself.
-#include <memory>
-#include <mutex>
-
 #include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
-#include "SoundEngine/SoundObject.h"
 #include "core/startup/Startup.h"
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
@@ -15,9 +11,6 @@
 
 namespace startup {
 namespace {
-
-std::mutex g_clickMutex;
-std::unique_ptr<SoundObject> g_clickSound;
 
 // The front-end cursor: cursor 0 of the tables with its mask, its hot spot at the pointer.
 void DrawFrontEndCursor(int32_t x, int32_t y) {
@@ -35,24 +28,11 @@ void WireRun12() {
     VRKSocketHooks hooks;
     hooks.runLauncher = [](LauncherContext& context, int mode) { return pregame::Run(context, mode); };
     hooks.launcherActive = [] { return pregame::IsActive(); };
-    hooks.drawLegalLine = [] { DrawLegalLineOnBackBuffer(); };
+    hooks.drawLegalLine = [] { DrawFrontEndLegalLine(); };
     hooks.drawLoadingText = [](const std::string& text) { DrawLoadingTextOnBackBuffer(text); };
     hooks.drawCursor = DrawFrontEndCursor;
     hooks.playTitleMusic = [] { GameMusic::Instance().PlayTitleMusic(); };
-    hooks.createClickSound = [] {
-        std::lock_guard<std::mutex> l(g_clickMutex);
-        if (g_clickSound) return;
-        g_clickSound = std::make_unique<SoundObject>();
-        g_clickSound->Create("Generic Drop Item", 2);
-    };
-    hooks.destroyClickSound = [] {
-        std::lock_guard<std::mutex> l(g_clickMutex);
-        g_clickSound.reset();
-    };
-    hooks.playClick = [] {
-        std::lock_guard<std::mutex> l(g_clickMutex);
-        if (g_clickSound) g_clickSound->Play(2);
-    };
+    // The click sound is the character screens' one (CreateDropItemSound and its partners).
     // System lines: empty sender, also shown over the game view.
     hooks.chatLine = [](const std::string& text, uint32_t colour) {
         V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, false);
