@@ -136,12 +136,14 @@ void CV2Sprite::FreeOwnRecord() {
     if (ownsRecord && record) CV2Database::FreeRecord(record);
     if (ownsRecord) record = nullptr;
     ownsRecord = false;
+    DropRunList();
 }
 
 void CV2Sprite::Release() {
     if (name.empty() || g_boQuitApp.load()) return;
     ActiveSpriteDatabase().Release(name);
     record = nullptr;
+    DropRunList();
     palette = nullptr;
     name.clear();
 }
@@ -150,6 +152,7 @@ void CV2Sprite::AttachRecord(V2SpriteRecord* r, const uint8_t* pal) {
     FreeOwnRecord();
     record = r;
     palette = pal;
+    DropRunList();
 }
 
 int CV2Sprite::Load(const std::string& n, int spare, int paletteMode) { return LoadFromDatabase(n, spare, paletteMode); }
