@@ -34,6 +34,8 @@ struct DDrawSurfaceData {
     uint16_t dstKey = 0;
     // Device context ownership (under the device-context mutex).
     bool dcHeld = false;
+    // A copy of dcHeld readable without the mutex: blits look at it before taking the mutex.
+    std::atomic<bool> dcHeldHint{false};
     std::thread::id dcOwner{};
     // Odd widths: a temporary context over a padded copy, compared with a shadow at release.
     qyx::platform::HDC tempDC = nullptr;
@@ -91,7 +93,7 @@ bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
 }
 
 void WaitForSurfaceDc(DDrawSurfaceData* body) {
-    if (!body) return;
+    if (!body || !body->dcHeldHint.load(std::memory_order_acquire)) return;
     {
         // The usual case: the context is free or ours, so there is no wait to time.
         std::lock_guard<std::mutex> lock(g_dcMutex);
@@ -112,6 +114,7 @@ void ReleaseSurfaceDcOwner(DDrawSurfaceData* body) {
     {
         std::lock_guard<std::mutex> lock(g_dcMutex);
         body->dcHeld = false;
+        body->dcHeldHint.store(false, std::memory_order_release);
         body->dcOwner = std::thread::id{};
     }
     g_dcChanged.notify_all();
@@ -595,6 +598,7 @@ HRESULT DDrawSurface::GetDC(qyx::platform::HDC* dc) {
         }
         if (body->dcHeld) return DDERR_CANTCREATEDC;  // this thread already holds it: no nesting
         body->dcHeld = true;
+        body->dcHeldHint.store(true, std::memory_order_release);
         body->dcOwner = std::this_thread::get_id();
     }
     SurfaceLock lock;

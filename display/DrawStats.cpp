@@ -54,6 +54,8 @@ struct Stats {
     int perfLines = 0;
     std::mutex clockMutex;
     std::function<uint64_t()> clock;
+    // Set while a clock is injected: the steady clock is read without taking the mutex.
+    std::atomic<bool> clockInjected{false};
 };
 
 Stats& S() {
@@ -75,7 +77,7 @@ uint64_t ThisThread() { return static_cast<uint64_t>(SDL_GetCurrentThreadID()); 
 
 uint64_t DrawStatsNowNs() {
     Stats& s = S();
-    {
+    if (s.clockInjected.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(s.clockMutex);
         if (s.clock) return s.clock();
     }
@@ -86,6 +88,7 @@ uint64_t DrawStatsNowNs() {
 
 void SetDrawStatsClock(std::function<uint64_t()> clock) {
     std::lock_guard<std::mutex> lock(S().clockMutex);
+    S().clockInjected.store(static_cast<bool>(clock), std::memory_order_release);
     S().clock = std::move(clock);
 }
 
