@@ -9,9 +9,13 @@
 #include <new>
 
 #include "display/DrawStats.h"
+#include "display/WideBlits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 struct DDrawSurfaceData {
@@ -203,6 +207,45 @@ inline void MirroredKeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t 
         if (in[n - 1 - x] != key) out[x] = in[n - 1 - x];
 }
 
+#if defined(QYX_HAS_WIDE_BLITS)
+// The keyed rows with AVX-512: 32 pixels a step, the key compared into a lane mask.
+QYX_WIDE_BLIT_TARGET void KeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m512i k = _mm512_set1_epi16(short(key));
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m512i s = _mm512_loadu_si512(in + x);
+        const __m512i d = _mm512_loadu_si512(out + x);
+        _mm512_storeu_si512(out + x, _mm512_mask_blend_epi16(_mm512_cmpneq_epi16_mask(s, k), d, s));
+    }
+    if (x < n) {
+        const __mmask32 rest = _bzhi_u32(~0u, unsigned(n - x));
+        const __m512i s = _mm512_maskz_loadu_epi16(rest, in + x);
+        _mm512_mask_storeu_epi16(out + x, _mm512_mask_cmpneq_epi16_mask(rest, s, k), s);
+    }
+}
+
+// out[x] = in[n - 1 - x] where that pixel is not the key.
+QYX_WIDE_BLIT_TARGET void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m512i k = _mm512_set1_epi16(short(key));
+    const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m512i s = _mm512_permutexvar_epi16(reverse, _mm512_loadu_si512(in + n - 32 - x));
+        const __m512i d = _mm512_loadu_si512(out + x);
+        _mm512_storeu_si512(out + x, _mm512_mask_blend_epi16(_mm512_cmpneq_epi16_mask(s, k), d, s));
+    }
+    if (x < n) {
+        // The r pixels left are in[0..r-1]: lane i takes in[r - 1 - i].
+        const int r = n - x;
+        const __mmask32 rest = _bzhi_u32(~0u, unsigned(r));
+        const __m512i index = _mm512_add_epi16(reverse, _mm512_set1_epi16(short(r - 32)));
+        const __m512i s = _mm512_permutexvar_epi16(index, _mm512_maskz_loadu_epi16(rest, in));
+        _mm512_mask_storeu_epi16(out + x, _mm512_mask_cmpneq_epi16_mask(rest, s, k), s);
+    }
+}
+#endif
+
 void FreeDeviceContexts(DDrawSurfaceData* body) {
     using namespace qyx::platform;
     if (body->tempDC) {
@@ -371,16 +414,24 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
     const int dstPitch = dst->width;
 
     if (dw == rw && dh == rh) {
+        void (*keyed)(uint16_t*, const uint16_t*, int, uint16_t) = KeyedRow;
+        void (*mirroredKeyed)(uint16_t*, const uint16_t*, int, uint16_t) = MirroredKeyedRow;
+#if defined(QYX_HAS_WIDE_BLITS)
+        if (qyx::display::WideBlitsEnabled()) {
+            keyed = KeyedRowWide;
+            mirroredKeyed = MirroredKeyedRowWide;
+        }
+#endif
         for (int y = 0; y < dh; ++y) {
             const uint16_t* s = srcBase + size_t(srcTop + y) * srcPitch + srcLeft;
             uint16_t* o = dstBase + size_t(y) * dstPitch;
             if (!mirror && !srcKeyOn && !dstKeyOn) {
                 memcpy(o, s, size_t(dw) * 2);
             } else if (!mirror && srcKeyOn && !dstKeyOn) {
-                KeyedRow(o, s, dw, srcKey);
+                keyed(o, s, dw, srcKey);
             } else if (mirror && !dstKeyOn) {
                 if (srcKeyOn)
-                    MirroredKeyedRow(o, s, dw, srcKey);
+                    mirroredKeyed(o, s, dw, srcKey);
                 else
                     MirroredRow(o, s, dw);
             } else {
