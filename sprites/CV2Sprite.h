@@ -168,6 +168,15 @@ public:
         uint32_t lutGeneration = 0, coloursGeneration = 0;
         std::vector<Run> runs;
         std::vector<uint16_t> colours;
+        // For the wide drawer: the whole sprite as rows of `imageStride` colours (a multiple of
+        // 32), with one bit a pixel for the pixels drawn and for the shadow pixels of either
+        // checkerboard phase, and the same mirrored. Built for a lut generation, only when the runs
+        // of every row lie apart (imageStride 0: none).
+        uint32_t imageStride = 0;
+        uint32_t imageGeneration = 0;
+        bool imageTried = false;
+        std::vector<uint16_t> image, mirroredImage;
+        std::vector<uint32_t> drawBits, mirroredDrawBits, shadowBits[2];
     };
 
 protected:
@@ -183,6 +192,9 @@ protected:
     const uint16_t* RunLut(const uint8_t* pal);
     // The runs of the held run-coded record with their colours through `pal`.
     const RunColours& RunList(const uint8_t* pal);
+    // Builds the whole-sprite image of the wide drawer for the current run list; false when the
+    // runs overlap.
+    bool RunImage();
     void DropRunList();
 
 private:

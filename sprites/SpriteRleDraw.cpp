@@ -193,6 +193,31 @@ QYX_AVX512_TARGET void WalkRunsAvx512(const RunWalk& w) {
 #include "sprites/SpriteRleWalk.inl"
 }
 
+// A whole sprite inside the clip, without outlines: 32 pixels a step from the sprite's image,
+// the drawn and the shadow pixels chosen by lane masks.
+QYX_AVX512_TARGET void DrawRleImageAvx512(const CV2Sprite::RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
+                                           int64_t sx, int64_t sy, int H, bool mirrored, bool shadows) {
+    const uint32_t S = rc.imageStride, words = S / 32;
+    const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
+    const uint32_t* draw = mirrored ? rc.mirroredDrawBits.data() : rc.drawBits.data();
+    const __m512i zero = _mm512_setzero_si512();
+    for (int y = 0; y < H; ++y) {
+        const int64_t ty = sy + y;
+        uint16_t* out = pixels + ptrdiff_t(ty) * pitch + sx;
+        // The shadow pixels of a row are those on a 4-byte boundary on even rows and the others on
+        // odd rows: column c is blackened when its parity equals the row's phase.
+        const int phase = int(((reinterpret_cast<uintptr_t>(out) >> 1) + uint64_t(ty)) & 1);
+        const uint32_t* shadow = shadows ? rc.shadowBits[phase].data() + size_t(y) * words : nullptr;
+        const uint16_t* in = image + size_t(y) * S;
+        const uint32_t* bits = draw + size_t(y) * words;
+        for (uint32_t k = 0; k < words; ++k) {
+            const __mmask32 z = shadow ? __mmask32(shadow[k]) : __mmask32(0);
+            const __m512i v = _mm512_mask_mov_epi16(_mm512_loadu_si512(in + 32 * k), z, zero);
+            _mm512_mask_storeu_epi16(out + 32 * k, __mmask32(bits[k]) | z, v);
+        }
+    }
+}
+
 #endif
 
 void WalkRuns(const RunWalk& w) {
@@ -232,6 +257,60 @@ void CV2Sprite::DropRunList() {
     runColours->runs.shrink_to_fit();
     runColours->colours.clear();
     runColours->colours.shrink_to_fit();
+    runColours->imageTried = false;
+    runColours->imageStride = 0;
+    for (auto* v : {&runColours->image, &runColours->mirroredImage}) std::vector<uint16_t>().swap(*v);
+    for (auto* v : {&runColours->drawBits, &runColours->mirroredDrawBits, &runColours->shadowBits[0],
+                    &runColours->shadowBits[1]})
+        std::vector<uint32_t>().swap(*v);
+}
+
+bool CV2Sprite::RunImage() {
+    RunColours& rc = *runColours;
+    if (rc.imageTried && rc.imageGeneration == rc.coloursGeneration) return rc.imageStride != 0;
+    rc.imageTried = true;
+    rc.imageGeneration = rc.coloursGeneration;
+    rc.imageStride = 0;
+    const int W = record->width, H = record->height;
+    const uint32_t S = (uint32_t(W) + 31u) & ~31u, words = S / 32;
+    // Runs that overlap on a row would need the order of their writes kept: those sprites keep
+    // the run walk.
+    int previousRow = -1, previousEnd = 0;
+    for (const RunColours::Run& r : rc.runs) {
+        if (r.start >= W) continue;
+        if (r.row == previousRow && r.start < previousEnd) return false;
+        previousRow = r.row;
+        previousEnd = std::min<int>(r.start + r.count, W);
+    }
+    rc.image.assign(size_t(S) * H, 0);
+    rc.mirroredImage.assign(size_t(S) * H, 0);
+    for (auto* v : {&rc.drawBits, &rc.mirroredDrawBits, &rc.shadowBits[0], &rc.shadowBits[1]})
+        v->assign(size_t(words) * H, 0);
+    auto set = [&](std::vector<uint32_t>& bits, int row, int column) {
+        bits[size_t(row) * words + uint32_t(column) / 32] |= 1u << (column % 32);
+    };
+    for (const RunColours::Run& r : rc.runs) {
+        if (r.start >= W) continue;
+        const int end = std::min<int>(r.start + r.count, W), count = end - r.start;
+        for (int c = r.start; c < end; ++c) {
+            if (r.kind == 0) {
+                const uint16_t colour = rc.colours[r.colour + uint32_t(c - r.start)];
+                rc.image[size_t(r.row) * S + c] = colour;
+                rc.mirroredImage[size_t(r.row) * S + (W - 1 - c)] = colour;
+                set(rc.drawBits, r.row, c);
+                set(rc.mirroredDrawBits, r.row, W - 1 - c);
+            } else if (count == 1) {
+                // A lone shadow pixel is blackened whatever its place.
+                set(rc.shadowBits[0], r.row, c);
+                set(rc.shadowBits[1], r.row, c);
+            } else {
+                // Column c is blackened in the phase of its own parity (see DrawRleImage).
+                set(rc.shadowBits[c & 1], r.row, c);
+            }
+        }
+    }
+    rc.imageStride = S;
+    return true;
 }
 
 const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
@@ -283,6 +362,7 @@ const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
         rc.runsWidth = record->width;
         rc.runsHeight = record->height;
         rc.coloursGeneration = rc.lutGeneration - 1;
+        rc.imageTried = false;
     }
     if (rc.coloursGeneration != rc.lutGeneration) {
         for (const RunColours::Run& r : rc.runs) {
@@ -388,6 +468,15 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     const RunColours& list = RunList(pal);
 
     const uint32_t flags = params->flags;
+#if defined(QYX_HAS_WIDE_BLITS)
+    // The common draw, the whole sprite visible and no outline, goes through the sprite's image.
+    if (!(flags & (DrawOutline | DrawOutlineOnly)) && colLo == 0 && colHi == W && sy >= clip.top &&
+        int64_t(sy) + H <= clip.bottom && qyx::display::WideBlitsEnabled() && RunImage()) {
+        DrawRleImageAvx512(*runColours, pixels, pitch, sx, sy, H, mirrored, !mirrored && !g_boPlainSpriteDraw);
+        target->Unlock(nullptr);
+        return 0;
+    }
+#endif
     RunWalk w;
     w.first = list.runs.data();
     w.last = list.runs.data() + list.runs.size();

@@ -108,7 +108,7 @@ void ReferenceDraw(const std::vector<uint8_t>& code, int W, int H, const std::ve
 }
 
 // Random run code: rows of runs of every length class, some shadows and other kinds, control
-// bytes 1, 2 and (rarely) larger ones, sometimes cut short.
+// bytes 1, 2 and (rarely) larger ones, runs over runs, sometimes cut short.
 std::vector<uint8_t> RandomCode(std::mt19937& rng, int W, int H) {
     std::vector<uint8_t> code;
     for (int row = 0; row < H; ++row) {
@@ -120,7 +120,9 @@ std::vector<uint8_t> RandomCode(std::mt19937& rng, int W, int H) {
                                              : lengthClass == 2 ? 16 + int(rng() % 40) : int(rng() % 90);
             const int roll = int(rng() % 20);
             const uint8_t kind = roll < 14 ? 0 : roll < 19 ? 1 : uint8_t(2 + rng() % 5);
-            const int start = rng() % 30 == 0 ? -int(rng() % 5) - 1 : x;
+            // Now and then a run left of the column limit or over the previous run.
+            const int roll2 = int(rng() % 30);
+            const int start = roll2 == 0 ? -int(rng() % 5) - 1 : roll2 == 1 ? std::max(0, x - 1 - int(rng() % 10)) : x;
             code.push_back(uint8_t(start));
             code.push_back(uint8_t(uint16_t(start) >> 8));
             code.push_back(uint8_t(n / 4));
@@ -150,7 +152,7 @@ TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
     std::mt19937 rng(2024);
     const auto palette = TestPalette();
     const bool wide = qyx::display::WideBlitsAvailable();
-    for (int sprite = 0; sprite < 60; ++sprite) {
+    for (int sprite = 0; sprite < 80; ++sprite) {
         const int W = 1 + int(rng() % 120), H = 1 + int(rng() % 20);
         std::vector<uint8_t> code = RandomCode(rng, W, H);
         if (code.empty()) continue;
@@ -163,13 +165,17 @@ TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
         CV2Sprite drawn;
         drawn.AttachRecord(&record, palette.data());
         for (int draw = 0; draw < 12; ++draw) {
-            const int tw = 20 + int(rng() % 140), th = 4 + int(rng() % 30);  // odd and even widths
-            const int sx = int(rng() % (tw + 40)) - 30, sy = int(rng() % (th + 20)) - 15;
+            // Every third draw has the whole sprite inside the target (the usual draw).
+            const bool inside = draw % 3 == 0;
+            const int tw = inside ? W + 3 + int(rng() % 9) : 20 + int(rng() % 140);  // odd and even widths
+            const int th = inside ? H + 1 + int(rng() % 4) : 4 + int(rng() % 30);
+            const int sx = inside ? int(rng() % 3) : int(rng() % (tw + 40)) - 30;
+            const int sy = inside ? int(rng() % 2) : int(rng() % (th + 20)) - 15;
             const uint32_t flagChoices[] = {0, DrawMirrored, DrawOutline, DrawOutline | DrawMirrored,
                                             DrawOutline | DrawOutlineOnly, DrawOutlineOnly | DrawMirrored};
-            const uint32_t flags = flagChoices[rng() % 6] | DrawRawPosition;
+            const uint32_t flags = flagChoices[inside ? rng() % 2 : rng() % 6] | DrawRawPosition;
             const RECT clip{LONG(rng() % 30) - 5, LONG(rng() % 10) - 3, LONG(tw - rng() % 30), LONG(th - rng() % 8)};
-            const bool clipped = rng() % 2 == 0;
+            const bool clipped = !inside && rng() % 2 == 0;
             const bool plainDraw = rng() % 5 == 0;
             const auto bg = Background(tw, th, uint32_t(draw));
 
