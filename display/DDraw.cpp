@@ -208,6 +208,34 @@ inline void MirroredKeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t 
 }
 
 #if defined(QYX_HAS_WIDE_BLITS)
+// The keyed rows with AVX2: 16 pixels a step, the rest by the SSE2 rows.
+QYX_AVX2_BLIT_TARGET void KeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m256i k = _mm256_set1_epi16(short(key));
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, k)));
+    }
+    KeyedRow(out + x, in + x, n - x, key);
+}
+
+QYX_AVX2_BLIT_TARGET void MirroredKeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m256i k = _mm256_set1_epi16(short(key));
+    // Reverses the words within each 128-bit half; the halves are swapped after.
+    const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                                             11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + n - 16 - x));
+        s = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(s, reverse), 0x4E);  // halves swapped
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, k)));
+    }
+    // The n - x pixels left come from in[0 .. n - x - 1].
+    MirroredKeyedRow(out + x, in, n - x, key);
+}
+
 // The keyed rows with AVX-512: 32 pixels a step, the key compared into a lane mask.
 QYX_WIDE_BLIT_TARGET void KeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m512i k = _mm512_set1_epi16(short(key));
@@ -417,9 +445,17 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
         void (*keyed)(uint16_t*, const uint16_t*, int, uint16_t) = KeyedRow;
         void (*mirroredKeyed)(uint16_t*, const uint16_t*, int, uint16_t) = MirroredKeyedRow;
 #if defined(QYX_HAS_WIDE_BLITS)
-        if (qyx::display::WideBlitsEnabled()) {
-            keyed = KeyedRowWide;
-            mirroredKeyed = MirroredKeyedRowWide;
+        switch (qyx::display::BlitLevelInUse()) {
+            case qyx::display::BlitLevel::Avx512:
+                keyed = KeyedRowWide;
+                mirroredKeyed = MirroredKeyedRowWide;
+                break;
+            case qyx::display::BlitLevel::Avx2:
+                keyed = KeyedRowAvx2;
+                mirroredKeyed = MirroredKeyedRowAvx2;
+                break;
+            case qyx::display::BlitLevel::Sse2:
+                break;
         }
 #endif
         for (int y = 0; y < dh; ++y) {

@@ -4,22 +4,30 @@
 
 namespace qyx::display {
 namespace {
-std::atomic<bool> g_wideOff{false};
+std::atomic<int> g_limit{int(BlitLevel::Avx512)};
 }
 
-bool WideBlitsAvailable() {
+BlitLevel BlitLevelAvailable() {
 #if defined(QYX_HAS_WIDE_BLITS)
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi") &&
-                            __builtin_cpu_supports("bmi2");
-    return has;
+    static const BlitLevel level = [] {
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"))
+            return BlitLevel::Avx512;
+        if (__builtin_cpu_supports("avx2")) return BlitLevel::Avx2;
+        return BlitLevel::Sse2;
+    }();
+    return level;
 #else
-    return false;
+    return BlitLevel::Sse2;
 #endif
 }
 
-bool WideBlitsEnabled() { return !g_wideOff.load(std::memory_order_relaxed) && WideBlitsAvailable(); }
+BlitLevel BlitLevelInUse() {
+    const int limit = g_limit.load(std::memory_order_relaxed);
+    const int available = int(BlitLevelAvailable());
+    return BlitLevel(limit < available ? limit : available);
+}
 
-void EnableWideBlits(bool on) { g_wideOff.store(!on, std::memory_order_relaxed); }
+void LimitBlitLevel(BlitLevel level) { g_limit.store(int(level), std::memory_order_relaxed); }
 
 }  // namespace qyx::display

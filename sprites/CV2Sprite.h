@@ -170,8 +170,8 @@ public:
         std::vector<uint16_t> colours;
         // For the wide drawer: the whole sprite as rows of `imageStride` colours (a multiple of
         // 32), with one bit a pixel for the pixels drawn and for the shadow pixels of either
-        // checkerboard phase, and the same mirrored. Built for a lut generation, only when the runs
-        // of every row lie apart (imageStride 0: none).
+        // checkerboard phase, and the drawn ones mirrored (built on the first mirrored draw). Built
+        // for a lut generation, only when the runs of every row lie apart (imageStride 0: none).
         uint32_t imageStride = 0;
         uint32_t imageGeneration = 0;
         bool imageTried = false;
@@ -192,9 +192,10 @@ protected:
     const uint16_t* RunLut(const uint8_t* pal);
     // The runs of the held run-coded record with their colours through `pal`.
     const RunColours& RunList(const uint8_t* pal);
-    // Builds the whole-sprite image of the wide drawer for the current run list; false when the
-    // runs overlap.
-    bool RunImage();
+    // The whole-sprite image of the wide drawers for the current run list (and its mirrored form
+    // when asked); false when the runs overlap.
+    bool RunImage(bool mirrored);
+    void BuildRunImage();
     void DropRunList();
 
 private:

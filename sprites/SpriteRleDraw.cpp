@@ -200,7 +200,6 @@ QYX_AVX512_TARGET void DrawRleImageAvx512(const CV2Sprite::RunColours& rc, uint1
     const uint32_t S = rc.imageStride, words = S / 32;
     const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
     const uint32_t* draw = mirrored ? rc.mirroredDrawBits.data() : rc.drawBits.data();
-    const __m512i zero = _mm512_setzero_si512();
     for (int y = 0; y < H; ++y) {
         const int64_t ty = sy + y;
         uint16_t* out = pixels + ptrdiff_t(ty) * pitch + sx;
@@ -210,19 +209,60 @@ QYX_AVX512_TARGET void DrawRleImageAvx512(const CV2Sprite::RunColours& rc, uint1
         const uint32_t* shadow = shadows ? rc.shadowBits[phase].data() + size_t(y) * words : nullptr;
         const uint16_t* in = image + size_t(y) * S;
         const uint32_t* bits = draw + size_t(y) * words;
-        for (uint32_t k = 0; k < words; ++k) {
-            const __mmask32 z = shadow ? __mmask32(shadow[k]) : __mmask32(0);
-            const __m512i v = _mm512_mask_mov_epi16(_mm512_loadu_si512(in + 32 * k), z, zero);
-            _mm512_mask_storeu_epi16(out + 32 * k, __mmask32(bits[k]) | z, v);
-        }
+        // The image is 0 wherever no pixel is drawn, shadow pixels included.
+        for (uint32_t k = 0; k < words; ++k)
+            _mm512_mask_storeu_epi16(out + 32 * k, __mmask32(bits[k] | (shadow ? shadow[k] : 0)),
+                                     _mm512_loadu_si512(in + 32 * k));
     }
 }
 
 #endif
 
+#if defined(QYX_HAS_WIDE_BLITS)
+// The same with AVX2: 16 pixels a step, the masks widened from their bits to lanes; the columns
+// past the last whole step one at a time.
+// Sixteen bits widened to sixteen lanes of all ones or zeros.
+QYX_AVX2_BLIT_TARGET __attribute__((always_inline)) inline __m256i Lanes16(uint32_t bits16, __m256i laneBit) {
+    return _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(short(bits16)), laneBit), laneBit);
+}
+
+QYX_AVX2_BLIT_TARGET void DrawRleImageAvx2(const CV2Sprite::RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
+                                           int64_t sx, int64_t sy, int W, int H, bool mirrored, bool shadows) {
+    const uint32_t S = rc.imageStride, words = S / 32;
+    const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
+    const uint32_t* draw = mirrored ? rc.mirroredDrawBits.data() : rc.drawBits.data();
+    const __m256i laneBit = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384,
+                                              short(0x8000));
+    const int steps = W / 16;
+    for (int y = 0; y < H; ++y) {
+        const int64_t ty = sy + y;
+        uint16_t* out = pixels + ptrdiff_t(ty) * pitch + sx;
+        const int phase = int(((reinterpret_cast<uintptr_t>(out) >> 1) + uint64_t(ty)) & 1);
+        const uint32_t* shadow = shadows ? rc.shadowBits[phase].data() + size_t(y) * words : nullptr;
+        const uint16_t* in = image + size_t(y) * S;
+        const uint32_t* bits = draw + size_t(y) * words;
+        for (int k = 0; k < steps; ++k) {
+            // The image is 0 wherever no pixel is drawn, shadow pixels included: the lanes written
+            // are cleared in the target and the image's pixels put in.
+            const int shift = 16 * (k & 1);
+            const uint32_t written = (bits[k >> 1] | (shadow ? shadow[k >> 1] : 0)) >> shift;
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * k));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + 16 * k));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * k),
+                                _mm256_or_si256(_mm256_andnot_si256(Lanes16(written & 0xFFFF, laneBit), d), v));
+        }
+        for (int c = 16 * steps; c < W; ++c) {
+            const uint32_t bit = 1u << (c % 32);
+            if (bits[c / 32] & bit) out[c] = in[c];
+            if (shadow && (shadow[c / 32] & bit)) out[c] = 0;
+        }
+    }
+}
+#endif
+
 void WalkRuns(const RunWalk& w) {
 #if defined(QYX_HAS_WIDE_BLITS)
-    if (qyx::display::WideBlitsEnabled()) return WalkRunsAvx512(w);
+    if (qyx::display::BlitLevelInUse() == qyx::display::BlitLevel::Avx512) return WalkRunsAvx512(w);
 #endif
     WalkRunsPlain(w);
 }
@@ -265,9 +305,30 @@ void CV2Sprite::DropRunList() {
         std::vector<uint32_t>().swap(*v);
 }
 
-bool CV2Sprite::RunImage() {
+bool CV2Sprite::RunImage(bool mirrored) {
     RunColours& rc = *runColours;
-    if (rc.imageTried && rc.imageGeneration == rc.coloursGeneration) return rc.imageStride != 0;
+    if (!rc.imageTried || rc.imageGeneration != rc.coloursGeneration) BuildRunImage();
+    if (!rc.imageStride) return false;
+    if (mirrored && rc.mirroredImage.empty()) {
+        // Built on the first mirrored draw: most sprites are never drawn mirrored.
+        const int W = record->width, H = record->height;
+        const uint32_t S = rc.imageStride, words = S / 32;
+        rc.mirroredImage.assign(size_t(S) * H, 0);
+        rc.mirroredDrawBits.assign(size_t(words) * H, 0);
+        for (int row = 0; row < H; ++row)
+            for (int c = 0; c < W; ++c) {
+                const size_t at = size_t(row) * words;
+                if (!(rc.drawBits[at + uint32_t(c) / 32] & (1u << (c % 32)))) continue;
+                const int m = W - 1 - c;
+                rc.mirroredImage[size_t(row) * S + m] = rc.image[size_t(row) * S + c];
+                rc.mirroredDrawBits[at + uint32_t(m) / 32] |= 1u << (m % 32);
+            }
+    }
+    return true;
+}
+
+void CV2Sprite::BuildRunImage() {
+    RunColours& rc = *runColours;
     rc.imageTried = true;
     rc.imageGeneration = rc.coloursGeneration;
     rc.imageStride = 0;
@@ -278,14 +339,14 @@ bool CV2Sprite::RunImage() {
     int previousRow = -1, previousEnd = 0;
     for (const RunColours::Run& r : rc.runs) {
         if (r.start >= W) continue;
-        if (r.row == previousRow && r.start < previousEnd) return false;
+        if (r.row == previousRow && r.start < previousEnd) return;
         previousRow = r.row;
         previousEnd = std::min<int>(r.start + r.count, W);
     }
     rc.image.assign(size_t(S) * H, 0);
-    rc.mirroredImage.assign(size_t(S) * H, 0);
-    for (auto* v : {&rc.drawBits, &rc.mirroredDrawBits, &rc.shadowBits[0], &rc.shadowBits[1]})
-        v->assign(size_t(words) * H, 0);
+    std::vector<uint16_t>().swap(rc.mirroredImage);
+    std::vector<uint32_t>().swap(rc.mirroredDrawBits);
+    for (auto* v : {&rc.drawBits, &rc.shadowBits[0], &rc.shadowBits[1]}) v->assign(size_t(words) * H, 0);
     auto set = [&](std::vector<uint32_t>& bits, int row, int column) {
         bits[size_t(row) * words + uint32_t(column) / 32] |= 1u << (column % 32);
     };
@@ -296,21 +357,18 @@ bool CV2Sprite::RunImage() {
             if (r.kind == 0) {
                 const uint16_t colour = rc.colours[r.colour + uint32_t(c - r.start)];
                 rc.image[size_t(r.row) * S + c] = colour;
-                rc.mirroredImage[size_t(r.row) * S + (W - 1 - c)] = colour;
                 set(rc.drawBits, r.row, c);
-                set(rc.mirroredDrawBits, r.row, W - 1 - c);
             } else if (count == 1) {
                 // A lone shadow pixel is blackened whatever its place.
                 set(rc.shadowBits[0], r.row, c);
                 set(rc.shadowBits[1], r.row, c);
             } else {
-                // Column c is blackened in the phase of its own parity (see DrawRleImage).
+                // Column c is blackened in the phase of its own parity (see the image drawers).
                 set(rc.shadowBits[c & 1], r.row, c);
             }
         }
     }
     rc.imageStride = S;
-    return true;
 }
 
 const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
@@ -470,9 +528,14 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     const uint32_t flags = params->flags;
 #if defined(QYX_HAS_WIDE_BLITS)
     // The common draw, the whole sprite visible and no outline, goes through the sprite's image.
+    const qyx::display::BlitLevel level = qyx::display::BlitLevelInUse();
     if (!(flags & (DrawOutline | DrawOutlineOnly)) && colLo == 0 && colHi == W && sy >= clip.top &&
-        int64_t(sy) + H <= clip.bottom && qyx::display::WideBlitsEnabled() && RunImage()) {
-        DrawRleImageAvx512(*runColours, pixels, pitch, sx, sy, H, mirrored, !mirrored && !g_boPlainSpriteDraw);
+        int64_t(sy) + H <= clip.bottom && level != qyx::display::BlitLevel::Sse2 && RunImage(mirrored)) {
+        const bool shadows = !mirrored && !g_boPlainSpriteDraw;
+        if (level == qyx::display::BlitLevel::Avx512)
+            DrawRleImageAvx512(*runColours, pixels, pitch, sx, sy, H, mirrored, shadows);
+        else
+            DrawRleImageAvx2(*runColours, pixels, pitch, sx, sy, W, H, mirrored, shadows);
         target->Unlock(nullptr);
         return 0;
     }

@@ -1,4 +1,4 @@
-// The keyed blits take AVX-512 rows on processors that have them. Both forms must give the
+// The keyed blits take AVX2 or AVX-512 rows on processors that have them. Every form must give the
 // pixels of a plain per-pixel copy: random pixels with many keyed ones, every row width around
 // the 32-pixel steps, plain and mirrored, through BltFast and Blt.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ protected:
         SetDirectXDraw(&display);
     }
     void TearDown() override {
-        qyx::display::EnableWideBlits(true);
+        qyx::display::LimitBlitLevel(qyx::display::BlitLevel::Avx512);
         SetDirectXDraw(nullptr);
     }
     DDrawSurface* Make(int w, int h, const std::vector<uint16_t>& px) {
@@ -55,7 +55,8 @@ protected:
 TEST_F(WideBlits, KeyedAndMirroredRowsMatchThePlainCopy) {
     std::mt19937 rng(99);
     const uint16_t key = 0xF81F;
-    const bool wide = qyx::display::WideBlitsAvailable();
+    using qyx::display::BlitLevel;
+    const BlitLevel available = qyx::display::BlitLevelAvailable();
     for (int w : {1, 7, 8, 15, 31, 32, 33, 63, 64, 65, 96, 100, 130}) {
         const int h = 3, tw = w + 9, th = h + 2;
         std::vector<uint16_t> src(size_t(w) * h), bg(size_t(tw) * th);
@@ -73,9 +74,9 @@ TEST_F(WideBlits, KeyedAndMirroredRowsMatchThePlainCopy) {
                     const uint16_t p = mirrored ? src[size_t(y) * w + (w - c0 - 1 - x)] : src[size_t(y) * w + c0 + x];
                     if (p != key) expected[size_t(y + 1) * tw + 5 + x] = p;
                 }
-            for (bool useWide : {false, true}) {
-                if (useWide && !wide) continue;
-                qyx::display::EnableWideBlits(useWide);
+            for (BlitLevel level : {BlitLevel::Sse2, BlitLevel::Avx2, BlitLevel::Avx512}) {
+                if (level > available) continue;
+                qyx::display::LimitBlitLevel(level);
                 DDrawSurface* target = Make(tw, th, bg);
                 if (!mirrored) {
                     RECT r{c0, 0, w, h};
@@ -87,7 +88,7 @@ TEST_F(WideBlits, KeyedAndMirroredRowsMatchThePlainCopy) {
                     RECT r{0, 0, w - c0, h}, d{5, 1, 5 + w - c0, 1 + h};
                     ASSERT_EQ(target->Blt(&d, sprite, &r, DDBLT_KEYSRC | DDBLT_DDFX, &fx), DD_OK);
                 }
-                EXPECT_EQ(Read(target), expected) << "width " << w << " mirrored " << mirrored << " wide " << useWide;
+                EXPECT_EQ(Read(target), expected) << "width " << w << " mirrored " << mirrored << " level " << int(level);
                 target->Release();
             }
         }

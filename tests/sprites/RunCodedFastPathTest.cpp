@@ -1,4 +1,5 @@
-// The run-coded drawer walks a run list built once per sprite, with copies in SSE2 or AVX-512.
+// The run-coded drawer walks a run list built once per sprite, or draws a whole visible sprite
+// from an image of it, with copies in SSE2, AVX2 or AVX-512.
 // Every form must give exactly the pixels of the plain walk straight over the run code, on random
 // sprites: pixel and shadow runs, other kinds, every control byte, truncated code, odd target
 // widths (the shadow checkerboard follows the pixel's address), clipping, mirroring and outlines.
@@ -151,7 +152,8 @@ protected:
 TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
     std::mt19937 rng(2024);
     const auto palette = TestPalette();
-    const bool wide = qyx::display::WideBlitsAvailable();
+    using qyx::display::BlitLevel;
+    const BlitLevel available = qyx::display::BlitLevelAvailable();
     for (int sprite = 0; sprite < 80; ++sprite) {
         const int W = 1 + int(rng() % 120), H = 1 + int(rng() % 20);
         std::vector<uint8_t> code = RandomCode(rng, W, H);
@@ -181,9 +183,9 @@ TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
 
             std::vector<uint16_t> expected = bg;
             ReferenceDraw(code, W, H, palette, expected, tw, th, sx, sy, clipped ? &clip : nullptr, flags, plainDraw);
-            for (bool useWide : {false, true}) {
-                if (useWide && !wide) continue;
-                qyx::display::EnableWideBlits(useWide);
+            for (BlitLevel level : {BlitLevel::Sse2, BlitLevel::Avx2, BlitLevel::Avx512}) {
+                if (level > available) continue;
+                qyx::display::LimitBlitLevel(level);
                 OwnedSurface target(tw, th);
                 WritePixels(target, bg);
                 SpriteDrawParams p;
@@ -195,12 +197,12 @@ TEST_F(RunCodedFastPath, EveryFormDrawsThePixelsOfThePlainWalk) {
                 EXPECT_EQ(drawn.DrawEx(sx, sy, &p, nullptr), 0);
                 g_boPlainSpriteDraw = 0;
                 ASSERT_EQ(ReadPixels(target), expected)
-                    << "sprite " << sprite << " draw " << draw << " wide " << useWide << " flags " << flags;
+                    << "sprite " << sprite << " draw " << draw << " level " << int(level) << " flags " << flags;
             }
         }
         record.data = nullptr;
     }
-    qyx::display::EnableWideBlits(true);
+    qyx::display::LimitBlitLevel(BlitLevel::Avx512);
 }
 
 TEST_F(RunCodedFastPath, ANewPaletteOrRecordIsDrawnWithItsOwnColours) {
