@@ -209,7 +209,7 @@ inline void MirroredKeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t 
 
 #if defined(QYX_HAS_WIDE_BLITS)
 // The keyed rows with AVX2: 16 pixels a step, the rest by the SSE2 rows.
-QYX_AVX2_BLIT_TARGET void KeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+QYX_AVX2_BLIT_TARGET inline void KeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m256i k = _mm256_set1_epi16(short(key));
     int x = 0;
     for (; x + 16 <= n; x += 16) {
@@ -220,7 +220,7 @@ QYX_AVX2_BLIT_TARGET void KeyedRowAvx2(uint16_t* out, const uint16_t* in, int n,
     KeyedRow(out + x, in + x, n - x, key);
 }
 
-QYX_AVX2_BLIT_TARGET void MirroredKeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+QYX_AVX2_BLIT_TARGET inline void MirroredKeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m256i k = _mm256_set1_epi16(short(key));
     // Reverses the words within each 128-bit half; the halves are swapped after.
     const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
@@ -237,7 +237,7 @@ QYX_AVX2_BLIT_TARGET void MirroredKeyedRowAvx2(uint16_t* out, const uint16_t* in
 }
 
 // The keyed rows with AVX-512: 32 pixels a step, the key compared into a lane mask.
-QYX_WIDE_BLIT_TARGET void KeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+QYX_WIDE_BLIT_TARGET inline void KeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m512i k = _mm512_set1_epi16(short(key));
     int x = 0;
     for (; x + 32 <= n; x += 32) {
@@ -253,7 +253,7 @@ QYX_WIDE_BLIT_TARGET void KeyedRowWide(uint16_t* out, const uint16_t* in, int n,
 }
 
 // out[x] = in[n - 1 - x] where that pixel is not the key.
-QYX_WIDE_BLIT_TARGET void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+QYX_WIDE_BLIT_TARGET inline void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
     const __m512i k = _mm512_set1_epi16(short(key));
     const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
                                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
@@ -271,6 +271,36 @@ QYX_WIDE_BLIT_TARGET void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in
         const __m512i s = _mm512_permutexvar_epi16(index, _mm512_maskz_loadu_epi16(rest, in));
         _mm512_mask_storeu_epi16(out + x, _mm512_mask_cmpneq_epi16_mask(rest, s, k), s);
     }
+}
+#endif
+
+// The keyed rows over a rectangle: `h` rows of `w` pixels, pitches in pixels.
+using KeyedRect = void (*)(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                           uint16_t key);
+void KeyedRectSse2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                   uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRow(out + y * outPitch, in + y * inPitch, w, key);
+}
+void MirroredKeyedRectSse2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                           uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRow(out + y * outPitch, in + y * inPitch, w, key);
+}
+#if defined(QYX_HAS_WIDE_BLITS)
+QYX_AVX2_BLIT_TARGET void KeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
+                                        int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_AVX2_BLIT_TARGET void MirroredKeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
+                                                ptrdiff_t inPitch, int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_WIDE_BLIT_TARGET void KeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
+                                        int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRowWide(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_WIDE_BLIT_TARGET void MirroredKeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
+                                                ptrdiff_t inPitch, int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRowWide(out + y * outPitch, in + y * inPitch, w, key);
 }
 #endif
 
@@ -442,34 +472,31 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
     const int dstPitch = dst->width;
 
     if (dw == rw && dh == rh) {
-        void (*keyed)(uint16_t*, const uint16_t*, int, uint16_t) = KeyedRow;
-        void (*mirroredKeyed)(uint16_t*, const uint16_t*, int, uint16_t) = MirroredKeyedRow;
+        if (srcKeyOn && !dstKeyOn) {
+            // Keyed copies, the common sprite blit: the row loop of the chosen vector form.
+            KeyedRect rect = mirror ? MirroredKeyedRectSse2 : KeyedRectSse2;
 #if defined(QYX_HAS_WIDE_BLITS)
-        switch (qyx::display::BlitLevelInUse()) {
-            case qyx::display::BlitLevel::Avx512:
-                keyed = KeyedRowWide;
-                mirroredKeyed = MirroredKeyedRowWide;
-                break;
-            case qyx::display::BlitLevel::Avx2:
-                keyed = KeyedRowAvx2;
-                mirroredKeyed = MirroredKeyedRowAvx2;
-                break;
-            case qyx::display::BlitLevel::Sse2:
-                break;
-        }
+            switch (qyx::display::BlitLevelInUse()) {
+                case qyx::display::BlitLevel::Avx512:
+                    rect = mirror ? MirroredKeyedRectWide : KeyedRectWide;
+                    break;
+                case qyx::display::BlitLevel::Avx2:
+                    rect = mirror ? MirroredKeyedRectAvx2 : KeyedRectAvx2;
+                    break;
+                case qyx::display::BlitLevel::Sse2:
+                    break;
+            }
 #endif
+            rect(dstBase, dstPitch, srcBase + size_t(srcTop) * srcPitch + srcLeft, srcPitch, dw, dh, srcKey);
+            return;
+        }
         for (int y = 0; y < dh; ++y) {
             const uint16_t* s = srcBase + size_t(srcTop + y) * srcPitch + srcLeft;
             uint16_t* o = dstBase + size_t(y) * dstPitch;
             if (!mirror && !srcKeyOn && !dstKeyOn) {
                 memcpy(o, s, size_t(dw) * 2);
-            } else if (!mirror && srcKeyOn && !dstKeyOn) {
-                keyed(o, s, dw, srcKey);
-            } else if (mirror && !dstKeyOn) {
-                if (srcKeyOn)
-                    mirroredKeyed(o, s, dw, srcKey);
-                else
-                    MirroredRow(o, s, dw);
+            } else if (mirror && !srcKeyOn && !dstKeyOn) {
+                MirroredRow(o, s, dw);
             } else {
                 for (int x = 0; x < dw; ++x) {
                     const uint16_t p = mirror ? s[rw - 1 - x] : s[x];
