@@ -172,6 +172,8 @@ void ResourceLoaderThread() {
 
 void LoaderThread() {
     CreateFonts();
+    CreateTextServices();
+    FillDisplayColourTables();
     ShowLoadingScreen();
     StartSound();
     InstallGameDispatcher();
@@ -198,6 +200,7 @@ void JoinLoaderThreads(uint32_t timeoutMs) {
 }
 
 void FreeLoaderResources() {
+    FreeTextServices();
     for (auto& font : g_gameFonts) {
         if (font) pt::PortableDeleteObject(font);
         font = nullptr;

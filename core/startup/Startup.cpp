@@ -79,6 +79,7 @@ void Trace(const char* fmt, ...) {
 void ConstructProcessServices() {
     // 1. The exit state, and the game's private font for this process only.
     ExitState::Instance();
+    WireCoreServices();
     // 2. The thread locks.
     GetGameLogicLock();
     GetDispatchLock();
@@ -154,6 +155,7 @@ void InstallExitHooks() {
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    WireRender13(h);
     ExitState::Instance().SetHooks(h);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ExitState.h"
+
 namespace startup {
 
 // The process-wide services, built in their fixed order before anything else runs.
@@ -48,8 +50,17 @@ void JoinLoaderThreads(uint32_t timeoutMs);
 // Fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();
 
+// Lower-area services wired at start-up: the data files' index-error exit (before anything reads
+// a data file), the font list and font manager (loader), the colour lookup tables of the sprite
+// blends (loader, once the display exists), and their release (shutdown).
+void WireCoreServices();
+void CreateTextServices();
+void FillDisplayColourTables();
+void FreeTextServices();
+
 // The exit hooks of the exit state.
 void InstallExitHooks();
+void WireRender13(ExitState::Hooks& exitHooks);
 
 // One trace line (printf form).
 void Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
