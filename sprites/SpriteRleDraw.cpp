@@ -1,7 +1,9 @@
 // Drawing of run-coded sprites into the locked target: checkerboard shadows, clipping run by run,
 // mirroring and outlines. The run code is read once per held record into a list of drawable runs
 // whose pixels are kept converted to the palette's colours, so a draw is a walk over that list
-// with plain copies.
+// with plain copies. Where the processor has AVX2 or AVX-512, a sprite drawn whole (inside the
+// clip, no outline) goes through an image of it built once: its colours with bit masks of the
+// drawn and the shadow pixels, 16 or 32 pixels a step.
 //
 // Run code: runs of {u16 start, u8 high, u8 low, u8 kind, [4 x high + low pixel bytes when kind is
 // 0], u8 control}; kind 1 is a shadow run, other non-zero kinds have no pixels and draw nothing.
@@ -126,9 +128,7 @@ inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
         k -= 2;
     }
 }
-}  // namespace
 
-namespace {
 // The state of one draw's walk over its run list.
 struct RunWalk {
     const CV2Sprite::RunColours::Run* first = nullptr;
