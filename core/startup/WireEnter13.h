@@ -1,0 +1,32 @@
+// Wiring of entering the world: the map view and the world objects (world/) serve the game
+// flow's placements, the entry thread and the world-message handlers (game/), and those
+// handlers are registered with the dispatcher.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Clock.h"
+
+namespace startup {
+
+struct Enter13Options {
+    // A line for the chat log (sender, text, colour 0x00BBGGRR, on-screen copy). Default: the
+    // debug log, until the chat window registers itself.
+    std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
+    // Ends the program without logout (the close marker of the program's own closes).
+    std::function<void()> closeWithoutLogout;
+    // A localized text (default: the text table).
+    std::function<std::string(int)> text;
+    // Clock of the wait before that close.
+    IClock* clock = nullptr;
+    // Whether the world-message handlers are registered with the process-wide dispatcher.
+    bool registerHandlers = true;
+};
+
+// Installs everything; call once at start-up after the dispatcher is installed.
+void WireEnter13(Enter13Options options = {});
+// Removes the registrations (tests).
+void UnwireEnter13();
+
+}  // namespace startup
