@@ -173,6 +173,8 @@ void ResourceLoaderThread() {
 
 void LoaderThread() {
     CreateFonts();
+    CreateTextServices();
+    FillDisplayColourTables();
     ShowLoadingScreen();
     StartSound();
     InstallGameDispatcher();
@@ -200,6 +202,7 @@ void JoinLoaderThreads(uint32_t timeoutMs) {
 }
 
 void FreeLoaderResources() {
+    FreeTextServices();
     for (auto& font : g_gameFonts) {
         if (font) pt::PortableDeleteObject(font);
         font = nullptr;

@@ -79,6 +79,7 @@ void Trace(const char* fmt, ...) {
 void ConstructProcessServices() {
     // 1. The exit state, and the game's private font for this process only.
     ExitState::Instance();
+    WireCoreServices();
     // 2. The thread locks.
     GetGameLogicLock();
     GetDispatchLock();

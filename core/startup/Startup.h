@@ -48,6 +48,14 @@ void JoinLoaderThreads(uint32_t timeoutMs);
 // Fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();
 
+// Lower-area services wired at start-up: the data files' index-error exit (before anything reads
+// a data file), the font list and font manager (loader), the colour lookup tables of the sprite
+// blends (loader, once the display exists), and their release (shutdown).
+void WireCoreServices();
+void CreateTextServices();
+void FillDisplayColourTables();
+void FreeTextServices();
+
 // The exit hooks of the exit state.
 void InstallExitHooks();
 
