@@ -273,6 +273,12 @@ void WireEnter13(Enter13Options options) {
     if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
 }
 
+WorldMessageTarget& Enter13Target() {
+    std::lock_guard<std::mutex> l(g_wireMutex);
+    if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
+    return *g_adapter;
+}
+
 void UnwireEnter13() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);

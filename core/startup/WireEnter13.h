@@ -8,6 +8,8 @@
 
 #include "core/Clock.h"
 
+class WorldMessageTarget;
+
 namespace startup {
 
 struct Enter13Options {
@@ -28,5 +30,7 @@ struct Enter13Options {
 void WireEnter13(Enter13Options options = {});
 // Removes the registrations (tests).
 void UnwireEnter13();
+// The world as the world-message handlers see it (after WireEnter13).
+WorldMessageTarget& Enter13Target();
 
 }  // namespace startup
