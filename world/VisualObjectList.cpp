@@ -77,7 +77,8 @@ bool VisualObjectList::InView(const VRKObject& o) const {
            std::abs(int64_t(o.y) - centreY_) <= halfY_ + kViewMargin;
 }
 
-void VisualObjectList::AddObject(const ObjectSpawn& s) {
+bool VisualObjectList::AddObject(const ObjectSpawn& s) {
+    if (objects_.size() >= kMaxObjects && objects_.find(s.id) == objects_.end()) return false;
     auto o = std::make_unique<VRKObject>();
     o->id = s.id;
     o->type = s.type;
@@ -90,6 +91,7 @@ void VisualObjectList::AddObject(const ObjectSpawn& s) {
     o->state = 1;
     objects_[s.id] = std::move(o);
     count_ = static_cast<int32_t>(objects_.size());
+    return true;
 }
 
 VRKObject* VisualObjectList::Find(uint32_t id) {
@@ -121,12 +123,11 @@ void VisualObjectList::UpdateObjects(bool fullRateTick) {
         if (o.moving) {
             o.x = StepToward(o.x, o.moveX);
             o.y = StepToward(o.y, o.moveY);
-            if (o.x == o.moveX && o.y == o.moveY) {
-                o.moving = false;
-                if (o.type == objtype::kMissile) {  // a missile ends at its target
-                    it = objects_.erase(it);
-                    continue;
-                }
+            const bool arrived = o.x == o.moveX && o.y == o.moveY;
+            if (arrived) o.moving = false;
+            if ((arrived && o.type == objtype::kMissile) || !InView(o)) {  // a missile ends at its target
+                it = objects_.erase(it);
+                continue;
             }
         }
         ++it;

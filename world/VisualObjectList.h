@@ -41,6 +41,9 @@ public:
     static constexpr int32_t kFirstLocalId = -10000;
     // Objects farther than this many cells beyond the half view are dropped.
     static constexpr int32_t kViewMargin = 4;
+    // More objects than this are not added: a flood of server messages cannot grow the list
+    // without bound.
+    static constexpr size_t kMaxObjects = 8192;
 
     static VisualObjectList& Instance();
     VisualObjectList();
@@ -54,6 +57,8 @@ public:
     // its start state.
     void Reset();
     void RemoveAll();
+    // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
+    // range (a missile flying off) are dropped.
     void UpdateObjects(bool fullRateTick);
 
     VRKObject& GetOwnObject() { return own_; }
@@ -65,8 +70,8 @@ public:
     int32_t CentreX() const { return centreX_; }
     int32_t CentreY() const { return centreY_; }
 
-    // Adds an object (an existing id is replaced).
-    void AddObject(const ObjectSpawn& spawn);
+    // Adds an object (an existing id is replaced); false when the list is full.
+    bool AddObject(const ObjectSpawn& spawn);
     // Queues the object's move to a cell; false when it is not in the list.
     bool MoveObject(uint32_t id, int32_t x, int32_t y);
     VRKObject* Find(uint32_t id);

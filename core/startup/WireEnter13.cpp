@@ -1,6 +1,7 @@
 #include "core/startup/WireEnter13.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "core/CharacterOptions.h"
@@ -44,8 +45,9 @@ public:
     WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
 
     void SetOptions(Enter13Options options) {
+        auto shared = std::make_shared<const Enter13Options>(std::move(options));
         std::lock_guard<std::mutex> l(mutex_);
-        options_ = std::move(options);
+        options_ = std::move(shared);
     }
 
     // ---- Locks (PlacementWorld, EntryWorld and WalkWorld share them) ----
@@ -85,7 +87,8 @@ public:
         // Area music follows the player's tile once the sound system runs.
     }
     void ReportBadPlacement() override {
-        Enter13Options o = Options();
+        const std::shared_ptr<const Enter13Options> options = Options();
+        const Enter13Options& o = *options;
         const std::string text = o.text ? o.text(kTextBadPlacement) : LocalizedTextTable::Get(kTextBadPlacement);
         ChatLine(o, "", text, kRed, true);
         (o.clock ? *o.clock : SystemClock()).SleepMs(kCloseDelayMs);
@@ -124,8 +127,8 @@ public:
     bool LogNpc() const override { return CharacterOptions::Instance().GetLogNpc(); }
     bool LogNpcPersonal() const override { return CharacterOptions::Instance().GetLogNpcPersonal(); }
     std::string LocalizedText(int id) const override {
-        Enter13Options o = Options();
-        return o.text ? o.text(id) : LocalizedTextTable::Get(id);
+        const std::shared_ptr<const Enter13Options> o = Options();
+        return o->text ? o->text(id) : LocalizedTextTable::Get(id);
     }
     uint32_t FindIdOfType(uint16_t type) override {
         ObjectsSection s(objects_);
@@ -151,7 +154,7 @@ public:
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
     }
     void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) override {
-        ChatLine(Options(), sender, text, colour, onScreen);
+        ChatLine(*Options(), sender, text, colour, onScreen);
     }
     EquipmentSlots& Equipment() override { return equipment_; }
     const void* IconFor(uint16_t) override { return nullptr; }  // the icon registry
@@ -227,7 +230,8 @@ public:
     }
 
 private:
-    Enter13Options Options() const {
+    // Options are replaced whole; a handler keeps the set it started with.
+    std::shared_ptr<const Enter13Options> Options() const {
         std::lock_guard<std::mutex> l(mutex_);
         return options_;
     }
@@ -246,7 +250,7 @@ private:
     Tileset& tiles_;
     VisualObjectList& objects_;
     mutable std::mutex mutex_;
-    Enter13Options options_;
+    std::shared_ptr<const Enter13Options> options_ = std::make_shared<const Enter13Options>();
     EquipmentSlots equipment_;
     std::atomic<uint32_t> equipmentRefreshes_{0};
 };

@@ -173,3 +173,23 @@ TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
+    VisualObjectList list;
+    list.SetViewRange(4, 4);
+    list.SetCentre(0, 0);
+    for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 0, 0}));
+    EXPECT_FALSE(list.AddObject({999999, 20001, 0, 0}));
+    EXPECT_TRUE(list.AddObject({5, 20002, 1, 1})) << "an existing id is replaced";
+    list.RemoveAll();
+    list.AddObject({1, objtype::kMissile, 0, 0});
+    list.MoveObject(1, 60000, 0);
+    for (int i = 0; i < 8; ++i) list.UpdateObjects(true);
+    EXPECT_EQ(list.Count(), 1);
+    list.UpdateObjects(true);
+    EXPECT_EQ(list.Count(), 0) << "nine cells out: beyond the half view and its margin";
+}
+
+}  // namespace
