@@ -33,8 +33,16 @@ std::atomic<bool> g_periodicSent{false};
 std::atomic<uint32_t> g_lastPeriodicMs{0};
 
 // The entry thread.
+// Joined at the latest when the program's statics go (the waits inside end on the quit flag).
+struct EntryThread {
+    std::thread thread;
+    ~EntryThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
 std::mutex g_threadMutex;
-std::thread g_thread;
+EntryThread g_entryThread;
+std::thread& g_thread = g_entryThread.thread;
 std::atomic<bool> g_threadRunning{false};
 thread_local bool t_inEntry = false;
 

@@ -28,6 +28,7 @@ void Setup() {
         SetGameFlowHooks(hooks);
         startup::Enter13Options o;
         o.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
         o.text = [](int) { return std::string("text"); };
         o.clock = &g_clock;

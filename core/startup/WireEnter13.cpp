@@ -18,6 +18,7 @@
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
+#include "SoundEngine/GameMusic.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -84,7 +85,11 @@ public:
     void FinishPlacement() override {
         tiles_.ResetScrollState();
         tiles_.FinishScroll();
-        // Area music follows the player's tile once the sound system runs.
+        const std::shared_ptr<const Enter13Options> o = Options();
+        if (o->areaMusic)
+            o->areaMusic();
+        else
+            GameMusic::Instance().Update();
     }
     void ReportBadPlacement() override {
         const std::shared_ptr<const Enter13Options> options = Options();

@@ -18,6 +18,9 @@ struct Enter13Options {
     std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
+    // Area music for the new place after a placement (default: the game music follows the
+    // player's tile).
+    std::function<void()> areaMusic;
     // A localized text (default: the text table).
     std::function<std::string(int)> text;
     // Clock of the wait before that close.

@@ -152,6 +152,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + text);
     };
+    world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
     startup::WireEnter13(world);
