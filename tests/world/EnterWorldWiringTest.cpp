@@ -95,7 +95,7 @@ protected:
         options.chatLine = [this](const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) {
             chat.push_back(sender + "|" + text + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
         };
-        options.areaMusic = [] {};
+        options.areaMusic = [this] { ++musicUpdates; };
         options.closeWithoutLogout = [this] { ++closes; };
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
@@ -157,6 +157,7 @@ protected:
     std::vector<Bytes> sent;
     std::vector<std::string> failures, chat;
     int closes = 0;
+    int musicUpdates = 0;
 };
 
 TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
@@ -173,6 +174,7 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     Dispatch(Message(46));
     Dispatch(Message(46));
     EXPECT_EQ(GetGameFlow().enterState.load(), 0);
+    EXPECT_EQ(musicUpdates, 2) << "area music after each placement";
 
     // Teleport, in range and out of range (the report and the close, 2.5 s later).
     Teleport(130, 345, 0);
