@@ -155,6 +155,7 @@ void InstallExitHooks() {
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    WireRender13(h);
     ExitState::Instance().SetHooks(h);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ExitState.h"
+
 namespace startup {
 
 // The process-wide services, built in their fixed order before anything else runs.
@@ -58,6 +60,7 @@ void FreeTextServices();
 
 // The exit hooks of the exit state.
 void InstallExitHooks();
+void WireRender13(ExitState::Hooks& exitHooks);
 
 // One trace line (printf form).
 void Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,141 @@
+// Wiring of the render thread: the frame's hooks into the UI tree, the chat log and the HUD
+// windows, the overlay fonts and sprites, the start of the render and mouse-action threads with
+// the first world message, and their stop at shutdown.
+#include <SDL3/SDL.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Interface/HudWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "core/ExitState.h"
+#include "core/startup/Startup.h"
+#include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
+#include "game/GameFlow.h"
+#include "game/RenderThread.h"
+#include "platform/PortableText.h"
+#include "sprites/CV2Sprite.h"
+#include "ui/RootBoxUI.h"
+
+namespace startup {
+namespace pt = qyx::platform;
+
+namespace {
+
+struct RenderAssets {
+    TextFont stats, messageLong, message;
+    pt::HFONT banner = nullptr;
+    CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
+    bool loaded = false;
+};
+// Lives to the end of the process: the render thread may still draw with it until it is joined.
+RenderAssets& Assets() {
+    static auto* assets = new RenderAssets;
+    return *assets;
+}
+
+pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
+    pt::LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
+    lf.lfQuality = pt::ANTIALIASED_QUALITY;
+    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
+    return lf;
+}
+
+void LoadRenderAssets() {
+    RenderAssets& a = Assets();
+    if (a.loaded) return;
+    a.loaded = true;
+    a.stats.SetLogFont(LogFont("Verdana", 14, 6, 400));
+    a.stats.CreateFontHandle();
+    a.messageLong.SetLogFont(LogFont("Verdana", 15, 6, 400));
+    a.messageLong.CreateFontHandle();
+    a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
+    a.message.CreateFontHandle();
+    const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
+    a.banner = pt::PortableCreateFontIndirect(&banner);
+    a.diskAccess.LoadFromDatabase(render::kDiskAccessSprite, 0, 1);
+    a.mapLoading.LoadFromDatabase(render::kMapLoadingSprite, 0, 1);
+    a.networkAccess.LoadFromDatabase(render::kNetworkAccessSprite, 0, 1);
+    RenderResources res;
+    res.statsFont = &a.stats;
+    res.messageLongFont = &a.messageLong;
+    res.messageFont = &a.message;
+    res.bannerFont = a.banner;
+    res.diskAccess = &a.diskAccess;
+    res.mapLoading = &a.mapLoading;
+    res.networkAccess = &a.networkAccess;
+    res.zoneBanner = &a.zoneBanner;
+    SetRenderResources(res);
+}
+
+void FreeRenderFonts() {
+    RenderAssets& a = Assets();
+    SetRenderResources({});
+    if (a.banner) pt::PortableDeleteObject(a.banner);
+    a.banner = nullptr;
+}
+
+RenderHooks ProgramRenderHooks() {
+    RenderHooks h = DefaultRenderHooks();
+    h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
+    h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
+    h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+    h.notices = [] { return &ChatScreenCopies(); };
+    h.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
+    h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
+    h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+    h.chatLine = [](const std::string& text, uint32_t colour) {
+        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
+    };
+    h.isMinimised = [] {
+        SDL_Window* window = AppWindow::GetWindow();
+        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
+    };
+    return h;
+}
+
+MouseActionHooks ProgramMouseHooks() {
+    MouseActionHooks h;
+    h.characterChosen = [] { return GetGameFlow().characterChosen.load(); };
+    h.worldReloading = [] { return GetGameFlow().worldReload.load() != 0; };
+    return h;
+}
+
+// The first world message: a clean screen twice, then the two threads.
+void StartProgramWorldThreads() {
+    for (int i = 0; i < 2; ++i) {
+        ClearBackBuffer();
+        FlipBackBuffer();
+    }
+    LoadRenderAssets();
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    root.AddChild(&V3_MainBarDlg::GetInstance());
+    root.AddChild(&V3_LifeDlg::GetInstance());
+    root.AddChild(&V3_ComboDlg::GetInstance());
+    root.AddChild(&V3_ChatLogDlg::GetInstance());
+    V3_MainBarDlg::GetInstance().ApplySettings();
+    StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
+}
+
+}  // namespace
+
+void WireRender13(ExitState::Hooks& exitHooks) {
+    GameFlowHooks& flow = GetGameFlowHooks();
+    flow.startWorldThreads = [] { StartProgramWorldThreads(); };
+    flow.isRenderParked = [] { return IsRenderParked(); };
+    exitHooks.isRenderParked = [] { return IsRenderParked(); };
+    exitHooks.renderThreadExists = [] { return RenderThreadExists(); };
+    exitHooks.isRenderThread = [] { return IsRenderThread(); };
+    // The render thread draws with the fonts and sprites: it stops before they go.
+    exitHooks.freeResources = [free = std::move(exitHooks.freeResources)] {
+        StopWorldThreads();
+        FreeRenderFonts();
+        if (free) free();
+    };
+}
+
+}  // namespace startup

@@ -1,0 +1,219 @@
+#include "game/RenderThread.h"
+
+#include <memory>
+#include <mutex>
+
+#include "core/DebugLog.h"
+#include "core/Locks.h"
+#include "core/ProcessState.h"
+#include "game/GameFlow.h"
+#include "game/Walking.h"
+
+// ---- frame statistics ----
+
+FrameStatsThread::FrameStatsThread(IClock& clock, std::atomic<bool>* quitFlag)
+    : clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
+
+FrameStatsThread::~FrameStatsThread() { Stop(); }
+
+void FrameStatsThread::Start() {
+    if (thread_.joinable()) return;
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void FrameStatsThread::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+}
+
+void FrameStatsThread::Step(RenderState& state) {
+    const int32_t frames = state.frameCounter.load();
+    if (frames <= 1) return;
+    state.averageDrawMs = state.drawTimeSumMs.load() / static_cast<uint64_t>(frames);
+    state.drawTimeSumMs = 0;
+    state.framesPerSecond = frames;
+    state.frameCounter = 1;
+}
+
+int FrameStatsThread::Run() {
+    try {
+        while (!quit_->load() && !stop_.load()) {
+            Step(GetRenderState());
+            for (uint32_t slept = 0; slept < kPeriodMs && !quit_->load() && !stop_.load(); slept += kSleepSliceMs)
+                clock_.SleepMs(kSleepSliceMs);
+        }
+    } catch (...) {
+        DEBUG_LOG_EXCEPTION();
+    }
+    return 0;
+}
+
+// ---- the render loop ----
+
+RenderThread::RenderThread(RenderHooks hooks, TickTimer& timer, IClock& clock, std::atomic<bool>* quitFlag)
+    : hooks_(std::move(hooks)),
+      timer_(timer),
+      clock_(clock),
+      quit_(quitFlag ? quitFlag : &g_boQuitApp),
+      stats_(clock, quit_) {}
+
+RenderThread::~RenderThread() { Stop(); }
+
+void RenderThread::Start() {
+    if (thread_.joinable()) return;
+    stop_ = false;
+    running_ = true;
+    thread_ = std::thread([this] { Run(); });
+}
+
+void RenderThread::Stop() {
+    stop_ = true;
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    stats_.Stop();
+}
+
+bool RenderThread::MayDraw() const {
+    return GetClientState().inGame.load() != 0 && GetGameFlow().enterState.load() == 0;
+}
+
+bool RenderThread::ParkUntilInWorld() {
+    RenderState& state = GetRenderState();
+    for (;;) {
+        while (!MayDraw()) {
+            state.parked = 1;
+            if (StopRequested()) return false;
+            clock_.SleepMs(kWaitStepMs);
+        }
+        state.parked = 0;
+        // A reload that cleared the in-game flag just now may have seen the old parked flag: look
+        // again after unparking, so the two sides never both go on.
+        if (MayDraw()) return !StopRequested();
+    }
+}
+
+bool RenderThread::WaitForWorld() {
+    while (GetClientState().inGame.load() == 0) {
+        if (StopRequested()) return false;
+        clock_.SleepMs(kWaitStepMs);
+    }
+    return !StopRequested();
+}
+
+RenderThread::Pass RenderThread::RunPass() {
+    RenderState& state = GetRenderState();
+    if (StopRequested()) return Pass::kEnded;
+    if (hooks_.isMinimised && hooks_.isMinimised()) {
+        // Outside any frame: a reload need not wait for this thread.
+        state.parked = 1;
+        clock_.SleepMs(kMinimisedSleepMs);
+        timer_.ResetTick();
+        return Pass::kMinimised;
+    }
+    if (!ParkUntilInWorld()) return Pass::kEnded;
+    if (hooks_.primaryUsable && !hooks_.primaryUsable()) return Pass::kSurfaceLost;
+    if (!timer_.IsTickDue()) {
+        if (hooks_.yield)
+            hooks_.yield();
+        else
+            std::this_thread::yield();
+        return Pass::kNotDue;
+    }
+    CriticalSectionLock frame(GetFrameLock());
+    if (hooks_.updateTargetFollow) hooks_.updateTargetFollow();
+    const bool fullRate = render::FullRateTick(hooks_.fps32 && hooks_.fps32(), hooks_.fps64 && hooks_.fps64(),
+                                               timer_.GetRateFactor(), pacingCount_);
+    const uint32_t t0 = clock_.NowMs();
+    RenderGameFrame(hooks_, fullRate);
+    const uint32_t t1 = clock_.NowMs();
+    GameFlowState& flow = GetGameFlow();
+    if (flow.pickGridRefresh.load()) {
+        WalkWorld& world = GetWalkWorld();
+        world.LockObjects();
+        try {
+            if (hooks_.refreshPickGrids) hooks_.refreshPickGrids();
+        } catch (...) {
+            world.UnlockObjects();
+            throw;
+        }
+        world.UnlockObjects();
+        flow.pickGridRefresh = false;
+    }
+    TargetFollowState& follow = GetTargetFollowState();
+    if (const int32_t countdown = follow.moveCountdown.load(); countdown != 0) {
+        follow.moveCountdown = countdown - 1;
+        if (countdown - 1 == 0) follow.stepAllowed = 1;
+    } else {
+        state.fullRedraw = 0;
+    }
+    state.drawTimeSumMs.fetch_add(t1 - t0);
+    state.frameCounter.fetch_add(1);
+    framesDrawn_.fetch_add(1);
+    return Pass::kFrame;
+}
+
+int RenderThread::Run() {
+    threadId_ = std::this_thread::get_id();
+    running_ = true;
+    if (hooks_.markThreadRunning) hooks_.markThreadRunning(kThreadFlag);
+    if (WaitForWorld()) {
+        stats_.Start();
+        pacingCount_ = 0;
+        try {
+            while (RunPass() != Pass::kEnded) {
+            }
+        } catch (...) {
+            DEBUG_LOG_EXCEPTION();
+        }
+    }
+    GetRenderState().parked = 1;
+    stats_.Stop();
+    if (hooks_.markThreadDone) hooks_.markThreadDone(kThreadFlag);
+    running_ = false;
+    return 1;
+}
+
+// ---- the program's world threads ----
+
+namespace {
+
+std::mutex g_worldThreadsMutex;
+// Left alive to the end of the process: a thread still inside a hook at exit keeps valid objects.
+RenderThread* g_renderThread = nullptr;
+MouseActionThread* g_mouseThread = nullptr;
+
+}  // namespace
+
+void StartWorldThreads(RenderHooks hooks, MouseActionHooks mouseHooks) {
+    std::lock_guard<std::mutex> l(g_worldThreadsMutex);
+    if (g_renderThread) return;  // never restarted
+    g_renderThread = new RenderThread(std::move(hooks), TickTimer::Instance());
+    g_mouseThread = new MouseActionThread(std::move(mouseHooks));
+    g_renderThread->Start();
+    g_mouseThread->Start();
+}
+
+void StopWorldThreads() {
+    RenderThread* render = nullptr;
+    MouseActionThread* mouse = nullptr;
+    {
+        // Not held while joining: the threads may ask about themselves on their way out.
+        std::lock_guard<std::mutex> l(g_worldThreadsMutex);
+        render = g_renderThread;
+        mouse = g_mouseThread;
+    }
+    if (mouse) mouse->Stop();
+    if (render) render->Stop();
+}
+
+bool RenderThreadExists() {
+    std::lock_guard<std::mutex> l(g_worldThreadsMutex);
+    return g_renderThread && g_renderThread->Running();
+}
+
+bool IsRenderThread() {
+    std::lock_guard<std::mutex> l(g_worldThreadsMutex);
+    return g_renderThread && g_renderThread->IsThisThread();
+}
+
+bool IsRenderParked() { return GetRenderState().parked.load() != 0; }
