@@ -11,6 +11,7 @@
 #include "core/ProcessState.h"
 #include "game/GameFlow.h"
 #include "game/Placement.h"
+#include "game/RenderThread.h"
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
 
@@ -131,8 +132,8 @@ int EntergamePart2(void*) {
     // The locks below are taken Objects before World, the reverse of every other path: the render
     // thread must not be inside a frame meanwhile.
     EnterWorldHooks hooks = Hooks();
-    if (hooks.renderParkedOrAbsent &&
-        !BoundedWait([&] { return hooks.renderParkedOrAbsent(); }, enterworld::kRenderParkLimitMs)) {
+    const auto parked = [&] { return hooks.renderParkedOrAbsent ? hooks.renderParkedOrAbsent() : IsRenderParked(); };
+    if (!BoundedWait(parked, enterworld::kRenderParkLimitMs)) {
         if (!g_boQuitApp.load()) FailEntry("the render thread did not park");
         return 0;
     }

@@ -80,7 +80,7 @@ struct TalkTargetState {
 TalkTargetState& GetTalkTarget();
 
 struct EnterWorldHooks {
-    // True while the render thread is parked or does not exist (default: true).
+    // True while the render thread is parked or does not exist (default: the render-parked flag).
     std::function<bool()> renderParkedOrAbsent;
     // The entry failed: records the error and asks for the exit (default: ExitState, code 1).
     std::function<void(const std::string& reason)> entryFailed;

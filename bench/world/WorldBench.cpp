@@ -28,6 +28,7 @@ void Setup() {
         SetGameFlowHooks(hooks);
         startup::Enter13Options o;
         o.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        o.iconFor = [](uint16_t) -> const void* { return nullptr; };
         o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
         o.text = [](int) { return std::string("text"); };

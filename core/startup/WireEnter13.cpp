@@ -19,6 +19,9 @@
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "game/RenderFrame.h"
+#include "ui/GameIcons.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -67,7 +70,10 @@ public:
         p.world = world;
     }
     void RemoveAllObjects() override { objects_.RemoveAll(); }
-    void ResetScroll() override { tiles_.ResetScrollState(); }
+    void ResetScroll() override {
+        tiles_.ResetScrollState();
+        GetRenderState().fullRedraw = 1;
+    }
     void LoadZone(uint16_t world, int32_t x, int32_t y) override {
         Global& g = Global::GetInstance();
         g.LoadZoneMap(world);
@@ -162,7 +168,10 @@ public:
         ChatLine(*Options(), sender, text, colour, onScreen);
     }
     EquipmentSlots& Equipment() override { return equipment_; }
-    const void* IconFor(uint16_t) override { return nullptr; }  // the icon registry
+    const void* IconFor(uint16_t iconId) override {
+        const std::shared_ptr<const Enter13Options> o = Options();
+        return o->iconFor ? o->iconFor(iconId) : ItemIcons().Get(iconId);
+    }
     void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         ObjectsSection s(objects_);
@@ -230,6 +239,7 @@ public:
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
     }
+    void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
         return objects_.GetObjectPosAndDying(dx, dy, dying, id);
     }
@@ -245,7 +255,7 @@ private:
         if (o.chatLine)
             o.chatLine(sender, text, colour, onScreen);
         else
-            DEBUG_LOG("chat: %s %s", sender.c_str(), text.c_str());
+            V3_ChatLogDlg::GetInstance().AddMessage(sender, text, colour, onScreen, false);
     }
     void ApplyView() {
         const Global& g = Global::GetInstance();
@@ -279,6 +289,14 @@ void WireEnter13(Enter13Options options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0) Tileset::Instance().AddWorld("Game Files/world0");
     InstallEnterWorldHooks();
+    WorldRenderHooks render;
+    render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
+    render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
+        Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
+    };
+    render.refreshPickGrids = [] { VisualObjectList::Instance().RefreshPickGrids(); };
+    render.objectCount = [] { return VisualObjectList::Instance().Count(); };
+    SetWorldRenderHooks(std::move(render));
     if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
 }
 
@@ -294,6 +312,7 @@ void UnwireEnter13() {
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);
+    SetWorldRenderHooks({});
     GameFlowHooks& h = GetGameFlowHooks();
     h.startEntergamePart2 = nullptr;
     h.enterWorld = nullptr;

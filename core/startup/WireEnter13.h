@@ -14,8 +14,10 @@ namespace startup {
 
 struct Enter13Options {
     // A line for the chat log (sender, text, colour 0x00BBGGRR, on-screen copy). Default: the
-    // debug log, until the chat window registers itself.
+    // chat history window.
     std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
+    // The icon sprite of an item icon id (default: the item icon registry).
+    std::function<const void*(uint16_t)> iconFor;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
     // Area music for the new place after a placement (default: the game music follows the

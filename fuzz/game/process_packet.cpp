@@ -27,6 +27,7 @@ bool Setup() {
     SetGameFlowHooks(hooks);
     startup::Enter13Options world;
     world.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};
     world.text = [](int id) { return std::to_string(id); };

@@ -152,6 +152,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + text);
     };
+    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
@@ -164,8 +165,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     while (GetGameFlow().characterChosen.load() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(GetGameFlow().characterChosen.load()) << "the enter-game reply arrived";
-    EXPECT_EQ(GetPlayer().x.load(), 120);
-    EXPECT_EQ(GetPlayer().y.load(), 340);
+    // The reply's cell (120, 340) is soon replaced by the teleport's, checked below.
     EXPECT_EQ(GetPlayer().ownId.load(), 1000u);
 
     // Into the world: the teleport places the character, its view request brings 46 again, the

@@ -95,6 +95,7 @@ protected:
         options.chatLine = [this](const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) {
             chat.push_back(sender + "|" + text + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
         };
+        options.iconFor = [](uint16_t) -> const void* { return nullptr; };
         options.areaMusic = [this] { ++musicUpdates; };
         options.closeWithoutLogout = [this] { ++closes; };
         options.text = [](int id) { return "T" + std::to_string(id); };
