@@ -13,23 +13,42 @@ FrontEndKey& FrontEndKey::Instance() {
     return key;
 }
 
+namespace {
+// The login screen (0) and the character screens (3 to 22) take keys; in game (25) they go to the
+// game instead.
+bool TakesFrontEndKeys(int state) { return state >= 0 && state < 25; }
+constexpr int kScreenCreateName = 6;
+constexpr int kScreenDeleteCharacter = 19;
+}  // namespace
+
 void FrontEndKey::OnChar(uint8_t c, int frontEndState) {
-    if (frontEndState != 0 || c == 0 || c == kVkTab) return;
+    if (!TakesFrontEndKeys(frontEndState) || c == 0 || c == kVkTab) return;
+    // The character screens compare letters in lower case, except where a name is typed.
+    if (frontEndState != 0 && frontEndState != kScreenCreateName && frontEndState != kScreenDeleteCharacter &&
+        c >= 'A' && c <= 'Z')
+        c = static_cast<uint8_t>(c - 'A' + 'a');
     key_.store(c, std::memory_order_release);
 }
 
 void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState) {
-    if (frontEndState != 0) return;
+    if (!TakesFrontEndKeys(frontEndState)) return;
     switch (vk) {
         case kVkDown: key_.store(kDown, std::memory_order_release); break;
         case kVkUp: key_.store(kUp, std::memory_order_release); break;
         case kVkTab: key_.store(kTab, std::memory_order_release); break;
+        // The window system types no character for these keys: their key-down stores the
+        // character codes the screens look for.
+        case kVkReturn:
+        case kVkEscape:
+        case kVkBackspace: key_.store(static_cast<uint8_t>(vk), std::memory_order_release); break;
         default: break;
     }
 }
 
 void TypedCharFilter::OnKeyDown(uint32_t vk) {
-    if (vk == kVkEscape || (vk >= kVkLeft && vk <= kVkDown)) suppressNext_ = true;
+    // The window system types no character for these keys, so the suppression ends with the next
+    // key-down: the character of a later key is never the one dropped.
+    suppressNext_ = vk == kVkEscape || (vk >= kVkLeft && vk <= kVkDown);
 }
 
 bool TypedCharFilter::Pass() {

@@ -26,6 +26,7 @@ enum class CloseAction {
 CloseAction DecideWindowClose(uint32_t closeCode, bool inGame);
 
 // Virtual-key codes the window thread looks at.
+inline constexpr uint32_t kVkBackspace = 8;
 inline constexpr uint32_t kVkTab = 9;
 inline constexpr uint32_t kVkReturn = 13;
 inline constexpr uint32_t kVkShift = 16;
@@ -35,9 +36,11 @@ inline constexpr uint32_t kVkUp = 38;
 inline constexpr uint32_t kVkRight = 39;
 inline constexpr uint32_t kVkDown = 40;
 
-// The pending front-end key: one byte the login and character screens take. In front-end state 0
-// a typed character (not Tab) is stored; on key-down Down, Up and Tab store 200, 201 and 202. A
-// newer key replaces one not yet taken.
+// The pending front-end key: one byte the login and character screens take. Outside the game
+// (front-end states below 25) a typed character (not Tab) is stored, in lower case on the character
+// screens other than name typing (6) and deletion (19); on key-down Down, Up and Tab store 200, 201
+// and 202, and Enter, Escape and Backspace their character codes 13, 27 and 8. A newer key
+// replaces one not yet taken.
 class FrontEndKey {
 public:
     static constexpr uint8_t kDown = 200;

@@ -1,8 +1,732 @@
 #include "game/CharacterScreens.h"
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
 #include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/Locks.h"
+#include "core/ProcessState.h"
+#include "core/StringUtils.h"
+#include "core/UserSettings.h"
+#include "core/Version.h"
+#include "core/WindowEvents.h"
+#include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
+#include "display/WordWrap.h"
+#include "game/AccountCharacters.h"
+#include "game/GameFlow.h"
+#include "game/LoginState.h"
+#include "Network/Comm.h"
+#include "platform/Input.h"
+#include "platform/WindowMessages.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/RandomGenerator.h"
+
+namespace {
+namespace pt = qyx::platform;
+using S = FrontEndSprite;
+
+constexpr const char* kLogSource = "VRKSocket";
+constexpr int kExceptionLine = 5702;
+constexpr int kUnknownExceptionLine = 5706;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kHighlight = 0xA5AF5A;
+constexpr uint32_t kMenuLabel = 0x4F8AB2;
+constexpr uint32_t kErrorColour = 0x1E1E8C;
+constexpr uint32_t kWarning = 0x0080FF;
+constexpr uint32_t kRed = 0x0000FF;
+
+constexpr uint32_t kPassSleepMs = 25;
+constexpr uint32_t kPresentSleepMs = 10;
+constexpr uint32_t kCheckEveryMs = 2000;
+constexpr uint32_t kSilenceMs = 90000;
+constexpr uint32_t kMousePollSliceMs = 5;
+constexpr int kPageWidth = 520;
+constexpr int kQuestionWidth = 329;
+constexpr int kHintWidth = 246;
+constexpr uint32_t kDoubleClickMs = 250;
+
+CharacterScreenHooks g_hooks;
+std::mutex g_hooksMutex;
+
+// The fonts of the screens, by face and size.
+enum FontId { kTitleFont, kPageFont, kLabelFont, kListFont, kMenuFont, kQuestionFont, kSmallFont, kFontCount };
+struct FontSpec {
+    const char* face;
+    int32_t height, width, weight;
+};
+constexpr FontSpec kFonts[kFontCount] = {
+    {"QYX BrackwellV2", 33, 10, 600},  // titles
+    {"QYX BrackwellV2", 23, 0, 400},   // text pages
+    {"QYX BrackwellV2", 24, 5, 600},   // labels
+    {"Verdana", 17, 5, 600},           // list rows
+    {"Verdana", 14, 6, 400},           // menu and error footer
+    {"Verdana", 14, 6, 400},           // questions and answers
+    {"Verdana", 13, 6, 400},           // hints
+};
+
+// The plain arrow drawn when no game cursor is hooked in: white with a black edge.
+constexpr const char* kArrow[] = {
+    "X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X....XXXX", "X..X..X",
+    "X.X X..X", "XX   X..X", "X    X..X", "      XX",
+};
+
+void DrawPlainArrow(int x, int y) {
+    IDirectXDraw* display = GetDirectXDraw();
+    DDrawSurface* back = display ? display->GetBackBuffer() : nullptr;
+    if (!back) return;
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    if (back->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK) return;
+    auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
+    const int w = static_cast<int>(desc.dwWidth), h = static_cast<int>(desc.dwHeight);
+    const int pitch = static_cast<int>(desc.lPitch) / 2;
+    for (int row = 0; row < int(std::size(kArrow)); ++row) {
+        const int py = y + row;
+        if (py < 0 || py >= h) continue;
+        for (int col = 0; kArrow[row][col]; ++col) {
+            const int px = x + col;
+            const char c = kArrow[row][col];
+            if (px < 0 || px >= w || c == ' ') continue;
+            pixels[size_t(py) * size_t(pitch) + size_t(px)] = c == 'X' ? 0x0000 : 0xFFFF;
+        }
+    }
+    back->Unlock(nullptr);
+}
+}  // namespace
+
+// ---- hooks and the click sound ----
+
+void SetCharacterScreenHooks(CharacterScreenHooks hooks) {
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    g_hooks = std::move(hooks);
+}
+
+CharacterScreenHooks& GetCharacterScreenHooks() { return g_hooks; }
+
+void CreateDropItemSound() {
+    if (g_hooks.createClickSound) g_hooks.createClickSound();
+}
+void DestroyDropItemSound() {
+    if (g_hooks.destroyClickSound) g_hooks.destroyClickSound();
+}
+void PlayDropItemSound() {
+    if (g_hooks.playClickSound) g_hooks.playClickSound();
+}
+
+// ---- mouse ----
+
+void FrontEndMouse::Apply(int x, int y, bool leftDown) {
+    x_ = x;
+    y_ = y;
+    if (down_ && !leftDown) {
+        const uint32_t now = clock_.NowMs();
+        pending_ = clickedBefore_ && now - lastClick_ <= kDoubleClickMs ? 3 : 2;
+        clickedBefore_ = true;
+        lastClick_ = now;
+    }
+    down_ = leftDown;
+}
+
+void FrontEndMouse::Poll() {
+    pt::InputState state{};
+    pt::GetInputState(state);
+    Apply(state.x, state.y, state.buttons[0] != 0);
+}
+
+FrontEndMouseState FrontEndMouse::Read() {
+    FrontEndMouseState s{x_, y_, down_ ? 1 : 0};
+    if (pending_) {
+        s.left = pending_;
+        pending_ = 0;
+    }
+    return s;
+}
+
+// ---- the painter: sprites, fonts and wrapped texts of one call ----
+
+struct CharacterScreens::Painter {
+    std::array<std::unique_ptr<CV2Sprite>, kFrontEndSpriteCount> sprites;
+    std::array<bool, kFrontEndSpriteCount> present{};  // loaded under its own name
+    std::array<std::unique_ptr<TextFont>, kFontCount> fonts;
+    WordWrap intro, version, message;
+    std::array<WordWrap, 4> hints;
+    std::array<WordWrap, 8> questions;
+    std::array<std::array<WordWrap, 5>, 8> answers;
+    pt::HDC dc = nullptr;
+    std::function<std::string(int)> text;
+    // Texts of the frame looked up once per call.
+    std::unordered_map<int, std::string> textCache;
+
+    const std::string& Text(int id) {
+        auto it = textCache.find(id);
+        if (it == textCache.end()) it = textCache.emplace(id, text ? text(id) : std::string()).first;
+        return it->second;
+    }
+
+    void MakeFonts() {
+        for (int i = 0; i < kFontCount; ++i) {
+            pt::LOGFONTA lf{};
+            lf.lfHeight = kFonts[i].height;
+            lf.lfWidth = kFonts[i].width;
+            lf.lfWeight = kFonts[i].weight;
+            lf.lfQuality = pt::ANTIALIASED_QUALITY;
+            std::strncpy(lf.lfFaceName, kFonts[i].face, sizeof lf.lfFaceName - 1);
+            fonts[size_t(i)] = std::make_unique<TextFont>();
+            fonts[size_t(i)]->SetLogFont(lf);
+            fonts[size_t(i)]->CreateFontHandle();
+        }
+    }
+
+    void LoadSprites(int backgroundId) {
+        for (int i = 0; i < kFrontEndSpriteCount; ++i) {
+            const std::string name = FrontEndSpriteName(static_cast<S>(i), backgroundId);
+            auto sprite = std::make_unique<CV2Sprite>();
+            sprite->Load(name, 0, 1);
+            present[size_t(i)] = sprite->GetRecord() != nullptr && ToLower(sprite->GetName()) == ToLower(name);
+            sprites[size_t(i)] = std::move(sprite);
+        }
+    }
+
+    void ReleaseSprites() {
+        for (auto& s : sprites)
+            if (s) s->Release();
+        for (auto& s : sprites) s.reset();
+    }
+
+    SpriteSize Size(S s) const {
+        const CV2Sprite* sprite = sprites[size_t(s)].get();
+        if (!sprite || !sprite->GetRecord()) return {};
+        return {sprite->GetWidth(), sprite->GetHeight()};
+    }
+
+    // Draws a sprite of a set with the set's mask (when that mask exists under its own name).
+    void Sprite(S s, int x, int y, S mask = S::Count) {
+        CV2Sprite* sprite = sprites[size_t(s)].get();
+        if (!sprite || !sprite->GetRecord()) return;
+        CV2Sprite* m = mask != S::Count && present[size_t(mask)] ? sprites[size_t(mask)].get() : nullptr;
+        sprite->DrawEx(x, y, nullptr, m);
+    }
+
+    const TextFont* Font(int f) const { return fonts[size_t(f)].get(); }
+    int Width(int f, std::string_view t) const {
+        const TextFont* font = Font(f);
+        return font && dc && !t.empty() ? font->GetTextWidth(dc, t) : 0;
+    }
+    int LineHeight(int f) const {
+        const TextFont* font = Font(f);
+        return font && dc ? font->GetLineHeight(dc) : 0;
+    }
+    void Draw(int f, int x, int y, uint32_t colour, std::string_view t) const {
+        const TextFont* font = Font(f);
+        if (font && dc && !t.empty()) font->DrawColorText(dc, x, y, colour, 0, t, 0);
+    }
+    // Centred in `span` pixels from `left`.
+    void Centred(int f, int left, int span, int y, uint32_t colour, std::string_view t) const {
+        Draw(f, left + (span - Width(f, t)) / 2, y, colour, t);
+    }
+
+    void Wrap(WordWrap& wrap, int width, int font) {
+        wrap.WrapToWidth(width, Font(font), false);
+    }
+};
+
+// ---- the loop ----
+
+CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
+    static FrontEndMouse mouse;
+    CharacterScreensEnvironment env;
+    env.clock = &SystemClock();
+    env.popReply = [](std::unique_ptr<VRKPacket>& out) {
+        Comm& comm = Comm::Get();
+        VRKPacket* raw = nullptr;
+        comm.Lock();
+        const int got = comm.PopReceived(&raw);
+        comm.Unlock();
+        out.reset(raw);
+        return got != 0 && raw != nullptr;
+    };
+    env.serverAlive = [] { return Comm::Get().IsServerAlive(); };
+    env.takeKey = [] { return FrontEndKey::Instance().Take(); };
+    env.readMouse = [] { return mouse.Read(); };
+    env.pollMouse = [] { mouse.Poll(); };
+    env.quitting = [] { return g_boQuitApp.load(); };
+    env.publishState = [](int8_t s) { g_FrontEndState.store(s); };
+    env.lockGameLogic = [] { LockGameLogic(); };
+    env.unlockGameLogic = [] { UnlockGameLogic(); };
+    env.messageOfTheDay = [] { return GetLogin().TakeMessageOfTheDay().value_or(std::string()); };
+    env.versionLabel = [](const std::string& prefix) { return GetVersionLabel(prefix); };
+    env.backgroundId = [] { return UserSettings::Instance().GetLoadingBackgroundId(); };
+    env.present = [] { FlipBackBuffer(); };
+    FrontEndEnvironment& fe = env.frontEnd;
+    fe.send = [](const VRKPacket& p) { Comm::Get().SendPacket(p); };
+    fe.mnemonic = [](int id) { return LocalizedTextTable::GetMnemonic(id); };
+    fe.text = [](int id) { return LocalizedTextTable::Get(id); };
+    fe.random = [](int lo, int hi) { return RandomGenerator::Get().Range(lo, hi); };
+    fe.lastPlayer = [] { return UserSettings::Instance().GetLastPlayer(); };
+    fe.playClick = [] { PlayDropItemSound(); };
+    fe.closeWindow = [](uint32_t marker) {
+        if (!pt::PostWindowMessage(kMsgClose, static_cast<intptr_t>(marker)))
+            DEBUG_LOG("character screens: the close request %X could not be posted", marker);
+    };
+    fe.serverEndedSession = [](int text) {
+        ExitState::Instance().SetError(1, LocalizedTextTable::Get(text));
+        ExitState::Instance().RequestExit(true);
+    };
+    fe.sleep = [](uint32_t ms) { SystemClock().SleepMs(ms); };
+    fe.setOwnType = [](int16_t type) {
+        if (g_hooks.setOwnObjectType) g_hooks.setOwnObjectType(type);
+    };
+    return env;
+}
+
+CharacterScreens::CharacterScreens(CharacterScreensEnvironment env)
+    : env_(std::move(env)), machine_(env_.frontEnd) {
+    if (!env_.clock) env_.clock = &SystemClock();
+}
+
+CharacterScreens::~CharacterScreens() { Release(); }
+
+void CharacterScreens::Release() {
+    if (released_) return;
+    released_ = true;
+    DestroyDropItemSound();
+    if (painter_) painter_->ReleaseSprites();
+    painter_.reset();
+}
+
+void CharacterScreens::Enter(int8_t state) {
+    if (g_hooks.prepareInput) g_hooks.prepareInput();
+    machine_.Enter(state);  // clears the character list
+    released_ = false;
+    const std::string motd = env_.messageOfTheDay ? env_.messageOfTheDay() : std::string();
+    if (env_.draw) {
+        painter_ = std::make_unique<Painter>();
+        Painter& p = *painter_;
+        p.text = env_.frontEnd.text;
+        p.MakeFonts();
+        for (int q = 0; q < 8; ++q) {
+            p.questions[size_t(q)].AddText(p.Text(106 + 6 * q));
+            p.Wrap(p.questions[size_t(q)], kQuestionWidth, kQuestionFont);
+            for (int a = 0; a < 5; ++a) {
+                WordWrap& w = p.answers[size_t(q)][size_t(a)];
+                w.AddText(p.Text(107 + 6 * q + a));
+                p.Wrap(w, kQuestionWidth, kQuestionFont);
+            }
+        }
+        for (int id : {45, 46, 47, 92, 93}) {
+            p.intro.AddText(p.Text(id));
+            p.intro.AddText("<> <>");
+        }
+        p.Wrap(p.intro, kPageWidth, kPageFont);
+        const std::string label = env_.versionLabel ? env_.versionLabel(p.Text(9)) : p.Text(9);
+        p.version.AddText(label);
+        p.version.AddText("<> <>");
+        for (int id : {736, 755, 783, 786}) {
+            p.version.AddText(p.Text(id));
+            p.version.AddText("<> <>");
+        }
+        p.version.AddText(p.Text(787));
+        p.version.AddText("<> <> <>");
+        p.version.AddText(std::string(77, '-'));
+        p.version.AddText("<> <> <>");
+        p.Wrap(p.version, kPageWidth, kPageFont);
+        p.message.AddText(motd);
+        p.Wrap(p.message, kPageWidth, kPageFont);
+        const int hintTexts[4] = {695, 705, 706, 707};
+        for (int i = 0; i < 4; ++i) {
+            p.hints[size_t(i)].AddText(p.Text(hintTexts[i]));
+            p.Wrap(p.hints[size_t(i)], kHintWidth, kSmallFont);
+        }
+        p.LoadSprites(env_.backgroundId ? env_.backgroundId() : 1);
+    }
+    CreateDropItemSound();
+    caret_ = CaretBlink{};
+    pose_ = FigurePose{};
+    click_ = false;
+    if (g_hooks.showCursor) g_hooks.showCursor();
+    lastReply_ = lastCheck_ = env_.clock->NowMs();
+    if (env_.publishState) env_.publishState(machine_.State());
+}
+
+void CharacterScreens::SleepPolling(uint32_t ms) {
+    while (ms > 0) {
+        const uint32_t slice = std::min(ms, kMousePollSliceMs);
+        env_.clock->SleepMs(slice);
+        ms -= slice;
+        if (env_.pollMouse) env_.pollMouse();
+    }
+}
+
+void CharacterScreens::ReadReplies() {
+    if (!env_.popReply) return;
+    for (;;) {
+        env_.clock->SleepMs(0);
+        std::unique_ptr<VRKPacket> reply;
+        if (!env_.popReply(reply) || !reply) return;
+        lastReply_ = env_.clock->NowMs();
+        machine_.HandleReply(*reply);
+    }
+}
+
+FrontEndGeometry CharacterScreens::Geometry() const {
+    FrontEndGeometry g;
+    const Global& global = Global::GetInstance();
+    g.viewWidth = global.GetViewWidth();
+    g.viewHeight = global.GetViewHeight();
+    if (painter_) {
+        const Painter* p = painter_.get();
+        g.size = [p](FrontEndSprite s) { return p->Size(s); };
+    } else {
+        g.size = env_.spriteSizes;
+    }
+    return g;
+}
+
+CharacterScreens::PassResult CharacterScreens::Pass() {
+    if (machine_.Leave()) return PassResult::Left;
+    if (env_.quitting && env_.quitting()) return PassResult::Quit;
+    caret_.Pass();
+    struct GameLogicGuard {
+        const CharacterScreensEnvironment& env;
+        explicit GameLogicGuard(const CharacterScreensEnvironment& e) : env(e) {
+            if (env.lockGameLogic) env.lockGameLogic();
+        }
+        ~GameLogicGuard() {
+            if (env.unlockGameLogic) env.unlockGameLogic();
+        }
+    } guard(env_);
+    try {
+        SleepPolling(kPassSleepMs);
+        const uint32_t now = env_.clock->NowMs();
+        if (now - lastCheck_ > kCheckEveryMs) {
+            lastCheck_ = now;
+            if (now - lastReply_ > kSilenceMs) machine_.ConnectionLost();
+        }
+        DrawFrame();
+        if (env_.readMouse) {
+            const FrontEndMouseState m = env_.readMouse();
+            if (env_.draw && painter_) {
+                if (g_hooks.drawCursor)
+                    g_hooks.drawCursor(m.x, m.y);
+                else
+                    DrawPlainArrow(m.x, m.y);
+            }
+            if (m.left == 2 || m.left == 3) click_ = true;
+        }
+        if (env_.draw && env_.present) env_.present();
+        SleepPolling(kPresentSleepMs);
+        if (env_.serverAlive && !env_.serverAlive()) machine_.ConnectionLost();
+        ReadReplies();
+        if (env_.readMouse) {
+            const FrontEndMouseState m = env_.readMouse();
+            mouseX_ = m.x;
+            mouseY_ = m.y;
+            if (m.left == 2 || m.left == 3) click_ = true;
+        }
+        FrontEndInput input;
+        if (click_) {
+            const AccountCharacters& chars = AccountCharacters::Instance();
+            input = HitTest(ScreenElements(machine_.State(), Geometry(), machine_.FirstRow(), chars.Count()), mouseX_,
+                            mouseY_);
+        }
+        click_ = false;
+        input.key = env_.takeKey ? env_.takeKey() : 0;
+        machine_.HandleInput(input);
+        if (env_.publishState) env_.publishState(machine_.State());
+        if (machine_.Closed()) return PassResult::Closed;
+    } catch (const std::exception& e) {
+        DebugLog::Write(kLogSource, kExceptionLine, "Exception: %s", e.what());
+        return PassResult::Failed;
+    } catch (...) {
+        DebugLog::Write(kLogSource, kUnknownExceptionLine, "Exception: Unknowed");
+        return PassResult::Failed;
+    }
+    return PassResult::Continue;
+}
+
+bool CharacterScreens::Run() {
+    PassResult r;
+    while ((r = Pass()) == PassResult::Continue) {
+    }
+    Release();
+    return r == PassResult::Left;
+}
+
+// ---- drawing ----
+
+void CharacterScreens::DrawFrame() {
+    if (!env_.draw || !painter_) return;
+    IDirectXDraw* display = GetDirectXDraw();
+    if (!display || !display->GetBackBuffer()) return;
+    Painter& p = *painter_;
+    const FrontEndGeometry g = Geometry();
+    const int W = g.viewWidth, H = g.viewHeight;
+    const int mx = mouseX_, my = mouseY_;
+    const int8_t state = machine_.State();
+    const AccountCharacters& chars = AccountCharacters::Instance();
+
+    ClearBackBuffer();
+    try {
+        p.Sprite(S::Background, 0, 0);
+    } catch (...) {
+        DEBUG_LOG("exception 1");
+    }
+    if (g_hooks.drawLegalLine) g_hooks.drawLegalLine();
+
+    display->GetBackBufferDC(&p.dc);
+    struct DcRelease {
+        IDirectXDraw* display;
+        pt::HDC& dc;
+        ~DcRelease() {
+            if (dc) display->ReleaseBackBufferDC(dc);
+            dc = nullptr;
+        }
+    } dcRelease{display, p.dc};
+
+    const auto hover = [&](S normal, int x, int y) { return IsPointInSprite(true, mx, my, p.Size(normal), x, y); };
+    const auto button = [&](S normal, S high, S mask, int x, int y) {
+        p.Sprite(hover(normal, x, y) ? high : normal, x, y, mask);
+    };
+    const auto cornerBack = [&] {
+        const auto [x, y] = g.CornerBack();
+        button(S::PrevN, S::PrevH, S::PrevMask, x, y);
+    };
+    const auto title = [&](int id, bool three) {
+        const std::string& t = p.Text(id);
+        const int cx = (W - p.Width(kTitleFont, t)) / 2;
+        p.Draw(kTitleFont, cx - 1, 19, kBlack, t);
+        if (three) p.Draw(kTitleFont, cx + 1, 21, kBlack, t);
+        p.Draw(kTitleFont, cx, 20, kWhite, t);
+    };
+    const RECT view{0, 0, W, H};
+    const auto figure = [&](int x, int y, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
+        if (g_hooks.drawFigure) g_hooks.drawFigure(x, y, direction, view, type, appearance);
+    };
+    const ScreenPanel panel = PanelOf(state, g);
+    const int x = panel.x, y = panel.y;
+
+    // The list and deletion screens: rows, details and figure.
+    const auto listParts = [&](bool turning) {
+        const int selection = machine_.Selection();
+        const int first = machine_.FirstRow();
+        const RowRange rows = VisibleRows(first, chars.Count());
+        for (int i = rows.first; i < rows.end; ++i) {
+            const std::string row = FormatString("%u. %s", unsigned(i + 1), chars.Name(i).c_str());
+            p.Draw(kListFont, x + 26, y + 47 + 21 * (i - first) + 2, i == selection ? kHighlight : kWhite, row);
+        }
+        const CharacterEntry entry = chars.Entry(selection);
+        const bool shown = selection >= 0 && entry.level > 0;
+        if (shown) {
+            p.Centred(kLabelFont, x + 282, 118, y + 30, kWhite, entry.name);
+            p.Centred(kLabelFont, x + 295, 94, y + 271, kHighlight, FormatString("%d", int(entry.level)));
+        }
+        p.Centred(kLabelFont, x + 295, 94, y + 248, kWhite, p.Text(39));
+        p.Centred(kLabelFont, x + 25, 153, y + 25, kWhite, p.Text(691));
+        return shown ? std::optional<CharacterEntry>(entry) : std::nullopt;
+    };
+    const auto listFigure = [&](const CharacterEntry& entry, bool turning) {
+        int direction = 2;
+        if (turning) {
+            pose_.Advance();
+            direction = pose_.direction;
+        }
+        const int16_t type = entry.type == 10011 || entry.type == 10012 ? entry.type : int16_t(10011);
+        const auto& a = entry.appearance;
+        figure(x + 323, y + 199, direction, type, {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
+        p.Sprite(S::PodiumGlow, x + 285, y + (turning ? 67 : 57), S::PodiumGlowMask);
+    };
+
+    // The creation steps: step row, hint, title and figure.
+    const auto creationParts = [&](int step) {
+        for (int k = 0; k < 5; ++k)
+            p.Centred(kLabelFont, x + 74 + 100 * k, 80, y + 406, k == step - 1 ? kHighlight : kWhite, p.Text(697 + k));
+        const WordWrap& hint = p.hints[size_t(step - 1)];
+        for (uint32_t k = 0; k < hint.GetLineCount(); ++k)
+            p.Draw(kSmallFont, k == 0 ? x + 22 : x + 14, y + 270 + 13 * int(k), kWhite, hint.GetLines()[k]);
+        title(694, true);
+        const int16_t type = step == 1 ? 10011 : (GetPlayer().gender.load() == 1 ? 10012 : 10011);
+        figure(x + 126, y + 187, 2, type, {285, 0, 0, 0, 284, 0, 0, 0, 0});
+        p.Sprite(S::PodiumGlow, x + 88, y + 60, S::PodiumGlowMask);
+    };
+    const auto panelArrows = [&] {
+        button(S::PrevN, S::PrevH, S::PrevMask, x + 10, y + 411);
+        button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+    };
+    const auto nameAt = [&](int top) { p.Centred(kLabelFont, x + 94, 98, top, kWhite, GetPlayer().GetName()); };
+
+    switch (state) {
+        case kScreenIntroPage:
+        case kScreenMessagePage:
+        case kScreenVersionPage: {
+            const SpriteSize size = p.Size(panel.sprite);
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            cornerBack();
+            const int scroll = NextScrollPosition(machine_.ScrollPosition(), y, size.height);
+            machine_.SetScrollPosition(scroll);
+            const WordWrap& page = state == kScreenIntroPage ? p.intro : state == kScreenMessagePage ? p.message : p.version;
+            const int lh = p.LineHeight(kPageFont);
+            for (const PageLine& line : VisiblePageLines(scroll, y, size.height, lh, page.GetLineCount())) {
+                const std::string& t = page.GetLines()[line.index];
+                p.Draw(kPageFont, (W - p.Width(kPageFont, t)) / 2, line.y, kWhite, t);
+            }
+            title(state == kScreenMessagePage ? 687 : state == kScreenIntroPage ? 688 : 689, false);
+            break;
+        }
+        case kScreenMainMenu: {
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            const SpriteSize b = p.Size(S::MenuButtonN);
+            const int labels[4] = {2, 3, 5, 6};
+            for (int i = 0; i < 4; ++i) {
+                const int bx = x + 40, by = y + 44 + 29 * i;
+                button(S::MenuButtonN, S::MenuButtonH, S::Count, bx, by);
+                const std::string& t = p.Text(labels[i]);
+                p.Draw(kMenuFont, bx + (b.width - p.Width(kMenuFont, t)) / 2, by + 5, kMenuLabel, t);
+            }
+            cornerBack();
+            break;
+        }
+        case kScreenError:
+        case kScreenConnectionLost:
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            p.Centred(kLabelFont, x, 480, y + 50, kErrorColour, machine_.ErrorLine1());
+            p.Centred(kLabelFont, x, 480, y + 90, kErrorColour, machine_.ErrorLine2());
+            p.Centred(kMenuFont, x, 480, y + 166, kWhite, p.Text(711));
+            break;
+        case kScreenCharacterList: {
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            cornerBack();
+            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 24, y + 324);
+            button(S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, x + 103, y + 324);
+            p.Centred(kLabelFont, x + 24, 79, y + 326, kWhite, p.Text(4));
+            p.Centred(kLabelFont, x + 103, 79, y + 326, kWhite, p.Text(7));
+            const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
+            p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
+            p.Draw(kLabelFont, x + 418, y + 324, inEnter ? kHighlight : kWhite, p.Text(105));
+            const auto shown = listParts(true);
+            title(690, true);
+            if (shown) listFigure(*shown, true);
+            break;
+        }
+        case kScreenDeleteCharacter: {
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            cornerBack();
+            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 343, y + 324);
+            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 427, y + 324);
+            p.Centred(kLabelFont, x + 343, 79, y + 326, kWhite, p.Text(25));
+            p.Centred(kLabelFont, x + 427, 79, y + 326, kWhite, p.Text(26));
+            const auto shown = listParts(false);
+            title(693, true);
+            if (shown) listFigure(*shown, false);
+            p.Centred(kLabelFont, x + 282, 118, y + 75, kWhite, p.Text(1333));
+            const std::string& typed = machine_.Confirmation();
+            const std::string name = chars.Name(machine_.Selection());
+            const bool same = !typed.empty() && typed == name;
+            p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning, typed + (caret_.on ? "|" : ""));
+            p.Centred(kLabelFont, x + 25, 316, y + 324, kRed, p.Text(692));
+            break;
+        }
+        case kScreenCreateName:
+        case kScreenStartCreation: {
+            cornerBack();
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+            creationParts(1);
+            p.Centred(kLabelFont, x + 333, 253, y + 170, kWhite, p.Text(696));
+            p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight, GetPlayer().GetName() + (caret_.on ? "|" : ""));
+            const int check = machine_.NameCheck();
+            if (check == 1 || check == 2)
+                p.Centred(kLabelFont, x + 303, 313, y + 310, kErrorColour, p.Text(check == 1 ? 499 : 521));
+            break;
+        }
+        case kScreenCreateGender:
+            cornerBack();
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            panelArrows();
+            button(S::MenN, S::MenH, S::MenMask, x + 353, y + 91);
+            button(S::WomenN, S::WomenH, S::WomenMask, x + 470, y + 91);
+            creationParts(2);
+            p.Centred(kLabelFont, x + 333, 253, y + 50, kWhite, p.Text(702));
+            nameAt(y + 50);
+            p.Centred(kLabelFont, x + 353, 96, y + 185, kWhite, p.Text(703));
+            p.Centred(kLabelFont, x + 470, 96, y + 185, kWhite, p.Text(704));
+            break;
+        case kScreenCreateQuestions: {
+            cornerBack();
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            panelArrows();
+            for (int i = 0; i < 5; ++i)
+                p.Sprite(i == machine_.SelectedAnswer() - 1 ? S::QuestionH : S::QuestionN, x + 283, y + 134 + 48 * i,
+                         S::QuestionMask);
+            creationParts(3);
+            nameAt(y + 50);
+            const int position = machine_.Position();
+            p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite,
+                      FormatString("Question %d / %d", std::min(position + 1, 4), 4));
+            if (position >= 0 && position < 4) {
+                const int q = machine_.QuestionOrder()[size_t(position)];
+                if (q >= 0 && q < 8) {
+                    const int lh = p.LineHeight(kQuestionFont);
+                    const WordWrap& question = p.questions[size_t(q)];
+                    for (uint32_t k = 0; k < question.GetLineCount(); ++k)
+                        p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 85 + int(k) * lh, kWarning,
+                               question.GetLines()[k]);
+                    for (int i = 0; i < 5; ++i) {
+                        const int a = machine_.AnswerOrder()[size_t(position)][size_t(i)];
+                        if (a < 0 || a > 4) continue;
+                        const WordWrap& answer = p.answers[size_t(q)][size_t(a)];
+                        for (uint32_t k = 0; k < answer.GetLineCount(); ++k)
+                            p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 137 + 48 * i + int(k) * lh, kWhite,
+                                   answer.GetLines()[k]);
+                    }
+                }
+            }
+            break;
+        }
+        case kScreenCreateStatistics: {
+            cornerBack();
+            p.Sprite(panel.sprite, x, y, panel.mask);
+            panelArrows();
+            const S icons[8] = {S::ConnectStr, S::ConnectEnd, S::ConnectAgi, S::ConnectWis,
+                                S::ConnectInt, S::ConnectLck, S::ConnectHP,  S::ConnectMp};
+            for (int i = 0; i < 8; ++i)
+                p.Sprite(icons[i], x + (i < 5 ? 299 : 459), y + 131 + 49 * (i < 5 ? i : i - 5), S::ConnectMask);
+            button(S::RerollN, S::RerollH, S::RerollMask, x + 513, y + 329);
+            creationParts(4);
+            nameAt(y + 90);
+            p.Centred(kLabelFont, x + 296, 307, y + 87, kWhite, p.Text(708));
+            p.Centred(kLabelFont, x + 456, 147, y + 300, kWhite, p.Text(710));
+            const PlayerRecord& pl = GetPlayer();
+            const int32_t left[5] = {pl.strength.load(), pl.endurance.load(), pl.agility.load(), pl.wisdom.load(),
+                                     pl.intelligence.load()};
+            const int leftTexts[5] = {31, 32, 33, 35, 36};
+            for (int r = 0; r < 5; ++r) {
+                p.Centred(kLabelFont, x + 329, 113, y + 127 + 49 * r, kWhite, p.Text(leftTexts[r]));
+                p.Centred(kLabelFont, x + 329, 113, y + 147 + 49 * r, kWhite, FormatString("%d", left[r]));
+            }
+            const int32_t right[3] = {pl.luck.load(), pl.hitPoints.load(), pl.mana.load()};
+            const int rightTexts[3] = {37, 38, 709};
+            for (int r = 0; r < 3; ++r) {
+                p.Centred(kLabelFont, x + 489, 113, y + 127 + 49 * r, kWhite, p.Text(rightTexts[r]));
+                p.Centred(kLabelFont, x + 489, 113, y + 147 + 49 * r, kWhite, FormatString("%d", right[r]));
+            }
+            break;
+        }
+        default: break;  // OpenList, InGame and unknown states: the background only
+    }
+}
 
 bool RunCharacterScreens(int8_t entryState) {
-    DEBUG_LOG("character screens: entry state %d; the screens are not part of this build", entryState);
-    return false;
+    CharacterScreens screens(DefaultCharacterScreensEnvironment());
+    screens.Enter(entryState);
+    return screens.Run();
 }

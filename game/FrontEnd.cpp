@@ -239,6 +239,11 @@ void FrontEnd::HandleReply(VRKPacket& reply) {
             const std::string last = env_.lastPlayer ? env_.lastPlayer() : std::string();
             for (size_t i = 0; i < list.entries.size(); ++i)
                 if (!last.empty() && ToLower(list.entries[i].name) == ToLower(last)) selection_ = static_cast<int>(i);
+            // A selection left over from a longer list would name no character: the first entry.
+            if (selection_ >= static_cast<int>(list.entries.size())) {
+                selection_ = 0;
+                firstRow_ = 0;
+            }
             break;
         }
         case 103:

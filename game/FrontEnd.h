@@ -111,6 +111,7 @@ public:
     const std::string& Confirmation() const { return confirmation_; }
     int MaxCharacters() const { return maxCharacters_; }
     int ScrollPosition() const { return scroll_; }
+    void SetScrollPosition(int p) { scroll_ = p; }
     bool AwaitingNewCharacter() const { return awaitingNew_; }
 
     void ShuffleCreationQuestions();

@@ -179,6 +179,7 @@ void LoaderThread() {
     StartSound();
     InstallGameDispatcher();
     WireEnter13();
+    WireScreens12();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
@@ -193,6 +194,8 @@ void LoaderThread() {
 }  // namespace
 
 void StartLoaderThread() { g_loader.Start(LoaderThread); }
+
+void DrawFrontEndLegalLine() { DrawLegalLine(); }
 
 void JoinLoaderThreads(uint32_t timeoutMs) {
     g_loader.Join(timeoutMs);

@@ -49,6 +49,10 @@ void StartLoaderThread();
 void JoinLoaderThreads(uint32_t timeoutMs);
 // Fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();
+// The legal line of the loading screen, for the character screens.
+void DrawFrontEndLegalLine();
+// The character screens' hooks into sound and start-up (WireScreens12.cpp).
+void WireScreens12();
 
 // Lower-area services wired at start-up: the data files' index-error exit (before anything reads
 // a data file), the font list and font manager (loader), the colour lookup tables of the sprite

@@ -108,7 +108,7 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
     const bool alt = key.mod & SDL_KMOD_ALT;
     if (vk == kVkShift) g_shiftHeld = 1;
     g_charFilter.OnKeyDown(vk);
-    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+    if (!(alt && vk == kVkReturn)) FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
     if (alt && vk == kVkReturn) {
         ApplyWindowMode(true, GetAppWindow().oversize);
         return;

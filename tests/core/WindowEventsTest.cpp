@@ -42,9 +42,40 @@ TEST(WindowEventsTest, PendingFrontEndKey) {
     EXPECT_EQ(key.Take(), FrontEndKey::kUp);
     key.OnKeyDown(kVkLeft, 0);  // other keys store nothing
     EXPECT_EQ(key.Take(), 0);
-    key.OnChar('b', 3);  // only in front-end state 0
+    key.OnChar('b', 25);  // nothing in game
     key.OnKeyDown(kVkDown, 25);
+    key.OnKeyDown(kVkReturn, 25);
     EXPECT_EQ(key.Take(), 0);
+}
+
+TEST(WindowEventsTest, CharacterScreensTakeKeysInTheirCase) {
+    struct Case {
+        int state;
+        bool keyDown;
+        uint32_t input;
+        uint8_t stored;
+    };
+    const Case cases[] = {
+        {0, false, 'B', 'B'},           // the login screen keeps the case
+        {5, false, 'B', 'b'},           // the menu compares in lower case
+        {10, false, 'E', 'e'},
+        {6, false, 'B', 'B'},           // a name keeps its case
+        {19, false, 'B', 'B'},          // so does the deletion confirmation
+        {10, false, 0xC9, 0xC9},        // only ASCII letters change
+        {5, true, kVkReturn, 13},       // keys that type no character store their codes
+        {0, true, kVkEscape, 27},
+        {6, true, kVkBackspace, 8},
+        {10, true, kVkDown, FrontEndKey::kDown},
+        {22, false, 'x', 'x'},
+    };
+    for (const Case& c : cases) {
+        FrontEndKey key;
+        if (c.keyDown)
+            key.OnKeyDown(c.input, c.state);
+        else
+            key.OnChar(static_cast<uint8_t>(c.input), c.state);
+        EXPECT_EQ(key.Take(), c.stored) << "state " << c.state << " input " << c.input;
+    }
 }
 
 TEST(WindowEventsTest, EscapeAndArrowsSuppressTheNextCharacter) {
@@ -56,6 +87,10 @@ TEST(WindowEventsTest, EscapeAndArrowsSuppressTheNextCharacter) {
         EXPECT_TRUE(filter.Pass()) << vk;
     }
     filter.OnKeyDown('A');
+    EXPECT_TRUE(filter.Pass());
+    // An arrow types nothing: the next key's character is not the one dropped.
+    filter.OnKeyDown(kVkDown);
+    filter.OnKeyDown('D');
     EXPECT_TRUE(filter.Pass());
 }
 

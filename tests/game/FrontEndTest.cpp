@@ -161,6 +161,17 @@ TEST_F(FrontEndTest, ListScrollsAfterTheEleventhRow) {
     EXPECT_EQ(fe->FirstRow(), 1);
 }
 
+TEST_F(FrontEndTest, ASelectionBeyondAShorterListFallsBackToTheFirstEntry) {
+    fe->SetState(kScreenCharacterList);
+    Reply(List(12));
+    for (int i = 0; i < 11; ++i) Key(200);
+    Reply(List(3));  // no last played name in it
+    EXPECT_EQ(fe->Selection(), 0);
+    EXPECT_EQ(fe->FirstRow(), 0);
+    Key(13);
+    EXPECT_EQ(GetChosenCharacterName(), "Heroa");
+}
+
 TEST_F(FrontEndTest, EmptyListLeadsIntoCreationOnlyOnTheListScreen) {
     fe->SetState(kScreenMainMenu);
     Reply(List(0));
