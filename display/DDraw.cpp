@@ -9,9 +9,13 @@
 #include <new>
 
 #include "display/DrawStats.h"
+#include "display/WideBlits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 struct DDrawSurfaceData {
@@ -34,6 +38,8 @@ struct DDrawSurfaceData {
     uint16_t dstKey = 0;
     // Device context ownership (under the device-context mutex).
     bool dcHeld = false;
+    // A copy of dcHeld readable without the mutex: blits look at it before taking the mutex.
+    std::atomic<bool> dcHeldHint{false};
     std::thread::id dcOwner{};
     // Odd widths: a temporary context over a padded copy, compared with a shadow at release.
     qyx::platform::HDC tempDC = nullptr;
@@ -91,7 +97,7 @@ bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
 }
 
 void WaitForSurfaceDc(DDrawSurfaceData* body) {
-    if (!body) return;
+    if (!body || !body->dcHeldHint.load(std::memory_order_acquire)) return;
     {
         // The usual case: the context is free or ours, so there is no wait to time.
         std::lock_guard<std::mutex> lock(g_dcMutex);
@@ -112,6 +118,7 @@ void ReleaseSurfaceDcOwner(DDrawSurfaceData* body) {
     {
         std::lock_guard<std::mutex> lock(g_dcMutex);
         body->dcHeld = false;
+        body->dcHeldHint.store(false, std::memory_order_release);
         body->dcOwner = std::thread::id{};
     }
     g_dcChanged.notify_all();
@@ -199,6 +206,103 @@ inline void MirroredKeyedRow(uint16_t* out, const uint16_t* in, int n, uint16_t 
     for (; x < n; ++x)
         if (in[n - 1 - x] != key) out[x] = in[n - 1 - x];
 }
+
+#if defined(QYX_HAS_WIDE_BLITS)
+// The keyed rows with AVX2: 16 pixels a step, the rest by the SSE2 rows.
+QYX_AVX2_BLIT_TARGET inline void KeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m256i k = _mm256_set1_epi16(short(key));
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, k)));
+    }
+    KeyedRow(out + x, in + x, n - x, key);
+}
+
+QYX_AVX2_BLIT_TARGET inline void MirroredKeyedRowAvx2(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m256i k = _mm256_set1_epi16(short(key));
+    // Reverses the words within each 128-bit half; the halves are swapped after.
+    const __m256i reverse = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                                             11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + n - 16 - x));
+        s = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(s, reverse), 0x4E);  // halves swapped
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(s, d, _mm256_cmpeq_epi16(s, k)));
+    }
+    // The n - x pixels left come from in[0 .. n - x - 1].
+    MirroredKeyedRow(out + x, in, n - x, key);
+}
+
+// The keyed rows with AVX-512: 32 pixels a step, the key compared into a lane mask.
+QYX_WIDE_BLIT_TARGET inline void KeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m512i k = _mm512_set1_epi16(short(key));
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m512i s = _mm512_loadu_si512(in + x);
+        const __m512i d = _mm512_loadu_si512(out + x);
+        _mm512_storeu_si512(out + x, _mm512_mask_blend_epi16(_mm512_cmpneq_epi16_mask(s, k), d, s));
+    }
+    if (x < n) {
+        const __mmask32 rest = _bzhi_u32(~0u, unsigned(n - x));
+        const __m512i s = _mm512_maskz_loadu_epi16(rest, in + x);
+        _mm512_mask_storeu_epi16(out + x, _mm512_mask_cmpneq_epi16_mask(rest, s, k), s);
+    }
+}
+
+// out[x] = in[n - 1 - x] where that pixel is not the key.
+QYX_WIDE_BLIT_TARGET inline void MirroredKeyedRowWide(uint16_t* out, const uint16_t* in, int n, uint16_t key) {
+    const __m512i k = _mm512_set1_epi16(short(key));
+    const __m512i reverse = _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m512i s = _mm512_permutexvar_epi16(reverse, _mm512_loadu_si512(in + n - 32 - x));
+        const __m512i d = _mm512_loadu_si512(out + x);
+        _mm512_storeu_si512(out + x, _mm512_mask_blend_epi16(_mm512_cmpneq_epi16_mask(s, k), d, s));
+    }
+    if (x < n) {
+        // The r pixels left are in[0..r-1]: lane i takes in[r - 1 - i].
+        const int r = n - x;
+        const __mmask32 rest = _bzhi_u32(~0u, unsigned(r));
+        const __m512i index = _mm512_add_epi16(reverse, _mm512_set1_epi16(short(r - 32)));
+        const __m512i s = _mm512_permutexvar_epi16(index, _mm512_maskz_loadu_epi16(rest, in));
+        _mm512_mask_storeu_epi16(out + x, _mm512_mask_cmpneq_epi16_mask(rest, s, k), s);
+    }
+}
+#endif
+
+// The keyed rows over a rectangle: `h` rows of `w` pixels, pitches in pixels.
+using KeyedRect = void (*)(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                           uint16_t key);
+void KeyedRectSse2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                   uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRow(out + y * outPitch, in + y * inPitch, w, key);
+}
+void MirroredKeyedRectSse2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch, int w, int h,
+                           uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRow(out + y * outPitch, in + y * inPitch, w, key);
+}
+#if defined(QYX_HAS_WIDE_BLITS)
+QYX_AVX2_BLIT_TARGET void KeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
+                                        int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_AVX2_BLIT_TARGET void MirroredKeyedRectAvx2(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
+                                                ptrdiff_t inPitch, int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRowAvx2(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_WIDE_BLIT_TARGET void KeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in, ptrdiff_t inPitch,
+                                        int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) KeyedRowWide(out + y * outPitch, in + y * inPitch, w, key);
+}
+QYX_WIDE_BLIT_TARGET void MirroredKeyedRectWide(uint16_t* out, ptrdiff_t outPitch, const uint16_t* in,
+                                                ptrdiff_t inPitch, int w, int h, uint16_t key) {
+    for (int y = 0; y < h; ++y) MirroredKeyedRowWide(out + y * outPitch, in + y * inPitch, w, key);
+}
+#endif
 
 void FreeDeviceContexts(DDrawSurfaceData* body) {
     using namespace qyx::platform;
@@ -368,18 +472,31 @@ void DDrawSurface::BlitRect(DDrawSurfaceData* dst, const RECT& d, DDrawSurfaceDa
     const int dstPitch = dst->width;
 
     if (dw == rw && dh == rh) {
+        if (srcKeyOn && !dstKeyOn) {
+            // Keyed copies, the common sprite blit: the row loop of the chosen vector form.
+            KeyedRect rect = mirror ? MirroredKeyedRectSse2 : KeyedRectSse2;
+#if defined(QYX_HAS_WIDE_BLITS)
+            switch (qyx::display::BlitLevelInUse()) {
+                case qyx::display::BlitLevel::Avx512:
+                    rect = mirror ? MirroredKeyedRectWide : KeyedRectWide;
+                    break;
+                case qyx::display::BlitLevel::Avx2:
+                    rect = mirror ? MirroredKeyedRectAvx2 : KeyedRectAvx2;
+                    break;
+                case qyx::display::BlitLevel::Sse2:
+                    break;
+            }
+#endif
+            rect(dstBase, dstPitch, srcBase + size_t(srcTop) * srcPitch + srcLeft, srcPitch, dw, dh, srcKey);
+            return;
+        }
         for (int y = 0; y < dh; ++y) {
             const uint16_t* s = srcBase + size_t(srcTop + y) * srcPitch + srcLeft;
             uint16_t* o = dstBase + size_t(y) * dstPitch;
             if (!mirror && !srcKeyOn && !dstKeyOn) {
                 memcpy(o, s, size_t(dw) * 2);
-            } else if (!mirror && srcKeyOn && !dstKeyOn) {
-                KeyedRow(o, s, dw, srcKey);
-            } else if (mirror && !dstKeyOn) {
-                if (srcKeyOn)
-                    MirroredKeyedRow(o, s, dw, srcKey);
-                else
-                    MirroredRow(o, s, dw);
+            } else if (mirror && !srcKeyOn && !dstKeyOn) {
+                MirroredRow(o, s, dw);
             } else {
                 for (int x = 0; x < dw; ++x) {
                     const uint16_t p = mirror ? s[rw - 1 - x] : s[x];
@@ -595,6 +712,7 @@ HRESULT DDrawSurface::GetDC(qyx::platform::HDC* dc) {
         }
         if (body->dcHeld) return DDERR_CANTCREATEDC;  // this thread already holds it: no nesting
         body->dcHeld = true;
+        body->dcHeldHint.store(true, std::memory_order_release);
         body->dcOwner = std::this_thread::get_id();
     }
     SurfaceLock lock;

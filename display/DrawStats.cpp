@@ -54,6 +54,8 @@ struct Stats {
     int perfLines = 0;
     std::mutex clockMutex;
     std::function<uint64_t()> clock;
+    // Set while a clock is injected: the steady clock is read without taking the mutex.
+    std::atomic<bool> clockInjected{false};
 };
 
 Stats& S() {
@@ -75,7 +77,7 @@ uint64_t ThisThread() { return static_cast<uint64_t>(SDL_GetCurrentThreadID()); 
 
 uint64_t DrawStatsNowNs() {
     Stats& s = S();
-    {
+    if (s.clockInjected.load(std::memory_order_acquire)) {
         std::lock_guard<std::mutex> lock(s.clockMutex);
         if (s.clock) return s.clock();
     }
@@ -86,6 +88,7 @@ uint64_t DrawStatsNowNs() {
 
 void SetDrawStatsClock(std::function<uint64_t()> clock) {
     std::lock_guard<std::mutex> lock(S().clockMutex);
+    S().clockInjected.store(static_cast<bool>(clock), std::memory_order_release);
     S().clock = std::move(clock);
 }
 
@@ -94,8 +97,6 @@ void RecordBlitTime(uint64_t ns) {
     s.frame.blits.fetch_add(1, std::memory_order_relaxed);
     s.frame.blitNs.fetch_add(ns, std::memory_order_relaxed);
     RaiseTo(s.frame.longestBlitNs, ns);
-    s.period.blits.fetch_add(1, std::memory_order_relaxed);
-    s.period.blitNs.fetch_add(ns, std::memory_order_relaxed);
     if (s.presentingThread.load(std::memory_order_relaxed) != ThisThread())
         s.frame.foreignBlits.fetch_add(1, std::memory_order_relaxed);
 }
@@ -105,13 +106,10 @@ void RecordLockWait(uint64_t ns) {
     s.frame.lockWaits.fetch_add(1, std::memory_order_relaxed);
     s.frame.lockWaitNs.fetch_add(ns, std::memory_order_relaxed);
     RaiseTo(s.frame.longestLockWaitNs, ns);
-    s.period.lockWaits.fetch_add(1, std::memory_order_relaxed);
-    s.period.lockWaitNs.fetch_add(ns, std::memory_order_relaxed);
 }
 
 void RecordDcWait(uint64_t ns) {
     S().frame.dcWaitNs.fetch_add(ns, std::memory_order_relaxed);
-    S().period.dcWaitNs.fetch_add(ns, std::memory_order_relaxed);
 }
 
 void RecordSurfaceCreated(uint64_t ns) {
@@ -143,14 +141,15 @@ void UpdateFrameStats(uint64_t presentNs) {
                 Ms(f.createdNs.load()), static_cast<int>(f.released.load()), Ms(f.releasedNs.load()));
         }
     }
-    f.blits.exchange(0);
-    f.blitNs.exchange(0);
+    // The frame's counts move into the period's (one atomic add per blit instead of two).
+    s.period.blits.fetch_add(f.blits.exchange(0));
+    s.period.blitNs.fetch_add(f.blitNs.exchange(0));
     f.longestBlitNs.exchange(0);
     f.foreignBlits.exchange(0);
-    f.lockWaits.exchange(0);
-    f.lockWaitNs.exchange(0);
+    s.period.lockWaits.fetch_add(f.lockWaits.exchange(0));
+    s.period.lockWaitNs.fetch_add(f.lockWaitNs.exchange(0));
     f.longestLockWaitNs.exchange(0);
-    f.dcWaitNs.exchange(0);
+    s.period.dcWaitNs.fetch_add(f.dcWaitNs.exchange(0));
     f.created.exchange(0);
     f.createdNs.exchange(0);
     f.released.exchange(0);

@@ -136,12 +136,14 @@ void CV2Sprite::FreeOwnRecord() {
     if (ownsRecord && record) CV2Database::FreeRecord(record);
     if (ownsRecord) record = nullptr;
     ownsRecord = false;
+    DropRunList();
 }
 
 void CV2Sprite::Release() {
     if (name.empty() || g_boQuitApp.load()) return;
     ActiveSpriteDatabase().Release(name);
     record = nullptr;
+    DropRunList();
     palette = nullptr;
     name.clear();
 }
@@ -150,6 +152,7 @@ void CV2Sprite::AttachRecord(V2SpriteRecord* r, const uint8_t* pal) {
     FreeOwnRecord();
     record = r;
     palette = pal;
+    DropRunList();
 }
 
 int CV2Sprite::Load(const std::string& n, int spare, int paletteMode) { return LoadFromDatabase(n, spare, paletteMode); }
@@ -302,8 +305,10 @@ struct DefaultBlock {
 }  // namespace
 
 HRESULT CV2Sprite::DrawEx(int32_t x, int32_t y, const SpriteDrawParams* params, CV2Sprite* mask) {
-    DefaultBlock fallback;
-    if (!params) params = &fallback.params;
+    if (!params) {
+        const DefaultBlock fallback;
+        return DrawEx(x, y, &fallback.params, mask);
+    }
     if (!record) return 0;
     if (record->kind == kSpriteRaw) return DrawRaw(x, y, params, 0, 255, mask);
     if (record->kind == kSpriteRunCoded)
@@ -313,8 +318,10 @@ HRESULT CV2Sprite::DrawEx(int32_t x, int32_t y, const SpriteDrawParams* params, 
 
 HRESULT CV2Sprite::DrawRawEx(int32_t x, int32_t y, const SpriteDrawParams* params, uint8_t blendEnable,
                              uint8_t blendLevel) {
-    DefaultBlock fallback;
-    if (!params) params = &fallback.params;
+    if (!params) {
+        const DefaultBlock fallback;
+        return DrawRawEx(x, y, &fallback.params, blendEnable, blendLevel);
+    }
     if (!record) return 0;
     if (record->kind != kSpriteRaw) return 1;
     return DrawRaw(x, y, params, blendEnable, blendLevel, nullptr);

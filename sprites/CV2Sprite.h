@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Locks.h"
 #include "display/DDraw.h"
@@ -142,6 +143,42 @@ public:
     HRESULT BlendMaskKeepGreen(DDrawSurface* src, DDrawSurface* dst, int dx, int dy, const RECT* srcRect, int depth,
                                const MaskView& mask, bool mirrored);
 
+    // Colours of the run-coded drawers for the palette they were built from (rebuilt when the
+    // palette's bytes or the display's packing change), and the held record's run code read once
+    // into a list of drawable runs with their pixels already in those colours. The run code of a
+    // record is never changed in place; the list is dropped whenever the sprite takes a record.
+    struct RunColours {
+        struct Run {
+            uint32_t code;    // offset of the run's pixel bytes in the run code
+            uint32_t colour;  // offset of its colours in `colours`
+            uint16_t row;
+            uint16_t start;
+            uint16_t count;
+            uint8_t kind;  // 0 pixels, 1 shadow
+        };
+        uint16_t lut[256];
+        uint8_t palette[768];
+        uint32_t packing = 0;
+        bool valid = false;
+        // The run list and the record, code and lut generation it was built from.
+        const V2SpriteRecord* runsOf = nullptr;
+        const uint8_t* runsCode = nullptr;
+        uint32_t runsLength = 0;
+        uint16_t runsWidth = 0, runsHeight = 0;
+        uint32_t lutGeneration = 0, coloursGeneration = 0;
+        std::vector<Run> runs;
+        std::vector<uint16_t> colours;
+        // For the wide drawer: the whole sprite as rows of `imageStride` colours (a multiple of
+        // 32), with one bit a pixel for the pixels drawn and for the shadow pixels of either
+        // checkerboard phase, and the drawn ones mirrored (built on the first mirrored draw). Built
+        // for a lut generation, only when the runs of every row lie apart (imageStride 0: none).
+        uint32_t imageStride = 0;
+        uint32_t imageGeneration = 0;
+        bool imageTried = false;
+        std::vector<uint16_t> image, mirroredImage;
+        std::vector<uint32_t> drawBits, mirroredDrawBits, shadowBits[2];
+    };
+
 protected:
     std::string name;
     V2SpriteRecord* record = nullptr;
@@ -151,16 +188,15 @@ protected:
     bool ownsRecord = false;
     int lockPitch = 0;
 
-    // Colours of the run-coded drawers for the palette they were built from (rebuilt when the
-    // palette's bytes or the display's packing change).
-    struct RunColours {
-        uint16_t lut[256];
-        uint8_t palette[768];
-        uint32_t packing = 0;
-        bool valid = false;
-    };
     RunColours* runColours = nullptr;
     const uint16_t* RunLut(const uint8_t* pal);
+    // The runs of the held run-coded record with their colours through `pal`.
+    const RunColours& RunList(const uint8_t* pal);
+    // The whole-sprite image of the wide drawers for the current run list (and its mirrored form
+    // when asked); false when the runs overlap.
+    bool RunImage(bool mirrored);
+    void BuildRunImage();
+    void DropRunList();
 
 private:
     void FreeOwnRecord();

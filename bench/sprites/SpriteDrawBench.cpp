@@ -1,6 +1,8 @@
 // Sprite drawing per pixel, next to a plain memcpy of the same bytes: keyed raw blit, run-coded
 // drawing with transparency and shadows, mirrored draws and every blend routine on 128 x 128.
-// The "per_px" counter is the time per sprite pixel.
+// The "per_px" counter is the time per sprite pixel. The keyed and run-coded draws run once per
+// vector form the processor has ("level": 0 SSE2, 1 AVX2, 2 AVX-512); the same sprite is drawn
+// again and again, as the game draws its sprites frame after frame.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "display/IDirectXDraw.h"
+#include "display/WideBlits.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SpriteBlend.h"
 #include "sprites/SurfaceSprite.h"
@@ -38,6 +41,17 @@ struct DrawSetup {
 DrawSetup& S() {
     static DrawSetup s;
     return s;
+}
+
+// Uses the vector form of argument `index`; false (the run is skipped) when the processor lacks it.
+bool UseLevel(benchmark::State& state, int index) {
+    const auto level = qyx::display::BlitLevel(state.range(index));
+    if (level > qyx::display::BlitLevelAvailable()) {
+        state.SkipWithError("the processor lacks this vector form");
+        return false;
+    }
+    qyx::display::LimitBlitLevel(level);
+    return true;
 }
 
 void PerPixel(benchmark::State& state, int64_t pixels) {
@@ -105,6 +119,7 @@ BENCHMARK(BM_Memcpy)->Args({64, 64})->Args({96, 128})->Args({128, 128});
 void BM_KeyedRawBlit(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
     DrawSetup& s = S();
+    if (!UseLevel(state, 1)) return;
     const auto img = Image(64, 64, 40, 1);
     CV2Sprite sprite;
     sprite.LoadSpriteData(img.data(), s.palette, 64, 64, 1);
@@ -115,12 +130,14 @@ void BM_KeyedRawBlit(benchmark::State& state) {
     for (auto _ : state) sprite.DrawEx(100, 100, &p, nullptr);
     PerPixel(state, 64 * 64);
     target->Release();
+    qyx::display::LimitBlitLevel(qyx::display::BlitLevel::Avx512);
 }
-BENCHMARK(BM_KeyedRawBlit)->Arg(0)->Arg(1)->ArgNames({"mirrored"});
+BENCHMARK(BM_KeyedRawBlit)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"mirrored", "level"});
 
 void BM_RunCodedDraw(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
     DrawSetup& s = S();
+    if (!UseLevel(state, 1)) return;
     const auto img = Image(96, 128, 40, 2);
     std::vector<uint8_t> code = RunCode(img, 96, 128);
     V2SpriteRecord record;
@@ -141,8 +158,9 @@ void BM_RunCodedDraw(benchmark::State& state) {
     PerPixel(state, 96 * 128);
     record.data = nullptr;
     target->Release();
+    qyx::display::LimitBlitLevel(qyx::display::BlitLevel::Avx512);
 }
-BENCHMARK(BM_RunCodedDraw)->Arg(0)->Arg(1)->ArgNames({"mirrored"});
+BENCHMARK(BM_RunCodedDraw)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"mirrored", "level"});
 
 // Every blend routine over a 128 x 128 rectangle of a sprite surface onto a target.
 enum Routine { kLevel, kOpacity, kLighten, kGlow, kMaskHalf, kMaskAt, kMaskRows, kMaskOutlined, kKeepGreen, kOutline, kBlendBlt };
