@@ -11,6 +11,7 @@
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "core/WindowEvents.h"
+#include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
@@ -297,6 +298,15 @@ void WireEnter13(Enter13Options options) {
     render.refreshPickGrids = [] { VisualObjectList::Instance().RefreshPickGrids(); };
     render.objectCount = [] { return VisualObjectList::Instance().Count(); };
     SetWorldRenderHooks(std::move(render));
+    // The character screens give the own object the type of the character on show.
+    CharacterScreenHooks screens = GetCharacterScreenHooks();
+    screens.setOwnObjectType = [](int16_t type) {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.GetOwnObject().type = static_cast<uint16_t>(type);
+        objects.Unlock();
+    };
+    SetCharacterScreenHooks(std::move(screens));
     if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
 }
 
@@ -313,6 +323,9 @@ void UnwireEnter13() {
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);
     SetWorldRenderHooks({});
+    CharacterScreenHooks screens = GetCharacterScreenHooks();
+    screens.setOwnObjectType = nullptr;
+    SetCharacterScreenHooks(std::move(screens));
     GameFlowHooks& h = GetGameFlowHooks();
     h.startEntergamePart2 = nullptr;
     h.enterWorld = nullptr;

@@ -10,6 +10,7 @@
 
 #include "core/ProcessState.h"
 #include "core/startup/WireEnter13.h"
+#include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
@@ -286,6 +287,18 @@ TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
     EXPECT_EQ(VisualObjectList::Instance().Count(), countBefore);
     EXPECT_EQ(GetPlayer().x.load(), 50);
     EXPECT_EQ(closes, 0);
+}
+
+TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {
+    const auto& setType = GetCharacterScreenHooks().setOwnObjectType;
+    ASSERT_TRUE(setType);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (int16_t type : {int16_t(10012), int16_t(10011), int16_t(10077)}) {
+        setType(type);
+        objects.Lock();
+        EXPECT_EQ(objects.GetOwnObject().type, static_cast<uint16_t>(type));
+        objects.Unlock();
+    }
 }
 
 }  // namespace
