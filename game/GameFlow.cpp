@@ -130,6 +130,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
     player.y = y;
     player.world = world;
     flow.entryComplete = false;
+    flow.entryFailed = false;
 
     IClock& clock = GameFlowClock();
     GameFlowHooks& hooks = g_hooks;
@@ -145,7 +146,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         return hooks.smoothTilesReady ? hooks.smoothTilesReady() : g_boSmoothTilesReady.load() != 0;
     };
     while (!(flow.entryComplete.load() && smoothReady())) {
-        if (g_boQuitApp.load()) return;
+        if (g_boQuitApp.load() || flow.entryFailed.load()) return;
         if (hooks.drawLoadingScreen) hooks.drawLoadingScreen();
         clock.SleepMs(kLoadingFrameMs);
     }
@@ -210,9 +211,12 @@ void HandleTeleportMessage(VRKPacket& packet) {
     const int16_t y = packet.GetSigned16();
     const int16_t world = packet.GetSigned16();
     GameFlowState& flow = GetGameFlow();
-    flow.positionUpdate = true;
     flow.teleportCount.fetch_add(1);
-    if (g_hooks.teleport) g_hooks.teleport(x, y, world);
+    // The world area's teleport raises the position-update flag itself, and only in game.
+    if (g_hooks.teleport)
+        g_hooks.teleport(x, y, world);
+    else
+        flow.positionUpdate = true;
 }
 
 // 97: u8 kind, u8 value; kind 1 is the game-master flag.

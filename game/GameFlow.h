@@ -51,6 +51,7 @@ PlayerRecord& GetPlayer();
 struct GameFlowState {
     std::atomic<bool> characterChosen{false};
     std::atomic<bool> entryComplete{false};
+    std::atomic<bool> entryFailed{false};      // the placement thread gave up: stop waiting for it
     std::atomic<bool> enterAckPending{false};
     std::atomic<bool> positionUpdate{false};  // TeleportPending
     std::atomic<int32_t> enterState{0};       // 0 in the world, 1 reload under way, 2 first 46 of it

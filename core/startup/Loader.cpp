@@ -18,6 +18,7 @@
 #include "core/Version.h"
 #include "core/WindowEvents.h"
 #include "core/startup/Startup.h"
+#include "core/startup/WireEnter13.h"
 #include "SoundEngine/SoundSystem.h"
 #include "display/IDirectXDraw.h"
 #include "game/GameFlow.h"
@@ -178,6 +179,7 @@ void LoaderThread() {
     ShowLoadingScreen();
     StartSound();
     InstallGameDispatcher();
+    WireEnter13();
     WireScreens12();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);

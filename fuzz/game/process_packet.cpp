@@ -1,12 +1,17 @@
-// Arbitrary messages through the dispatcher with the flow handlers, and through the character
-// list decoders. Nothing may escape, crash or wait.
+// Arbitrary messages through the dispatcher with the flow handlers, the entry into the world and
+// the world-message handlers over the real map view and world objects (wired as at start-up), and
+// through the character list decoders. Nothing may escape, crash or wait.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
+#include "game/EnterWorld.h"
 #include "game/Packet.h"
+#include "world/VisualObjectList.h"
+// The start-up wiring of the world into the game flow, built into this target.
+#include "core/startup/WireEnter13.cpp"
 
 namespace {
 ManualClock g_clock;
@@ -18,12 +23,25 @@ bool Setup() {
     SetGameFlowClock(&g_clock);
     GameFlowHooks hooks;
     hooks.send = [](const VRKPacket&) {};
-    hooks.startEntergamePart2 = [] {
-        GetGameFlow().entryComplete = true;
-        return true;
-    };
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
+    startup::Enter13Options world;
+    world.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [] {};
+    world.text = [](int id) { return std::to_string(id); };
+    world.clock = &g_clock;
+    startup::WireEnter13(world);
+    SetEnterWorldClock(&g_clock);
+    EnterWorldHooks entry;
+    entry.entryFailed = [](const std::string&) {};
+    SetEnterWorldHooks(entry);
+    // The entry runs on the dispatcher's thread here: no thread per input.
+    GetGameFlowHooks().startEntergamePart2 = [] {
+        EntergamePart2(nullptr);
+        return true;
+    };
     return true;
 }
 }  // namespace
@@ -33,6 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     VRKPacket packet(data, size);
     ProcessPacket(packet);
+    {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.UpdateObjects(true);
+        objects.Unlock();
+    }
     if (size > 2) {
         VRKPacket list(data + 2, size - 2);
         try {

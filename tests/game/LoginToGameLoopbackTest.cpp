@@ -1,5 +1,7 @@
 // End to end over the real transport on loopback: the client logs in to the local test server,
-// lists its characters, creates one, deletes one, chooses one and receives the enter-game reply.
+// lists its characters, creates one, deletes one, chooses one, receives the enter-game reply and
+// enters the world (enter world 46, a teleport 57 answered with the view request, a chat line 27
+// and the equipment 19) with the world area wired as at start-up.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -7,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -19,6 +23,10 @@
 #include "game/LoginState.h"
 #include "game/Packet.h"
 #include "Network/Comm.h"
+#include "core/startup/WireEnter13.h"
+#include "game/EnterWorld.h"
+#include "game/WorldMessages.h"
+#include "world/Tileset.h"
 #include "tests/TestServerProcess.h"
 
 #ifdef MORVANE_TESTSERVER
@@ -136,6 +144,20 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     GameFlowHooks hooks;
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
+    std::mutex chatMutex;
+    std::vector<std::string> chat;
+    int closes = 0;
+    startup::Enter13Options world;
+    world.chatLine = [&](const std::string& sender, const std::string& text, uint32_t, bool) {
+        std::lock_guard<std::mutex> l(chatMutex);
+        chat.push_back(sender + "|" + text);
+    };
+    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [&] { ++closes; };
+    world.text = [](int id) { return "T" + std::to_string(id); };
+    startup::WireEnter13(world);
+    GetClientState().inGame = 0;
     comm.SetDispatcher(&ProcessPacket);
     comm.mode = Comm::kModeGame;
     ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
@@ -143,9 +165,32 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     while (GetGameFlow().characterChosen.load() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(GetGameFlow().characterChosen.load()) << "the enter-game reply arrived";
-    EXPECT_EQ(GetPlayer().x.load(), 120);
-    EXPECT_EQ(GetPlayer().y.load(), 340);
+    // The reply's cell (120, 340) is soon replaced by the teleport's, checked below.
     EXPECT_EQ(GetPlayer().ownId.load(), 1000u);
+
+    // Into the world: the teleport places the character, its view request brings 46 again, the
+    // guide's greeting reaches the chat log and the sword its slot.
+    auto inWorld = [&] {
+        std::lock_guard<std::mutex> l(chatMutex);
+        const EquipmentSlots& slots = startup::Enter13Target().Equipment();
+        return GetGameFlow().entryComplete.load() && GetClientState().inGame.load() == 1 &&
+               GetGameFlow().teleportCount.load() == 1 && !GetGameFlow().positionUpdate.load() &&
+               GetGameFlow().enterWorldCount.load() >= 2 && !chat.empty() && slots[0] != nullptr;
+    };
+    const auto worldDeadline = Clock::now() + std::chrono::seconds(10);
+    while (!inWorld() && Clock::now() < worldDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(inWorld()) << "entered " << GetGameFlow().entryComplete.load() << ", 46 x"
+                           << GetGameFlow().enterWorldCount.load() << ", 57 x" << GetGameFlow().teleportCount.load();
+    EXPECT_EQ(GetPlayer().x.load(), 122);
+    EXPECT_EQ(GetPlayer().y.load(), 341);
+    EXPECT_EQ(Tileset::Instance().X(), 122);
+    {
+        std::lock_guard<std::mutex> l(chatMutex);
+        EXPECT_EQ(chat[0], "Guide|{Guide}\":\" Welcome to the Morvane test server.");
+    }
+    EXPECT_EQ(startup::Enter13Target().Equipment()[0]->name, "Short Sword");
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
     comm.SetDispatcher(nullptr);
     VRKPacket logout;
@@ -155,7 +200,10 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     comm.mode = Comm::kModeLogin;
     PacketDispatcher::Instance().Reset();
     PacketDispatcher::Instance().SetReceiveStamp(nullptr);
+    startup::UnwireEnter13();
+    ResetEnterWorld();
     SetGameFlowHooks({});
+    GetClientState().inGame = 0;
 }
 
 }  // namespace

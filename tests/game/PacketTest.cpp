@@ -62,7 +62,10 @@ protected:
         hooks.loadCharacter = [this] { ++hookCalls; };
         hooks.isRenderParked = [this] { ++hookCalls; return true; };
         hooks.enterWorld = [this] { ++hookCalls; };
-        hooks.teleport = [this](int16_t, int16_t, int16_t) { ++hookCalls; };
+        hooks.teleport = [this](int16_t, int16_t, int16_t) {
+            ++hookCalls;
+            GetGameFlow().positionUpdate = true;
+        };
         hooks.afterReload = [this] { ++hookCalls; };
         SetGameFlowHooks(hooks);
         GameFlowState& f = GetGameFlow();

@@ -103,8 +103,12 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 r.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 replies.push_back(std::move(r));
+                if (options_.enterWorld) AppendWorldEntry(replies);
                 break;
             }
+            case 60:  // the view after a placement: the world is entered again
+                if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
+                break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
         }
@@ -112,6 +116,34 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
+    replies.push_back(Reply(16));  // the first world update starts the client's drawing
+    replies.push_back(Reply(46));
+    VRKPacket teleport = Reply(57);
+    teleport.Put16(static_cast<uint16_t>(options_.teleportX)).Put16(static_cast<uint16_t>(options_.teleportY));
+    teleport.Put16(options_.startWorld);
+    replies.push_back(std::move(teleport));
+
+    // facing, speech-only, speaker, colour, value, name, text, force-log, monster speech
+    VRKPacket chat = Reply(27);
+    chat.Put8(2).Put8(0).Put32(options_.guideId).Put32(0xC0C000).Put32(0);
+    PutString16(chat, options_.guideName);
+    PutString16(chat, options_.greeting);
+    chat.Put8(1).Put8(0);
+    replies.push_back(std::move(chat));
+
+    // The flag, then 14 slot records: a sword in the first slot, the others empty.
+    VRKPacket equipment = Reply(19);
+    equipment.Put8(0);
+    for (int slot = 0; slot < 14; ++slot) {
+        const bool sword = slot == 0;
+        equipment.Put32(sword ? 5001 : 0).Put16(sword ? 120 : 0).Put16(0).Put16(sword ? 25 : 0).Put32(0);
+        PutString16(equipment, sword ? "Short Sword" : "");
+        equipment.Put32(0);
+    }
+    replies.push_back(std::move(equipment));
 }
 
 std::vector<VRKPacket> LoginScript::CharacterList() const {

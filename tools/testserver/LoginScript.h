@@ -1,7 +1,9 @@
 // The scripted side of the local test server: given one client message, the replies to send.
 // It answers the login handshake (greeting 18, message of the day 66, login 14, version 99), the
 // character screens (list 26 with appearances 153, name check 90, creation 25, re-roll 31,
-// deletion 15), the enter-game request 13, and notices the client's logout (20).
+// deletion 15), the enter-game request 13 with the world that follows it (the first world update
+// 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
+// after a teleport (answered with 46), and notices the client's logout (20).
 // Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
@@ -30,6 +32,14 @@ struct LoginScriptOptions {
     // Where an entering character stands.
     int16_t startX = 120, startY = 340;
     uint16_t startWorld = 0;
+    // After the enter-game reply: the messages that bring the character into the world.
+    bool enterWorld = true;
+    // Where the teleport after entering puts the character.
+    int16_t teleportX = 122, teleportY = 341;
+    // The guide who greets an entering character (message 27).
+    uint32_t guideId = 2000;
+    std::string guideName = "Guide";
+    std::string greeting = "Welcome to the Morvane test server.";
 };
 
 class LoginScript {
@@ -51,6 +61,7 @@ public:
 private:
     std::vector<VRKPacket> Login(VRKPacket& request);
     std::vector<VRKPacket> CharacterList() const;
+    void AppendWorldEntry(std::vector<VRKPacket>& replies) const;
     void PutStatistics(VRKPacket& reply);
 
     LoginScriptOptions options_;

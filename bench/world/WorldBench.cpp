@@ -1,0 +1,154 @@
+// Per-message cost of the world messages through the dispatcher over the wired map view and
+// objects, a teleport placement, one world frame and one object tick.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/ProcessState.h"
+#include "game/EnterWorld.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+// The start-up wiring of the world into the game flow, built into this program.
+#include "core/startup/WireEnter13.cpp"
+
+namespace {
+
+ManualClock g_clock;
+
+void Setup() {
+    static const bool ready = [] {
+        PacketDispatcher& d = PacketDispatcher::Instance();
+        d.SetBacklogSource([] { return 0; });
+        d.SetReceiveStamp([] {});
+        RegisterGameFlowHandlers();
+        GameFlowHooks hooks;
+        hooks.send = [](const VRKPacket&) {};
+        SetGameFlowHooks(hooks);
+        startup::Enter13Options o;
+        o.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        o.iconFor = [](uint16_t) -> const void* { return nullptr; };
+        o.areaMusic = [] {};
+        o.closeWithoutLogout = [] {};
+        o.text = [](int) { return std::string("text"); };
+        o.clock = &g_clock;
+        startup::WireEnter13(o);
+        SetEnterWorldClock(&g_clock);
+        GetClientState().inGame = 1;
+        GetPlayer().ownId = 1000;
+        GetPlayer().x = 100;
+        GetPlayer().y = 100;
+        VisualObjectList& list = VisualObjectList::Instance();
+        list.Lock();
+        list.SetOwnId(1000);
+        list.SetViewRange(16, 24);
+        list.SetCentre(100, 100);
+        for (uint32_t i = 0; i < 200; ++i)
+            list.AddObject({2000 + i, 20001, 100 + int32_t(i % 30) - 15, 100 + int32_t(i / 30) - 3});
+        list.Unlock();
+        return true;
+    }();
+    (void)ready;
+}
+
+VRKPacket Chat() {
+    VRKPacket p;
+    p.Put16(27).Put8(2).Put8(0).Put32(2005).Put32(0).Put32(0).Put16(5).PutBytes("Guide");
+    p.Put16(30).PutBytes("Welcome to the town, [:red]you");
+    return p;
+}
+VRKPacket Equipment() {
+    VRKPacket p;
+    p.Put16(19).Put8(0);
+    for (int i = 0; i < 14; ++i) p.Put32(i % 2 ? 5000 + i : 0).Put16(120).Put16(0).Put16(25).Put32(0).Put16(5).PutBytes("Sword").Put32(0);
+    return p;
+}
+
+void RunMessage(benchmark::State& state, VRKPacket (*make)()) {
+    Setup();
+    VRKPacket p = make();
+    for (auto _ : state) {
+        ProcessPacket(p);
+        benchmark::DoNotOptimize(p.Position());
+        if (VisualObjectList::Instance().Count() > 1000) {  // missiles pile up without frames
+            state.PauseTiming();
+            VisualObjectList& list = VisualObjectList::Instance();
+            list.Lock();
+            for (int i = 0; i < 64; ++i) list.UpdateObjects(true);
+            list.Unlock();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ChatLine27(benchmark::State& s) { RunMessage(s, &Chat); }
+void BM_Equipment19(benchmark::State& s) { RunMessage(s, &Equipment); }
+void BM_MissileToCell95(benchmark::State& s) {
+    RunMessage(s, [] {
+        VRKPacket p;
+        p.Put16(95).Put32(2010).Put16(104).Put16(101).Put8(0);
+        return p;
+    });
+}
+void BM_MissileToObject96(benchmark::State& s) {
+    RunMessage(s, [] {
+        VRKPacket p;
+        p.Put16(96).Put32(2010).Put32(1000).Put8(70);
+        return p;
+    });
+}
+void BM_ObjectStatus69(benchmark::State& s) {
+    RunMessage(s, [] {
+        VRKPacket p;
+        p.Put16(69).Put32(1).Put16(1).Put16(0).Put32(2012).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
+        return p;
+    });
+}
+void BM_ObjectValue159(benchmark::State& s) {
+    RunMessage(s, [] {
+        VRKPacket p;
+        p.Put16(159).Put16(321).Put32(2012);
+        return p;
+    });
+}
+void BM_Teleport57(benchmark::State& s) {
+    RunMessage(s, [] {
+        VRKPacket p;
+        p.Put16(57).Put16(100).Put16(100).Put16(0);
+        return p;
+    });
+}
+BENCHMARK(BM_ChatLine27);
+BENCHMARK(BM_Equipment19);
+BENCHMARK(BM_MissileToCell95);
+BENCHMARK(BM_MissileToObject96);
+BENCHMARK(BM_ObjectStatus69);
+BENCHMARK(BM_ObjectValue159);
+BENCHMARK(BM_Teleport57);
+
+void BM_WorldFrame1024x768(benchmark::State& state) {
+    Setup();
+    std::vector<uint16_t> pixels(1024 * 768);
+    for (auto _ : state) {
+        Tileset::Instance().DrawFrameToPixels(pixels.data(), 1024, 768, 1024, 0, 0, true);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size() * 2));
+}
+BENCHMARK(BM_WorldFrame1024x768);
+
+void BM_UpdateObjects200(benchmark::State& state) {
+    VisualObjectList list;
+    list.SetViewRange(16, 24);
+    for (uint32_t i = 0; i < 200; ++i) {
+        list.AddObject({i + 1, 20001, int32_t(i % 30) - 15, int32_t(i / 30) - 3});
+        list.MoveObject(i + 1, int32_t(i % 30) - 15, int32_t(i / 30) - 3);
+    }
+    for (auto _ : state) list.UpdateObjects(true);
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_UpdateObjects200);
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "core/startup/WireEnter13.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "core/CharacterOptions.h"
+#include "core/DebugLog.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/ProcessState.h"
+#include "core/TickTimer.h"
+#include "core/WindowEvents.h"
+#include "game/CharacterScreens.h"
+#include "game/EnterWorld.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+#include "game/Placement.h"
+#include "game/Walking.h"
+#include "game/WorldMessages.h"
+#include "platform/WindowMessages.h"
+#include "SoundEngine/GameMusic.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "game/RenderFrame.h"
+#include "ui/GameIcons.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace startup {
+namespace {
+
+constexpr int kTextBadPlacement = 98;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kCloseDelayMs = 2500;
+
+class ObjectsSection {
+public:
+    explicit ObjectsSection(VisualObjectList& o) : o_(o) { o_.Lock(); }
+    ~ObjectsSection() { o_.Unlock(); }
+    ObjectsSection(const ObjectsSection&) = delete;
+    ObjectsSection& operator=(const ObjectsSection&) = delete;
+
+private:
+    VisualObjectList& o_;
+};
+
+// The map view and the world objects as the game flow sees them.
+class WorldAdapter final : public PlacementWorld, public EntryWorld, public WorldMessageTarget, public WalkWorld {
+public:
+    WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
+
+    void SetOptions(Enter13Options options) {
+        auto shared = std::make_shared<const Enter13Options>(std::move(options));
+        std::lock_guard<std::mutex> l(mutex_);
+        options_ = std::move(shared);
+    }
+
+    // ---- Locks (PlacementWorld, EntryWorld and WalkWorld share them) ----
+    void LockWorld() override { tiles_.Lock(); }
+    void UnlockWorld() override { tiles_.Unlock(); }
+    void LockObjects() override { objects_.Lock(); }
+    void UnlockObjects() override { objects_.Unlock(); }
+
+    // ---- PlacementWorld ----
+    int LoadedWorlds() const override { return tiles_.LoadedWorlds(); }
+    bool InGame() const override { return GetClientState().inGame.load() != 0; }
+    void SetPlayerPosition(uint16_t world, int32_t x, int32_t y) override {
+        PlayerRecord& p = GetPlayer();
+        p.x = static_cast<int16_t>(x);
+        p.y = static_cast<int16_t>(y);
+        p.world = world;
+    }
+    void RemoveAllObjects() override { objects_.RemoveAll(); }
+    void ResetScroll() override {
+        tiles_.ResetScrollState();
+        GetRenderState().fullRedraw = 1;
+    }
+    void LoadZone(uint16_t world, int32_t x, int32_t y) override {
+        Global& g = Global::GetInstance();
+        g.LoadZoneMap(world);
+        g.SetZonePosition(x, y);
+    }
+    void SpawnAndJump(uint16_t world, int32_t x, int32_t y) override {
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        tiles_.JumpTo(x, y, world, 1, 1);
+        ApplyView();
+        objects_.SetCentre(x, y);
+        objects_.ShiftObjects(0, 0);
+        objects_.UpdateOwnSkin(true);
+    }
+    void FinishPlacement() override {
+        tiles_.ResetScrollState();
+        tiles_.FinishScroll();
+        const std::shared_ptr<const Enter13Options> o = Options();
+        if (o->areaMusic)
+            o->areaMusic();
+        else
+            GameMusic::Instance().Update();
+    }
+    void ReportBadPlacement() override {
+        const std::shared_ptr<const Enter13Options> options = Options();
+        const Enter13Options& o = *options;
+        const std::string text = o.text ? o.text(kTextBadPlacement) : LocalizedTextTable::Get(kTextBadPlacement);
+        ChatLine(o, "", text, kRed, true);
+        (o.clock ? *o.clock : SystemClock()).SleepMs(kCloseDelayMs);
+        if (o.closeWithoutLogout)
+            o.closeWithoutLogout();
+        else
+            qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
+    }
+
+    // ---- EntryWorld ----
+    void UpdateOwnSkin() override {
+        objects_.SetOwnId(GetPlayer().ownId.load());
+        objects_.UpdateOwnSkin(true);
+    }
+    void JumpTo(int32_t x, int32_t y, uint16_t world) override {
+        tiles_.JumpTo(x, y, world, 0, 1);
+        LoadZone(world, x, y);
+        ApplyView();
+        objects_.SetCentre(x, y);
+    }
+    void SetOwnPlaced(uint8_t facing) override {
+        VRKObject& own = objects_.GetOwnObject();
+        own.facing = facing;
+        own.state = 1;
+    }
+    void LoadLights() override { objects_.LoadLights(); }
+    void UpdateLightLevel() override { objects_.UpdateLightLevel(1, 100); }
+
+    // ---- WorldMessageTarget ----
+    uint32_t OwnId() const override { return GetPlayer().ownId.load(); }
+    int32_t PlayerX() const override { return GetPlayer().x.load(); }
+    int32_t PlayerY() const override { return GetPlayer().y.load(); }
+    uint32_t MaskIndex() const override { return GetPlayer().maskIndex.load(); }
+    bool ShowMonsterMessages() const override { return CharacterOptions::Instance().GetShowMonsterMessages(); }
+    bool LogUser() const override { return CharacterOptions::Instance().GetLogUser(); }
+    bool LogNpc() const override { return CharacterOptions::Instance().GetLogNpc(); }
+    bool LogNpcPersonal() const override { return CharacterOptions::Instance().GetLogNpcPersonal(); }
+    std::string LocalizedText(int id) const override {
+        const std::shared_ptr<const Enter13Options> o = Options();
+        return o->text ? o->text(id) : LocalizedTextTable::Get(id);
+    }
+    uint32_t FindIdOfType(uint16_t type) override {
+        ObjectsSection s(objects_);
+        return objects_.FindIdOfType(type);
+    }
+    bool IsMonster(uint32_t id) override {
+        ObjectsSection s(objects_);
+        return objects_.IsMonster(id);
+    }
+    bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
+    uint32_t TalkTarget() const override { return GetTalkTarget().id.load(); }
+    uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
+    void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
+        ObjectsSection s(objects_);
+        VRKObject& own = objects_.GetOwnObject();
+        own.Say(text, colour);
+        own.lastSpeechTime = TimeGetTime();
+        if (facing != 0) own.facing = facing;
+    }
+    void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
+                    uint8_t monsterSpeech) override {
+        ObjectsSection s(objects_);
+        objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
+    }
+    void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) override {
+        ChatLine(*Options(), sender, text, colour, onScreen);
+    }
+    EquipmentSlots& Equipment() override { return equipment_; }
+    const void* IconFor(uint16_t iconId) override {
+        const std::shared_ptr<const Enter13Options> o = Options();
+        return o->iconFor ? o->iconFor(iconId) : ItemIcons().Get(iconId);
+    }
+    void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
+    bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
+        ObjectsSection s(objects_);
+        return objects_.GetObjectPos(dx, dy, id);
+    }
+    void SetHealthPercent(uint32_t id, uint8_t percent) override {
+        ObjectsSection s(objects_);
+        objects_.SetHealthPercent(id, percent);
+    }
+    uint8_t TurnToward(uint32_t from, uint32_t to) override {
+        ObjectsSection s(objects_);
+        return objects_.GetDirection(from, to, true);
+    }
+    void SetOwnFacing(uint8_t facing) override {
+        ObjectsSection s(objects_);
+        objects_.GetOwnObject().facing = facing;
+        GetTargetFollowState().ownFacing = facing;
+    }
+    void ResetOwnAttackState() override {
+        ObjectsSection s(objects_);
+        VRKObject& own = objects_.GetOwnObject();
+        own.attacking = 1;
+        own.attackStep = 0;
+        own.attackFrame = 0;
+        own.attackCount = std::min<uint8_t>(own.attackCount, 3);
+    }
+    void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
+                    int32_t ty) override {
+        ObjectsSection s(objects_);
+        ObjectSpawn spawn;
+        spawn.id = static_cast<uint32_t>(id);
+        spawn.type = objtype::kMissile;
+        spawn.x = sx;
+        spawn.y = sy;
+        spawn.facing = facing;
+        spawn.attackerId = attacker;
+        spawn.targetId = target;
+        objects_.AddObject(spawn);
+        objects_.MoveObject(spawn.id, tx, ty);
+    }
+    void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
+        ObjectsSection s(objects_);
+        objects_.PlayAttackSounds(target, healthPercent);
+    }
+    void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) override {
+        ObjectsSection s(objects_);
+        objects_.QueueAttack(attacker, target, healthPercent, facing);
+    }
+    int32_t TakeLocalObjectId() override { return objects_.TakeLocalObjectId(); }
+    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) override {
+        ObjectsSection s(objects_);
+        objects_.SetObjectLight(id, light, kind, a, b, c, true);
+    }
+    void SetObjectValue(uint32_t id, uint16_t value) override {
+        ObjectsSection s(objects_);
+        objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
+    }
+
+    // ---- WalkWorld (the world half; the pointer and input options stay at their defaults) ----
+    int TicksPerTile() const override { return TickTimer::Instance().GetTicksPerTile(); }
+    bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
+    void CompleteMove(uint8_t ownFacing) override {
+        const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
+        objects_.GetOwnObject().facing = ownFacing;
+        objects_.ShiftObjects(dx, dy);
+        tiles_.FinishScroll();
+    }
+    void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
+    bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
+        return objects_.GetObjectPosAndDying(dx, dy, dying, id);
+    }
+
+private:
+    // Options are replaced whole; a handler keeps the set it started with.
+    std::shared_ptr<const Enter13Options> Options() const {
+        std::lock_guard<std::mutex> l(mutex_);
+        return options_;
+    }
+    static void ChatLine(const Enter13Options& o, const std::string& sender, const std::string& text, uint32_t colour,
+                         bool onScreen) {
+        if (o.chatLine)
+            o.chatLine(sender, text, colour, onScreen);
+        else
+            V3_ChatLogDlg::GetInstance().AddMessage(sender, text, colour, onScreen, false);
+    }
+    void ApplyView() {
+        const Global& g = Global::GetInstance();
+        objects_.SetViewRange(std::max<int32_t>(g.GetHalfViewCellsX(), 1), std::max<int32_t>(g.GetHalfViewCellsY(), 1));
+    }
+
+    Tileset& tiles_;
+    VisualObjectList& objects_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Enter13Options> options_ = std::make_shared<const Enter13Options>();
+    EquipmentSlots equipment_;
+    std::atomic<uint32_t> equipmentRefreshes_{0};
+};
+
+std::mutex g_wireMutex;
+WorldAdapter* g_adapter = nullptr;
+
+void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) { PacketDispatcher::Instance().Register(id, handler); }
+
+}  // namespace
+
+void WireEnter13(Enter13Options options) {
+    std::lock_guard<std::mutex> l(g_wireMutex);
+    const bool registerHandlers = options.registerHandlers;
+    if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
+    g_adapter->SetOptions(std::move(options));
+    SetPlacementWorld(g_adapter);
+    SetEntryWorld(g_adapter);
+    SetWorldMessageTarget(g_adapter);
+    SetWalkWorld(g_adapter);
+    Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
+    if (Tileset::Instance().LoadedWorlds() == 0) Tileset::Instance().AddWorld("Game Files/world0");
+    InstallEnterWorldHooks();
+    WorldRenderHooks render;
+    render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
+    render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
+        Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
+    };
+    render.refreshPickGrids = [] { VisualObjectList::Instance().RefreshPickGrids(); };
+    render.objectCount = [] { return VisualObjectList::Instance().Count(); };
+    SetWorldRenderHooks(std::move(render));
+    // The character screens give the own object the type of the character on show.
+    CharacterScreenHooks screens = GetCharacterScreenHooks();
+    screens.setOwnObjectType = [](int16_t type) {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.GetOwnObject().type = static_cast<uint16_t>(type);
+        objects.Unlock();
+    };
+    SetCharacterScreenHooks(std::move(screens));
+    if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+}
+
+WorldMessageTarget& Enter13Target() {
+    std::lock_guard<std::mutex> l(g_wireMutex);
+    if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
+    return *g_adapter;
+}
+
+void UnwireEnter13() {
+    std::lock_guard<std::mutex> l(g_wireMutex);
+    SetPlacementWorld(nullptr);
+    SetEntryWorld(nullptr);
+    SetWorldMessageTarget(nullptr);
+    SetWalkWorld(nullptr);
+    SetWorldRenderHooks({});
+    CharacterScreenHooks screens = GetCharacterScreenHooks();
+    screens.setOwnObjectType = nullptr;
+    SetCharacterScreenHooks(std::move(screens));
+    GameFlowHooks& h = GetGameFlowHooks();
+    h.startEntergamePart2 = nullptr;
+    h.enterWorld = nullptr;
+    h.teleport = nullptr;
+    JoinEntergamePart2Thread();
+    // The adapter stays: a handler running on another thread may still hold it.
+}
+
+}  // namespace startup

@@ -1,0 +1,41 @@
+// Wiring of entering the world: the map view and the world objects (world/) serve the game
+// flow's placements, the entry thread and the world-message handlers (game/), and those
+// handlers are registered with the dispatcher.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Clock.h"
+
+class WorldMessageTarget;
+
+namespace startup {
+
+struct Enter13Options {
+    // A line for the chat log (sender, text, colour 0x00BBGGRR, on-screen copy). Default: the
+    // chat history window.
+    std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
+    // The icon sprite of an item icon id (default: the item icon registry).
+    std::function<const void*(uint16_t)> iconFor;
+    // Ends the program without logout (the close marker of the program's own closes).
+    std::function<void()> closeWithoutLogout;
+    // Area music for the new place after a placement (default: the game music follows the
+    // player's tile).
+    std::function<void()> areaMusic;
+    // A localized text (default: the text table).
+    std::function<std::string(int)> text;
+    // Clock of the wait before that close.
+    IClock* clock = nullptr;
+    // Whether the world-message handlers are registered with the process-wide dispatcher.
+    bool registerHandlers = true;
+};
+
+// Installs everything; call once at start-up after the dispatcher is installed.
+void WireEnter13(Enter13Options options = {});
+// Removes the registrations (tests).
+void UnwireEnter13();
+// The world as the world-message handlers see it (after WireEnter13).
+WorldMessageTarget& Enter13Target();
+
+}  // namespace startup

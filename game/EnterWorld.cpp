@@ -1,0 +1,312 @@
+#include "game/EnterWorld.h"
+
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/LoadingThreads.h"
+#include "core/ProcessState.h"
+#include "game/GameFlow.h"
+#include "game/Placement.h"
+#include "game/RenderThread.h"
+#include "game/Walking.h"
+#include "Network/VRKPacket.h"
+
+namespace {
+
+constexpr const char* kLogSource = "Packet";
+
+EntryWorld g_nullEntry;
+std::atomic<EntryWorld*> g_entry{nullptr};
+std::atomic<IClock*> g_clock{nullptr};
+
+std::mutex g_hooksMutex;
+EnterWorldHooks g_hooks;
+
+CriticalSectionWrapper g_playerLock;
+TalkTargetState g_talkTarget;
+
+// The periodic request 75.
+std::atomic<bool> g_periodicSent{false};
+std::atomic<uint32_t> g_lastPeriodicMs{0};
+
+// The entry thread.
+// Joined at the latest when the program's statics go (the waits inside end on the quit flag).
+struct EntryThread {
+    std::thread thread;
+    ~EntryThread() {
+        if (thread.joinable()) thread.join();
+    }
+};
+std::mutex g_threadMutex;
+EntryThread g_entryThread;
+std::thread& g_thread = g_entryThread.thread;
+std::atomic<bool> g_threadRunning{false};
+thread_local bool t_inEntry = false;
+
+IClock& Clock() {
+    IClock* c = g_clock.load();
+    return c ? *c : SystemClock();
+}
+
+EnterWorldHooks Hooks() {
+    std::lock_guard<std::mutex> l(g_hooksMutex);
+    return g_hooks;
+}
+
+void Log(int line, const char* text) { DebugLog::Write(kLogSource, line, "%s", text); }
+
+void SendBare(uint16_t id) {
+    VRKPacket p;
+    p.Put16(id);
+    SendRequest(p);
+}
+
+void ForceAutoWalkOff() {
+    KeyboardWalkState& k = GetKeyboardWalkState();
+    if (k.mode.load()) k.forceOff = 1;
+}
+
+bool SmoothTilesReady() {
+    const GameFlowHooks& flowHooks = GetGameFlowHooks();
+    return flowHooks.smoothTilesReady ? flowHooks.smoothTilesReady() : g_boSmoothTilesReady.load() != 0;
+}
+
+// Waits in 50 ms steps until `ready`; false after `limitMs` or on quit.
+template <typename Ready>
+bool BoundedWait(Ready&& ready, uint32_t limitMs) {
+    IClock& clock = Clock();
+    for (uint32_t waited = 0; !ready(); waited += enterworld::kSmoothTilesStepMs) {
+        if (g_boQuitApp.load() || waited >= limitMs) return false;
+        clock.SleepMs(enterworld::kSmoothTilesStepMs);
+    }
+    return true;
+}
+
+// The entry did not place the character: the loading-screen wait ends and the program exits
+// with the error.
+void FailEntry(const std::string& reason) {
+    GetGameFlow().entryFailed = true;
+    DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: failed: %s", reason.c_str());
+    EnterWorldHooks hooks = Hooks();
+    if (hooks.entryFailed) {
+        hooks.entryFailed(reason);
+        return;
+    }
+    ExitState::Instance().SetError(1, "The character could not be placed in the world (" + reason + ").");
+    ExitState::Instance().RequestExit(false);
+}
+
+}  // namespace
+
+void SetEntryWorld(EntryWorld* world) { g_entry.store(world); }
+EntryWorld& GetEntryWorld() {
+    EntryWorld* w = g_entry.load();
+    return w ? *w : g_nullEntry;
+}
+
+CriticalSectionWrapper& GetPlayerLock() { return g_playerLock; }
+TalkTargetState& GetTalkTarget() { return g_talkTarget; }
+
+void SetEnterWorldHooks(EnterWorldHooks hooks) {
+    std::lock_guard<std::mutex> l(g_hooksMutex);
+    g_hooks = std::move(hooks);
+}
+void SetEnterWorldClock(IClock* clock) { g_clock.store(clock); }
+
+bool InEntergamePart2() { return t_inEntry; }
+
+int EntergamePart2(void*) {
+    struct EntryMark {
+        EntryMark() { t_inEntry = true; }
+        ~EntryMark() { t_inEntry = false; }
+    } mark;
+    Log(__LINE__, "EntergamePart2: start");
+    if (!BoundedWait(SmoothTilesReady, enterworld::kSmoothTilesLimitMs)) {
+        if (!g_boQuitApp.load()) FailEntry("the smooth tiles were not ready in time");
+        return 0;
+    }
+    // The locks below are taken Objects before World, the reverse of every other path: the render
+    // thread must not be inside a frame meanwhile.
+    EnterWorldHooks hooks = Hooks();
+    const auto parked = [&] { return hooks.renderParkedOrAbsent ? hooks.renderParkedOrAbsent() : IsRenderParked(); };
+    if (!BoundedWait(parked, enterworld::kRenderParkLimitMs)) {
+        if (!g_boQuitApp.load()) FailEntry("the render thread did not park");
+        return 0;
+    }
+
+    EntryWorld& w = GetEntryWorld();
+    int held = 0;  // 1 Player, 2 and Objects, 3 and World
+    auto release = [&] {
+        if (held >= 3) w.UnlockWorld();
+        if (held >= 2) w.UnlockObjects();
+        if (held >= 1) g_playerLock.Leave();
+        held = 0;
+    };
+    try {
+        Log(__LINE__, "EntergamePart2: before Player.Lock");
+        g_playerLock.Enter();
+        held = 1;
+        Log(__LINE__, "EntergamePart2: after Player.Lock");
+        w.LockObjects();
+        held = 2;
+        Log(__LINE__, "EntergamePart2: after Objects.Lock");
+        w.UpdateOwnSkin();
+        w.LockWorld();
+        held = 3;
+        Log(__LINE__, "EntergamePart2: after World.Lock");
+        PlayerRecord& player = GetPlayer();
+        const int16_t x = player.x.load(), y = player.y.load();
+        const uint16_t world = player.world.load();
+        DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: World Pos : X %d, Y %d, W %d", x, y, world);
+        w.JumpTo(x, y, world);
+        Log(__LINE__, "EntergamePart2: after World.SetPosition");
+        GetTargetFollowState().ownFacing = 1;
+        w.SetOwnPlaced(1);
+        w.UnlockWorld();
+        held = 2;
+        Log(__LINE__, "EntergamePart2: after World.Unlock");
+        w.UnlockObjects();
+        held = 1;
+        Log(__LINE__, "EntergamePart2: after Objects.Unlock");
+        g_playerLock.Leave();
+        held = 0;
+        Log(__LINE__, "EntergamePart2: after Player.Unlock");
+    } catch (const std::exception& e) {
+        release();
+        DebugLog::Write(kLogSource, __LINE__, "Exception: %s", e.what());
+        FailEntry(e.what());
+        return 0;
+    } catch (...) {
+        release();
+        Log(__LINE__, "Exception: Unknowed");
+        FailEntry("unknown exception");
+        return 0;
+    }
+    GetGameFlow().entryComplete = true;
+    Log(__LINE__, "EntergamePart2: complete");
+    return 0;
+}
+
+bool StartEntergamePart2Thread() {
+    std::lock_guard<std::mutex> l(g_threadMutex);
+    if (g_threadRunning.load()) return false;
+    if (g_thread.joinable()) g_thread.join();
+    g_threadRunning = true;
+    try {
+        g_thread = std::thread([] {
+            EntergamePart2(nullptr);
+            g_threadRunning = false;
+        });
+    } catch (const std::system_error& e) {
+        g_threadRunning = false;
+        DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: thread not created: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+void JoinEntergamePart2Thread() {
+    std::lock_guard<std::mutex> l(g_threadMutex);
+    if (g_thread.joinable()) g_thread.join();
+    g_threadRunning = false;
+}
+
+bool PlacePlayer(uint16_t world, uint16_t x, uint16_t y) {
+    GameFlowState& flow = GetGameFlow();
+    if (GetPlacementWorld().InGame()) flow.positionUpdate = true;
+    if (!SetPlayerWorldPosition(world, x, y)) return false;
+    flow.enterAckPending = true;
+    return true;
+}
+
+void EnterWorldStep() {
+    EntryWorld& w = GetEntryWorld();
+    w.LoadLights();
+    w.LockObjects();
+    try {
+        w.UpdateLightLevel();
+    } catch (...) {
+        w.UnlockObjects();
+        throw;
+    }
+    w.UnlockObjects();
+
+    GameFlowState& flow = GetGameFlow();
+    PlayerRecord& player = GetPlayer();
+    const auto placeHere = [&] {
+        PlacePlayer(player.world.load(), static_cast<uint16_t>(player.x.load()), static_cast<uint16_t>(player.y.load()));
+    };
+    switch (flow.enterState.load()) {
+        case 0: {
+            const uint32_t now = Clock().NowMs();
+            if (!g_periodicSent.load() || now - g_lastPeriodicMs.load() > enterworld::kPeriodicRequestMs) {
+                g_periodicSent = true;
+                g_lastPeriodicMs = now;
+                SendBare(enterworld::kRequestPeriodic);
+            }
+            break;
+        }
+        case 1: {
+            SendBare(enterworld::kRequestSkills);
+            VRKPacket options;
+            options.Put16(enterworld::kRequestOptions).Put8(1);
+            SendRequest(options);
+            SendBare(enterworld::kRequestReloadDone);
+            flow.enterAckPending = true;
+            SendBare(enterworld::kRequestView);
+            placeHere();
+            flow.enterState = 2;
+            break;
+        }
+        case 2:
+            placeHere();
+            flow.enterState = 0;  // the render thread resumes
+            break;
+        default:
+            break;
+    }
+}
+
+void TeleportStep(int16_t x, int16_t y, int16_t world) {
+    ForceAutoWalkOff();
+    if (!GetPlacementWorld().InGame()) return;
+    TalkTargetState& talk = g_talkTarget;
+    if (talk.x.load() != 0 || talk.y.load() != 0) {
+        VRKPacket p;
+        p.Put16(enterworld::kRequestTalkTarget)
+            .Put32(talk.id.load())
+            .Put16(static_cast<uint32_t>(talk.x.load()))
+            .Put16(static_cast<uint32_t>(talk.y.load()));
+        SendRequest(p);
+        talk.Clear();
+        EnterWorldHooks hooks = Hooks();
+        if (hooks.clearSelectedTarget) hooks.clearSelectedTarget();
+    }
+    Log(__LINE__, "teleport Player In Game...");
+    GameFlowState& flow = GetGameFlow();
+    flow.positionUpdate = true;
+    if (!TeleportPlayer(x, y, world)) return;
+    SendBare(enterworld::kRequestView);
+    flow.enterAckPending = true;
+}
+
+void InstallEnterWorldHooks() {
+    GameFlowHooks& h = GetGameFlowHooks();
+    h.startEntergamePart2 = &StartEntergamePart2Thread;
+    h.enterWorld = &EnterWorldStep;
+    h.teleport = &TeleportStep;
+}
+
+void ResetEnterWorld() {
+    JoinEntergamePart2Thread();
+    g_periodicSent = false;
+    g_lastPeriodicMs = 0;
+    g_talkTarget.Clear();
+    SetEnterWorldHooks({});
+    SetEnterWorldClock(nullptr);
+    SetEntryWorld(nullptr);
+}

@@ -1,0 +1,72 @@
+// The test server's world entry: after the enter-game reply come the first world update, enter
+// world, a teleport, a chat line and the equipment, each readable by the client's decoders.
+#include <gtest/gtest.h>
+
+#include "game/WorldMessages.h"
+#include "tools/testserver/LoginScript.h"
+
+namespace {
+
+VRKPacket EnterRequest(const std::string& name) {
+    VRKPacket p;
+    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
+    return p;
+}
+
+TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
+    LoginScriptOptions options;
+    options.startX = 10;
+    options.startY = 20;
+    options.teleportX = 3072;
+    options.teleportY = 5;
+    LoginScript script(options);
+    std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
+    ASSERT_EQ(replies.size(), 6u);
+    std::vector<uint16_t> ids;
+    for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
+    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19}));
+
+    VRKPacket teleport = replies[3];
+    teleport.Get16();
+    EXPECT_EQ(teleport.GetSigned16(), 3072);
+    EXPECT_EQ(teleport.GetSigned16(), 5);
+    EXPECT_EQ(teleport.GetSigned16(), 0);
+    EXPECT_EQ(teleport.GetRemaining(), 0u);
+
+    VRKPacket chat = replies[4];
+    chat.Get16();
+    const ChatLineMessage line = DecodeChatLine(chat);
+    EXPECT_EQ(line.speakerId, options.guideId);
+    EXPECT_EQ(line.name, options.guideName);
+    EXPECT_EQ(line.text, options.greeting);
+    EXPECT_EQ(line.forceLog, 1);
+    EXPECT_EQ(chat.GetRemaining(), 0u);
+
+    VRKPacket equipment = replies[5];
+    equipment.Get16();
+    const EquipmentMessage items = DecodeEquipment(equipment);
+    EXPECT_EQ(equipment.GetRemaining(), 0u);
+    EXPECT_EQ(items.records[0].objectId, 5001u);
+    EXPECT_EQ(items.records[0].name, "Short Sword");
+    for (size_t i = 1; i < items.records.size(); ++i) EXPECT_EQ(items.records[i].objectId, 0u) << i;
+}
+
+TEST(LoginScriptWorld, ViewRequestIsAnsweredWithEnterWorldOnlyInTheWorld) {
+    LoginScript script;
+    VRKPacket view;
+    view.Put16(60);
+    EXPECT_TRUE(script.Handle(view).empty()) << "not entered yet";
+    script.Handle(EnterRequest("Ann"));
+    std::vector<VRKPacket> replies = script.Handle(view);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].PeekId(), 46);
+}
+
+TEST(LoginScriptWorld, WorldEntryCanBeLeftOut) {
+    LoginScriptOptions options;
+    options.enterWorld = false;
+    LoginScript script(options);
+    EXPECT_EQ(script.Handle(EnterRequest("Ann")).size(), 1u);
+}
+
+}  // namespace

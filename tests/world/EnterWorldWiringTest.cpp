@@ -1,0 +1,304 @@
+// The world area wired into the game flow as at start-up: every path that takes the World and
+// Objects locks is run with a lock-order recorder, and the messages change the real map view and
+// objects.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/ProcessState.h"
+#include "core/startup/WireEnter13.h"
+#include "game/CharacterScreens.h"
+#include "game/EnterWorld.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+#include "game/Walking.h"
+#include "game/WorldMessages.h"
+#include "world/LockOrder.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+// Per thread: the locks held, in order. World taken while Objects is held (and World not already
+// held) is the reverse order, allowed only inside the entry thread.
+struct Recorder {
+    std::mutex mutex;
+    std::vector<std::string> violations;
+    int worldThenObjects = 0;
+    int entryReverse = 0;
+};
+Recorder g_rec;
+thread_local int t_world = 0, t_objects = 0;
+
+void Observe(WorldLockId lock, bool taken) {
+    if (lock == WorldLockId::World) {
+        if (taken) {
+            if (t_objects > 0 && t_world == 0) {
+                std::lock_guard<std::mutex> l(g_rec.mutex);
+                if (InEntergamePart2())
+                    ++g_rec.entryReverse;
+                else
+                    g_rec.violations.push_back("World taken inside Objects");
+            }
+            ++t_world;
+        } else {
+            --t_world;
+        }
+    } else {
+        if (taken) {
+            if (t_world > 0 && t_objects == 0) {
+                std::lock_guard<std::mutex> l(g_rec.mutex);
+                ++g_rec.worldThenObjects;
+            }
+            if (InEntergamePart2() && !GetPlayerLock().IsHeldByCurrentThread()) {
+                std::lock_guard<std::mutex> l(g_rec.mutex);
+                g_rec.violations.push_back("entry took Objects without Player");
+            }
+            ++t_objects;
+        } else {
+            --t_objects;
+        }
+    }
+}
+
+using Bytes = std::vector<uint8_t>;
+
+class EnterWorldWiring : public ::testing::Test {
+protected:
+    EnterWorldWiring() {
+        {
+            std::lock_guard<std::mutex> l(g_rec.mutex);
+            g_rec.violations.clear();
+            g_rec.worldThenObjects = g_rec.entryReverse = 0;
+        }
+        SetWorldLockObserver(&Observe);
+        ResetWalking();
+        ResetEnterWorld();
+        PacketDispatcher& d = PacketDispatcher::Instance();
+        d.Reset();
+        d.SetBacklogSource([] { return 0; });
+        d.SetReceiveStamp([] {});
+        RegisterGameFlowHandlers();
+        GameFlowHooks hooks;
+        hooks.send = [this](const VRKPacket& p) { sent.push_back(p.Bytes()); };
+        hooks.smoothTilesReady = [] { return true; };
+        SetGameFlowHooks(hooks);
+        SetGameFlowClock(&clock);
+        SetEnterWorldClock(&clock);
+        EnterWorldHooks ew;
+        ew.entryFailed = [this](const std::string& r) { failures.push_back(r); };
+        SetEnterWorldHooks(ew);
+
+        startup::Enter13Options options;
+        options.chatLine = [this](const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) {
+            chat.push_back(sender + "|" + text + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
+        };
+        options.iconFor = [](uint16_t) -> const void* { return nullptr; };
+        options.areaMusic = [this] { ++musicUpdates; };
+        options.closeWithoutLogout = [this] { ++closes; };
+        options.text = [](int id) { return "T" + std::to_string(id); };
+        options.clock = &clock;
+        startup::WireEnter13(options);
+
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.Reset();
+        objects.Unlock();
+        GameFlowState& f = GetGameFlow();
+        f.entryComplete = f.entryFailed = f.enterAckPending = f.positionUpdate = false;
+        f.enterState = 0;
+        f.worldReload = 0;
+        GetClientState().inGame = 0;
+        PlayerRecord& p = GetPlayer();
+        p.ownId = 1000;
+        p.maskIndex = 0;
+    }
+    ~EnterWorldWiring() override {
+        startup::UnwireEnter13();
+        SetWorldLockObserver(nullptr);
+        ResetEnterWorld();
+        SetGameFlowHooks({});
+        SetGameFlowClock(nullptr);
+        PacketDispatcher& d = PacketDispatcher::Instance();
+        d.Reset();
+        d.SetBacklogSource(nullptr);
+        d.SetReceiveStamp(nullptr);
+        GetClientState().inGame = 0;
+        GetGameFlow().enterState = 0;
+        ResetWalking();
+    }
+
+    static VRKPacket Message(uint16_t id) {
+        VRKPacket p;
+        p.Put16(id);
+        return p;
+    }
+    static void Dispatch(VRKPacket p) { ProcessPacket(p); }
+    void Enter(int16_t x, int16_t y, uint16_t world) {
+        VRKPacket reply = Message(13);
+        reply.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(world);
+        Dispatch(reply);
+        JoinEntergamePart2Thread();
+        ASSERT_TRUE(GetGameFlow().entryComplete.load());
+        Dispatch(Message(46));
+    }
+    static void Teleport(int16_t x, int16_t y, int16_t world) {
+        VRKPacket p = Message(57);
+        p.Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(static_cast<uint16_t>(world));
+        Dispatch(p);
+    }
+    std::vector<std::string> Violations() {
+        std::lock_guard<std::mutex> l(g_rec.mutex);
+        return g_rec.violations;
+    }
+
+    ManualClock clock{500000};
+    std::vector<Bytes> sent;
+    std::vector<std::string> failures, chat;
+    int closes = 0;
+    int musicUpdates = 0;
+};
+
+TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
+    // Entry: Player, Objects, World on the entry thread only.
+    Enter(120, 340, 0);
+    EXPECT_EQ(Tileset::Instance().X(), 120);
+    EXPECT_EQ(VisualObjectList::Instance().GetOwnObject().state, 1);
+    EXPECT_EQ(VisualObjectList::Instance().GetOwnObject().id, 1000u);
+    EXPECT_GE(g_rec.entryReverse, 1);
+
+    // Reload: two placements.
+    GetGameFlow().enterState = 1;
+    GetClientState().inGame = 0;
+    Dispatch(Message(46));
+    Dispatch(Message(46));
+    EXPECT_EQ(GetGameFlow().enterState.load(), 0);
+    EXPECT_EQ(musicUpdates, 2) << "area music after each placement";
+
+    // Teleport, in range and out of range (the report and the close, 2.5 s later).
+    Teleport(130, 345, 0);
+    EXPECT_EQ(GetPlayer().x.load(), 130);
+    EXPECT_EQ(Tileset::Instance().Y(), 345);
+    const uint64_t before = clock.NowMs64();
+    Teleport(3073, 5, 0);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(clock.NowMs64() - before, 2500u);
+    EXPECT_EQ(chat.back(), "|T98|255|screen");
+    EXPECT_EQ(GetPlayer().x.load(), 130) << "a refused teleport moves nothing";
+
+    // The world messages: a speaker in view, a missile each way, status and value.
+    {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        Tileset::Instance().Lock();
+        objects.Lock();
+        objects.AddObject({2000, 20001, 133, 345});
+        objects.Unlock();
+        Tileset::Instance().Unlock();
+    }
+    VRKPacket line = Message(27);
+    line.Put8(0).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(8).PutBytes("[:red]hi");
+    Dispatch(line);
+    VRKPacket toCell = Message(95);
+    toCell.Put32(1000).Put16(135).Put16(345).Put8(1);
+    Dispatch(toCell);
+    VRKPacket toObject = Message(96);
+    toObject.Put32(2000).Put32(1000).Put8(80);
+    Dispatch(toObject);
+    VRKPacket status = Message(69);
+    status.Put32(0).Put16(0).Put16(0).Put32(2000).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
+    Dispatch(status);
+    VRKPacket value = Message(159);
+    value.Put16(321).Put32(2000);
+    Dispatch(value);
+    VRKPacket equipment = Message(19);
+    equipment.Put8(0);
+    for (int slot = 0; slot < 14; ++slot) {
+        equipment.Put32(slot == 0 ? 5001 : 0).Put16(1).Put16(0).Put16(25).Put32(0).Put16(0).Put32(0);
+    }
+    Dispatch(equipment);
+
+    // A frame and a completed step.
+    std::vector<uint16_t> pixels(64 * 48);
+    Tileset::Instance().DrawFrameToPixels(pixels.data(), 64, 48, 64, 0, 0, true);
+    Tileset::Instance().MovePlayer(1, 0);
+    GetTargetFollowState().moveCompletionRequest = 1;
+    UpdateTargetFollow();
+
+    EXPECT_TRUE(Violations().empty()) << Violations().front();
+    EXPECT_GE(g_rec.worldThenObjects, 5);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        Tileset::Instance().Lock();
+        objects.Lock();
+        objects.AddObject({2000, 20001, 52, 60});
+        objects.Unlock();
+        Tileset::Instance().Unlock();
+    }
+    VRKPacket line = Message(27);
+    line.Put8(4).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(9).PutBytes("[/] ok [:");
+    Dispatch(line);
+    objects.Lock();
+    EXPECT_EQ(objects.Find(2000)->speech, "[ /] ok [ :") << "player text is drawn literally";
+    EXPECT_EQ(objects.Find(2000)->facing, 4);
+    objects.Unlock();
+    ASSERT_FALSE(chat.empty());
+    EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [ /] ok [ :|" + std::to_string(worldmsg::kChatColour));
+
+    // A missile from the guide to the player: added with the local id, the guide turns and
+    // queues its attack, the counter moves on.
+    const int32_t id = objects.PeekLocalObjectId();
+    VRKPacket missile = Message(96);
+    missile.Put32(2000).Put32(1000).Put8(70);
+    Dispatch(missile);
+    objects.Lock();
+    ASSERT_NE(objects.Find(static_cast<uint32_t>(id)), nullptr);
+    EXPECT_EQ(objects.Find(static_cast<uint32_t>(id))->type, objtype::kMissile);
+    EXPECT_EQ(objects.Find(2000)->facing, 4);
+    EXPECT_EQ(objects.Find(2000)->attacks.size(), 1u);
+    objects.Unlock();
+    EXPECT_EQ(objects.PeekLocalObjectId(), id - 1);
+
+    VRKPacket status = Message(69);
+    status.Put32(0).Put16(1).Put16(0).Put32(2000).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
+    Dispatch(status);
+    objects.Lock();
+    EXPECT_EQ(objects.Find(2000)->relation, 4) << "gated off: the kind became 0";
+    objects.Unlock();
+}
+
+TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
+    Enter(50, 60, 0);
+    const int32_t countBefore = VisualObjectList::Instance().Count();
+    const std::vector<Bytes> cases = {{0, 27, 1, 0, 0}, {0, 19, 0, 0, 0, 0, 1}, {0, 95, 0, 0, 3, 232},
+                                      {0, 96, 0, 0, 3, 232, 0}, {0, 69, 0}, {0, 159, 1}, {0, 57, 0, 1}};
+    for (const Bytes& b : cases) {
+        VRKPacket p(b.data(), b.size());
+        ProcessPacket(p);
+    }
+    EXPECT_EQ(PacketDispatcher::Instance().Failed(), cases.size());
+    EXPECT_EQ(VisualObjectList::Instance().Count(), countBefore);
+    EXPECT_EQ(GetPlayer().x.load(), 50);
+    EXPECT_EQ(closes, 0);
+}
+
+TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {
+    const auto& setType = GetCharacterScreenHooks().setOwnObjectType;
+    ASSERT_TRUE(setType);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (int16_t type : {int16_t(10012), int16_t(10011), int16_t(10077)}) {
+        setType(type);
+        objects.Lock();
+        EXPECT_EQ(objects.GetOwnObject().type, static_cast<uint16_t>(type));
+        objects.Unlock();
+    }
+}
+
+}  // namespace

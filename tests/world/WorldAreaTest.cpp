@@ -1,0 +1,195 @@
+// The map view and the world objects on their own: steps and facings, objects moving and
+// expiring, the status setters, the pick grid and the drawn frame.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "world/IdGrid.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+TEST(Tileset, MovePlayerFacingsAndScroll) {
+    VisualObjectList objects;
+    Tileset tiles(&objects);
+    tiles.JumpTo(50, 60, 0, 0, 1);
+    struct Case {
+        int32_t dx, dy;
+        uint8_t facing;
+    } cases[] = {{1, 0, 6}, {-1, 0, 4}, {0, 1, 2}, {0, -1, 8}, {1, 1, 3}, {1, -1, 9}, {-1, 1, 1}, {-1, -1, 7},
+                 {0, 0, 0}, {5, 0, 6}};
+    int32_t x = 50, y = 60;
+    for (const Case& c : cases) {
+        EXPECT_EQ(tiles.MovePlayer(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
+        x += c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0;
+        y += c.dy > 0 ? 1 : c.dy < 0 ? -1 : 0;
+        EXPECT_EQ(tiles.X(), x);
+        EXPECT_EQ(tiles.Y(), y);
+    }
+    EXPECT_EQ(tiles.Scrolling(), 1);
+    tiles.FinishScroll();
+    EXPECT_EQ(tiles.ScrollDx(), 0);
+    EXPECT_EQ(tiles.Scrolling(), 0);
+    tiles.ResetScrollState();
+    EXPECT_EQ(tiles.ScrollSteps(), 0);
+}
+
+TEST(Tileset, WorldsAreRegisteredInOrderUpToTheByteLimit) {
+    Tileset tiles;
+    EXPECT_EQ(tiles.LoadedWorlds(), 0);
+    ASSERT_TRUE(tiles.AddWorld("maps/first"));
+    EXPECT_EQ(tiles.LayerFiles(0)[0], "maps/first.l1");
+    EXPECT_EQ(tiles.LayerFiles(0)[5], "maps/first.l6");
+    EXPECT_TRUE(tiles.LayerFiles(1)[0].empty());
+    for (int i = 1; i < Tileset::kMaxWorlds; ++i) ASSERT_TRUE(tiles.AddWorld("w"));
+    EXPECT_FALSE(tiles.AddWorld("one too many"));
+    EXPECT_EQ(tiles.LoadedWorlds(), 255);
+    // No map files here: the jump still works and the terrain is the plain ground.
+    tiles.JumpTo(1, 2, 0, 0, 1);
+    EXPECT_FALSE(tiles.TerrainLoaded());
+}
+
+TEST(VisualObjectList, MissileFliesToItsCellAndIsRemoved) {
+    VisualObjectList list;
+    list.SetViewRange(16, 24);
+    list.SetCentre(100, 100);
+    const int32_t id = list.TakeLocalObjectId();
+    EXPECT_EQ(id, VisualObjectList::kFirstLocalId);
+    EXPECT_EQ(list.PeekLocalObjectId(), VisualObjectList::kFirstLocalId - 1);
+    list.AddObject({static_cast<uint32_t>(id), objtype::kMissile, 100, 100, 6, 100, 5, 6});
+    ASSERT_TRUE(list.MoveObject(static_cast<uint32_t>(id), 103, 101));
+    EXPECT_FALSE(list.MoveObject(12345, 0, 0));
+    for (int i = 0; i < 2; ++i) list.UpdateObjects(true);
+    int16_t dx = 0, dy = 0;
+    ASSERT_TRUE(list.GetObjectPos(dx, dy, static_cast<uint32_t>(id)));
+    EXPECT_EQ(dx, 2);
+    EXPECT_EQ(dy, 1);
+    list.UpdateObjects(true);
+    EXPECT_FALSE(list.GetObjectPos(dx, dy, static_cast<uint32_t>(id)));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(VisualObjectList, LightKindsBecomeRelationStates) {
+    VisualObjectList list;
+    list.SetOwnId(1);
+    list.AddObject({2, 20001, 0, 0});
+    struct Case {
+        uint8_t kind, relation;
+    } cases[] = {{3, 5}, {2, 1}, {1, 2}, {7, 3}, {0, 4}};
+    for (const Case& c : cases) {
+        list.SetObjectLight(2, 9, c.kind, 1, 2, 3, true);
+        EXPECT_EQ(list.Find(2)->relation, c.relation) << int(c.kind);
+    }
+    EXPECT_EQ(list.Find(2)->light, 9);
+    list.SetObjectLight(1, 42, 3, 0, 0, 0, true);
+    EXPECT_EQ(list.BaseLight(), 42) << "the own character sets the base light";
+    list.UpdateLightLevel(1, 100);
+    EXPECT_EQ(list.LightLevel(), 42);
+
+    list.SetObjectValue(2, 500, 32);
+    EXPECT_EQ(list.Find(2)->value, 500);
+    EXPECT_EQ(list.Find(2)->valueCountdown, 8 * 32);
+    list.SetObjectValue(99, 1, 32);  // not in view: nothing
+}
+
+TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
+    VisualObjectList list;
+    list.SetOwnId(1);
+    list.SetCentre(10, 10);
+    list.AddObject({7, 20028, 12, 10});
+    list.AddObject({5, 20028, 9, 10});
+    list.AddObject({8, 14000, 10, 13});
+    list.Find(8)->labelStyle = 4;
+    EXPECT_EQ(list.FindIdOfType(20028), 5u);
+    EXPECT_EQ(list.FindIdOfType(1), 0u);
+    EXPECT_TRUE(list.IsMonster(8));
+    EXPECT_FALSE(list.IsMonster(7));
+    EXPECT_EQ(list.GetDirection(7, 1, true), 4);  // from (12,10) to the player at (10,10): left
+    EXPECT_EQ(list.Find(7)->facing, 4);
+    EXPECT_EQ(list.GetDirection(1, 8, false), 2);
+    std::string replacement = "x";
+    EXPECT_TRUE(list.ObjectSays(7, "hello", 0xC0C000, 6, replacement, 0));
+    EXPECT_TRUE(replacement.empty());
+    EXPECT_EQ(list.Find(7)->speech, "hello");
+    EXPECT_EQ(list.Find(7)->facing, 6);
+    EXPECT_FALSE(list.ObjectSays(99, "nobody", 0, 0, replacement, 0));
+    for (int i = 0; i < 40; ++i) list.QueueAttack(7, 1, 50, 3);
+    EXPECT_EQ(list.Find(7)->attacks.size(), 16u) << "bounded";
+    list.SetHealthPercent(1, 5);
+    EXPECT_EQ(list.GetOwnObject().healthPercent, 100) << "not for the own character";
+    list.SetHealthPercent(7, 250);
+    EXPECT_EQ(list.Find(7)->healthPercent, 100);
+}
+
+TEST(VisualObjectList, ShiftDropsObjectsThatLeftTheViewAndPickGridFollows) {
+    VisualObjectList list;
+    list.SetViewRange(4, 4);
+    list.SetCentre(0, 0);
+    list.AddObject({1, 20001, 2, 0});
+    list.AddObject({2, 20001, -8, 0});
+    list.ShiftObjects(1, 0);
+    EXPECT_EQ(list.Count(), 1) << "(-8, 0) is 9 cells away after the step";
+    list.RefreshPickGrids();
+    EXPECT_EQ(list.PickIdGrid().At(1 + 4, 0 + 4), 1u);
+    EXPECT_EQ(list.PickIdGrid().At(-1, 0), 0u);
+    list.RemoveAll();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(IdGrid, OutsideCellsReadZero) {
+    IdGrid grid(3, 2);
+    grid.At(2, 1) = 9;
+    grid.At(5, 5) = 7;
+    EXPECT_EQ(grid.At(2, 1), 9u);
+    EXPECT_EQ(static_cast<const IdGrid&>(grid).At(-1, 0), 7u) << "the dummy cell holds a lost write";
+    EXPECT_EQ(grid.Width(), 3);
+}
+
+TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
+    VisualObjectList objects;
+    objects.SetViewRange(8, 8);
+    objects.SetCentre(10, 10);
+    objects.AddObject({3, 20001, 11, 10});
+    Tileset tiles(&objects);
+    tiles.JumpTo(10, 10, 0, 0, 1);
+    constexpr int32_t w = 320, h = 240, pitch = 336;
+    std::vector<uint16_t> pixels(size_t(pitch) * h, 0xFFFF);
+    tiles.DrawFrameToPixels(pixels.data(), w, h, pitch, 0, 0, true);
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) ASSERT_NE(pixels[size_t(y) * pitch + x], 0xFFFF) << x << "," << y;
+        EXPECT_EQ(pixels[size_t(y) * pitch + w], 0xFFFF) << "nothing beyond the width";
+    }
+    // The own object stands at the centre, the other one cell (32 pixels) right of it.
+    const uint16_t centre = pixels[size_t(h / 2) * pitch + w / 2];
+    const uint16_t other = pixels[size_t(h / 2) * pitch + w / 2 + 32];
+    const uint16_t ground = pixels[size_t(2) * pitch + 2];
+    EXPECT_NE(centre, ground);
+    EXPECT_NE(other, ground);
+    EXPECT_NE(centre, other);
+    // A bad target is refused without a write.
+    tiles.DrawFrameToPixels(nullptr, w, h, pitch, 0, 0, true);
+    tiles.DrawFrameToPixels(pixels.data(), w, h, w - 1, 0, 0, true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
+    VisualObjectList list;
+    list.SetViewRange(4, 4);
+    list.SetCentre(0, 0);
+    for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 0, 0}));
+    EXPECT_FALSE(list.AddObject({999999, 20001, 0, 0}));
+    EXPECT_TRUE(list.AddObject({5, 20002, 1, 1})) << "an existing id is replaced";
+    list.RemoveAll();
+    list.AddObject({1, objtype::kMissile, 0, 0});
+    list.MoveObject(1, 60000, 0);
+    for (int i = 0; i < 8; ++i) list.UpdateObjects(true);
+    EXPECT_EQ(list.Count(), 1);
+    list.UpdateObjects(true);
+    EXPECT_EQ(list.Count(), 0) << "nine cells out: beyond the half view and its margin";
+}
+
+}  // namespace
