@@ -194,3 +194,14 @@ void Tileset::DrawFrame(bool, int32_t ox, int32_t oy, bool fullRateTick) {
     if (!display) return;
     DrawFrameTo(display->GetBackBuffer(), ox, oy, fullRateTick);
 }
+
+void Tileset::RaiseBanner(uint32_t nowMs) {
+    bannerStartMs_ = nowMs;
+    bannerUp_ = true;
+}
+
+bool Tileset::ExpireBanner(uint32_t nowMs) {
+    if (!bannerUp_.load() || nowMs - bannerStartMs_.load() <= kBannerMs) return false;
+    bannerUp_ = false;
+    return true;
+}

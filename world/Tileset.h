@@ -69,6 +69,14 @@ public:
     void DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                            int32_t originY, bool fullRateTick);
 
+    // The banner of the map view: raised with its start time, shown while up, cleared by the
+    // game loop once more than kBannerMs have passed.
+    static constexpr uint32_t kBannerMs = 5000;
+    void RaiseBanner(uint32_t nowMs);
+    // Clears the banner when its time is over; true when it was cleared now.
+    bool ExpireBanner(uint32_t nowMs);
+    bool BannerUp() const { return bannerUp_.load(); }
+
     // Called with true while the map window loads in game (the map-loading indicator).
     void SetMapLoadingHook(void (*hook)());
 
@@ -88,6 +96,8 @@ private:
     std::atomic<uint8_t> scrolling_{0};
     std::atomic<bool> terrainLoaded_{false};
     std::atomic<uint32_t> jumps_{0};
+    std::atomic<bool> bannerUp_{false};
+    std::atomic<uint32_t> bannerStartMs_{0};
     std::atomic<void (*)()> mapLoadingHook_{nullptr};
     std::vector<ObjectMark> marks_;  // reused by each frame (World lock held)
 };

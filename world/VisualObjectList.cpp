@@ -28,7 +28,10 @@ VisualObjectList& VisualObjectList::Instance() {
     return list;
 }
 
-VisualObjectList::VisualObjectList() { Reset(); }
+VisualObjectList::VisualObjectList() {
+    Reset();
+    SetViewRange(halfX_, halfY_);
+}
 
 void VisualObjectList::Lock() {
     lock_.Enter();
@@ -51,6 +54,7 @@ void VisualObjectList::Reset() {
     localId_ = kFirstLocalId;
     pendingOwnType_ = 0;
     pickIds_.Clear();
+    occupied_.Clear();
     tick_ = 0;
 }
 
@@ -70,6 +74,7 @@ void VisualObjectList::SetViewRange(int32_t halfCellsX, int32_t halfCellsY) {
     halfX_ = std::clamp(halfCellsX, 1, 512);
     halfY_ = std::clamp(halfCellsY, 1, 512);
     pickIds_.Resize(2 * halfX_ + 1, 2 * halfY_ + 1);
+    occupied_.Resize(2 * halfX_ + 1, 2 * halfY_ + 1);
 }
 
 bool VisualObjectList::InView(const VRKObject& o) const {
@@ -91,6 +96,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o->state = 1;
     objects_[s.id] = std::move(o);
     count_ = static_cast<int32_t>(objects_.size());
+    sortedFlag_.load()->store(false);
     return true;
 }
 
@@ -277,6 +283,19 @@ void VisualObjectList::RefreshPickGrids() {
         pickIds_.At(o->x - centreX_ + halfX_, o->y - centreY_ + halfY_) = id;
 }
 
+bool VisualObjectList::BlocksCell(uint16_t type) {
+    if (type == objtype::kMan || type == objtype::kWoman) return false;
+    return (type >= 10001 && type <= 14999) || (type >= 20001 && type <= 24999);
+}
+
+bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
+    const int64_t col = int64_t(halfX_) + dx, row = int64_t(halfY_) + dy;
+    if (!occupied_.Contains(static_cast<int>(std::clamp<int64_t>(col, -1, INT32_MAX)),
+                            static_cast<int>(std::clamp<int64_t>(row, -1, INT32_MAX))))
+        return false;
+    return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
+}
+
 void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out) {
     constexpr int32_t kCellW = 32, kCellH = 16;
     const auto mark = [&](const VRKObject& o, uint16_t colour) {
@@ -286,12 +305,29 @@ void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMa
         const int32_t y = cy + (o.y - centreY_) * kCellH - h + kCellH / 2;
         out.push_back({x, y, w, h, colour});
     };
-    for (const auto& [id, o] : objects_) {
-        if (!InView(*o)) continue;
+    // The sort for drawing: back rows first, then left to right; the own character takes its
+    // place among them.
+    drawOrder_.clear();
+    for (const auto& [id, o] : objects_)
+        if (InView(*o)) drawOrder_.push_back(o.get());
+    drawOrder_.push_back(&own_);
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const VRKObject* a, const VRKObject* b) {
+        if (a->y != b->y) return a->y < b->y;
+        if (a->x != b->x) return a->x < b->x;
+        return a->id < b->id;
+    });
+    occupied_.Clear();
+    for (const VRKObject* o : drawOrder_) {
+        if (o == &own_) {
+            mark(own_, Rgb565(230, 230, 255));
+            continue;
+        }
+        const int32_t col = o->x - centreX_ + halfX_, row = o->y - centreY_ + halfY_;
+        if (BlocksCell(o->type) && occupied_.Contains(col, row)) occupied_.At(col, row) = 1;
         uint16_t colour = Rgb565(200, 60, 60);
         if (o->type == objtype::kMissile) colour = Rgb565(250, 220, 40);
         else if (o->relation == 1 || o->relation == 2) colour = Rgb565(60, 200, 80);
         mark(*o, colour);
     }
-    mark(own_, Rgb565(230, 230, 255));
+    sortedFlag_.load()->store(true);
 }

@@ -106,8 +106,22 @@ public:
     void RefreshPickGrids();
     IdGrid& PickIdGrid() { return pickIds_; }
 
-    // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels.
+    // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
+    // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
+    // objects-sorted flag and rebuilds the occupied-cell grid.
     void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out);
+
+    // The occupied-cell grid of the last drawn frame: a view cell holds 1 under every unit
+    // (types 10001-14999 and 20001-24999) other than a player character. Read at an offset from
+    // the view centre; outside the grid, 0.
+    bool CellOccupied(int32_t dx, int32_t dy) const;
+    IdGrid& OccupiedGrid() { return occupied_; }
+    static bool BlocksCell(uint16_t type);
+
+    // The objects-sorted flag: cleared when an object is added, set by each sort for drawing. By
+    // default the list's own; start-up points it at the game loop's flag.
+    void SetSortedFlag(std::atomic<bool>* flag) { sortedFlag_ = flag ? flag : &ownSorted_; }
+    bool ObjectsSorted() const { return sortedFlag_.load()->load(); }
 
     // Counters (read without the lock).
     int32_t Count() const { return count_.load(std::memory_order_relaxed); }
@@ -128,6 +142,10 @@ private:
     int32_t halfX_ = 16, halfY_ = 24;
     uint16_t pendingOwnType_ = 0;
     IdGrid pickIds_;
+    IdGrid occupied_;
+    std::vector<const VRKObject*> drawOrder_;  // reused by each draw pass
+    std::atomic<bool> ownSorted_{true};
+    std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
     std::atomic<int32_t> count_{0};
     std::atomic<int32_t> localId_{kFirstLocalId};
     std::atomic<uint32_t> skinRebuilds_{0};

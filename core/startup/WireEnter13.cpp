@@ -16,6 +16,7 @@
 #include "game/GameFlow.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
+#include "game/VRKSocket.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
@@ -23,6 +24,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
+#include "world/NTime.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -273,6 +275,8 @@ private:
 
 std::mutex g_wireMutex;
 WorldAdapter* g_adapter = nullptr;
+// Set while the only registered world is the stand-in of WireEnter13.
+std::atomic<bool> g_standInWorld{false};
 
 void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) { PacketDispatcher::Instance().Register(id, handler); }
 
@@ -287,8 +291,10 @@ void WireEnter13(Enter13Options options) {
     SetEntryWorld(g_adapter);
     SetWorldMessageTarget(g_adapter);
     SetWalkWorld(g_adapter);
+    VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
-    if (Tileset::Instance().LoadedWorlds() == 0) Tileset::Instance().AddWorld("Game Files/world0");
+    if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld("Game Files/world0"))
+        g_standInWorld = true;
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -310,6 +316,39 @@ void WireEnter13(Enter13Options options) {
     if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
 }
 
+void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
+    // Only the Objects lock is taken here: nothing on these paths holds or takes the World lock
+    // while Objects is held.
+    // The objects' moves, speech and countdowns count world ticks: a pass without a due tick
+    // leaves them as they are.
+    auto ticks = std::make_shared<TickTimer>(clock ? *clock : SystemClock(), TickTimer::kBaseRate);
+    hooks.updateObjects = [ticks] {
+        if (!ticks->IsTickDue()) return;
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsSection s(objects);
+        objects.UpdateObjects(true);
+    };
+    hooks.lockObjects = [] { VisualObjectList::Instance().Lock(); };
+    hooks.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
+    hooks.cellOccupied = [](int dx, int dy) { return VisualObjectList::Instance().CellOccupied(dx, dy); };
+    hooks.clockTick = [] { NTime::Instance().Tick(); };
+    hooks.expireBanner = [](uint32_t nowMs) { Tileset::Instance().ExpireBanner(nowMs); };
+    // The login registers the real world table from world 0: the stand-in world registered at
+    // wiring goes first, so that the first map is world 0.
+    hooks.addWorld = [](const char* mapName) {
+        Tileset& tiles = Tileset::Instance();
+        tiles.Lock();
+        if (g_standInWorld.exchange(false)) tiles.RemoveAllWorlds();
+        if (!tiles.AddWorld(mapName)) DEBUG_LOG("world table full: %s not registered", mapName);
+        tiles.Unlock();
+    };
+    hooks.resetObjects = [] {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsSection s(objects);
+        objects.Reset();
+    };
+}
+
 WorldMessageTarget& Enter13Target() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
@@ -322,6 +361,7 @@ void UnwireEnter13() {
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);
+    VisualObjectList::Instance().SetSortedFlag(nullptr);
     SetWorldRenderHooks({});
     CharacterScreenHooks screens = GetCharacterScreenHooks();
     screens.setOwnObjectType = nullptr;

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 
 class WorldMessageTarget;
+struct VRKSocketHooks;
 
 namespace startup {
 
@@ -33,6 +34,12 @@ struct Enter13Options {
 
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireEnter13(Enter13Options options = {});
+// The game thread's hooks into the map view and the world objects: the object update, the
+// Objects lock and the occupied-cell grid of the movement step, the game clock, the banner expiry,
+// the world table and the object reset of the login. Fills those fields of `hooks`; the caller
+// registers them with the game thread. The game loop passes about once a millisecond; the world
+// objects take one update per world tick (16 a second) on `clock` (default: the system clock).
+void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock = nullptr);
 // Removes the registrations (tests).
 void UnwireEnter13();
 // The world as the world-message handlers see it (after WireEnter13).

@@ -3,6 +3,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/startup/Startup.h"
+#include "core/startup/WireEnter13.h"
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "launcher/Pregame.h"
@@ -37,6 +38,7 @@ void WireRun12() {
     hooks.chatLine = [](const std::string& text, uint32_t colour) {
         V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, false);
     };
+    AddWorldGameThreadHooks(hooks);
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     VRKSocket::Instance().SetHooks(std::move(hooks));

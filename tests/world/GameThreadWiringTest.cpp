@@ -1,0 +1,242 @@
+// The game thread's in-game loop with the world area wired as at start-up: the passes update the
+// real world objects, the keyboard step reads the occupied-cell grid of the last drawn frame, and
+// no step is taken between an object's arrival and the next sort for drawing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "core/startup/WireEnter13.h"
+#include "game/GameFlow.h"
+#include "game/VRKSocket.h"
+#include "game/Walking.h"
+#include "world/LockOrder.h"
+#include "world/NTime.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+using namespace gamekeys;
+
+constexpr int32_t kCentreX = 200, kCentreY = 300;
+
+// World taken while Objects is held (the reverse of the lock order) on this thread.
+thread_local int t_world = 0, t_objects = 0;
+std::atomic<int> g_reverse{0};
+void Observe(WorldLockId lock, bool taken) {
+    int& held = lock == WorldLockId::World ? t_world : t_objects;
+    if (taken && lock == WorldLockId::World && t_objects > 0 && t_world == 0) g_reverse.fetch_add(1);
+    held += taken ? 1 : -1;
+}
+
+class GameThreadWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_reverse = 0;
+        SetWorldLockObserver(&Observe);
+        ResetWalking();
+        SetWalkClock(&clock);
+        clock.Set(500000);
+        startup::Enter13Options options;
+        options.registerHandlers = false;
+        options.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        options.text = [](int id) { return "T" + std::to_string(id); };
+        options.clock = &clock;
+        startup::WireEnter13(options);
+
+        InGameFlags& f = GetInGameFlags();
+        f.heldButtonWalk = false;
+        f.stopReported = true;
+        f.lastStopReportMs = 0;
+        f.objectsSorted = true;
+        GetGameFlow().characterChosen = false;
+        GetGameFlow().positionUpdate = false;
+
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.Reset();
+        objects.SetViewRange(8, 8);
+        objects.SetCentre(kCentreX, kCentreY);
+        objects.Unlock();
+
+        VRKSocketHooks h;
+        startup::AddWorldGameThreadHooks(h, &clock);
+        h.clock = &clock;
+        h.quit = &quit;
+        h.readKeys = [this](uint8_t* out) { std::copy(keys.begin(), keys.end(), out); };
+        h.send = [this](const VRKPacket& p) {
+            const std::vector<uint8_t> b = p.Bytes();
+            sent.push_back(static_cast<uint16_t>(b[0] << 8 | b[1]));
+        };
+        h.serverAlive = [] { return true; };
+        socket.SetHooks(h);
+    }
+    void TearDown() override {
+        startup::UnwireEnter13();
+        SetWalkClock(nullptr);
+        ResetWalking();
+        SetWorldLockObserver(nullptr);
+        EXPECT_EQ(g_reverse.load(), 0) << "World taken while Objects was held";
+    }
+
+    void RunFor(uint32_t ms) {
+        for (uint32_t i = 0; i < ms; ++i) {
+            socket.InGamePass();
+            clock.Advance(1);
+        }
+    }
+    // An object placed relative to the view centre.
+    void Add(uint32_t id, uint16_t type, int dx, int dy) {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        ObjectSpawn s;
+        s.id = id;
+        s.type = type;
+        s.x = kCentreX + dx;
+        s.y = kCentreY + dy;
+        ASSERT_TRUE(objects.AddObject(s));
+        objects.Unlock();
+    }
+    // One drawn frame of the map view (terrain and objects).
+    void DrawFrame() {
+        std::vector<uint16_t> pixels(320 * 240);
+        Tileset& tiles = Tileset::Instance();
+        tiles.Lock();
+        tiles.DrawFrameToPixels(pixels.data(), 320, 240, 320, 0, 0, true);
+        tiles.Unlock();
+    }
+    // The step requests sent by one press of a key held for a pass, then released.
+    std::vector<uint16_t> Press(uint8_t key) {
+        sent.clear();
+        clock.Advance(VRKSocket::kStepIntervalMs + 1);
+        keys[key] = 1;
+        RunFor(1);
+        keys[key] = 0;
+        std::vector<uint16_t> steps;
+        for (uint16_t id : sent)
+            if (id >= 211 && id <= 218) steps.push_back(id);
+        return steps;
+    }
+
+    ManualClock clock;
+    std::atomic<bool> quit{false};
+    VRKSocket socket;
+    std::array<uint8_t, 256> keys{};
+    std::vector<uint16_t> sent;
+};
+
+TEST_F(GameThreadWiring, PassesMoveTheWorldObjectsTickTheClockAndExpireTheBanner) {
+    Add(7, 10001, 3, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    ASSERT_TRUE(objects.MoveObject(7, kCentreX + 3, kCentreY + 2));
+    objects.Unlock();
+    const NTime::Value before = NTime::Instance().Get();
+    Tileset::Instance().RaiseBanner(clock.NowMs());
+
+    RunFor(1);
+    objects.Lock();
+    EXPECT_EQ(objects.Find(7)->y, kCentreY) << "no world tick due yet";
+    objects.Unlock();
+    RunFor(199);  // three world ticks of 62.5 ms
+    objects.Lock();
+    const VRKObject* o = objects.Find(7);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->y, kCentreY + 2) << "one cell per world tick";
+    EXPECT_FALSE(o->moving);
+    objects.Unlock();
+
+    RunFor(Tileset::kBannerMs - 199);  // the last pass exactly its time after the start
+    EXPECT_TRUE(Tileset::Instance().BannerUp()) << "up until more than its time has passed";
+    RunFor(1);
+    EXPECT_FALSE(Tileset::Instance().BannerUp());
+    const NTime::Value after = NTime::Instance().Get();
+    const auto seconds = [](const NTime::Value& v) { return v.minute * 60 + v.second; };
+    // One game second per more than 50 ms over about 5 seconds of passes.
+    EXPECT_GE((seconds(after) - seconds(before) + 3600) % 3600, 90);
+}
+
+TEST_F(GameThreadWiring, StepIntoAnOccupiedCellIsRefused) {
+    struct Case {
+        const char* name;
+        uint16_t type;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"unit", 10001, true},        {"last unit of the first range", 14999, true},
+        {"second range", 20001, true}, {"player character man", 10011, false},
+        {"player character woman", 10012, false}, {"item", 30001, false},
+    };
+    uint32_t id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.RemoveAll();
+        objects.Unlock();
+        Add(++id, c.type, 0, -1);  // the cell above the player
+        DrawFrame();
+        EXPECT_EQ(Press(kUp), c.blocks ? std::vector<uint16_t>{} : std::vector<uint16_t>{211});
+        EXPECT_EQ(Press(kDown), std::vector<uint16_t>{215}) << "the free cell below";
+    }
+}
+
+TEST_F(GameThreadWiring, TheOccupiedGridIsTheLastDrawnFrames) {
+    Add(1, 10001, 1, 0);
+    EXPECT_EQ(Press(kRight), std::vector<uint16_t>{}) << "no frame drawn since the arrival";
+    DrawFrame();
+    EXPECT_EQ(Press(kRight), std::vector<uint16_t>{});
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    objects.MoveObject(1, kCentreX + 1, kCentreY + 5);
+    objects.Unlock();
+    RunFor(100);  // the update moves it on; the grid still holds the last frame
+    EXPECT_EQ(Press(kRight), std::vector<uint16_t>{});
+    DrawFrame();
+    EXPECT_EQ(Press(kRight), std::vector<uint16_t>{213});
+}
+
+TEST_F(GameThreadWiring, NoStepBetweenAnAddedObjectAndTheNextSort) {
+    DrawFrame();
+    EXPECT_TRUE(GetInGameFlags().objectsSorted.load());
+    EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{217});
+    Add(5, 30001, 6, 6);
+    EXPECT_FALSE(GetInGameFlags().objectsSorted.load()) << "an added object clears the flag";
+    EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{});
+    DrawFrame();
+    EXPECT_TRUE(GetInGameFlags().objectsSorted.load()) << "the sort for drawing sets it";
+    EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{217});
+}
+
+TEST_F(GameThreadWiring, TheLoginRegistersTheWorldsFromWorldZeroAndResetsTheObjects) {
+    Tileset& tiles = Tileset::Instance();
+    startup::UnwireEnter13();
+    tiles.RemoveAllWorlds();
+    startup::WireEnter13([this] {
+        startup::Enter13Options o;
+        o.registerHandlers = false;
+        o.clock = &clock;
+        return o;
+    }());
+    ASSERT_EQ(tiles.LoadedWorlds(), 1) << "the stand-in world";
+    VRKSocketHooks h;
+    startup::AddWorldGameThreadHooks(h);
+    h.addWorld("first.Map");
+    h.addWorld("second.Map");
+    ASSERT_EQ(tiles.LoadedWorlds(), 2);
+    EXPECT_EQ(tiles.LayerFiles(0)[0].rfind("first.Map", 0), 0u) << tiles.LayerFiles(0)[0];
+    EXPECT_EQ(tiles.LayerFiles(1)[0].rfind("second.Map", 0), 0u) << tiles.LayerFiles(1)[0];
+
+    Add(9, 10001, 1, 1);
+    h.resetObjects();
+    VisualObjectList& objects = VisualObjectList::Instance();
+    EXPECT_EQ(objects.Count(), 0);
+    objects.Lock();
+    EXPECT_EQ(objects.Find(9), nullptr);
+    objects.Unlock();
+}
+
+}  // namespace
