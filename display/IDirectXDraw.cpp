@@ -121,6 +121,19 @@ HRESULT IDirectXDraw::Init(void* window, int clientWidth, int clientHeight) {
     if (hr != DD_OK) return failAfterPrimary(hr);
     g_backBuffer.store(backBuffer_);
 
+    // The platform was started on the window's client area as it read at that moment; a window
+    // resized just before (its new size not yet taken by the window system) reads its old size.
+    // The presented frame is the back buffer: the frame buffer takes its size now, so the frame
+    // texture and the presentation never stand at a stale size.
+    if (IDisplayPlatform* platform = GetDisplayPlatform()) {
+        FrameBufferView fb;
+        const int w = int(desc_.dwWidth), h = int(desc_.dwHeight);
+        if (w > 0 && h > 0 && platform->GetFrameBuffer(fb) && (fb.width != w || fb.height != h)) {
+            DisplayTrace("display: frame buffer %dx%d follows the back buffer %dx%d", fb.width, fb.height, w, h);
+            if (!platform->ResizeFrameBuffer(w, h)) DisplayTrace("display: frame buffer resize to %dx%d FAILED", w, h);
+        }
+    }
+
     redMask = uint16_t(desc_.ddpfPixelFormat.dwRBitMask);
     greenMask = uint16_t(desc_.ddpfPixelFormat.dwGBitMask);
     blueMask = uint16_t(desc_.ddpfPixelFormat.dwBBitMask);

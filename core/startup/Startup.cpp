@@ -208,7 +208,20 @@ void ApplyWindowMode(bool toggle, bool oversize) {
         SDL_SetWindowFullscreen(app.window, false);
         SDL_SetWindowResizable(app.window, !oversize);
         SDL_SetWindowSize(app.window, app.clientWidth, app.clientHeight);
+        // The window was made at its first size and centred for it: placed again for the chosen
+        // size (at the work area's corner when it fills the work area), so that its bottom rows
+        // stay on the screen.
+        if (oversize) {
+            SDL_Rect work{0, 0, 0, 0};
+            SDL_GetDisplayUsableBounds(SDL_GetPrimaryDisplay(), &work);
+            SDL_SetWindowPosition(app.window, work.x, work.y);
+        } else {
+            SDL_SetWindowPosition(app.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
+    // The window system takes a new size and place asynchronously: wait for them, so that the
+    // display, started next on the window's client area, reads the chosen size.
+    SDL_SyncWindow(app.window);
 }
 
 // ---- main ----
