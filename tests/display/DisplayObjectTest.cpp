@@ -125,7 +125,12 @@ TEST_F(Display, InitPublishesTheRGB565PackingAndClearsTheSurfaces) {
 
 class RecordingPlatform : public IDisplayPlatform {
 public:
-    bool StartOnWindow(void*, int, int) override { return startOk; }
+    // Like the platform core, a start makes the frame buffer at the window's size.
+    bool StartOnWindow(void*, int sw, int sh) override {
+        if (!startOk) return false;
+        ResizeFrameBuffer(sw, sh);
+        return true;
+    }
     std::string GetError() override { return "refused"; }
     void Stop() override { ++stops; }
     bool GetFrameBuffer(FrameBufferView& v) override {

@@ -84,6 +84,15 @@ has_window() { [ -n "$(window_id)" ]; }
 wait_for 30 has_window || fail "the client's window did not appear"
 WINDOW=$(window_id)
 wait_for 60 server_saw 99 || fail "the client did not log in (request 99)"
+# The display started at the client size the window was given, and the whole window lies on the
+# screen (its last rows hold the legal line).
+trace="$ROOT/install/QYX_SDL3_trace.txt"
+client=$(sed -n 's/.*window: client \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
+started=$(sed -n 's/.*SetCooperativeLevel: starting SDL3 on client window \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
+[ -n "$client" ] && [ "$client" = "$started" ] || fail "the display started at ${started:-?}, the window's client size is ${client:-?}"
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
+  fail "the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the 1280x1024 screen"
 # The message page, the menu, then the first character: Enter until the enter-game request comes.
 for _ in $(seq 1 15); do
   server_saw 13 && break
