@@ -12,8 +12,9 @@ NTime& NTime::Instance() {
 void NTime::Tick() { seconds_.fetch_add(1, std::memory_order_relaxed); }
 
 void NTime::Set(const Value& v) {
-    seconds_ = uint64_t{v.month} * kMonth + uint64_t{v.week % 4} * kWeek + uint64_t{v.day % 7} * kDay +
-               uint64_t{v.hour % 24} * kHour + uint64_t{v.minute % 60u} * kMinute + v.second % 60u;
+    const auto u = [](unsigned value) { return static_cast<uint64_t>(value); };
+    seconds_ = u(v.month) * kMonth + u(v.week % 4u) * kWeek + u(v.day % 7u) * kDay + u(v.hour % 24u) * kHour +
+               u(v.minute % 60u) * kMinute + u(v.second % 60u);
 }
 
 NTime::Value NTime::Get() const {

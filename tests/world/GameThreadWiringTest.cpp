@@ -240,3 +240,29 @@ TEST_F(GameThreadWiring, TheLoginRegistersTheWorldsFromWorldZeroAndResetsTheObje
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameClock, SecondsCarryThroughMinutesHoursDaysWeeksIntoMonths) {
+    NTime& clock = NTime::Instance();
+    NTime::Value v;
+    v.second = 59;
+    v.minute = 59;
+    v.hour = 23;
+    v.day = 6;
+    v.week = 3;
+    v.month = 2;
+    clock.Set(v);
+    clock.Tick();
+    const NTime::Value after = clock.Get();
+    EXPECT_EQ(after.second, 0);
+    EXPECT_EQ(after.minute, 0);
+    EXPECT_EQ(after.hour, 0);
+    EXPECT_EQ(after.day, 0);
+    EXPECT_EQ(after.week, 0);
+    EXPECT_EQ(after.month, 3u);
+    clock.Tick();
+    EXPECT_EQ(clock.Get().second, 1);
+}
+
+}  // namespace
