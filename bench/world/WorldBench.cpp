@@ -152,3 +152,33 @@ void BM_UpdateObjects200(benchmark::State& state) {
 BENCHMARK(BM_UpdateObjects200);
 
 }  // namespace
+
+// The draw pass's sort of 200 objects with the occupied-cell grid rebuilt, and the movement
+// step's read of that grid.
+void BM_SortForDrawing200(benchmark::State& state) {
+    VisualObjectList list;
+    list.SetViewRange(16, 24);
+    for (uint32_t i = 0; i < 200; ++i) list.AddObject({i + 1, 20001, int32_t(i * 7 % 30) - 15, int32_t(i / 30) - 3});
+    std::vector<ObjectMark> marks;
+    for (auto _ : state) {
+        marks.clear();
+        list.CollectMarks(512, 384, marks);
+        benchmark::DoNotOptimize(marks.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(BM_SortForDrawing200);
+
+void BM_CellOccupied(benchmark::State& state) {
+    VisualObjectList list;
+    list.SetViewRange(16, 24);
+    list.AddObject({1, 20001, 1, 0});
+    std::vector<ObjectMark> marks;
+    list.CollectMarks(512, 384, marks);
+    int dx = -1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(list.CellOccupied(dx, 0));
+        dx = dx == 1 ? -1 : dx + 1;
+    }
+}
+BENCHMARK(BM_CellOccupied);
