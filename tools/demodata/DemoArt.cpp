@@ -26,6 +26,11 @@ constexpr uint16_t kPlain = 0;   // drawn whole
 constexpr uint16_t kMaskType = 10;
 
 double Clamp01(double t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
+// A 4 x 4 ordered dither of half a ramp step (ramps have 64 steps), so gradients show no bands.
+double Dither(int x, int y) {
+    static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+    return (bayer[(y & 3) * 4 + (x & 3)] - 7.5) / 16.0 / 63.0;
+}
 uint8_t Ramp(int first, int count, double t) { return uint8_t(first + int(std::lround(Clamp01(t) * (count - 1)))); }
 uint8_t Blue(double t) { return Ramp(1, 64, t); }
 uint8_t Gold(double t) { return Ramp(65, 64, t); }
@@ -155,11 +160,11 @@ Canvas Background(int w, int h, int seed, bool teal) {
         uint8_t c;
         if (y < ridge[size_t(x)]) {
             const double t = 0.08 + 0.55 * (v / 0.64) - 0.25 * dx * dx;  // lighter towards the horizon
-            c = teal ? Teal(t * 0.8) : Blue(t);
+            c = teal ? Teal(t * 0.8 + Dither(x, y)) : Blue(t + Dither(x, y));
         } else if (y < nearRidge[size_t(x)]) {
-            c = Blue(0.16 - 0.05 * v);
+            c = Blue(0.16 - 0.05 * v + Dither(x, y));
         } else {
-            c = Blue(0.10 - 0.08 * (v - 0.64) / 0.36);
+            c = Blue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
         }
         cv.px[size_t(y) * w + x] = c;
     });
@@ -199,7 +204,7 @@ Canvas Panel(int w, int h, const std::vector<Inset>& insets = {}) {
         else if (!Canvas::InRound(x, y, 4, 4, w - 8, h - 8, r - 4))
             c = Blue(0.02);
         else
-            c = Blue(0.36 - 0.22 * double(y) / h + ((x + y) % 7 == 0 ? 0.015 : 0.0));
+            c = Blue(0.36 - 0.22 * double(y) / h + Dither(x, y));
         cv.px[size_t(y) * w + x] = c;
     });
     for (const Inset& in : insets)
@@ -208,7 +213,7 @@ Canvas Panel(int w, int h, const std::vector<Inset>& insets = {}) {
                 if (!Canvas::InRound(x, y, in.x, in.y, in.w, in.h, 5)) continue;
                 const bool top = !Canvas::InRound(x, y, in.x + 1, in.y + 1, in.w - 1, in.h - 1, 5);
                 const bool bottom = !Canvas::InRound(x, y, in.x, in.y, in.w - 1, in.h - 1, 5);
-                cv.Set(x, y, top ? Blue(0.0) : bottom ? Blue(0.55) : Blue(0.10 + 0.05 * double(y - in.y) / in.h));
+                cv.Set(x, y, top ? Blue(0.0) : bottom ? Blue(0.55) : Blue(0.11 + Dither(x, y)));
             }
     return cv;
 }
@@ -286,10 +291,10 @@ Canvas Die(int size, bool hover) {
         cv.px[size_t(y) * size + x] = edge ? Grey(0.2) : hover ? Gold(0.95 - 0.3 * y / size) : Grey(0.95 - 0.25 * y / size);
     });
     const int q = size / 4, pr = std::max(2, size / 11);
-    for (auto [px, py] : std::vector<std::pair<int, int>>{{q, q}, {size - q, q}, {size / 2, size / 2}, {q, size - q},
-                                                          {size - q, size - q}})
+    for (const std::pair<int, int>& pip : std::vector<std::pair<int, int>>{
+             {q, q}, {size - q, q}, {size / 2, size / 2}, {q, size - q}, {size - q, size - q}})
         cv.Each([&](int x, int y) {
-            const int dx = x - px, dy = y - py;
+            const int dx = x - pip.first, dy = y - pip.second;
             if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, Blue(0.05));
         });
     return cv;
@@ -450,7 +455,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     s.push_back(MaskOf("V3_NextArrow_NMask", next));
 
     // The character list: rows from (26, 47), buttons at y 324, the figure on the right.
-    AddWithMask(s, "V3_SelectPlayerBack", Panel(520, 360, {{20, 40, 166, 238}, {214, 20, 290, 288}}),
+    AddWithMask(s, "V3_SelectPlayerBack", Panel(520, 360, {{20, 44, 166, 234}, {214, 20, 290, 288}}),
                 "V3_SelectPlayerBackMask");
     AddWithMask(s, "V3_PodiumGlow", Glow(84, 140), "V3_PodiumGlowMask");
     const Canvas gui = Button(80, 24, false);

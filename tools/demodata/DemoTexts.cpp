@@ -18,16 +18,17 @@ std::map<int, std::string> MakeTexts() {
         {503, "The game data could not be loaded. Check the installation and try again."},
         {504, "Loading failed"},
 
-        // Login and handshake.
+        // Login and handshake: the login panel shows these on lines of at most 50 characters
+        // in a large font, so they stay short.
         {82, "Connecting to the server..."},
-        {83, "The server did not answer the login in time. Please try again later."},
-        {84, "Could not connect to the server. Check your connection and try again."},
-        {405, "This account is already logged in on this computer."},
-        {430, "The server did not answer in time. Please try again later."},
-        {542, "This version of the game is out of date. Please update it."},
+        {83, "The login was not answered."},
+        {84, "Could not connect to the server."},
+        {405, "This account is already logged in."},
+        {430, "The server did not answer."},
+        {542, "This version is out of date."},
         {586, "OK"},
-        {591, "Your account name or password is not correct."},
-        {593, "Logged in. Receiving your account..."},
+        {591, "Wrong account name or password."},
+        {593, "Logged in. Loading account..."},
 
         // Character screens: menu, pages and titles.
         {2, "_Play"},
@@ -53,7 +54,7 @@ std::map<int, std::string> MakeTexts() {
 
         // Character list and deletion.
         {690, "Choose a Character"},
-        {691, "Your characters"},
+        {691, "Characters"},
         {693, "Delete a Character"},
         {4, "_Create"},
         {7, "_Delete"},
