@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,16 @@ TextFont::TextFont() = default;
 TextFont::~TextFont() { DeleteFontHandle(handle_); }
 
 void TextFont::SetLogFont(const LOGFONTA& logfont) { logfont_ = logfont; }
+
+void TextFont::CreateFromFace(const char* face, int32_t width, int32_t height, int32_t weight) {
+    LOGFONTA lf{};
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face ? face : "");
+    lf.lfWidth = width;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    SetLogFont(lf);
+    CreateFontHandle();
+}
 
 void TextFont::Scale(double factor) {
     logfont_.lfWidth = static_cast<int32_t>(std::trunc(logfont_.lfWidth * factor));

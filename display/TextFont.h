@@ -39,6 +39,8 @@ public:
     void Scale(double factor);
     // Makes the handle from the description, antialiased (once; a second call changes nothing).
     void CreateFontHandle();
+    // A fresh description of `face` at the given size and weight, then its handle.
+    void CreateFromFace(const char* face, int32_t width, int32_t height, int32_t weight);
 
     // Width in pixels of the whole text, tags included (strip them first to measure what shows).
     int32_t GetTextWidth(HDC dc, std::string_view text) const;

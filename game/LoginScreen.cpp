@@ -268,15 +268,6 @@ struct LoginPainter::Impl {
 };
 
 namespace {
-void MakeFont(TextFont& font, const char* face, int32_t width, int32_t height, int32_t weight) {
-    qyx::platform::LOGFONTA lf{};
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-    lf.lfWidth = width;
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    font.SetLogFont(lf);
-    font.CreateFontHandle();
-}
 
 void FillRect(DDrawSurface* surface, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
     if (!surface) return;
@@ -304,8 +295,8 @@ LoginPainter::LoginPainter(std::function<void()> drawLegalLine, std::function<vo
     m.buttonHover = LoadSpriteIfPresent("V3_Btn92x24_H");
     m.unusedPanel = LoadSpriteIfPresent("V3_LoginBackNew");
     m.unusedMask = LoadSpriteIfPresent("V3_LoginBackNewMask");
-    MakeFont(m.menuFont, "Verdana", 6, 14, 400);
-    MakeFont(m.labelFont, "QYX BrackwellV2", 5, 24, 600);
+    m.menuFont.CreateFromFace("Verdana", 6, 14, 400);
+    m.labelFont.CreateFromFace("QYX BrackwellV2", 5, 24, 600);
     const Global& g = Global::GetInstance();
     m.clip = RECT{0, 0, g.GetViewWidth(), g.GetViewHeight()};
     m.params.clipRect = &m.clip;

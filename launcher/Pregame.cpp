@@ -111,16 +111,6 @@ void DrawForm(const LauncherContext& context, const LoginForm& form, TextFont& f
     display->ReleaseBackBufferDC(dc);
 }
 
-void MakeFont(TextFont& font, const char* face, int32_t width, int32_t height, int32_t weight) {
-    qyx::platform::LOGFONTA lf{};
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-    lf.lfWidth = width;
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    font.SetLogFont(lf);
-    font.CreateFontHandle();
-}
-
 }  // namespace
 
 int Run(LauncherContext& context, int mode) {
@@ -131,8 +121,8 @@ int Run(LauncherContext& context, int mode) {
     if (server.empty()) server = kDefaultServer;
     LoginForm form(account, server);
     TextFont font, title;
-    MakeFont(font, "Verdana", 7, 16, 400);
-    MakeFont(title, "QYX BrackwellV2", 10, 33, 600);
+    font.CreateFromFace("Verdana", 7, 16, 400);
+    title.CreateFromFace("QYX BrackwellV2", 10, 33, 600);
     FrontEndKey::Instance().Take();  // a key left from before is not typed into the form
     while (!g_boQuitApp.load()) {
         DrawForm(context, form, font, title);

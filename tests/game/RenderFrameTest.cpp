@@ -357,7 +357,9 @@ TEST_F(RenderFrameTest, TheBannerRunsItsHundredFramesAndStops) {
     while (GetClientState().zoneBannerCounter.load() != 0 && frames < 1000) {
         DrawZoneBanner();
         ++frames;
-        if (frames == 10) EXPECT_EQ(GetRenderState().bannerAlpha.load(), 200);
+        if (frames == 10) {
+            EXPECT_EQ(GetRenderState().bannerAlpha.load(), 200);
+        }
     }
     EXPECT_EQ(frames, 100);
     EXPECT_EQ(GetRenderState().bannerAlpha.load(), 0);
