@@ -464,7 +464,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     s.push_back(MaskOf("V3_GUIBtn80_NMask", gui));
 
     // The creation steps: the figure on the left, the step's content on the right, the step row.
-    const std::vector<Inset> creation = {{20, 20, 220, 372}, {262, 20, 358, 372}, {64, 398, 512, 34}};
+    const std::vector<Inset> creation = {{8, 20, 246, 372}, {262, 20, 358, 372}, {64, 398, 512, 34}};
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "V3_Create0" + std::to_string(i);
         AddWithMask(s, name, Panel(640, 452, creation), name + "Mask");
