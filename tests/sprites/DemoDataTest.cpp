@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,10 +31,10 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Every sprite name the loading, login and character screens, the cursors and the frame ask for.
-std::vector<std::string> NamesTheClientLoads() {
+std::set<std::string> NamesTheClientLoads() {
     std::vector<std::string> names;
-    for (int id = 1; id <= 4; ++id)
-        for (int i = 0; i < kFrontEndSpriteCount; ++i) names.push_back(FrontEndSpriteName(FrontEndSprite(i), id));
+    for (int i = 0; i < kFrontEndSpriteCount; ++i) names.push_back(FrontEndSpriteName(FrontEndSprite(i), 1));
+    for (int id = 2; id <= 4; ++id) names.push_back(FrontEndSpriteName(FrontEndSprite::Background, id));
     for (int id = 1; id <= 2; ++id) names.push_back("back-startup-" + std::to_string(id));
     for (const char* n : {"V3_LoginBackEmptyNew", "V3_LoginBackEmptyNewMask", "V3_Btn92x24_N", "V3_Btn92x24_H",
                           "V3_LoginBackNew", "V3_LoginBackNewMask"})
@@ -46,7 +47,7 @@ std::vector<std::string> NamesTheClientLoads() {
     for (const char* n : {render::kBannerSprite, render::kDiskAccessSprite, render::kMapLoadingSprite,
                           render::kNetworkAccessSprite, GameIcons::kDefaultIcon})
         names.push_back(n);
-    return names;
+    return std::set<std::string>(names.begin(), names.end());
 }
 
 class DemoData : public ::testing::Test {

@@ -426,10 +426,11 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     }
 
     // Backgrounds of the loading and front-end screens (1 to 4) and of the start-up screen (1, 2).
-    for (int i = 1; i <= 4; ++i)
-        Add(s, "back-loading-" + std::to_string(i), Background(kBackWidth, kBackHeight, i, false), kPlain);
-    for (int i = 1; i <= 2; ++i)
-        Add(s, "back-startup-" + std::to_string(i), Background(kBackWidth, kBackHeight, 10 + i, true), kPlain);
+    // One night scene serves every number (only one is shown at a time).
+    const Canvas loading = Background(kBackWidth, kBackHeight, 1, false);
+    const Canvas startup = Background(kBackWidth, kBackHeight, 11, true);
+    for (int i = 1; i <= 4; ++i) Add(s, "back-loading-" + std::to_string(i), loading, kPlain);
+    for (int i = 1; i <= 2; ++i) Add(s, "back-startup-" + std::to_string(i), startup, kPlain);
 
     // The login panel: message lines from y 80, the button at (150, 185).
     const Canvas login = Panel(392, 240, {{20, 66, 352, 114}});
