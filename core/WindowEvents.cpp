@@ -21,26 +21,53 @@ constexpr int kScreenCreateName = 6;
 constexpr int kScreenDeleteCharacter = 19;
 }  // namespace
 
+void FrontEndKey::Push(uint8_t key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == kCapacity) return;
+    keys_[(first_ + count_) % kCapacity] = key;
+    ++count_;
+}
+
+uint8_t FrontEndKey::Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (count_ == 0) return 0;
+    const uint8_t key = keys_[first_];
+    first_ = (first_ + 1) % kCapacity;
+    --count_;
+    return key;
+}
+
+uint8_t FrontEndKey::Peek() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_ == 0 ? 0 : keys_[first_];
+}
+
+void FrontEndKey::Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    first_ = 0;
+    count_ = 0;
+}
+
 void FrontEndKey::OnChar(uint8_t c, int frontEndState) {
     if (!TakesFrontEndKeys(frontEndState) || c == 0 || c == kVkTab) return;
     // The character screens compare letters in lower case, except where a name is typed.
     if (frontEndState != 0 && frontEndState != kScreenCreateName && frontEndState != kScreenDeleteCharacter &&
         c >= 'A' && c <= 'Z')
         c = static_cast<uint8_t>(c - 'A' + 'a');
-    key_.store(c, std::memory_order_release);
+    Push(c);
 }
 
 void FrontEndKey::OnKeyDown(uint32_t vk, int frontEndState) {
     if (!TakesFrontEndKeys(frontEndState)) return;
     switch (vk) {
-        case kVkDown: key_.store(kDown, std::memory_order_release); break;
-        case kVkUp: key_.store(kUp, std::memory_order_release); break;
-        case kVkTab: key_.store(kTab, std::memory_order_release); break;
+        case kVkDown: Push(kDown); break;
+        case kVkUp: Push(kUp); break;
+        case kVkTab: Push(kTab); break;
         // The window system types no character for these keys: their key-down stores the
         // character codes the screens look for.
         case kVkReturn:
         case kVkEscape:
-        case kVkBackspace: key_.store(static_cast<uint8_t>(vk), std::memory_order_release); break;
+        case kVkBackspace: Push(static_cast<uint8_t>(vk)); break;
         default: break;
     }
 }

@@ -36,27 +36,37 @@ inline constexpr uint32_t kVkUp = 38;
 inline constexpr uint32_t kVkRight = 39;
 inline constexpr uint32_t kVkDown = 40;
 
-// The pending front-end key: one byte the login and character screens take. Outside the game
-// (front-end states below 25) a typed character (not Tab) is stored, in lower case on the character
-// screens other than name typing (6) and deletion (19); on key-down Down, Up and Tab store 200, 201
-// and 202, and Enter, Escape and Backspace their character codes 13, 27 and 8. A newer key
-// replaces one not yet taken.
+// The pending front-end keys the login and character screens take. Outside the game (front-end
+// states below 25) a typed character (not Tab) is stored, in lower case on the character screens
+// other than name typing (6) and deletion (19); on key-down Down, Up and Tab store 200, 201 and 202,
+// and Enter, Escape and Backspace their character codes 13, 27 and 8. The screens take one key a
+// pass, so keys typed faster than that wait in order (up to kCapacity; further keys are dropped)
+// instead of replacing one another.
 class FrontEndKey {
 public:
     static constexpr uint8_t kDown = 200;
     static constexpr uint8_t kUp = 201;
     static constexpr uint8_t kTab = 202;
+    static constexpr size_t kCapacity = 32;
 
     void OnChar(uint8_t c, int frontEndState);
     void OnKeyDown(uint32_t vk, int frontEndState);
-    // The stored key, 0 when none; the byte is 0 afterwards.
-    uint8_t Take() { return key_.exchange(0, std::memory_order_acq_rel); }
-    uint8_t Peek() const { return key_.load(std::memory_order_acquire); }
+    // The oldest waiting key, 0 when none; it is removed.
+    uint8_t Take();
+    // The oldest waiting key, 0 when none; it stays.
+    uint8_t Peek() const;
+    // Drops every waiting key.
+    void Clear();
 
     static FrontEndKey& Instance();
 
 private:
-    std::atomic<uint8_t> key_{0};
+    void Push(uint8_t key);
+
+    mutable std::mutex mutex_;
+    uint8_t keys_[kCapacity] = {};
+    size_t first_ = 0;
+    size_t count_ = 0;
 };
 
 // Escape and the arrow keys suppress the typed character that follows their key-down.

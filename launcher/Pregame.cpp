@@ -123,7 +123,7 @@ int Run(LauncherContext& context, int mode) {
     TextFont font, title;
     font.CreateFromFace("Verdana", 7, 16, 400);
     title.CreateFromFace("QYX BrackwellV2", 10, 33, 600);
-    FrontEndKey::Instance().Take();  // a key left from before is not typed into the form
+    FrontEndKey::Instance().Clear();  // keys left from before are not typed into the form
     while (!g_boQuitApp.load()) {
         DrawForm(context, form, font, title);
         FlipBackBuffer();

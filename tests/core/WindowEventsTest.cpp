@@ -32,20 +32,38 @@ TEST(WindowEventsTest, PendingFrontEndKey) {
     key.OnChar('a', 0);
     EXPECT_EQ(key.Peek(), 'a');
     key.OnChar(kVkTab, 0);  // a typed Tab is not stored...
-    EXPECT_EQ(key.Peek(), 'a');
     key.OnKeyDown(kVkTab, 0);  // ...its key-down is
-    EXPECT_EQ(key.Peek(), FrontEndKey::kTab);
-    key.OnKeyDown(kVkDown, 0);  // a newer key replaces one not taken
-    EXPECT_EQ(key.Take(), FrontEndKey::kDown);
-    EXPECT_EQ(key.Take(), 0);
-    key.OnKeyDown(kVkUp, 0);
-    EXPECT_EQ(key.Take(), FrontEndKey::kUp);
     key.OnKeyDown(kVkLeft, 0);  // other keys store nothing
+    key.OnKeyDown(kVkDown, 0);
+    EXPECT_EQ(key.Peek(), 'a');
+    EXPECT_EQ(key.Take(), 'a');  // keys typed faster than they are taken wait in order
+    EXPECT_EQ(key.Take(), FrontEndKey::kTab);
+    EXPECT_EQ(key.Take(), FrontEndKey::kDown);
     EXPECT_EQ(key.Take(), 0);
     key.OnChar('b', 25);  // nothing in game
     key.OnKeyDown(kVkDown, 25);
     key.OnKeyDown(kVkReturn, 25);
     EXPECT_EQ(key.Take(), 0);
+}
+
+TEST(WindowEventsTest, FastTypingLosesNoKeyUpToTheCapacity) {
+    FrontEndKey key;
+    const std::string name = "Kira Stormwind";
+    for (char c : name) key.OnChar(static_cast<uint8_t>(c), 6);
+    std::string taken;
+    while (uint8_t c = key.Take()) taken += static_cast<char>(c);
+    EXPECT_EQ(taken, name);
+    // A full queue drops the newest keys, keeping the order of the rest; Clear empties it.
+    for (size_t i = 0; i < FrontEndKey::kCapacity + 5; ++i) key.OnChar(static_cast<uint8_t>('a' + i % 26), 0);
+    EXPECT_EQ(key.Take(), 'a');
+    key.Clear();
+    EXPECT_EQ(key.Take(), 0);
+    // The queue wraps around its end.
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < FrontEndKey::kCapacity - 1; ++i) {
+            key.OnChar('x', 0);
+            EXPECT_EQ(key.Take(), 'x');
+        }
 }
 
 TEST(WindowEventsTest, CharacterScreensTakeKeysInTheirCase) {

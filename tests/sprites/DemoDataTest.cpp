@@ -1,0 +1,172 @@
+// The generated stand-in data: what the client loads from it and that it never replaces a file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/LocalizedTextTable.h"
+#include "game/FrontEndLayout.h"
+#include "game/LoginScreen.h"
+#include "game/RenderFrame.h"
+#include "sprites/CV2Database.h"
+#include "sprites/CV2PalManager.h"
+#include "tools/demodata/DemoData.h"
+#include "ui/GameIcons.h"
+#include "SpriteTestSupport.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every sprite name the loading, login and character screens, the cursors and the frame ask for.
+std::set<std::string> NamesTheClientLoads() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kFrontEndSpriteCount; ++i) names.push_back(FrontEndSpriteName(FrontEndSprite(i), 1));
+    for (int id = 2; id <= 4; ++id) names.push_back(FrontEndSpriteName(FrontEndSprite::Background, id));
+    for (int id = 1; id <= 2; ++id) names.push_back("back-startup-" + std::to_string(id));
+    for (const char* n : {"V3_LoginBackEmptyNew", "V3_LoginBackEmptyNewMask", "V3_Btn92x24_N", "V3_Btn92x24_H",
+                          "V3_LoginBackNew", "V3_LoginBackNewMask"})
+        names.push_back(n);
+    for (int c = 0; c <= 18; ++c) {
+        const CursorSpec spec = CursorSpecOf(c);
+        if (spec.sprite) names.push_back(spec.sprite);
+        if (spec.mask) names.push_back(spec.mask);
+    }
+    for (const char* n : {render::kBannerSprite, render::kDiskAccessSprite, render::kMapLoadingSprite,
+                          render::kNetworkAccessSprite, GameIcons::kDefaultIcon})
+        names.push_back(n);
+    return std::set<std::string>(names.begin(), names.end());
+}
+
+class DemoData : public ::testing::Test {
+protected:
+    std::string GameFiles() const { return dir.Path() + "/Game Files"; }
+    TempFolder dir;
+    HeadlessDisplay display;
+};
+
+// One full set written once and shared by the tests that only read it (the art takes a while).
+class WrittenDemoData : public DemoData {
+protected:
+    static void SetUpTestSuite() {
+        shared = new TempFolder;
+        first = new demodata::Result(demodata::WriteDemoData(shared->Path()));
+    }
+    static void TearDownTestSuite() {
+        delete first;
+        delete shared;
+    }
+    static std::string SharedFiles() { return shared->Path() + "/Game Files"; }
+    static inline TempFolder* shared = nullptr;
+    static inline demodata::Result* first = nullptr;
+};
+
+TEST_F(WrittenDemoData, TextsLoadAndCoverTheScreens) {
+    ASSERT_TRUE(first->ok);
+    LocalizedTextTable table(SharedFiles() + "/translations.json", [] { return 0; });
+    ASSERT_TRUE(table.Load());
+    EXPECT_EQ(table.Size(), demodata::EnglishTexts().size());
+    // A sample across the screens: loading, login, handshake, menu, list, creation, the game.
+    for (int id : {1, 9, 82, 84, 586, 430, 591, 2, 3, 5, 6, 687, 690, 4, 7, 105, 106, 153, 697, 701, 709, 98, 497,
+                   500, 529, 558, 842, 1331}) {
+        const std::string text = table.Text(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(text.find(LocalizedTextTable::kMissingTextPrefix), std::string::npos) << id;
+    }
+    // The menu keys and the list keys are letters, and different on one screen.
+    for (const std::vector<int>& screen : std::vector<std::vector<int>>{{2, 3, 5, 6}, {4, 7, 105, 21}, {20, 21}}) {
+        std::string keys;
+        for (int id : screen) {
+            const char m = table.Mnemonic(id);
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(m))) << id;
+            EXPECT_EQ(keys.find(char(std::tolower(m))), std::string::npos) << id;
+            keys += char(std::tolower(m));
+        }
+    }
+    EXPECT_NE(std::tolower(table.Text(178)[0]), std::tolower(table.Text(179)[0]));
+}
+
+TEST_F(WrittenDemoData, EverySpriteTheScreensAskForLoads) {
+    ASSERT_TRUE(first->ok);
+    CV2PalManager palettes(SharedFiles());
+    ASSERT_NE(palettes.GetDefaultPalette(), nullptr);
+    CV2Database db;
+    db.SetFolder(SharedFiles());
+    db.SetPaletteManager(&palettes);
+    for (const std::string& name : NamesTheClientLoads()) {
+        V2SpriteRecord* r = nullptr;
+        ASSERT_EQ(db.GetSprite(name, &r, nullptr, CV2Database::kSurface), 1) << name;
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(r->kind, kSpriteRaw) << name;
+        EXPECT_NE(r->surface, nullptr) << name;
+        EXPECT_GT(r->width, 0) << name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, "Mask") == 0) {
+            EXPECT_NE(r->data, nullptr) << name << ": a mask keeps its 8-bit image";
+        }
+        db.Release(name);
+    }
+    // The login panel holds its button where the login screen puts it.
+    V2SpriteRecord* panel = nullptr;
+    ASSERT_EQ(db.GetSprite("V3_LoginBackEmptyNew", &panel, nullptr, CV2Database::kSurface), 1);
+    EXPECT_GE(panel->width, 150 + 92);
+    EXPECT_GE(panel->height, 185 + 24);
+    db.Release("V3_LoginBackEmptyNew");
+}
+
+TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
+    ASSERT_TRUE(first->ok);
+    EXPECT_EQ(first->written.size(), 7u);
+    std::map<std::string, std::pair<std::string, long>> before;
+    for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
+        struct stat st {};
+        ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+        before[e.path().filename()] = {ReadAll(e.path()), long(st.st_ino)};
+    }
+    const demodata::Result second = demodata::WriteDemoData(shared->Path());
+    EXPECT_TRUE(second.ok);
+    EXPECT_TRUE(second.written.empty());
+    EXPECT_EQ(second.kept.size(), 7u);
+    std::map<std::string, std::pair<std::string, long>> after;
+    for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
+        struct stat st {};
+        ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+        after[e.path().filename()] = {ReadAll(e.path()), long(st.st_ino)};
+    }
+    EXPECT_EQ(before, after);  // same names, bytes and files; no working folder left behind
+}
+
+TEST_F(DemoData, ExistingFilesAreKeptWhateverTheirCase) {
+    std::filesystem::create_directories(GameFiles());
+    const std::string ownTexts = R"({"en": {"9": "Own version text"}})";
+    std::ofstream(GameFiles() + "/translations.json") << ownTexts;
+    std::ofstream(GameFiles() + "/v2data00.dda") << "own data";  // the data file of set 0 alone
+    const demodata::Result r = demodata::WriteDemoData(dir.Path());
+    EXPECT_EQ(ReadAll(GameFiles() + "/translations.json"), ownTexts);
+    EXPECT_EQ(ReadAll(GameFiles() + "/v2data00.dda"), "own data");
+    EXPECT_FALSE(std::filesystem::exists(GameFiles() + "/V2DataI.did"));  // no index over another data file
+    EXPECT_FALSE(std::filesystem::exists(GameFiles() + "/V2Data00.dda"));
+    EXPECT_FALSE(r.errors.empty());
+    // What was missing is there.
+    for (const char* n : {"V2KWSDataI.did", "V2KWSData00.dda", "V2ColorI.dpd", "V2KWSColorI.dpd"})
+        EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + n)) << n;
+}
+
+TEST_F(DemoData, AnUnwritableFolderIsReported) {
+    const demodata::Result r = demodata::WriteDemoData(dir.Path() + "/missing/deeper");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.errors.empty());
+}
+
+}  // namespace

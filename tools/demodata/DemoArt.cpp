@@ -1,0 +1,523 @@
+// The generated art: backgrounds, panels, buttons, arrows, icons and cursors drawn in palette
+// indexes on small canvases. Index 0 is the transparent colour of every keyed sprite.
+//
+// Palette "Bright1" (the default): 0 the key (magenta), 1-64 night blue, 65-128 gold,
+// 129-192 teal, 193-254 grey, 255 white.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+using spritewriter::PaletteSpec;
+using spritewriter::SpriteSpec;
+
+constexpr uint8_t kKey = 0;
+constexpr uint8_t kWhite = 255;
+constexpr uint16_t kPacked = 4;  // deflated bodies keep the files small
+constexpr uint16_t kKeyed = 1;   // drawn with index 0 transparent
+constexpr uint16_t kPlain = 0;   // drawn whole
+constexpr uint16_t kMaskType = 10;
+
+double Clamp01(double t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
+// A 4 x 4 ordered dither of half a ramp step (ramps have 64 steps), so gradients show no bands.
+double Dither(int x, int y) {
+    static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+    return (bayer[(y & 3) * 4 + (x & 3)] - 7.5) / 16.0 / 63.0;
+}
+uint8_t Ramp(int first, int count, double t) { return uint8_t(first + int(std::lround(Clamp01(t) * (count - 1)))); }
+uint8_t Blue(double t) { return Ramp(1, 64, t); }
+uint8_t Gold(double t) { return Ramp(65, 64, t); }
+uint8_t Teal(double t) { return Ramp(129, 64, t); }
+uint8_t Grey(double t) { return Ramp(193, 62, t); }
+
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> px;
+    Canvas(int width, int height, uint8_t fill = kKey) : w(width), h(height), px(size_t(width) * height, fill) {}
+    bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    uint8_t Get(int x, int y) const { return In(x, y) ? px[size_t(y) * w + x] : kKey; }
+    void Set(int x, int y, uint8_t c) {
+        if (In(x, y)) px[size_t(y) * w + x] = c;
+    }
+    template <class F>
+    void Each(F f) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) f(x, y);
+    }
+    // Pixels inside a rectangle with rounded corners of radius r.
+    static bool InRound(int x, int y, int left, int top, int width, int height, int r) {
+        if (x < left || y < top || x >= left + width || y >= top + height) return false;
+        const int cx = x < left + r ? left + r : x >= left + width - r ? left + width - r - 1 : x;
+        const int cy = y < top + r ? top + r : y >= top + height - r ? top + height - r - 1 : y;
+        const int dx = x - cx, dy = y - cy;
+        return dx * dx + dy * dy <= r * r;
+    }
+    // Fills pixels inside the polygon (even-odd rule, pixel centres).
+    void Polygon(const std::vector<std::pair<double, double>>& pts, uint8_t c) {
+        Each([&](int x, int y) {
+            const double px0 = x + 0.5, py0 = y + 0.5;
+            bool inside = false;
+            for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                const auto [xi, yi] = pts[i];
+                const auto [xj, yj] = pts[j];
+                if ((yi > py0) != (yj > py0) && px0 < (xj - xi) * (py0 - yi) / (yj - yi) + xi) inside = !inside;
+            }
+            if (inside) Set(x, y, c);
+        });
+    }
+    // Gives every transparent pixel next to a drawn one the colour c.
+    void Outline(uint8_t c) {
+        std::vector<uint8_t> copy = px;
+        Each([&](int x, int y) {
+            if (copy[size_t(y) * w + x] != kKey) return;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (In(nx, ny) && copy[size_t(ny) * w + nx] != kKey && copy[size_t(ny) * w + nx] != c) {
+                        Set(x, y, c);
+                        return;
+                    }
+                }
+        });
+    }
+};
+
+// A 5 x 7 pixel alphabet for the few letters the icons carry.
+const char* Glyph(char c) {
+    switch (c) {
+        case 'A': return " ### #   ##   #######   ##   ##   #";
+        case 'E': return "######    #    #### #    #    #####";
+        case 'H': return "#   ##   ##   #######   ##   ##   #";
+        case 'I': return " ###   #    #    #    #    #   ### ";
+        case 'L': return "#    #    #    #    #    #    #####";
+        case 'M': return "#   ### ### # ##   ##   ##   ##   #";
+        case 'P': return "#### #   ##   ##### #    #    #    ";
+        case 'S': return " #####    #     ###     #    ##### ";
+        case 'W': return "#   ##   ##   ##   ## # ### ###   #";
+        case '?': return " ### #   #    #   #   #         #  ";
+        default: return nullptr;
+    }
+}
+
+void Text(Canvas& cv, const std::string& s, int cx, int cy, int scale, uint8_t c) {
+    const int width = int(s.size()) * 6 * scale - scale;
+    int x0 = cx - width / 2;
+    const int y0 = cy - 7 * scale / 2;
+    for (char ch : s) {
+        const char* g = Glyph(ch);
+        for (int i = 0; g && i < 35 && g[i]; ++i)
+            if (g[i] == '#')
+                for (int sy = 0; sy < scale; ++sy)
+                    for (int sx = 0; sx < scale; ++sx) cv.Set(x0 + (i % 5) * scale + sx, y0 + (i / 5) * scale + sy, c);
+        x0 += 6 * scale;
+    }
+}
+
+SpriteSpec Spec(const std::string& name, const Canvas& cv, uint16_t type) {
+    SpriteSpec s;
+    s.name = name;
+    s.kind = kPacked;
+    s.width = uint16_t(cv.w);
+    s.height = uint16_t(cv.h);
+    s.type = type;
+    s.transparentIndex = kKey;
+    s.image = cv.px;
+    return s;
+}
+
+// The mask of a keyed sprite: 0 where the sprite shows, 255 where what lies below shows.
+SpriteSpec MaskOf(const std::string& name, const Canvas& sprite) {
+    Canvas m(sprite.w, sprite.h, 0);
+    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = sprite.px[i] == kKey ? 255 : 0;
+    SpriteSpec s = Spec(name, m, kMaskType);
+    s.transparentIndex = 255;
+    return s;
+}
+
+// ---- backgrounds ----
+
+Canvas Background(int w, int h, int seed, bool teal) {
+    Canvas cv(w, h);
+    const double horizon = 0.64 * h;
+    std::vector<double> ridge(static_cast<size_t>(w)), nearRidge(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double u = double(x) / w;
+        ridge[size_t(x)] = horizon - h * (0.07 + 0.05 * std::sin(u * 7.0 + seed) + 0.03 * std::sin(u * 19.0 + 2 * seed) +
+                                          0.015 * std::sin(u * 53.0 + seed * 3));
+        nearRidge[size_t(x)] = horizon + h * (0.02 + 0.025 * std::sin(u * 4.0 + seed * 5) + 0.01 * std::sin(u * 31.0));
+    }
+    uint32_t rnd = 2166136261u ^ uint32_t(seed * 7919);
+    cv.Each([&](int x, int y) {
+        const double v = double(y) / h;
+        const double dx = (double(x) - w / 2.0) / w;
+        uint8_t c;
+        if (y < ridge[size_t(x)]) {
+            const double t = 0.08 + 0.55 * (v / 0.64) - 0.25 * dx * dx;  // lighter towards the horizon
+            c = teal ? Teal(t * 0.8 + Dither(x, y)) : Blue(t + Dither(x, y));
+        } else if (y < nearRidge[size_t(x)]) {
+            c = Blue(0.16 - 0.05 * v + Dither(x, y));
+        } else {
+            c = Blue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
+        }
+        cv.px[size_t(y) * w + x] = c;
+    });
+    // Stars in the upper sky.
+    for (int i = 0; i < w * h / 1800; ++i) {
+        rnd = rnd * 1664525u + 1013904223u;
+        const int x = int(rnd % uint32_t(w));
+        rnd = rnd * 1664525u + 1013904223u;
+        const int y = int(rnd % uint32_t(std::max(1, int(horizon * 0.8))));
+        if (y < ridge[size_t(x)] - 4) cv.Set(x, y, Grey(0.55 + 0.45 * ((rnd >> 8) % 100) / 100.0));
+    }
+    // A pale moon.
+    const int mx = w * (3 + seed % 5) / 9, my = h / 6, mr = std::max(8, h / 22);
+    cv.Each([&](int x, int y) {
+        const int dx = x - mx, dy = y - my;
+        if (dx * dx + dy * dy <= mr * mr) cv.px[size_t(y) * w + x] = Grey(0.93 - 0.1 * (dx + dy) / (2.0 * mr));
+    });
+    return cv;
+}
+
+// ---- panels and buttons ----
+
+struct Inset {
+    int x, y, w, h;
+};
+
+Canvas Panel(int w, int h, const std::vector<Inset>& insets = {}) {
+    Canvas cv(w, h);
+    constexpr int r = 10;
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, w, h, r)) return;
+        uint8_t c;
+        if (!Canvas::InRound(x, y, 1, 1, w - 2, h - 2, r - 1))
+            c = Grey(0.05);
+        else if (!Canvas::InRound(x, y, 3, 3, w - 6, h - 6, r - 3))
+            c = Gold(0.85 - 0.45 * double(y) / h);
+        else if (!Canvas::InRound(x, y, 4, 4, w - 8, h - 8, r - 4))
+            c = Blue(0.02);
+        else
+            c = Blue(0.36 - 0.22 * double(y) / h + Dither(x, y));
+        cv.px[size_t(y) * w + x] = c;
+    });
+    for (const Inset& in : insets)
+        for (int y = in.y; y < in.y + in.h; ++y)
+            for (int x = in.x; x < in.x + in.w; ++x) {
+                if (!Canvas::InRound(x, y, in.x, in.y, in.w, in.h, 5)) continue;
+                const bool top = !Canvas::InRound(x, y, in.x + 1, in.y + 1, in.w - 1, in.h - 1, 5);
+                const bool bottom = !Canvas::InRound(x, y, in.x, in.y, in.w - 1, in.h - 1, 5);
+                cv.Set(x, y, top ? Blue(0.0) : bottom ? Blue(0.55) : Blue(0.11 + Dither(x, y)));
+            }
+    return cv;
+}
+
+Canvas Button(int w, int h, bool hover) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, w, h, 4)) return;
+        const double v = double(y) / h;
+        uint8_t c;
+        if (!Canvas::InRound(x, y, 1, 1, w - 2, h - 2, 3))
+            c = hover ? Gold(0.95) : Gold(0.65);
+        else if (y == 1)
+            c = hover ? Teal(0.7) : Blue(0.55);
+        else
+            c = hover ? Teal(0.42 - 0.25 * v) : Blue(0.30 - 0.18 * v);
+        cv.px[size_t(y) * w + x] = c;
+    });
+    return cv;
+}
+
+// An arrow pointing left (dir -1) or right (dir 1).
+Canvas Arrow(int w, int h, int dir, bool hover) {
+    Canvas cv(w, h);
+    const double cy = h / 2.0;
+    std::vector<std::pair<double, double>> pts = {{2, cy - 4}, {w * 0.5, cy - 4}, {w * 0.5, 2},
+                                                  {w - 2.0, cy},  {w * 0.5, h - 2.0}, {w * 0.5, cy + 4},
+                                                  {2, cy + 4}};
+    if (dir < 0)
+        for (auto& p : pts) p.first = w - p.first;
+    cv.Polygon(pts, 1);
+    cv.Each([&](int x, int y) {
+        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? Teal(0.95 - 0.4 * y / h) : Gold(0.95 - 0.4 * y / h));
+    });
+    cv.Outline(Grey(0.02));
+    return cv;
+}
+
+Canvas Question(int w, int h, bool hover) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, w, h, 6)) return;
+        const bool edge = !Canvas::InRound(x, y, 1, 1, w - 2, h - 2, 5);
+        cv.px[size_t(y) * w + x] =
+            edge ? (hover ? Gold(0.9) : Blue(0.6)) : (hover ? Teal(0.35 - 0.15 * y / h) : Blue(0.22 - 0.1 * y / h));
+    });
+    return cv;
+}
+
+// A figure button: a man (skirt false) or a woman (skirt true) on a button face.
+Canvas FigureButton(int w, int h, bool skirt, bool hover) {
+    Canvas cv = Button(w, h, hover);
+    const uint8_t c = hover ? Gold(0.95) : Grey(0.85);
+    const double cx = w / 2.0;
+    cv.Each([&](int x, int y) {
+        const double dx = x + 0.5 - cx, dy = y + 0.5 - h * 0.25;
+        if (dx * dx + dy * dy <= (h * 0.11) * (h * 0.11)) cv.Set(x, y, c);
+    });
+    if (skirt) {
+        cv.Polygon({{cx - 7, h * 0.38}, {cx + 7, h * 0.38}, {cx + 16, h * 0.82}, {cx - 16, h * 0.82}}, c);
+    } else {
+        cv.Polygon({{cx - 12, h * 0.38}, {cx + 12, h * 0.38}, {cx + 9, h * 0.62}, {cx - 9, h * 0.62}}, c);
+        cv.Polygon({{cx - 9, h * 0.62}, {cx - 1, h * 0.62}, {cx - 2, h * 0.86}, {cx - 8, h * 0.86}}, c);
+        cv.Polygon({{cx + 1, h * 0.62}, {cx + 9, h * 0.62}, {cx + 8, h * 0.86}, {cx + 2, h * 0.86}}, c);
+    }
+    return cv;
+}
+
+// A die showing five.
+Canvas Die(int size, bool hover) {
+    Canvas cv(size, size);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, size, size, 7)) return;
+        const bool edge = !Canvas::InRound(x, y, 1, 1, size - 2, size - 2, 6);
+        cv.px[size_t(y) * size + x] = edge ? Grey(0.2) : hover ? Gold(0.95 - 0.3 * y / size) : Grey(0.95 - 0.25 * y / size);
+    });
+    const int q = size / 4, pr = std::max(2, size / 11);
+    for (const std::pair<int, int>& pip : std::vector<std::pair<int, int>>{
+             {q, q}, {size - q, q}, {size / 2, size / 2}, {q, size - q}, {size - q, size - q}})
+        cv.Each([&](int x, int y) {
+            const int dx = x - pip.first, dy = y - pip.second;
+            if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, Blue(0.05));
+        });
+    return cv;
+}
+
+Canvas LetterIcon(int size, const std::string& letters, uint8_t face) {
+    Canvas cv(size, size);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, size, size, 5)) return;
+        const bool edge = !Canvas::InRound(x, y, 1, 1, size - 2, size - 2, 4);
+        cv.px[size_t(y) * size + x] = edge ? Gold(0.8) : face;
+    });
+    Text(cv, letters, size / 2, size / 2, letters.size() > 1 ? 1 : 2, kWhite);
+    return cv;
+}
+
+Canvas Glow(int w, int h) {
+    Canvas cv(w, h);
+    const double cx = w / 2.0, cy = h - 13.0, rx = w / 2.0 - 2, ry = 11.0;
+    cv.Each([&](int x, int y) {
+        const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        const double d = dx * dx + dy * dy;
+        if (d <= 1.0) cv.Set(x, y, d > 0.8 ? Teal(0.45) : Teal(0.95 - 0.5 * d));
+    });
+    return cv;
+}
+
+Canvas Banner(int w, int h) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, w, h, h / 2)) return;
+        const bool edge = !Canvas::InRound(x, y, 2, 2, w - 4, h - 4, h / 2 - 2);
+        cv.px[size_t(y) * w + x] = edge ? Gold(0.8) : Blue(0.20 - 0.12 * y / h);
+    });
+    return cv;
+}
+
+// ---- cursors and small icons ----
+
+Canvas Pointer() {
+    Canvas cv(16, 24);
+    cv.Polygon({{1, 1}, {1, 19}, {5.5, 15}, {9, 22.5}, {12, 21}, {8.5, 14}, {14, 14}}, kWhite);
+    cv.Outline(Grey(0.0));
+    return cv;
+}
+
+// An arrow cursor pointing in one of eight directions (0 north, clockwise).
+Canvas DirectionCursor(int direction) {
+    constexpr int n = 32;
+    Canvas cv(n, n);
+    const double a = direction * 3.14159265358979 / 4;
+    const double s = std::sin(a), c = -std::cos(a);  // the pointing direction (screen y down)
+    auto at = [&](double along, double across) {
+        return std::make_pair(n / 2.0 + along * s - across * c, n / 2.0 + along * c + across * s);
+    };
+    cv.Polygon({at(13, 0), at(1, 10), at(1, 4), at(-12, 4), at(-12, -4), at(1, -4), at(1, -10)}, Gold(0.95));
+    cv.Outline(Grey(0.0));
+    return cv;
+}
+
+Canvas TalkCursor() {
+    Canvas cv(28, 24);
+    cv.Each([&](int x, int y) {
+        const double dx = (x + 0.5 - 14) / 12.5, dy = (y + 0.5 - 9) / 8.0;
+        if (dx * dx + dy * dy <= 1.0) cv.Set(x, y, kWhite);
+    });
+    cv.Polygon({{6, 13}, {12, 15}, {3, 22}}, kWhite);
+    for (int i = 0; i < 3; ++i)
+        for (int y = 8; y < 10; ++y)
+            for (int x = 8 + 5 * i; x < 10 + 5 * i; ++x) cv.Set(x, y, Blue(0.1));
+    cv.Outline(Grey(0.0));
+    return cv;
+}
+
+Canvas CornerIcon(int kind) {
+    Canvas cv(28, 28);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 0, 0, 28, 28, 5)) return;
+        const bool edge = !Canvas::InRound(x, y, 1, 1, 26, 26, 4);
+        cv.px[size_t(y) * 28 + x] = edge ? Gold(0.8) : Blue(0.25);
+    });
+    const uint8_t c = Teal(0.95);
+    if (kind == 0) {  // a disk
+        cv.Polygon({{7, 6}, {19, 6}, {22, 9}, {22, 22}, {7, 22}}, Grey(0.8));
+        cv.Polygon({{10, 6}, {18, 6}, {18, 11}, {10, 11}}, Blue(0.1));
+    } else if (kind == 1) {  // a folded map
+        cv.Polygon({{5, 8}, {11, 6}, {17, 8}, {23, 6}, {23, 21}, {17, 23}, {11, 21}, {5, 23}}, c);
+        for (int y = 7; y < 23; ++y) {
+            cv.Set(11, y, Blue(0.2));
+            cv.Set(17, y, Blue(0.2));
+        }
+    } else {  // up and down arrows
+        cv.Polygon({{9, 4}, {14, 10}, {11, 10}, {11, 22}, {7, 22}, {7, 10}, {4, 10}}, c);
+        cv.Polygon({{19, 24}, {24, 18}, {21, 18}, {21, 6}, {17, 6}, {17, 18}, {14, 18}}, Gold(0.95));
+    }
+    return cv;
+}
+
+void Add(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, uint16_t type = kKeyed) {
+    out.push_back(Spec(name, cv, type));
+}
+void AddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv,
+                 const std::string& maskName) {
+    Add(out, name, cv);
+    out.push_back(MaskOf(maskName, cv));
+}
+
+// The size of the front-end backgrounds: as large as a view gets, so the whole view is covered.
+constexpr int kBackWidth = 1600, kBackHeight = 1200;
+}  // namespace
+
+std::vector<SpriteSpec> SpriteSet(int set) {
+    std::vector<SpriteSpec> s;
+    if (set == 1) {
+        // The cursors and the status corner icons.
+        AddWithMask(s, "V3_InterfaceCursorS", Pointer(), "V3_InterfaceCursorSMask");
+        static const char* const directions[8] = {"North", "North-East", "East", "South-East",
+                                                  "South", "South-West", "West", "North-West"};
+        for (int d = 0; d < 8; ++d) {
+            const std::string name = std::string("V3_") + directions[d] + " Cursor";
+            AddWithMask(s, name, DirectionCursor(d), name + "Mask");
+        }
+        AddWithMask(s, "V3_TalkCursor", TalkCursor(), "V3_TalkCursorMask");
+        Add(s, "DiskAccess", CornerIcon(0));
+        Add(s, "MapLoading", CornerIcon(1));
+        Add(s, "NetworkAccess", CornerIcon(2));
+        Add(s, "???", LetterIcon(32, "?", Blue(0.3)));
+        return s;
+    }
+
+    // Backgrounds of the loading and front-end screens (1 to 4) and of the start-up screen (1, 2).
+    // One night scene serves every number (only one is shown at a time).
+    const Canvas loading = Background(kBackWidth, kBackHeight, 1, false);
+    const Canvas startup = Background(kBackWidth, kBackHeight, 11, true);
+    for (int i = 1; i <= 4; ++i) Add(s, "back-loading-" + std::to_string(i), loading, kPlain);
+    for (int i = 1; i <= 2; ++i) Add(s, "back-startup-" + std::to_string(i), startup, kPlain);
+
+    // The login panel: message lines from y 80, the button at (150, 185).
+    const Canvas login = Panel(392, 240, {{20, 66, 352, 114}});
+    AddWithMask(s, "V3_LoginBackEmptyNew", login, "V3_LoginBackEmptyNewMask");
+    AddWithMask(s, "V3_LoginBackNew", login, "V3_LoginBackNewMask");
+    Add(s, "V3_Btn92x24_N", Button(92, 24, false));
+    Add(s, "V3_Btn92x24_H", Button(92, 24, true));
+
+    // Text pages, menu and error panels.
+    AddWithMask(s, "V3_IntroBack", Panel(600, 460, {{20, 24, 560, 412}}), "V3_IntroBackMask");
+    AddWithMask(s, "V3_ConnectBack", Panel(240, 192), "V3_ConnectBackMask");
+    AddWithMask(s, "V3_ConnectBackErr", Panel(480, 212, {{20, 36, 440, 96}}), "V3_ConnectBackErrMask");
+    Add(s, "V3_Btn160x24_N", Button(160, 24, false));
+    Add(s, "V3_Btn160x24_H", Button(160, 24, true));
+
+    // Arrows.
+    const Canvas prev = Arrow(40, 28, -1, false), next = Arrow(40, 28, 1, false);
+    Add(s, "V3_PrevArrow_N", prev);
+    Add(s, "V3_PrevArrow_H", Arrow(40, 28, -1, true));
+    s.push_back(MaskOf("V3_PrevArrow_NMask", prev));
+    Add(s, "V3_NextArrow_N", next);
+    Add(s, "V3_NextArrow_H", Arrow(40, 28, 1, true));
+    s.push_back(MaskOf("V3_NextArrow_NMask", next));
+
+    // The character list: rows from (26, 47), buttons at y 324, the figure on the right.
+    AddWithMask(s, "V3_SelectPlayerBack", Panel(520, 360, {{20, 44, 166, 234}, {214, 20, 290, 288}}),
+                "V3_SelectPlayerBackMask");
+    AddWithMask(s, "V3_PodiumGlow", Glow(84, 140), "V3_PodiumGlowMask");
+    const Canvas gui = Button(80, 24, false);
+    Add(s, "V3_GUIBtn80_N", gui);
+    Add(s, "V3_GUIBtn80_H", Button(80, 24, true));
+    s.push_back(MaskOf("V3_GUIBtn80_NMask", gui));
+
+    // The creation steps: the figure on the left, the step's content on the right, the step row.
+    const std::vector<Inset> creation = {{8, 20, 246, 372}, {262, 20, 358, 372}, {64, 398, 512, 34}};
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "V3_Create0" + std::to_string(i);
+        AddWithMask(s, name, Panel(640, 452, creation), name + "Mask");
+    }
+    const Canvas men = FigureButton(96, 88, false, false), women = FigureButton(96, 88, true, false);
+    Add(s, "V3_MenBtn_N", men);
+    Add(s, "V3_MenBtn_H", FigureButton(96, 88, false, true));
+    s.push_back(MaskOf("V3_MenBtn_NMask", men));
+    Add(s, "V3_WomenBtn_N", women);
+    Add(s, "V3_WomenBtn_H", FigureButton(96, 88, true, true));
+    s.push_back(MaskOf("V3_WomenBtn_NMask", women));
+    const Canvas question = Question(336, 44, false);
+    Add(s, "V3_QuestionN", question);
+    Add(s, "V3_QuestionH", Question(336, 44, true));
+    s.push_back(MaskOf("V3_QuestionNMask", question));
+    static const std::pair<const char*, const char*> stats[8] = {
+        {"V3_ConnectStr", "S"}, {"V3_ConnectEnd", "E"}, {"V3_ConnectAgi", "A"}, {"V3_ConnectWis", "W"},
+        {"V3_ConnectInt", "I"}, {"V3_ConnectLck", "L"}, {"V3_ConnectHP", "HP"}, {"V3_ConnectMp", "MP"}};
+    for (const auto& [name, letters] : stats) Add(s, name, LetterIcon(28, letters, Blue(0.3)));
+    s.push_back(MaskOf("V3_ConnectMask", LetterIcon(28, "", Blue(0.3))));
+    const Canvas die = Die(44, false);
+    Add(s, "V3_DeeBtn_N", die);
+    Add(s, "V3_DeeBtn_H", Die(44, true));
+    s.push_back(MaskOf("V3_DeeBtn_NMask", die));
+
+    // The zone banner the frame shows on entering a zone (the name is written on it).
+    Add(s, "V3_ZoneDisplayN", Banner(324, 48));
+    return s;
+}
+
+std::vector<PaletteSpec> Palettes(int set) {
+    PaletteSpec p;
+    p.name = set == 0 ? "Bright1" : "KWS Bright1";
+    auto put = [&](int i, double r, double g, double b) {
+        p.colours[3 * i] = uint8_t(std::lround(std::clamp(r, 0.0, 255.0)));
+        p.colours[3 * i + 1] = uint8_t(std::lround(std::clamp(g, 0.0, 255.0)));
+        p.colours[3 * i + 2] = uint8_t(std::lround(std::clamp(b, 0.0, 255.0)));
+    };
+    auto lerp = [](double a, double b, double t) { return a + (b - a) * t; };
+    put(0, 255, 0, 255);
+    for (int i = 0; i < 64; ++i) {
+        const double t = i / 63.0;
+        put(1 + i, lerp(8, 92, t), lerp(12, 116, t), lerp(24, 168, t));     // night blue
+        put(65 + i, lerp(70, 250, t), lerp(48, 214, t), lerp(18, 128, t));  // gold
+        put(129 + i, lerp(8, 130, t), lerp(36, 226, t), lerp(40, 206, t));  // teal
+    }
+    for (int i = 0; i < 62; ++i) {
+        const double v = lerp(14, 250, i / 61.0);
+        put(193 + i, v, v, v + 2);
+    }
+    put(255, 255, 255, 255);
+    return {p};
+}
+
+}  // namespace demodata

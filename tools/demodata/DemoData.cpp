@@ -1,0 +1,123 @@
+#include "tools/demodata/DemoData.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "sprites/SpriteFileSettings.h"
+
+namespace demodata {
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The lower-cased names in a folder.
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) names.insert(Lower(e->d_name));
+        closedir(d);
+    }
+    return names;
+}
+
+bool MakeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
+
+// Puts the staged files `names` into `folder` under the same names, as one unit: all of them when
+// none exists there yet (a hard link never replaces a file), none otherwise.
+void Place(const std::string& staging, const std::string& folder, const std::vector<std::string>& names,
+           Result& result) {
+    const std::set<std::string> present = NamesIn(folder);
+    std::vector<std::string> existing;
+    for (const std::string& n : names)
+        if (present.count(Lower(n))) existing.push_back(n);
+    if (!existing.empty()) {
+        for (const std::string& n : names) result.kept.push_back(n);
+        if (existing.size() != names.size())
+            result.errors.push_back("kept " + existing.front() + " and did not add the rest of its set");
+        return;
+    }
+    std::vector<std::string> placed;
+    for (const std::string& n : names) {
+        if (link((staging + "/" + n).c_str(), (folder + "/" + n).c_str()) != 0) {
+            if (errno == EEXIST) {
+                result.kept.push_back(n);
+            } else {
+                result.errors.push_back("could not write " + folder + "/" + n + ": " + std::strerror(errno));
+                result.ok = false;
+            }
+            continue;
+        }
+        placed.push_back(n);
+    }
+    for (const std::string& n : placed) result.written.push_back(n);
+}
+}  // namespace
+
+Result WriteDemoData(const std::string& installFolder) {
+    Result result;
+    const std::string folder = installFolder + "/Game Files";
+    if (!MakeFolder(installFolder) || !MakeFolder(folder)) {
+        result.ok = false;
+        result.errors.push_back("could not make the folder " + folder + ": " + std::strerror(errno));
+        return result;
+    }
+    // Everything is written into a private folder first and linked into place, so a file that
+    // appears meanwhile is never replaced and a failed write never leaves half a file.
+    std::string pattern = folder + "/.demodata-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        result.ok = false;
+        result.errors.push_back("could not make a working folder in " + folder + ": " + std::strerror(errno));
+        return result;
+    }
+    const std::string staging = pattern;
+    const std::set<std::string> present = NamesIn(folder);
+    const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
+
+    struct Unit {
+        std::vector<std::string> names;
+        std::function<bool()> write;
+    };
+    const std::vector<Unit> units = {
+        {{"translations.json"},
+         [&] {
+             const std::string json = TranslationsJson();
+             return spritewriter::WriteFile(staging + "/translations.json", std::vector<uint8_t>(json.begin(), json.end()));
+         }},
+        {{"V2DataI.did", "V2Data00.dda"}, [&] { return spritewriter::WriteSpriteSet(staging, 0, SpriteSet(0), settings); }},
+        {{"V2KWSDataI.did", "V2KWSData00.dda"},
+         [&] { return spritewriter::WriteSpriteSet(staging, 1, SpriteSet(1), settings); }},
+        {{"V2ColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 0, Palettes(0), settings); }},
+        {{"V2KWSColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 1, Palettes(1), settings); }},
+    };
+    for (const Unit& u : units) {
+        bool any = false;
+        for (const std::string& n : u.names) any = any || present.count(Lower(n));
+        if (any) {
+            Place(staging, folder, u.names, result);  // records them as kept
+            continue;
+        }
+        if (!u.write()) {
+            result.ok = false;
+            result.errors.push_back("could not write " + u.names.front() + " into " + staging);
+            continue;
+        }
+        Place(staging, folder, u.names, result);
+    }
+    for (const Unit& u : units)
+        for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
+    rmdir(staging.c_str());
+    return result;
+}
+
+}  // namespace demodata

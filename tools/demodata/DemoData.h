@@ -1,0 +1,37 @@
+// Generated stand-in data for trying the client where the game's own files are not installed:
+// English texts for the screens up to the world ("translations.json") and simple generated art
+// for the sprites those screens ask for by name (both sprite sets and both palette files).
+//
+// WriteDemoData never replaces a file that exists: each file (and each sprite set, an index with
+// its data file) is written only when no file of that name exists yet, matched without regard to
+// case as the client matches them.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/SpriteWriter.h"
+
+namespace demodata {
+
+// The English texts by number.
+const std::map<int, std::string>& EnglishTexts();
+// "translations.json" holding the English texts.
+std::string TranslationsJson();
+
+// The sprites of set 0 ("V2Data") and set 1 ("V2KWSData").
+std::vector<spritewriter::SpriteSpec> SpriteSet(int set);
+// The palettes of palette file 0 ("V2ColorI.dpd", the default "Bright1") and 1 ("V2KWSColorI.dpd").
+std::vector<spritewriter::PaletteSpec> Palettes(int set);
+
+struct Result {
+    bool ok = true;
+    std::vector<std::string> written;  // file names written
+    std::vector<std::string> kept;     // file names that existed and were left alone
+    std::vector<std::string> errors;
+};
+
+// Writes what is missing into "<installFolder>/Game Files" (created when missing).
+Result WriteDemoData(const std::string& installFolder);
+
+}  // namespace demodata
