@@ -1,9 +1,6 @@
 #include "core/LauncherHandoff.h"
+#include "tools/handoff/HandoffWriter.h"
 
-#include <crypto++/aes.h>
-#include <crypto++/base64.h>
-#include <crypto++/filters.h>
-#include <crypto++/modes.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,37 +14,15 @@ const std::string kKey = "0123456789abcdef0123456789ABCDEF";  // 32 bytes
 const std::string kIv = "fedcba9876543210";
 const char* kPlain = "-servername Silver Coast -host play.example.net -port 5000 -account alice -password s3cret";
 
-std::string Base64(const std::string& bytes) {
-    std::string out;
-    CryptoPP::StringSource(bytes, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
-    return out;
-}
-
-// One field as the launcher writes it: the Base64 of the big-endian count, then the characters.
-std::string Field(const std::string& bytes) {
-    const std::string chars = Base64(bytes);
-    const uint32_t n = static_cast<uint32_t>(chars.size());
-    const std::string count{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
-                            static_cast<char>(n)};
-    return Base64(count) + chars;
-}
+std::string Field(const std::string& bytes) { return handoffwriter::Field(bytes); }
 
 std::string Encrypt(const std::string& plain, const std::string& key = kKey, const std::string& iv = kIv,
                     bool pad = true) {
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption aes;
-    aes.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
-                     reinterpret_cast<const CryptoPP::byte*>(iv.data()), iv.size());
-    std::string out;
-    CryptoPP::StringSource(plain, true,
-                           new CryptoPP::StreamTransformationFilter(
-                               aes, new CryptoPP::StringSink(out),
-                               pad ? CryptoPP::StreamTransformationFilter::PKCS_PADDING
-                                   : CryptoPP::StreamTransformationFilter::NO_PADDING));
-    return out;
+    return handoffwriter::Encrypt(plain, key, iv, pad);
 }
 
 std::string Handoff(const std::string& plain, const std::string& key = kKey) {
-    return Field(Encrypt(plain, key)) + Field(kIv) + Field(key);
+    return handoffwriter::Write(plain, key, kIv);
 }
 
 struct Case {

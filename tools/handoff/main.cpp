@@ -6,10 +6,6 @@
 // not set), so that it does not show in this tool's command line. The output is one line: the
 // argument to give the client. The hand-off is an encoding, not protection (its key travels with
 // it): a demonstration and test tool.
-#include <crypto++/aes.h>
-#include <crypto++/base64.h>
-#include <crypto++/filters.h>
-#include <crypto++/modes.h>
 #include <crypto++/osrng.h>
 
 #include <cstdio>
@@ -18,23 +14,9 @@
 #include <string>
 
 #include "core/LauncherHandoff.h"
+#include "tools/handoff/HandoffWriter.h"
 
 namespace {
-
-std::string Base64(const std::string& bytes) {
-    std::string out;
-    CryptoPP::StringSource(bytes, true, new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
-    return out;
-}
-
-// One field: the Base64 of the big-endian count of the characters that follow, then the characters.
-std::string Field(const std::string& bytes) {
-    const std::string chars = Base64(bytes);
-    const uint32_t n = static_cast<uint32_t>(chars.size());
-    const std::string count{static_cast<char>(n >> 24), static_cast<char>(n >> 16), static_cast<char>(n >> 8),
-                            static_cast<char>(n)};
-    return Base64(count) + chars;
-}
 
 bool HasWordOrBreak(const std::string& value) {
     for (const char* word : {"-servername", "-host", "-port", "-account", "-password"})
@@ -82,13 +64,9 @@ int main(int argc, char** argv) {
     std::string key(32, '\0'), iv(16, '\0');
     random.GenerateBlock(reinterpret_cast<CryptoPP::byte*>(key.data()), key.size());
     random.GenerateBlock(reinterpret_cast<CryptoPP::byte*>(iv.data()), iv.size());
-    CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption aes;
-    aes.SetKeyWithIV(reinterpret_cast<const CryptoPP::byte*>(key.data()), key.size(),
-                     reinterpret_cast<const CryptoPP::byte*>(iv.data()), iv.size());
-    std::string cipher;
-    CryptoPP::StringSource(plain, true, new CryptoPP::StreamTransformationFilter(aes, new CryptoPP::StringSink(cipher)));
+    const std::string line = handoffwriter::Write(plain, key, iv);
     WipeString(plain);
     WipeString(password);
-    std::printf("%s\n", (Field(cipher) + Field(iv) + Field(key)).c_str());
+    std::printf("%s\n", line.c_str());
     return 0;
 }
