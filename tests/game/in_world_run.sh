@@ -79,10 +79,17 @@ done
 ) &
 CLIENT_PID=$!
 
-window_id() { xdotool search --name "^Morvane" 2>/dev/null | head -n1; }
+# The client's mapped window, asked anew at each use: a window made and dropped while the display
+# starts must not be the one we talk to.
+window_id() { xdotool search --onlyvisible --name "^Morvane" 2>/dev/null | tail -n1; }
 has_window() { [ -n "$(window_id)" ]; }
+geometry() {
+  local w
+  w=$(window_id)
+  [ -n "$w" ] && xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' >"$ROOT/geometry" &&
+    [ "$(wc -l <"$ROOT/geometry")" -eq 4 ]
+}
 wait_for 30 has_window || fail "the client's window did not appear"
-WINDOW=$(window_id)
 wait_for 60 server_saw 99 || fail "the client did not log in (request 99)"
 # The display started at the client size the window was given, and the whole window lies on the
 # screen (its last rows hold the legal line).
@@ -90,14 +97,17 @@ trace="$ROOT/install/QYX_SDL3_trace.txt"
 client=$(sed -n 's/.*window: client \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
 started=$(sed -n 's/.*SetCooperativeLevel: starting SDL3 on client window \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
 [ -n "$client" ] && [ "$client" = "$started" ] || fail "the display started at ${started:-?}, the window's client size is ${client:-?}"
-eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+wait_for 10 geometry || fail "the client's window geometry could not be read"
+X=0 Y=0 WIDTH=0 HEIGHT=0
+# shellcheck disable=SC1091
+. "$ROOT/geometry"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
   fail "the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the 1280x1024 screen"
 # The message page, the menu, then the first character: Enter until the enter-game request comes.
 for _ in $(seq 1 15); do
   server_saw 13 && break
   kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
-  xdotool key --window "$WINDOW" Return 2>/dev/null
+  xdotool key --window "$(window_id)" Return 2>/dev/null
   wait_for 2 server_saw 13
 done
 server_saw 26 || fail "the client never asked for the character list (request 26)"
