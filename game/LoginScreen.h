@@ -44,7 +44,7 @@ struct CursorSpec {
     int firstFrame = 0, lastFrame = 0, frameStep = 1;
     bool frameMasks = false;  // each frame with its "<frame>Mask"
 };
-// The specification of cursor number n (0..18).
+// The sprites and frames of cursor number n (0..18).
 CursorSpec CursorSpecOf(int n);
 
 // Fills the tables from the sprites the source gives (null where a sprite is missing). Every mask
