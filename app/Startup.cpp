@@ -48,7 +48,6 @@ constexpr const char* kGameDataProbe = "Game Files/v2data00.dda";
 constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 constexpr const char* kWindowTitle = "Morvane";
 constexpr const char* kWindowTitleSuffix = " - 64bits";
-constexpr int kTextDisplayFailed = 154;
 #ifndef MORVANE_COMMIT
 #define MORVANE_COMMIT "unknown"
 #endif
@@ -353,7 +352,7 @@ bool InitializeVRKData2() {
     const HRESULT hr = display->Init(app.window, app.clientWidth, app.clientHeight);
     if (hr != DD_OK) {
         Trace("display: start failed (0x%08X)", static_cast<unsigned>(hr));
-        ExitState::Instance().SetError(1, LocalizedTextTable::Get(kTextDisplayFailed));
+        ExitState::Instance().SetError(1, LocalizedTextTable::Get(display->GetInitFailureText()));
         ExitState::Instance().RequestExit(false);
         return false;
     }

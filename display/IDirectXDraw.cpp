@@ -15,6 +15,7 @@ std::atomic<DDrawSurface*> g_backBuffer{nullptr};
 std::atomic<DDrawSurface*> g_primary{nullptr};
 std::mutex g_hookMutex;
 std::function<bool()> g_anotherClient;
+std::atomic<IDirectXDraw::DirectDrawCreateFn> g_createDirectDraw{nullptr};
 
 constexpr DWORD kFillFlags = DDBLT_COLORFILL | DDBLT_WAIT;
 
@@ -47,6 +48,8 @@ void IDirectXDraw::SetAnotherClientCheck(std::function<bool()> check) {
     g_anotherClient = std::move(check);
 }
 
+void IDirectXDraw::SetDirectDrawCreate(DirectDrawCreateFn create) { g_createDirectDraw.store(create); }
+
 IDirectXDraw::IDirectXDraw()
     : table1(new uint8_t[65536]()),
       table2(new uint8_t[65536]()),
@@ -73,9 +76,23 @@ IDirectXDraw::~IDirectXDraw() {
 
 HRESULT IDirectXDraw::Init(void* window, int clientWidth, int clientHeight) {
     window_ = window;
-    HRESULT hr = DirectDrawCreateEx(nullptr, &ddraw_, nullptr, nullptr);
+    initFailureText_ = kTextDisplayFailed;  // until Init completes
+    DirectDrawCreateFn create = g_createDirectDraw.load();
+    if (!create) create = DirectDrawCreateEx;
+    HRESULT hr = DDERR_GENERIC;
+    try {
+        hr = create(nullptr, &ddraw_, nullptr, nullptr);
+    } catch (...) {
+        ddraw_ = nullptr;
+        DEBUG_LOG_EXCEPTION();
+        return DDERR_GENERIC;
+    }
     LogDDError(hr, "DirectDraw Init");
-    if (hr != DD_OK) return hr;
+    if (hr != DD_OK || !ddraw_) {
+        ddraw_ = nullptr;
+        initFailureText_ = kTextDirectDrawCreateFailed;
+        return hr != DD_OK ? hr : DDERR_GENERIC;
+    }
 
     hr = ddraw_->SetCooperativeLevel(window, DDSCL_NORMAL);
     if (hr != DD_OK) return hr;
@@ -147,6 +164,7 @@ HRESULT IDirectXDraw::Init(void* window, int clientWidth, int clientHeight) {
     FillBlack(primary_);
     FillBlack(backBuffer_);
     initialised_ = true;
+    initFailureText_ = 0;
     return DD_OK;
 }
 

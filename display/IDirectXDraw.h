@@ -19,6 +19,19 @@ public:
     HRESULT Init(void* window, int clientWidth, int clientHeight);
     void Release();
 
+    // Localized texts for a failed Init, recorded as the exit error by start-up: 396 when the
+    // DirectDraw-style object itself could not be created (its creation answered an error code),
+    // 154 for every other failure (creation that threw, the platform, surfaces, the clipper).
+    static constexpr int kTextDisplayFailed = 154;
+    static constexpr int kTextDirectDrawCreateFailed = 396;
+    // The text for the last Init's failure (0 after a successful Init or before any).
+    int GetInitFailureText() const { return initFailureText_; }
+
+    // The creation function of the DirectDraw-style object (DirectDrawCreateEx unless replaced;
+    // null restores it). Tests put failing ones in its place.
+    using DirectDrawCreateFn = HRESULT (*)(const void* guid, DDraw** ddraw, const void* iid, void* outer);
+    static void SetDirectDrawCreate(DirectDrawCreateFn create);
+
     DDrawSurface* GetBackBuffer() const;
     DDrawSurface* GetPrimarySurface() const;
     // True when the surface behind the pointer is usable, rebuilding it when it reports itself lost
@@ -63,6 +76,7 @@ private:
     DDSURFACEDESC2 desc_{};
     DDraw* ddraw_ = nullptr;
     bool initialised_ = false;
+    int initFailureText_ = 0;
     void* window_ = nullptr;
 };
 

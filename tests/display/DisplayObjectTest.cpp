@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,40 @@ TEST_F(Display, FlipPresentsTheBackBufferUnlessTheWindowIsMinimised) {
     IDirectXDraw refused;
     EXPECT_EQ(refused.Init(&window, 16, 8), DDERR_GENERIC);
     EXPECT_EQ(platform.traces.back(), "SDL3 start FAILED: refused");
+    SetDisplayPlatform(nullptr);
+}
+
+HRESULT CreateOutOfMemory(const void*, DDraw**, const void*, void*) { return DDERR_OUTOFMEMORY; }
+HRESULT CreateThrows(const void*, DDraw**, const void*, void*) { throw std::bad_alloc(); }
+
+// Start-up records the text GetInitFailureText names as the exit error: 396 when the
+// DirectDraw-style object cannot be created, 154 for every other failure.
+TEST_F(Display, InitNamesTheTextOfItsFailure) {
+    RecordingPlatform platform;
+    SetDisplayPlatform(&platform);
+    int window = 0;
+    struct Case {
+        const char* what;
+        IDirectXDraw::DirectDrawCreateFn create;
+        bool platformStarts;
+        HRESULT result;
+        int text;
+    };
+    const Case cases[] = {
+        {"creation answers an error", &CreateOutOfMemory, true, DDERR_OUTOFMEMORY, 396},
+        {"creation throws", &CreateThrows, true, DDERR_GENERIC, 154},
+        {"the platform refuses to start", nullptr, false, DDERR_GENERIC, 154},
+        {"success", nullptr, true, DD_OK, 0},
+    };
+    for (const Case& c : cases) {
+        IDirectXDraw::SetDirectDrawCreate(c.create);
+        platform.startOk = c.platformStarts;
+        IDirectXDraw display;
+        EXPECT_EQ(display.Init(&window, 16, 8), c.result) << c.what;
+        EXPECT_EQ(display.GetInitFailureText(), c.text) << c.what;
+        EXPECT_EQ(display.IsInitialised(), c.result == DD_OK) << c.what;
+    }
+    IDirectXDraw::SetDirectDrawCreate(nullptr);
     SetDisplayPlatform(nullptr);
 }
 
