@@ -329,6 +329,16 @@ int RunMorvane(int argc, char** argv) {
         std::fflush(nullptr);
         ::_exit(code);  // threads still run: no static destructors under their feet
     }
+    // A drawing thread that never reported done may still draw into the surfaces, fonts and
+    // sprites, and present through the platform: none of them is freed, and the process ends here
+    // without running the static destructors under its feet.
+    if (!ExitState::Instance().MayFreeWhatThreadsUse(ExitState::kDrawingThreads)) {
+        const int exitCode = ExitState::Instance().GetExitCode();
+        Trace("exit: display, platform and static objects left to the process's end, a drawing thread may still use them");
+        Trace("---- WinMain end, exit code %d", exitCode);
+        std::fflush(nullptr);
+        ::_exit(exitCode);
+    }
     if (IDirectXDraw* display = GetDirectXDraw()) {
         SetDirectXDraw(nullptr);
         display->Release();

@@ -1,6 +1,7 @@
 #include "core/ExitState.h"
 
 #include <chrono>
+#include <utility>
 
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
@@ -62,6 +63,22 @@ void ExitState::Step(const char* name, F&& f) {
     } catch (...) {
         DEBUG_LOG("exit step %s failed", name);
         DEBUG_LOG_EXCEPTION();
+    }
+}
+
+template <typename F>
+void ExitState::FreeingStep(const char* name, uint32_t users, const Hooks& h, F&& f) {
+    const uint32_t stuck = TimedOutThreads() & users;
+    if (stuck == 0) {
+        Step(name, std::forward<F>(f));
+        return;
+    }
+    // Leaking at exit is the safe form: a thread that may still run must not find its objects freed.
+    for (int n = kFirstThread; n <= kLastThread; ++n) {
+        if ((stuck & ThreadBit(n)) == 0) continue;
+        DEBUG_LOG("exit: %s not freed, thread %d may still use them", name, n);
+        if (h.trace) h.trace(FormatString("exit: %s not freed, thread %d may still use them", name, n));
+        break;
     }
 }
 
@@ -182,15 +199,16 @@ void ExitState::RunShutdown() {
             // process when a thread never stops.
             DEBUG_LOG("exit: thread %d did not report done", n);
             if (h.trace) h.trace(FormatString("exit: thread %d did not stop in time", n));
+            timedOut_.fetch_or(ThreadBit(n), std::memory_order_acq_rel);
         }
     }
 
-    Step("sound", [&] { if (h.stopSound) h.stopSound(); });
-    Step("resources", [&] { if (h.freeResources) h.freeResources(); });
+    FreeingStep("sound", kSoundThreads, h, [&] { if (h.stopSound) h.stopSound(); });
+    FreeingStep("resources", kDrawingThreads, h, [&] { if (h.freeResources) h.freeResources(); });
     Step("error box", [&] {
         if (GetExitCode() == 1 && h.showErrorBox) h.showErrorBox(GetErrorMessage());
     });
-    Step("close", [&] { if (h.closeAll) h.closeAll(); });
+    FreeingStep("files and display", kDrawingThreads, h, [&] { if (h.closeAll) h.closeAll(); });
 
     threadsAlive_.store(false, std::memory_order_release);
     std::lock_guard<std::mutex> lock(mutex_);

@@ -30,6 +30,13 @@ public:
     };
     static constexpr int kFirstThread = 1;
     static constexpr int kLastThread = 6;
+    static constexpr uint32_t ThreadBit(int n) { return 1u << n; }
+    // The threads that draw (cursors, sprites, fonts, surfaces, data files) and those that play
+    // sound: what a step frees is left to the process's end while one of its users did not
+    // report done.
+    static constexpr uint32_t kDrawingThreads = ThreadBit(kMouseThread) | ThreadBit(kRenderThread) |
+                                                ThreadBit(kGameThread);
+    static constexpr uint32_t kSoundThreads = ThreadBit(kSoundRefillThread) | ThreadBit(kSoundFadeThread);
     // Localized texts recorded for a bad thread number.
     static constexpr int kTextThreadRunning = 394;
     static constexpr int kTextThreadDone = 393;
@@ -52,11 +59,12 @@ public:
         std::function<void()> stopMusic;               // 4
         std::function<void()> stopNetwork;             // 5: keep-alive thread, then the transport
         std::function<void(uint32_t timeoutMs)> joinLoadingThreads;  // 6: each with this time-out
-        // 7 is the wait for the thread-done flags (no hook).
-        std::function<void()> stopSound;               // 8
-        std::function<void()> freeResources;           // 9: cursors, sprites, effects, fonts
+        // 7 is the wait for the thread-done flags (no hook). Steps 8, 9 and 11 free what the
+        // threads use: each is skipped (and traced) while one of its users did not report done.
+        std::function<void()> stopSound;               // 8: used by the sound threads
+        std::function<void()> freeResources;           // 9: cursors, sprites, effects, fonts (drawing threads)
         std::function<void(const std::string&)> showErrorBox;  // 10: only for exit code 1
-        std::function<void()> closeAll;                // 11: files, display
+        std::function<void()> closeAll;                // 11: files, display (drawing threads)
 
         // Localized text by number (a bad thread number records text 393 or 394).
         std::function<std::string(int)> text;
@@ -103,6 +111,10 @@ public:
     void MarkThreadRunning(int n);
     void MarkThreadDone(int n);
     bool IsThreadDone(int n) const;
+    // The threads (ThreadBit of each) whose done flag the shutdown waited for in vain.
+    uint32_t TimedOutThreads() const { return timedOut_.load(std::memory_order_acquire); }
+    // False while one of `users` (ThreadBit values) timed out: what they use must not be freed.
+    bool MayFreeWhatThreadsUse(uint32_t users) const { return (TimedOutThreads() & users) == 0; }
 
     // False once the shutdown thread has finished its last step.
     bool ThreadsAlive() const { return threadsAlive_.load(std::memory_order_acquire); }
@@ -117,6 +129,9 @@ public:
 private:
     template <typename F>
     void Step(const char* name, F&& f);
+    // Step, unless one of `users` timed out: then the step is traced as left to the process's end.
+    template <typename F>
+    void FreeingStep(const char* name, uint32_t users, const Hooks& h, F&& f);
     bool WaitUntil(const std::function<bool()>& done, uint32_t stepMs, uint32_t steps);
 
     std::atomic<bool>& quit_;
@@ -124,6 +139,7 @@ private:
     std::atomic<bool> logout_{false};
     std::atomic<bool> threadsAlive_{true};
     std::array<std::atomic<bool>, kLastThread + 1> done_{};
+    std::atomic<uint32_t> timedOut_{0};
     Hooks hooks_;
     Timeouts timeouts_;
     mutable std::mutex mutex_;  // error fields, the shutdown thread handle

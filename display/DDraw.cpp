@@ -41,6 +41,10 @@ struct DDrawSurfaceData {
     // A copy of dcHeld readable without the mutex: blits look at it before taking the mutex.
     std::atomic<bool> dcHeldHint{false};
     std::thread::id dcOwner{};
+    // Threads waiting in WaitForDcFree for this surface's context, and the mark Release sets to
+    // send them away before the body goes (both under the device-context mutex).
+    int dcWaiters = 0;
+    bool releasing = false;
     // Odd widths: a temporary context over a padded copy, compared with a shadow at release.
     qyx::platform::HDC tempDC = nullptr;
     int tempPitch = 0;
@@ -89,11 +93,21 @@ bool Inside(const DDrawSurfaceData* s, const RECT& r) {
 
 RECT Whole(const DDrawSurfaceData* s) { return RECT{0, 0, s->width, s->height}; }
 
-// Waits until the surface's device context is free or held by this thread.
+// Waits until the surface's device context is free or held by this thread. False after the
+// time-out, and at once when the surface is being released: the caller must then leave the body
+// alone. Release waits until no thread is counted here.
 bool WaitForDcFree(DDrawSurfaceData* body, std::unique_lock<std::mutex>& lock) {
     const auto me = std::this_thread::get_id();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_dcWaitMs.load());
-    return g_dcChanged.wait_until(lock, deadline, [&] { return !body->dcHeld || body->dcOwner == me; });
+    ++body->dcWaiters;
+    const bool free = g_dcChanged.wait_until(
+        lock, deadline, [&] { return body->releasing || !body->dcHeld || body->dcOwner == me; });
+    --body->dcWaiters;
+    if (body->releasing) {
+        g_dcChanged.notify_all();  // Release may be waiting for this thread to leave
+        return false;
+    }
+    return free;
 }
 
 void WaitForSurfaceDc(DDrawSurfaceData* body) {
@@ -823,6 +837,14 @@ HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
 uint32_t DDrawSurface::Release() {
     if (!body_) return 0;
     {
+        // A thread waiting to take the device context would wake on freed memory: send every
+        // waiter away (its GetDC fails) and free the body only once none is left.
+        std::unique_lock<std::mutex> lock(g_dcMutex);
+        body_->releasing = true;
+        g_dcChanged.notify_all();
+        g_dcChanged.wait(lock, [&] { return body_->dcWaiters == 0; });
+    }
+    {
         const uint64_t start = qyx::display::DrawStatsNowNs();
         SurfaceLock lock;
         FreeDeviceContexts(body_);
@@ -832,6 +854,19 @@ uint32_t DDrawSurface::Release() {
     }
     delete this;
     return 0;
+}
+
+FrameBufferResize ResizeFrameBufferForPresent(int width, int height, int* oldWidth, int* oldHeight) {
+    SurfaceLock lock;  // a present copies into the frame buffer under this mutex
+    IDisplayPlatform* p = GetDisplayPlatform();
+    FrameBufferView fb;
+    if (!p->GetFrameBuffer(fb)) return FrameBufferResize::kUnchanged;  // none made yet: nothing to follow
+    if (oldWidth) *oldWidth = fb.width;
+    if (oldHeight) *oldHeight = fb.height;
+    if (fb.width == width && fb.height == height) return FrameBufferResize::kUnchanged;
+    if (!p->ResizeFrameBuffer(width, height) || !p->GetFrameBuffer(fb) || fb.width != width || fb.height != height)
+        return FrameBufferResize::kFailed;
+    return FrameBufferResize::kResized;
 }
 
 HRESULT DDrawSurface::Present(const RECT& r) {

@@ -81,7 +81,9 @@ public:
     // The pixels a device context handed out by GetDC draws into (for code that writes pixels into
     // it directly): false when `dc` is not this surface's context in use.
     bool GetDCPixels(qyx::platform::HDC dc, uint16_t** pixels, int* pitch);
-    // Frees the pixels, the body and this handle. Answers 0.
+    // Frees the pixels, the body and this handle. Answers 0. Threads waiting in GetDC for this
+    // surface's context are sent away first (their GetDC fails) and the pixels go only after they
+    // have left.
     uint32_t Release();
 
     // Direct facts for drawers that work on the pixels themselves (after Lock).
@@ -103,6 +105,11 @@ private:
 
     DDrawSurfaceData* body_;
 };
+
+// Resizes the platform's frame buffer to width x height (when it has another size) under the
+// surface mutex, so that no present reads it meanwhile; the size it had goes to the out arguments.
+enum class FrameBufferResize { kUnchanged, kResized, kFailed };
+FrameBufferResize ResizeFrameBufferForPresent(int width, int height, int* oldWidth, int* oldHeight);
 
 // The longest time a thread waits for another thread's device context (200 ms; tests shorten it).
 void SetSurfaceDcWaitMs(int ms);

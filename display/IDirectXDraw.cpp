@@ -142,12 +142,19 @@ HRESULT IDirectXDraw::Init(void* window, int clientWidth, int clientHeight) {
     // resized just before (its new size not yet taken by the window system) reads its old size.
     // The presented frame is the back buffer: the frame buffer takes its size now, so the frame
     // texture and the presentation never stand at a stale size.
-    if (IDisplayPlatform* platform = GetDisplayPlatform()) {
-        FrameBufferView fb;
+    // The resize holds the surface mutex: a present from another thread (a frame of an earlier
+    // display object, or a flip racing start-up) never copies into a frame buffer being replaced.
+    if (desc_.dwWidth > 0 && desc_.dwHeight > 0) {
         const int w = int(desc_.dwWidth), h = int(desc_.dwHeight);
-        if (w > 0 && h > 0 && platform->GetFrameBuffer(fb) && (fb.width != w || fb.height != h)) {
-            DisplayTrace("display: frame buffer %dx%d follows the back buffer %dx%d", fb.width, fb.height, w, h);
-            if (!platform->ResizeFrameBuffer(w, h)) DisplayTrace("display: frame buffer resize to %dx%d FAILED", w, h);
+        int oldW = 0, oldH = 0;
+        switch (ResizeFrameBufferForPresent(w, h, &oldW, &oldH)) {
+            case FrameBufferResize::kUnchanged: break;
+            case FrameBufferResize::kResized:
+                DisplayTrace("display: frame buffer %dx%d follows the back buffer %dx%d", oldW, oldH, w, h);
+                break;
+            case FrameBufferResize::kFailed:
+                DisplayTrace("display: frame buffer resize to %dx%d FAILED", w, h);
+                break;
         }
     }
 

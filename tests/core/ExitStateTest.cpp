@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <string>
@@ -225,7 +227,99 @@ TEST(ExitStateTest, ThreadFlagsAreWaitedForWithATimeout) {
     // The render thread never stopped: noted, nothing killed, the sequence went on.
     EXPECT_EQ(r.Count("trace exit: thread 3 did not stop in time"), 1);
     EXPECT_EQ(r.Count("trace exit: thread 4 did not stop in time"), 0);
-    EXPECT_EQ(r.Count("closeAll"), 1);
+    EXPECT_EQ(exit.TimedOutThreads(), ExitState::ThreadBit(ExitState::kRenderThread));
+}
+
+// Which freeing steps a thread that never reports done keeps from running: each step is left to
+// the process's end (and traced) while one of its users may still run; the others go on.
+TEST(ExitStateTest, AThreadThatNeverStopsKeepsWhatItUses) {
+    struct Case {
+        int thread;
+        std::vector<std::string> run;
+        std::vector<std::string> kept;  // the trace lines of the steps left out
+    };
+    const Case cases[] = {
+        {ExitState::kRenderThread, {"stopSound"},
+         {"trace exit: resources not freed, thread 3 may still use them",
+          "trace exit: files and display not freed, thread 3 may still use them"}},
+        {ExitState::kGameThread, {"stopSound"},
+         {"trace exit: resources not freed, thread 4 may still use them",
+          "trace exit: files and display not freed, thread 4 may still use them"}},
+        {ExitState::kMouseThread, {"stopSound"},
+         {"trace exit: resources not freed, thread 1 may still use them",
+          "trace exit: files and display not freed, thread 1 may still use them"}},
+        {ExitState::kSoundFadeThread, {"freeResources", "closeAll"},
+         {"trace exit: sound not freed, thread 6 may still use them"}},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> quit{false};
+        Recorder r;
+        ExitState exit(quit);
+        exit.SetHooks(RecordingHooks(r));
+        exit.SetTimeouts(Short());
+        exit.MarkThreadRunning(c.thread);
+        exit.RequestExit(false);
+        EXPECT_EQ(exit.WaitForShutdown(), 0) << c.thread;
+        for (const std::string& step : {"stopSound", "freeResources", "closeAll"}) {
+            const bool runs = std::find(c.run.begin(), c.run.end(), step) != c.run.end();
+            EXPECT_EQ(r.Count(step), runs ? 1 : 0) << "thread " << c.thread << ", step " << step;
+        }
+        for (const std::string& line : c.kept) EXPECT_EQ(r.Count(line), 1) << line;
+        EXPECT_FALSE(exit.MayFreeWhatThreadsUse(ExitState::ThreadBit(c.thread)));
+    }
+}
+
+// A render thread that never reports done goes on drawing a sprite with a font after the
+// shutdown has ended: the freeing steps leave both alone (the sanitizer build reports any use of
+// freed memory), and they are freed only once the thread has really stopped.
+TEST(ExitStateTest, AStuckRenderThreadKeepsDrawingWithItsSpriteAndFont) {
+    struct Sprite {
+        std::vector<uint16_t> pixels = std::vector<uint16_t>(64 * 64, 0x1234);
+    };
+    struct Font {
+        int height = 14;
+        std::string face = "DejaVu Sans";
+    };
+    auto* sprite = new Sprite;
+    auto* font = new Font;
+    std::atomic<bool> freed{false};
+
+    std::atomic<bool> quit{false};
+    Recorder r;
+    ExitState exit(quit);
+    auto h = RecordingHooks(r);
+    h.freeResources = [&] {
+        delete sprite;
+        delete font;
+        freed = true;
+    };
+    h.closeAll = [&] { freed = true; };
+    exit.SetHooks(h);
+    exit.SetTimeouts(Short());
+
+    exit.MarkThreadRunning(ExitState::kRenderThread);
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> frames{0};
+    std::thread render([&] {  // draws until told to stop, never marks itself done
+        uint64_t sum = 0;
+        while (!stop.load()) {
+            for (uint16_t p : sprite->pixels) sum += p;
+            sum += font->face.size() + size_t(font->height);
+            frames.fetch_add(1);
+        }
+        EXPECT_NE(sum, 0u);
+    });
+
+    exit.RequestExit(false);
+    EXPECT_EQ(exit.WaitForShutdown(), 0);
+    const uint64_t atShutdown = frames.load();
+    while (frames.load() < atShutdown + 20) std::this_thread::yield();  // it draws on after the shutdown
+    stop = true;
+    render.join();
+    EXPECT_FALSE(freed.load());
+    EXPECT_EQ(r.Count("trace exit: resources not freed, thread 3 may still use them"), 1);
+    delete sprite;
+    delete font;
 }
 
 TEST(ExitStateTest, AStepThatThrowsDoesNotStopTheSequence) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <new>
 #include <string>
@@ -196,6 +199,55 @@ TEST_F(Display, FlipPresentsTheBackBufferUnlessTheWindowIsMinimised) {
     IDirectXDraw refused;
     EXPECT_EQ(refused.Init(&window, 16, 8), DDERR_GENERIC);
     EXPECT_EQ(platform.traces.back(), "SDL3 start FAILED: refused");
+    SetDisplayPlatform(nullptr);
+}
+
+// Counts the frame-buffer reads of a present that overlap a resize.
+class OverlapPlatform : public RecordingPlatform {
+public:
+    bool GetFrameBuffer(FrameBufferView& v) override {
+        if (resizing.load()) overlaps.fetch_add(1);
+        return RecordingPlatform::GetFrameBuffer(v);
+    }
+    bool ResizeFrameBuffer(int nw, int nh) override {
+        resizing = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        const bool ok = RecordingPlatform::ResizeFrameBuffer(nw, nh);
+        resizing = false;
+        return ok;
+    }
+    bool Present() override {
+        if (resizing.load()) overlaps.fetch_add(1);
+        return RecordingPlatform::Present();
+    }
+    std::atomic<bool> resizing{false};
+    std::atomic<int> overlaps{0};
+};
+
+// A display object made while another one presents frames: its start resizes the frame buffer
+// only while no present copies into it.
+TEST_F(Display, InitResizesTheFrameBufferOnlyWhileNoPresentReadsIt) {
+    OverlapPlatform platform;
+    SetDisplayPlatform(&platform);
+    int window = 0;
+    IDirectXDraw shown;
+    ASSERT_EQ(shown.Init(&window, 16, 8), DD_OK);
+    SetDirectXDraw(&shown);
+    std::atomic<bool> stop{false};
+    std::thread presenter([&] {
+        while (!stop.load()) FlipBackBuffer();
+    });
+    for (int i = 0; i < 40; ++i) {
+        IDirectXDraw other;
+        ASSERT_EQ(other.Init(nullptr, 20 + i % 3, 10), DD_OK);
+        other.Release();
+    }
+    stop = true;
+    presenter.join();
+    SetDirectXDraw(nullptr);
+    EXPECT_EQ(platform.overlaps.load(), 0);
+    EXPECT_GT(platform.presents, 0);
+    shown.Release();
     SetDisplayPlatform(nullptr);
 }
 

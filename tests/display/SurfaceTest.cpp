@@ -476,6 +476,35 @@ TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
     EXPECT_EQ(got, dc) << "the persistent context is handed out again";
 }
 
+// A surface released while other threads wait to take its device context: each waiter is sent
+// away at once with a failed GetDC, and the pixels go only after every waiter has left them (the
+// sanitizer build reports any read of the freed body).
+TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
+    SetSurfaceDcWaitMs(5000);
+    for (int width : {4, 5}) {  // the persistent context and the temporary one
+        DDrawSurface* s = Make(width, 4);
+        qyx::platform::HDC dc = nullptr;
+        ASSERT_EQ(s->GetDC(&dc), DD_OK);
+        std::atomic<int> started{0};
+        HRESULT results[2] = {DD_OK, DD_OK};
+        std::vector<std::thread> waiters;
+        for (HRESULT& result : results)
+            waiters.emplace_back([&] {
+                started.fetch_add(1);
+                qyx::platform::HDC got = nullptr;
+                result = s->GetDC(&got);
+            });
+        while (started.load() < 2) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // both are waiting now
+        const auto before = std::chrono::steady_clock::now();
+        s->Release();
+        for (std::thread& t : waiters) t.join();
+        const auto waited = std::chrono::steady_clock::now() - before;
+        EXPECT_LT(waited, std::chrono::milliseconds(2500)) << "the waiters were not left to their time-out";
+        for (HRESULT r : results) EXPECT_EQ(r, DDERR_CANTCREATEDC) << "width " << width;
+    }
+}
+
 TEST_F(Surfaces, ReleaseFreesEverythingAndEmptyHandlesAnswerInvalidObject) {
     DDrawSurface* s = nullptr;
     DDSURFACEDESC2 d{};
