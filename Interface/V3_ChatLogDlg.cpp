@@ -33,11 +33,23 @@ bool V3_ChatLogDlg::IsIgnored(const std::string& sender) const {
 
 void V3_ChatLogDlg::AddMessage(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen,
                                bool lineBreaks) {
+    AddMessage(sender, MixedText{{text, false}}, colour, onScreen, lineBreaks);
+}
+
+void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen,
+                               bool lineBreaks) {
     if (IsIgnored(sender)) return;
-    if (onScreen) ShowScreenMessage(text, colour, kScreenCopyMs, lineBreaks);
+    std::string text = JoinPieces(line);
+    const bool literal = HasLiteralPiece(line);
+    if (onScreen) ShowScreenMessage(text, colour, kScreenCopyMs, lineBreaks && !literal, literal);
     std::lock_guard<std::mutex> l(mutex_);
-    lines_.push_back(Line{sender, text, colour});
+    lines_.push_back(Line{sender, std::move(text), line, colour});
     while (lines_.size() > kMaxLines) lines_.pop_front();
+}
+
+int32_t V3_ChatLogDlg::DrawLine(const Line& line, const TextFont& font, qyx::platform::HDC dc, int32_t x, int32_t y) {
+    ColorStack colours(line.colour);
+    return font.DrawMixedText(dc, x, y, colours, line.pieces);
 }
 
 void V3_ChatLogDlg::Clear() {
@@ -55,7 +67,7 @@ TemplateList<TimedText>& ChatScreenCopies() {
     return copies;
 }
 
-void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks) {
+void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks, bool literal) {
     TemplateList<TimedText>& list = ChatScreenCopies();
     TemplateListWalk<TimedText> hold(list);
     if (V3_ChatLogDlg::GetInstance().IsVisible()) {
@@ -63,7 +75,7 @@ void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durati
         return;
     }
     auto* copy = new TimedText;
-    copy->Set(text, colour, durationMs, lineBreaks, kScreenCopyWrapWidth);
+    copy->Set(text, colour, durationMs, lineBreaks, kScreenCopyWrapWidth, literal);
     list.AddToTail(copy);
     while (static_cast<size_t>(list.GetCount()) > kMaxScreenCopies) {
         list.Reset();

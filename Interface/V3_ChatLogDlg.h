@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/TemplateList.h"
+#include "display/TextFont.h"
 #include "ui/GameUi.h"
 
 class TimedText;
@@ -22,7 +23,8 @@ public:
 
     struct Line {
         std::string sender;
-        std::string text;
+        std::string text;     // the characters of the pieces, for reading and searching; never drawn
+        MixedText pieces;     // what is drawn: the game's tagged text and player text as typed
         uint32_t colour = 0;  // 0x00BBGGRR
     };
 
@@ -33,6 +35,12 @@ public:
     // "<>" line breaks when `lineBreaks`). Lines of ignored senders are dropped entirely.
     void AddMessage(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen,
                     bool lineBreaks);
+    // The same for a line with player text in it (its literal pieces). Its on-screen copy is drawn
+    // wholly literal, in the line's colour.
+    void AddMessage(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen,
+                    bool lineBreaks);
+    // Draws one line from (x, y) in its own colours; answers the width drawn.
+    static int32_t DrawLine(const Line& line, const TextFont& font, qyx::platform::HDC dc, int32_t x, int32_t y);
     // Every line goes.
     void Clear();
     std::vector<Line> GetLines() const;
@@ -55,6 +63,8 @@ TemplateList<TimedText>& ChatScreenCopies();
 
 // Queues an on-screen copy while the chat log is hidden (dropping the oldest beyond five); while it
 // is shown, every queued copy is deleted and the new one is not queued.
-void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks);
+// `literal`: the text is drawn exactly as it is (it holds player text).
+void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks,
+                       bool literal = false);
 // Deletes every copy.
 void DeleteAllScreenCopies();

@@ -155,10 +155,15 @@ int TextFont::DrawColorText(HDC dc, int32_t x, int32_t y, uint32_t base, uint32_
 
 int TextFont::DrawTaggedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text,
                              uint32_t flags) const {
-    using namespace colortags;
-    uint32_t current = colors.Top();
     if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
     Prepare(dc);
+    DrawTaggedFrom(dc, x, y, colors, text);
+    return 0;
+}
+
+int32_t TextFont::DrawTaggedFrom(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text) const {
+    using namespace colortags;
+    uint32_t current = colors.Top();
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
                     [](const TextFont& f, HDC d, std::string_view s) { return f.MeasureSelected(d, s); }};
     std::vector<size_t> depths;
@@ -210,7 +215,7 @@ int TextFont::DrawTaggedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, s
         ++i;
     }
     out.Draw(text.substr(pieceStart), current);
-    return 0;
+    return out.advance;
 }
 
 int TextFont::DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::string_view text, uint32_t flags) const {
@@ -221,6 +226,35 @@ int TextFont::DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::s
     device.SetTextColor(dc, color);
     device.TextOut(dc, x, y, text.data(), int32_t(text.size()));
     return 0;
+}
+
+int32_t TextFont::DrawMixedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, const MixedText& pieces) const {
+    Prepare(dc);
+    TextDevice& device = ActiveTextDevice();
+    int32_t advance = 0;
+    for (const TextPiece& piece : pieces) {
+        if (!piece.literal) {
+            advance += DrawTaggedFrom(dc, x + advance, y, colors, piece.text);
+            continue;
+        }
+        if (piece.text.empty()) continue;
+        device.SetTextColor(dc, colors.Top());
+        device.TextOut(dc, x + advance, y, piece.text.data(), int32_t(piece.text.size()));
+        advance += MeasureSelected(dc, piece.text);
+    }
+    return advance;
+}
+
+std::string JoinPieces(const MixedText& pieces) {
+    std::string out;
+    for (const TextPiece& piece : pieces) out += piece.text;
+    return out;
+}
+
+bool HasLiteralPiece(const MixedText& pieces) {
+    for (const TextPiece& piece : pieces)
+        if (piece.literal) return true;
+    return false;
 }
 
 void DeleteFontHandle(HFONT& handle) {

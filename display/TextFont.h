@@ -14,10 +14,27 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ColorStack.h"
 #include "core/TemplateList.h"
 #include "platform/PortableText.h"
+
+// One piece of a line that mixes the game's own tagged text with text that players wrote (names,
+// speech): a literal piece is drawn exactly as it is, in the colour the tagged pieces before it
+// left open, so that the line keeps its own colouring around it.
+struct TextPiece {
+    std::string text;
+    bool literal = false;
+    bool operator==(const TextPiece&) const = default;
+};
+using MixedText = std::vector<TextPiece>;
+
+// The characters of the pieces one after another (tags of tagged pieces included), for logs,
+// searches and tests; never for drawing.
+std::string JoinPieces(const MixedText& pieces);
+// Whether any piece is literal.
+bool HasLiteralPiece(const MixedText& pieces);
 
 class TextFont {
 public:
@@ -58,6 +75,10 @@ public:
     // Draws the text exactly as it is, in one colour: tags, quote marks and braces are ordinary
     // characters. The form for text that other players wrote (names, chat). Returns 0.
     int DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::string_view text, uint32_t flags) const;
+    // Draws the pieces left to right on the caller's colour state: tagged pieces as
+    // DrawTaggedText does, literal pieces as DrawPlainText in the colour the state holds where
+    // they stand (their own quotes, braces and tags change nothing). Returns the width drawn.
+    int32_t DrawMixedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, const MixedText& pieces) const;
 
     const LOGFONTA& GetLogFont() const { return logfont_; }
     HFONT GetHandle() const { return handle_; }
@@ -66,6 +87,8 @@ private:
     // Width of a piece while this font is selected into `dc`.
     int32_t MeasureSelected(HDC dc, std::string_view text) const;
     void Prepare(HDC dc) const;
+    // DrawTaggedText's walk from x (no centring); answers the width drawn.
+    int32_t DrawTaggedFrom(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text) const;
 
     HFONT handle_ = nullptr;
     LOGFONTA logfont_{};

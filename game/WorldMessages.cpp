@@ -90,20 +90,12 @@ ObjectValueMessage DecodeObjectValue(VRKPacket& p) {
 
 // ---- Text ----
 
-std::string LiteralText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 4);
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '[' && i + 1 < text.size() &&
-            (text[i + 1] == ':' || (text[i + 1] == '/' && i + 2 < text.size() && text[i + 2] == ']')))
-            out += ' ';
-    }
-    return out;
+MixedText ChatLogLine(const std::string& name, const std::string& text) {
+    return {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
 }
 
-std::string ChatLogLine(const std::string& name, const std::string& text) {
-    return "{" + LiteralText(name) + "}\":\" " + LiteralText(text);
+MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text) {
+    return {{leadIn, false}, {text, true}};
 }
 
 // ---- Equipment ----
@@ -192,11 +184,13 @@ void HandleChatLine(VRKPacket& packet) {
     if (!t->ShowMonsterMessages() && (m.monsterSpeech || t->IsMonster(m.speakerId))) return;
     if (m.text.empty() || m.name.empty()) return;
 
-    std::string text = LiteralText(m.text);
+    // Speech is player text: it goes on as typed, and everything that shows it draws it literally.
+    const std::string& text = m.text;
     if (m.speakerId == t->OwnId()) {
         t->OwnSays(text, worldmsg::kOwnSpeechColour, m.facing);
         if (t->LogUser())
-            t->AddChatLog("", t->LocalizedText(worldmsg::kTextOwnSpeech) + text, worldmsg::kOwnLogColour, false);
+            t->AddChatLog("", OwnSpeechLogLine(t->LocalizedText(worldmsg::kTextOwnSpeech), text),
+                          worldmsg::kOwnLogColour, false);
         return;
     }
     if (t->IsIgnored(m.name)) return;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Network/VRKPacket.h"
+#include "display/TextFont.h"
 
 namespace worldmsg {
 constexpr uint16_t kChatLine = 27;
@@ -95,11 +96,12 @@ MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
 ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
 ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
 
-// Player-supplied text as it is drawn: colour tags inside it are broken up so that they show as
-// typed instead of changing colours ("[:" becomes "[ :", "[/]" becomes "[ /]").
-std::string LiteralText(const std::string& text);
-// The chat-log line of a spoken line: "{name}\":\" " and the text.
-std::string ChatLogLine(const std::string& name, const std::string& text);
+// The chat-log line of a spoken line: "{name}\":\" " and the text, the name grey and the colon
+// white through the line's own braces and quotes; the name and the text are literal pieces, drawn
+// exactly as typed (their tags, quotes and braces change no colour).
+MixedText ChatLogLine(const std::string& name, const std::string& text);
+// The chat-log line of the player's own speech: the game's lead-in text, then the text as typed.
+MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text);
 
 // One equipped item.
 struct ItemEntry {
@@ -155,7 +157,8 @@ public:
     // Shows the line over the object; may give a replacement text for the log.
     virtual void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
                             std::string& replacement, uint8_t monsterSpeech) = 0;
-    virtual void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) = 0;
+    // A chat-log line whose literal pieces are player text (drawn as typed).
+    virtual void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) = 0;
     // Equipment.
     virtual EquipmentSlots& Equipment() = 0;
     virtual const void* IconFor(uint16_t iconId) = 0;

@@ -37,7 +37,7 @@ public:
     uint8_t healthPercent = 100;
 
     // Speech.
-    std::string speech;
+    std::string speech;  // player text as typed: drawn with the literal text forms only
     uint32_t speechColour = 0;
     uint32_t lastSpeechTime = 0;
     int32_t speechTicks = 0;

@@ -104,7 +104,7 @@ public:
         const std::shared_ptr<const WorldEntryOptions> options = Options();
         const WorldEntryOptions& o = *options;
         const std::string text = o.text ? o.text(kTextBadPlacement) : LocalizedTextTable::Get(kTextBadPlacement);
-        ChatLine(o, "", text, kRed, true);
+        ChatLine(o, "", MixedText{{text, false}}, kRed, true);
         (o.clock ? *o.clock : SystemClock()).SleepMs(kCloseDelayMs);
         if (o.closeWithoutLogout)
             o.closeWithoutLogout();
@@ -167,8 +167,8 @@ public:
         ObjectsSection s(objects_);
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
     }
-    void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) override {
-        ChatLine(*Options(), sender, text, colour, onScreen);
+    void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
+        ChatLine(*Options(), sender, line, colour, onScreen);
     }
     EquipmentSlots& Equipment() override { return equipment_; }
     const void* IconFor(uint16_t iconId) override {
@@ -253,12 +253,12 @@ private:
         std::lock_guard<std::mutex> l(mutex_);
         return options_;
     }
-    static void ChatLine(const WorldEntryOptions& o, const std::string& sender, const std::string& text, uint32_t colour,
+    static void ChatLine(const WorldEntryOptions& o, const std::string& sender, const MixedText& line, uint32_t colour,
                          bool onScreen) {
         if (o.chatLine)
-            o.chatLine(sender, text, colour, onScreen);
+            o.chatLine(sender, line, colour, onScreen);
         else
-            V3_ChatLogDlg::GetInstance().AddMessage(sender, text, colour, onScreen, false);
+            V3_ChatLogDlg::GetInstance().AddMessage(sender, line, colour, onScreen, false);
     }
     void ApplyView() {
         const Global& g = Global::GetInstance();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Clock.h"
+#include "display/TextFont.h"
 
 class WorldMessageTarget;
 struct VRKSocketHooks;
@@ -14,9 +15,9 @@ struct VRKSocketHooks;
 namespace startup {
 
 struct WorldEntryOptions {
-    // A line for the chat log (sender, text, colour 0x00BBGGRR, on-screen copy). Default: the
-    // chat history window.
-    std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
+    // A line for the chat log (sender, its pieces, colour 0x00BBGGRR, on-screen copy). Default:
+    // the chat history window.
+    std::function<void(const std::string&, const MixedText&, uint32_t, bool)> chatLine;
     // The icon sprite of an item icon id (default: the item icon registry).
     std::function<const void*(uint16_t)> iconFor;
     // Ends the program without logout (the close marker of the program's own closes).

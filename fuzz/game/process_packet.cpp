@@ -26,7 +26,7 @@ bool Setup() {
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
     startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
     world.iconFor = [](uint16_t) -> const void* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};

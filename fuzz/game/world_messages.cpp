@@ -27,7 +27,7 @@ public:
         bytes += text.size();
         repl.clear();
     }
-    void AddChatLog(const std::string& s, const std::string& t, uint32_t, bool) override { bytes += s.size() + t.size(); }
+    void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override { bytes += s.size() + JoinPieces(t).size(); }
     EquipmentSlots& Equipment() override { return slots; }
     const void* IconFor(uint16_t) override { return nullptr; }
     void RefreshEquipment() override {}

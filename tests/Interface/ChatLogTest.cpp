@@ -6,7 +6,10 @@
 #include "Interface/HudWindows.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
+#include "display/TextFont.h"
+#include "game/WorldMessages.h"
 #include "sprites/TimedText.h"
+#include "tests/display/RecordingTextDevice.h"
 
 namespace {
 
@@ -95,6 +98,46 @@ TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
     EXPECT_EQ(V3_MainBarDlg::GetInstance().GetShortBarInset(), 0);
     options.SetShortMainBar(saved);
     EXPECT_FALSE(V3_ComboDlg::GetInstance().IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// A spoken line in the chat log: the name and the text draw exactly as typed, whatever tags,
+// quotes and braces they hold, and the line keeps its own colours: the name grey in its braces,
+// the colon white between its quotes, the text in the line's colour.
+TEST(ChatLogLineDrawing, NamesAndTextsDrawAsTypedInTheLinesColours) {
+    constexpr uint32_t kLine = 0xC0C000, kGrey = 0x969696, kWhite = 0xFFFFFF;
+    const auto dc = reinterpret_cast<qyx::platform::HDC>(0x77);
+    const std::pair<std::string, std::string> cases[] = {
+        {"Bob", "hello"},
+        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
+        {"B[/]ob", "[/][/] and [: half"},
+        {"Bo\"b", "\"quoted\" still plain"},
+        {"{Ann", "a } closes nothing"},
+        {"Ann}", "{braced}"},
+        {"\"", "\""},
+    };
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.Clear();
+    log.SetIgnoreCheck(nullptr);
+    for (const auto& [name, text] : cases) {
+        log.AddMessage(name, ChatLogLine(name, text), kLine, false, false);
+        const V3_ChatLogDlg::Line line = log.GetLines().back();
+        EXPECT_EQ(line.sender, name);
+        EXPECT_EQ(line.text, "{" + name + "}\":\" " + text);
+
+        RecordingTextDevice device;
+        TextFont font;
+        const int32_t width = V3_ChatLogDlg::DrawLine(line, font, dc, 0, 0);
+        const int32_t n = int32_t(name.size());
+        const std::vector<Piece> expected = {
+            {kGrey, name, 0}, {kWhite, ":", 7 * n}, {kLine, " ", 7 * (n + 1)}, {kLine, text, 7 * (n + 2)}};
+        EXPECT_EQ(device.Pieces(), expected) << name << " / " << text;
+        EXPECT_EQ(width, 7 * int32_t(n + 2 + text.size()));
+    }
+    log.Clear();
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     std::vector<std::string> chat;
     int closes = 0;
     startup::WorldEntryOptions world;
-    world.chatLine = [&](const std::string& sender, const std::string& text, uint32_t, bool) {
+    world.chatLine = [&](const std::string& sender, const MixedText& line, uint32_t, bool) {
         std::lock_guard<std::mutex> l(chatMutex);
-        chat.push_back(sender + "|" + text);
+        chat.push_back(sender + "|" + JoinPieces(line));
     };
     world.iconFor = [](uint16_t) -> const void* { return nullptr; };
     world.areaMusic = [] {};

@@ -30,6 +30,7 @@ VRKPacket ChatPacket(uint32_t speaker, const std::string& name, const std::strin
 struct Log {
     std::string sender, text;
     uint32_t colour;
+    MixedText pieces;
 };
 
 class FakeTarget : public WorldMessageTarget {
@@ -56,7 +57,7 @@ public:
         said.push_back({id, text, colour, facing});
         repl = replacement;
     }
-    void AddChatLog(const std::string& s, const std::string& t, uint32_t c, bool) override { logs.push_back({s, t, c}); }
+    void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override { logs.push_back({s, JoinPieces(t), c, t}); }
     EquipmentSlots& Equipment() override { return slots; }
     const void* IconFor(uint16_t) override { return &slots; }
     void RefreshEquipment() override { ++refreshes; }
@@ -287,11 +288,29 @@ TEST_F(WorldMessagesTest, LogLineFormatReplacementAndLiteralTags) {
     EXPECT_EQ(target.logs[0].colour, 0xC0C000u);
 
     target.replacement.clear();
-    VRKPacket q = ChatPacket(5, "[:red:]Bob", "x[:#00ff00:]y[/]z");
-    HandleChatLine(q);
-    EXPECT_EQ(target.said.back().text, "x[ :#00ff00:]y[ /]z");
-    EXPECT_EQ(target.logs.back().text, "{[ :red:]Bob}\":\" x[ :#00ff00:]y[ /]z");
-    EXPECT_EQ(LiteralText("a[b[/c[/]"), "a[b[/c[ /]");
+}
+
+// Names and speech are player text: they reach the speech line and the log as typed, as literal
+// pieces between the line's own tagged braces and quotes.
+TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
+        {"Bo\"b", "say \"hi\" {there}"},
+        {"{Ann}", "[/] closes nothing [: opens nothing"},
+    };
+    for (const auto& [name, text] : cases) {
+        VRKPacket p = ChatPacket(5, name, text);
+        HandleChatLine(p);
+        EXPECT_EQ(target.said.back().text, text);
+        const MixedText expected = {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
+        EXPECT_EQ(target.logs.back().pieces, expected) << name;
+        EXPECT_EQ(target.logs.back().sender, name);
+    }
+    VRKPacket own = ChatPacket(1000, "Me", "[:red:]mine");
+    HandleChatLine(own);
+    EXPECT_EQ(target.said.back().text, "[:red:]mine");
+    const MixedText ownLine = {{"<529>", false}, {"[:red:]mine", true}};
+    EXPECT_EQ(target.logs.back().pieces, ownLine);
 }
 
 TEST_F(WorldMessagesTest, FirstObjectOfTheFacingTypeSpeaksFacingDown) {

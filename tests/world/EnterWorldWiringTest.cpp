@@ -93,8 +93,8 @@ protected:
         SetEnterWorldHooks(ew);
 
         startup::WorldEntryOptions options;
-        options.chatLine = [this](const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) {
-            chat.push_back(sender + "|" + text + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
+        options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
+            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
         };
         options.iconFor = [](uint16_t) -> const void* { return nullptr; };
         options.areaMusic = [this] { ++musicUpdates; };

@@ -42,7 +42,7 @@ protected:
         clock.Set(500000);
         startup::WorldEntryOptions options;
         options.registerHandlers = false;
-        options.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        options.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
         startup::WireWorldEntry(options);
