@@ -143,6 +143,17 @@ void DataFile::ReportIndexError(uint64_t offset, uint32_t len, uint64_t size) {
     if (IndexErrorHandler handler = g_indexErrorHandler.load()) handler(1, kIndexErrorText);
 }
 
+bool DataFile::CheckRange(uint32_t len, uint64_t offset) {
+    uint64_t size = 0;
+    {
+        CriticalSectionLock guard(lock_);
+        size = size_;
+        if (offset <= size_ && headerOffset_ <= size_ - offset && len <= size_ - offset - headerOffset_) return true;
+    }
+    ReportIndexError(offset, len, size);
+    return false;
+}
+
 bool DataFile::Read(void* buffer, uint32_t len, uint64_t offset) {
     uint64_t start = 0;
     uint64_t size = 0;

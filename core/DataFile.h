@@ -37,6 +37,10 @@ public:
     // Reads len bytes at offset (plus the header offset) into buffer. False (nothing read, buffer
     // untouched) when the range ends past the end of the file; false too on an I/O failure.
     bool Read(void* buffer, uint32_t len, uint64_t offset);
+    // Whether len bytes at offset (plus the header offset) lie inside the file, without reading;
+    // a range past the end takes the same index-error path as Read (exit code 1). For callers
+    // that must size a buffer before they read.
+    bool CheckRange(uint32_t len, uint64_t offset);
     void Close();
 
     bool IsOpen() const;

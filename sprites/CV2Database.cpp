@@ -190,20 +190,20 @@ bool CV2Database::GetSpriteInfo(const std::string& name, uint32_t* offset, uint8
     return e != nullptr;
 }
 
-uint64_t CV2Database::Available(uint8_t fileNumber, uint32_t offset) {
+uint64_t CV2Database::Available(uint8_t fileNumber, uint64_t offset) {
     if (fileNumber >= kReaderCount || !readers_) return 0;
     const DataFile& reader = readers_[fileNumber];
-    const uint64_t start = uint64_t(offset) + reader.GetHeaderOffset();
+    const uint64_t start = offset + reader.GetHeaderOffset();
     return start < reader.GetSize() ? reader.GetSize() - start : 0;
 }
 
-bool CV2Database::ReadData(uint8_t fileNumber, uint32_t offset, void* buffer, uint32_t length) {
-    // Checked here first: the reader treats a read past the end as a damaged installation.
-    if (Available(fileNumber, offset) < length) return false;
+bool CV2Database::ReadData(uint8_t fileNumber, uint64_t offset, void* buffer, uint32_t length) {
+    if (fileNumber >= kReaderCount || !readers_) return false;
+    // A range past the end is a damaged installation: the reader reports it and the program ends.
     return readers_[fileNumber].Read(buffer, length, offset);
 }
 
-bool CV2Database::ReadHeader(uint8_t fileNumber, uint32_t offset, V2SpriteRecord& r) {
+bool CV2Database::ReadHeader(uint8_t fileNumber, uint64_t offset, V2SpriteRecord& r) {
     uint8_t h[kHeaderSize];
     if (!ReadData(fileNumber, offset, h, kHeaderSize)) return false;
     const SpriteFileSettings s = GetSpriteFileSettings();
@@ -323,14 +323,18 @@ V2SpriteRecord* CV2Database::Decode(const std::string& name, uint32_t fileNumber
         DEBUG_LOG("SPRITE [%s]: its data file is not open.", name.c_str());
         return nullptr;
     }
+    // A header or body past the end of its data file means a damaged installation: the reader's
+    // index-error path records exit code 1 with "Error in Database Index." and asks for the exit.
+    // The fetch itself answers as for an unreadable header (no sprite) or an empty sprite, so the
+    // caller draws nothing while the program goes down.
     auto record = std::make_unique<V2SpriteRecord>();
-    if (offset > UINT32_MAX - kHeaderSize || !ReadHeader(uint8_t(fileNumber), offset, *record)) {
+    if (!ReadHeader(uint8_t(fileNumber), offset, *record)) {
         DEBUG_LOG("SPRITE [%s]: header at %u lies outside its data file.", name.c_str(), offset);
         return nullptr;
     }
     if (record->kind == kSpriteEmpty) return record.release();
-    const uint32_t bodyOffset = offset + kHeaderSize;
-    if (record->storedSize > Available(uint8_t(fileNumber), bodyOffset)) {
+    const uint64_t bodyOffset = uint64_t(offset) + kHeaderSize;
+    if (!readers_[fileNumber].CheckRange(record->storedSize, bodyOffset)) {
         DEBUG_LOG("SPRITE [%s]: body of %u bytes runs past the end of its data file.", name.c_str(),
                   record->storedSize);
         record->kind = kSpriteEmpty;
@@ -441,15 +445,20 @@ void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r
         MakeEmpty(name, r, "its enciphered body is shorter than 4 bytes");
         return;
     }
+    if (r.unpackedSize > spritefile::kMaxInflatedSize) {
+        MakeEmpty(name, r, "its unpacked size is too large");
+        return;
+    }
     const uint32_t w4 = r.PaddedWidth();
     const size_t imageSize = size_t(w4) * r.height;
-    size_t n = std::min<size_t>(r.unpackedSize, length - 4);
-    if (n % 8 != 0) {
-        DEBUG_LOG("SPRITE [%s]: enciphered body of %zu bytes is not whole blocks.", name.c_str(), n);
-        n -= n % 8;
-    }
-    std::vector<uint8_t> plain(n);
-    if (n) memcpy(plain.data(), body + 4, n);
+    // The deciphered bytes: `unpackedSize` of them. A body shorter than that leaves the rest
+    // transparent; a tail short of a whole block stays as stored.
+    const size_t stored = std::min<size_t>(r.unpackedSize, length - 4);
+    std::vector<uint8_t> plain(r.unpackedSize, uint8_t(r.transparentIndex));
+    if (stored) memcpy(plain.data(), body + 4, stored);
+    const size_t n = stored - stored % 8;
+    if (n != stored)
+        DEBUG_LOG("SPRITE [%s]: enciphered body of %zu bytes is not whole blocks.", name.c_str(), stored);
     std::string key = FormatString("%s%s", name.c_str(), GetSpriteFileSettings().cipherKeySuffix.c_str());
     if (key.size() > 255) key.resize(255);
     {
@@ -458,11 +467,13 @@ void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r
     }
     std::vector<uint8_t> image(imageSize, uint8_t(r.transparentIndex));
     if (n < imageSize) DEBUG_LOG("SPRITE [%s]: image holds %zu of %zu bytes.", name.c_str(), n, imageSize);
-    if (n) memcpy(image.data(), plain.data(), std::min(n, imageSize));
+    memcpy(image.data(), plain.data(), std::min(plain.size(), imageSize));
     BuildSurface(name, r, image.data(), palette);
     if (r.surface && r.type == 10) {
-        r.data = CopyBytes(image.data(), imageSize);
-        r.dataSize = uint32_t(imageSize);
+        // A mask keeps the deciphered bytes whole, `unpackedSize` of them (whole blocks, so at least
+        // the image and up to 7 bytes more).
+        r.data = CopyBytes(plain.data(), plain.size());
+        r.dataSize = uint32_t(plain.size());
     }
 }
 

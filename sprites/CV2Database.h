@@ -68,10 +68,12 @@ public:
     // Where a sprite lies: its offset and reader number (0 or 20).
     bool GetSpriteInfo(const std::string& name, uint32_t* offset, uint8_t* fileNumber);
     // Reads a sprite's 32 header bytes from a reader and unmasks them into `record`'s header.
-    bool ReadHeader(uint8_t fileNumber, uint32_t offset, V2SpriteRecord& record);
-    // Reads `length` bytes at `offset` of a reader (bounded by the file).
-    bool ReadData(uint8_t fileNumber, uint32_t offset, void* buffer, uint32_t length);
-    uint64_t Available(uint8_t fileNumber, uint32_t offset);
+    bool ReadHeader(uint8_t fileNumber, uint64_t offset, V2SpriteRecord& record);
+    // Reads `length` bytes at `offset` of a reader. A range past the end of the file goes through
+    // the reader's index-error path (exit code 1, "Error in Database Index.") and reads nothing.
+    bool ReadData(uint8_t fileNumber, uint64_t offset, void* buffer, uint32_t length);
+    // Bytes of the reader's file from `offset` on (0 past its end or for a bad reader number).
+    uint64_t Available(uint8_t fileNumber, uint64_t offset);
     void Shutdown();
 
     static uint8_t Checksum(const uint8_t* data, size_t length);

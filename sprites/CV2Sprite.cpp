@@ -342,9 +342,11 @@ CV2Sprite::MaskView CV2Sprite::MaskOf(const CV2Sprite* mask) {
     if (!r || !r->data || !r->height) return v;
     v.data = r->data;
     v.size = r->dataSize;
-    // Images kept by the database have rows widened to a multiple of 4.
-    const uint32_t stored = r->dataSize / r->height;
-    v.rowLength = int(stored >= r->width ? stored : r->width);
+    // Images kept by the database have rows widened to a multiple of 4; an enciphered mask keeps
+    // its whole cipher blocks, up to 7 bytes beyond the last row, so the row length is not the
+    // size divided by the height. An image too short for widened rows has rows of the width.
+    const uint64_t padded = uint64_t(r->PaddedWidth()) * r->height;
+    v.rowLength = int(r->dataSize >= padded ? r->PaddedWidth() : r->width);
     return v;
 }
 

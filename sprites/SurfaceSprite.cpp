@@ -126,7 +126,7 @@ void SurfaceSprite::LoadFromDatabase(const std::string& name) {
         // The body: stored bytes, inflated when the sprite is large; short bodies leave the rest
         // transparent.
         const size_t pixels = size_t(width) * height;
-        const uint32_t bodyOffset = offset + CV2Database::kHeaderSize;
+        const uint64_t bodyOffset = uint64_t(offset) + CV2Database::kHeaderSize;
         const uint64_t available = db.Available(file, bodyOffset);
         std::vector<uint8_t> stored(size_t(std::min<uint64_t>(header.storedSize, available)));
         std::vector<uint8_t> image(pixels, uint8_t(header.transparentIndex));

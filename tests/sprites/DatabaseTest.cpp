@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/DataFile.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/SpriteContainer.h"
@@ -243,7 +244,9 @@ TEST_F(SpriteDatabase, CompactModeKeepsRunCodeUnlessTheDrawTypeNeedsASurface) {
         ASSERT_NE(r->surface, nullptr);
         ASSERT_NE(r->data, nullptr);
         if (std::string(name) == "Mask") {
-            ASSERT_EQ(r->dataSize, 12u * 5u);
+            // The deciphered bytes whole: 60 image bytes in 8 blocks of 8.
+            ASSERT_EQ(r->unpackedSize, 64u);
+            ASSERT_EQ(r->dataSize, r->unpackedSize);
             for (int y = 0; y < 5; ++y)
                 for (int x = 0; x < 9; ++x) EXPECT_EQ(r->data[y * 12 + x], mask.image[size_t(y) * 9 + x]);
         }
@@ -296,8 +299,34 @@ struct BadCase {
     int expectedResult;  // GetSprite's answer
 };
 
+// The reader's index-error path, recorded.
+std::vector<std::pair<int, std::string>> g_indexErrors;
+void RecordIndexError(int code, const char* text) { g_indexErrors.emplace_back(code, text); }
+
+// An enciphered mask whose image is one row: its data is every deciphered byte (8), not the
+// 4-byte image, and masks read it with rows of the widened width.
+TEST_F(SpriteDatabase, AnEncipheredMaskKeepsItsUnpackedSize) {
+    for (uint16_t width : {3, 4, 9}) {
+        SpriteSpec s = Sprite("Mask" + std::to_string(width), 10, width, 1);
+        s.type = 10;
+        WriteSets({s});
+        CV2Database fresh;
+        fresh.SetFolder(dir.Path());
+        fresh.SetPaletteManager(palettes.get());
+        V2SpriteRecord* r = nullptr;
+        ASSERT_EQ(fresh.GetSprite(s.name, &r, Palette("Other"), CV2Database::kSurface), 1);
+        const uint32_t w4 = (width + 3u) & ~3u;
+        EXPECT_EQ(r->unpackedSize, (w4 + 7u) & ~7u) << width;
+        ASSERT_EQ(r->dataSize, r->unpackedSize) << width;
+        for (int x = 0; x < width; ++x) EXPECT_EQ(r->data[x], s.image[size_t(x)]) << width;
+        fresh.Release(s.name);
+    }
+}
+
 TEST_F(SpriteDatabase, BadBodiesBecomeEmptyWithALogLine) {
     LogCapture log;
+    g_indexErrors.clear();
+    DataFile::SetIndexErrorHandler(&RecordIndexError);
     std::vector<SpriteSpec> sprites;
     SpriteSpec leavesRow = Sprite("LeavesRow", 2, 4, 2);
     leavesRow.runCode = {2, 0, 1, 0, 0, 1, 2, 3, 4, 0};  // x 2 + 4 columns > 4
@@ -349,10 +378,16 @@ TEST_F(SpriteDatabase, BadBodiesBecomeEmptyWithALogLine) {
     }
     EXPECT_TRUE(log.Contains("not whole blocks"));
     EXPECT_TRUE(log.Contains("SPRITE [ShortRaw]: image holds 10 of 256 bytes"));
+    // Only the body past the end of its file is a damaged installation: exit code 1 and the text.
+    const std::vector<std::pair<int, std::string>> indexErrors = {{1, "Error in Database Index."}};
+    EXPECT_EQ(g_indexErrors, indexErrors);
+    DataFile::SetIndexErrorHandler(nullptr);
 }
 
 TEST_F(SpriteDatabase, IndexEntriesOutsideTheirFileOrWithoutANameEnd) {
     LogCapture log;
+    g_indexErrors.clear();
+    DataFile::SetIndexErrorHandler(&RecordIndexError);
     WriteSets({Sprite("Good", 1, 4, 4)});
     // Rewrite the index with extra records: a 320-byte name without NUL, a name of 256 characters,
     // and a name whose offset lies beyond the data file.
@@ -369,6 +404,9 @@ TEST_F(SpriteDatabase, IndexEntriesOutsideTheirFileOrWithoutANameEnd) {
     EXPECT_EQ(db.GetSprite("FarAway", &r, nullptr, 1), 0) << "an unreadable header is not a sprite";
     EXPECT_EQ(db.GetReferenceCount("FarAway"), 0);
     EXPECT_TRUE(log.Contains("SPRITE [FarAway]: header"));
+    const std::vector<std::pair<int, std::string>> indexErrors = {{1, "Error in Database Index."}};
+    EXPECT_EQ(g_indexErrors, indexErrors) << "a header past the end of its file ends the program";
+    DataFile::SetIndexErrorHandler(nullptr);
 }
 
 TEST_F(SpriteDatabase, IndexChecksumLeavesOutTheLastByteAndDamageStopsTheLoad) {
