@@ -12,6 +12,7 @@
 #include "platform/PortableFont.h"
 #include "platform/PortableText.h"
 #include "platform/TraceLog.h"
+#include "tests/Prerequisites.h"
 
 namespace fs = std::filesystem;
 using namespace qyx::platform;
@@ -23,7 +24,7 @@ const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class SurfaceText : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu), "fonts-dejavu-core is not installed");
         dir_ = fs::temp_directory_path() / ("morvane_surface_text_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "fonts");

@@ -5,6 +5,7 @@
 
 #include "TraceCapture.h"
 #include "platform/PortableFont.h"
+#include "tests/Prerequisites.h"
 
 using namespace qyx::platform;
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ using FontPtr = std::unique_ptr<PortableFont, FontDeleter>;
 class PortableFonts : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kDejaVu) || !fs::exists(kDejaVuBold)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu) && fs::exists(kDejaVuBold), "fonts-dejavu-core is not installed");
         dir_ = fs::temp_directory_path() / ("morvane_fonts_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "sys");

@@ -7,6 +7,7 @@
 #include "TraceCapture.h"
 #include "platform/PortableFont.h"
 #include "platform/PortableText.h"
+#include "tests/Prerequisites.h"
 
 using namespace qyx::platform;
 namespace fs = std::filesystem;
@@ -29,7 +30,7 @@ LOGFONTA Face(const char* face, int32_t height, uint8_t quality = ANTIALIASED_QU
 class PortableTextCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu), "fonts-dejavu-core is not installed");
         dir_ = fs::temp_directory_path() / ("morvane_text_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "fonts");

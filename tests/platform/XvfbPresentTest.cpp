@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/Platform.h"
+#include "tests/Prerequisites.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -98,9 +99,9 @@ struct XReader {
 
 TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
     PrivateXServer server;
-    if (server.Display() < 0) GTEST_SKIP() << "no Xvfb";
+    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
     XReader x;
-    if (!x.Ready()) GTEST_SKIP() << "no libX11";
+    MORVANE_REQUIRE_PREREQUISITE(x.Ready(), "no libX11");
     [[maybe_unused]] LeakCheckPause pause;
     const std::string display = ":" + std::to_string(server.Display());
     ::setenv("DISPLAY", display.c_str(), 1);

@@ -18,6 +18,7 @@
 #include "sprites/TimedText.h"
 #include "SpriteTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
+#include "tests/Prerequisites.h"
 
 namespace {
 
@@ -306,8 +307,8 @@ TEST(FontManagerTest, SlotsComeFromTheFaceElseSystemElseStayEmpty) {
 // The whole path with real fonts: the manager's slots, a label rendered with the portable text
 // layer and blitted into the back buffer.
 TEST(FontManagerTest, RealLabelsReachTheBackBuffer) {
-    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    MORVANE_REQUIRE_PREREQUISITE(std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                                 "fonts-dejavu-core is not installed");
     HeadlessDisplay display(256, 64);
     Global::GetInstance().SetViewSize(256, 64);
     FontManager manager;
