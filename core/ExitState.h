@@ -34,9 +34,8 @@ public:
     // The threads that draw (cursors, sprites, fonts, surfaces, data files) and those that play
     // sound: what a step frees is left to the process's end while one of its users did not
     // report done.
-    static constexpr uint32_t kDrawingThreads = ThreadBit(kMouseThread) | ThreadBit(kRenderThread) |
-                                                ThreadBit(kGameThread);
-    static constexpr uint32_t kSoundThreads = ThreadBit(kSoundRefillThread) | ThreadBit(kSoundFadeThread);
+    static constexpr uint32_t kDrawingThreads = (1u << kMouseThread) | (1u << kRenderThread) | (1u << kGameThread);
+    static constexpr uint32_t kSoundThreads = (1u << kSoundRefillThread) | (1u << kSoundFadeThread);
     // Localized texts recorded for a bad thread number.
     static constexpr int kTextThreadRunning = 394;
     static constexpr int kTextThreadDone = 393;
