@@ -132,6 +132,20 @@ void BM_DrawColorTextSixPiecesPortable(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawColorTextSixPiecesPortable);
 
+// A chat-log line: the line's own braces and quotes around a name and a text drawn as typed.
+void BM_DrawMixedTextChatLineModel(benchmark::State& state) {
+    CountingDevice device;
+    TextFont font;
+    const MixedText line = {
+        {"{", false}, {"[:red:]Bo\"b", true}, {"}\":\" ", false}, {"x[:#00ff00:]y[/]z and \"some\" {more} words", true}};
+    for (auto _ : state) {
+        ColorStack colours(0xC0C000);
+        benchmark::DoNotOptimize(font.DrawMixedText(nullptr, 10, 10, colours, line));
+    }
+    state.counters["measures_per_line"] = double(device.measures) / double(state.iterations());
+}
+BENCHMARK(BM_DrawMixedTextChatLineModel);
+
 void BM_StripColorTags(benchmark::State& state) {
     const std::string text = LongText();
     for (auto _ : state) benchmark::DoNotOptimize(StripColorTags(text));
