@@ -482,7 +482,12 @@ TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
 TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
     SetSurfaceDcWaitMs(5000);
     for (int width : {4, 5}) {  // the persistent context and the temporary one
-        DDrawSurface* s = Make(width, 4);
+        DDrawSurface* s = nullptr;  // released here, not by the fixture
+        DDSURFACEDESC2 d{};
+        d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
+        d.dwWidth = DWORD(width);
+        d.dwHeight = 4;
+        ASSERT_EQ(dd->CreateSurface(&d, &s), DD_OK);
         qyx::platform::HDC dc = nullptr;
         ASSERT_EQ(s->GetDC(&dc), DD_OK);
         std::atomic<int> started{0};

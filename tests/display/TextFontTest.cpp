@@ -202,12 +202,14 @@ namespace {
 // Mixed lines: literal pieces take the colour the tagged pieces left open and change none.
 TEST_F(TaggedDrawing, LiteralPiecesTakeTheLinesColourAndChangeNone) {
     ColorStack colours(kGreen);
-    const MixedText line = {{"[:red:]", false}, {"a\"{b[/]", true}, {"[/]c", false}, {"[:blue:]d", true}};
+    const MixedText line = {{"[:red:]x ", false}, {"a\"{b[/]", true}, {" \"q\" ", false}, {"[:blue:]d", true}};
     const int32_t width = font.DrawMixedText(kDC, 3, 0, colours, line);
-    const std::vector<Piece> expected = {{kRed, "a\"{b[/]", 3}, {kGreen, "c", 3 + 7 * 7}, {kGreen, "[:blue:]d", 3 + 8 * 7}};
+    const std::vector<Piece> expected = {{kRed, "x ", 3},  {kRed, "a\"{b[/]", 17}, {kRed, " ", 66},
+                                         {kWhite, "q", 73}, {kRed, " ", 80},          {kRed, "[:blue:]d", 87}};
     EXPECT_EQ(device.Pieces(), expected);
-    EXPECT_EQ(width, 7 * (7 + 1 + 9));
-    EXPECT_EQ(colours.Depth(), 0u) << "the literal tags opened nothing";
+    EXPECT_EQ(width, 7 * 21);
+    EXPECT_EQ(colours.Top(), kRed) << "only the tagged piece's own tag is open";
+    EXPECT_EQ(colours.Depth(), 1u);
 }
 
 }  // namespace
