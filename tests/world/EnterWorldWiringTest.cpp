@@ -246,11 +246,11 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     line.Put8(4).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(9).PutBytes("[/] ok [:");
     Dispatch(line);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->speech, "[ /] ok [ :") << "player text is drawn literally";
+    EXPECT_EQ(objects.Find(2000)->speech, "[/] ok [:") << "player text goes on as typed";
     EXPECT_EQ(objects.Find(2000)->facing, 4);
     objects.Unlock();
     ASSERT_FALSE(chat.empty());
-    EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [ /] ok [ :|" + std::to_string(worldmsg::kChatColour));
+    EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [/] ok [:|" + std::to_string(worldmsg::kChatColour));
 
     // A missile from the guide to the player: added with the local id, the guide turns and
     // queues its attack, the counter moves on.
