@@ -467,7 +467,7 @@ void CV2Database::LoadEncryptedSprite(const std::string& name, V2SpriteRecord& r
     }
     std::vector<uint8_t> image(imageSize, uint8_t(r.transparentIndex));
     if (n < imageSize) DEBUG_LOG("SPRITE [%s]: image holds %zu of %zu bytes.", name.c_str(), n, imageSize);
-    memcpy(image.data(), plain.data(), std::min(plain.size(), imageSize));
+    if (!plain.empty()) memcpy(image.data(), plain.data(), std::min(plain.size(), imageSize));
     BuildSurface(name, r, image.data(), palette);
     if (r.surface && r.type == 10) {
         // A mask keeps the deciphered bytes whole, `unpackedSize` of them (whole blocks, so at least
