@@ -162,7 +162,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
             KWWire::Seal(wire, d->size());
             auto r = b.OnDatagram(wire, d->size(), 0);
             if (r.ackWanted) acks.push_back(r.ackSequence);
-            benchmark::DoNotOptimize(r.payload.data());
+            benchmark::DoNotOptimize(r.messages.data());
         }
         auto ack = KWWire::BuildAck(acks.data(), acks.size());
         KWWire::Seal(ack.data(), ack.size());
