@@ -56,8 +56,10 @@ uint32_t KWConnection::ResendWait(uint32_t intervalMs, int k) {
 
 void KWConnection::AddPending(uint16_t messageId, const KWDatagram& datagram, const KWDeliveryClass& delivery,
                               uint32_t nowMs) {
-    Pending& p = pending_.emplace_back();
+    if (ring_.empty()) ring_.resize(kMaxPending);
+    Pending& p = ring_[Get16(datagram->data()) % kMaxPending];
     p.datagram = datagram;
+    p.resends = 0;
     p.messageId = messageId;
     p.intervalMs = delivery.resendMs;
     p.retries = delivery.retries;
@@ -77,11 +79,11 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
     }
     const bool reliable = delivery.Reliable();
     const size_t pieces = length <= kPieceSize ? 1 : (length + kPieceSize - 1) / kPieceSize;
-    // pending_ spans every reliable sequence from the oldest unacknowledged one on, so its size
-    // is how far ahead of that one the receiver would have to hold the new pieces.
-    if (reliable && pending_.size() + pieces > kMaxPending) {
+    // InFlight() spans every reliable sequence from the oldest unacknowledged one on: how far
+    // ahead of that one the receiver would have to hold the new pieces.
+    if (reliable && InFlight() + pieces > kMaxPending) {
         DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u, %zu pieces, %zu in flight", messageId,
-                  pieces, pending_.size());
+                  pieces, InFlight());
         return false;
     }
     uint8_t flags = 0;
@@ -121,18 +123,18 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
 
 void KWConnection::Acknowledge(uint16_t sequence) {
     const uint16_t index = static_cast<uint16_t>(sequence - pendingBase_);
-    if (index >= pending_.size() || !pending_[index].datagram) return;
-    pending_[index].datagram.reset();
+    if (index >= InFlight()) return;
+    Pending& p = ring_[sequence % kMaxPending];
+    if (!p.datagram) return;
+    p.datagram.reset();
     --unacked_;
-    while (!pending_.empty() && !pending_.front().datagram) {
-        pending_.pop_front();
-        ++pendingBase_;
-    }
+    while (pendingBase_ != nextReliable_ && !ring_[pendingBase_ % kMaxPending].datagram) ++pendingBase_;
 }
 
 void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, std::vector<uint16_t>& failedIds) {
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        Pending& p = pending_[i];
+    const size_t inFlight = InFlight();
+    for (size_t i = 0; i < inFlight; ++i) {
+        Pending& p = ring_[static_cast<uint16_t>(pendingBase_ + i) % kMaxPending];
         if (!p.datagram || !TimeReached(nowMs, p.nextDueMs)) continue;
         if (p.resends >= p.retries) {
             DEBUG_LOG("KWConnection::CollectResends --> FAIL (retries) seq %u id %u after %d resends",
@@ -141,7 +143,8 @@ void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, 
             // The receiver hands reliable messages on in order: nothing sent after this one
             // could ever be delivered, so the connection ends here.
             lost_ = true;
-            pending_.clear();
+            for (Pending& q : ring_) q.datagram.reset();
+            pendingBase_ = nextReliable_;
             unacked_ = 0;
             return;
         }
@@ -198,72 +201,83 @@ KWDropReason CheckFragment(const uint8_t* at, size_t length, FragmentHeader& f) 
 
 KWDatagramResult KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack) {
     KWDatagramResult r;
+    OnDatagram(wire, length, nowMs, holdBack, r);
+    return r;
+}
+
+void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack,
+                              KWDatagramResult& r) {
+    r.drop = KWDropReason::None;
+    r.ackWanted = false;
+    r.ackSequence = 0;
+    r.isAck = false;
+    r.isKeepAlive = false;
+    r.messages.clear();
     if (length < kHeaderSize) {
         r.drop = KWDropReason::Truncated;
-        return r;
+        return;
     }
     if (length > kMaxDatagram) {
         r.drop = KWDropReason::Oversize;
-        return r;
+        return;
     }
     uint8_t buf[kMaxDatagram];
     std::memcpy(buf, wire, length);
     if (!Unseal(buf, length)) {
         r.drop = KWDropReason::BadChecksum;
-        return r;
+        return;
     }
     const Header h = ReadHeader(buf);
     if (h.flags & ~kKnownFlags) {
         r.drop = KWDropReason::BadFlags;
-        return r;
+        return;
     }
     if (h.flags & kFlagAck) {
         const size_t n = length - kHeaderSize;
         if (h.flags != kFlagAck) {
             r.drop = KWDropReason::BadFlags;
-            return r;
+            return;
         }
         if (n == 0 || (n & 1)) {
             r.drop = KWDropReason::BadAck;
-            return r;
+            return;
         }
         lastReceiveMs_ = nowMs;
         r.isAck = true;
         for (size_t i = 0; i < n; i += 2) Acknowledge(Get16(buf + kHeaderSize + i));
-        return r;
+        return;
     }
     if ((h.flags & kFlagKeepAlive) && h.flags != kFlagKeepAlive && h.flags != (kFlagKeepAlive | kFlagReliable)) {
         r.drop = KWDropReason::BadFlags;
-        return r;
+        return;
     }
     lastReceiveMs_ = nowMs;
     if (h.flags & kFlagReliable) {
         r.drop = ReceiveReliable(h, buf, length, holdBack, r);
-        return r;
+        return;
     }
     if (!IsNewUnreliable(h.sequence)) {
         r.drop = KWDropReason::Duplicate;
-        return r;
+        return;
     }
     if (h.flags & kFlagKeepAlive) {
         r.isKeepAlive = true;
-        return r;
+        return;
     }
     if (holdBack) {
         r.drop = KWDropReason::BacklogFull;
-        return r;
+        return;
     }
     const bool compressed = (h.flags & kFlagCompressed) != 0;
     if (h.flags & kFlagFragment) {
         std::vector<uint8_t> whole;
         bool complete = false;
         r.drop = JoinFragment(h, buf + kHeaderSize, length - kHeaderSize, nowMs, whole, complete);
-        if (r.drop != KWDropReason::None || !complete) return r;
+        if (r.drop != KWDropReason::None || !complete) return;
         r.drop = Finish(h, compressed, std::move(whole), r);
-        return r;
+        return;
     }
     r.drop = Finish(h, compressed, std::vector<uint8_t>(buf + kHeaderSize, buf + length), r);
-    return r;
 }
 
 KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain, size_t length, bool holdBack,
@@ -412,15 +426,17 @@ KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size
 
 KWDropReason KWConnection::Finish(const Header& h, bool compressed, std::vector<uint8_t>&& body,
                                   KWDatagramResult& r) {
-    KWMessage m;
+    KWMessage& m = r.messages.emplace_back();
     m.messageId = h.messageId;
     m.reliable = (h.flags & kFlagReliable) != 0;
     if (compressed) {
-        if (!Inflate(body.data(), body.size(), kMaxMessage, m.payload)) return KWDropReason::InflateFailed;
+        if (!Inflate(body.data(), body.size(), kMaxMessage, m.payload)) {
+            r.messages.pop_back();
+            return KWDropReason::InflateFailed;
+        }
     } else {
         m.payload = std::move(body);
     }
-    r.messages.push_back(std::move(m));
     return KWDropReason::None;
 }
 

@@ -7,7 +7,6 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +98,8 @@ public:
     // is kept), joins fragments and inflates. With `holdBack` (the delivery queue is too full)
     // no new datagram is taken: a reliable one stays unacknowledged so that it comes again.
     KWDatagramResult OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack = false);
+    // The same into `result`, whose storage is reused (the receive thread keeps one).
+    void OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack, KWDatagramResult& result);
     // Forgets unreliable partial messages untouched for kPartialTimeoutMs.
     void ExpirePartials(uint32_t nowMs);
     size_t PartialCount() const { return partials_.size(); }
@@ -158,8 +159,9 @@ private:
     uint16_t nextReliable_;
     uint16_t nextUnreliable_;
     uint32_t nextSerial_;
-    uint16_t pendingBase_;            // sequence of pending_.front()
-    std::deque<Pending> pending_;     // every reliable sequence from pendingBase_ on
+    uint16_t pendingBase_;            // the oldest unacknowledged reliable sequence (or nextReliable_)
+    std::vector<Pending> ring_;       // kMaxPending entries by sequence, allocated on first use
+    size_t InFlight() const { return static_cast<uint16_t>(nextReliable_ - pendingBase_); }
     size_t unacked_ = 0;
     bool lost_ = false;
 

@@ -301,19 +301,22 @@ void KWNetworkPacketM::Count(KWDropReason reason) {
 
 KWDatagramResult KWNetworkPacketM::ReceiveDatagram(const KWPeerAddress& from, const uint8_t* wire, size_t length) {
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
-    KWDatagramResult r = Receive(from, wire, length, acks);
+    KWDatagramResult r;
+    Receive(from, wire, length, acks, r);
     FlushAcks(acks);
     return r;
 }
 
-KWDatagramResult KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
-                                           std::map<KWPeerAddress, std::vector<uint16_t>>& acks) {
-    KWDatagramResult r;
+void KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
+                               std::map<KWPeerAddress, std::vector<uint16_t>>& acks, KWDatagramResult& r) {
+    r.drop = KWDropReason::None;
+    r.ackWanted = false;
+    r.messages.clear();
     ++stats_.datagramsReceived;
     if (!started_ || (!serving_ && from != server_)) {
         r.drop = KWDropReason::ForeignSource;
         Count(r.drop);
-        return r;
+        return;
     }
     bool joined = false;
     {
@@ -333,19 +336,19 @@ KWDatagramResult KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint
             }
             if (r.drop != KWDropReason::None) {
                 Count(r.drop);
-                return r;
+                return;
             }
             it = connections_.emplace(from, std::make_unique<KWConnection>(clock_.NowMs())).first;
             joined = true;
         }
-        r = it->second->OnDatagram(wire, length, clock_.NowMs(),
-                                   deliveryBytesNow_.load(std::memory_order_relaxed) >= HoldBackBytes());
+        it->second->OnDatagram(wire, length, clock_.NowMs(),
+                               deliveryBytesNow_.load(std::memory_order_relaxed) >= HoldBackBytes(), r);
     }
     if (joined) PushEvent({from, KWPeerEvent::Joined, 0});
     Count(r.drop);
     if (r.ackWanted) acks[from].push_back(r.ackSequence);
     if (!r.messages.empty()) Deliver(from, r);
-    return r;
+    return;
 }
 
 void KWNetworkPacketM::Deliver(const KWPeerAddress& from, KWDatagramResult& r) {
@@ -389,6 +392,7 @@ void KWNetworkPacketM::FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>&
 void KWNetworkPacketM::ReceiveLoop() {
     NameThread("kw-receive");
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
+    KWDatagramResult result;
     uint8_t buf[kReceiveBuffer];
     while (!stop_) {
         bool broken = false;
@@ -401,7 +405,7 @@ void KWNetworkPacketM::ReceiveLoop() {
                     ++stats_.datagramsReceived;
                     Count(KWDropReason::Oversize);
                 } else {
-                    Receive(from, buf, length, acks);
+                    Receive(from, buf, length, acks, result);
                 }
                 if (i + 1 >= kReceiveBurst || stop_) break;
                 status = socket_.Receive(buf, sizeof buf, from, length, 0);

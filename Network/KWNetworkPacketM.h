@@ -224,8 +224,8 @@ private:
     bool StartThreads();
     bool Queue(const KWPeerAddress& peer, uint16_t messageId, const uint8_t* payload, size_t length,
                const KWDeliveryClass& delivery);
-    KWDatagramResult Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
-                             std::map<KWPeerAddress, std::vector<uint16_t>>& acks);
+    void Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
+                 std::map<KWPeerAddress, std::vector<uint16_t>>& acks, KWDatagramResult& result);
     void FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>& acks);
     void Deliver(const KWPeerAddress& from, KWDatagramResult& r);
     size_t HoldBackBytes() const;

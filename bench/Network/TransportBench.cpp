@@ -153,6 +153,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
     std::vector<KWDatagram> out;
     std::vector<uint16_t> acks;
     uint8_t wire[KWWire::kMaxDatagram];
+    KWDatagramResult r;
     for (auto _ : state) {
         out.clear();
         acks.clear();
@@ -160,7 +161,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
         for (const auto& d : out) {
             std::copy(d->begin(), d->end(), wire);
             KWWire::Seal(wire, d->size());
-            auto r = b.OnDatagram(wire, d->size(), 0);
+            b.OnDatagram(wire, d->size(), 0, false, r);
             if (r.ackWanted) acks.push_back(r.ackSequence);
             benchmark::DoNotOptimize(r.messages.data());
         }
