@@ -38,7 +38,9 @@ struct Collected {
 // Returns how often a send was refused.
 int SendKeepingTheLimitFull(KWNetworkPacketM& m, const KWPeerAddress& to,
                             const std::vector<std::vector<uint8_t>>& payloads, bool interleaveUnreliable) {
-    const KWDeliveryClass reliable{30, 20, false};  // short timers; 20 retries ride out any run of losses
+    // The resend interval stays above a slow machine's round trip, so resends do not swamp the
+    // link; 20 retries ride out any run of losses.
+    const KWDeliveryClass reliable{100, 20, false};
     const KWDeliveryClass unreliable{0, 0, false};
     int refusals = 0;
     for (size_t i = 0; i < payloads.size(); ++i) {
