@@ -132,6 +132,7 @@ void ConstructProcessServices() {
     VRKPlayer::Instance();
     Tileset::Create();
     VisualObjectList::Instance();
+    WireCatalogue();
     InstallExitHooks();
 }
 
