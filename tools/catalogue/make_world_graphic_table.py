@@ -66,6 +66,13 @@ def main():
             binding[i] = index
         return index
 
+    def add_per_id(ids, names_text, line, **spec):
+        names = re.findall(NAME, names_text)
+        if len(names) != len(ids):
+            sys.exit('name count differs from id count: ' + line)
+        for i, n in zip(ids, names):
+            add([i], name=n, **spec)
+
     with open(sys.argv[1], encoding='utf-8') as f:
         lines = f.read().splitlines()
     for line in lines:
@@ -83,11 +90,7 @@ def main():
             continue
         g = re.match(r'^grids (\d+) × (\d+), \*one loader per id\*: (.*)$', rest)
         if g:
-            names = re.findall(NAME, g.group(3))
-            if len(names) != len(ids):
-                sys.exit('name count differs from id count: ' + line)
-            for i, n in zip(ids, names):
-                add([i], kind='Grid', name=n, columns=int(g.group(1)), rows=int(g.group(2)))
+            add_per_id(ids, g.group(3), line, kind='Grid', columns=int(g.group(1)), rows=int(g.group(2)))
             continue
         g = re.match(r'^\*one loader per id\*, each running the loaders of two other ids: (.*)$', rest)
         if g:
@@ -103,11 +106,7 @@ def main():
             continue
         g = re.match(r'^\*one loader per id\*: (.*)$', rest)
         if g:
-            names = re.findall(NAME, g.group(1))
-            if len(names) != len(ids):
-                sys.exit('name count differs from id count: ' + line)
-            for i, n in zip(ids, names):
-                add([i], name=n)
+            add_per_id(ids, g.group(1), line)
             continue
         g = re.match('^' + NAME + r'(?: \((.*)\))?$', rest)
         if not g:
