@@ -40,8 +40,8 @@ constexpr int kWeatherArraySize = 2;
 constexpr size_t kBlendScratchBytes = 1024;
 constexpr uint32_t kPreloadKeepAliveMs = 1000;
 
-// Loaders of one function run one at a time: a family loader loads the same sprites whatever id
-// it is called with. The function's address picks one of these locks.
+// Loaders of one function run one at a time: a loader shared by many ids loads the same sprites
+// for each of them. The function's address picks one of these locks.
 std::mutex& LoaderLock(Tileset::GraphicLoader loader) {
     static std::array<std::mutex, 64> locks;
     const auto bits = reinterpret_cast<uintptr_t>(loader);
