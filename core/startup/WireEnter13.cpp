@@ -4,7 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "catalogue/GraphicsCatalogue.h"
 #include "core/CharacterOptions.h"
+#include "core/LoadingThreads.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -21,6 +23,7 @@
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/NpcDialogBox.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
@@ -303,6 +306,13 @@ void WireEnter13(Enter13Options options) {
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
     SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
+    SecondInitSteps second;
+    second.initGraphics = [] { catalogue::InitGraphics(Tileset::Instance()); };
+    second.initCatalogue = [] { catalogue::InitCatalogue(VisualObjectList::Instance()); };
+    second.lockObjects = [] { VisualObjectList::Instance().Lock(); };
+    second.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
+    SetSecondInitSteps(std::move(second));
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -367,6 +377,8 @@ void UnwireEnter13() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
+    SetTalkBoxFactory(nullptr);
+    SetSecondInitSteps({});
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);
