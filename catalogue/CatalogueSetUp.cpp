@@ -47,18 +47,6 @@ void RunStep(const std::function<void(VisualObjectList&)>& step, VisualObjectLis
     if (step) step(objects);
 }
 
-// The Objects lock as a scope.
-class ObjectsHold {
-public:
-    explicit ObjectsHold(VisualObjectList& o) : o_(o) { o_.Lock(); }
-    ~ObjectsHold() { o_.Unlock(); }
-    ObjectsHold(const ObjectsHold&) = delete;
-    ObjectsHold& operator=(const ObjectsHold&) = delete;
-
-private:
-    VisualObjectList& o_;
-};
-
 }  // namespace
 
 void SetCatalogueSteps(CatalogueSteps steps) {
