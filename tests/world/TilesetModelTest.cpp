@@ -123,15 +123,16 @@ TEST(TilesetTables, VariantsSpritesFlagsAndSurfaces) {
 std::atomic<int> g_loads[32];
 std::atomic<int> g_concurrent{0}, g_maxConcurrent{0};
 ManualClock* g_loadClock = nullptr;
+std::atomic<int> g_concurrentOf[32];
 void CountLoad(int32_t id) {
-    const int now = ++g_concurrent;
+    const int now = ++g_concurrentOf[id];
     int seen = g_maxConcurrent.load();
     while (now > seen && !g_maxConcurrent.compare_exchange_weak(seen, now)) {
     }
     std::this_thread::yield();
     ++g_loads[id];
     if (g_loadClock) g_loadClock->Advance(400);
-    --g_concurrent;
+    --g_concurrentOf[id];
 }
 
 // One loader function per id (loaders take no argument).
@@ -167,7 +168,7 @@ TEST_F(Preload, TwoWorkersLoadEachListedIdOnceAndSkipLoadedOnes) {
         for (int id = 0; id < 32; ++id) EXPECT_EQ(g_loads[id].load(), (id == 5 || id == 7 || id == 9) ? 1 : 0) << id;
         for (int id : {5, 7, 9}) EXPECT_TRUE(tiles.IsGraphicLoaded(id));
     }
-    EXPECT_EQ(g_maxConcurrent.load(), 1) << "one loader function runs one call at a time";
+    EXPECT_EQ(g_maxConcurrent.load(), 1) << "one loader runs one call at a time";
     EXPECT_FALSE(fence->Sprite(WallSet::kCorner, 0)->IsLoaded());
 
     // A flag already set is taken off the list without a load; an id without loader or wall set
