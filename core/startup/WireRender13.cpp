@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Interface/HudWindows.h"
+#include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "core/ExitState.h"
 #include "core/startup/Startup.h"
@@ -16,6 +17,7 @@
 #include "game/RenderThread.h"
 #include "platform/PortableText.h"
 #include "sprites/CV2Sprite.h"
+#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 
 namespace startup {
@@ -113,17 +115,22 @@ void StartProgramWorldThreads() {
     }
     LoadRenderAssets();
     RootBoxUI& root = RootBoxUI::GetInstance();
-    root.AddChild(&V3_MainBarDlg::GetInstance());
-    root.AddChild(&V3_LifeDlg::GetInstance());
-    root.AddChild(&V3_ComboDlg::GetInstance());
-    root.AddChild(&V3_ChatLogDlg::GetInstance());
-    V3_MainBarDlg::GetInstance().ApplySettings();
+    {
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+        root.OpenHudWindows(true);
+    }
     StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
 }
 
 }  // namespace
 
 void WireRender13(ExitState::Hooks& exitHooks) {
+    InterfaceRootHooks ui;
+    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
+    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
+    RegisterInterfaceWithRoot(ui);
+    ButtonUi::SetCaptionFont(&Assets().stats);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.isRenderParked = [] { return IsRenderParked(); };
