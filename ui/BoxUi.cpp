@@ -58,7 +58,8 @@ bool BoxUi::LeftButtonDown(UIPoint p) {
     GameUi* child = HitTest(p);
     if (!child) return false;
     activeChild_ = child;
-    return child->LeftButtonDown(p);
+    child->LeftButtonDown(p);
+    return true;
 }
 
 bool BoxUi::LeftButtonUp(UIPoint p) {
