@@ -1,6 +1,7 @@
 #include "ui/WindowLayout.h"
 
 #include <charconv>
+#include <climits>
 
 #include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
@@ -197,10 +198,20 @@ void WindowLayout::SetPos(Pos pos, int32_t x, int32_t y) {
     Save();
 }
 
-int32_t WindowLayout::GetMainBarY() { return GetY(kMainBar) + (env_.hideMacroBar() ? kMacroBarHeight : 0); }
+namespace {
+// a + b held to the 32-bit range (a hand-edited file may hold any 32-bit value).
+int32_t SaturatedAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : int32_t(sum));
+}
+}  // namespace
+
+int32_t WindowLayout::GetMainBarY() {
+    return SaturatedAdd(GetY(kMainBar), env_.hideMacroBar() ? kMacroBarHeight : 0);
+}
 
 void WindowLayout::SetMainBarPos(int32_t x, int32_t y) {
-    SetPos(kMainBar, x, env_.hideMacroBar() ? y - kMacroBarHeight : y);
+    SetPos(kMainBar, x, env_.hideMacroBar() ? SaturatedAdd(y, -kMacroBarHeight) : y);
 }
 
 void WindowLayout::SetChatLogRect(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -47,7 +47,7 @@ TEST(VirtualKeys, SdlKeysMapToTheGameKeyNumbers) {
         {SDLK_LSHIFT, 16},     {SDLK_RCTRL, 17},       {SDLK_RALT, 18},        {SDLK_SPACE, 32},
         {SDLK_LEFT, 37},       {SDLK_DOWN, 40},        {SDLK_DELETE, 46},      {SDLK_SEMICOLON, 186},
         {SDLK_SLASH, 191},     {SDLK_APOSTROPHE, 222}, {SDLK_KP_MULTIPLY, 106}, {SDLK_UNKNOWN, 0},
-        {SDLK_AUDIOPLAY, 0},
+        {SDLK_MEDIA_PLAY, 0},
     };
     for (const auto& [key, vk] : cases) EXPECT_EQ(KeycodeToVirtualKey(key), vk) << SDL_GetKeyName(key);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,14 @@ TEST_F(WindowLayoutTest, TheMainBarIsStoredWithTheMacroBarShown) {
     EXPECT_EQ(layout.GetMainBarY(), 600);
     hideMacroBar = false;
     EXPECT_EQ(layout.GetMainBarY(), 553);
+    hideMacroBar = true;
+    layout.SetMainBarPos(5, INT32_MIN);
+    EXPECT_EQ(Saved("MAIN_BAR_Y"), std::to_string(INT32_MIN)) << "held to the 32-bit range";
+    hideMacroBar = false;
+    layout.SetMainBarPos(5, INT32_MAX - 10);
+    hideMacroBar = true;
+    EXPECT_EQ(layout.GetMainBarY(), INT32_MAX) << "a stored y near the top does not overflow";
+    hideMacroBar = false;
     layout.SetMainBarPos(-1, -1);
     shortBar = true;
     EXPECT_EQ(layout.GetMainBarX(), 162 + 72) << "the short bar's inset applies to the default";
