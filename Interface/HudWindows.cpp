@@ -16,6 +16,12 @@ LayoutWindow::LayoutWindow(int32_t width, int32_t height) : width_(width), heigh
 
 void LayoutWindow::Attach() { RootBoxUI::GetInstance().AddChild(this); }
 
+void LayoutWindow::OpenAt(int32_t x, int32_t y) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    Place(x, y, width_, height_);
+    Show(false, false);
+}
+
 void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
@@ -85,9 +91,7 @@ V3_TMIOldDlg& V3_TMIOldDlg::GetInstance() {
 }
 
 void V3_TMIOldDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetRadarOldX(), Layout().GetRadarOldY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetRadarOldX(), Layout().GetRadarOldY());
 }
 
 V3_Radar::V3_Radar() : LayoutWindow(kSize, kSize) { Attach(); }
@@ -98,9 +102,7 @@ V3_Radar& V3_Radar::GetInstance() {
 }
 
 void V3_Radar::Open(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetRadarX(width_), Layout().GetRadarY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetRadarX(width_), Layout().GetRadarY());
 }
 
 // ---- life windows ----
@@ -113,9 +115,7 @@ V3_LifeDlg& V3_LifeDlg::GetInstance() {
 }
 
 void V3_LifeDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetSelfBarX(), Layout().GetSelfBarY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetSelfBarX(), Layout().GetSelfBarY());
 }
 
 V3_LifeMinDlg::V3_LifeMinDlg() : LayoutWindow(40, 6) { Attach(); }
@@ -125,10 +125,7 @@ V3_LifeMinDlg& V3_LifeMinDlg::GetInstance() {
     return window;
 }
 
-void V3_LifeMinDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Show(false, false);
-}
+void V3_LifeMinDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
 
 V3_LifeMedDlg::V3_LifeMedDlg() : LayoutWindow(60, 8) { Attach(); }
 
@@ -137,10 +134,7 @@ V3_LifeMedDlg& V3_LifeMedDlg::GetInstance() {
     return window;
 }
 
-void V3_LifeMedDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Show(false, false);
-}
+void V3_LifeMedDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
 
 V3_LifeLargeDlg::V3_LifeLargeDlg() : LayoutWindow(80, 10) { Attach(); }
 
@@ -149,10 +143,7 @@ V3_LifeLargeDlg& V3_LifeLargeDlg::GetInstance() {
     return window;
 }
 
-void V3_LifeLargeDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Show(false, false);
-}
+void V3_LifeLargeDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
 
 // ---- target, party, effects, arena ----
 
@@ -165,9 +156,7 @@ V3_TargetDlg& V3_TargetDlg::GetInstance() {
 
 void V3_TargetDlg::Open() {
     if (!CharacterOptions::Instance().GetHpTargetBar()) return;
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetTargetBarX(), Layout().GetTargetBarY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetTargetBarX(), Layout().GetTargetBarY());
 }
 
 V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
@@ -178,9 +167,7 @@ V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
 }
 
 void V3_GroupOSDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetGroupX(), Layout().GetGroupY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
 }
 
 V3_EffectStatusDlg::V3_EffectStatusDlg() : LayoutWindow(kRowHeight, kRowHeight) { Attach(); }
@@ -191,9 +178,7 @@ V3_EffectStatusDlg& V3_EffectStatusDlg::GetInstance() {
 }
 
 void V3_EffectStatusDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetStatusX(), Layout().GetStatusY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetStatusX(), Layout().GetStatusY());
 }
 
 V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }
@@ -204,9 +189,7 @@ V3_ArenePointsDlg& V3_ArenePointsDlg::GetInstance() {
 }
 
 void V3_ArenePointsDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    Place(Layout().GetArenaBarX(), Layout().GetArenaBarY(), width_, height_);
-    Show(false, false);
+    OpenAt(Layout().GetArenaBarX(), Layout().GetArenaBarY());
 }
 
 V3_ComboDlg::V3_ComboDlg() : LayoutWindow(176, 200) { Attach(); }

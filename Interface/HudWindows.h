@@ -14,6 +14,8 @@ class LayoutWindow : public BoxUi {
 public:
     // Places the window at (x, y) with its size.
     void Place(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Under the UI lock: placed at (x, y) with its own size and shown (not brought to the front).
+    void OpenAt(int32_t x, int32_t y);
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 

@@ -10,35 +10,14 @@
 
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
-#include "display/TextDevice.h"
+#include "bench/display/CountingTextDevice.h"
 #include "sprites/TextLabel.h"
 #include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 
-using namespace qyx::platform;
-
 namespace {
 
-class CountingDevice : public TextDevice {
-public:
-    long textOuts = 0;
-    CountingDevice() { SetActiveTextDevice(this); }
-    ~CountingDevice() override { SetActiveTextDevice(nullptr); }
-    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return nullptr; }
-    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
-    COLORREF SetBkColor(HDC, COLORREF) override { return 0; }
-    int SetBkMode(HDC, int) override { return 0; }
-    BOOL TextOut(HDC, int32_t, int32_t, const char*, int32_t) override {
-        ++textOuts;
-        return 1;
-    }
-    BOOL GetTextExtentPoint32(HDC, const char*, int32_t count, SIZE* size) override {
-        size->cx = 7 * count;
-        size->cy = 16;
-        return 1;
-    }
-};
 
 class Window : public BoxUi {
 public:
@@ -74,12 +53,24 @@ private:
     std::vector<std::unique_ptr<GameUi>> owned_;
 };
 
-void BM_RootDraw30Windows(benchmark::State& state) {
+// A 1024 x 768 back buffer and view, and a text device that counts what is drawn.
+struct Screen {
+    Screen() {
+        display.Init(nullptr, 1024, 768);
+        SetDirectXDraw(&display);
+        Global::GetInstance().SetViewSize(1024, 768);
+    }
+    ~Screen() {
+        SetDirectXDraw(nullptr);
+        Global::GetInstance().SetViewSize(0, 0);
+    }
     IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    Global::GetInstance().SetViewSize(1024, 768);
-    CountingDevice device;
+    CountingTextDevice device;
+};
+
+void BM_RootDraw30Windows(benchmark::State& state) {
+    Screen screen;
+    CountingTextDevice& device = screen.device;
     RootBoxUI& root = RootBoxUI::GetInstance();
     std::vector<std::unique_ptr<Window>> windows;
     for (int i = 0; i < 30; ++i) windows.push_back(std::make_unique<Window>(i));
@@ -98,24 +89,16 @@ void BM_RootDraw30Windows(benchmark::State& state) {
     state.counters["windowsDrawn"] = 14;
     for (int r = 1; r < int(HudRole::kCount); ++r) root.RegisterHudWindow(HudRole(r), nullptr);
     windows.clear();
-    SetDirectXDraw(nullptr);
-    Global::GetInstance().SetViewSize(0, 0);
 }
 BENCHMARK(BM_RootDraw30Windows)->Unit(benchmark::kMicrosecond);
 
 // One window's draw alone: 50 controls.
 void BM_WindowDraw50Controls(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    Global::GetInstance().SetViewSize(1024, 768);
-    CountingDevice device;
+    Screen screen;
     Window window(0);
     window.Show(false, false);
     window.GameUi::Draw(nullptr);
     for (auto _ : state) window.GameUi::Draw(nullptr);
-    SetDirectXDraw(nullptr);
-    Global::GetInstance().SetViewSize(0, 0);
 }
 BENCHMARK(BM_WindowDraw50Controls)->Unit(benchmark::kMicrosecond);
 
