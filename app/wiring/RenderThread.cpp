@@ -10,7 +10,8 @@
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "core/ExitState.h"
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
 #include "game/GameFlow.h"
@@ -155,7 +156,7 @@ void StartProgramWorldThreads() {
 
 }  // namespace
 
-void WireRender13(ExitState::Hooks& exitHooks) {
+void WireRenderThread(ExitState::Hooks& exitHooks) {
     InterfaceRootHooks ui;
     ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
