@@ -1,6 +1,7 @@
 #include "launcher/PatchList.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "launcher/PatchPaths.h"
 
@@ -11,18 +12,28 @@ std::string_view TrimLineEnd(std::string_view line) {
     return line;
 }
 
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> fields;
+namespace {
+
+void SplitTabsInto(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     size_t start = 0;
     for (;;) {
         const size_t tab = line.find('\t', start);
         if (tab == std::string_view::npos) {
             fields.push_back(line.substr(start));
-            return fields;
+            return;
         }
         fields.push_back(line.substr(start, tab - start));
         start = tab + 1;
     }
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    SplitTabsInto(line, fields);
+    return fields;
 }
 
 bool IsSha256Hex(std::string_view text) {
@@ -46,7 +57,15 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
     uint64_t lineNumber = 0;
     bool headerSeen = false;
     bool versionSeen = false;
-    std::vector<std::string> lowerFiles;
+    // Lower-cased file paths, for the duplicate checks (a hash set: one pass, no sorting).
+    std::unordered_set<std::string> lowerFiles;
+    bool listedTwice = false;
+    // A file line takes at least 72 bytes: room for that many entries, and no more.
+    const size_t mostFiles = std::min<size_t>(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                                              text.size() / 72 + 1);
+    lowerFiles.reserve(mostFiles);
+    list.files.reserve(mostFiles);
+    std::vector<std::string_view> f;
 
     const auto fail = [&](std::string message) {
         error = std::move(message);
@@ -63,7 +82,7 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
 
         const std::string_view line = TrimLineEnd(raw);
         if (line.empty() || line.front() == '#') continue;
-        const std::vector<std::string_view> f = SplitTabs(line);
+        SplitTabsInto(line, f);
 
         if (!headerSeen) {
             if (f.size() != 2 || f[0] != "QYXPATCH" || f[1] != "1")
@@ -72,40 +91,38 @@ bool ParseList(std::string_view text, List& list, std::string& error) {
             continue;
         }
 
-        const std::string prefix = "line " + std::to_string(lineNumber);
+        const auto prefix = [lineNumber] { return "line " + std::to_string(lineNumber); };
         if (f[0] == "version" && f.size() == 2) {
-            if (!ParseUInt64(f[1], list.version)) return fail(prefix + ": bad version");
+            if (!ParseUInt64(f[1], list.version)) return fail(prefix() + ": bad version");
             versionSeen = true;
         } else if (f[0] == "created" && f.size() == 2) {
             list.created = std::string(f[1]);
         } else if (f[0] == "file" && f.size() == 4) {
             FileEntry entry;
             if (!IsSha256Hex(f[1]) || !ParseUInt64(f[2], entry.size) || !IsSafeFilePath(f[3]))
-                return fail(prefix + ": bad file entry");
+                return fail(prefix() + ": bad file entry");
             entry.sha256 = std::string(f[1]);
             entry.path = std::string(f[3]);
-            lowerFiles.push_back(LowerPath(entry.path));
+            if (!lowerFiles.insert(LowerPath(entry.path)).second) listedTwice = true;
             list.files.push_back(std::move(entry));
         } else if (f[0] == "sweep" && f.size() == 2 && (f[1] == "0" || f[1] == "1")) {
             list.sweep = f[1] == "1";
         } else if (f[0] == "keep" && f.size() == 2) {
-            if (!IsSafePath(f[1])) return fail(prefix + ": bad keep pattern");
+            if (!IsSafePath(f[1])) return fail(prefix() + ": bad keep pattern");
             list.keep.emplace_back(f[1]);
         } else if (f[0] == "delete" && f.size() == 2) {
-            if (!IsSafeFilePath(f[1])) return fail(prefix + ": bad delete entry");
+            if (!IsSafeFilePath(f[1])) return fail(prefix() + ": bad delete entry");
             list.deletes.emplace_back(f[1]);
         } else {
-            return fail(prefix + ": unknown entry");
+            return fail(prefix() + ": unknown entry");
         }
     }
 
     if (!headerSeen || !versionSeen) return fail("incomplete patch list");
 
-    std::sort(lowerFiles.begin(), lowerFiles.end());
-    if (std::adjacent_find(lowerFiles.begin(), lowerFiles.end()) != lowerFiles.end())
-        return fail("a file is listed twice");
+    if (listedTwice) return fail("a file is listed twice");
     for (const std::string& path : list.deletes) {
-        if (std::binary_search(lowerFiles.begin(), lowerFiles.end(), LowerPath(path)))
+        if (lowerFiles.count(LowerPath(path)) != 0)
             return fail("a file is both listed and deleted: " + path);
     }
     return true;

@@ -42,9 +42,13 @@ std::string ToNativePath(std::string_view path) {
 bool IsSafePathComponent(std::string_view component) {
     if (component.empty() || component == "." || component == "..") return false;
     if (component.back() == '.' || component.back() == ' ' || component.front() == ' ') return false;
-    const std::string stem = LowerPath(component.substr(0, component.find('.')));
+    const std::string_view stem = component.substr(0, component.find('.'));
+    if (stem.size() < 3 || stem.size() > 4) return true;  // every device name has 3 or 4 letters
+    char lower[4];
+    for (size_t i = 0; i < stem.size(); ++i) lower[i] = LowerByte(stem[i]);
+    const std::string_view lowered(lower, stem.size());
     for (std::string_view device : kDeviceNames)
-        if (stem == device) return false;
+        if (lowered == device) return false;
     return true;
 }
 
