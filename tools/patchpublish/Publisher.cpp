@@ -1,5 +1,9 @@
 #include "tools/patchpublish/Publisher.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "launcher/PatchApply.h"
@@ -9,9 +13,18 @@
 
 namespace patch_publish {
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool isPrivate) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, isPrivate ? 0600 : 0644);
+    if (fd < 0) return false;
+    if (isPrivate && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && wrote;
 }

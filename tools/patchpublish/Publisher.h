@@ -31,7 +31,8 @@ bool PublishRelease(const std::string& folder, const std::string& release, const
 bool WriteSignedList(const std::string& release, const std::string& text, const std::string& privateKeyHex,
                      std::string& error);
 
-// Writes `bytes` to `path` (replacing it); false on any error.
-bool WriteWholeFile(const std::string& path, const std::string& bytes);
+// Writes `bytes` to `path` (replacing it); false on any error. A private file is readable by its
+// owner only.
+bool WriteWholeFile(const std::string& path, const std::string& bytes, bool isPrivate = false);
 
 }  // namespace patch_publish

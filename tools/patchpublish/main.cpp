@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             std::cerr << "cannot make a key pair\n";
             return 1;
         }
-        if (!patch_publish::WriteWholeFile(argv[2], privateKey + "\n") ||
+        if (!patch_publish::WriteWholeFile(argv[2], privateKey + "\n", true) ||
             !patch_publish::WriteWholeFile(argv[3], publicKey + "\n")) {
             std::cerr << "cannot write the key files\n";
             return 1;
