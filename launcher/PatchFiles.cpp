@@ -29,9 +29,9 @@ uint64_t ToFileTime(const struct timespec& t) {
 
 // Flushes the folder that holds `path`, so that a rename in it survives a power loss.
 void SyncParentFolder(const std::string& path) {
-    std::string parent = ParentFolder(path);
-    if (parent.empty()) parent = (!path.empty() && path.front() == '/') ? "/" : ".";
-    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string parent = ParentFolder(path);
+    const char* folder = parent.empty() ? (!path.empty() && path.front() == '/' ? "/" : ".") : parent.c_str();
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
