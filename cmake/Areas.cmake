@@ -1,11 +1,9 @@
 # morvane_area(<name> [DEPS <target>...] [EXCLUDE <regex>])
-# One static library per area: every .cpp under the folder (except core/startup, which belongs to
-# the executable). Headers are included as "<area>/<Header>.h" from the repository root.
+# One static library per area: every .cpp under the folder. Headers are included as "<area>/<Header>.h" from the repository root.
 set(MORVANE_AREAS "" CACHE INTERNAL "")
 function(morvane_area name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  list(FILTER srcs EXCLUDE REGEX "/core/startup/")
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

@@ -11,7 +11,7 @@
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 // The start-up wiring of the world into the game flow, built into this program.
-#include "core/startup/WireEnter13.cpp"
+#include "app/wiring/WorldEntry.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ void Setup() {
         GameFlowHooks hooks;
         hooks.send = [](const VRKPacket&) {};
         SetGameFlowHooks(hooks);
-        startup::Enter13Options o;
+        startup::WorldEntryOptions o;
         o.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
         o.iconFor = [](uint16_t) -> const void* { return nullptr; };
         o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
         o.text = [](int) { return std::string("text"); };
         o.clock = &g_clock;
-        startup::WireEnter13(o);
+        startup::WireWorldEntry(o);
         SetEnterWorldClock(&g_clock);
         GetClientState().inGame = 1;
         GetPlayer().ownId = 1000;

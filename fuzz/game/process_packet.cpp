@@ -11,7 +11,7 @@
 #include "game/Packet.h"
 #include "world/VisualObjectList.h"
 // The start-up wiring of the world into the game flow, built into this target.
-#include "core/startup/WireEnter13.cpp"
+#include "app/wiring/WorldEntry.h"
 
 namespace {
 ManualClock g_clock;
@@ -25,14 +25,14 @@ bool Setup() {
     hooks.send = [](const VRKPacket&) {};
     hooks.smoothTilesReady = [] { return true; };
     SetGameFlowHooks(hooks);
-    startup::Enter13Options world;
+    startup::WorldEntryOptions world;
     world.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
     world.iconFor = [](uint16_t) -> const void* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};
     world.text = [](int id) { return std::to_string(id); };
     world.clock = &g_clock;
-    startup::WireEnter13(world);
+    startup::WireWorldEntry(world);
     SetEnterWorldClock(&g_clock);
     EnterWorldHooks entry;
     entry.entryFailed = [](const std::string&) {};

@@ -23,7 +23,7 @@
 #include "game/LoginState.h"
 #include "game/Packet.h"
 #include "Network/Comm.h"
-#include "core/startup/WireEnter13.h"
+#include "app/wiring/WorldEntry.h"
 #include "game/EnterWorld.h"
 #include "game/WorldMessages.h"
 #include "world/Tileset.h"
@@ -147,7 +147,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     std::mutex chatMutex;
     std::vector<std::string> chat;
     int closes = 0;
-    startup::Enter13Options world;
+    startup::WorldEntryOptions world;
     world.chatLine = [&](const std::string& sender, const std::string& text, uint32_t, bool) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + text);
@@ -156,7 +156,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
-    startup::WireEnter13(world);
+    startup::WireWorldEntry(world);
     GetClientState().inGame = 0;
     comm.SetDispatcher(&ProcessPacket);
     comm.mode = Comm::kModeGame;
@@ -172,7 +172,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     // guide's greeting reaches the chat log and the sword its slot.
     auto inWorld = [&] {
         std::lock_guard<std::mutex> l(chatMutex);
-        const EquipmentSlots& slots = startup::Enter13Target().Equipment();
+        const EquipmentSlots& slots = startup::WorldEntryTarget().Equipment();
         return GetGameFlow().entryComplete.load() && GetClientState().inGame.load() == 1 &&
                GetGameFlow().teleportCount.load() == 1 && !GetGameFlow().positionUpdate.load() &&
                GetGameFlow().enterWorldCount.load() >= 2 && !chat.empty() && slots[0] != nullptr;
@@ -188,7 +188,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         EXPECT_EQ(chat[0], "Guide|{Guide}\":\" Welcome to the Morvane test server.");
     }
-    EXPECT_EQ(startup::Enter13Target().Equipment()[0]->name, "Short Sword");
+    EXPECT_EQ(startup::WorldEntryTarget().Equipment()[0]->name, "Short Sword");
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
@@ -200,7 +200,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     comm.mode = Comm::kModeLogin;
     PacketDispatcher::Instance().Reset();
     PacketDispatcher::Instance().SetReceiveStamp(nullptr);
-    startup::UnwireEnter13();
+    startup::UnwireWorldEntry();
     ResetEnterWorld();
     SetGameFlowHooks({});
     GetClientState().inGame = 0;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ProcessState.h"
-#include "core/startup/WireEnter13.h"
+#include "app/wiring/WorldEntry.h"
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
@@ -92,7 +92,7 @@ protected:
         ew.entryFailed = [this](const std::string& r) { failures.push_back(r); };
         SetEnterWorldHooks(ew);
 
-        startup::Enter13Options options;
+        startup::WorldEntryOptions options;
         options.chatLine = [this](const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) {
             chat.push_back(sender + "|" + text + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
         };
@@ -101,7 +101,7 @@ protected:
         options.closeWithoutLogout = [this] { ++closes; };
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
-        startup::WireEnter13(options);
+        startup::WireWorldEntry(options);
 
         VisualObjectList& objects = VisualObjectList::Instance();
         objects.Lock();
@@ -117,7 +117,7 @@ protected:
         p.maskIndex = 0;
     }
     ~EnterWorldWiring() override {
-        startup::UnwireEnter13();
+        startup::UnwireWorldEntry();
         SetWorldLockObserver(nullptr);
         ResetEnterWorld();
         SetGameFlowHooks({});

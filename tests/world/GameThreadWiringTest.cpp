@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup/WireEnter13.h"
+#include "app/wiring/WorldEntry.h"
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
@@ -40,12 +40,12 @@ protected:
         ResetWalking();
         SetWalkClock(&clock);
         clock.Set(500000);
-        startup::Enter13Options options;
+        startup::WorldEntryOptions options;
         options.registerHandlers = false;
         options.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
-        startup::WireEnter13(options);
+        startup::WireWorldEntry(options);
 
         InGameFlags& f = GetInGameFlags();
         f.heldButtonWalk = false;
@@ -75,7 +75,7 @@ protected:
         socket.SetHooks(h);
     }
     void TearDown() override {
-        startup::UnwireEnter13();
+        startup::UnwireWorldEntry();
         SetWalkClock(nullptr);
         ResetWalking();
         SetWorldLockObserver(nullptr);
@@ -213,10 +213,10 @@ TEST_F(GameThreadWiring, NoStepBetweenAnAddedObjectAndTheNextSort) {
 
 TEST_F(GameThreadWiring, TheLoginRegistersTheWorldsFromWorldZeroAndResetsTheObjects) {
     Tileset& tiles = Tileset::Instance();
-    startup::UnwireEnter13();
+    startup::UnwireWorldEntry();
     tiles.RemoveAllWorlds();
-    startup::WireEnter13([this] {
-        startup::Enter13Options o;
+    startup::WireWorldEntry([this] {
+        startup::WorldEntryOptions o;
         o.registerHandlers = false;
         o.clock = &clock;
         return o;

@@ -2,8 +2,9 @@
 // screen, chat log, UI lock), then the game thread itself.
 #include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
-#include "core/startup/Startup.h"
-#include "core/startup/WireEnter13.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
+#include "app/wiring/WorldEntry.h"
 #include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "launcher/Pregame.h"
@@ -25,7 +26,7 @@ void DrawFrontEndCursor(int32_t x, int32_t y) {
 
 }  // namespace
 
-void WireRun12() {
+void WireGameThread() {
     VRKSocketHooks hooks;
     hooks.runLauncher = [](LauncherContext& context, int mode) { return pregame::Run(context, mode); };
     hooks.launcherActive = [] { return pregame::IsActive(); };

@@ -6,7 +6,8 @@
 #include <mutex>
 
 #include "SoundEngine/SoundObject.h"
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
 
 namespace startup {
@@ -16,7 +17,7 @@ std::mutex g_clickMutex;
 std::unique_ptr<SoundObject> g_clickSound;  // "Generic Drop Item"
 }  // namespace
 
-void WireScreens12() {
+void WireCharacterScreens() {
     CharacterScreenHooks hooks = GetCharacterScreenHooks();
     hooks.createClickSound = [] {
         std::lock_guard<std::mutex> lock(g_clickMutex);

@@ -15,7 +15,7 @@
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"

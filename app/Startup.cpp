@@ -1,6 +1,7 @@
 // Start-up: the process-wide services in their fixed order, then the steps of the program's main
 // function on the window thread, and the exit hooks that take it all down again.
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 
 #include <SDL3/SDL.h>
 #include <unistd.h>
@@ -155,7 +156,7 @@ void InstallExitHooks() {
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
-    WireRender13(h);
+    WireRenderThread(h);
     ExitState::Instance().SetHooks(h);
 }
 

@@ -1,5 +1,5 @@
 // Program entry.
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
     startup::ConstructProcessServices();

@@ -9,7 +9,8 @@
 #include "Interface/HudWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "core/ExitState.h"
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
 #include "game/GameFlow.h"
@@ -123,7 +124,7 @@ void StartProgramWorldThreads() {
 
 }  // namespace
 
-void WireRender13(ExitState::Hooks& exitHooks) {
+void WireRenderThread(ExitState::Hooks& exitHooks) {
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.isRenderParked = [] { return IsRenderParked(); };

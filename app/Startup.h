@@ -51,25 +51,12 @@ void JoinLoaderThreads(uint32_t timeoutMs);
 void FreeLoaderResources();
 // The legal line of the loading screen, for the character screens.
 void DrawFrontEndLegalLine();
-// The character screens' hooks into sound and start-up (WireScreens12.cpp).
-void WireScreens12();
-
-// Lower-area services wired at start-up: the data files' index-error exit (before anything reads
-// a data file), the font list and font manager (loader), the colour lookup tables of the sprite
-// blends (loader, once the display exists), and their release (shutdown).
-void WireCoreServices();
-void CreateTextServices();
-void FillDisplayColourTables();
-void FreeTextServices();
 
 // A loading text with its row of dots, drawn on the back buffer.
 void DrawLoadingTextOnBackBuffer(const std::string& text);
-// The game thread (WireRun12.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
-void WireRun12();
 
 // The exit hooks of the exit state.
 void InstallExitHooks();
-void WireRender13(ExitState::Hooks& exitHooks);
 
 // One trace line (printf form).
 void Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -5,7 +5,8 @@
 
 #include "core/DataFile.h"
 #include "core/ExitState.h"
-#include "core/startup/Startup.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
 #include "sprites/FontManager.h"

@@ -13,7 +13,7 @@ struct VRKSocketHooks;
 
 namespace startup {
 
-struct Enter13Options {
+struct WorldEntryOptions {
     // A line for the chat log (sender, text, colour 0x00BBGGRR, on-screen copy). Default: the
     // chat history window.
     std::function<void(const std::string&, const std::string&, uint32_t, bool)> chatLine;
@@ -33,7 +33,7 @@ struct Enter13Options {
 };
 
 // Installs everything; call once at start-up after the dispatcher is installed.
-void WireEnter13(Enter13Options options = {});
+void WireWorldEntry(WorldEntryOptions options = {});
 // The game thread's hooks into the map view and the world objects: the object update, the
 // Objects lock and the occupied-cell grid of the movement step, the game clock, the banner expiry,
 // the world table and the object reset of the login. Fills those fields of `hooks`; the caller
@@ -41,8 +41,8 @@ void WireEnter13(Enter13Options options = {});
 // objects take one update per world tick (16 a second) on `clock` (default: the system clock).
 void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock = nullptr);
 // Removes the registrations (tests).
-void UnwireEnter13();
-// The world as the world-message handlers see it (after WireEnter13).
-WorldMessageTarget& Enter13Target();
+void UnwireWorldEntry();
+// The world as the world-message handlers see it (after WireWorldEntry).
+WorldMessageTarget& WorldEntryTarget();
 
 }  // namespace startup

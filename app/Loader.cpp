@@ -17,8 +17,9 @@
 #include "core/UserSettings.h"
 #include "core/Version.h"
 #include "core/WindowEvents.h"
-#include "core/startup/Startup.h"
-#include "core/startup/WireEnter13.h"
+#include "app/Startup.h"
+#include "app/wiring/Wiring.h"
+#include "app/wiring/WorldEntry.h"
 #include "SoundEngine/SoundSystem.h"
 #include "display/IDirectXDraw.h"
 #include "game/GameFlow.h"
@@ -179,12 +180,12 @@ void LoaderThread() {
     ShowLoadingScreen();
     StartSound();
     InstallGameDispatcher();
-    WireEnter13();
-    WireScreens12();
+    WireWorldEntry();
+    WireCharacterScreens();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
-    WireRun12();
+    WireGameThread();
     // Test runs ask for an exit once the loading screen is up.
     if (const char* exitAfter = std::getenv("MORVANE_EXIT_AFTER_LOADING"); exitAfter && *exitAfter == '1') {
         Trace("loader: exit requested by MORVANE_EXIT_AFTER_LOADING");

@@ -1,4 +1,4 @@
-#include "core/startup/WireEnter13.h"
+#include "app/wiring/WorldEntry.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,8 +51,8 @@ class WorldAdapter final : public PlacementWorld, public EntryWorld, public Worl
 public:
     WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
 
-    void SetOptions(Enter13Options options) {
-        auto shared = std::make_shared<const Enter13Options>(std::move(options));
+    void SetOptions(WorldEntryOptions options) {
+        auto shared = std::make_shared<const WorldEntryOptions>(std::move(options));
         std::lock_guard<std::mutex> l(mutex_);
         options_ = std::move(shared);
     }
@@ -94,15 +94,15 @@ public:
     void FinishPlacement() override {
         tiles_.ResetScrollState();
         tiles_.FinishScroll();
-        const std::shared_ptr<const Enter13Options> o = Options();
+        const std::shared_ptr<const WorldEntryOptions> o = Options();
         if (o->areaMusic)
             o->areaMusic();
         else
             GameMusic::Instance().Update();
     }
     void ReportBadPlacement() override {
-        const std::shared_ptr<const Enter13Options> options = Options();
-        const Enter13Options& o = *options;
+        const std::shared_ptr<const WorldEntryOptions> options = Options();
+        const WorldEntryOptions& o = *options;
         const std::string text = o.text ? o.text(kTextBadPlacement) : LocalizedTextTable::Get(kTextBadPlacement);
         ChatLine(o, "", text, kRed, true);
         (o.clock ? *o.clock : SystemClock()).SleepMs(kCloseDelayMs);
@@ -141,7 +141,7 @@ public:
     bool LogNpc() const override { return CharacterOptions::Instance().GetLogNpc(); }
     bool LogNpcPersonal() const override { return CharacterOptions::Instance().GetLogNpcPersonal(); }
     std::string LocalizedText(int id) const override {
-        const std::shared_ptr<const Enter13Options> o = Options();
+        const std::shared_ptr<const WorldEntryOptions> o = Options();
         return o->text ? o->text(id) : LocalizedTextTable::Get(id);
     }
     uint32_t FindIdOfType(uint16_t type) override {
@@ -172,7 +172,7 @@ public:
     }
     EquipmentSlots& Equipment() override { return equipment_; }
     const void* IconFor(uint16_t iconId) override {
-        const std::shared_ptr<const Enter13Options> o = Options();
+        const std::shared_ptr<const WorldEntryOptions> o = Options();
         return o->iconFor ? o->iconFor(iconId) : ItemIcons().Get(iconId);
     }
     void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
@@ -249,11 +249,11 @@ public:
 
 private:
     // Options are replaced whole; a handler keeps the set it started with.
-    std::shared_ptr<const Enter13Options> Options() const {
+    std::shared_ptr<const WorldEntryOptions> Options() const {
         std::lock_guard<std::mutex> l(mutex_);
         return options_;
     }
-    static void ChatLine(const Enter13Options& o, const std::string& sender, const std::string& text, uint32_t colour,
+    static void ChatLine(const WorldEntryOptions& o, const std::string& sender, const std::string& text, uint32_t colour,
                          bool onScreen) {
         if (o.chatLine)
             o.chatLine(sender, text, colour, onScreen);
@@ -268,21 +268,21 @@ private:
     Tileset& tiles_;
     VisualObjectList& objects_;
     mutable std::mutex mutex_;
-    std::shared_ptr<const Enter13Options> options_ = std::make_shared<const Enter13Options>();
+    std::shared_ptr<const WorldEntryOptions> options_ = std::make_shared<const WorldEntryOptions>();
     EquipmentSlots equipment_;
     std::atomic<uint32_t> equipmentRefreshes_{0};
 };
 
 std::mutex g_wireMutex;
 WorldAdapter* g_adapter = nullptr;
-// Set while the only registered world is the stand-in of WireEnter13.
+// Set while the only registered world is the stand-in of WireWorldEntry.
 std::atomic<bool> g_standInWorld{false};
 
 void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) { PacketDispatcher::Instance().Register(id, handler); }
 
 }  // namespace
 
-void WireEnter13(Enter13Options options) {
+void WireWorldEntry(WorldEntryOptions options) {
     std::lock_guard<std::mutex> l(g_wireMutex);
     const bool registerHandlers = options.registerHandlers;
     if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
@@ -349,13 +349,13 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
 }
 
-WorldMessageTarget& Enter13Target() {
+WorldMessageTarget& WorldEntryTarget() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
     return *g_adapter;
 }
 
-void UnwireEnter13() {
+void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
     SetEntryWorld(nullptr);

@@ -1,0 +1,26 @@
+// The wiring of the areas into one program: each function connects one area's hooks and
+// registrations to the areas it serves. One source file per area in this folder; the world
+// entry's options and test access are in WorldEntry.h.
+#pragma once
+#include "core/ExitState.h"
+
+namespace startup {
+
+// Lower-area services (Services.cpp): the data files' index-error exit (before anything reads a
+// data file), the font list and font manager (loader), the colour lookup tables of the sprite
+// blends (loader, once the display exists), and their release (shutdown).
+void WireCoreServices();
+void CreateTextServices();
+void FillDisplayColourTables();
+void FreeTextServices();
+
+// The character screens' hooks into sound and start-up (CharacterScreens.cpp).
+void WireCharacterScreens();
+
+// The game thread (GameThread.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
+void WireGameThread();
+
+// The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
+void WireRenderThread(ExitState::Hooks& exitHooks);
+
+}  // namespace startup
