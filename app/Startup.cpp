@@ -21,6 +21,9 @@
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
+#include "world/Tileset.h"
+#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 #include "core/InstanceLock.h"
 #include "core/LauncherHandoff.h"
 #include "core/Locks.h"
@@ -124,6 +127,11 @@ void ConstructProcessServices() {
     CharacterOptions::Instance();
     SaveGame::GetInstance();
     LocalizedTextTable::Instance();
+    // 9. The own character's data, the map view and the world objects.
+    VRKPlayer::Instance();
+    Tileset::Create();
+    VisualObjectList::Instance();
+    WireCatalogue();
     InstallExitHooks();
 }
 
@@ -145,6 +153,7 @@ void InstallExitHooks() {
     h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {
+        Tileset::Instance().ReleaseSurfaces();
         FreeLoaderResources();
         if (!g_privateFontPath.empty())
             qyx::platform::PortableRemoveFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);

@@ -90,6 +90,18 @@ ObjectValueMessage DecodeObjectValue(VRKPacket& p) {
 
 // ---- Text ----
 
+std::string LiteralText(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 4);
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '[' && i + 1 < text.size() &&
+            (text[i + 1] == ':' || (text[i + 1] == '/' && i + 2 < text.size() && text[i + 2] == ']')))
+            out += ' ';
+    }
+    return out;
+}
+
 MixedText ChatLogLine(const std::string& name, const std::string& text) {
     return {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
 }
@@ -184,19 +196,20 @@ void HandleChatLine(VRKPacket& packet) {
     if (!t->ShowMonsterMessages() && (m.monsterSpeech || t->IsMonster(m.speakerId))) return;
     if (m.text.empty() || m.name.empty()) return;
 
-    // Speech is player text: it goes on as typed, and everything that shows it draws it literally.
-    const std::string& text = m.text;
+    // The chat log draws the text as typed (literal pieces); the talk text over the speaker is
+    // drawn by routines that read colour tags, so there its tags are broken up.
+    const std::string spoken = LiteralText(m.text);
     if (m.speakerId == t->OwnId()) {
-        t->OwnSays(text, worldmsg::kOwnSpeechColour, m.facing);
+        t->OwnSays(spoken, worldmsg::kOwnSpeechColour, m.facing);
         if (t->LogUser())
-            t->AddChatLog("", OwnSpeechLogLine(t->LocalizedText(worldmsg::kTextOwnSpeech), text),
+            t->AddChatLog("", OwnSpeechLogLine(t->LocalizedText(worldmsg::kTextOwnSpeech), m.text),
                           worldmsg::kOwnLogColour, false);
         return;
     }
     if (t->IsIgnored(m.name)) return;
 
     std::string replacement;
-    t->ObjectSays(m.speakerId, text, worldmsg::kChatColour, m.facing, replacement, m.monsterSpeech);
+    t->ObjectSays(m.speakerId, spoken, worldmsg::kChatColour, m.facing, replacement, m.monsterSpeech);
 
     bool log = m.speakerId == t->TalkTarget() || m.forceLog != 0;
     uint32_t mouse = t->MouseTarget();

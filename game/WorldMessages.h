@@ -96,6 +96,9 @@ MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
 ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
 ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
 
+// Player text for routines that read colour tags: the tags inside it are broken up so that they
+// show as typed instead of changing colours ("[:" becomes "[ :", "[/]" becomes "[ /]").
+std::string LiteralText(const std::string& text);
 // The chat-log line of a spoken line: "{name}\":\" " and the text, the name grey and the colon
 // white through the line's own braces and quotes; the name and the text are literal pieces, drawn
 // exactly as typed (their tags, quotes and braces change no colour).

@@ -290,8 +290,8 @@ TEST_F(WorldMessagesTest, LogLineFormatReplacementAndLiteralTags) {
     target.replacement.clear();
 }
 
-// Names and speech are player text: they reach the speech line and the log as typed, as literal
-// pieces between the line's own tagged braces and quotes.
+// Names and speech are player text: they reach the log as typed, as literal pieces between the
+// line's own tagged braces and quotes; the talk text over the speaker has its tags broken up.
 TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
     const std::pair<std::string, std::string> cases[] = {
         {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
@@ -301,14 +301,15 @@ TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
     for (const auto& [name, text] : cases) {
         VRKPacket p = ChatPacket(5, name, text);
         HandleChatLine(p);
-        EXPECT_EQ(target.said.back().text, text);
+        EXPECT_EQ(target.said.back().text, LiteralText(text));
         const MixedText expected = {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
         EXPECT_EQ(target.logs.back().pieces, expected) << name;
         EXPECT_EQ(target.logs.back().sender, name);
     }
     VRKPacket own = ChatPacket(1000, "Me", "[:red:]mine");
     HandleChatLine(own);
-    EXPECT_EQ(target.said.back().text, "[:red:]mine");
+    EXPECT_EQ(target.said.back().text, "[ :red:]mine");
+    EXPECT_EQ(LiteralText("a[b[/c[/]"), "a[b[/c[ /]");
     const MixedText ownLine = {{"<529>", false}, {"[:red:]mine", true}};
     EXPECT_EQ(target.logs.back().pieces, ownLine);
 }
