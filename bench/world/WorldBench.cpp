@@ -27,7 +27,7 @@ void Setup() {
         hooks.send = [](const VRKPacket&) {};
         SetGameFlowHooks(hooks);
         startup::WorldEntryOptions o;
-        o.chatLine = [](const std::string&, const std::string&, uint32_t, bool) {};
+        o.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
         o.iconFor = [](uint16_t) -> const void* { return nullptr; };
         o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
