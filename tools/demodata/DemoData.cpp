@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "sprites/SpriteFileSettings.h"
+#include "tools/demodata/FontFamily.h"
 
 namespace demodata {
 
@@ -116,6 +119,58 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
+    rmdir(staging.c_str());
+    return result;
+}
+
+Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont) {
+    Result result;
+    const std::string folder = installFolder + "/Fonts";
+    if (!MakeFolder(installFolder) || !MakeFolder(folder)) {
+        result.ok = false;
+        result.errors.push_back("could not make the folder " + folder + ": " + std::strerror(errno));
+        return result;
+    }
+    if (NamesIn(folder).count(Lower(kTypefaceFile))) {
+        result.kept.push_back(kTypefaceFile);
+        return result;
+    }
+    constexpr std::streamoff kMaxFontBytes = 64 << 20;
+    std::ifstream in(sourceFont, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0 || size > kMaxFontBytes) {
+        result.ok = false;
+        result.errors.push_back("no typeface at " + sourceFont + " (Debian package fonts-dejavu-extra)");
+        return result;
+    }
+    std::vector<uint8_t> font(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(font.data()), size)) {
+        result.ok = false;
+        result.errors.push_back("could not read " + sourceFont);
+        return result;
+    }
+    std::string error;
+    const auto renamed = WithFamilyName(font, kTypefaceFamily, error);
+    if (!renamed) {
+        result.ok = false;
+        result.errors.push_back(sourceFont + ": " + error);
+        return result;
+    }
+    std::string pattern = folder + "/.demodata-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        result.ok = false;
+        result.errors.push_back("could not make a working folder in " + folder + ": " + std::strerror(errno));
+        return result;
+    }
+    const std::string staging = pattern;
+    if (spritewriter::WriteFile(staging + "/" + kTypefaceFile, *renamed)) {
+        Place(staging, folder, {kTypefaceFile}, result);
+    } else {
+        result.ok = false;
+        result.errors.push_back(std::string("could not write ") + kTypefaceFile + " into " + staging);
+    }
+    unlink((staging + "/" + kTypefaceFile).c_str());
     rmdir(staging.c_str());
     return result;
 }
