@@ -1,6 +1,7 @@
 #include "game/CharacterScreens.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -263,8 +264,10 @@ CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
     env.pollMouse = [] { mouse.Poll(); };
     env.quitting = [] { return g_boQuitApp.load(); };
     env.publishState = [](int8_t s) {
-        // Each change of screen is a trace line: scripts and tests follow the screens with it.
-        if (g_FrontEndState.exchange(s) != s) qyx::platform::TraceLog("front end: screen %d", int{s});
+        g_FrontEndState.store(s);
+        // Each screen shown is a trace line: scripts and tests follow the screens with it.
+        static std::atomic<int> traced{-1};
+        if (traced.exchange(s) != s) qyx::platform::TraceLog("front end: screen %d", int{s});
     };
     env.lockGameLogic = [] { LockGameLogic(); };
     env.unlockGameLogic = [] { UnlockGameLogic(); };
