@@ -241,13 +241,12 @@ int FinishRun() {
         std::fflush(nullptr);
         ::_exit(code);  // threads still run: no static destructors under their feet
     }
+    // Without a display the display object stays as it is (still reachable, never half released).
     const bool displayUsable = !qyx::platform::IsDisplayLost();
-    if (IDirectXDraw* display = GetDirectXDraw()) {
+    if (IDirectXDraw* display = GetDirectXDraw(); display && displayUsable) {
         SetDirectXDraw(nullptr);
-        if (displayUsable) {
-            display->Release();
-            delete display;
-        }
+        display->Release();
+        delete display;
     }
     const int exitCode = ExitState::Instance().GetExitCode();
     Trace("---- WinMain end, exit code %d", exitCode);
