@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 
 #include "sprites/SpriteFileSettings.h"
@@ -65,25 +66,33 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
     }
     for (const std::string& n : placed) result.written.push_back(n);
 }
+
+bool Failed(Result& result, const std::string& error) {
+    result.ok = false;
+    result.errors.push_back(error);
+    return false;
+}
+
+// Makes "<installFolder>/<name>" and a private working folder inside it, where everything is
+// written first and then linked into place, so that a file that appears meanwhile is never replaced
+// and a failed write never leaves half a file. False (the error recorded) when either cannot be made.
+bool MakeFolderAndStaging(const std::string& installFolder, const std::string& folder, std::string& staging,
+                          Result& result) {
+    if (!MakeFolder(installFolder) || !MakeFolder(folder))
+        return Failed(result, "could not make the folder " + folder + ": " + std::strerror(errno));
+    std::string pattern = folder + "/.demodata-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return Failed(result, "could not make a working folder in " + folder + ": " + std::strerror(errno));
+    staging = pattern;
+    return true;
+}
 }  // namespace
 
 Result WriteDemoData(const std::string& installFolder) {
     Result result;
     const std::string folder = installFolder + "/Game Files";
-    if (!MakeFolder(installFolder) || !MakeFolder(folder)) {
-        result.ok = false;
-        result.errors.push_back("could not make the folder " + folder + ": " + std::strerror(errno));
-        return result;
-    }
-    // Everything is written into a private folder first and linked into place, so a file that
-    // appears meanwhile is never replaced and a failed write never leaves half a file.
-    std::string pattern = folder + "/.demodata-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        result.ok = false;
-        result.errors.push_back("could not make a working folder in " + folder + ": " + std::strerror(errno));
-        return result;
-    }
-    const std::string staging = pattern;
+    std::string staging;
+    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
     const std::set<std::string> present = NamesIn(folder);
     const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
 
@@ -126,11 +135,6 @@ Result WriteDemoData(const std::string& installFolder) {
 Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont) {
     Result result;
     const std::string folder = installFolder + "/Fonts";
-    if (!MakeFolder(installFolder) || !MakeFolder(folder)) {
-        result.ok = false;
-        result.errors.push_back("could not make the folder " + folder + ": " + std::strerror(errno));
-        return result;
-    }
     if (NamesIn(folder).count(Lower(kTypefaceFile))) {
         result.kept.push_back(kTypefaceFile);
         return result;
@@ -139,37 +143,23 @@ Result WriteDemoTypeface(const std::string& installFolder, const std::string& so
     std::ifstream in(sourceFont, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size <= 0 || size > kMaxFontBytes) {
-        result.ok = false;
-        result.errors.push_back("no typeface at " + sourceFont + " (Debian package fonts-dejavu-extra)");
+        Failed(result, "no typeface at " + sourceFont + " (Debian package fonts-dejavu-extra)");
         return result;
     }
     std::vector<uint8_t> font(static_cast<size_t>(size));
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(font.data()), size)) {
-        result.ok = false;
-        result.errors.push_back("could not read " + sourceFont);
-        return result;
-    }
     std::string error;
-    const auto renamed = WithFamilyName(font, kTypefaceFamily, error);
-    if (!renamed) {
-        result.ok = false;
-        result.errors.push_back(sourceFont + ": " + error);
-        return result;
-    }
-    std::string pattern = folder + "/.demodata-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        result.ok = false;
-        result.errors.push_back("could not make a working folder in " + folder + ": " + std::strerror(errno));
-        return result;
-    }
-    const std::string staging = pattern;
-    if (spritewriter::WriteFile(staging + "/" + kTypefaceFile, *renamed)) {
+    std::optional<std::vector<uint8_t>> renamed;
+    if (!in.read(reinterpret_cast<char*>(font.data()), size))
+        Failed(result, "could not read " + sourceFont);
+    else if (!(renamed = WithFamilyName(font, kTypefaceFamily, error)))
+        Failed(result, sourceFont + ": " + error);
+    std::string staging;
+    if (!renamed || !MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+    if (spritewriter::WriteFile(staging + "/" + kTypefaceFile, *renamed))
         Place(staging, folder, {kTypefaceFile}, result);
-    } else {
-        result.ok = false;
-        result.errors.push_back(std::string("could not write ") + kTypefaceFile + " into " + staging);
-    }
+    else
+        Failed(result, std::string("could not write ") + kTypefaceFile + " into " + staging);
     unlink((staging + "/" + kTypefaceFile).c_str());
     rmdir(staging.c_str());
     return result;
