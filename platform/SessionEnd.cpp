@@ -24,13 +24,24 @@ std::atomic<bool> g_handling{false};
 
 extern "C" void OnExitSignal(int signal) { g_exitSignal.store(signal, std::memory_order_relaxed); }
 
+// Xlib's XIOErrorExitHandler (libX11 1.7 and later): returning from it lets the failed call
+// return an error instead of ending the process.
+using IoErrorExitHandler = void (*)(void* display, void* data);
+using SetIoErrorExitHandler = void (*)(void* display, IoErrorExitHandler handler, void* data);
+std::atomic<SetIoErrorExitHandler> g_setExitHandler{nullptr};
+extern "C" void GoOnAfterDisplayIoError(void*, void*) {}
+
 // Xlib's XIOErrorHandler: int (*)(Display*).
-extern "C" int OnDisplayIoError(void*) {
+extern "C" int OnDisplayIoError(void* display) {
     g_lost.store(true);
     if (g_handling.exchange(true)) {
-        // Another thread runs the exit: this one waits for the process to end.
+        // Another call on the broken connection while the exit runs (the shutdown's own steps, other
+        // threads): it fails and the caller goes on, where the X library allows it; else it waits
+        // for the process to end.
+        if (g_setExitHandler.load()) return 0;
         for (;;) ::pause();
     }
+    if (SetIoErrorExitHandler set = g_setExitHandler.load()) set(display, GoOnAfterDisplayIoError, nullptr);
     TraceLog("display: the connection to the display is broken, leaving as on a close of the window");
     if (DisplayLostHandler handler = g_displayLost.load()) handler();
     ::_exit(0);
@@ -69,6 +80,7 @@ bool InstallDisplayLostHandler(DisplayLostHandler handler) {
         return false;
     }
     g_displayLost.store(handler);
+    g_setExitHandler.store(reinterpret_cast<SetIoErrorExitHandler>(::dlsym(x11, "XSetIOErrorExitHandler")));
     set(OnDisplayIoError);
     // The library stays loaded for the handler: the reference from RTLD_NOLOAD is kept.
     return true;

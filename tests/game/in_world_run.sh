@@ -128,15 +128,35 @@ X=0 Y=0 WIDTH=0 HEIGHT=0
 . "$ROOT/geometry"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
   fail "the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the 1280x1024 screen"
-if [ "$MODE" = character-list ]; then
-  # The message page and the menu: Enter until the character list is up.
-  for _ in $(seq 1 15); do
-    [ "$(screen_now)" = 10 ] && break
+# Enter on the client's window (given the focus first) until the test in the other arguments
+# passes; each screen is waited for in the trace log before its press.
+on_screen() { [ "$(screen_now)" = "$1" ]; }
+press_until() {  # <what comes> <test...>
+  local what=$1
+  shift
+  for _ in $(seq 1 6); do
+    "$@" && return 0
     kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
+    local w
+    w=$(window_id)
+    [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
     xdotool key --window "$(window_id)" Return 2>/dev/null
-    wait_for 2 bash -c '[ "$(sed -n "s/.*front end: screen \([0-9]*\).*/\1/p" "$0" | tail -n1)" = 10 ]' \
-      "$ROOT/install/QYX_SDL3_trace.txt"
+    wait_for 5 "$@" && return 0
   done
+  fail "$what did not come (screen $(screen_now))"
+}
+pass_to_character_list() {
+  wait_for 120 bash -c '[ -n "$(sed -n "s/.*front end: screen \([0-9]*\).*/\1/p" "$0" | tail -n1)" ]' \
+    "$ROOT/install/QYX_SDL3_trace.txt" || fail "the character screens did not come"
+  if on_screen 15; then
+    press_until "the menu" on_screen 5
+    press_until "the character list" on_screen 10
+  fi
+  wait_for 20 on_screen 10 || fail "the character list did not come (screen $(screen_now))"
+}
+
+if [ "$MODE" = character-list ]; then
+  pass_to_character_list
   [ "$(screen_now)" = 10 ] || fail "the character list did not come (screen $(screen_now))"
   server_saw 26 || fail "the client never asked for the character list (request 26)"
   sleep "$CHARACTER_LIST_SECONDS"
@@ -153,13 +173,9 @@ if [ "$MODE" = character-list ]; then
   exit 0
 fi
 
-# The message page, the menu, then the first character: Enter until the enter-game request comes.
-for _ in $(seq 1 15); do
-  server_saw 13 && break
-  kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
-  xdotool key --window "$(window_id)" Return 2>/dev/null
-  wait_for 2 server_saw 13
-done
+# The message page, the menu, then the first character.
+pass_to_character_list
+press_until "the world" server_saw 13
 server_saw 26 || fail "the client never asked for the character list (request 26)"
 server_saw 13 || fail "no character was chosen (request 13 never came)"
 wait_for 30 server_saw 60 || fail "the client did not finish entering the world (request 60)"
