@@ -81,18 +81,16 @@ wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the te
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
 HANDOFF=$(MORVANE_HANDOFF_PASSWORD=demo "$HANDOFF_TOOL" --host 127.0.0.1 --port "$PORT" --account demo)
 
-# A display of our own.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$ROOT/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  if wait_for 10 test -e "/tmp/.X11-unix/X$n"; then
-    export DISPLAY=":$n"
-    break
-  fi
+# A display of our own: Xvfb picks a free number itself and writes it when it is ready (tests
+# running side by side never share one, so killing this one touches no other test).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
+  export DISPLAY=":$(head -n1 "$ROOT/display")"
+else
   kill "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
-done
+fi
 [ -n "$XVFB_PID" ] || fail "no Xvfb display could be started"
 
 (
@@ -128,30 +126,30 @@ X=0 Y=0 WIDTH=0 HEIGHT=0
 . "$ROOT/geometry"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
   fail "the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the 1280x1024 screen"
-# Enter on the client's window (given the focus first) until the test in the other arguments
-# passes; each screen is waited for in the trace log before its press.
+# Enter on the client's window (given the focus first) while it shows screen <from>, until the
+# test in the other arguments passes; a press is sent again only while the screen has not moved.
 on_screen() { [ "$(screen_now)" = "$1" ]; }
-press_until() {  # <what comes> <test...>
-  local what=$1
-  shift
+left_screen() { [ -n "$(screen_now)" ] && [ "$(screen_now)" != "$1" ]; }
+press_until() {  # <from> <what comes> <test...>
+  local from=$1 what=$2 w
+  shift 2
   for _ in $(seq 1 6); do
     "$@" && return 0
     kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
-    local w
-    w=$(window_id)
-    [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
-    xdotool key --window "$(window_id)" Return 2>/dev/null
-    wait_for 5 "$@" && return 0
+    if on_screen "$from"; then
+      w=$(window_id)
+      [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
+      xdotool key --window "$(window_id)" Return 2>/dev/null
+    fi
+    wait_for 8 "$@" && return 0
   done
   fail "$what did not come (screen $(screen_now))"
 }
 pass_to_character_list() {
   wait_for 120 bash -c '[ -n "$(sed -n "s/.*front end: screen \([0-9]*\).*/\1/p" "$0" | tail -n1)" ]' \
     "$ROOT/install/QYX_SDL3_trace.txt" || fail "the character screens did not come"
-  if on_screen 15; then
-    press_until "the menu" on_screen 5
-    press_until "the character list" on_screen 10
-  fi
+  on_screen 15 && press_until 15 "the menu" left_screen 15
+  on_screen 5 && press_until 5 "the character list" left_screen 5
   wait_for 20 on_screen 10 || fail "the character list did not come (screen $(screen_now))"
 }
 
@@ -175,7 +173,7 @@ fi
 
 # The message page, the menu, then the first character.
 pass_to_character_list
-press_until "the world" server_saw 13
+press_until 10 "the world" server_saw 13
 server_saw 26 || fail "the client never asked for the character list (request 26)"
 server_saw 13 || fail "no character was chosen (request 13 never came)"
 wait_for 30 server_saw 60 || fail "the client did not finish entering the world (request 60)"
