@@ -98,6 +98,10 @@ fi
   export HOME="$ROOT/home"
   unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
   export SDL_AUDIO_DRIVER=dummy
+  # In the sanitizer build: no leak report at exit. The window system's libraries, unloaded by
+  # then, leave allocations no suppression can name, and the exit code is what is checked here;
+  # leaks are the unit tests' business.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
   exec ./morvane "$HANDOFF"
 ) &
 CLIENT_PID=$!
