@@ -23,6 +23,9 @@
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
+#include "world/Tileset.h"
+#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 #include "core/InstanceLock.h"
 #include "core/LauncherHandoff.h"
 #include "core/Locks.h"
@@ -129,6 +132,11 @@ void ConstructProcessServices() {
     CharacterOptions::Instance();
     SaveGame::GetInstance();
     LocalizedTextTable::Instance();
+    // 9. The own character's data, the map view and the world objects.
+    VRKPlayer::Instance();
+    Tileset::Create();
+    VisualObjectList::Instance();
+    WireCatalogue();
     InstallExitHooks();
 }
 
@@ -150,6 +158,7 @@ void InstallExitHooks() {
     h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {
+        Tileset::Instance().ReleaseSurfaces();
         FreeLoaderResources();
         if (!g_privateFontPath.empty())
             qyx::platform::PortableRemoveFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);

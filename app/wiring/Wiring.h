@@ -14,6 +14,10 @@ void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
 
+// The catalogue set-up run by the SecondInitObject thread (Catalogue.cpp).
+void WireCatalogue();
+void UnwireCatalogue();
+
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
 

@@ -21,11 +21,14 @@
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/NpcDialogBox.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "world/NTime.h"
+#include "world/TalkPartner.h"
 #include "world/Tileset.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace startup {
@@ -34,17 +37,6 @@ namespace {
 constexpr int kTextBadPlacement = 98;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
-
-class ObjectsSection {
-public:
-    explicit ObjectsSection(VisualObjectList& o) : o_(o) { o_.Lock(); }
-    ~ObjectsSection() { o_.Unlock(); }
-    ObjectsSection(const ObjectsSection&) = delete;
-    ObjectsSection& operator=(const ObjectsSection&) = delete;
-
-private:
-    VisualObjectList& o_;
-};
 
 // The map view and the world objects as the game flow sees them.
 class WorldAdapter final : public PlacementWorld, public EntryWorld, public WorldMessageTarget, public WalkWorld {
@@ -71,6 +63,10 @@ public:
         p.x = static_cast<int16_t>(x);
         p.y = static_cast<int16_t>(y);
         p.world = world;
+        VRKPlayer& player = VRKPlayer::Instance();
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        VRKPlayer::Set(player.m_world, world);
     }
     void RemoveAllObjects() override { objects_.RemoveAll(); }
     void ResetScroll() override {
@@ -115,6 +111,7 @@ public:
     // ---- EntryWorld ----
     void UpdateOwnSkin() override {
         objects_.SetOwnId(GetPlayer().ownId.load());
+        VRKPlayer::Set(VRKPlayer::Instance().m_id, GetPlayer().ownId.load());
         objects_.UpdateOwnSkin(true);
     }
     void JumpTo(int32_t x, int32_t y, uint16_t world) override {
@@ -124,9 +121,8 @@ public:
         objects_.SetCentre(x, y);
     }
     void SetOwnPlaced(uint8_t facing) override {
-        VRKObject& own = objects_.GetOwnObject();
-        own.facing = facing;
-        own.state = 1;
+        objects_.GetOwnObject()->m_direction = facing;
+        VRKPlayer::Set(VRKPlayer::Instance().m_placed, 1);
     }
     void LoadLights() override { objects_.LoadLights(); }
     void UpdateLightLevel() override { objects_.UpdateLightLevel(1, 100); }
@@ -145,26 +141,26 @@ public:
         return o->text ? o->text(id) : LocalizedTextTable::Get(id);
     }
     uint32_t FindIdOfType(uint16_t type) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.FindIdOfType(type);
     }
     bool IsMonster(uint32_t id) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.IsMonster(id);
     }
     bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
     uint32_t TalkTarget() const override { return GetTalkTarget().id.load(); }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
-        ObjectsSection s(objects_);
-        VRKObject& own = objects_.GetOwnObject();
+        ObjectsHold s(objects_);
+        VRKObject& own = *objects_.GetOwnObject();
+        own.m_speechTime = TimeGetTime();
         own.Say(text, colour);
-        own.lastSpeechTime = TimeGetTime();
-        if (facing != 0) own.facing = facing;
+        if (facing != 0) own.m_direction = facing;
     }
     void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
     }
     void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) override {
@@ -177,33 +173,33 @@ public:
     }
     void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.GetObjectPos(dx, dy, id);
     }
     void SetHealthPercent(uint32_t id, uint8_t percent) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetHealthPercent(id, percent);
     }
     uint8_t TurnToward(uint32_t from, uint32_t to) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.GetDirection(from, to, true);
     }
     void SetOwnFacing(uint8_t facing) override {
-        ObjectsSection s(objects_);
-        objects_.GetOwnObject().facing = facing;
+        ObjectsHold s(objects_);
+        objects_.GetOwnObject()->m_direction = facing;
         GetTargetFollowState().ownFacing = facing;
     }
     void ResetOwnAttackState() override {
-        ObjectsSection s(objects_);
-        VRKObject& own = objects_.GetOwnObject();
-        own.attacking = 1;
-        own.attackStep = 0;
-        own.attackFrame = 0;
-        own.attackCount = std::min<uint8_t>(own.attackCount, 3);
+        ObjectsHold s(objects_);
+        VRKObject& own = *objects_.GetOwnObject();
+        own.m_attacking = 1;
+        own.m_attackTick = 0;
+        own.m_attackFrame = 0;
+        own.m_attackDelay = std::min<uint8_t>(own.m_attackDelay, 3);
     }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
                     int32_t ty) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         ObjectSpawn spawn;
         spawn.id = static_cast<uint32_t>(id);
         spawn.type = objtype::kMissile;
@@ -216,20 +212,20 @@ public:
         objects_.MoveObject(spawn.id, tx, ty);
     }
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.PlayAttackSounds(target, healthPercent);
     }
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.QueueAttack(attacker, target, healthPercent, facing);
     }
     int32_t TakeLocalObjectId() override { return objects_.TakeLocalObjectId(); }
     void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetObjectLight(id, light, kind, a, b, c, true);
     }
     void SetObjectValue(uint32_t id, uint16_t value) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
     }
 
@@ -238,7 +234,7 @@ public:
     bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
     void CompleteMove(uint8_t ownFacing) override {
         const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
-        objects_.GetOwnObject().facing = ownFacing;
+        objects_.GetOwnObject()->m_direction = ownFacing;
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
     }
@@ -262,7 +258,8 @@ private:
     }
     void ApplyView() {
         const Global& g = Global::GetInstance();
-        objects_.SetViewRange(std::max<int32_t>(g.GetHalfViewCellsX(), 1), std::max<int32_t>(g.GetHalfViewCellsY(), 1));
+        objects_.SetViewRange(static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsX() + 1, 1, 255)),
+                              static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsY() + 1, 1, 255)));
     }
 
     Tileset& tiles_;
@@ -293,8 +290,10 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetWalkWorld(g_adapter);
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
-    if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld("Game Files/world0"))
+    if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
+    SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -309,7 +308,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     screens.setOwnObjectType = [](int16_t type) {
         VisualObjectList& objects = VisualObjectList::Instance();
         objects.Lock();
-        objects.GetOwnObject().type = static_cast<uint16_t>(type);
+        objects.GetOwnObject()->m_type = static_cast<uint16_t>(type);
         objects.Unlock();
     };
     SetCharacterScreenHooks(std::move(screens));
@@ -325,7 +324,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     hooks.updateObjects = [ticks] {
         if (!ticks->IsTickDue()) return;
         VisualObjectList& objects = VisualObjectList::Instance();
-        ObjectsSection s(objects);
+        ObjectsHold s(objects);
         objects.UpdateObjects(true);
     };
     hooks.lockObjects = [] { VisualObjectList::Instance().Lock(); };
@@ -344,7 +343,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
     hooks.resetObjects = [] {
         VisualObjectList& objects = VisualObjectList::Instance();
-        ObjectsSection s(objects);
+        ObjectsHold s(objects);
         objects.Reset();
     };
 }
@@ -358,6 +357,8 @@ WorldMessageTarget& WorldEntryTarget() {
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
+    SetTalkPartnerSource(nullptr);
+    SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);
