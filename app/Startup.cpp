@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <cstdlib>
+#include <thread>
 
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -39,6 +41,7 @@
 #include "platform/PathResolve.h"
 #include "platform/Platform.h"
 #include "platform/PortableText.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 
 extern const char __executable_start;  // the linker's start of the program image
@@ -56,6 +59,7 @@ constexpr const char* kWindowTitleSuffix = " - 64bits";
 #endif
 
 std::string g_privateFontPath;
+std::thread::id g_windowThread;
 
 std::string ExecutablePath() {
     char path[4096];
@@ -237,6 +241,57 @@ void ApplyWindowMode(bool toggle, bool oversize) {
 
 namespace {
 
+// After the loop: waits for the shutdown thread, releases the display (unless the connection to it
+// is gone: nothing may touch it then) and answers the exit code.
+int FinishRun() {
+    const int code = ExitState::Instance().WaitForShutdown();
+    if (code != 0) {
+        std::fflush(nullptr);
+        ::_exit(code);  // threads still run: no static destructors under their feet
+    }
+    // A drawing thread that never reported done may still draw into the surfaces, fonts and
+    // sprites, and present through the platform: none of them is freed, and the process ends here
+    // without running the static destructors under its feet.
+    if (!ExitState::Instance().MayFreeWhatThreadsUse(ExitState::kDrawingThreads)) {
+        const int exitCode = ExitState::Instance().GetExitCode();
+        Trace("exit: display, platform and static objects left to the process's end, a drawing thread may still use them");
+        Trace("---- WinMain end, exit code %d", exitCode);
+        std::fflush(nullptr);
+        ::_exit(exitCode);
+    }
+    // Without a display the display object stays as it is (still reachable, never half released).
+    const bool displayUsable = !qyx::platform::IsDisplayLost();
+    if (IDirectXDraw* display = GetDirectXDraw(); display && displayUsable) {
+        SetDirectXDraw(nullptr);
+        display->Release();
+        delete display;
+    }
+    const int exitCode = ExitState::Instance().GetExitCode();
+    Trace("---- WinMain end, exit code %d", exitCode);
+    AppWindow& app = GetAppWindow();
+    if (displayUsable) {
+        qyx::platform::StopPlatform();
+        if (app.window) SDL_DestroyWindow(app.window);
+        SDL_Quit();
+    }
+    app.window = nullptr;
+    InstanceLocks::Instance().Close();
+    return exitCode;
+}
+
+// The connection to the display broke (the X server exited, the window was killed from outside).
+// Runs on the thread whose call found it broken, and never returns: the program leaves as on a
+// close of the window. On the window thread the run ends here; on another thread the window
+// thread, which leaves its loop on the quit flag, ends it, and this thread waits (bounded).
+void LeaveAfterDisplayLoss() {
+    CloseWindowFromOutside("the display is gone");
+    if (std::this_thread::get_id() == g_windowThread) std::exit(FinishRun());
+    for (int i = 0; i < 600; ++i) ::usleep(100 * 1000);
+    Trace("display gone: the window thread did not finish the run, exit forced");
+    std::fflush(nullptr);
+    ::_exit(ExitState::Instance().GetExitCode());
+}
+
 bool IsGameDataMissing() {
     return qyx::platform::ResolvePathIgnoringCase(UserSettings::Instance().GetInstallFilePath(kGameDataProbe)).empty();
 }
@@ -287,10 +342,13 @@ int RunMorvane(int argc, char** argv) {
         return code;
     }
 
-    // 3. Crash handler: the report goes to the user's Logs folder.
+    // 3. Crash handler: the report goes to the user's Logs folder. Termination signals ask for the
+    // normal exit.
     UserSettings& settings = UserSettings::Instance();
     qyx::platform::InstallCrashHandler(settings.GetLogPath(""), buildLine);
     Trace("crash handler installed");
+    if (!qyx::platform::InstallExitSignalHandlers()) Trace("exit signals: handlers not installed");
+    g_windowThread = std::this_thread::get_id();
     InstanceLocks::Instance().Open(settings.GetUserFolder());
 
     // 4. First start: the installer belongs to the launcher, which is not part of this build.
@@ -317,6 +375,7 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
     Trace("window: \"%s\" created", title.c_str());
+    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss)) Trace("window: display loss handled");
     SDL_StartTextInput(app.window);
 
     // 6. Launcher hand-off.
@@ -333,34 +392,7 @@ int RunMorvane(int argc, char** argv) {
 
     // 9. The message loop until the exit request, then the wait for the shutdown thread.
     RunMessageLoop();
-    const int code = ExitState::Instance().WaitForShutdown();
-    if (code != 0) {
-        std::fflush(nullptr);
-        ::_exit(code);  // threads still run: no static destructors under their feet
-    }
-    // A drawing thread that never reported done may still draw into the surfaces, fonts and
-    // sprites, and present through the platform: none of them is freed, and the process ends here
-    // without running the static destructors under its feet.
-    if (!ExitState::Instance().MayFreeWhatThreadsUse(ExitState::kDrawingThreads)) {
-        const int exitCode = ExitState::Instance().GetExitCode();
-        Trace("exit: display, platform and static objects left to the process's end, a drawing thread may still use them");
-        Trace("---- WinMain end, exit code %d", exitCode);
-        std::fflush(nullptr);
-        ::_exit(exitCode);
-    }
-    if (IDirectXDraw* display = GetDirectXDraw()) {
-        SetDirectXDraw(nullptr);
-        display->Release();
-        delete display;
-    }
-    const int exitCode = ExitState::Instance().GetExitCode();
-    Trace("---- WinMain end, exit code %d", exitCode);
-    qyx::platform::StopPlatform();
-    if (app.window) SDL_DestroyWindow(app.window);
-    app.window = nullptr;
-    SDL_Quit();
-    InstanceLocks::Instance().Close();
-    return exitCode;
+    return FinishRun();
 }
 
 bool InitializeVRKData2() {

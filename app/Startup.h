@@ -43,6 +43,9 @@ bool InitializeVRKData2();
 void RunMessageLoop();
 // One event of the window thread (the window procedure).
 void WindowProc(const SDL_Event& event);
+// A close of the window asked for from outside the window (a termination signal, the display
+// gone): the same exit as the window's close button, with a logout when in game. Any thread.
+void CloseWindowFromOutside(const char* why);
 
 // The loader thread and its resource loader; joined by the shutdown.
 void StartLoaderThread();

@@ -3,6 +3,7 @@
 #include <SDL3/SDL.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "Interface/V3_ChatLogDlg.h"
@@ -21,6 +22,7 @@
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
+#include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 #include "ui/RootBoxUI.h"
 
@@ -200,12 +202,25 @@ void WindowProc(const SDL_Event& event) {
     }
 }
 
+void CloseWindowFromOutside(const char* why) {
+    if (g_boQuitApp.load()) return;
+    Trace("window: %s, closing", why);
+    OnWindowClose(0);
+}
+
 void RunMessageLoop() {
     // A present on this thread pumps SDL's queue; the events it takes out come back here, so a
     // close or exit message posted meanwhile is not lost.
     qyx::platform::SetPlatformEventListener([](const SDL_Event& pumped) { WindowProc(pumped); });
     SDL_Event event;
     while (!g_boQuitApp.load()) {
+        // A termination signal was recorded by its handler: leave as on a close of the window.
+        if (const int signal = qyx::platform::TakeExitSignal()) {
+            const char* name = sigabbrev_np(signal);
+            const std::string why = "signal SIG" + std::string(name ? name : "?");
+            CloseWindowFromOutside(why.c_str());
+            continue;
+        }
         if (!SDL_WaitEventTimeout(&event, 50)) continue;
         do {
             if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);

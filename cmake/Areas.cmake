@@ -13,6 +13,13 @@ function(morvane_area name)
   set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
 endfunction()
 
+# Tests never touch the real home: their user folder (settings, logs, saves, screenshots) and the
+# libraries' caches and configuration live under the build folder.
+set(MORVANE_TEST_USER_DIR ${PROJECT_BINARY_DIR}/user)
+file(MAKE_DIRECTORY ${MORVANE_TEST_USER_DIR}/data ${MORVANE_TEST_USER_DIR}/cache ${MORVANE_TEST_USER_DIR}/config)
+set(MORVANE_TEST_USER_ENV
+    "XDG_DATA_HOME=${MORVANE_TEST_USER_DIR}/data;XDG_CACHE_HOME=${MORVANE_TEST_USER_DIR}/cache;XDG_CONFIG_HOME=${MORVANE_TEST_USER_DIR}/config")
+
 # morvane_area_tests(<area>): tests/<area>/*.cpp form one GoogleTest program test_<area>.
 function(morvane_area_tests area)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -24,5 +31,5 @@ function(morvane_area_tests area)
   target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
 endfunction()

@@ -1,6 +1,7 @@
 #include "game/CharacterScreens.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -25,6 +26,8 @@
 #include "game/LoginState.h"
 #include "Network/Comm.h"
 #include "platform/Input.h"
+#include "platform/PortableText.h"
+#include "platform/TraceLog.h"
 #include "platform/WindowMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/RandomGenerator.h"
@@ -260,7 +263,12 @@ CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
     env.readMouse = [] { return mouse.Read(); };
     env.pollMouse = [] { mouse.Poll(); };
     env.quitting = [] { return g_boQuitApp.load(); };
-    env.publishState = [](int8_t s) { g_FrontEndState.store(s); };
+    env.publishState = [](int8_t s) {
+        g_FrontEndState.store(s);
+        // Each screen shown is a trace line: scripts and tests follow the screens with it.
+        static std::atomic<int> traced{-1};
+        if (traced.exchange(s) != s) qyx::platform::TraceLog("front end: screen %d", int{s});
+    };
     env.lockGameLogic = [] { LockGameLogic(); };
     env.unlockGameLogic = [] { UnlockGameLogic(); };
     env.messageOfTheDay = [] { return GetLogin().TakeMessageOfTheDay().value_or(std::string()); };
@@ -575,10 +583,14 @@ void CharacterScreens::DrawFrame() {
             machine_.SetScrollPosition(scroll);
             const WordWrap& page = state == kScreenIntroPage ? p.intro : state == kScreenMessagePage ? p.message : p.version;
             const int lh = p.LineHeight(kPageFont);
+            // The lines climb out of the box at its top: cut to the box, they never cover the border.
+            const PageBox box = TextPageBox(x, y, size.width, size.height);
+            if (p.dc) pt::PortableIntersectClipRect(p.dc, box.left, box.top, box.right, box.bottom);
             for (const PageLine& line : VisiblePageLines(scroll, y, size.height, lh, page.GetLineCount())) {
                 const std::string& t = page.GetLines()[line.index];
                 p.Draw(kPageFont, (W - p.Width(kPageFont, t)) / 2, line.y, kWhite, t);
             }
+            if (p.dc) pt::PortableRemoveClip(p.dc);
             title(state == kScreenMessagePage ? 687 : state == kScreenIntroPage ? 688 : 689, false);
             break;
         }

@@ -190,6 +190,11 @@ std::vector<PageLine> VisiblePageLines(int position, int panelTop, int panelHeig
     return out;
 }
 
+PageBox TextPageBox(int panelX, int panelY, int panelWidth, int panelHeight) {
+    return {panelX + kPageBorderX, panelY + kPageBorderY, panelX + std::max(panelWidth - kPageBorderX, kPageBorderX),
+            panelY + std::max(panelHeight - kPageBorderY, kPageBorderY)};
+}
+
 RowRange VisibleRows(int firstRow, int count) {
     RowRange r;
     r.first = std::max(firstRow, 0);

@@ -103,6 +103,15 @@ struct PageLine {
 std::vector<PageLine> VisiblePageLines(int position, int panelTop, int panelHeight, int lineHeight,
                                        uint32_t lineCount);
 
+// The box inside a text page's panel (the panel less its border) that the scrolled lines are cut
+// to, so that a line climbing out of it never covers the border or the title.
+struct PageBox {
+    int left, top, right, bottom;  // right and bottom excluded
+};
+inline constexpr int kPageBorderX = 20;
+inline constexpr int kPageBorderY = 24;
+PageBox TextPageBox(int panelX, int panelY, int panelWidth, int panelHeight);
+
 // The list: rows firstRow .. firstRow + 10 that exist.
 struct RowRange {
     int first = 0;

@@ -8,6 +8,7 @@
 #include "game/AccountCharacters.h"
 #include "game/Packet.h"
 #include "Network/Comm.h"
+#include "platform/TraceLog.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ void HandleEnterWorldMessage(VRKPacket&) {
     GetClientState().inGame = 1;
     flow.positionUpdate = false;
     flow.enterAckPending = false;
-    flow.enterWorldCount.fetch_add(1);
+    const uint32_t entries = flow.enterWorldCount.fetch_add(1) + 1;
+    qyx::platform::TraceLog("game: in the world (entry %u)", entries);
     if (g_hooks.enterWorld) g_hooks.enterWorld();
 }
 

@@ -32,6 +32,8 @@ struct DcTextState {
     int32_t pitch = 0;
     int32_t width = 0;
     int32_t height = 0;
+    bool hasClip = false;
+    RECT clip{0, 0, 0, 0};
 };
 
 // The emulated device context's own selections, as GDI keeps them.
@@ -141,7 +143,16 @@ DcTextState* FindState(HDC dc) {
 }
 
 void DrawInto(const DcTextState& s, PortableFont* font, const std::string& text, int32_t x, int32_t y,
-              const RECT* clip) {
+              const RECT* rect) {
+    // The rectangle of the call and the context's clip, both when both are there.
+    RECT both{0, 0, s.width, s.height};
+    const RECT* clip = nullptr;
+    for (const RECT* r : {rect, s.hasClip ? &s.clip : nullptr}) {
+        if (!r) continue;
+        both = {std::max(both.left, r->left), std::max(both.top, r->top), std::min(both.right, r->right),
+                std::min(both.bottom, r->bottom)};
+        clip = &both;
+    }
     uint16_t* pixels = s.pixels;
     int32_t width = s.width, height = s.height;
     if (clip) {
@@ -414,6 +425,29 @@ void RegisterSurfaceDC(HDC dc, uint16_t* pixels, int32_t pitch, int32_t width, i
     s.pitch = pitch;
     s.width = width;
     s.height = height;
+}
+
+int PortableIntersectClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    std::lock_guard<std::recursive_mutex> lock(T().mutex);
+    DcTextState* s = FindState(dc);
+    if (!s || !s->pixels) return 0;
+    const RECT r{left, top, right, bottom};
+    s->clip = s->hasClip ? RECT{std::max(s->clip.left, r.left), std::max(s->clip.top, r.top),
+                                std::min(s->clip.right, r.right), std::min(s->clip.bottom, r.bottom)}
+                         : r;
+    s->hasClip = true;
+    const bool empty = s->clip.left >= s->clip.right || s->clip.top >= s->clip.bottom ||
+                       s->clip.right <= 0 || s->clip.bottom <= 0 || s->clip.left >= s->width ||
+                       s->clip.top >= s->height;
+    return empty ? NULLREGION : SIMPLEREGION;
+}
+
+int PortableRemoveClip(HDC dc) {
+    std::lock_guard<std::recursive_mutex> lock(T().mutex);
+    DcTextState* s = FindState(dc);
+    if (!s) return 0;
+    s->hasClip = false;
+    return SIMPLEREGION;
 }
 
 void UnregisterSurfaceDC(HDC dc) {

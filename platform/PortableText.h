@@ -91,6 +91,15 @@ BOOL PortableTextOut(HDC dc, int32_t x, int32_t y, const char* text, int32_t cou
 int PortableDrawText(HDC dc, const char* text, int32_t count, RECT* rect, uint32_t format);
 BOOL PortableGetTextExtentPoint32(HDC dc, const char* text, int32_t count, SIZE* size);
 
+// The context's clip rectangle, as GDI's IntersectClipRect keeps it (one rectangle): text drawn
+// into the context afterwards is cut to it. Answers NULLREGION (empty), SIMPLEREGION or ERROR
+// (no surface). PortableRemoveClip (GDI's SelectClipRgn with no region) drops it; a new surface
+// registration starts without one.
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+int PortableIntersectClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+int PortableRemoveClip(HDC dc);
+
 void RegisterSurfaceDC(HDC dc, uint16_t* pixels, int32_t pitch, int32_t width, int32_t height);
 void UnregisterSurfaceDC(HDC dc);
 

@@ -3,10 +3,21 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
+# Runs the setup script, its lines going to standard error as they come (through the descriptor
+# itself: reopening /dev/stderr would truncate a log file it is redirected to), and answers the
+# prefix from its last line.
 deps_prefix() {
   local out
-  out=$("$ROOT/scripts/setup" | tee /dev/stderr | tail -n1)
+  out=$("$ROOT/scripts/setup" | { last=""; while IFS= read -r line; do printf '%s\n' "$line" >&2; last=$line; done
+                                  printf '%s\n' "$last"; })
   case "$out" in DEPS_PREFIX=*) echo "${out#DEPS_PREFIX=}" ;; *) echo "setup failed" >&2; return 1 ;; esac
+}
+
+# The user folder of runs and tests: never the real home's. Settings, logs, saves and screenshots
+# go to "$XDG_DATA_HOME/Quillmont"; caches and configuration of libraries stay under build/ too.
+use_own_user_folder() {  # <folder>
+  export XDG_DATA_HOME="$1/data" XDG_CACHE_HOME="$1/cache" XDG_CONFIG_HOME="$1/config"
+  mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 }
 
 # configure <build-dir> <cmake args...>

@@ -31,8 +31,14 @@ SpriteSpec Pattern(const std::string& name, uint16_t kind, uint16_t w, uint16_t 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    constexpr const char* kUsage = "usage: morvane_make_sprites <folder>\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+        if (argc == 2 && argv[1][0] == '-') fprintf(stderr, "morvane_make_sprites: unknown option \"%s\"\n", argv[1]);
+        fputs(kUsage, stderr);
         return 2;
     }
     const std::string folder = argv[1];

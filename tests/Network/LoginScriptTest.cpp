@@ -171,6 +171,93 @@ TEST(TestServerLoop, StopsWhenTheClientGoesQuietOrTheTimeIsUp) {
     EXPECT_TRUE(busy.sent.empty());
 }
 
+// Logs the harness's client in (login 14 then version 99) and forgets what the server sent.
+void LogIn(ServerHarness& h) {
+    const VRKPacket login = LoginRequest("demo", "demo");
+    h.Deliver(14, std::vector<uint8_t>(login.Data() + 2, login.Data() + login.Size()));
+    ASSERT_FALSE(h.server.Step(0).has_value());
+    h.sent.clear();
+}
+
+size_t KeepAlivesSent(const ServerHarness& h) {
+    size_t n = 0;
+    for (const auto& s : h.sent) n += s.id == 10 && s.payload.empty();
+    return n;
+}
+
+TEST(TestServerLoop, KeepsAQuietClientAliveBeforeTheWorld) {
+    TestServerOptions options;
+    options.idleLimitMs = 200 * 1000;
+    options.quietLimitMs = 4500;
+    options.keepAliveMs = 1500;
+    ServerHarness h(options);
+    LogIn(h);
+    // The client's keep-alive is answered at once.
+    h.Deliver(10);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(KeepAlivesSent(h), 1u);
+    // The client's answer to it comes back at once: not answered again (no endless echo).
+    h.clock.Advance(20);
+    h.Deliver(10);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(KeepAlivesSent(h), 1u);
+    // A character list left alone for 100 s: the server keeps sending, the client keeps answering,
+    // and neither side is ever silent past its limit.
+    for (int ms = 0; ms < 100000; ms += 250) {
+        h.clock.Advance(250);
+        const size_t before = KeepAlivesSent(h);
+        EXPECT_FALSE(h.server.Step(0).has_value()) << "at " << ms << " ms";
+        if (KeepAlivesSent(h) > before) h.Deliver(10);  // the client answers each one
+    }
+    EXPECT_GE(KeepAlivesSent(h), 100000u / 1500 - 2);
+    EXPECT_LE(KeepAlivesSent(h), 100000u / 1000 + 2);
+}
+
+TEST(TestServerLoop, AClientWhoseKeepAliveStopsIsGoneWithinTheQuietLimit) {
+    TestServerOptions options;
+    options.idleLimitMs = 200 * 1000;
+    options.quietLimitMs = 4500;
+    ServerHarness h(options);
+    LogIn(h);
+    // Before its keep-alive begins, a silent client is only bound by the idle limit.
+    h.clock.Advance(10000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.Deliver(10);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(4500);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.clock.Advance(1);
+    EXPECT_EQ(h.server.Step(0), TestServer::StopReason::ClientGone);
+
+    options.quietLimitMs = 0;  // turned off
+    ServerHarness patient(options);
+    LogIn(patient);
+    patient.Deliver(10);
+    patient.clock.Advance(60000);
+    EXPECT_FALSE(patient.server.Step(0).has_value());
+}
+
+TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginNorInTheWorld) {
+    TestServerOptions options;
+    options.quietLimitMs = 0;
+    ServerHarness h(options);
+    h.Deliver(10);
+    h.clock.Advance(5000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(KeepAlivesSent(h), 0u);
+
+    LogIn(h);
+    VRKPacket enter;
+    enter.Put8(3).PutBytes(std::string("Ann")).Put32(0);
+    h.Deliver(13, std::vector<uint8_t>(enter.Data(), enter.Data() + enter.Size()));
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    h.sent.clear();
+    h.Deliver(10);
+    h.clock.Advance(5000);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(KeepAlivesSent(h), 0u);
+}
+
 TEST(TestServerLoop, StopEndsRunFromAnotherThread) {
     ServerHarness h({});
     std::thread stopper([&] { h.server.Stop(); });

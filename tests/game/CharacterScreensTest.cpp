@@ -616,6 +616,29 @@ TEST_F(CharacterScreensDrawing, EveryScreenDrawsItsPanelsButtonsAndHighlights) {
     EXPECT_EQ(At(q.x + 284, q.y + 135 + 48), Pack(uint8_t(IndexOf(S::QuestionN))));
 }
 
+TEST_F(CharacterScreensDrawing, PageTextClimbingOutOfTheBoxIsCutAtItsBorder) {
+    WriteSprites(true);
+    Start(kScreenMessagePage, true);
+    const FrontEndGeometry g = screens->Geometry();
+    const ScreenPanel page = PanelOf(kScreenMessagePage, g);
+    const PageBox box = TextPageBox(page.x, page.y, g.Size(S::IntroBack).width, g.Size(S::IntroBack).height);
+    const uint16_t panel = Pack(uint8_t(IndexOf(S::IntroBack)));
+    h.mouse = {5, 5, 0};
+    // The first line half across the box's top edge (the pass moves it up by one pixel first).
+    const int lineTop = box.top - 12;
+    screens->Machine().SetScrollPosition(2 * lineTop + 2);
+    screens->Pass();
+    ASSERT_EQ(screens->Machine().ScrollPosition(), 2 * lineTop);
+    int onBorder = 0, inBox = 0;
+    for (int y = page.y; y < box.top + 20; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            if (At(x, y) == panel) continue;
+            (y < box.top ? onBorder : inBox) += 1;
+        }
+    EXPECT_EQ(onBorder, 0) << "text drawn over the box's top border";
+    EXPECT_GT(inBox, 0) << "the part of the line inside the box is drawn";
+}
+
 TEST_F(CharacterScreensDrawing, MissingSpritesAndHooksDrawWhatExists) {
     WriteSprites(false);  // only the background; no "Black Tile" either
     Start(kScreenMessagePage, true);

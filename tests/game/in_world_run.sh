@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # The whole program against the local test server: a copy of the client in a fresh install folder
-# and home, under its own Xvfb, logs in through the launcher hand-off, passes the character screens
-# with Enter presses, enters the world and stays there. It must present frames from the world and
-# keep its connection alive (keep-alive requests 10) for 10 seconds, then leave on a termination
-# signal.
+# and home, under its own Xvfb, logs in through the launcher hand-off and passes the character
+# screens with Enter presses. Then, by MODE:
+#   world          (the default) enters the world and stays there: it must present frames from the
+#                  world and keep its connection alive (keep-alive requests 10) for 10 seconds, then
+#                  leave on a termination signal with a logout that reaches the server, exit code 0;
+#   display-lost   enters the world, then the X server is killed under it: the client leaves with
+#                  exit code 0;
+#   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 100) without being
+#                  disconnected, then is closed there: the test server stops within 5 seconds.
+# In every mode no crash report may be written.
 #
-#   in_world_run.sh MORVANE TESTSERVER HANDOFF
+#   in_world_run.sh MORVANE TESTSERVER HANDOFF [MODE]
 set -u
 MORVANE=$1
 TESTSERVER=$2
 HANDOFF_TOOL=$3
+MODE=${4:-world}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
+CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-100}
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_in_world.XXXXXX")
 SERVER_PID=""
@@ -30,6 +38,23 @@ fail() {
   echo "--- client trace"; grep -v "text: '" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n 40 | cut -c1-220
   exit 1
 }
+LOGS="$ROOT/home/.local/share/Quillmont/Logs"
+no_crash_report() {
+  if [ -e "$LOGS/crash_log.txt" ] || [ -e "$LOGS/crash.dmp" ]; then
+    echo "--- crash report"; cat "$LOGS/crash_log.txt" 2>/dev/null | head -n 40
+    fail "a crash report was written"
+  fi
+  ! grep -q "CRASH exception" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null || fail "the trace log holds a crash line"
+}
+# Waits (bounded) for the client to end and checks its exit code.
+client_ends_with_0() {  # <seconds> <what ended it>
+  wait_for "$1" bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave within $1 s of $2"
+  wait "$CLIENT_PID" 2>/dev/null
+  local code=$?
+  CLIENT_PID=""
+  [ "$code" = 0 ] || fail "the client left with exit code $code after $2"
+}
+screen_now() { sed -n 's/.*front end: screen \([0-9]*\).*/\1/p' "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n1; }
 # Waits up to $1 seconds for the command in the remaining arguments to succeed.
 wait_for() {
   local limit=$1
@@ -50,31 +75,33 @@ perf_lines() { grep -c "perf [0-9.]*s: [1-9][0-9]* frames" "$ROOT/install/QYX_SD
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
 
-"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 120 >"$ROOT/server.out" 2>"$ROOT/server.err" &
+"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 >"$ROOT/server.out" 2>"$ROOT/server.err" &
 SERVER_PID=$!
 wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the test server did not start"
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
 HANDOFF=$(MORVANE_HANDOFF_PASSWORD=demo "$HANDOFF_TOOL" --host 127.0.0.1 --port "$PORT" --account demo)
 
-# A display of our own.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  if wait_for 10 test -e "/tmp/.X11-unix/X$n"; then
-    export DISPLAY=":$n"
-    break
-  fi
+# A display of our own: Xvfb picks a free number itself and writes it when it is ready (tests
+# running side by side never share one, so killing this one touches no other test).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
+  export DISPLAY=":$(head -n1 "$ROOT/display")"
+else
   kill "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
-done
+fi
 [ -n "$XVFB_PID" ] || fail "no Xvfb display could be started"
 
 (
   cd "$ROOT/install" || exit 1
   export HOME="$ROOT/home"
-  unset XDG_DATA_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
   export SDL_AUDIO_DRIVER=dummy
+  # In the sanitizer build: no leak report at exit. The window system's libraries, unloaded by
+  # then, leave allocations no suppression can name, and the exit code is what is checked here;
+  # leaks are the unit tests' business.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
   exec ./morvane "$HANDOFF"
 ) &
 CLIENT_PID=$!
@@ -103,16 +130,70 @@ X=0 Y=0 WIDTH=0 HEIGHT=0
 . "$ROOT/geometry"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ] ||
   fail "the window ${WIDTH}x${HEIGHT} at $X,$Y does not fit the 1280x1024 screen"
-# The message page, the menu, then the first character: Enter until the enter-game request comes.
-for _ in $(seq 1 15); do
-  server_saw 13 && break
-  kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
-  xdotool key --window "$(window_id)" Return 2>/dev/null
-  wait_for 2 server_saw 13
-done
+# Enter on the client's window (given the focus first) while it shows screen <from>, until the
+# test in the other arguments passes; a press is sent again only while the screen has not moved.
+on_screen() { [ "$(screen_now)" = "$1" ]; }
+left_screen() { [ -n "$(screen_now)" ] && [ "$(screen_now)" != "$1" ]; }
+press_until() {  # <from> <what comes> <test...>
+  local from=$1 what=$2 w
+  shift 2
+  for _ in $(seq 1 6); do
+    "$@" && return 0
+    kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character screens"
+    if on_screen "$from"; then
+      w=$(window_id)
+      [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
+      xdotool key --window "$(window_id)" Return 2>/dev/null
+    fi
+    wait_for 8 "$@" && return 0
+  done
+  fail "$what did not come (screen $(screen_now))"
+}
+pass_to_character_list() {
+  wait_for 120 bash -c '[ -n "$(sed -n "s/.*front end: screen \([0-9]*\).*/\1/p" "$0" | tail -n1)" ]' \
+    "$ROOT/install/QYX_SDL3_trace.txt" || fail "the character screens did not come"
+  on_screen 15 && press_until 15 "the menu" left_screen 15
+  on_screen 5 && press_until 5 "the character list" left_screen 5
+  wait_for 20 on_screen 10 || fail "the character list did not come (screen $(screen_now))"
+}
+
+if [ "$MODE" = character-list ]; then
+  pass_to_character_list
+  [ "$(screen_now)" = 10 ] || fail "the character list did not come (screen $(screen_now))"
+  server_saw 26 || fail "the client never asked for the character list (request 26)"
+  sleep "$CHARACTER_LIST_SECONDS"
+  kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the character list"
+  kill -0 "$SERVER_PID" 2>/dev/null || fail "the test server stopped while the client was on the character list"
+  [ "$(screen_now)" = 10 ] || fail "after ${CHARACTER_LIST_SECONDS} s on the character list the client shows screen $(screen_now)"
+  kill -TERM "$CLIENT_PID"
+  client_ends_with_0 20 "a termination signal on the character list"
+  closed_at=$SECONDS
+  wait_for 6 bash -c "! kill -0 $SERVER_PID 2>/dev/null" || fail "the test server still runs 5 s after its client closed"
+  grep -q "stopping, the client's keep-alive stopped" "$ROOT/server.err" || fail "the test server stopped for another reason"
+  no_crash_report
+  echo "on the character list for ${CHARACTER_LIST_SECONDS} s; the server stopped $((SECONDS - closed_at)) s after the client closed"
+  exit 0
+fi
+
+# The message page, the menu, then the first character.
+pass_to_character_list
+press_until 10 "the world" server_saw 13
 server_saw 26 || fail "the client never asked for the character list (request 26)"
 server_saw 13 || fail "no character was chosen (request 13 never came)"
 wait_for 30 server_saw 60 || fail "the client did not finish entering the world (request 60)"
+
+if [ "$MODE" = display-lost ]; then
+  sleep 2
+  kill -KILL "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+  client_ends_with_0 60 "the loss of its display"
+  grep -q "display: the connection to the display is broken" "$ROOT/install/QYX_SDL3_trace.txt" ||
+    fail "the client did not notice the display going"
+  no_crash_report
+  echo "the display went away under the client in the world: exit code 0, no crash report"
+  exit 0
+fi
 
 perf_at_entry=$(perf_lines)
 sleep "$IN_WORLD_SECONDS"
@@ -124,9 +205,7 @@ perf_now=$(perf_lines)
 [ $((perf_now - perf_at_entry)) -ge 2 ] || fail "no frames were presented in the world (perf lines $perf_at_entry -> $perf_now)"
 
 kill -TERM "$CLIENT_PID"
-if ! wait_for 20 bash -c "! kill -0 $CLIENT_PID 2>/dev/null"; then
-  fail "the client did not leave within 20 s of a termination signal"
-fi
-wait "$CLIENT_PID" 2>/dev/null
-CLIENT_PID=""
-echo "in world for ${IN_WORLD_SECONDS} s: $alive keep-alives, $((perf_now - perf_at_entry)) statistics periods with frames"
+client_ends_with_0 20 "a termination signal"
+wait_for 10 server_saw 20 || fail "the logout (request 20) did not reach the test server"
+no_crash_report
+echo "in world for ${IN_WORLD_SECONDS} s: $alive keep-alives, $((perf_now - perf_at_entry)) statistics periods with frames; logout on a termination signal"

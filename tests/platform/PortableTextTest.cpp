@@ -232,6 +232,45 @@ TEST_F(PortableTextCalls, TextOutClipsToTheContextBoundsOnly) {
     DeleteDC(dc);
 }
 
+TEST_F(PortableTextCalls, TheContextsClipCutsTextOutAndDrawTextUntilRemoved) {
+    PortableSetTextColor(dc_, RGB(255, 255, 255));
+    const SIZE e = Extent("Clipped");
+    // A band through the middle of the text: rows above and below it stay as they were.
+    const int top = 20 + e.cy / 3, bottom = 20 + 2 * e.cy / 3;
+    EXPECT_EQ(PortableIntersectClipRect(dc_, 0, top, W, bottom), SIMPLEREGION);
+    EXPECT_TRUE(PortableTextOut(dc_, 10, 20, "Clipped", -1));
+    RECT r{10, 20 + e.cy, W, 20 + 2 * e.cy};
+    PortableDrawText(dc_, "Clipped", -1, &r, DT_SINGLELINE);  // wholly below the band: nothing
+    int inside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixels_[y * W + x] != kPaper) {
+                EXPECT_TRUE(y >= top && y < bottom) << x << "," << y;
+                ++inside;
+            }
+    EXPECT_GT(inside, 0);
+    // A second rectangle narrows the clip; one outside the surface leaves nothing to draw in.
+    EXPECT_EQ(PortableIntersectClipRect(dc_, W + 1, 0, W + 9, H), NULLREGION);
+    std::fill(pixels_.begin(), pixels_.end(), kPaper);
+    PortableTextOut(dc_, 10, 20, "Clipped", -1);
+    EXPECT_EQ(Changed(), 0);
+    // Removed, and gone with a new registration of the surface.
+    EXPECT_EQ(PortableRemoveClip(dc_), SIMPLEREGION);
+    PortableTextOut(dc_, 10, 20, "Clipped", -1);
+    const int whole = Changed();
+    EXPECT_GT(whole, inside);
+    PortableIntersectClipRect(dc_, 0, 0, 1, 1);
+    RegisterSurfaceDC(dc_, pixels_.data(), W * 2, W, H);
+    PortableSelectObject(dc_, font_);
+    PortableSetBkMode(dc_, TRANSPARENT);
+    PortableSetTextColor(dc_, RGB(255, 255, 255));
+    std::fill(pixels_.begin(), pixels_.end(), kPaper);
+    PortableTextOut(dc_, 10, 20, "Clipped", -1);
+    EXPECT_EQ(Changed(), whole);
+    // No surface: no clip.
+    EXPECT_EQ(PortableIntersectClipRect(nullptr, 0, 0, 5, 5), 0);
+}
+
 TEST_F(PortableTextCalls, ColoursBecomeRgb565) {
     EXPECT_EQ(ColorRefToRgb565(RGB(255, 0, 0)), 0xF800);
     EXPECT_EQ(ColorRefToRgb565(RGB(0, 255, 0)), 0x07E0);

@@ -10,10 +10,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <set>
 
 #include "sprites/SpriteFileSettings.h"
+#include "tools/demodata/FontFamily.h"
 #include "world/VisualObjectList.h"
 
 namespace demodata {
@@ -65,6 +69,26 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
     }
     for (const std::string& n : placed) result.written.push_back(n);
 }
+
+bool Failed(Result& result, const std::string& error) {
+    result.ok = false;
+    result.errors.push_back(error);
+    return false;
+}
+
+// Makes "<installFolder>/<name>" and a private working folder inside it, where everything is
+// written first and then linked into place, so that a file that appears meanwhile is never replaced
+// and a failed write never leaves half a file. False (the error recorded) when either cannot be made.
+bool MakeFolderAndStaging(const std::string& installFolder, const std::string& folder, std::string& staging,
+                          Result& result) {
+    if (!MakeFolder(installFolder) || !MakeFolder(folder))
+        return Failed(result, "could not make the folder " + folder + ": " + std::strerror(errno));
+    std::string pattern = folder + "/.demodata-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return Failed(result, "could not make a working folder in " + folder + ": " + std::strerror(errno));
+    staging = pattern;
+    return true;
+}
 }  // namespace
 
 // A light image: a warm glow fading from the centre to the edge of its ellipse, three bytes (red,
@@ -86,20 +110,8 @@ std::vector<uint8_t> LightImage(int width, int height) {
 Result WriteDemoData(const std::string& installFolder) {
     Result result;
     const std::string folder = installFolder + "/Game Files";
-    if (!MakeFolder(installFolder) || !MakeFolder(folder)) {
-        result.ok = false;
-        result.errors.push_back("could not make the folder " + folder + ": " + std::strerror(errno));
-        return result;
-    }
-    // Everything is written into a private folder first and linked into place, so a file that
-    // appears meanwhile is never replaced and a failed write never leaves half a file.
-    std::string pattern = folder + "/.demodata-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        result.ok = false;
-        result.errors.push_back("could not make a working folder in " + folder + ": " + std::strerror(errno));
-        return result;
-    }
-    const std::string staging = pattern;
+    std::string staging;
+    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
     const std::set<std::string> present = NamesIn(folder);
     const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
 
@@ -143,6 +155,39 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
+    rmdir(staging.c_str());
+    return result;
+}
+
+Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont) {
+    Result result;
+    const std::string folder = installFolder + "/Fonts";
+    if (NamesIn(folder).count(Lower(kTypefaceFile))) {
+        result.kept.push_back(kTypefaceFile);
+        return result;
+    }
+    constexpr std::streamoff kMaxFontBytes = 64 << 20;
+    std::ifstream in(sourceFont, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0 || size > kMaxFontBytes) {
+        Failed(result, "no typeface at " + sourceFont + " (Debian package fonts-dejavu-extra)");
+        return result;
+    }
+    std::vector<uint8_t> font(static_cast<size_t>(size));
+    in.seekg(0);
+    std::string error;
+    std::optional<std::vector<uint8_t>> renamed;
+    if (!in.read(reinterpret_cast<char*>(font.data()), size))
+        Failed(result, "could not read " + sourceFont);
+    else if (!(renamed = WithFamilyName(font, kTypefaceFamily, error)))
+        Failed(result, sourceFont + ": " + error);
+    std::string staging;
+    if (!renamed || !MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+    if (spritewriter::WriteFile(staging + "/" + kTypefaceFile, *renamed))
+        Place(staging, folder, {kTypefaceFile}, result);
+    else
+        Failed(result, std::string("could not write ") + kTypefaceFile + " into " + staging);
+    unlink((staging + "/" + kTypefaceFile).c_str());
     rmdir(staging.c_str());
     return result;
 }

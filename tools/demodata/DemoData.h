@@ -34,4 +34,15 @@ struct Result {
 // Writes what is missing into "<installFolder>/Game Files" (created when missing).
 Result WriteDemoData(const std::string& installFolder);
 
+// The game's typeface: the file the client registers from "<install folder>/Fonts" and the family
+// its screens ask for. The stand-in is a condensed open typeface from the system's fonts (Debian's
+// fonts-dejavu-extra), whose widths suit the screens' layouts.
+inline constexpr const char* kTypefaceFile = "qyxbrackwellV2.ttf";
+inline constexpr const char* kTypefaceFamily = "QYX BrackwellV2";
+inline constexpr const char* kStandInTypeface = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf";
+
+// Where "<installFolder>/Fonts" has no file of the typeface's name (matched without regard to
+// case): `sourceFont` under the game's family name. A missing source is an error.
+Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont = kStandInTypeface);
+
 }  // namespace demodata

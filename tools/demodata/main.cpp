@@ -1,14 +1,20 @@
 // morvane_make_demo_data <install folder>: writes generated stand-in texts and sprites into
-// "<install folder>/Game Files" where the game's own files are missing. Files that exist are
-// never replaced.
+// "<install folder>/Game Files", and a stand-in typeface into "<install folder>/Fonts", where the
+// game's own files are missing. Files that exist are never replaced.
 #include <cstdio>
 #include <string>
 
 #include "tools/demodata/DemoData.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2 || argv[1][0] == '\0') {
-        std::fprintf(stderr, "usage: %s <install folder>\n", argc > 0 ? argv[0] : "morvane_make_demo_data");
+    constexpr const char* kUsage = "usage: morvane_make_demo_data <install folder>\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '\0' || argv[1][0] == '-') {
+        if (argc == 2 && argv[1][0] == '-') std::fprintf(stderr, "morvane_make_demo_data: unknown option \"%s\"\n", argv[1]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const demodata::Result r = demodata::WriteDemoData(argv[1]);
@@ -18,5 +24,9 @@ int main(int argc, char** argv) {
         for (const std::string& n : r.written) std::printf(" %s", n.c_str());
         std::printf("\n");
     }
+    // Without the typeface the screens still work, with the wider fall-back face: a warning.
+    const demodata::Result font = demodata::WriteDemoTypeface(argv[1]);
+    for (const std::string& e : font.errors) std::fprintf(stderr, "morvane_make_demo_data: warning: %s\n", e.c_str());
+    for (const std::string& n : font.written) std::printf("demo typeface written: %s/Fonts/%s\n", argv[1], n.c_str());
     return r.ok ? 0 : 1;
 }

@@ -2,8 +2,9 @@
 //
 //   morvane_handoff --host H --port P --account A [--server-name N]
 //
-// The password is read from the environment variable MORVANE_HANDOFF_PASSWORD (empty when it is
-// not set), so that it does not show in this tool's command line. The output is one line: the
+// The password is read from the environment variable MORVANE_HANDOFF_PASSWORD, so that it does not
+// show in this tool's command line; without it the tool refuses (an empty password is refused by
+// every server). The output is one line: the
 // argument to give the client. The hand-off is an encoding, not protection (its key travels with
 // it): a demonstration and test tool.
 #include <crypto++/osrng.h>
@@ -24,9 +25,12 @@ bool HasWordOrBreak(const std::string& value) {
     return value.find_first_of("\r\n") != std::string::npos;
 }
 
+constexpr const char* kUsage =
+    "usage: morvane_handoff --host H --port P --account A [--server-name N]\n"
+    "       (the password comes from the environment variable MORVANE_HANDOFF_PASSWORD)\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: morvane_handoff --host H --port P --account A [--server-name N]\n"
-                         "       (password from MORVANE_HANDOFF_PASSWORD)\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -34,17 +38,35 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::string host, port, account, serverName = "Local";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--host") host = argv[i + 1];
-        else if (arg == "--port") port = argv[i + 1];
-        else if (arg == "--account") account = argv[i + 1];
-        else if (arg == "--server-name") serverName = argv[i + 1];
-        else return Usage();
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::string* field = nullptr;
+        if (arg == "--host") field = &host;
+        else if (arg == "--port") field = &port;
+        else if (arg == "--account") field = &account;
+        else if (arg == "--server-name") field = &serverName;
+        if (!field) {
+            std::fprintf(stderr, "morvane_handoff: unknown argument \"%s\"\n", arg.c_str());
+            return Usage();
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "morvane_handoff: %s needs a value\n", arg.c_str());
+            return Usage();
+        }
+        *field = argv[++i];
     }
-    if (argc % 2 == 0 || host.empty() || port.empty() || account.empty()) return Usage();
+    if (host.empty() || port.empty() || account.empty()) return Usage();
     const char* envPassword = std::getenv("MORVANE_HANDOFF_PASSWORD");
-    std::string password = envPassword ? envPassword : "";
+    if (!envPassword || !*envPassword) {
+        std::fprintf(stderr, "morvane_handoff: set the password in the environment variable "
+                             "MORVANE_HANDOFF_PASSWORD\n");
+        return 2;
+    }
+    std::string password = envPassword;
     for (const std::string* v : {&host, &port, &account, &serverName, &password})
         if (HasWordOrBreak(*v)) {
             std::fprintf(stderr, "morvane_handoff: a value holds a line break or a field word\n");

@@ -12,10 +12,12 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: soundgen fxvsb <out> [--plain] <name>:<rate>:<bits>:<hz>:<ms> ...\n"
+    "       soundgen wav <out> <rate> <channels> <bits> <hz> <ms>\n";
+
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: soundgen fxvsb <out> [--plain] <name>:<rate>:<bits>:<hz>:<ms> ...\n"
-                 "       soundgen wav <out> <rate> <channels> <bits> <hz> <ms>\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -52,9 +54,17 @@ bool ParseEntry(const std::string& spec, soundgen::FxEntry& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 3) return Usage();
     const std::string kind = argv[1];
     const std::string out = argv[2];
+    if (out.empty() || out[0] == '-') {
+        std::fprintf(stderr, "soundgen: unknown option \"%s\"\n", out.c_str());
+        return Usage();
+    }
     if (kind == "fxvsb") {
         bool plain = false;
         std::vector<soundgen::FxEntry> entries;
@@ -63,6 +73,10 @@ int main(int argc, char** argv) {
             if (arg == "--plain") {
                 plain = true;
                 continue;
+            }
+            if (arg.rfind("-", 0) == 0) {
+                std::fprintf(stderr, "soundgen: unknown option \"%s\"\n", arg.c_str());
+                return Usage();
             }
             soundgen::FxEntry e;
             if (!ParseEntry(arg, e)) {

@@ -11,7 +11,35 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       clock_(clock),
       script_(options_.script),
       startMs_(clock.NowMs64()),
-      lastMessageMs_(startMs_) {}
+      lastMessageMs_(startMs_),
+      lastSendMs_(startMs_) {}
+
+namespace {
+constexpr uint16_t kKeepAlive = 10;
+constexpr uint32_t kKeepAliveAnswerGapMs = 1000;
+}  // namespace
+
+void TestServer::Send(const VRKPacket& packet) {
+    const uint16_t id = packet.PeekId();
+    send_(id, packet.Data() + 2, packet.Size() - 2, Comm::DeliveryClassFor(id));
+    lastSendMs_ = clock_.NowMs64();
+}
+
+void TestServer::KeepAlive(bool answer) {
+    // Before login the client drops it; in the world its own keep-alive is enough.
+    if (!script_.LoggedIn() || !script_.Entered().empty() || script_.ClientLeft()) return;
+    const uint64_t now = clock_.NowMs64();
+    if (answer) {
+        if (keptAlive_ && now - lastKeepAliveMs_ < kKeepAliveAnswerGapMs) return;
+    } else if (now - lastSendMs_ < options_.keepAliveMs) {
+        return;
+    }
+    VRKPacket packet;
+    packet.Put16(kKeepAlive);
+    Send(packet);
+    lastKeepAliveMs_ = now;
+    keptAlive_ = true;
+}
 
 void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {
     auto* server = static_cast<TestServer*>(context);
@@ -40,15 +68,19 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         lastMessageMs_ = clock_.NowMs64();
         // Ids only: the login request carries the password.
         std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
-        for (const VRKPacket& reply : script_.Handle(message)) {
-            const uint16_t id = reply.PeekId();
-            send_(id, reply.Data() + 2, reply.Size() - 2, Comm::DeliveryClassFor(id));
-        }
+        for (const VRKPacket& reply : script_.Handle(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
+        if (message.PeekId() == kKeepAlive) {
+            keepAliveSeen_ = true;
+            KeepAlive(true);
+        }
     }
+    KeepAlive(false);
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
     if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;
+    if (keepAliveSeen_ && options_.quietLimitMs > 0 && now - lastMessageMs_ > options_.quietLimitMs)
+        return StopReason::ClientGone;
     return std::nullopt;
 }
 
@@ -78,6 +110,7 @@ const char* TestServer::ReasonText(StopReason reason) {
     switch (reason) {
         case StopReason::ClientLeft: return "the client logged out";
         case StopReason::ClientLost: return "the client went away";
+        case StopReason::ClientGone: return "the client's keep-alive stopped (it closed)";
         case StopReason::Idle: return "the client went quiet";
         case StopReason::TimeLimit: return "the time limit passed";
         case StopReason::Stopped: return "stopped";

@@ -1,6 +1,12 @@
 // The local test server's loop, independent of sockets: client messages come in through
 // OnMessage (the transport's delivery callback), the script answers them through a send hook,
 // and the loop ends when the client logs out, goes quiet, or the time limit passes.
+//
+// Keep-alive, as a game server does it before the world: the client's keep-alive 10 is answered
+// with 10 (at most one answer a second, so the client's own answer to it is not answered again),
+// and the server sends 10 itself when it has sent nothing for a while. The client answers each at
+// once, so a client that is still there is never silent for long: once its keep-alive has begun,
+// a silence past the quiet limit means it has gone (closed on any screen, without a logout).
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -17,11 +23,15 @@ struct TestServerOptions {
     LoginScriptOptions script;
     uint32_t timeLimitMs = 3600 * 1000;  // the whole run
     uint32_t idleLimitMs = 300 * 1000;   // without a message from the client
+    // Once the client's first keep-alive came: the silence after which it is gone (0: no limit).
+    uint32_t quietLimitMs = 4500;
+    // Before the world: the server's own keep-alive after this long without sending anything.
+    uint32_t keepAliveMs = 1500;
 };
 
 class TestServer {
 public:
-    enum class StopReason { ClientLeft, ClientLost, Idle, TimeLimit, Stopped };
+    enum class StopReason { ClientLeft, ClientLost, ClientGone, Idle, TimeLimit, Stopped };
     using SendFn = std::function<void(uint16_t id, const uint8_t* payload, size_t length,
                                       const KWDeliveryClass& delivery)>;
 
@@ -43,12 +53,19 @@ public:
     static const char* ReasonText(StopReason reason);
 
 private:
+    void Send(const VRKPacket& packet);
+    void KeepAlive(bool answer);
+
     TestServerOptions options_;
     SendFn send_;
     IClock& clock_;
     LoginScript script_;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
+    uint64_t lastSendMs_;
+    uint64_t lastKeepAliveMs_ = 0;
+    bool keepAliveSeen_ = false;  // the client's keep-alive has begun
+    bool keptAlive_ = false;      // the server has sent a keep-alive
 
     std::mutex mutex_;
     std::condition_variable wake_;

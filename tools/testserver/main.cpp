@@ -1,12 +1,14 @@
 // testserver: a small local game server for tests and for trying the client.
 //
-//   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--motd TEXT]
-//              [--password TEXT] [--login-result N]
+//   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
+//              [--motd TEXT] [--password TEXT] [--login-result N]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
-// handshake and stops by itself when its client logs out or goes away, after --idle-limit seconds
-// without a message (default 300) or after --time-limit seconds (default 3600).
+// handshake and the keep-alive, and stops by itself when its client logs out, when the client's
+// keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
+// it off), after --idle-limit seconds without a message (default 300) or after --time-limit
+// seconds (default 3600).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +22,10 @@
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--motd TEXT]\n"
-                 "                  [--password TEXT] [--login-result N]\n");
+void Usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
+                 "                  [--motd TEXT] [--password TEXT] [--login-result N]\n");
 }
 
 std::optional<unsigned long> Number(const char* text, unsigned long max) {
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         std::optional<unsigned long> n;
         if (arg == "--help" || arg == "-h") {
-            Usage();
+            Usage(stdout);
             return 0;
         } else if (arg == "--port" && (n = Number(value, 65535))) {
             port = *n;
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
             options.timeLimitMs = static_cast<uint32_t>(*n * 1000);
         } else if (arg == "--idle-limit" && (n = Number(value, 86400))) {
             options.idleLimitMs = static_cast<uint32_t>(*n * 1000);
+        } else if (arg == "--quiet-limit" && (n = Number(value, 86400))) {
+            options.quietLimitMs = static_cast<uint32_t>(*n * 1000);
         } else if (arg == "--login-result" && (n = Number(value, 255))) {
             options.script.forcedLoginResult = static_cast<int>(*n);
         } else if (arg == "--motd" && value) {
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
             options.script.password = value;
         } else {
             std::fprintf(stderr, "testserver: bad argument \"%s\"\n", arg.c_str());
-            Usage();
+            Usage(stderr);
             return 2;
         }
         ++i;

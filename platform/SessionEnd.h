@@ -1,0 +1,35 @@
+// Ends of the session that come from outside the program: a termination signal (SIGINT, SIGTERM,
+// SIGHUP) and the loss of the connection to the display (the X server exits, the window manager
+// kills the client's connection).
+//
+// Signals. The handler only records the signal number in a lock-free atomic; the window thread
+// reads it with TakeExitSignal and asks for the program's normal exit. SDL's own handlers for
+// SIGINT and SIGTERM are turned off, so a signal is seen once, here.
+//
+// The display. Xlib calls its I/O error handler on the thread whose call found the connection
+// broken, and ends the process with exit() when that handler returns: static destructors would then
+// run under the feet of the program's threads. The handler installed here calls the program's
+// DisplayLostHandler instead, which runs the normal exit and ends the process itself. A second
+// thread that meets the broken connection meanwhile waits for that end.
+#pragma once
+
+namespace qyx::platform {
+
+// Installs the signal handlers (before SDL_Init, so that SDL leaves the signals alone). False when
+// sigaction fails.
+bool InstallExitSignalHandlers();
+// The exit signal received since the last call, or 0; the call clears it. Any thread.
+int TakeExitSignal();
+// Records `signal` as if it had been received (tests).
+void RaiseExitSignalForTest(int signal);
+
+// Runs the program's exit after the display is gone. Must not return: when it does, the process
+// ends with _exit(0).
+using DisplayLostHandler = void (*)();
+// Replaces the display connection's I/O error handler; call once SDL's video is started (its X11
+// driver has then loaded the X library). False when the program does not talk to an X server.
+bool InstallDisplayLostHandler(DisplayLostHandler handler);
+// True once the display connection was found broken: nothing may draw or pump SDL's events then.
+bool IsDisplayLost();
+
+}  // namespace qyx::platform
