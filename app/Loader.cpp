@@ -11,6 +11,7 @@
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
+#include "world/Tileset.h"
 #include "core/LoadingThreads.h"
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
@@ -169,6 +170,13 @@ void ResourceLoaderThread() {
     g_pickIdGrid.Resize(columns, rows);
     g_pickDepthGrid.Resize(columns, rows);
     g_pickUnitGrid.Resize(columns, rows);
+    // The map view's sizes: tiles, view, map window, world, number of worlds.
+    Tileset& tiles = Tileset::Instance();
+    tiles.SetTileSize(Global::kCellWidth, Global::kCellHeight);
+    tiles.SetViewTiles(static_cast<int8_t>(global.GetViewCellsX()), static_cast<int8_t>(global.GetViewCellsY()));
+    tiles.SetWindowSize(256, 256);
+    tiles.SetWorldSize(Global::kWorldTiles, Global::kWorldTiles);
+    tiles.SetMaxWorlds(Global::kWorldCount);
     state.resourcesLoaded.store(1);
     Trace("loader: resources loaded (pick grids %dx%d)", columns, rows);
 }

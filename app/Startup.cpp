@@ -21,6 +21,9 @@
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
+#include "world/Tileset.h"
+#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 #include "core/InstanceLock.h"
 #include "core/LauncherHandoff.h"
 #include "core/Locks.h"
@@ -125,6 +128,10 @@ void ConstructProcessServices() {
     CharacterOptions::Instance();
     SaveGame::GetInstance();
     LocalizedTextTable::Instance();
+    // 9. The own character's data, the map view and the world objects.
+    VRKPlayer::Instance();
+    Tileset::Create();
+    VisualObjectList::Instance();
     InstallExitHooks();
 }
 

@@ -1,5 +1,5 @@
 // A grid of 32-bit cells addressed by (column, row). Reads and writes outside the grid go to a dummy
-// cell of the grid: writes there are lost, reads give 0 or an earlier lost write.
+// cell of the grid, set to 0 each time it is handed out: writes there are lost, reads give 0.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -27,17 +27,21 @@ public:
         return true;
     }
 
-    void Clear() { std::fill(cells_.begin(), cells_.end(), 0u); }
+    void Clear() { Fill(0u); }
+    void Fill(uint32_t value) { std::fill(cells_.begin(), cells_.end(), value); }
 
     bool Contains(int column, int row) const {
         return column >= 0 && row >= 0 && column < columns_ && row < rows_;
     }
     uint32_t& At(int column, int row) {
-        if (!Contains(column, row)) return dummy_;
+        if (!Contains(column, row)) {
+            dummy_ = 0;
+            return dummy_;
+        }
         return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
     }
     uint32_t At(int column, int row) const {
-        if (!Contains(column, row)) return dummy_;
+        if (!Contains(column, row)) return 0;
         return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
     }
 

@@ -50,8 +50,9 @@ void Global::SetViewSize(int width, int height) {
     height = std::max(height, 0);
     clientW_.store(width, std::memory_order_relaxed);
     clientH_.store(height, std::memory_order_relaxed);
-    cellsX_.store(width / kCellWidth, std::memory_order_relaxed);
-    cellsY_.store(height / kCellHeight, std::memory_order_relaxed);
+    // The map view holds at most 126 x 126 cells; a larger client shows that view scaled.
+    cellsX_.store(std::min(width / kCellWidth, kMaxViewCells), std::memory_order_relaxed);
+    cellsY_.store(std::min(height / kCellHeight, kMaxViewCells), std::memory_order_relaxed);
 }
 
 void Global::ClearItemInfo() {

@@ -67,6 +67,7 @@ public:
     static constexpr int kCellWidth = 32;
     static constexpr int kCellHeight = 16;
     static constexpr int kWorldCount = 8;
+    static constexpr int kMaxViewCells = 126;  // the view's largest width and height in cells
     static constexpr int kWorldTiles = 3072;  // tiles per side of a world
     static constexpr size_t kZoneMapSize = size_t(kWorldTiles) * kWorldTiles;  // one u8 zone per tile
     static constexpr const char* kZoneNamesFile = "ZoneMapInfo.zfn";

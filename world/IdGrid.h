@@ -1,4 +1,5 @@
-// A grid of 32-bit view cells (ids, classes, occupation) with a zeroed dummy cell outside it.
+// A grid of 32-bit view cells (ids, classes, depths, occupation). Outside the grid, At hands out
+// a dummy cell set to 0.
 #pragma once
 #include "core/CellGrid.h"
 

@@ -1,45 +1,227 @@
-// The map view: the registered worlds, the player's place in them, the scroll state of a step and
-// the drawing of a frame (terrain, then the world objects).
+// The map view: the geometry of the view and of the map window, the layer-file paths of every
+// world, the per-id tables of world-graphic loaders and wall sets with their loaded flags, the
+// view buffers and surfaces, the scroll state, the range-ellipse points and the sprite arrays into
+// which the graphic loaders load every world graphic; the drawing of a frame (terrain, then the
+// world objects).
 //
-// The World lock (Lock/Unlock, re-entrant) guards everything here. Paths that also take the
-// Objects lock (VisualObjectList) take World first.
+// The World lock (Lock/Unlock, re-entrant) guards the map view. Paths that also take the Objects
+// lock (VisualObjectList) take World first. The map-view mutex guards only the range ellipse.
+//
+// Construction is an explicit start-up step (Create); start-up then sets the sizes (tile, view,
+// window, world, number of worlds) and the graphics set-up equips the buffers and surfaces.
 //
 // The layer files of a world are looked for at each jump (the map-loading indicator shows the
-// load); their terrain format is read by the full map view. Until then, and whenever they are
-// missing, the view is drawn as a plain ground of cells, so the program runs without map data.
+// load). Until their terrain is read, and whenever they are missing, the view is drawn as a plain
+// ground of cells, so the program runs without map data.
 #pragma once
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Locks.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/SurfaceSprite.h"
+#include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
+#include "world/WallSet.h"
 
 class DDrawSurface;
+
+// One point of the range ellipse, in frame-surface pixels.
+struct RangeEllipsePoint {
+    int32_t x = 0, y = 0;
+    uint16_t colour = 0;   // RGB565
+    uint8_t opacity = 0;   // 0 to 255
+};
+
+// An owned array of sprites with its count.
+struct SpriteArray {
+    std::unique_ptr<CV2Sprite[]> sprites;
+    int32_t count = 0;
+    void Allocate(int32_t n) {
+        sprites = n > 0 ? std::make_unique<CV2Sprite[]>(static_cast<size_t>(n)) : nullptr;
+        count = n > 0 ? n : 0;
+    }
+    CV2Sprite* At(int32_t i) { return i >= 0 && i < count ? &sprites[static_cast<size_t>(i)] : nullptr; }
+};
+
+// An owned array of unsigned 16-bit cells with its cell count.
+struct CellBuffer {
+    std::unique_ptr<uint16_t[]> cells;
+    uint32_t count = 0;
+    void Allocate(uint32_t n) {
+        cells = std::make_unique<uint16_t[]>(n ? n : 1);
+        count = n;
+    }
+};
+
+// The terrain ring and the zoom surface, made by the graphics set-up.
+extern DDrawSurface* g_terrainBackSurface;
+extern DDrawSurface* g_zoomSurface;
+// Set once the first map-window load has preloaded the listed graphics.
+extern std::atomic<bool> g_mapIdsPreloaded;
 
 class Tileset {
 public:
     static constexpr int kLayers = 6;
-    static constexpr int kMaxWorlds = 255;  // the loaded-world count is one byte
+    static constexpr int kWorldSlots = 8;        // worlds that have layer paths
+    static constexpr int kGraphicIds = 16384;    // world-graphic ids 0 to 16383
+    static constexpr int kGroundArrays = 95;
+    static constexpr int kGroundSprites = 25492;
+    static constexpr int kGraphicFamilies = 210;
+    static constexpr int kGraphicFamilySprites = 3452;
+    static constexpr int kWeatherArrays = 5;
+    static constexpr int kWeatherSingles = 3;
+    static constexpr int kFurtherSingles = 3;
+    static constexpr int kSpriteArrays = kGroundArrays + kGraphicFamilies + kWeatherArrays + kWeatherSingles + kFurtherSingles;
+    static constexpr int kWallSetTables = 14;
+    static constexpr int kWallSetTableSize = 10;
     static constexpr int32_t kCellWidth = 32, kCellHeight = 16;
+    // The suffixes of the six layer files: ground, objects, smooth tiles, music, light, ambience.
+    static constexpr char kLayerSuffixes[kLayers] = {'1', '2', 'A', 'M', 'L', 'X'};
+    // The eight worlds in the order of their indices.
+    static const std::array<const char*, kWorldSlots> kWorldMapNames;
 
+    // Loads the sprites of one world-graphic id (called with the id).
+    using GraphicLoader = void (*)(int32_t id);
+    // Sends the keep-alive request while the graphics preload.
+    using KeepAliveSender = std::function<void()>;
+
+    // The process-wide map view: Create builds it (the start-up step; later calls do nothing),
+    // Instance returns it (building it on first use when start-up has not).
+    static void Create();
     static Tileset& Instance();
     explicit Tileset(VisualObjectList* objects = nullptr);
+    ~Tileset();
+    Tileset(const Tileset&) = delete;
+    Tileset& operator=(const Tileset&) = delete;
 
-    // The World lock.
+    // ---- The World lock ----
     void Lock();
     void Unlock();
-    CriticalSectionWrapper& LockObject() { return lock_; }
+    CriticalSectionWrapper& LockObject() { return m_worldLock; }
 
-    // Registers the next world (0 first) with the six layer files made from the base name
-    // ("<base>.l1" ... "<base>.l6"). False when the table is full.
+    // ---- Sizes (start-up) ----
+    void SetTileSize(int8_t width, int8_t height);
+    // Columns and rows of the view; the view is one more of each. Tells the objects the range.
+    void SetViewTiles(int8_t columns, int8_t rows);
+    void SetWindowSize(int16_t width, int16_t height);
+    void SetWorldSize(int16_t width, int16_t height);
+    void SetMaxWorlds(int8_t count);
+    int8_t GetTileWidth() const { return m_tileWidth; }
+    int8_t GetTileHeight() const { return m_tileHeight; }
+    int8_t GetViewTilesX() const { return m_viewTilesX; }
+    int8_t GetViewTilesY() const { return m_viewTilesY; }
+    int8_t GetShownTilesX() const { return m_shownTilesX; }
+    int8_t GetShownTilesY() const { return m_shownTilesY; }
+    int16_t GetWindowWidth() const { return m_windowWidth; }
+    int16_t GetWindowHeight() const { return m_windowHeight; }
+    int16_t GetWorldWidth() const { return m_worldWidth; }
+    int16_t GetWorldHeight() const { return m_worldHeight; }
+    int8_t GetMaxWorlds() const { return m_maxWorlds; }
+    const SurfaceSprite& GetTileSprite() const { return m_tileSprite; }
+    // The largest view the signed 8-bit view sizes hold, in whole tiles.
+    static constexpr int kMaxViewTiles = 126;
+
+    // ---- Worlds ----
+    // Where layer paths come from: the file path of a name in the game folder (empty server) or
+    // in a server's folder, and the current server's name. Default: the user settings.
+    struct PathSource {
+        std::function<std::string(const std::string& name, const std::string& server)> filePath;
+        std::function<std::string()> serverName;
+    };
+    void SetPathSource(PathSource source);
+    // Registers the next world (slot 0 first): the game-folder and server-folder paths of its six
+    // layer files, the base name with each layer suffix appended. A ninth world has no slot: it
+    // is refused (logged) and the result is false.
     bool AddWorld(const std::string& baseName);
-    int LoadedWorlds() const { return static_cast<int>(worldCount_.load()); }
-    std::array<std::string, kLayers> LayerFiles(int world) const;
+    int LoadedWorlds() const { return m_worldCount.load(); }
+    // [k][world]: k 0 to 5 the game-folder path of layer k, k 6 to 11 the server-folder path.
+    const std::string& LayerPath(int k, int world) const;
+    // Forgets the registered worlds (before a new registration from slot 0).
     void RemoveAllWorlds();
 
+    // ---- Graphics tables ----
+    void SetGraphicLoader(int32_t id, GraphicLoader loader);
+    GraphicLoader GetGraphicLoader(int32_t id) const;
+    // Takes ownership of the wall set and serves its ids with it.
+    void RegisterWallSet(std::unique_ptr<WallSet> set);
+    WallSet* GetWallSet(int32_t id) const;
+    int32_t WallSetCount() const { return m_wallSetCount; }
+    // Per id, set once its loader or its wall set's load has run. Ids outside 0..16383 have none.
+    bool IsGraphicLoaded(int32_t id) const;
+    void SetGraphicLoaded(int32_t id, bool loaded);
+    // Runs the loader (or wall-set load) of an id once, unless it is loaded; then marks it loaded.
+    // Loaders of one function run one at a time (a family loader loads the same sprites whatever
+    // id it is called with). False when the id has neither.
+    bool LoadGraphic(int32_t id);
+
+    // ---- Graphic preload ----
+    // The list the workers share; a taken entry becomes -1.
+    struct PreloadList {
+        std::vector<int32_t> ids;
+        std::mutex mutex;
+    };
+    // The body of one preload worker: takes the next untaken id of the list and loads it, until the
+    // list is done; worker 0 sends the keep-alive when more than 1000 ms have passed on the clock.
+    void PreloadWorker(int index, PreloadList& list, IClock& clock, const KeepAliveSender& keepAlive);
+    // Loads every listed id on `workers` threads (0: max(2, hardware threads)) and joins them all.
+    // Returns false when a thread could not be started (the started ones still finish and are
+    // joined; the error is logged).
+    bool PreloadGraphics(std::vector<int32_t> ids, int workers = 0, IClock* clock = nullptr,
+                         KeepAliveSender keepAlive = {});
+    static int PreloadWorkerCount();
+
+    // ---- Sprites ----
+    SpriteArray& GroundPattern(int index) { return m_groundPatterns[static_cast<size_t>(index)]; }
+    // Rows and columns of each ground grid (the array of six grids: 96 x 16; the six variants: 1 x 6).
+    static void GroundPatternShape(int index, int& rows, int& columns);
+    SpriteArray& GraphicFamily(int index) { return m_graphicFamilies[static_cast<size_t>(index)]; }
+    // Gives a family its sprites (the catalogue, once per family); false beyond the family sprites.
+    bool AllocateGraphicFamily(int index, int32_t count);
+    SpriteArray& WeatherArray(int index) { return m_weatherArrays[static_cast<size_t>(index)]; }
+    CV2Sprite& WeatherSprite(int index) { return m_weatherSprites[static_cast<size_t>(index)]; }
+    CV2Sprite& FurtherSprite(int index) { return m_furtherSprites[static_cast<size_t>(index)]; }
+    // Adds one sprite array to a wall-set table; false when the table is full.
+    bool AddWallSetSprites(int table, int32_t count);
+    int32_t WallSetSpriteCount(int table) const { return m_wallSetSpriteCounts[static_cast<size_t>(table)]; }
+    // Total sprites in the fixed arrays (the graphic families count what was allocated).
+    int32_t SpriteCount() const;
+    VariantTable& Variants() { return m_variantTable; }
+
+    // ---- Layers and surfaces (the graphics set-up) ----
+    CellBuffer& Layer(int k) { return m_layers[static_cast<size_t>(k)]; }
+    CellBuffer& ViewGround() { return m_viewGround; }
+    CellBuffer& ViewObjects() { return m_viewObjects; }
+    CellBuffer& ViewLayerA() { return m_viewLayerA; }
+    DDrawSurface*& FrameSurface() { return m_frameSurface; }
+    DDrawSurface*& TerrainSurface() { return m_terrainSurface; }
+    // Releases the frame, zoom, terrain and terrain-ring surfaces that exist and are valid, and
+    // forgets all four (safe to call again).
+    void ReleaseSurfaces();
+
+    // ---- Light and the range ellipse ----
+    // 0x00BBGGRR to RGB565.
+    static uint16_t RgbToPixel(uint32_t colour);
+    // The soft outline of a width x height ellipse around (centreX, centreY): full opacity on the
+    // ellipse, fading over 4 + band pixels inward and band pixels outward. Empty unless the view
+    // is large (at least 1600 x 800) and the surface exists.
+    static std::vector<RangeEllipsePoint> MakeLightMask(int centreX, int centreY, unsigned width, unsigned height,
+                                                        DDrawSurface* surface, uint32_t colour, uint8_t maxOpacity,
+                                                        int band);
+    // Recolours the points (under the map-view mutex) when the view is large.
+    void SetLightEntriesColour(std::vector<RangeEllipsePoint>& points, uint32_t colour);
+    void SetAmbientColour(uint32_t colour) { SetLightEntriesColour(m_rangeEllipse, colour); }
+    void SetRangeEllipse(std::vector<RangeEllipsePoint> points);
+    std::vector<RangeEllipsePoint> CopyRangeEllipse();
+
+    // ---- Jumps, steps and frames ----
     // Jumps the view to a cell: resets scrolling, loads the map window around it and rebuilds
     // the view. World lock held.
     void JumpTo(int32_t x, int32_t y, uint16_t world, int placementFlag, int updateZone);
@@ -77,17 +259,55 @@ public:
     bool ExpireBanner(uint32_t nowMs);
     bool BannerUp() const { return bannerUp_.load(); }
 
-    // Called with true while the map window loads in game (the map-loading indicator).
+    // Called while the map window loads in game (the map-loading indicator).
     void SetMapLoadingHook(void (*hook)());
+
+    // The view cell being drawn (the variant choices read it).
+    int32_t m_drawCellX = 0, m_drawCellY = 0;
+    int32_t m_viewRowBase = 0;
 
 private:
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
+    static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
 
-    CriticalSectionWrapper lock_;
+    // Members in the order of construction.
+    std::mutex m_mutex;                 // guards m_rangeEllipse
+    CriticalSectionWrapper m_worldLock;  // the World lock
+    VariantTable m_variantTable;
+    int8_t m_tileWidth = 0, m_tileHeight = 0;
+    int8_t m_viewTilesX = 0, m_viewTilesY = 0;
+    int8_t m_shownTilesX = 0, m_shownTilesY = 0;
+    int16_t m_windowWidth = 0, m_windowHeight = 0;
+    int16_t m_worldWidth = 0, m_worldHeight = 0;
+    CellBuffer m_viewGround, m_viewObjects, m_viewLayerA;
+    std::array<CellBuffer, kLayers> m_layers;  // 1, 2, A, M, L, X
+    std::array<GraphicLoader, kGraphicIds> m_graphicLoaders{};
+    std::array<WallSet*, kGraphicIds> m_wallSetById{};
+    std::vector<std::unique_ptr<WallSet>> m_wallSets;
+    std::unique_ptr<std::atomic<uint8_t>[]> m_graphicLoaded;  // kGraphicIds flags
+    int32_t m_wallSetCount = 0;
+    std::array<std::array<std::string, kWorldSlots>, 2 * kLayers> m_layerPaths;
+    int8_t m_maxWorlds = 0;
+    std::atomic<int8_t> m_worldCount{0};
+    PathSource m_paths;
+    DDrawSurface* m_frameSurface = nullptr;
+    DDrawSurface* m_terrainSurface = nullptr;
+    std::array<SpriteArray, kGroundArrays> m_groundPatterns;
+    std::array<SpriteArray, kGraphicFamilies> m_graphicFamilies;
+    int32_t m_graphicFamilySprites = 0;
+    std::array<std::array<SpriteArray, kWallSetTableSize>, kWallSetTables> m_wallSetSprites;
+    std::array<int32_t, kWallSetTables> m_wallSetSpriteCounts{};
+    std::array<SpriteArray, kWeatherArrays> m_weatherArrays;
+    std::unique_ptr<CV2Sprite[]> m_weatherSprites;
+    std::unique_ptr<CV2Sprite[]> m_furtherSprites;
+    SurfaceSprite m_tileSprite;
+    SurfaceSprite m_graphicSurface;
+    std::vector<RangeEllipsePoint> m_rangeEllipse;
+    std::array<std::unique_ptr<uint8_t[]>, 3> m_blendScratch;  // 1024 bytes each
+
+    // Scroll and placement state of the plain-ground view.
     VisualObjectList* objects_;
-    std::vector<std::string> worlds_;
-    std::atomic<uint8_t> worldCount_{0};
     std::atomic<int32_t> x_{0}, y_{0};
     std::atomic<uint16_t> world_{0};
     std::atomic<int16_t> scrollDx_{0}, scrollDy_{0};

@@ -1,9 +1,25 @@
-// One world object: a unit, an item on the ground, a missile or the player's own character.
+// One thing in the world view: a creature, another player's character, an NPC, an item on the
+// ground, a map animation, a local fixed object, a spell effect or the player's own character.
+// It carries what the server said about the thing, its view position and movement state,
+// animation counters, sound slots, name and guild labels, the text it says (rising speech lines,
+// and a talk bubble or talk box) and a character's appearance layers.
+//
+// Callers hold the Objects lock (VisualObjectList) around every operation; the speech-line
+// operations also take the object's own lock, and take no other lock while holding it.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "core/Locks.h"
+#include "core/PointerQueue.h"
+#include "sprites/SurfaceSprite.h"
+#include "world/TalkBox.h"
+#include "world/WorldSound.h"
+
+class TextLabel;
 
 namespace objtype {
 constexpr uint16_t kMan = 10011;
@@ -11,56 +27,190 @@ constexpr uint16_t kWoman = 10012;
 constexpr uint16_t kMissile = 30027;
 }  // namespace objtype
 
-// An attack queued on an attacker, played by the object's update.
-struct QueuedAttack {
-    uint32_t target = 0;
+// A queued action of an object: a move step to a cell, or an attack on a target.
+struct ObjectAction {
+    enum Kind : uint8_t { Move, Attack };
+    Kind kind = Move;
+    uint16_t x = 0, y = 0;   // the cell of a move
+    uint32_t target = 0;     // an attack's target
     uint8_t healthPercent = 0;
-    uint8_t facing = 1;
+    uint8_t direction = 1;
+};
+
+// One rising speech line.
+struct SpeechLine {
+    int32_t m_rise = 0;    // pixels the line has risen
+    uint32_t m_time = 0;   // creation time (ms)
+    std::unique_ptr<TextLabel> m_label;
+    SpeechLine();
+    ~SpeechLine();
+};
+
+// How an object's name label is shown.
+struct LabelStyle {
+    enum Kind : uint8_t { None = 0, Player = 1, Npc = 2, Item = 3, Monster = 4 };
+    uint8_t m_kind = None;
+    uint8_t m_visible = 0;
+    uint32_t m_color = 0;  // 0x00BBGGRR
 };
 
 class VRKObject {
 public:
-    VRKObject() = default;
-    ~VRKObject() = default;
+    static constexpr size_t kMaxSpeechLines = 8;
+    static constexpr int32_t kSpeechGap = 14;          // pixels between a new line and the one before
+    static constexpr uint32_t kSpeechLifeMs = 2500;
+    static constexpr uint32_t kItemLabelColour = 0x32CD32;
+    static constexpr uint32_t kNpcLabelColour = 0xFF9B00;
+    static constexpr uint32_t kMonsterLabelColour = 0x78BEFF;   // a monster named in the NPC colour
+    static constexpr uint32_t kRadarMonsterColour = 0x4BA5FF;
 
-    // Shows a speech line over the object until it expires.
-    void Say(const std::string& text, uint32_t colour, int /*unused1*/ = 0, int /*unused2*/ = 0);
-    void SetAppearance(const std::array<uint16_t, 9>& appearance) { this->appearance = appearance; }
+    VRKObject();
+    virtual ~VRKObject();
+    VRKObject(const VRKObject&) = delete;
+    VRKObject& operator=(const VRKObject&) = delete;
 
-    uint32_t id = 0;
-    uint16_t type = 0;
-    uint32_t skin = 0;
-    int32_t x = 0, y = 0;  // world cell
-    uint8_t facing = 1;    // keypad code
-    uint8_t state = 0;     // 1 once placed
-    uint8_t labelStyle = 0;  // 4 monster
-    uint8_t healthPercent = 100;
+    // ---- Speech lines ----
+    // Adds a line (an empty text adds nothing): the previous newest line is moved up to stand 14
+    // pixels above it; beyond eight lines the oldest goes.
+    void AddSpeech(const std::string& text, uint32_t timeMs, uint32_t colour);
+    bool HasSpeech();
+    // Draws the lines centred on (x, y), each raised by its rise, and lets each rise one pixel.
+    void DrawSpeech(int32_t x, int32_t y);
+    // Removes the oldest line older than 2500 ms (ages on the wrapping clock); true when one went.
+    bool ExpireSpeech(uint32_t nowMs);
+    void ClearSpeech();
+    size_t SpeechLineCount();
+    // The rise of each line, oldest first.
+    std::vector<int32_t> SpeechRises();
 
-    // Speech.
-    std::string speech;
-    uint32_t speechColour = 0;
-    uint32_t lastSpeechTime = 0;
-    int32_t speechTicks = 0;
+    // ---- Talk text (the old-style bubble or the talk box, by the OLD_TEXT option) ----
+    void Say(const std::string& text, uint32_t colour, int flag = 0, int mode = 0);
+    void ShowTalkText(const std::string& text, uint32_t colour, int flag, int mode, std::string& shown);
+    void DrawName(int32_t x, int32_t y);
+    bool HasNameLabel() const;
+    bool NameHitTest(bool force, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId);
+    void ClearTalk();
+    std::string GetTalkText() const;
+    void ScrollTalk(int32_t firstLine);
+    // The bubble text: unchanged without a closed at-sign pair; otherwise the text before the
+    // first at-sign, then for each closed pair " <>> " and the text between its at-signs.
+    static std::string BuildBubbleText(const std::string& text);
 
-    // Light and relation (message 69), shown value (message 159).
-    uint8_t light = 0;
-    uint8_t relation = 0;
-    uint8_t lightA = 0, lightB = 0, lightC = 0;
-    uint16_t value = 0;
-    int32_t valueCountdown = 0;
-    bool nameLabel = false;
+    // ---- Labels ----
+    LabelStyle GetLabelStyle(bool force, bool monsterColour) const;
+    void RefreshLabels(bool force);
+    void DrawLabels(int32_t x, int32_t y);
+    void ReleaseLabels();
+    bool HasLabels() const;
+    void CreateBubbleLabel(uint32_t colour);
+    void CreateNameLabel();
+    void CreateGuildLabel();
+    TextLabel* NameLabel() const { return m_nameLabel; }
+    TextLabel* GuildLabel() const { return m_guildLabel; }
+    TextLabel* BubbleLabel() const { return m_bubbleLabel; }
+    TalkBox* DialogBox() const { return m_dialogBox; }
 
-    // Attack state: a flag a missile launch raises, two counters it resets, one it caps at 3.
-    uint8_t attacking = 0;
-    uint8_t attackStep = 0;
-    uint8_t attackFrame = 0;
-    uint8_t attackCount = 0;
-    std::deque<QueuedAttack> attacks;
+    // ---- Members ----
+    uint32_t m_sourceId = 0;
+    uint32_t m_targetId = 0;
+    int16_t m_viewX = 0, m_viewY = 0;   // cells from the own character
+    int16_t m_standHeight = 0;
+    uint16_t m_mapX = 0, m_mapY = 0;    // world cell
+    uint16_t m_type = 0;
+    uint8_t m_status = 0;
+    uint32_t m_id = 0;
+    uint32_t m_serverId = 0;
+    uint8_t m_frame = 0;
+    uint8_t m_frameStep = 0;
+    uint8_t m_frameTick = 0;
+    uint8_t m_attackFrame = 0;
+    int16_t m_offsetX = 0, m_offsetY = 0;
+    float m_moveX = 0, m_moveY = 0;
+    float m_stepX = 0, m_stepY = 0;
+    uint8_t m_direction = 0;
+    uint8_t m_attacking = 0;
+    uint8_t m_animMode = 0;
+    uint32_t m_animTick = 0;
+    uint8_t m_skinFrameA = 0, m_skinFrameB = 0;
+    uint32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
+    uint32_t m_surfaceOffsetX = 0, m_surfaceOffsetY = 0;
+    uint8_t m_skinFlag = 0;
+    uint32_t m_skinValue = 0;
+    SurfaceSprite m_surface;
+    uint8_t m_relation = 0;
+    uint8_t m_marked = 0;
+    uint32_t m_speechTime = 0;
+    uint32_t m_nameTime = 0;
+    PointerQueue<ObjectAction> m_actions;
+    uint8_t m_moveDivisor = 0;
+    uint8_t m_frameDelay = 0;
+    uint8_t m_attackDelay = 0;
+    uint8_t m_attackTick = 0;
+    uint8_t m_idleTicks = 0;
+    int8_t m_extentLeft = 0, m_extentRight = 0, m_extentUp = 0, m_extentDown = 0;
+    std::string m_name;
+    uint32_t m_nameColor = 0;
+    uint16_t m_nameFlags = 0;
+    std::string m_guildName;
+    uint32_t m_guildColor = 0;
+    int16_t m_labelOffsetY = 0;
+    WorldSound m_attackSounds[5];
+    WorldSound m_hitSounds[3];
+    WorldSound m_stateSound;
+    WorldSound m_dyingSounds[2];
+    WorldSound m_attackCry;
+    uint8_t m_dying = 0;
+    uint16_t m_dyingType = 0;
+    uint32_t m_dyingTime = 0;
+    uint8_t m_drawFlag = 0;
+    uint8_t m_drawPass = 0;
+    uint8_t m_action = 0;
+    int8_t m_light = 0;
+    uint8_t m_frameCount = 0;
+    int32_t m_skinIndex = 0;
+    uint8_t m_healthPercent = 0;
+    uint8_t m_markerKind = 0;
+    int8_t m_visibility = 0;
+    uint8_t m_dyingFrame = 0;
+    uint8_t m_skinFrameC = 0, m_skinFrameD = 0;
+    uint8_t m_idleStarted = 0;
+    uint8_t m_removePending = 0;
+    int8_t m_kind = 0;
+    uint32_t m_hostId = 0;
+    uint8_t m_attachedCount = 0;
+    void* m_hostViewX = nullptr;
+    void* m_hostViewY = nullptr;
+    void* m_hostOffsetX = nullptr;
+    void* m_hostOffsetY = nullptr;
+    void* m_hostSurface = nullptr;
+    uint32_t m_effectValue = 0;
+    std::array<uint8_t, 32> m_layerSprites{};
+    std::array<uint8_t, 32> m_layerColors{};
+    uint32_t m_layerMask = 0;
+    uint8_t m_layerCount = 0;
+    std::array<void*, 32> m_layerFrames{};
+    std::array<void*, 32> m_layerFramesAlt{};
+    uint8_t m_hasSurface = 0;
+    uint8_t m_appearanceKnown = 0;
+    uint8_t m_variantForm = 0;
+    uint8_t m_keepOutOfView = 0;
+    uint32_t m_effectArg = 0;
+    uint32_t m_linkedId = 0;
+    int16_t m_iconIndex = 0;
+    int16_t m_emoteIndex = 0;
+    int16_t m_emoteTicks = 0;
 
-    // Movement toward a cell, one cell per tick of the given pace.
-    bool moving = false;
-    int32_t moveX = 0, moveY = 0;
-    uint32_t attackerId = 0, targetId = 0;  // missiles
+    // Values of the object-status and shown-value messages.
+    std::array<uint8_t, 3> m_statusValues{};
+    uint16_t m_shownValue = 0;
+    int32_t m_shownValueTicks = 0;
+    std::array<uint16_t, 9> m_appearance{};
 
-    std::array<uint16_t, 9> appearance{};
+private:
+    TalkBox* m_dialogBox = nullptr;      // owned
+    TextLabel* m_bubbleLabel = nullptr;  // owned
+    TextLabel* m_nameLabel = nullptr;    // owned
+    TextLabel* m_guildLabel = nullptr;   // owned
+    std::vector<SpeechLine*> m_speechLines;  // owned, oldest first
+    CriticalSectionWrapper m_lock;           // guards m_speechLines
 };

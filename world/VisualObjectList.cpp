@@ -1,8 +1,11 @@
 #include "world/VisualObjectList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "core/Clock.h"
 #include "world/LockOrder.h"
 
 namespace {
@@ -15,11 +18,45 @@ uint8_t FacingBySigns(int32_t dx, int32_t dy, uint8_t unchanged) {
     return dy > 0 ? 1 : 7;
 }
 
-int32_t StepToward(int32_t from, int32_t to) { return from < to ? from + 1 : from > to ? from - 1 : from; }
+uint16_t StepToward(uint16_t from, uint16_t to) {
+    return static_cast<uint16_t>(from < to ? from + 1 : from > to ? from - 1 : from);
+}
 
 uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
+
+uint16_t Cell(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 0xFFFF)); }
+
+// The item types that carry the listing flag (both ends included).
+constexpr std::pair<uint16_t, uint16_t> kListedRanges[] = {
+    {1, 14},      {18, 103},    {107, 129},   {141, 142},   {160, 189},   {200, 213},   {235, 290},
+    {294, 329},   {421, 426},   {428, 455},   {458, 476},   {478, 644},   {646, 768},   {782, 790},
+    {869, 897},   {917, 1064},  {1078, 1389}, {1391, 1409}, {1411, 1429}, {1431, 1624}};
+
+struct LightImage {
+    const char* file;
+    int width, height;
+};
+constexpr LightImage kLightImages[VisualObjectList::kLights] = {
+    {"lighttorchplayer.raw", 512, 384},         {"lightchandelle.raw", 320, 240},
+    {"lighttorchotherplayer.raw", 260, 195},    {"lighttorch.raw", 160, 120},
+    {"lighttorchlanterne1.raw", 160, 120},      {"lighttorchpoutre.raw", 80, 90},
+    {"lighttorchchandelle2.raw", 80, 90},       {"lightcerberuspod.raw", 196, 179},
+    {"lightcerberuspodanimated.raw", 220, 220}, {"lightlanternewood01.raw", 216, 216},
+    {"lightlanternewood02.raw", 234, 225}};
+
+// The Objects lock as a scope, seen by the lock-order observer.
+class ObjectsScope {
+public:
+    explicit ObjectsScope(VisualObjectList& o) : o_(o) { o_.Lock(); }
+    ~ObjectsScope() { o_.Unlock(); }
+    ObjectsScope(const ObjectsScope&) = delete;
+    ObjectsScope& operator=(const ObjectsScope&) = delete;
+
+private:
+    VisualObjectList& o_;
+};
 
 }  // namespace
 
@@ -29,30 +66,55 @@ VisualObjectList& VisualObjectList::Instance() {
 }
 
 VisualObjectList::VisualObjectList() {
+    SetViewRange(31, 47);
+    SetObjectRange(31, 47);
     Reset();
-    SetViewRange(halfX_, halfY_);
+    InitListedItemTypes();
+}
+
+VisualObjectList::~VisualObjectList() {
+    objects_.clear();
+    ClearSkinSlots();
+    m_mapAnimations.reset();
+    m_overlapAnimations.clear();
+    m_itemClasses.clear();
+    m_listedItemTypes.clear();
+    DeleteDrawParams();
 }
 
 void VisualObjectList::Lock() {
-    lock_.Enter();
+    m_lock.Enter();
     NotifyWorldLock(WorldLockId::Objects, true);
 }
 
 void VisualObjectList::Unlock() {
     NotifyWorldLock(WorldLockId::Objects, false);
-    lock_.Leave();
+    m_lock.Leave();
 }
 
 void VisualObjectList::Reset() {
     objects_.clear();
-    const uint32_t ownId = own_.id;
-    const uint16_t ownType = own_.type;
-    own_ = VRKObject{};
-    own_.id = ownId;
-    own_.type = ownType;
-    count_ = 0;
-    localId_ = kFirstLocalId;
-    pendingOwnType_ = 0;
+    m_lastNameRequestTime = m_lastNameSweepTime = 0;
+    StoreCount();
+    VRKObject& own = m_ownObject;
+    own.m_action = 1;
+    own.m_name.clear();
+    own.m_type = 0;
+    own.m_relation = 0;
+    own.m_frameDelay = 0;
+    own.m_direction = 1;
+    own.ClearTalk();
+    own.ClearSpeech();
+    DeleteDrawParams();
+    ClearSkinSlots();
+    m_pendingOwnTypeSet = 0;
+    m_pendingOwnType = kDefaultOwnType;
+    m_mapAnimations = std::make_unique<MapAnimation[]>(kMapAnimations);
+    m_localObjects.clear();
+    m_nextLocalObjectId = 0;
+    ClearMapAnimations();
+    m_overlapAnimations.clear();
+    effectId_ = kFirstLocalId;
     pickIds_.Clear();
     occupied_.Clear();
     tick_ = 0;
@@ -60,48 +122,100 @@ void VisualObjectList::Reset() {
 
 void VisualObjectList::RemoveAll() {
     objects_.clear();
-    count_ = 0;
+    StoreCount();
 }
+
+void VisualObjectList::ClearSkinSlots() {
+    // The slots do not own their skins here: the skin catalogue frees what it made.
+    m_skins.fill(nullptr);
+    m_skinLoaded.fill(0);
+    for (auto& row : m_skinSoundIds) row.fill(0);
+}
+
+// ---- Listed item types ----
+
+void VisualObjectList::InitListedItemTypes() {
+    for (const auto& [first, last] : kListedRanges) MarkListedRange(first, last);
+}
+
+void VisualObjectList::MarkListedRange(uint16_t first, uint16_t last) {
+    for (uint32_t t = first; t <= last; ++t) m_listedItemTypes[static_cast<uint16_t>(t)] = true;
+}
+
+bool VisualObjectList::IsListedType(uint16_t type) {
+    if (type > 3000) return true;
+    return m_listedItemTypes[type];  // a type without an entry reads as false (and gets one)
+}
+
+// ---- View range ----
 
 void VisualObjectList::SetCentre(int32_t x, int32_t y) {
     centreX_ = x;
     centreY_ = y;
-    own_.x = x;
-    own_.y = y;
+    m_ownObject.m_mapX = Cell(x);
+    m_ownObject.m_mapY = Cell(y);
+    m_ownObject.m_viewX = m_ownObject.m_viewY = 0;
+    for (auto& [id, o] : objects_) PlaceInView(*o);
 }
 
-void VisualObjectList::SetViewRange(int32_t halfCellsX, int32_t halfCellsY) {
-    halfX_ = std::clamp(halfCellsX, 1, 512);
-    halfY_ = std::clamp(halfCellsY, 1, 512);
-    pickIds_.Resize(2 * halfX_ + 1, 2 * halfY_ + 1);
-    occupied_.Resize(2 * halfX_ + 1, 2 * halfY_ + 1);
+void VisualObjectList::SetViewRange(uint8_t tilesX, uint8_t tilesY) {
+    m_halfRangeX = static_cast<uint8_t>(std::max<int>(tilesX, 1) / 2 + 1);
+    m_halfRangeY = static_cast<uint8_t>(std::max<int>(tilesY, 1) / 2 + 1);
+    pickIds_.Resize(2 * m_halfRangeX + 1, 2 * m_halfRangeY + 1);
+    occupied_.Resize(2 * m_halfRangeX + 1, 2 * m_halfRangeY + 1);
+}
+
+void VisualObjectList::SetObjectRange(uint8_t columns, uint8_t rows) {
+    m_objectRangeX = static_cast<uint8_t>(columns + 1);
+    m_objectRangeY = static_cast<uint8_t>(rows + 1);
 }
 
 bool VisualObjectList::InView(const VRKObject& o) const {
-    return std::abs(int64_t(o.x) - centreX_) <= halfX_ + kViewMargin &&
-           std::abs(int64_t(o.y) - centreY_) <= halfY_ + kViewMargin;
+    return std::abs(int64_t(o.m_mapX) - centreX_) <= m_halfRangeX + kViewMargin &&
+           std::abs(int64_t(o.m_mapY) - centreY_) <= m_halfRangeY + kViewMargin;
 }
+
+void VisualObjectList::PlaceInView(VRKObject& o) const {
+    o.m_viewX = static_cast<int16_t>(std::clamp<int64_t>(int64_t(o.m_mapX) - centreX_, INT16_MIN, INT16_MAX));
+    o.m_viewY = static_cast<int16_t>(std::clamp<int64_t>(int64_t(o.m_mapY) - centreY_, INT16_MIN, INT16_MAX));
+}
+
+// ---- Objects ----
 
 bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     if (objects_.size() >= kMaxObjects && objects_.find(s.id) == objects_.end()) return false;
     auto o = std::make_unique<VRKObject>();
-    o->id = s.id;
-    o->type = s.type;
-    o->x = s.x;
-    o->y = s.y;
-    o->facing = s.facing;
-    o->healthPercent = s.healthPercent;
-    o->attackerId = s.attackerId;
-    o->targetId = s.targetId;
-    o->state = 1;
+    o->m_id = s.id;
+    o->m_type = s.type;
+    o->m_mapX = Cell(s.x);
+    o->m_mapY = Cell(s.y);
+    o->m_direction = s.facing;
+    o->m_healthPercent = s.healthPercent;
+    o->m_sourceId = s.attackerId;
+    o->m_targetId = s.targetId;
+    o->m_frame = 1;
+    o->m_frameStep = 1;
+    o->m_frameDelay = 1;
+    o->m_attackDelay = 1;
+    o->m_moveDivisor = 2;
+    o->m_animMode = 255;
+    o->m_action = 1;
+    o->m_drawPass = 1;
+    o->m_hasSurface = 1;
+    o->m_skinIndex = -1;
+    o->m_labelOffsetY = -20;
+    o->m_markerKind = 255;
+    o->m_visibility = -1;
+    o->m_layerColors.fill(255);
+    PlaceInView(*o);
     objects_[s.id] = std::move(o);
-    count_ = static_cast<int32_t>(objects_.size());
+    StoreCount();
     sortedFlag_.load()->store(false);
     return true;
 }
 
 VRKObject* VisualObjectList::Find(uint32_t id) {
-    if (id != 0 && id == own_.id) return &own_;
+    if (id != 0 && id == m_ownObject.m_id) return &m_ownObject;
     auto it = objects_.find(id);
     return it == objects_.end() ? nullptr : it->second.get();
 }
@@ -110,37 +224,60 @@ bool VisualObjectList::MoveObject(uint32_t id, int32_t x, int32_t y) {
     auto it = objects_.find(id);
     if (it == objects_.end()) return false;
     VRKObject& o = *it->second;
-    o.moving = true;
-    o.moveX = x;
-    o.moveY = y;
+    // One move at a time: a newer target replaces the queued moves.
+    std::vector<ObjectAction*> keep;
+    while (ObjectAction* a = o.m_actions.Pop()) {
+        if (a->kind == ObjectAction::Move)
+            delete a;
+        else
+            keep.push_back(a);
+    }
+    for (ObjectAction* a : keep) o.m_actions.Push(a);
+    auto move = new ObjectAction;
+    move->kind = ObjectAction::Move;
+    move->x = Cell(x);
+    move->y = Cell(y);
+    o.m_actions.Push(move);
+    o.m_idleTicks = 0;
     return true;
 }
 
 void VisualObjectList::UpdateObjects(bool fullRateTick) {
     ++tick_;
+    const uint32_t now = TimeGetTime();
     for (auto it = objects_.begin(); it != objects_.end();) {
         VRKObject& o = *it->second;
-        if (o.speechTicks > 0 && --o.speechTicks == 0) o.speech.clear();
-        if (o.valueCountdown > 0) --o.valueCountdown;
-        if (fullRateTick && !o.attacks.empty()) {
-            o.facing = o.attacks.front().facing;
-            o.attacks.pop_front();
-        }
-        if (o.moving) {
-            o.x = StepToward(o.x, o.moveX);
-            o.y = StepToward(o.y, o.moveY);
-            const bool arrived = o.x == o.moveX && o.y == o.moveY;
-            if (arrived) o.moving = false;
-            if ((arrived && o.type == objtype::kMissile) || !InView(o)) {  // a missile ends at its target
-                it = objects_.erase(it);
-                continue;
+        if (o.HasNameLabel() && now - o.m_speechTime > kTalkLifeMs) o.ClearTalk();
+        o.ExpireSpeech(now);
+        if (o.m_shownValueTicks > 0) --o.m_shownValueTicks;
+        bool drop = false;
+        // The queued actions in order: attacks turn the object (one per full-rate tick), a move
+        // steps one cell toward its cell per tick.
+        if (ObjectAction* a = o.m_actions.Peek()) {
+            if (a->kind == ObjectAction::Attack) {
+                if (fullRateTick) {
+                    o.m_direction = a->direction;
+                    delete o.m_actions.Pop();
+                }
+            } else {
+                o.m_mapX = StepToward(o.m_mapX, a->x);
+                o.m_mapY = StepToward(o.m_mapY, a->y);
+                PlaceInView(o);
+                const bool arrived = o.m_mapX == a->x && o.m_mapY == a->y;
+                if (arrived) delete o.m_actions.Pop();
+                drop = (arrived && o.m_type == objtype::kMissile) || !InView(o);  // a missile ends at its target
             }
+        }
+        if (drop) {
+            it = objects_.erase(it);
+            continue;
         }
         ++it;
     }
-    if (own_.speechTicks > 0 && --own_.speechTicks == 0) own_.speech.clear();
-    if (own_.valueCountdown > 0) --own_.valueCountdown;
-    count_ = static_cast<int32_t>(objects_.size());
+    if (m_ownObject.HasNameLabel() && now - m_ownObject.m_speechTime > kOwnTalkLifeMs) m_ownObject.ClearTalk();
+    m_ownObject.ExpireSpeech(now);
+    if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
+    StoreCount();
 }
 
 bool VisualObjectList::GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id) {
@@ -153,28 +290,28 @@ bool VisualObjectList::GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dyin
     dying = false;
     VRKObject* o = Find(id);
     if (!o || !InView(*o)) return false;
-    dx = static_cast<int16_t>(o->x - centreX_);
-    dy = static_cast<int16_t>(o->y - centreY_);
-    dying = o->healthPercent == 0;
+    dx = o->m_viewX;
+    dy = o->m_viewY;
+    dying = o->m_healthPercent == 0;
     return true;
 }
 
 void VisualObjectList::SetHealthPercent(uint32_t id, uint8_t percent) {
-    if (id == own_.id) return;
-    if (VRKObject* o = Find(id)) o->healthPercent = std::min<uint8_t>(percent, 100);
+    if (id == m_ownObject.m_id) return;
+    if (VRKObject* o = Find(id)) o->m_healthPercent = std::min<uint8_t>(percent, 100);
 }
 
 uint8_t VisualObjectList::GetDirection(uint32_t from, uint32_t to, bool apply) {
     VRKObject* a = Find(from);
     VRKObject* b = Find(to);
-    if (!a || !b) return a ? a->facing : 1;
-    const uint8_t facing = FacingBySigns(b->x - a->x, b->y - a->y, a->facing);
-    if (apply) a->facing = facing;
+    if (!a || !b) return a ? a->m_direction : 1;
+    const uint8_t facing = FacingBySigns(int32_t(b->m_mapX) - a->m_mapX, int32_t(b->m_mapY) - a->m_mapY, a->m_direction);
+    if (apply) a->m_direction = facing;
     return facing;
 }
 
-void VisualObjectList::PlayAttackSounds(uint32_t target, uint8_t healthPercent) {
-    // The swing sound and the target's hit sound come with the sound bank; counted here.
+void VisualObjectList::PlayAttackSounds(uint32_t, uint8_t) {
+    // The swing sound and the target's hit sound come with the creature skins; counted here.
     attackSounds_.fetch_add(1);
 }
 
@@ -182,8 +319,24 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t h
     VRKObject* o = Find(attacker);
     if (!o) return;
     constexpr size_t kMaxQueued = 16;  // a flood of attacks cannot grow an object without bound
-    if (o->attacks.size() >= kMaxQueued) o->attacks.pop_front();
-    o->attacks.push_back({target, healthPercent, facing});
+    std::vector<ObjectAction*> queued;
+    while (ObjectAction* a = o->m_actions.Pop()) queued.push_back(a);
+    size_t attacks = 0;
+    for (ObjectAction* a : queued) attacks += a->kind == ObjectAction::Attack;
+    for (ObjectAction* a : queued) {
+        if (attacks >= kMaxQueued && a->kind == ObjectAction::Attack) {
+            delete a;  // the oldest attack makes room
+            --attacks;
+            continue;
+        }
+        o->m_actions.Push(a);
+    }
+    auto attack = new ObjectAction;
+    attack->kind = ObjectAction::Attack;
+    attack->target = target;
+    attack->healthPercent = healthPercent;
+    attack->direction = facing;
+    o->m_actions.Push(attack);
 }
 
 uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
@@ -191,7 +344,7 @@ uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
     bool found = false;
     // The list is unordered: the lowest id of the type stands for "the first".
     for (const auto& [id, o] : objects_)
-        if (o->type == type && (!found || id < best)) {
+        if (o->m_type == type && (!found || id < best)) {
             best = id;
             found = true;
         }
@@ -200,7 +353,7 @@ uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
 
 bool VisualObjectList::IsMonster(uint32_t id) {
     VRKObject* o = Find(id);
-    return o && o->labelStyle == 4;
+    return o && o->GetLabelStyle(true, false).m_kind == LabelStyle::Monster;
 }
 
 bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
@@ -208,14 +361,15 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
     replacement.clear();
     VRKObject* o = Find(id);
     if (!o || !InView(*o)) return false;
+    o->m_speechTime = TimeGetTime();
     o->Say(text, colour);
-    if (facing != 0) o->facing = facing;
+    if (facing != 0) o->m_direction = facing;
     return true;
 }
 
 void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c,
                                       bool apply) {
-    if (id == own_.id) {
+    if (id == m_ownObject.m_id) {
         baseLight_ = light;
         return;
     }
@@ -223,38 +377,40 @@ void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, 
     VRKObject* o = Find(id);
     if (!o) return;
     switch (kind) {
-        case 3: o->relation = 5; break;
-        case 2: o->relation = 1; break;
-        case 1: o->relation = 2; break;
-        case 0: o->relation = 4; break;
-        default: o->relation = 3; break;
+        case 3: o->m_relation = 5; break;
+        case 2: o->m_relation = 1; break;
+        case 1: o->m_relation = 2; break;
+        case 0: o->m_relation = 4; break;
+        default: o->m_relation = 3; break;
     }
-    o->light = light;
-    o->lightA = a;
-    o->lightB = b;
-    o->lightC = c;
+    o->m_light = static_cast<int8_t>(light);
+    o->m_statusValues = {a, b, c};
 }
 
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {
     VRKObject* o = Find(id);
     if (!o) return;
-    o->value = value;
-    o->valueCountdown = 8 * tickRate;
-    o->nameLabel = false;
+    o->m_shownValue = value;
+    o->m_shownValueTicks = 8 * tickRate;
+    o->ReleaseLabels();
 }
 
 void VisualObjectList::UpdateOwnSkin(bool) {
-    own_.skin = own_.type;
+    m_ownObject.m_skinIndex = m_ownObject.m_type;
+    m_ownSkinIndex = m_ownObject.m_skinIndex;
     skinRebuilds_.fetch_add(1);
 }
 
-void VisualObjectList::SetPendingOwnType(uint16_t type) { pendingOwnType_ = type; }
+void VisualObjectList::SetPendingOwnType(uint16_t type) {
+    m_pendingOwnType = type;
+    m_pendingOwnTypeSet = 1;
+}
 
 void VisualObjectList::ApplyPendingOwnType() {
-    if (pendingOwnType_ == 0) return;
-    own_.type = pendingOwnType_;
-    pendingOwnType_ = 0;
-    UpdateOwnSkin(true);
+    if (!m_pendingOwnTypeSet) return;
+    m_pendingOwnTypeSet = 0;
+    m_ownObject.m_type = m_pendingOwnType;
+    UpdateOwnSkin(false);
 }
 
 void VisualObjectList::SpawnLocalObjectsInView() {}
@@ -268,19 +424,108 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
         else
             ++it;
     }
-    count_ = static_cast<int32_t>(objects_.size());
+    StoreCount();
 }
 
-void VisualObjectList::LoadLights() {}
+// ---- Lights ----
+
+const char* VisualObjectList::LightFile(int index) {
+    return index >= 0 && index < kLights ? kLightImages[index].file : "";
+}
+
+void VisualObjectList::LightSize(int index, int& width, int& height) {
+    width = height = 0;
+    if (index < 0 || index >= kLights) return;
+    width = kLightImages[index].width;
+    height = kLightImages[index].height;
+}
+
+void VisualObjectList::LoadLights() {
+    ObjectsScope hold(*this);
+    for (LightMap& l : m_lights) l.Release();
+    for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
+}
 
 void VisualObjectList::UpdateLightLevel(int, int percent) {
     lightLevel_ = static_cast<uint8_t>(std::clamp(int(baseLight_.load()) * percent / 100, 0, 255));
 }
 
+// ---- Map animations and overlap records ----
+
+void VisualObjectList::ClearMapAnimations() {
+    m_mapAnimationCount = 0;
+    m_nextMapAnimationId = 0;
+    if (m_mapAnimations) std::fill(m_mapAnimations.get(), m_mapAnimations.get() + kMapAnimations, MapAnimation{});
+}
+
+void VisualObjectList::AddMapAnimation(int16_t x, int16_t y, int16_t world, uint8_t light, int16_t type,
+                                       uint8_t status) {
+    if (!m_mapAnimations) return;
+    for (int i = 0; i < m_mapAnimationCount; ++i) {
+        const MapAnimation& m = m_mapAnimations[size_t(i)];
+        if (m.x == x && m.y == y && m.world == world && m.type == type) return;
+    }
+    if (m_mapAnimationCount >= kMapAnimations) return;
+    --m_nextMapAnimationId;
+    m_mapAnimations[size_t(m_mapAnimationCount++)] = {x, y, world, type, m_nextMapAnimationId, status, light};
+}
+
+const MapAnimation* VisualObjectList::MapAnimationAt(int i) const {
+    return m_mapAnimations && i >= 0 && i < m_mapAnimationCount ? &m_mapAnimations[size_t(i)] : nullptr;
+}
+
+void VisualObjectList::RecordOverlapAnimation(int32_t id, int32_t baseId, uint16_t x, uint16_t y,
+                                              const uint8_t* block16) {
+    OverlapAnimation& r = m_overlapAnimations[id];
+    r = {id, baseId, static_cast<int16_t>(x), static_cast<int16_t>(y), {}};
+    if (block16) std::memcpy(r.drawBlock.data(), block16, r.drawBlock.size());
+}
+
+void VisualObjectList::ForgetOverlap(int32_t id) {
+    if (id == -1)
+        m_overlapAnimations.clear();
+    else
+        m_overlapAnimations.erase(id);
+}
+
+const OverlapAnimation* VisualObjectList::FindOverlap(int32_t id) const {
+    auto it = m_overlapAnimations.find(id);
+    return it == m_overlapAnimations.end() ? nullptr : &it->second;
+}
+
+// ---- Draw parameters ----
+
+void VisualObjectList::CreateDrawParams() {
+    DeleteDrawParams();
+    m_drawParams = new SpriteDrawParams{};
+    m_drawClip = new RECT{};
+}
+
+void VisualObjectList::DeleteDrawParams() {
+    delete m_drawParams;
+    m_drawParams = nullptr;
+    delete m_drawClip;
+    m_drawClip = nullptr;
+}
+
+// ---- Distance and nearby sounds ----
+
+uint16_t VisualObjectList::GetDistance(int32_t dx, int32_t dy) {
+    const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
+    return static_cast<uint16_t>(static_cast<uint32_t>(d));
+}
+
+void VisualObjectList::PlaySoundNear(const WorldSound* sound, const VRKObject* object) {
+    if (!sound) return;
+    if (object && GetDistance(object->m_viewX, object->m_viewY) >= kHearingCells) return;
+    sound->Play(0);
+}
+
+// ---- Pick grid and drawing ----
+
 void VisualObjectList::RefreshPickGrids() {
     pickIds_.Clear();
-    for (const auto& [id, o] : objects_)
-        pickIds_.At(o->x - centreX_ + halfX_, o->y - centreY_ + halfY_) = id;
+    for (const auto& [id, o] : objects_) pickIds_.At(o->m_viewX + m_halfRangeX, o->m_viewY + m_halfRangeY) = id;
 }
 
 bool VisualObjectList::BlocksCell(uint16_t type) {
@@ -289,7 +534,7 @@ bool VisualObjectList::BlocksCell(uint16_t type) {
 }
 
 bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
-    const int64_t col = int64_t(halfX_) + dx, row = int64_t(halfY_) + dy;
+    const int64_t col = int64_t(m_halfRangeX) + dx, row = int64_t(m_halfRangeY) + dy;
     if (!occupied_.Contains(static_cast<int>(std::clamp<int64_t>(col, -1, INT32_MAX)),
                             static_cast<int>(std::clamp<int64_t>(row, -1, INT32_MAX))))
         return false;
@@ -299,10 +544,10 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
 void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out) {
     constexpr int32_t kCellW = 32, kCellH = 16;
     const auto mark = [&](const VRKObject& o, uint16_t colour) {
-        const bool missile = o.type == objtype::kMissile;
+        const bool missile = o.m_type == objtype::kMissile;
         const int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
-        const int32_t x = cx + (o.x - centreX_) * kCellW - w / 2;
-        const int32_t y = cy + (o.y - centreY_) * kCellH - h + kCellH / 2;
+        const int32_t x = cx + o.m_viewX * kCellW - w / 2;
+        const int32_t y = cy + o.m_viewY * kCellH - h + kCellH / 2;
         out.push_back({x, y, w, h, colour});
     };
     // The sort for drawing: back rows first, then left to right; the own character takes its
@@ -310,23 +555,23 @@ void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMa
     drawOrder_.clear();
     for (const auto& [id, o] : objects_)
         if (InView(*o)) drawOrder_.push_back(o.get());
-    drawOrder_.push_back(&own_);
+    drawOrder_.push_back(&m_ownObject);
     std::sort(drawOrder_.begin(), drawOrder_.end(), [](const VRKObject* a, const VRKObject* b) {
-        if (a->y != b->y) return a->y < b->y;
-        if (a->x != b->x) return a->x < b->x;
-        return a->id < b->id;
+        if (a->m_viewY != b->m_viewY) return a->m_viewY < b->m_viewY;
+        if (a->m_viewX != b->m_viewX) return a->m_viewX < b->m_viewX;
+        return a->m_id < b->m_id;
     });
     occupied_.Clear();
     for (const VRKObject* o : drawOrder_) {
-        if (o == &own_) {
-            mark(own_, Rgb565(230, 230, 255));
+        if (o == &m_ownObject) {
+            mark(m_ownObject, Rgb565(230, 230, 255));
             continue;
         }
-        const int32_t col = o->x - centreX_ + halfX_, row = o->y - centreY_ + halfY_;
-        if (BlocksCell(o->type) && occupied_.Contains(col, row)) occupied_.At(col, row) = 1;
+        const int32_t col = o->m_viewX + m_halfRangeX, row = o->m_viewY + m_halfRangeY;
+        if (BlocksCell(o->m_type) && occupied_.Contains(col, row)) occupied_.At(col, row) = 1;
         uint16_t colour = Rgb565(200, 60, 60);
-        if (o->type == objtype::kMissile) colour = Rgb565(250, 220, 40);
-        else if (o->relation == 1 || o->relation == 2) colour = Rgb565(60, 200, 80);
+        if (o->m_type == objtype::kMissile) colour = Rgb565(250, 220, 40);
+        else if (o->m_relation == 1 || o->m_relation == 2) colour = Rgb565(60, 200, 80);
         mark(*o, colour);
     }
     sortedFlag_.load()->store(true);

@@ -1,23 +1,37 @@
-// The world objects in view around the player and the player's own object.
+// The world objects in view around the player, the player's own object, and everything the world
+// drawing needs beside them: the item classes and listing flags, the sprite catalogues, marker,
+// icon and emote sprites, the eleven light images, the creature skin slots with their sound ids,
+// the delayed sounds, the map-animation table, the overlap records and the per-frame draw
+// parameters.
 //
-// Every operation except Lock, Unlock, the counters and Instance expects the Objects lock to be
-// held by the caller (it is re-entrant). The World lock (Tileset), when both are needed, is taken
-// first; the only exception is the entry of the character into the world, which runs while
-// nothing draws.
+// The Objects lock (Lock/Unlock, re-entrant) guards the list, every object in it, the own object,
+// the skin table, the map-animation table and the overlap records. Every operation except Lock,
+// Unlock, the counters and Instance expects it held by the caller. The World lock (Tileset), when
+// both are needed, is taken first; the only exception is the entry of the character into the
+// world, which runs while nothing draws.
 //
-// Objects keep their world cells; offsets are measured from the view centre, which follows the
-// player's cell (SetCentre at placements, ShiftObjects at each completed step).
+// Objects keep their world cells and their offset in cells from the own character (m_viewX,
+// m_viewY); the view centre follows the player's cell (SetCentre at placements, ShiftObjects at
+// each completed step). The list owns its objects, one per id.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/Locks.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/SurfaceSprite.h"
 #include "world/IdGrid.h"
+#include "world/LightMap.h"
 #include "world/VRKObject.h"
+
+class BasicSprite;
 
 // The fields of a new world object.
 struct ObjectSpawn {
@@ -36,6 +50,35 @@ struct ObjectMark {
     uint16_t colour;
 };
 
+// A fixed object the client places itself, and an animated map piece: the same record.
+struct LocalObject {
+    int16_t x = 0, y = 0, world = 0;
+    uint16_t type = 0;
+    int16_t id = 0;
+    uint8_t status = 0;
+    uint8_t light = 0;
+};
+struct MapAnimation {
+    int16_t x = 0, y = 0, world = 0, type = 0, id = 0;
+    uint8_t status = 0;
+    uint8_t light = 0;
+};
+
+// The animated map decoration that covers an object.
+struct OverlapAnimation {
+    int32_t id = 0;
+    int32_t baseId = 0;
+    int16_t x = 0, y = 0;
+    std::array<uint8_t, 16> drawBlock{};
+};
+
+// A sound played 150 ms after it was queued and dropped 2501 ms after.
+struct DelayedSound {
+    uint32_t created = 0;
+    WorldSound* sound = nullptr;
+    bool played = false;
+};
+
 class VisualObjectList {
 public:
     static constexpr int32_t kFirstLocalId = -10000;
@@ -44,37 +87,66 @@ public:
     // More objects than this are not added: a flood of server messages cannot grow the list
     // without bound.
     static constexpr size_t kMaxObjects = 8192;
+    static constexpr int kSkinSlots = 350;
+    static constexpr int kSkinSounds = 12;
+    static constexpr int kLights = 11;
+    static constexpr int kMapAnimations = 1000;
+    static constexpr uint16_t kHearingCells = 25;  // objects this far away and farther are not heard
+    static constexpr int32_t kOwnOverlapId = 99999999;
+    static constexpr uint32_t kTalkLifeMs = 25000;     // talk text over an object
+    static constexpr uint32_t kOwnTalkLifeMs = 10000;  // over the own character
+    static constexpr uint16_t kDefaultOwnType = objtype::kMan;
 
     static VisualObjectList& Instance();
     VisualObjectList();
+    virtual ~VisualObjectList();
+    VisualObjectList(const VisualObjectList&) = delete;
+    VisualObjectList& operator=(const VisualObjectList&) = delete;
 
     // The Objects lock (re-entrant).
     void Lock();
     void Unlock();
-    CriticalSectionWrapper& LockObject() { return lock_; }
+    CriticalSectionWrapper& LockObject() { return m_lock; }
 
-    // Clears the objects, skins, counters and the local object list and gives the own object
-    // its start state.
+    // Forgets what the list and the own object kept from the previous login: objects, counters,
+    // skin slots, the pending own type (10011), the map-animation table and the local objects.
     void Reset();
     void RemoveAll();
     // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
     // range (a missile flying off) are dropped.
     void UpdateObjects(bool fullRateTick);
 
-    VRKObject& GetOwnObject() { return own_; }
-    void SetOwnId(uint32_t id) { own_.id = id; }
+    // The own character's object; the same object for the whole run.
+    VRKObject* GetOwnObject() { return &m_ownObject; }
+    void SetOwnId(uint32_t id) { m_ownObject.m_id = id; }
 
-    // The view: centre cell (the player's) and half size in cells.
+    // ---- Listed item types ----
+    void InitListedItemTypes();
+    void MarkListedRange(uint16_t first, uint16_t last);
+    // True above 3000; otherwise the type's listing flag.
+    bool IsListedType(uint16_t type);
+
+    // ---- View range ----
+    // The view centre (the player's cell).
     void SetCentre(int32_t x, int32_t y);
-    void SetViewRange(int32_t halfCellsX, int32_t halfCellsY);
     int32_t CentreX() const { return centreX_; }
     int32_t CentreY() const { return centreY_; }
+    // View columns + 1 and rows + 1: the half range is half of each plus one.
+    void SetViewRange(uint8_t tilesX, uint8_t tilesY);
+    // View columns and rows: objects farther than one more are dropped.
+    void SetObjectRange(uint8_t columns, uint8_t rows);
+    uint8_t HalfRangeX() const { return m_halfRangeX; }
+    uint8_t HalfRangeY() const { return m_halfRangeY; }
+    uint8_t ObjectRangeX() const { return m_objectRangeX; }
+    uint8_t ObjectRangeY() const { return m_objectRangeY; }
 
+    // ---- Objects ----
     // Adds an object (an existing id is replaced); false when the list is full.
     bool AddObject(const ObjectSpawn& spawn);
     // Queues the object's move to a cell; false when it is not in the list.
     bool MoveObject(uint32_t id, int32_t x, int32_t y);
     VRKObject* Find(uint32_t id);
+    VRKObject* FindObject(uint32_t id) { return Find(id); }
 
     // Offset of an object from the player; false when it is not in view.
     bool GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id);
@@ -85,8 +157,9 @@ public:
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent);
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing);
     uint32_t FindIdOfType(uint16_t type);
+    // True when the object's label style (forced, without the monster colour) is monster.
     bool IsMonster(uint32_t id);
-    // Puts a line over an object; no replacement text in this build.
+    // Puts the talk text over an object; no replacement text in this build.
     bool ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech);
     void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c, bool apply);
@@ -100,11 +173,44 @@ public:
     void SpawnLocalObjectsInView();
     void SpawnMapAnimationsInView();
     void ShiftObjects(int32_t dx, int32_t dy);
+    // Releases the eleven light images, then loads each from its file (takes the Objects lock).
     void LoadLights();
+    LightMap& Light(int index) { return m_lights[static_cast<size_t>(index)]; }
+    static const char* LightFile(int index);
+    static void LightSize(int index, int& width, int& height);
     void UpdateLightLevel(int range, int percent);
-    // The pick grid of object ids over the view cells (one cell per view cell plus one).
+    // Fills the pick grids from the listed objects.
     void RefreshPickGrids();
     IdGrid& PickIdGrid() { return pickIds_; }
+
+    // ---- Skins ----
+    BasicSprite*& Skin(int slot) { return m_skins[static_cast<size_t>(slot)]; }
+    uint8_t& SkinLoaded(int slot) { return m_skinLoaded[static_cast<size_t>(slot)]; }
+    std::array<uint16_t, kSkinSounds>& SkinSoundIds(int slot) { return m_skinSoundIds[static_cast<size_t>(slot)]; }
+    void ClearSkinSlots();
+
+    // ---- Map animations and overlap records ----
+    void ClearMapAnimations();
+    void AddMapAnimation(int16_t x, int16_t y, int16_t world, uint8_t light, int16_t type, uint8_t status);
+    int16_t MapAnimationCount() const { return m_mapAnimationCount; }
+    const MapAnimation* MapAnimationAt(int i) const;
+    void RecordOverlapAnimation(int32_t id, int32_t baseId, uint16_t x, uint16_t y, const uint8_t* block16);
+    void ForgetOverlap(int32_t id);
+    const OverlapAnimation* FindOverlap(int32_t id) const;
+
+    // ---- Draw parameters of one world frame ----
+    void CreateDrawParams();
+    void DeleteDrawParams();
+    SpriteDrawParams* DrawParams() { return m_drawParams; }
+    RECT* DrawClip() { return m_drawClip; }
+
+    // ---- Distance and nearby sounds ----
+    // The length of a cell offset, truncated.
+    static uint16_t GetDistance(int32_t dx, int32_t dy);
+    static uint16_t TileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return GetDistance(x1 - x2, y1 - y2); }
+    // Plays the sound when there is one and either no object is given or the object is nearer
+    // than 25 cells.
+    static void PlaySoundNear(const WorldSound* sound, const VRKObject* object);
 
     // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
     // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
@@ -124,30 +230,69 @@ public:
     bool ObjectsSorted() const { return sortedFlag_.load()->load(); }
 
     // Counters (read without the lock).
-    int32_t Count() const { return count_.load(std::memory_order_relaxed); }
-    int32_t TakeLocalObjectId() { return localId_.fetch_sub(1); }
-    int32_t PeekLocalObjectId() const { return localId_.load(); }
+    int32_t Count() const { return m_objectCount.load(std::memory_order_relaxed); }
+    int32_t TakeLocalObjectId() { return effectId_.fetch_sub(1); }
+    int32_t PeekLocalObjectId() const { return effectId_.load(); }
     uint32_t SkinRebuilds() const { return skinRebuilds_.load(); }
     uint32_t AttackSoundsPlayed() const { return attackSounds_.load(); }
     uint8_t BaseLight() const { return baseLight_.load(); }
     uint8_t LightLevel() const { return lightLevel_.load(); }
+    bool PendingOwnTypeSet() const { return m_pendingOwnTypeSet != 0; }
+    uint16_t PendingOwnType() const { return m_pendingOwnType; }
 
 private:
     bool InView(const VRKObject& o) const;
+    void PlaceInView(VRKObject& o) const;
+    void StoreCount() { m_objectCount.store(static_cast<int32_t>(objects_.size()), std::memory_order_relaxed); }
 
-    CriticalSectionWrapper lock_;
-    VRKObject own_;
+    // Members in the order of construction.
+    std::map<uint16_t, uint8_t> m_itemClasses;
+    std::map<uint16_t, bool> m_listedItemTypes;
+    std::map<uint16_t, CV2Sprite> m_animations;
+    std::map<uint16_t, CV2Sprite> m_animations23000;
+    std::array<std::array<CV2Sprite, 50>, 4> m_spriteSets;
+    std::array<CV2Sprite, 5> m_sprites;
+    std::array<CV2Sprite, 7> m_iconSprites;
+    std::array<CV2Sprite, 136> m_emoteSprites;
+    std::array<std::array<CV2Sprite, 12>, 4> m_sprites12;
+    std::array<uint32_t, 8> m_markerParams{};
+    std::array<LightMap, kLights> m_lights;
+    std::array<BasicSprite*, kSkinSlots> m_skins{};
+    std::array<uint8_t, kSkinSlots> m_skinLoaded{};
+    std::array<std::array<uint16_t, kSkinSounds>, kSkinSlots> m_skinSoundIds{};
+    std::vector<DelayedSound> m_delayedSounds;
+    std::mutex m_delayedSoundsMutex;
+    CriticalSectionWrapper m_lock;  // the Objects lock
+    uint8_t m_ownIdleStarted = 0;
+    int16_t m_nextLocalObjectId = 0;
+    std::vector<LocalObject> m_localObjects;
+    VRKObject m_ownObject;
+    uint8_t m_pendingOwnTypeSet = 0;
+    uint16_t m_pendingOwnType = 0;
+    uint8_t m_ownStepDirection = 0;
+    int32_t m_ownSkinIndex = 0;
+    std::atomic<int32_t> m_objectCount{0};
+    uint8_t m_halfRangeX = 0, m_halfRangeY = 0;
+    uint8_t m_objectRangeX = 0, m_objectRangeY = 0;
+    uint32_t m_lastNameRequestTime = 0;
+    uint32_t m_lastNameSweepTime = 0;
+    int16_t m_mapAnimationCount = 0;
+    int16_t m_nextMapAnimationId = 0;
+    std::unique_ptr<MapAnimation[]> m_mapAnimations;
+    std::unordered_map<int32_t, OverlapAnimation> m_overlapAnimations;
+    SpriteDrawParams* m_drawParams = nullptr;
+    RECT* m_drawClip = nullptr;
+    SurfaceSprite m_ownOverlap;
+
+    // The objects by id, and the stand-in movement and drawing state.
     std::unordered_map<uint32_t, std::unique_ptr<VRKObject>> objects_;
     int32_t centreX_ = 0, centreY_ = 0;
-    int32_t halfX_ = 16, halfY_ = 24;
-    uint16_t pendingOwnType_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
     std::vector<const VRKObject*> drawOrder_;  // reused by each draw pass
     std::atomic<bool> ownSorted_{true};
     std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
-    std::atomic<int32_t> count_{0};
-    std::atomic<int32_t> localId_{kFirstLocalId};
+    std::atomic<int32_t> effectId_{kFirstLocalId};
     std::atomic<uint32_t> skinRebuilds_{0};
     std::atomic<uint32_t> attackSounds_{0};
     std::atomic<uint8_t> baseLight_{0};

@@ -25,7 +25,9 @@
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "world/NTime.h"
+#include "world/TalkPartner.h"
 #include "world/Tileset.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace startup {
@@ -71,6 +73,10 @@ public:
         p.x = static_cast<int16_t>(x);
         p.y = static_cast<int16_t>(y);
         p.world = world;
+        VRKPlayer& player = VRKPlayer::Instance();
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        VRKPlayer::Set(player.m_world, world);
     }
     void RemoveAllObjects() override { objects_.RemoveAll(); }
     void ResetScroll() override {
@@ -115,6 +121,7 @@ public:
     // ---- EntryWorld ----
     void UpdateOwnSkin() override {
         objects_.SetOwnId(GetPlayer().ownId.load());
+        VRKPlayer::Set(VRKPlayer::Instance().m_id, GetPlayer().ownId.load());
         objects_.UpdateOwnSkin(true);
     }
     void JumpTo(int32_t x, int32_t y, uint16_t world) override {
@@ -124,9 +131,8 @@ public:
         objects_.SetCentre(x, y);
     }
     void SetOwnPlaced(uint8_t facing) override {
-        VRKObject& own = objects_.GetOwnObject();
-        own.facing = facing;
-        own.state = 1;
+        objects_.GetOwnObject()->m_direction = facing;
+        VRKPlayer::Set(VRKPlayer::Instance().m_placed, 1);
     }
     void LoadLights() override { objects_.LoadLights(); }
     void UpdateLightLevel() override { objects_.UpdateLightLevel(1, 100); }
@@ -157,10 +163,10 @@ public:
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
         ObjectsSection s(objects_);
-        VRKObject& own = objects_.GetOwnObject();
+        VRKObject& own = *objects_.GetOwnObject();
+        own.m_speechTime = TimeGetTime();
         own.Say(text, colour);
-        own.lastSpeechTime = TimeGetTime();
-        if (facing != 0) own.facing = facing;
+        if (facing != 0) own.m_direction = facing;
     }
     void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech) override {
@@ -190,16 +196,16 @@ public:
     }
     void SetOwnFacing(uint8_t facing) override {
         ObjectsSection s(objects_);
-        objects_.GetOwnObject().facing = facing;
+        objects_.GetOwnObject()->m_direction = facing;
         GetTargetFollowState().ownFacing = facing;
     }
     void ResetOwnAttackState() override {
         ObjectsSection s(objects_);
-        VRKObject& own = objects_.GetOwnObject();
-        own.attacking = 1;
-        own.attackStep = 0;
-        own.attackFrame = 0;
-        own.attackCount = std::min<uint8_t>(own.attackCount, 3);
+        VRKObject& own = *objects_.GetOwnObject();
+        own.m_attacking = 1;
+        own.m_attackTick = 0;
+        own.m_attackFrame = 0;
+        own.m_attackDelay = std::min<uint8_t>(own.m_attackDelay, 3);
     }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
                     int32_t ty) override {
@@ -238,7 +244,7 @@ public:
     bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
     void CompleteMove(uint8_t ownFacing) override {
         const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
-        objects_.GetOwnObject().facing = ownFacing;
+        objects_.GetOwnObject()->m_direction = ownFacing;
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
     }
@@ -262,7 +268,8 @@ private:
     }
     void ApplyView() {
         const Global& g = Global::GetInstance();
-        objects_.SetViewRange(std::max<int32_t>(g.GetHalfViewCellsX(), 1), std::max<int32_t>(g.GetHalfViewCellsY(), 1));
+        objects_.SetViewRange(static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsX() + 1, 1, 255)),
+                              static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsY() + 1, 1, 255)));
     }
 
     Tileset& tiles_;
@@ -293,8 +300,9 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetWalkWorld(g_adapter);
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
-    if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld("Game Files/world0"))
+    if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
+    SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -309,7 +317,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     screens.setOwnObjectType = [](int16_t type) {
         VisualObjectList& objects = VisualObjectList::Instance();
         objects.Lock();
-        objects.GetOwnObject().type = static_cast<uint16_t>(type);
+        objects.GetOwnObject()->m_type = static_cast<uint16_t>(type);
         objects.Unlock();
     };
     SetCharacterScreenHooks(std::move(screens));
@@ -358,6 +366,7 @@ WorldMessageTarget& WorldEntryTarget() {
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
+    SetTalkPartnerSource(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);

@@ -42,7 +42,7 @@ void Setup() {
         VisualObjectList& list = VisualObjectList::Instance();
         list.Lock();
         list.SetOwnId(1000);
-        list.SetViewRange(16, 24);
+        list.SetViewRange(31, 47);
         list.SetCentre(100, 100);
         for (uint32_t i = 0; i < 200; ++i)
             list.AddObject({2000 + i, 20001, 100 + int32_t(i % 30) - 15, 100 + int32_t(i / 30) - 3});
@@ -141,10 +141,11 @@ BENCHMARK(BM_WorldFrame1024x768);
 
 void BM_UpdateObjects200(benchmark::State& state) {
     VisualObjectList list;
-    list.SetViewRange(16, 24);
+    list.SetViewRange(31, 47);
+    list.SetCentre(100, 100);
     for (uint32_t i = 0; i < 200; ++i) {
-        list.AddObject({i + 1, 20001, int32_t(i % 30) - 15, int32_t(i / 30) - 3});
-        list.MoveObject(i + 1, int32_t(i % 30) - 15, int32_t(i / 30) - 3);
+        list.AddObject({i + 1, 20001, 100 + int32_t(i % 30) - 15, 100 + int32_t(i / 30) - 3});
+        list.MoveObject(i + 1, 100 + int32_t(i % 30) - 15, 100 + int32_t(i / 30) - 3);
     }
     for (auto _ : state) list.UpdateObjects(true);
     state.SetItemsProcessed(state.iterations() * 200);
@@ -157,8 +158,9 @@ BENCHMARK(BM_UpdateObjects200);
 // step's read of that grid.
 void BM_SortForDrawing200(benchmark::State& state) {
     VisualObjectList list;
-    list.SetViewRange(16, 24);
-    for (uint32_t i = 0; i < 200; ++i) list.AddObject({i + 1, 20001, int32_t(i * 7 % 30) - 15, int32_t(i / 30) - 3});
+    list.SetViewRange(31, 47);
+    list.SetCentre(100, 100);
+    for (uint32_t i = 0; i < 200; ++i) list.AddObject({i + 1, 20001, 100 + int32_t(i * 7 % 30) - 15, 100 + int32_t(i / 30) - 3});
     std::vector<ObjectMark> marks;
     for (auto _ : state) {
         marks.clear();
@@ -171,8 +173,9 @@ BENCHMARK(BM_SortForDrawing200);
 
 void BM_CellOccupied(benchmark::State& state) {
     VisualObjectList list;
-    list.SetViewRange(16, 24);
-    list.AddObject({1, 20001, 1, 0});
+    list.SetViewRange(31, 47);
+    list.SetCentre(100, 100);
+    list.AddObject({1, 20001, 101, 100});
     std::vector<ObjectMark> marks;
     list.CollectMarks(512, 384, marks);
     int dx = -1;

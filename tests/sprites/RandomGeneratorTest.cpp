@@ -58,8 +58,9 @@ TEST(RandomGenerator, SeededRangeIsStableAndLeavesTheSharedStreamAlone) {
 TEST(RandomGenerator, IntegerResultsFollowMultiplyAndReject) {
     RandomGenerator g(5489);
     MersenneTwister64 e(5489);
-    // Below(0), Below(-3) and BelowShort(0) draw nothing; Below(1) draws one output.
+    // Below(0), Below(-1), Below(-3) and BelowShort(0) draw nothing; Below(1) draws one output.
     EXPECT_EQ(g.Below(0), 0);
+    EXPECT_EQ(g.Below(-1), 0);
     EXPECT_EQ(g.Below(-3), 0);
     EXPECT_EQ(g.BelowShort(0), 0);
     EXPECT_EQ(g.Below(1), 0);

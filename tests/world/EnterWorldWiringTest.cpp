@@ -18,6 +18,7 @@
 #include "game/WorldMessages.h"
 #include "world/LockOrder.h"
 #include "world/Tileset.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -166,8 +167,8 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     // Entry: Player, Objects, World on the entry thread only.
     Enter(120, 340, 0);
     EXPECT_EQ(Tileset::Instance().X(), 120);
-    EXPECT_EQ(VisualObjectList::Instance().GetOwnObject().state, 1);
-    EXPECT_EQ(VisualObjectList::Instance().GetOwnObject().id, 1000u);
+    EXPECT_EQ(VRKPlayer::Instance().m_placed.load(), 1);
+    EXPECT_EQ(VisualObjectList::Instance().GetOwnObject()->m_id, 1000u);
     EXPECT_GE(g_rec.entryReverse, 1);
 
     // Reload: two placements.
@@ -246,8 +247,8 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     line.Put8(4).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(9).PutBytes("[/] ok [:");
     Dispatch(line);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->speech, "[ /] ok [ :") << "player text is drawn literally";
-    EXPECT_EQ(objects.Find(2000)->facing, 4);
+    EXPECT_EQ(objects.Find(2000)->GetTalkText(), "[ /] ok [ :") << "player text is drawn literally";
+    EXPECT_EQ(objects.Find(2000)->m_direction, 4);
     objects.Unlock();
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [ /] ok [ :|" + std::to_string(worldmsg::kChatColour));
@@ -260,9 +261,9 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     Dispatch(missile);
     objects.Lock();
     ASSERT_NE(objects.Find(static_cast<uint32_t>(id)), nullptr);
-    EXPECT_EQ(objects.Find(static_cast<uint32_t>(id))->type, objtype::kMissile);
-    EXPECT_EQ(objects.Find(2000)->facing, 4);
-    EXPECT_EQ(objects.Find(2000)->attacks.size(), 1u);
+    EXPECT_EQ(objects.Find(static_cast<uint32_t>(id))->m_type, objtype::kMissile);
+    EXPECT_EQ(objects.Find(2000)->m_direction, 4);
+    EXPECT_EQ(objects.Find(2000)->m_actions.GetCount(), 1);
     objects.Unlock();
     EXPECT_EQ(objects.PeekLocalObjectId(), id - 1);
 
@@ -270,7 +271,7 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     status.Put32(0).Put16(1).Put16(0).Put32(2000).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
     Dispatch(status);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->relation, 4) << "gated off: the kind became 0";
+    EXPECT_EQ(objects.Find(2000)->m_relation, 4) << "gated off: the kind became 0";
     objects.Unlock();
 }
 
@@ -296,7 +297,7 @@ TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {
     for (int16_t type : {int16_t(10012), int16_t(10011), int16_t(10077)}) {
         setType(type);
         objects.Lock();
-        EXPECT_EQ(objects.GetOwnObject().type, static_cast<uint16_t>(type));
+        EXPECT_EQ(objects.GetOwnObject()->m_type, static_cast<uint16_t>(type));
         objects.Unlock();
     }
 }

@@ -58,7 +58,7 @@ protected:
         VisualObjectList& objects = VisualObjectList::Instance();
         objects.Lock();
         objects.Reset();
-        objects.SetViewRange(8, 8);
+        objects.SetViewRange(15, 15);
         objects.SetCentre(kCentreX, kCentreY);
         objects.Unlock();
 
@@ -139,14 +139,14 @@ TEST_F(GameThreadWiring, PassesMoveTheWorldObjectsTickTheClockAndExpireTheBanner
 
     RunFor(1);
     objects.Lock();
-    EXPECT_EQ(objects.Find(7)->y, kCentreY) << "no world tick due yet";
+    EXPECT_EQ(objects.Find(7)->m_mapY, kCentreY) << "no world tick due yet";
     objects.Unlock();
     RunFor(199);  // three world ticks of 62.5 ms
     objects.Lock();
     const VRKObject* o = objects.Find(7);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->y, kCentreY + 2) << "one cell per world tick";
-    EXPECT_FALSE(o->moving);
+    EXPECT_EQ(o->m_mapY, kCentreY + 2) << "one cell per world tick";
+    EXPECT_EQ(const_cast<VRKObject*>(o)->m_actions.GetCount(), 0) << "arrived";
     objects.Unlock();
 
     RunFor(Tileset::kBannerMs - 199);  // the last pass exactly its time after the start
@@ -227,8 +227,8 @@ TEST_F(GameThreadWiring, TheLoginRegistersTheWorldsFromWorldZeroAndResetsTheObje
     h.addWorld("first.Map");
     h.addWorld("second.Map");
     ASSERT_EQ(tiles.LoadedWorlds(), 2);
-    EXPECT_EQ(tiles.LayerFiles(0)[0].rfind("first.Map", 0), 0u) << tiles.LayerFiles(0)[0];
-    EXPECT_EQ(tiles.LayerFiles(1)[0].rfind("second.Map", 0), 0u) << tiles.LayerFiles(1)[0];
+    EXPECT_TRUE(tiles.LayerPath(0, 0).ends_with("first.Map1")) << tiles.LayerPath(0, 0);
+    EXPECT_TRUE(tiles.LayerPath(0, 1).ends_with("second.Map1")) << tiles.LayerPath(0, 1);
 
     Add(9, 10001, 1, 1);
     h.resetObjects();

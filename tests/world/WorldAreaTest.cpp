@@ -35,24 +35,9 @@ TEST(Tileset, MovePlayerFacingsAndScroll) {
     EXPECT_EQ(tiles.ScrollSteps(), 0);
 }
 
-TEST(Tileset, WorldsAreRegisteredInOrderUpToTheByteLimit) {
-    Tileset tiles;
-    EXPECT_EQ(tiles.LoadedWorlds(), 0);
-    ASSERT_TRUE(tiles.AddWorld("maps/first"));
-    EXPECT_EQ(tiles.LayerFiles(0)[0], "maps/first.l1");
-    EXPECT_EQ(tiles.LayerFiles(0)[5], "maps/first.l6");
-    EXPECT_TRUE(tiles.LayerFiles(1)[0].empty());
-    for (int i = 1; i < Tileset::kMaxWorlds; ++i) ASSERT_TRUE(tiles.AddWorld("w"));
-    EXPECT_FALSE(tiles.AddWorld("one too many"));
-    EXPECT_EQ(tiles.LoadedWorlds(), 255);
-    // No map files here: the jump still works and the terrain is the plain ground.
-    tiles.JumpTo(1, 2, 0, 0, 1);
-    EXPECT_FALSE(tiles.TerrainLoaded());
-}
-
 TEST(VisualObjectList, MissileFliesToItsCellAndIsRemoved) {
     VisualObjectList list;
-    list.SetViewRange(16, 24);
+    list.SetViewRange(31, 47);
     list.SetCentre(100, 100);
     const int32_t id = list.TakeLocalObjectId();
     EXPECT_EQ(id, VisualObjectList::kFirstLocalId);
@@ -79,17 +64,17 @@ TEST(VisualObjectList, LightKindsBecomeRelationStates) {
     } cases[] = {{3, 5}, {2, 1}, {1, 2}, {7, 3}, {0, 4}};
     for (const Case& c : cases) {
         list.SetObjectLight(2, 9, c.kind, 1, 2, 3, true);
-        EXPECT_EQ(list.Find(2)->relation, c.relation) << int(c.kind);
+        EXPECT_EQ(list.Find(2)->m_relation, c.relation) << int(c.kind);
     }
-    EXPECT_EQ(list.Find(2)->light, 9);
+    EXPECT_EQ(list.Find(2)->m_light, 9);
     list.SetObjectLight(1, 42, 3, 0, 0, 0, true);
     EXPECT_EQ(list.BaseLight(), 42) << "the own character sets the base light";
     list.UpdateLightLevel(1, 100);
     EXPECT_EQ(list.LightLevel(), 42);
 
     list.SetObjectValue(2, 500, 32);
-    EXPECT_EQ(list.Find(2)->value, 500);
-    EXPECT_EQ(list.Find(2)->valueCountdown, 8 * 32);
+    EXPECT_EQ(list.Find(2)->m_shownValue, 500);
+    EXPECT_EQ(list.Find(2)->m_shownValueTicks, 8 * 32);
     list.SetObjectValue(99, 1, 32);  // not in view: nothing
 }
 
@@ -100,36 +85,36 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
     list.AddObject({7, 20028, 12, 10});
     list.AddObject({5, 20028, 9, 10});
     list.AddObject({8, 14000, 10, 13});
-    list.Find(8)->labelStyle = 4;
+    list.Find(8)->m_kind = 4;
     EXPECT_EQ(list.FindIdOfType(20028), 5u);
     EXPECT_EQ(list.FindIdOfType(1), 0u);
     EXPECT_TRUE(list.IsMonster(8));
     EXPECT_FALSE(list.IsMonster(7));
     EXPECT_EQ(list.GetDirection(7, 1, true), 4);  // from (12,10) to the player at (10,10): left
-    EXPECT_EQ(list.Find(7)->facing, 4);
+    EXPECT_EQ(list.Find(7)->m_direction, 4);
     EXPECT_EQ(list.GetDirection(1, 8, false), 2);
     std::string replacement = "x";
     EXPECT_TRUE(list.ObjectSays(7, "hello", 0xC0C000, 6, replacement, 0));
     EXPECT_TRUE(replacement.empty());
-    EXPECT_EQ(list.Find(7)->speech, "hello");
-    EXPECT_EQ(list.Find(7)->facing, 6);
+    EXPECT_EQ(list.Find(7)->GetTalkText(), "hello");
+    EXPECT_EQ(list.Find(7)->m_direction, 6);
     EXPECT_FALSE(list.ObjectSays(99, "nobody", 0, 0, replacement, 0));
     for (int i = 0; i < 40; ++i) list.QueueAttack(7, 1, 50, 3);
-    EXPECT_EQ(list.Find(7)->attacks.size(), 16u) << "bounded";
+    EXPECT_EQ(list.Find(7)->m_actions.GetCount(), 16) << "bounded";
     list.SetHealthPercent(1, 5);
-    EXPECT_EQ(list.GetOwnObject().healthPercent, 100) << "not for the own character";
+    EXPECT_EQ(list.GetOwnObject()->m_healthPercent, 0) << "not for the own character";
     list.SetHealthPercent(7, 250);
-    EXPECT_EQ(list.Find(7)->healthPercent, 100);
+    EXPECT_EQ(list.Find(7)->m_healthPercent, 100);
 }
 
 TEST(VisualObjectList, ShiftDropsObjectsThatLeftTheViewAndPickGridFollows) {
     VisualObjectList list;
-    list.SetViewRange(4, 4);
-    list.SetCentre(0, 0);
-    list.AddObject({1, 20001, 2, 0});
-    list.AddObject({2, 20001, -8, 0});
+    list.SetViewRange(7, 7);  // half range 4
+    list.SetCentre(100, 100);
+    list.AddObject({1, 20001, 102, 100});
+    list.AddObject({2, 20001, 92, 100});
     list.ShiftObjects(1, 0);
-    EXPECT_EQ(list.Count(), 1) << "(-8, 0) is 9 cells away after the step";
+    EXPECT_EQ(list.Count(), 1) << "(92, 100) is 9 cells away after the step";
     list.RefreshPickGrids();
     EXPECT_EQ(list.PickIdGrid().At(1 + 4, 0 + 4), 1u);
     EXPECT_EQ(list.PickIdGrid().At(-1, 0), 0u);
@@ -142,13 +127,14 @@ TEST(IdGrid, OutsideCellsReadZero) {
     grid.At(2, 1) = 9;
     grid.At(5, 5) = 7;
     EXPECT_EQ(grid.At(2, 1), 9u);
-    EXPECT_EQ(static_cast<const IdGrid&>(grid).At(-1, 0), 7u) << "the dummy cell holds a lost write";
+    EXPECT_EQ(grid.At(-1, 0), 0u) << "the dummy cell is handed out at 0";
+    EXPECT_EQ(static_cast<const IdGrid&>(grid).At(-1, 0), 0u);
     EXPECT_EQ(grid.Width(), 3);
 }
 
 TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
     VisualObjectList objects;
-    objects.SetViewRange(8, 8);
+    objects.SetViewRange(15, 15);
     objects.SetCentre(10, 10);
     objects.AddObject({3, 20001, 11, 10});
     Tileset tiles(&objects);
@@ -178,14 +164,14 @@ namespace {
 
 TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
     VisualObjectList list;
-    list.SetViewRange(4, 4);
-    list.SetCentre(0, 0);
-    for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 0, 0}));
-    EXPECT_FALSE(list.AddObject({999999, 20001, 0, 0}));
-    EXPECT_TRUE(list.AddObject({5, 20002, 1, 1})) << "an existing id is replaced";
+    list.SetViewRange(7, 7);  // half range 4
+    list.SetCentre(100, 100);
+    for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 100, 100}));
+    EXPECT_FALSE(list.AddObject({999999, 20001, 100, 100}));
+    EXPECT_TRUE(list.AddObject({5, 20002, 101, 101})) << "an existing id is replaced";
     list.RemoveAll();
-    list.AddObject({1, objtype::kMissile, 0, 0});
-    list.MoveObject(1, 60000, 0);
+    list.AddObject({1, objtype::kMissile, 100, 100});
+    list.MoveObject(1, 60000, 100);
     for (int i = 0; i < 8; ++i) list.UpdateObjects(true);
     EXPECT_EQ(list.Count(), 1);
     list.UpdateObjects(true);

@@ -1,0 +1,231 @@
+#include "world/LightMap.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/CharacterOptions.h"
+#include "core/DebugLog.h"
+#include "core/Global.h"
+#include "core/UserSettings.h"
+
+uint16_t* g_lightBuffer = nullptr;
+bool g_boLightsOff = false;
+LightMap g_screenLight;
+
+namespace {
+
+constexpr uint16_t kRed = 0x7C00, kGreen = 0x03E0, kBlue = 0x001F;
+
+int g_bufferWidth = 0;   // LW of the allocated buffer
+int g_bufferHeight = 0;  // LH
+
+uint16_t* AlignedValues(size_t count) {
+    const size_t bytes = std::max<size_t>(16, (count * sizeof(uint16_t) + 15) & ~size_t{15});
+    void* p = std::aligned_alloc(16, bytes);
+    if (!p) throw std::bad_alloc();
+    std::memset(p, 0, bytes);
+    return static_cast<uint16_t*>(p);
+}
+
+uint16_t MaxChannels(uint16_t a, uint16_t b) {
+    return static_cast<uint16_t>(std::max(a & kRed, b & kRed) | std::max(a & kGreen, b & kGreen) |
+                                 std::max(a & kBlue, b & kBlue));
+}
+
+uint16_t LightPixel(uint16_t p, uint16_t l) {
+    const int red = ((p >> 11) * ((l >> 10) & 31) + 31) >> 5;
+    const int green = (((p >> 5) & 63) * ((l >> 5) & 31) + 31) >> 5;
+    const int blue = ((p & 31) * (l & 31) + 31) >> 5;
+    return static_cast<uint16_t>((red << 11) | (green << 5) | blue);
+}
+
+int Channel(int c, int brightness) { return std::clamp(c + brightness - 1, 0, 31); }
+
+// The clipped rectangle of a stamp; false when nothing of the image lies inside the buffer.
+struct StampClip {
+    int left, top, columns, rows;
+};
+bool ClipStamp(int bw, int bh, int width, int height, int x, int y, StampClip& c) {
+    if (width <= 0 || height <= 0 || bw <= 0 || bh <= 0) return false;
+    const int64_t x0 = x, y0 = y;
+    if (x0 + width <= 0 || x0 >= bw || y0 + height <= 0 || y0 >= bh) return false;
+    const int64_t left = std::max<int64_t>(0, -x0), top = std::max<int64_t>(0, -y0);
+    const int64_t right = std::max<int64_t>(0, x0 + width - bw), bottom = std::max<int64_t>(0, y0 + height - bh);
+    c = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width - left - right),
+         static_cast<int>(height - top - bottom)};
+    return c.columns > 0 && c.rows > 0;
+}
+
+}  // namespace
+
+LightMap::~LightMap() { Release(); }
+
+int LightMap::BufferWidth() { return g_lightBuffer ? g_bufferWidth : 0; }
+int LightMap::BufferHeight() { return g_lightBuffer ? g_bufferHeight : 0; }
+
+int LightMap::Brightness() {
+    return std::clamp<int>(CharacterOptions::Instance().GetBrightness(), 1, CharacterOptions::kMaxBrightness);
+}
+
+void LightMap::AllocateBuffer() {
+    const Global& g = Global::GetInstance();
+    const int width = std::max(0, g.GetViewWidth()), height = std::max(0, g.GetViewHeight());
+    // Room for the whole view, although a quarter of it is used.
+    g_lightBuffer = AlignedValues(static_cast<size_t>(width) * static_cast<size_t>(height));
+    g_bufferWidth = width / 2;
+    g_bufferHeight = height / 2;
+}
+
+void LightMap::Load(const std::string& name, int width, int height) {
+    if (!g_lightBuffer) AllocateBuffer();
+    if (m_pixels) std::free(m_pixels);
+    m_pixels = nullptr;
+    m_width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
+    m_height = static_cast<uint16_t>(std::clamp(height, 0, 0xFFFF));
+    const size_t count = size_t{m_width} * m_height;
+    m_pixels = AlignedValues(count);
+
+    std::vector<uint8_t> rgb(count * 3, 0);
+    size_t got = 0;
+    const std::string path = UserSettings::Instance().GetServerFilePath(name, "");
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(rgb.data(), 1, rgb.size(), f);
+        std::fclose(f);
+    }
+    if (got < rgb.size())
+        DEBUG_LOG("LightMap::Load --> %s holds %zu of %zu bytes, the rest is dark", name.c_str(), got, rgb.size());
+    const int brightness = Brightness();
+    for (size_t i = 0; i < count; ++i) {
+        if (i * 3 + 3 > got) break;  // the rest stays 0
+        const int r = std::min(31, (rgb[i * 3] >> 3) + brightness - 1);
+        const int g = std::min(31, (rgb[i * 3 + 1] >> 3) + brightness - 1);
+        const int b = std::min(31, (rgb[i * 3 + 2] >> 3) + brightness - 1);
+        m_pixels[i] = static_cast<uint16_t>((r << 10) | (g << 5) | b);
+    }
+}
+
+void LightMap::Release() {
+    if (m_pixels) std::free(m_pixels);
+    m_pixels = nullptr;
+    if (g_lightBuffer) std::free(g_lightBuffer);
+    g_lightBuffer = nullptr;
+    g_bufferWidth = g_bufferHeight = 0;
+}
+
+void LightMap::AddAt(int x, int y) {
+    if (g_boLightsOff) return;
+    StampMax(x, y, BufferWidth(), BufferHeight());
+}
+
+void LightMap::StampMax(int x, int y, int bufferWidth, int bufferHeight) {
+    if (!g_lightBuffer || !m_pixels) return;
+    // Never past the allocated buffer, whatever the caller's size.
+    bufferWidth = std::min(bufferWidth, g_bufferWidth);
+    bufferHeight = std::min(bufferHeight, g_bufferHeight);
+    StampSse2(g_lightBuffer, bufferWidth, bufferHeight, m_pixels, m_width, m_height, x, y);
+}
+
+void LightMap::StampScalar(uint16_t* buffer, int bw, int bh, const uint16_t* image, int width, int height, int x,
+                           int y) {
+    StampClip c{};
+    if (!buffer || !image || !ClipStamp(bw, bh, width, height, x, y, c)) return;
+    for (int r = 0; r < c.rows; ++r) {
+        uint16_t* d = buffer + static_cast<ptrdiff_t>(y + c.top + r) * bw + (x + c.left);
+        const uint16_t* s = image + static_cast<ptrdiff_t>(c.top + r) * width + c.left;
+        for (int i = 0; i < c.columns; ++i) d[i] = MaxChannels(d[i], s[i]);
+    }
+}
+
+void LightMap::StampSse2(uint16_t* buffer, int bw, int bh, const uint16_t* image, int width, int height, int x,
+                         int y) {
+    StampClip c{};
+    if (!buffer || !image || !ClipStamp(bw, bh, width, height, x, y, c)) return;
+    // The masked channels are below 0x8000, so the signed maximum serves.
+    const __m128i red = _mm_set1_epi16(static_cast<short>(kRed));
+    const __m128i green = _mm_set1_epi16(kGreen);
+    const __m128i blue = _mm_set1_epi16(kBlue);
+    for (int r = 0; r < c.rows; ++r) {
+        uint16_t* d = buffer + static_cast<ptrdiff_t>(y + c.top + r) * bw + (x + c.left);
+        const uint16_t* s = image + static_cast<ptrdiff_t>(c.top + r) * width + c.left;
+        int i = 0;
+        for (; i + 8 <= c.columns; i += 8) {
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i rr = _mm_max_epi16(_mm_and_si128(dv, red), _mm_and_si128(sv, red));
+            const __m128i gg = _mm_max_epi16(_mm_and_si128(dv, green), _mm_and_si128(sv, green));
+            const __m128i bb = _mm_max_epi16(_mm_and_si128(dv, blue), _mm_and_si128(sv, blue));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(rr, _mm_or_si128(gg, bb)));
+        }
+        for (; i < c.columns; ++i) d[i] = MaxChannels(d[i], s[i]);
+    }
+}
+
+void LightMap::FillAmbient(int red, int green, int blue) {
+    if (!g_lightBuffer) return;
+    const int brightness = Brightness();
+    const uint16_t v =
+        static_cast<uint16_t>((Channel(red, brightness) << 10) | (Channel(green, brightness) << 5) | Channel(blue, brightness));
+    // Two entries per 32-bit store; LW is even.
+    const uint32_t pair = uint32_t{v} | (uint32_t{v} << 16);
+    uint32_t* words = reinterpret_cast<uint32_t*>(g_lightBuffer);
+    const size_t count = static_cast<size_t>(g_bufferWidth / 2) * static_cast<size_t>(g_bufferHeight);
+    std::fill(words, words + count, pair);
+}
+
+void LightMap::ApplyToSurface(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int, int) {
+    if (!dst || !src || !g_lightBuffer) return;
+    const Global& g = Global::GetInstance();
+    // The frame covers the view, and never more than the buffer lights.
+    const int width = std::min(g.GetViewWidth(), g_bufferWidth * 2);
+    const int height = std::min(g.GetViewHeight(), g_bufferHeight * 2);
+    ApplySse2(dst, dstPitch / 2, src, srcPitch / 2, g_lightBuffer, g_bufferWidth, width, height);
+}
+
+void LightMap::ApplyScalar(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
+                           int lightPitch, int width, int height) {
+    if (!dst || !src || !light || width <= 0 || height <= 0) return;
+    for (int y = 0; y < height; ++y) {
+        uint16_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+        const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+        const uint16_t* l = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
+        for (int x = 0; x < width; ++x) d[x] = LightPixel(s[x], l[x / 2]);
+    }
+}
+
+void LightMap::ApplySse2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, const uint16_t* light,
+                         int lightPitch, int width, int height) {
+    if (!dst || !src || !light || width <= 0 || height <= 0) return;
+    const __m128i five = _mm_set1_epi16(31);
+    const __m128i six = _mm_set1_epi16(63);
+    const __m128i round = _mm_set1_epi16(31);
+    for (int y = 0; y < height; ++y) {
+        uint16_t* d = dst + static_cast<ptrdiff_t>(y) * dstPitch;
+        const uint16_t* s = src + static_cast<ptrdiff_t>(y) * srcPitch;
+        const uint16_t* l = light + static_cast<ptrdiff_t>(y / 2) * lightPitch;
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            // Four light entries, each doubled for its two neighbouring pixels.
+            const __m128i l4 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(l + x / 2));
+            const __m128i lv = _mm_unpacklo_epi16(l4, l4);
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            const __m128i lr = _mm_and_si128(_mm_srli_epi16(lv, 10), five);
+            const __m128i lg = _mm_and_si128(_mm_srli_epi16(lv, 5), five);
+            const __m128i lb = _mm_and_si128(lv, five);
+            const __m128i pr = _mm_srli_epi16(p, 11);
+            const __m128i pg = _mm_and_si128(_mm_srli_epi16(p, 5), six);
+            const __m128i pb = _mm_and_si128(p, five);
+            const __m128i r = _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(pr, lr), round), 5);
+            const __m128i g = _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(pg, lg), round), 5);
+            const __m128i b = _mm_srai_epi16(_mm_add_epi16(_mm_mullo_epi16(pb, lb), round), 5);
+            const __m128i out = _mm_or_si128(_mm_slli_epi16(r, 11), _mm_or_si128(_mm_slli_epi16(g, 5), b));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+        }
+        for (; x < width; ++x) d[x] = LightPixel(s[x], l[x / 2]);
+    }
+}

@@ -1,0 +1,50 @@
+#include "world/VRKPlayer.h"
+
+#include "core/Global.h"
+
+namespace {
+
+// Floor of a / b for b > 0.
+int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-(int64_t)a + b - 1) / b); }
+
+}  // namespace
+
+VRKPlayer& VRKPlayer::Instance() {
+    static VRKPlayer player;
+    return player;
+}
+
+VRKPlayer::VRKPlayer() = default;
+
+VRKPlayer::~VRKPlayer() {
+    {
+        std::lock_guard<std::mutex> l(m_itemsMutex);
+        m_items.clear();
+    }
+    m_skills.clear();
+    for (auto& slot : m_equipment) slot.reset();
+    ClearCrafting();
+}
+
+void VRKPlayer::ClearCrafting() {
+    CriticalSectionLock hold(m_lock);
+    for (auto& entry : m_crafting) {
+        entry->professions.clear();
+        for (auto& formula : entry->formulas) formula->ingredients.clear();
+        entry->formulas.clear();
+    }
+    m_crafting.clear();
+}
+
+void VRKPlayer::AddCrafting(std::unique_ptr<CraftingEntry> entry) {
+    if (!entry) return;
+    CriticalSectionLock hold(m_lock);
+    m_crafting.push_back(std::move(entry));
+}
+
+void VRKPlayer::ScreenToTile(int32_t screenX, int32_t screenY, int32_t& tileX, int32_t& tileY) const {
+    const Global& g = Global::GetInstance();
+    const int32_t cornerX = g.GetHalfViewWidth() - 16, cornerY = g.GetHalfViewHeight() + 24;
+    tileX = FloorDiv(screenX - cornerX, 32) + Get(m_x);
+    tileY = FloorDiv(screenY - cornerY, 16) + Get(m_y);
+}
