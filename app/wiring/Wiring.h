@@ -14,6 +14,10 @@ void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
 
+// The creature skin catalogue behind the world-object list, and the world sound slots' voices
+// (Catalogue.cpp); before anything loads a skin.
+void WireCreatureSkins();
+
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
 
