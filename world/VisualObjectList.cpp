@@ -188,6 +188,7 @@ void VisualObjectList::ReleaseSkins(bool force) {
         const size_t i = static_cast<size_t>(index);
         if (m_skins[i] || m_skinSoundIds[i][0] != 0) ReleaseSkinSlot(index, force);
         m_skinLoaded[i] = 0;
+        m_skinSoundIds[i].fill(0);
     }
     if (ownInStore) ReleaseSkinSlot(m_ownSkinIndex, force);
 }
