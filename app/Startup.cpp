@@ -154,6 +154,7 @@ void InstallExitHooks() {
     h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {
+        Tileset::Instance().ReleaseSurfaces();
         FreeLoaderResources();
         if (!g_privateFontPath.empty())
             qyx::platform::PortableRemoveFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);

@@ -84,25 +84,30 @@ void LightMap::AllocateBuffer() {
 
 void LightMap::Load(const std::string& name, int width, int height) {
     if (!g_lightBuffer) AllocateBuffer();
-    if (m_pixels) std::free(m_pixels);
-    m_pixels = nullptr;
-    m_width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
-    m_height = static_cast<uint16_t>(std::clamp(height, 0, 0xFFFF));
-    const size_t count = size_t{m_width} * m_height;
-    m_pixels = AlignedValues(count);
-
-    std::vector<uint8_t> rgb(count * 3, 0);
+    const size_t want = size_t(std::clamp(width, 0, 0xFFFF)) * size_t(std::clamp(height, 0, 0xFFFF)) * 3;
+    std::vector<uint8_t> rgb(want, 0);
     size_t got = 0;
     const std::string path = UserSettings::Instance().GetServerFilePath(name, "");
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         got = std::fread(rgb.data(), 1, rgb.size(), f);
         std::fclose(f);
     }
-    if (got < rgb.size())
-        DEBUG_LOG("LightMap::Load --> %s holds %zu of %zu bytes, the rest is dark", name.c_str(), got, rgb.size());
+    if (got < want)
+        DEBUG_LOG("LightMap::Load --> %s holds %zu of %zu bytes, the rest is dark", name.c_str(), got, want);
+    Decode(rgb.data(), got, width, height);
+}
+
+void LightMap::Decode(const uint8_t* rgb, size_t size, int width, int height) {
+    if (m_pixels) std::free(m_pixels);
+    m_pixels = nullptr;
+    m_width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
+    m_height = static_cast<uint16_t>(std::clamp(height, 0, 0xFFFF));
+    const size_t count = size_t{m_width} * m_height;
+    m_pixels = AlignedValues(count);
+    if (!rgb) return;
     const int brightness = Brightness();
-    for (size_t i = 0; i < count; ++i) {
-        if (i * 3 + 3 > got) break;  // the rest stays 0
+    const size_t whole = std::min(count, size / 3);  // the rest stays 0
+    for (size_t i = 0; i < whole; ++i) {
         const int r = std::min(31, (rgb[i * 3] >> 3) + brightness - 1);
         const int g = std::min(31, (rgb[i * 3 + 1] >> 3) + brightness - 1);
         const int b = std::min(31, (rgb[i * 3 + 2] >> 3) + brightness - 1);

@@ -28,6 +28,9 @@ public:
     // each channel. Allocates the light buffer at the view's size when there is none. Pixels that
     // the file does not hold (missing or short file) are 0 (dark) and one line is logged.
     void Load(const std::string& name, int width, int height);
+    // The pixels of a light image from its bytes (size bytes of red, green, blue triples; missing
+    // pixels are 0). Replaces the previous pixels; the buffer is left alone.
+    void Decode(const uint8_t* rgb, size_t size, int width, int height);
     // Frees the pixels and the shared light buffer.
     void Release();
     // Stamps this image with its top-left corner at (x, y) in light-buffer entries, unless the

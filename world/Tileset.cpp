@@ -64,17 +64,6 @@ private:
     Tileset& t_;
 };
 
-class ObjectsHold {
-public:
-    explicit ObjectsHold(VisualObjectList& o) : o_(o) { o_.Lock(); }
-    ~ObjectsHold() { o_.Unlock(); }
-    ObjectsHold(const ObjectsHold&) = delete;
-    ObjectsHold& operator=(const ObjectsHold&) = delete;
-
-private:
-    VisualObjectList& o_;
-};
-
 void Tileset::Create() {
     // Lives for the whole run: threads may draw until the process ends.
     std::call_once(g_tilesetOnce, [] { g_tileset = new Tileset(&VisualObjectList::Instance()); });

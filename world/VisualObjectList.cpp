@@ -50,18 +50,6 @@ constexpr LightImage kLightImages[VisualObjectList::kLights] = {
     {"lightcerberuspodanimated.raw", 220, 220}, {"lightlanternewood01.raw", 216, 216},
     {"lightlanternewood02.raw", 234, 225}};
 
-// The Objects lock as a scope, seen by the lock-order observer.
-class ObjectsScope {
-public:
-    explicit ObjectsScope(VisualObjectList& o) : o_(o) { o_.Lock(); }
-    ~ObjectsScope() { o_.Unlock(); }
-    ObjectsScope(const ObjectsScope&) = delete;
-    ObjectsScope& operator=(const ObjectsScope&) = delete;
-
-private:
-    VisualObjectList& o_;
-};
-
 }  // namespace
 
 VisualObjectList& VisualObjectList::Instance() {
@@ -533,7 +521,7 @@ void VisualObjectList::LightSize(int index, int& width, int& height) {
 }
 
 void VisualObjectList::LoadLights() {
-    ObjectsScope hold(*this);
+    ObjectsHold hold(*this);
     for (LightMap& l : m_lights) l.Release();
     for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
 }

@@ -34,6 +34,8 @@
 
 class BasicSprite;
 
+class VisualObjectList;
+
 // The fields of a new world object.
 struct ObjectSpawn {
     uint32_t id = 0;
@@ -330,4 +332,16 @@ private:
     std::atomic<uint8_t> lightLevel_{0};
     uint32_t tick_ = 0;
     SkinCatalogue* m_catalogue = nullptr;
+};
+
+// The Objects lock as a scope.
+class ObjectsHold {
+public:
+    explicit ObjectsHold(VisualObjectList& o) : o_(o) { o_.Lock(); }
+    ~ObjectsHold() { o_.Unlock(); }
+    ObjectsHold(const ObjectsHold&) = delete;
+    ObjectsHold& operator=(const ObjectsHold&) = delete;
+
+private:
+    VisualObjectList& o_;
 };

@@ -4,7 +4,9 @@
 #include <memory>
 #include <mutex>
 
+#include "catalogue/GraphicsCatalogue.h"
 #include "core/CharacterOptions.h"
+#include "core/LoadingThreads.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -21,6 +23,7 @@
 #include "game/WorldMessages.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/NpcDialogBox.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
@@ -36,17 +39,6 @@ namespace {
 constexpr int kTextBadPlacement = 98;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
-
-class ObjectsSection {
-public:
-    explicit ObjectsSection(VisualObjectList& o) : o_(o) { o_.Lock(); }
-    ~ObjectsSection() { o_.Unlock(); }
-    ObjectsSection(const ObjectsSection&) = delete;
-    ObjectsSection& operator=(const ObjectsSection&) = delete;
-
-private:
-    VisualObjectList& o_;
-};
 
 // The map view and the world objects as the game flow sees them.
 class WorldAdapter final : public PlacementWorld, public EntryWorld, public WorldMessageTarget, public WalkWorld {
@@ -151,18 +143,18 @@ public:
         return o->text ? o->text(id) : LocalizedTextTable::Get(id);
     }
     uint32_t FindIdOfType(uint16_t type) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.FindIdOfType(type);
     }
     bool IsMonster(uint32_t id) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.IsMonster(id);
     }
     bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
     uint32_t TalkTarget() const override { return GetTalkTarget().id.load(); }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         VRKObject& own = *objects_.GetOwnObject();
         own.m_speechTime = TimeGetTime();
         own.Say(text, colour);
@@ -170,7 +162,7 @@ public:
     }
     void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
     }
     void AddChatLog(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen) override {
@@ -183,24 +175,24 @@ public:
     }
     void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.GetObjectPos(dx, dy, id);
     }
     void SetHealthPercent(uint32_t id, uint8_t percent) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetHealthPercent(id, percent);
     }
     uint8_t TurnToward(uint32_t from, uint32_t to) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         return objects_.GetDirection(from, to, true);
     }
     void SetOwnFacing(uint8_t facing) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.GetOwnObject()->m_direction = facing;
         GetTargetFollowState().ownFacing = facing;
     }
     void ResetOwnAttackState() override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         VRKObject& own = *objects_.GetOwnObject();
         own.m_attacking = 1;
         own.m_attackTick = 0;
@@ -209,7 +201,7 @@ public:
     }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
                     int32_t ty) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         ObjectSpawn spawn;
         spawn.id = static_cast<uint32_t>(id);
         spawn.type = objtype::kMissile;
@@ -222,20 +214,20 @@ public:
         objects_.MoveObject(spawn.id, tx, ty);
     }
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.PlayAttackSounds(target, healthPercent);
     }
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.QueueAttack(attacker, target, healthPercent, facing);
     }
     int32_t TakeLocalObjectId() override { return objects_.TakeLocalObjectId(); }
     void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetObjectLight(id, light, kind, a, b, c, true);
     }
     void SetObjectValue(uint32_t id, uint16_t value) override {
-        ObjectsSection s(objects_);
+        ObjectsHold s(objects_);
         objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
     }
 
@@ -303,6 +295,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
     SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
+    SecondInitSteps second;
+    second.initGraphics = [] { catalogue::InitGraphics(Tileset::Instance()); };
+    second.initCatalogue = [] { catalogue::InitCatalogue(VisualObjectList::Instance()); };
+    second.lockObjects = [] { VisualObjectList::Instance().Lock(); };
+    second.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
+    SetSecondInitSteps(std::move(second));
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -333,7 +332,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     hooks.updateObjects = [ticks] {
         if (!ticks->IsTickDue()) return;
         VisualObjectList& objects = VisualObjectList::Instance();
-        ObjectsSection s(objects);
+        ObjectsHold s(objects);
         objects.UpdateObjects(true);
     };
     hooks.lockObjects = [] { VisualObjectList::Instance().Lock(); };
@@ -352,7 +351,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
     hooks.resetObjects = [] {
         VisualObjectList& objects = VisualObjectList::Instance();
-        ObjectsSection s(objects);
+        ObjectsHold s(objects);
         objects.Reset();
     };
 }
@@ -367,6 +366,8 @@ void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
+    SetTalkBoxFactory(nullptr);
+    SetSecondInitSteps({});
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);

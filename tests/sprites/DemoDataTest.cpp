@@ -127,7 +127,7 @@ TEST_F(WrittenDemoData, EverySpriteTheScreensAskForLoads) {
 
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 7u);
+    EXPECT_EQ(first->written.size(), 18u) << "texts, two sprite sets, two palettes and eleven light images";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -137,7 +137,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 7u);
+    EXPECT_EQ(second.kept.size(), 18u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <set>
 
 #include "sprites/SpriteFileSettings.h"
+#include "world/VisualObjectList.h"
 
 namespace demodata {
 
@@ -64,6 +67,22 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
 }
 }  // namespace
 
+// A light image: a warm glow fading from the centre to the edge of its ellipse, three bytes (red,
+// green, blue) per pixel, rows top first, no header.
+std::vector<uint8_t> LightImage(int width, int height) {
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double dx = (x + 0.5 - width / 2.0) / (width / 2.0), dy = (y + 0.5 - height / 2.0) / (height / 2.0);
+            const double f = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy));
+            uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            p[0] = static_cast<uint8_t>(255 * f);
+            p[1] = static_cast<uint8_t>(215 * f);
+            p[2] = static_cast<uint8_t>(150 * f);
+        }
+    return rgb;
+}
+
 Result WriteDemoData(const std::string& installFolder) {
     Result result;
     const std::string folder = installFolder + "/Game Files";
@@ -88,7 +107,7 @@ Result WriteDemoData(const std::string& installFolder) {
         std::vector<std::string> names;
         std::function<bool()> write;
     };
-    const std::vector<Unit> units = {
+    std::vector<Unit> units = {
         {{"translations.json"},
          [&] {
              const std::string json = TranslationsJson();
@@ -100,6 +119,14 @@ Result WriteDemoData(const std::string& installFolder) {
         {{"V2ColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 0, Palettes(0), settings); }},
         {{"V2KWSColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 1, Palettes(1), settings); }},
     };
+    std::vector<Unit> lights;
+    for (int i = 0; i < VisualObjectList::kLights; ++i) {
+        const std::string name = VisualObjectList::LightFile(i);
+        int w = 0, h = 0;
+        VisualObjectList::LightSize(i, w, h);
+        lights.push_back({{name}, [&staging, name, w, h] { return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h)); }});
+    }
+    units.insert(units.end(), lights.begin(), lights.end());
     for (const Unit& u : units) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));
