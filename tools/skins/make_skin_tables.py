@@ -118,10 +118,10 @@ def parse_skins(sound_names):
             continue
         if section is None:
             raise TableError("entry before a section: " + s)
-        for piece in s.split(";"):
-            piece = piece.strip().rstrip(".").strip()
-            if piece:
-                chunks.append((section, piece))
+        for item in s.split(";"):
+            item = item.strip().rstrip(".").strip()
+            if item:
+                chunks.append((section, item))
 
     entries = {}
     for loader, text in chunks:
