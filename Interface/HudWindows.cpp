@@ -1,7 +1,36 @@
 #include "Interface/HudWindows.h"
 
+#include <vector>
+
 #include "core/CharacterOptions.h"
-#include "game/Walking.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+
+namespace {
+
+WindowLayout& Layout() { return WindowLayout::Instance(); }
+
+}  // namespace
+
+LayoutWindow::LayoutWindow(int32_t width, int32_t height) : width_(width), height_(height) {}
+
+void LayoutWindow::Attach() { RootBoxUI::GetInstance().AddChild(this); }
+
+void LayoutWindow::OpenAt(int32_t x, int32_t y) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    Place(x, y, width_, height_);
+    Show(false, false);
+}
+
+void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    SetRect(UIRect(x, y, x + width, y + height));
+}
+
+// ---- main bar ----
+
+V3_MainBarDlg::V3_MainBarDlg() : LayoutWindow(kWidth, kHeight) { Attach(); }
 
 V3_MainBarDlg& V3_MainBarDlg::GetInstance() {
     static V3_MainBarDlg window;
@@ -12,14 +41,160 @@ void V3_MainBarDlg::ApplySettings() {
     shortBarInset_ = CharacterOptions::Instance().GetShortMainBar() ? kShortBarInset : 0;
 }
 
-V3_ComboDlg& V3_ComboDlg::GetInstance() {
-    static V3_ComboDlg window;
+void V3_MainBarDlg::Open() {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    ApplySettings();
+    const int32_t width = kWidth - 2 * shortBarInset_.load();
+    Place(Layout().GetMainBarX(), Layout().GetMainBarY(), width, kHeight);
+    Show(false, false);
+}
+
+bool V3_MainBarDlg::OnEscape() {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CriticalSectionLock hold(root.GetLock());
+    std::vector<GameUi*> open;
+    {
+        CriticalSectionLock children(root.GetElementLock());
+        for (GameUi* child : root.Children())
+            if (child->IsVisible() && child->GetHudRole() == HudRole::kNone) open.push_back(child);
+    }
+    for (GameUi* window : open) window->Hide();
+    if (!open.empty()) return false;
+    preset_ = (preset_.load() + 1) % kDisplayPresets;
+    return true;
+}
+
+// ---- maps ----
+
+V3_Discovery::V3_Discovery() : LayoutWindow(kSize, kSize) { Attach(); }
+
+V3_Discovery& V3_Discovery::GetInstance() {
+    static V3_Discovery window;
     return window;
 }
+
+void V3_Discovery::Toggle(int) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    if (IsVisible()) {
+        Hide();
+        return;
+    }
+    Place(Layout().GetDiscoveryX(width_), Layout().GetDiscoveryY(), width_, height_);
+    Show(true, false);
+}
+
+V3_TMIOldDlg::V3_TMIOldDlg() : LayoutWindow(148, 152) { Attach(); }
+
+V3_TMIOldDlg& V3_TMIOldDlg::GetInstance() {
+    static V3_TMIOldDlg window;
+    return window;
+}
+
+void V3_TMIOldDlg::Open() {
+    OpenAt(Layout().GetRadarOldX(), Layout().GetRadarOldY());
+}
+
+V3_Radar::V3_Radar() : LayoutWindow(kSize, kSize) { Attach(); }
+
+V3_Radar& V3_Radar::GetInstance() {
+    static V3_Radar window;
+    return window;
+}
+
+void V3_Radar::Open(int) {
+    OpenAt(Layout().GetRadarX(width_), Layout().GetRadarY());
+}
+
+// ---- life windows ----
+
+V3_LifeDlg::V3_LifeDlg() : LayoutWindow(216, 64) { Attach(); }
 
 V3_LifeDlg& V3_LifeDlg::GetInstance() {
     static V3_LifeDlg window;
     return window;
 }
 
-void V3_LifeDlg::Draw(DDrawSurface*) { autoWalkShown_ = GetKeyboardWalkState().mode.load() != 0; }
+void V3_LifeDlg::Open() {
+    OpenAt(Layout().GetSelfBarX(), Layout().GetSelfBarY());
+}
+
+V3_LifeMinDlg::V3_LifeMinDlg() : LayoutWindow(40, 6) { Attach(); }
+
+V3_LifeMinDlg& V3_LifeMinDlg::GetInstance() {
+    static V3_LifeMinDlg window;
+    return window;
+}
+
+void V3_LifeMinDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
+
+V3_LifeMedDlg::V3_LifeMedDlg() : LayoutWindow(60, 8) { Attach(); }
+
+V3_LifeMedDlg& V3_LifeMedDlg::GetInstance() {
+    static V3_LifeMedDlg window;
+    return window;
+}
+
+void V3_LifeMedDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
+
+V3_LifeLargeDlg::V3_LifeLargeDlg() : LayoutWindow(80, 10) { Attach(); }
+
+V3_LifeLargeDlg& V3_LifeLargeDlg::GetInstance() {
+    static V3_LifeLargeDlg window;
+    return window;
+}
+
+void V3_LifeLargeDlg::Open() { OpenAt(GetRect().left, GetRect().top); }
+
+// ---- target, party, effects, arena ----
+
+V3_TargetDlg::V3_TargetDlg() : LayoutWindow(250, 80) { Attach(); }
+
+V3_TargetDlg& V3_TargetDlg::GetInstance() {
+    static V3_TargetDlg window;
+    return window;
+}
+
+void V3_TargetDlg::Open() {
+    if (!CharacterOptions::Instance().GetHpTargetBar()) return;
+    OpenAt(Layout().GetTargetBarX(), Layout().GetTargetBarY());
+}
+
+V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
+
+V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
+    static V3_GroupOSDlg window;
+    return window;
+}
+
+void V3_GroupOSDlg::Open() {
+    OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
+}
+
+V3_EffectStatusDlg::V3_EffectStatusDlg() : LayoutWindow(kRowHeight, kRowHeight) { Attach(); }
+
+V3_EffectStatusDlg& V3_EffectStatusDlg::GetInstance() {
+    static V3_EffectStatusDlg window;
+    return window;
+}
+
+void V3_EffectStatusDlg::Open() {
+    OpenAt(Layout().GetStatusX(), Layout().GetStatusY());
+}
+
+V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }
+
+V3_ArenePointsDlg& V3_ArenePointsDlg::GetInstance() {
+    static V3_ArenePointsDlg window;
+    return window;
+}
+
+void V3_ArenePointsDlg::Open() {
+    OpenAt(Layout().GetArenaBarX(), Layout().GetArenaBarY());
+}
+
+V3_ComboDlg::V3_ComboDlg() : LayoutWindow(176, 200) { Attach(); }
+
+V3_ComboDlg& V3_ComboDlg::GetInstance() {
+    static V3_ComboDlg window;
+    return window;
+}

@@ -1,43 +1,164 @@
-// The HUD windows the game view's overlays are laid out around: the main bar, the drop-down list
-// popup and the life window. Only what the overlays read of them.
+// The HUD windows: the main bar, the large map, the two map windows, the life windows, the target
+// frame, the party display, the effects window and the arena score. Each is a window singleton,
+// built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
+// window layout and shows it. Their content comes with the windows themselves; here they are the
+// rectangles the root draws and routes.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
-#include "ui/GameUi.h"
+#include "ui/BoxUi.h"
 
-class V3_MainBarDlg : public GameUi {
+// A window of the interface: placed from the layout and shown by Open, under the UI lock.
+class LayoutWindow : public BoxUi {
 public:
+    // Places the window at (x, y) with its size.
+    void Place(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Under the UI lock: placed at (x, y) with its own size and shown (not brought to the front).
+    void OpenAt(int32_t x, int32_t y);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+protected:
+    LayoutWindow(int32_t width, int32_t height);
+    // Adds the window to the root (once).
+    void Attach();
+
+    int32_t width_, height_;
+};
+
+class V3_MainBarDlg : public LayoutWindow {
+public:
+    static constexpr int32_t kWidth = 700, kHeight = 85;
     static constexpr int32_t kShortBarInset = 72;
+    static constexpr int kDisplayPresets = 8;
 
     static V3_MainBarDlg& GetInstance();
     // Reads the short-bar option: the inset becomes 72 with GRAPHIC/SHORT_MAIN_BAR on, else 0.
     void ApplySettings();
     int32_t GetShortBarInset() const { return shortBarInset_.load(); }
+    void Open();
+    // Hides every open ordinary window and answers false when one was open; when none was, steps
+    // to the next display preset and answers true.
+    bool OnEscape();
+    int GetDisplayPreset() const { return preset_.load(); }
 
 private:
-    V3_MainBarDlg() = default;
+    V3_MainBarDlg();
     std::atomic<int32_t> shortBarInset_{0};
+    std::atomic<int> preset_{0};
+};
+
+class V3_Discovery : public LayoutWindow {
+public:
+    static constexpr int32_t kSize = 256;
+    static V3_Discovery& GetInstance();
+    // Hides the large map when shown, else places and shows it.
+    void Toggle(int unused = 0);
+
+private:
+    V3_Discovery();
+};
+
+class V3_TMIOldDlg : public LayoutWindow {
+public:
+    static V3_TMIOldDlg& GetInstance();
+    void Open();
+
+private:
+    V3_TMIOldDlg();
+};
+
+class V3_Radar : public LayoutWindow {
+public:
+    static constexpr int32_t kSize = 160;
+    static V3_Radar& GetInstance();
+    void Open(int unused = 0);
+
+private:
+    V3_Radar();
+};
+
+class V3_LifeDlg : public LayoutWindow {
+public:
+    static V3_LifeDlg& GetInstance();
+    void Open();
+
+private:
+    V3_LifeDlg();
+};
+
+// The three compact life displays drawn over the player's figure by the world.
+class V3_LifeMinDlg : public LayoutWindow {
+public:
+    static V3_LifeMinDlg& GetInstance();
+    void Open();
+
+private:
+    V3_LifeMinDlg();
+};
+
+class V3_LifeMedDlg : public LayoutWindow {
+public:
+    static V3_LifeMedDlg& GetInstance();
+    void Open();
+
+private:
+    V3_LifeMedDlg();
+};
+
+class V3_LifeLargeDlg : public LayoutWindow {
+public:
+    static V3_LifeLargeDlg& GetInstance();
+    void Open();
+
+private:
+    V3_LifeLargeDlg();
+};
+
+class V3_TargetDlg : public LayoutWindow {
+public:
+    static V3_TargetDlg& GetInstance();
+    // Shown only with the HP_TARGET_BAR option on.
+    void Open();
+
+private:
+    V3_TargetDlg();
+};
+
+class V3_GroupOSDlg : public LayoutWindow {
+public:
+    static V3_GroupOSDlg& GetInstance();
+    void Open();
+
+private:
+    V3_GroupOSDlg();
+};
+
+class V3_EffectStatusDlg : public LayoutWindow {
+public:
+    static constexpr int32_t kRowHeight = 32;
+    static V3_EffectStatusDlg& GetInstance();
+    void Open();
+
+private:
+    V3_EffectStatusDlg();
+};
+
+class V3_ArenePointsDlg : public LayoutWindow {
+public:
+    static V3_ArenePointsDlg& GetInstance();
+    void Open();
+
+private:
+    V3_ArenePointsDlg();
 };
 
 // The drop-down list popup; while shown the notices move 176 pixels right.
-class V3_ComboDlg : public GameUi {
+class V3_ComboDlg : public LayoutWindow {
 public:
     static V3_ComboDlg& GetInstance();
 
 private:
-    V3_ComboDlg() = default;
-};
-
-// The life window shows the keyboard auto-walk mode.
-class V3_LifeDlg : public GameUi {
-public:
-    static V3_LifeDlg& GetInstance();
-    void Draw(DDrawSurface* target) override;
-    // The auto-walk mode read by the last Draw.
-    bool AutoWalkShown() const { return autoWalkShown_.load(); }
-
-private:
-    V3_LifeDlg() = default;
-    std::atomic<bool> autoWalkShown_{false};
+    V3_ComboDlg();
 };

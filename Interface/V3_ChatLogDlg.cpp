@@ -1,6 +1,8 @@
 #include "Interface/V3_ChatLogDlg.h"
 
 #include "sprites/TimedText.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
 
 namespace {
 constexpr size_t kMaxScreenCopies = 5;
@@ -12,10 +14,33 @@ void DeleteAllLocked(TemplateList<TimedText>& list) {
 }
 }  // namespace
 
+V3_ChatLogDlg::V3_ChatLogDlg() : LayoutWindow(WindowLayout::kDefaultChatLogWidth, WindowLayout::kDefaultChatLogHeight) {
+    Attach();
+}
+
 V3_ChatLogDlg& V3_ChatLogDlg::GetInstance() {
     static V3_ChatLogDlg window;
     return window;
 }
+
+void V3_ChatLogDlg::ApplySettings(int) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    WindowLayout& layout = WindowLayout::Instance();
+    pinned_ = layout.IsChatLogPinned();
+    Place(layout.GetChatLogX(), layout.GetChatLogY(), layout.GetChatLogWidth(), layout.GetChatLogHeight());
+    Show(false, false);
+}
+
+V3_ChatDlg::V3_ChatDlg() : LayoutWindow(780, 450) { Attach(); }
+
+V3_ChatDlg& V3_ChatDlg::GetInstance() {
+    static V3_ChatDlg window;
+    return window;
+}
+
+// The ignore list and the channels live in the save game, which the chat window reads once it is
+// part of the program.
+void V3_ChatDlg::LoadSettings() {}
 
 void V3_ChatLogDlg::SetIgnoreCheck(std::function<bool(const std::string&)> isIgnored) {
     std::lock_guard<std::mutex> l(mutex_);

@@ -3,6 +3,7 @@
 // thread. While the window is hidden a line may also be shown over the game view for a while: its
 // on-screen copy, queued in ChatScreenCopies, which the render thread draws.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -11,11 +12,11 @@
 #include <vector>
 
 #include "core/TemplateList.h"
-#include "ui/GameUi.h"
+#include "Interface/HudWindows.h"
 
 class TimedText;
 
-class V3_ChatLogDlg : public GameUi {
+class V3_ChatLogDlg : public LayoutWindow {
 public:
     static constexpr uint32_t kScreenCopyMs = 7500;
     static constexpr size_t kMaxLines = 2000;  // the oldest lines go beyond this
@@ -33,6 +34,10 @@ public:
     // "<>" line breaks when `lineBreaks`). Lines of ignored senders are dropped entirely.
     void AddMessage(const std::string& sender, const std::string& text, uint32_t colour, bool onScreen,
                     bool lineBreaks);
+    // Under the UI lock restores the pin, place and size from the window layout and shows it.
+    void ApplySettings(int unused = 0);
+    bool IsPinned() const { return pinned_.load(); }
+
     // Every line goes.
     void Clear();
     std::vector<Line> GetLines() const;
@@ -41,12 +46,24 @@ public:
     void SetIgnoreCheck(std::function<bool(const std::string&)> isIgnored);
 
 private:
-    V3_ChatLogDlg() = default;
+    V3_ChatLogDlg();
     bool IsIgnored(const std::string& sender) const;
 
     mutable std::mutex mutex_;
     std::deque<Line> lines_;
     std::function<bool(const std::string&)> isIgnored_;
+    std::atomic<bool> pinned_{false};
+};
+
+// The chat channels window; its settings (ignore list, channels) come from the save game.
+class V3_ChatDlg : public LayoutWindow {
+public:
+    static V3_ChatDlg& GetInstance();
+    // Under the UI lock reloads the ignore list and the channel settings.
+    void LoadSettings();
+
+private:
+    V3_ChatDlg();
 };
 
 // The on-screen copies of chat-log lines, oldest at the head, at most five. Removing a copy also

@@ -72,6 +72,22 @@ KWDeliveryClass Comm::DeliveryClassFor(uint16_t messageId) {
     return rule ? *kDeliveryRules[rule - 1].delivery : kDefault;
 }
 
+bool Comm::IsTransientMessage(uint16_t messageId) {
+    switch (messageId) {
+        case 17:
+        case 44:
+        case 64:   // a visual effect
+        case 95:   // missiles
+        case 96:
+        case 124:
+        case 125:
+        case 159:  // an emote
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Comm::Close() {
     std::unique_ptr<KWTransport> old;
     {
@@ -125,6 +141,7 @@ bool Comm::Connect(KWReceiveCallback callback, void* context) {
         return false;
     }
     lastSendMs_.store(clock_.NowMs64());
+    transport->SetTransientTest(&Comm::IsTransientMessage);
     if (!transport->StartConnecting(host, port, callback, context)) {
         DEBUG_LOG("Comm::Connect: cannot connect to %s:%u", host.c_str(), unsigned{port});
         transport->Shutdown();
@@ -211,6 +228,10 @@ void Comm::StampReceiveTime() { lastReceiveMs_.store(clock_.NowMs64()); }
 void Comm::ResetReceiveTime() { lastReceiveMs_.store(kNoReceive); }
 
 bool Comm::IsServerAlive() const {
+    {
+        std::shared_lock<std::shared_mutex> lock(transportMutex_);
+        if (transport_ && transport_->IsConnectionLost()) return false;
+    }
     const uint64_t last = lastReceiveMs_.load();
     if (last == kNoReceive) return true;
     return clock_.NowMs64() - last <= kServerAliveMs;

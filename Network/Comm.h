@@ -52,6 +52,9 @@ public:
 
     // The delivery class of a message id.
     static KWDeliveryClass DeliveryClassFor(uint16_t messageId);
+    // True for a server message that only shows something passing (effects, missiles, emotes):
+    // it may be shed under load; every other message carries state and never is.
+    static bool IsTransientMessage(uint16_t messageId);
 
     // 1 = login phase (queue), 2 = in game (dispatch).
     std::atomic<int32_t> mode{kModeLogin};
@@ -99,7 +102,9 @@ public:
     // but not as receiving recently.
     void StampReceiveTime();
     void ResetReceiveTime();
-    bool IsServerAlive() const;        // false when more than 120000 ms passed since the last message
+    // False when more than 120000 ms passed since the last message, or when a reliable message
+    // ran out of retries (the transport reports the connection lost).
+    bool IsServerAlive() const;
     bool IsReceivingRecently() const;  // true when a message arrived within the last 6000 ms
 
     // (Re)starts the keep-alive thread: every 250 ms it sends message 10 once more than 3000 ms

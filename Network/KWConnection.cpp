@@ -23,21 +23,28 @@ const char* KWDropReasonName(KWDropReason reason) {
         case KWDropReason::FragmentOverlap: return "fragment overlap";
         case KWDropReason::InflateFailed: return "inflate failed";
         case KWDropReason::BacklogFull: return "delivery backlog full";
+        case KWDropReason::OutOfWindow: return "beyond the receive window";
         case KWDropReason::Count: break;
     }
     return "?";
 }
 
-KWConnection::KWConnection(uint32_t nowMs, uint16_t firstSequence, uint32_t firstSerial)
-    : nextSequence_(firstSequence), nextSerial_(firstSerial), lastReceiveMs_(nowMs) {}
+KWConnection::KWConnection(uint32_t nowMs, uint16_t firstReliable, uint32_t firstSerial)
+    : nextReliable_(firstReliable),
+      nextUnreliable_(firstReliable),
+      nextSerial_(firstSerial),
+      pendingBase_(firstReliable),
+      expected_(firstReliable),
+      lastReceiveMs_(nowMs) {}
 
 static uint32_t RandomSeed() {
     std::random_device rd;
     return rd();
 }
 
-KWConnection::KWConnection(uint32_t nowMs)
-    : KWConnection(nowMs, static_cast<uint16_t>(RandomSeed()), RandomSeed()) {}
+KWConnection::KWConnection(uint32_t nowMs) : KWConnection(nowMs, 0, RandomSeed()) {
+    nextUnreliable_ = static_cast<uint16_t>(RandomSeed());
+}
 
 uint32_t KWConnection::ResendWait(uint32_t intervalMs, int k) {
     double wait = static_cast<double>(intervalMs) * std::pow(1.2, k);
@@ -47,20 +54,17 @@ uint32_t KWConnection::ResendWait(uint32_t intervalMs, int k) {
 
 // ---------------------------------------------------------------- sending
 
-bool KWConnection::AddPending(uint16_t sequence, uint16_t messageId, const KWDatagram& datagram,
-                              const KWDeliveryClass& delivery, uint32_t nowMs) {
-    if (pending_.size() >= kMaxPending) {
-        DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u", messageId);
-        return false;
-    }
-    Pending& p = pending_[sequence];
+void KWConnection::AddPending(uint16_t messageId, const KWDatagram& datagram, const KWDeliveryClass& delivery,
+                              uint32_t nowMs) {
+    if (ring_.empty()) ring_.resize(kMaxPending);
+    Pending& p = ring_[Get16(datagram->data()) % kMaxPending];
     p.datagram = datagram;
+    p.resends = 0;
     p.messageId = messageId;
     p.intervalMs = delivery.resendMs;
     p.retries = delivery.retries;
-    p.resends = 0;
     p.nextDueMs = nowMs + ResendWait(delivery.resendMs, 0);
-    return true;
+    ++unacked_;
 }
 
 bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_t length, bool compressed,
@@ -69,24 +73,30 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
         DEBUG_LOG("KWConnection::BuildDatagrams --> FAIL (too long) id %u, %zu bytes", messageId, length);
         return false;
     }
+    if (lost_) {
+        DEBUG_LOG("KWConnection::BuildDatagrams --> FAIL (connection lost) id %u", messageId);
+        return false;
+    }
     const bool reliable = delivery.Reliable();
     const size_t pieces = length <= kPieceSize ? 1 : (length + kPieceSize - 1) / kPieceSize;
-    if (reliable && pending_.size() + pieces > kMaxPending) {
-        DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u, %zu pieces, %zu pending", messageId,
-                  pieces, pending_.size());
+    // InFlight() spans every reliable sequence from the oldest unacknowledged one on: how far
+    // ahead of that one the receiver would have to hold the new pieces.
+    if (reliable && InFlight() + pieces > kMaxPending) {
+        DEBUG_LOG("KWConnection::AddPending --> FAIL (max pending) id %u, %zu pieces, %zu in flight", messageId,
+                  pieces, InFlight());
         return false;
     }
     uint8_t flags = 0;
     if (reliable) flags |= kFlagReliable;
     if (compressed) flags |= kFlagCompressed;
+    uint16_t& sequence = reliable ? nextReliable_ : nextUnreliable_;
     static const uint8_t kNothing = 0;
     if (!body) body = &kNothing;
 
     const size_t first = out.size();
     if (length <= kPieceSize) {
         auto d = std::make_shared<std::vector<uint8_t>>(kHeaderSize + length);
-        uint16_t seq = nextSequence_++;
-        WriteHeader(d->data(), seq, messageId, flags);
+        WriteHeader(d->data(), sequence++, messageId, flags);
         if (length) std::memcpy(d->data() + kHeaderSize, body, length);
         out.push_back(d);
     } else {
@@ -98,8 +108,7 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
             size_t off = i * kPieceSize;
             size_t n = std::min(kPieceSize, length - off);
             auto d = std::make_shared<std::vector<uint8_t>>(kHeaderSize + kFragmentHeaderSize + n);
-            uint16_t seq = nextSequence_++;
-            WriteHeader(d->data(), seq, messageId, flags | kFlagFragment);
+            WriteHeader(d->data(), sequence++, messageId, flags | kFlagFragment);
             f.index = static_cast<uint16_t>(i);
             WriteFragmentHeader(d->data() + kHeaderSize, f);
             std::memcpy(d->data() + kHeaderSize + kFragmentHeaderSize, body + off, n);
@@ -107,26 +116,37 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
         }
     }
     if (reliable) {
-        for (size_t i = first; i < out.size(); ++i) {
-            AddPending(Get16(out[i]->data()), messageId, out[i], delivery, nowMs);
-        }
+        for (size_t i = first; i < out.size(); ++i) AddPending(messageId, out[i], delivery, nowMs);
     }
     return true;
 }
 
+void KWConnection::Acknowledge(uint16_t sequence) {
+    const uint16_t index = static_cast<uint16_t>(sequence - pendingBase_);
+    if (index >= InFlight()) return;
+    Pending& p = ring_[sequence % kMaxPending];
+    if (!p.datagram) return;
+    p.datagram.reset();
+    --unacked_;
+    while (pendingBase_ != nextReliable_ && !ring_[pendingBase_ % kMaxPending].datagram) ++pendingBase_;
+}
+
 void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, std::vector<uint16_t>& failedIds) {
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        Pending& p = it->second;
-        if (!TimeReached(nowMs, p.nextDueMs)) {
-            ++it;
-            continue;
-        }
+    const size_t inFlight = InFlight();
+    for (size_t i = 0; i < inFlight; ++i) {
+        Pending& p = ring_[static_cast<uint16_t>(pendingBase_ + i) % kMaxPending];
+        if (!p.datagram || !TimeReached(nowMs, p.nextDueMs)) continue;
         if (p.resends >= p.retries) {
-            DEBUG_LOG("KWConnection::CollectResends --> FAIL (retries) seq %u id %u after %d resends", it->first,
-                      p.messageId, p.resends);
+            DEBUG_LOG("KWConnection::CollectResends --> FAIL (retries) seq %u id %u after %d resends",
+                      static_cast<unsigned>(static_cast<uint16_t>(pendingBase_ + i)), p.messageId, p.resends);
             failedIds.push_back(p.messageId);
-            it = pending_.erase(it);
-            continue;
+            // The receiver hands reliable messages on in order: nothing sent after this one
+            // could ever be delivered, so the connection ends here.
+            lost_ = true;
+            for (Pending& q : ring_) q.datagram.reset();
+            pendingBase_ = nextReliable_;
+            unacked_ = 0;
+            return;
         }
         out.push_back(p.datagram);
         ++p.resends;
@@ -134,13 +154,12 @@ void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, 
         uint32_t next = p.nextDueMs + wait;
         // After a stall, keep the spacing from now rather than firing a burst.
         p.nextDueMs = TimeReached(nowMs, next) ? nowMs + wait : next;
-        ++it;
     }
 }
 
 // ---------------------------------------------------------------- receiving
 
-bool KWConnection::IsNewSequence(uint16_t seq) {
+bool KWConnection::IsNewUnreliable(uint16_t seq) {
     constexpr size_t W = kDuplicateWindow;
     if (!seenAny_) {
         seenAny_ = true;
@@ -166,83 +185,205 @@ bool KWConnection::IsNewSequence(uint16_t seq) {
     return true;
 }
 
-KWDatagramResult KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs) {
+namespace {
+// Checks a fragment header and its piece on their own (not against other pieces).
+KWDropReason CheckFragment(const uint8_t* at, size_t length, FragmentHeader& f) {
+    if (length < kFragmentHeaderSize) return KWDropReason::Truncated;
+    f = ReadFragmentHeader(at);
+    if (f.count == 0 || f.index >= f.count || f.total == 0 || f.total > kMaxWireBody) return KWDropReason::BadFragment;
+    if ((f.total + kPieceSize - 1) / kPieceSize != f.count) return KWDropReason::BadFragment;
+    const size_t offset = static_cast<size_t>(f.index) * kPieceSize;
+    const size_t expected = std::min<size_t>(kPieceSize, f.total - offset);
+    if (length - kFragmentHeaderSize != expected) return KWDropReason::BadFragment;
+    return KWDropReason::None;
+}
+}  // namespace
+
+KWDatagramResult KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack) {
     KWDatagramResult r;
+    OnDatagram(wire, length, nowMs, holdBack, r);
+    return r;
+}
+
+void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack,
+                              KWDatagramResult& r) {
+    r.drop = KWDropReason::None;
+    r.ackWanted = false;
+    r.ackSequence = 0;
+    r.isAck = false;
+    r.isKeepAlive = false;
+    r.messages.clear();
     if (length < kHeaderSize) {
         r.drop = KWDropReason::Truncated;
-        return r;
+        return;
     }
     if (length > kMaxDatagram) {
         r.drop = KWDropReason::Oversize;
-        return r;
+        return;
     }
     uint8_t buf[kMaxDatagram];
     std::memcpy(buf, wire, length);
     if (!Unseal(buf, length)) {
         r.drop = KWDropReason::BadChecksum;
-        return r;
+        return;
     }
     const Header h = ReadHeader(buf);
     if (h.flags & ~kKnownFlags) {
         r.drop = KWDropReason::BadFlags;
-        return r;
+        return;
     }
     if (h.flags & kFlagAck) {
         const size_t n = length - kHeaderSize;
         if (h.flags != kFlagAck) {
             r.drop = KWDropReason::BadFlags;
-            return r;
+            return;
         }
         if (n == 0 || (n & 1)) {
             r.drop = KWDropReason::BadAck;
-            return r;
+            return;
         }
         lastReceiveMs_ = nowMs;
         r.isAck = true;
-        for (size_t i = 0; i < n; i += 2) pending_.erase(Get16(buf + kHeaderSize + i));
-        return r;
+        for (size_t i = 0; i < n; i += 2) Acknowledge(Get16(buf + kHeaderSize + i));
+        return;
     }
     if ((h.flags & kFlagKeepAlive) && h.flags != kFlagKeepAlive && h.flags != (kFlagKeepAlive | kFlagReliable)) {
         r.drop = KWDropReason::BadFlags;
-        return r;
+        return;
     }
     lastReceiveMs_ = nowMs;
     if (h.flags & kFlagReliable) {
-        r.ackWanted = true;
-        r.ackSequence = h.sequence;
+        r.drop = ReceiveReliable(h, buf, length, holdBack, r);
+        return;
     }
-    if (!IsNewSequence(h.sequence)) {
+    if (!IsNewUnreliable(h.sequence)) {
         r.drop = KWDropReason::Duplicate;
-        return r;
+        return;
     }
     if (h.flags & kFlagKeepAlive) {
         r.isKeepAlive = true;
-        return r;
+        return;
+    }
+    if (holdBack) {
+        r.drop = KWDropReason::BacklogFull;
+        return;
     }
     const bool compressed = (h.flags & kFlagCompressed) != 0;
     if (h.flags & kFlagFragment) {
         std::vector<uint8_t> whole;
         bool complete = false;
         r.drop = JoinFragment(h, buf + kHeaderSize, length - kHeaderSize, nowMs, whole, complete);
-        if (r.drop != KWDropReason::None || !complete) return r;
+        if (r.drop != KWDropReason::None || !complete) return;
         r.drop = Finish(h, compressed, std::move(whole), r);
-        return r;
+        return;
     }
     r.drop = Finish(h, compressed, std::vector<uint8_t>(buf + kHeaderSize, buf + length), r);
-    return r;
+}
+
+KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain, size_t length, bool holdBack,
+                                           KWDatagramResult& r) {
+    constexpr size_t W = kReceiveWindow;
+    const uint16_t ahead = static_cast<uint16_t>(h.sequence - expected_);
+    if (ahead >= 0x8000) {
+        // Handed on already: the sender missed the ack. Acknowledge again when it is recent
+        // enough that the sender could still be waiting for it.
+        if (0x10000u - ahead <= W) {
+            r.ackWanted = true;
+            r.ackSequence = h.sequence;
+        }
+        return KWDropReason::Duplicate;
+    }
+    if (ahead >= W) return KWDropReason::OutOfWindow;
+    const size_t slot = h.sequence % W;
+    if (ahead != 0 && !window_.empty() && window_[slot].have) {
+        r.ackWanted = true;
+        r.ackSequence = h.sequence;
+        return KWDropReason::Duplicate;
+    }
+    // Only a datagram that can be used is kept, and only a kept one is acknowledged.
+    if (h.flags & kFlagFragment) {
+        FragmentHeader f;
+        const KWDropReason bad = CheckFragment(plain + kHeaderSize, length - kHeaderSize, f);
+        if (bad != KWDropReason::None) return bad;
+    }
+    if (holdBack) return KWDropReason::BacklogFull;
+    r.ackWanted = true;
+    r.ackSequence = h.sequence;
+    if (ahead != 0) {
+        if (window_.empty()) window_.resize(W);
+        window_[slot].have = true;
+        window_[slot].datagram.assign(plain, plain + length);
+        ++held_;
+        return KWDropReason::None;
+    }
+    KWDropReason drop = Consume(h, plain, length, r);
+    ++expected_;
+    // Hand on whatever waited behind it.
+    while (held_ && window_[expected_ % W].have) {
+        Slot& next = window_[expected_ % W];
+        next.have = false;
+        --held_;
+        std::vector<uint8_t> d = std::move(next.datagram);
+        next.datagram.clear();
+        const KWDropReason why = Consume(ReadHeader(d.data()), d.data(), d.size(), r);
+        if (why != KWDropReason::None) drop = why;
+        ++expected_;
+    }
+    return drop;
+}
+
+KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t length, KWDatagramResult& r) {
+    if (h.flags & kFlagKeepAlive) {
+        r.isKeepAlive = true;
+        return KWDropReason::None;
+    }
+    const bool compressed = (h.flags & kFlagCompressed) != 0;
+    if (!(h.flags & kFlagFragment)) {
+        if (assembly_.active) {
+            // A whole message inside another one's pieces: the sender never does this.
+            assembly_.active = false;
+            Finish(h, compressed, std::vector<uint8_t>(plain + kHeaderSize, plain + length), r);
+            return KWDropReason::BadFragment;
+        }
+        return Finish(h, compressed, std::vector<uint8_t>(plain + kHeaderSize, plain + length), r);
+    }
+    // The pieces of one reliable message have consecutive sequences, so they come here in order.
+    const FragmentHeader f = ReadFragmentHeader(plain + kHeaderSize);
+    const uint8_t* piece = plain + kHeaderSize + kFragmentHeaderSize;
+    const size_t pieceLength = length - kHeaderSize - kFragmentHeaderSize;
+    Assembly& a = assembly_;
+    KWDropReason drop = KWDropReason::None;
+    if (f.index == 0) {
+        if (a.active) drop = KWDropReason::BadFragment;  // the previous message never finished
+        a.active = true;
+        a.serial = f.serial;
+        a.messageId = h.messageId;
+        a.compressed = compressed;
+        a.count = f.count;
+        a.total = f.total;
+        a.next = 0;
+        a.data.resize(f.total);
+    } else if (!a.active || a.serial != f.serial || a.messageId != h.messageId || a.compressed != compressed ||
+               a.count != f.count || a.total != f.total || a.next != f.index) {
+        a.active = false;
+        return KWDropReason::BadFragment;
+    }
+    std::memcpy(a.data.data() + static_cast<size_t>(f.index) * kPieceSize, piece, pieceLength);
+    if (++a.next < a.count) return drop;
+    a.active = false;
+    const KWDropReason finished = Finish(h, compressed, std::move(a.data), r);
+    a.data = {};
+    return finished != KWDropReason::None ? finished : drop;
 }
 
 KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size_t length, uint32_t nowMs,
                                         std::vector<uint8_t>& whole, bool& complete) {
-    if (length < kFragmentHeaderSize) return KWDropReason::Truncated;
-    const FragmentHeader f = ReadFragmentHeader(at);
+    FragmentHeader f;
+    const KWDropReason bad = CheckFragment(at, length, f);
+    if (bad != KWDropReason::None) return bad;
     const uint8_t* piece = at + kFragmentHeaderSize;
     const size_t pieceLength = length - kFragmentHeaderSize;
-    if (f.count == 0 || f.index >= f.count || f.total == 0 || f.total > kMaxWireBody) return KWDropReason::BadFragment;
-    if ((f.total + kPieceSize - 1) / kPieceSize != f.count) return KWDropReason::BadFragment;
     const size_t offset = static_cast<size_t>(f.index) * kPieceSize;
-    const size_t expected = std::min<size_t>(kPieceSize, f.total - offset);
-    if (pieceLength != expected) return KWDropReason::BadFragment;
     const bool compressed = (h.flags & kFlagCompressed) != 0;
 
     auto it = partials_.find(f.serial);
@@ -285,13 +426,17 @@ KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size
 
 KWDropReason KWConnection::Finish(const Header& h, bool compressed, std::vector<uint8_t>&& body,
                                   KWDatagramResult& r) {
+    KWMessage& m = r.messages.emplace_back();
+    m.messageId = h.messageId;
+    m.reliable = (h.flags & kFlagReliable) != 0;
     if (compressed) {
-        if (!Inflate(body.data(), body.size(), kMaxMessage, r.payload)) return KWDropReason::InflateFailed;
+        if (!Inflate(body.data(), body.size(), kMaxMessage, m.payload)) {
+            r.messages.pop_back();
+            return KWDropReason::InflateFailed;
+        }
     } else {
-        r.payload = std::move(body);
+        m.payload = std::move(body);
     }
-    r.hasMessage = true;
-    r.messageId = h.messageId;
     return KWDropReason::None;
 }
 

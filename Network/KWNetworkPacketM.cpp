@@ -118,6 +118,7 @@ void KWNetworkPacketM::Shutdown() {
         std::lock_guard<std::mutex> g(deliveryLock_);
         deliveryQueue_.clear();
         deliveryBytes_ = 0;
+        deliveryBytesNow_ = 0;
         backlog_ = 0;
     }
     {
@@ -141,7 +142,14 @@ uint16_t KWNetworkPacketM::LocalPort() const { return socket_.IsOpen() ? socket_
 void KWNetworkPacketM::SetDeliveryQueueLimit(size_t bytes) {
     std::lock_guard<std::mutex> guard(deliveryLock_);
     deliveryLimit_ = bytes;
+    holdBackBytes_ = bytes > SIZE_MAX / 2 ? SIZE_MAX : 2 * bytes;
 }
+
+size_t KWNetworkPacketM::HoldBackBytes() const { return holdBackBytes_.load(std::memory_order_relaxed); }
+
+void KWNetworkPacketM::SetTransientTest(KWTransientTest test) { transient_ = test; }
+
+void KWNetworkPacketM::SetMaintenanceInterval(uint32_t ms) { maintenanceMs_ = ms ? ms : 1; }
 
 void KWNetworkPacketM::SetSendFilter(std::shared_ptr<KWDatagramFilter> filter) { filter_ = std::move(filter); }
 
@@ -293,19 +301,22 @@ void KWNetworkPacketM::Count(KWDropReason reason) {
 
 KWDatagramResult KWNetworkPacketM::ReceiveDatagram(const KWPeerAddress& from, const uint8_t* wire, size_t length) {
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
-    KWDatagramResult r = Receive(from, wire, length, acks);
+    KWDatagramResult r;
+    Receive(from, wire, length, acks, r);
     FlushAcks(acks);
     return r;
 }
 
-KWDatagramResult KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
-                                           std::map<KWPeerAddress, std::vector<uint16_t>>& acks) {
-    KWDatagramResult r;
+void KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
+                               std::map<KWPeerAddress, std::vector<uint16_t>>& acks, KWDatagramResult& r) {
+    r.drop = KWDropReason::None;
+    r.ackWanted = false;
+    r.messages.clear();
     ++stats_.datagramsReceived;
     if (!started_ || (!serving_ && from != server_)) {
         r.drop = KWDropReason::ForeignSource;
         Count(r.drop);
-        return r;
+        return;
     }
     bool joined = false;
     {
@@ -325,37 +336,44 @@ KWDatagramResult KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint
             }
             if (r.drop != KWDropReason::None) {
                 Count(r.drop);
-                return r;
+                return;
             }
             it = connections_.emplace(from, std::make_unique<KWConnection>(clock_.NowMs())).first;
             joined = true;
         }
-        r = it->second->OnDatagram(wire, length, clock_.NowMs());
+        it->second->OnDatagram(wire, length, clock_.NowMs(),
+                               deliveryBytesNow_.load(std::memory_order_relaxed) >= HoldBackBytes(), r);
     }
     if (joined) PushEvent({from, KWPeerEvent::Joined, 0});
     Count(r.drop);
     if (r.ackWanted) acks[from].push_back(r.ackSequence);
-    if (r.hasMessage) {
-        bool queued = false;
-        {
-            std::lock_guard<std::mutex> guard(deliveryLock_);
-            if (deliveryBytes_ + r.payload.size() <= deliveryLimit_) {
-                deliveryBytes_ += r.payload.size();
-                deliveryQueue_.push_back({from, r.messageId, std::move(r.payload)});
-                backlog_.fetch_add(1, std::memory_order_relaxed);
-                queued = true;
+    if (!r.messages.empty()) Deliver(from, r);
+    return;
+}
+
+void KWNetworkPacketM::Deliver(const KWPeerAddress& from, KWDatagramResult& r) {
+    int queued = 0;
+    {
+        std::lock_guard<std::mutex> guard(deliveryLock_);
+        for (KWMessage& m : r.messages) {
+            // Past the limit only transient messages are shed: a message that carries state is
+            // kept, and the receive path stops taking new datagrams at twice the limit instead.
+            if (deliveryBytes_ + m.payload.size() > deliveryLimit_ && transient_ && transient_(m.messageId)) {
+                DEBUG_LOG("KWNetworkPacketM::Receive --> FAIL (delivery backlog full) id %u shed", m.messageId);
+                Count(KWDropReason::BacklogFull);
+                r.drop = KWDropReason::BacklogFull;
+                continue;
             }
+            deliveryBytes_ += m.payload.size();
+            deliveryQueue_.push_back({from, m.messageId, std::move(m.payload)});
+            ++queued;
         }
-        if (queued) {
-            deliveryWake_.notify_one();
-        } else {
-            DEBUG_LOG("KWNetworkPacketM::Receive --> FAIL (delivery backlog full) id %u", r.messageId);
-            r.hasMessage = false;
-            r.drop = KWDropReason::BacklogFull;
-            Count(r.drop);
-        }
+        deliveryBytesNow_.store(deliveryBytes_, std::memory_order_relaxed);
     }
-    return r;
+    if (queued) {
+        backlog_.fetch_add(queued, std::memory_order_relaxed);
+        deliveryWake_.notify_one();
+    }
 }
 
 void KWNetworkPacketM::FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>& acks) {
@@ -374,6 +392,7 @@ void KWNetworkPacketM::FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>&
 void KWNetworkPacketM::ReceiveLoop() {
     NameThread("kw-receive");
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
+    KWDatagramResult result;
     uint8_t buf[kReceiveBuffer];
     while (!stop_) {
         bool broken = false;
@@ -386,7 +405,7 @@ void KWNetworkPacketM::ReceiveLoop() {
                     ++stats_.datagramsReceived;
                     Count(KWDropReason::Oversize);
                 } else {
-                    Receive(from, buf, length, acks);
+                    Receive(from, buf, length, acks, result);
                 }
                 if (i + 1 >= kReceiveBurst || stop_) break;
                 status = socket_.Receive(buf, sizeof buf, from, length, 0);
@@ -416,6 +435,7 @@ void KWNetworkPacketM::DeliveryLoop() {
                 d = std::move(deliveryQueue_.front());
                 deliveryQueue_.pop_front();
                 deliveryBytes_ -= d.payload.size();
+                deliveryBytesNow_.store(deliveryBytes_, std::memory_order_relaxed);
             }
             struct Done {
                 std::atomic<int32_t>& backlog;
@@ -458,6 +478,8 @@ void KWNetworkPacketM::EventLoop() {
                 if (options_.onPeerEvent) options_.onPeerEvent(e.peer, e.kind, e.messageId);
             } else if (e.kind == KWPeerEvent::SendFailed) {
                 DEBUG_LOG("KWNetworkPacketM::EventLoop --> message %u to the server was not acknowledged", e.messageId);
+            } else if (e.kind == KWPeerEvent::Lost) {
+                DEBUG_LOG("KWNetworkPacketM::EventLoop --> connection to the server lost");
             }
         });
     }
@@ -486,6 +508,14 @@ void KWNetworkPacketM::RunMaintenance() {
             for (auto& d : resends) items.push_back({it->first, std::move(d)});
             for (uint16_t id : failed) events.push_back({it->first, KWPeerEvent::SendFailed, id});
             stats_.sendsFailed += failed.size();
+            if (c.IsLost()) {
+                if (serving_) {
+                    events.push_back({it->first, KWPeerEvent::Lost, 0});
+                    it = connections_.erase(it);
+                    continue;
+                }
+                if (!lost_.exchange(true)) events.push_back({it->first, KWPeerEvent::Lost, 0});
+            }
             ++it;
         }
     }
@@ -499,7 +529,7 @@ void KWNetworkPacketM::MaintenanceLoop() {
     while (!stop_) {
         {
             std::unique_lock<std::mutex> lock(maintenanceLock_);
-            maintenanceWake_.wait_for(lock, std::chrono::milliseconds(kMaintenanceMs), [&] { return stop_.load(); });
+            maintenanceWake_.wait_for(lock, std::chrono::milliseconds(maintenanceMs_), [&] { return stop_.load(); });
         }
         if (stop_) break;
         GuardedStep("maintenance", [&] { RunMaintenance(); });

@@ -12,8 +12,10 @@
 // Datagram: at most 1024 bytes = 6-byte header + body. All multi-byte fields are big-endian.
 //
 //   offset  size  field
-//   0       2     sequence     per-connection datagram counter, u16, wraps (each piece of a
-//                              fragmented message has its own sequence number)
+//   0       2     sequence     u16, wraps. Reliable datagrams (flag 0x01) and unreliable ones
+//                              are numbered in two separate series per direction; the reliable
+//                              series starts at 0 for every new connection and has no gaps (each
+//                              piece of a fragmented message has its own sequence number)
 //   2       2     message id   the game message id (0 in an ack datagram)
 //   4       1     flags        0x01 reliable: the receiver acknowledges this datagram
 //                              0x02 ack: the body is a list of acknowledged sequences
@@ -44,25 +46,33 @@
 //   that ask for it (message 14) are always deflated. A send whose body would exceed 65535
 //   bytes, or whose payload exceeds 65535 bytes, is refused.
 //
-// Ack datagram: sequence 0, message id 0, flags exactly 0x02, body = 1 .. 509 u16 sequence
-//   numbers being acknowledged. Acks are never acknowledged. A receiver acknowledges every
-//   reliable datagram that passes the checksum, duplicates included (the first ack may have
-//   been lost); acks gathered from one burst of received datagrams share an ack datagram.
+// Ack datagram: sequence 0, message id 0, flags exactly 0x02, body = 1 .. 509 u16 reliable
+//   sequence numbers being acknowledged. Acks are never acknowledged. A receiver acknowledges a
+//   reliable datagram only once it has kept it (handed it on, or stored it in its receive window)
+//   and acknowledges it again whenever it comes again (the first ack may have been lost); acks
+//   gathered from one burst of received datagrams share an ack datagram.
 //
-// Reliability: a reliable datagram stays pending until acked. It is resent after the class's
-//   interval, each later retry waiting a fifth longer (interval x 1.2^k), until the class's
-//   retries run out; it is then dropped with a "KWConnection::CollectResends --> FAIL (retries)"
-//   line. At most 1024 datagrams wait per connection ("KWConnection::AddPending --> FAIL (max
-//   pending)"). Unreliable datagrams (0 retries) are sent once and never acknowledged.
+// Reliable delivery: the receiver hands reliable messages on in the order of their sequences.
+//   It keeps up to 1024 reliable datagrams beyond the next one it waits for (the receive window);
+//   one further ahead is dropped unacknowledged. A sender therefore never has a reliable datagram
+//   in flight 1024 or more sequences after its oldest unacknowledged one ("KWConnection::AddPending
+//   --> FAIL (max pending)" refuses the send). Each reliable datagram stays pending until acked; it
+//   is resent after the class's interval, each later retry waiting a fifth longer (interval x
+//   1.2^k), until the class's retries run out: the line "KWConnection::CollectResends --> FAIL
+//   (retries)" is logged and the connection is lost (nothing sent after the hole could ever be
+//   delivered), reported to the game as a lost server and to the serving side as a Lost peer.
+//   The pieces of a reliable message have consecutive sequences.
 //
-// Duplicates: the receiver remembers the last 1024 sequence numbers (wrap-around comparison);
-//   a repeated or older sequence is dropped after its ack. Messages are delivered as they
-//   complete; there is no ordering between messages beyond that.
+// Unreliable delivery (0 retries): sent once, never acknowledged, delivered as soon as whole and
+//   never held behind a reliable one. The receiver remembers the last 1024 unreliable sequences
+//   (wrap-around comparison) and drops a repeated or older one.
 //
-// Limits the receiver holds a peer to: datagrams 6..1024 bytes; at most 32 messages being
-//   reassembled per peer (the stalest is forgotten to make room, and any is forgotten after
-//   30 s untouched); inflated output at most 65535 bytes; at most 64 MiB of whole messages
-//   waiting for delivery. Every dropped datagram is counted by reason (KWTransportStats).
+// Limits the receiver holds a peer to: datagrams 6..1024 bytes; 1024 reliable datagrams held
+//   out of order; at most 32 unreliable messages being reassembled per peer (the stalest is
+//   forgotten to make room, and any is forgotten after 30 s untouched); inflated output at most
+//   65535 bytes. Past 64 MiB of whole messages waiting for delivery, transient messages are shed;
+//   past 128 MiB no new datagram is taken (reliable ones come again). Every dropped datagram is
+//   counted by reason (KWTransportStats).
 //
 // The link is not confidential: the table and the checksum are fixed and public.
 // ----------------------------------------------------------------------------------------------
@@ -113,8 +123,10 @@ struct KWTransportStats {
 // What the events thread reports (serving mode: to KWServingOptions::onPeerEvent).
 enum class KWPeerEvent {
     Joined,      // first sound datagram from a new peer
-    Lost,        // nothing from the peer for KWServingOptions::peerTimeoutMs; its state is gone
-    SendFailed,  // a reliable datagram to the peer ran out of retries (messageId tells which)
+    Lost,        // nothing from the peer for KWServingOptions::peerTimeoutMs, or a reliable
+                 // datagram to it ran out of retries; its state is gone
+    SendFailed,  // a reliable datagram to the peer ran out of retries (messageId tells which);
+                 // Lost follows
 };
 
 // Serving mode. Callbacks run on the transport's threads: onMessage on the delivery thread, one
@@ -133,8 +145,10 @@ class KWNetworkPacketM : public KWTransport {
 public:
     static constexpr uint16_t kDefaultPort = 11677;
     static constexpr uint32_t kMaintenanceMs = 50;
-    // Bytes of received messages waiting for the delivery thread beyond which further messages
-    // are dropped (logged, counted as BacklogFull) rather than held without bound.
+    // Bytes of received messages waiting for the delivery thread beyond which transient messages
+    // (see SetTransientTest) are shed, logged and counted as BacklogFull. Messages that carry
+    // state are still queued; at twice this the receive path takes no new datagram until the
+    // delivery thread catches up (a reliable one is not acknowledged, so the sender resends it).
     static constexpr size_t kMaxQueuedDeliveryBytes = 64u * 1024 * 1024;
 
     // Every timing decision (resend, give-up, expiry) reads `clock`.
@@ -151,6 +165,8 @@ public:
     std::string ResolvedAddress() const override;
     int32_t DeliveryBacklog() const override { return backlog_.load(std::memory_order_relaxed); }
     int32_t GetDeliveryBacklog() const { return DeliveryBacklog(); }
+    bool IsConnectionLost() const override { return lost_.load(); }
+    void SetTransientTest(KWTransientTest test) override;
 
     // ---- serving mode ----
     // Binds options.address:options.port and starts the threads. False if the bind fails or the
@@ -181,6 +197,8 @@ public:
 
     // Replaces kMaxQueuedDeliveryBytes.
     void SetDeliveryQueueLimit(size_t bytes);
+    // Replaces the 50 ms maintenance period (tests with short resend timers); call before starting.
+    void SetMaintenanceInterval(uint32_t ms);
 
     // The receive path without a socket: handles one datagram as if read from `from`, queueing
     // its message for delivery and its ack for sending. Returns what became of it (a queued
@@ -206,9 +224,11 @@ private:
     bool StartThreads();
     bool Queue(const KWPeerAddress& peer, uint16_t messageId, const uint8_t* payload, size_t length,
                const KWDeliveryClass& delivery);
-    KWDatagramResult Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
-                             std::map<KWPeerAddress, std::vector<uint16_t>>& acks);
+    void Receive(const KWPeerAddress& from, const uint8_t* wire, size_t length,
+                 std::map<KWPeerAddress, std::vector<uint16_t>>& acks, KWDatagramResult& result);
     void FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>& acks);
+    void Deliver(const KWPeerAddress& from, KWDatagramResult& r);
+    size_t HoldBackBytes() const;
     void PushSends(std::vector<SendItem>&& items);
     void PushEvent(const Event& e);
     void Count(KWDropReason reason);
@@ -246,6 +266,11 @@ private:
     std::deque<Delivery> deliveryQueue_;
     size_t deliveryBytes_ = 0;
     size_t deliveryLimit_ = kMaxQueuedDeliveryBytes;
+    std::atomic<size_t> deliveryBytesNow_{0};  // deliveryBytes_, readable without the lock
+    std::atomic<size_t> holdBackBytes_{2 * kMaxQueuedDeliveryBytes};
+    KWTransientTest transient_ = nullptr;
+    std::atomic<bool> lost_{false};
+    uint32_t maintenanceMs_ = kMaintenanceMs;
     std::atomic<int32_t> backlog_{0};
 
     std::mutex eventLock_;

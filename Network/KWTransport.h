@@ -19,6 +19,10 @@ struct KWDeliveryClass {
     bool Reliable() const { return retries > 0; }
 };
 
+// True for a message id whose message only shows something passing (a missile, an emote) and may
+// be shed when the delivery queue is overfull.
+using KWTransientTest = bool (*)(uint16_t messageId);
+
 class KWTransport {
 public:
     virtual ~KWTransport() = default;
@@ -35,4 +39,8 @@ public:
     virtual std::string ResolvedAddress() const = 0;
     // Messages queued for delivery and not yet delivered.
     virtual int32_t DeliveryBacklog() const = 0;
+    // True once a reliable message to the server ran out of retries: the connection is over.
+    virtual bool IsConnectionLost() const { return false; }
+    // Which received messages may be shed when the delivery queue is overfull (none by default).
+    virtual void SetTransientTest(KWTransientTest) {}
 };

@@ -133,6 +133,7 @@ void ConstructProcessServices() {
     VRKPlayer::Instance();
     Tileset::Create();
     VisualObjectList::Instance();
+    WireCatalogue();
     InstallExitHooks();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -18,8 +19,10 @@
 #include "app/Startup.h"
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
+#include "platform/Input.h"
 #include "platform/Platform.h"
 #include "platform/WindowMessages.h"
+#include "ui/RootBoxUI.h"
 
 namespace startup {
 namespace {
@@ -28,41 +31,7 @@ std::atomic<uint8_t> g_shiftHeld{0};
 TypedCharFilter g_charFilter;
 PasteGate g_paste;
 
-// The Windows virtual-key code of an SDL key; 0 for keys the game does not know.
-uint32_t VirtualKey(SDL_Keycode key) {
-    if (key >= SDLK_A && key <= SDLK_Z) return 'A' + static_cast<uint32_t>(key - SDLK_A);
-    if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<uint32_t>(key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + static_cast<uint32_t>(key - SDLK_F1);
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 97 + static_cast<uint32_t>(key - SDLK_KP_1);
-    switch (key) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-        case SDLK_LALT: case SDLK_RALT: return 18;
-        case SDLK_PAUSE: return 19;
-        case SDLK_ESCAPE: return 27;
-        case SDLK_SPACE: return 32;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return 37;
-        case SDLK_UP: return 38;
-        case SDLK_RIGHT: return 39;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        case SDLK_KP_0: return 96;
-        case SDLK_KP_MULTIPLY: return 106;
-        case SDLK_KP_PLUS: return 107;
-        case SDLK_KP_MINUS: return 109;
-        case SDLK_KP_PERIOD: return 110;
-        case SDLK_KP_DIVIDE: return 111;
-        default: return 0;
-    }
-}
+uint32_t VirtualKey(SDL_Keycode key) { return qyx::platform::KeycodeToVirtualKey(key); }
 
 bool InGame() { return GetClientState().inGame.load() != 0; }
 
@@ -124,8 +93,12 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
     }
     const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
     if (combination.GetKey() == 0) return;
-    if (HotKeyList::Instance().Dispatch(combination)) Global::GetInstance().ClearItemInfo();
-    // The macro bar and the UI root are offered the key once they are part of the program.
+    if (HotKeyList::Instance().Dispatch(combination)) {
+        Global::GetInstance().ClearItemInfo();
+        return;
+    }
+    // The macro bar is offered the key before the UI root once it is part of the program.
+    RootBoxUI::GetInstance().OnKeyDown(combination);
 }
 
 void OnText(const char* utf8) {
@@ -136,7 +109,7 @@ void OnText(const char* utf8) {
         if (!InGame()) continue;
         const CharacterOptions& options = CharacterOptions::Instance();
         if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) continue;
-        // The UI root and the chat log take characters once they are part of the program.
+        if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
     }
 }
 

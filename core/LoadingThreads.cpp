@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 
 std::atomic<uint8_t> g_boCatalogueReady{0};
+std::atomic<uint8_t> g_boCatalogueFailed{0};
 std::atomic<uint8_t> g_boSmoothTilesReady{0};
 
 LoadingThread::~LoadingThread() {
@@ -68,6 +69,24 @@ void SetSmoothInitSteps(SmoothInitSteps steps) {
     g_smoothSteps = std::move(steps);
 }
 
+namespace {
+// The Objects lock as a scope, through the registered steps.
+class ObjectsHold {
+public:
+    explicit ObjectsHold(const SecondInitSteps& steps) : steps_(steps) {
+        if (steps_.lockObjects) steps_.lockObjects();
+    }
+    ~ObjectsHold() {
+        if (steps_.unlockObjects) steps_.unlockObjects();
+    }
+    ObjectsHold(const ObjectsHold&) = delete;
+    ObjectsHold& operator=(const ObjectsHold&) = delete;
+
+private:
+    const SecondInitSteps& steps_;
+};
+}  // namespace
+
 void SecondInitObject() {
     SecondInitSteps steps;
     {
@@ -75,19 +94,17 @@ void SecondInitObject() {
         steps = g_secondSteps;
     }
     DebugLog::Write("main2", __LINE__, "SecondInitObject: start");
-    bool locked = false;
     try {
         if (steps.initGraphics) steps.initGraphics();
-        if (steps.lockObjects) steps.lockObjects();
-        locked = true;
-        if (steps.initCatalogue) steps.initCatalogue();
-        locked = false;
-        if (steps.unlockObjects) steps.unlockObjects();
+        {
+            ObjectsHold hold(steps);
+            if (steps.initCatalogue) steps.initCatalogue();
+        }
         g_boCatalogueReady.store(1, std::memory_order_release);
         DebugLog::Write("main2", __LINE__, "SecondInitObject: complete");
     } catch (...) {
         DebugLog::WriteCurrentException("main2", __LINE__);
-        if (locked && steps.unlockObjects) steps.unlockObjects();
+        g_boCatalogueFailed.store(1, std::memory_order_release);
     }
 }
 
@@ -117,7 +134,12 @@ LoadingThread& SmoothInitObjectThread() {
     return *t;
 }
 
-bool StartSecondInitObject() { return SecondInitObjectThread().Start(SecondInitObject); }
+bool StartSecondInitObject() {
+    if (SecondInitObjectThread().IsRunning()) return false;
+    g_boCatalogueReady.store(0, std::memory_order_release);
+    g_boCatalogueFailed.store(0, std::memory_order_release);
+    return SecondInitObjectThread().Start(SecondInitObject);
+}
 
 bool StartSmoothInitObject() {
     if (SmoothInitObjectThread().IsRunning()) return false;

@@ -36,6 +36,8 @@ private:
 // Set once the object catalogue is ready (SecondInitObject), and once the smooth tiles are
 // (SmoothInitObject). Enter-world waits for the second in 50 ms steps.
 extern std::atomic<uint8_t> g_boCatalogueReady;
+// Set when a catalogue set-up has failed (the ready flag then stays clear); cleared when one starts.
+extern std::atomic<uint8_t> g_boCatalogueFailed;
 extern std::atomic<uint8_t> g_boSmoothTilesReady;
 
 struct SecondInitSteps {
@@ -56,7 +58,7 @@ void SmoothInitObject();
 
 LoadingThread& SecondInitObjectThread();
 LoadingThread& SmoothInitObjectThread();
-// Starts the thread unless a run is still recorded (the login screen's calls). The smooth-tiles
-// flag is cleared before the thread starts.
+// Starts the thread unless a run is still recorded (the login screen's calls). The catalogue
+// flags and the smooth-tiles flag are cleared before their thread starts.
 bool StartSecondInitObject();
 bool StartSmoothInitObject();

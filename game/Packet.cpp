@@ -36,21 +36,7 @@ void PacketDispatcher::Reset() {
     failed_ = 0;
 }
 
-bool PacketDispatcher::IsTransient(uint16_t id) {
-    switch (id) {
-        case 17:
-        case 44:
-        case 64:   // a visual effect
-        case 95:   // missiles
-        case 96:
-        case 124:
-        case 125:
-        case 159:  // an emote
-            return true;
-        default:
-            return false;
-    }
-}
+bool PacketDispatcher::IsTransient(uint16_t id) { return Comm::IsTransientMessage(id); }
 
 void PacketDispatcher::SetBacklogSource(std::function<int32_t()> source) { backlog_ = std::move(source); }
 void PacketDispatcher::SetReceiveStamp(std::function<void()> stamp) { stamp_ = std::move(stamp); }

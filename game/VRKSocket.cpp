@@ -172,7 +172,9 @@ void VRKSocket::LoadingScreen() {
     std::snprintf(name, sizeof name, "back-loading-%d", UserSettings::Instance().GetLoadingBackgroundId());
     std::unique_ptr<CV2Sprite> background = LoadSpriteIfPresent(name);
     auto loaded = [&] { return hooks_.worldGraphicsLoaded ? hooks_.worldGraphicsLoaded() : g_boCatalogueReady.load() != 0; };
-    while (!loaded() && !Quitting()) {
+    // A failed set-up never raises the flag: the program then leaves with an error.
+    auto failed = [&] { return hooks_.worldGraphicsFailed ? hooks_.worldGraphicsFailed() : g_boCatalogueFailed.load() != 0; };
+    while (!loaded() && !failed() && !Quitting()) {
         Clock().SleepMs(kLoadingFrameMs);
         if (GetDirectXDraw()) {
             ClearBackBuffer();
@@ -184,6 +186,19 @@ void VRKSocket::LoadingScreen() {
         DebugLog::Write(kSource, 603, "Wait Loaded first complete 01.");
     }
     if (background) background->Release();
+    if (!loaded() && failed() && !Quitting()) {
+        const std::string message = Text(kTextDataNotLoaded);
+        if (hooks_.setError)
+            hooks_.setError(1, message);
+        else
+            ExitState::Instance().SetError(1, message);
+        if (hooks_.postClose)
+            hooks_.postClose(kCloseWithoutConfirm);
+        else
+            qyx::platform::PostWindowMessage(kMsgClose, kCloseWithoutConfirm);
+        while (!Quitting()) Clock().SleepMs(kLoadingFrameMs);
+        return;
+    }
     const bool launcher = hooks_.launcherActive && hooks_.launcherActive();
     g_FrontEndState = (UserSettings::Instance().GetSkipIntro() || launcher) ? 17 : 15;
 }

@@ -77,6 +77,7 @@ struct VRKSocketHooks {
     std::function<void()> resetReceiveTime;              // default: Comm::ResetReceiveTime
     std::function<void()> startKeepAlive;                // default: Comm::StartKeepAlive
     std::function<bool()> worldGraphicsLoaded;           // default: SecondInitObject has finished
+    std::function<bool()> worldGraphicsFailed;           // default: SecondInitObject has failed
     std::function<bool(int8_t entryState)> characterScreens;  // default: RunCharacterScreens
     std::function<void()> loadCharacter;                 // default: GameFlowHooks::loadCharacter
     std::function<void(bool flip)> toggleWasd;           // default: VRKSocket::ToggleWasdMode
@@ -124,6 +125,7 @@ public:
     static constexpr uint32_t kLoadingFrameMs = 50;
     static constexpr int kTextConnectionLost = 98;
     static constexpr int kTextLoading = 1;
+    static constexpr int kTextDataNotLoaded = 503;
     static constexpr int kTextWasdOn = 1331;
     static constexpr int kTextWasdOff = 1332;
     static constexpr uint32_t kColourRed = 0x0000FF;

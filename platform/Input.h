@@ -20,6 +20,11 @@ struct InputState {
 // The DirectInput key code of an SDL scancode; 0 for keys the game does not know.
 uint8_t ScancodeToDik(SDL_Scancode scancode);
 
+// The Windows virtual-key code of an SDL key (letters and digits as their upper-case character,
+// F1 = 112 ... F24 = 135, keypad digits 96 ... 105, the punctuation keys of a US layout 186 ...
+// 222); 0 for keys the game does not know.
+uint32_t KeycodeToVirtualKey(SDL_Keycode key);
+
 // Applies one SDL event to the snapshot (events of other kinds are ignored).
 void HandleInputEvent(const SDL_Event& event);
 // Copies the snapshot.

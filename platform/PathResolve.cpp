@@ -88,4 +88,35 @@ std::string ResolvePathIgnoringCase(const std::string& input) {
     return current;
 }
 
+std::string ResolveUnderIgnoringCase(const std::string& root, const std::string& relative) {
+    const std::string whole = Join(root, relative);
+    if (relative.empty() || Exists(whole)) return whole;
+    std::string current = root;
+    size_t pos = 0;
+    bool resolving = true;
+    while (pos <= relative.size()) {
+        size_t end = relative.find('/', pos);
+        if (end == std::string::npos) end = relative.size();
+        const std::string component = relative.substr(pos, end - pos);
+        pos = end + 1;
+        if (!resolving || component.empty() || component == "." || component == "..") {
+            current = current.empty() ? component : current + "/" + component;
+            continue;
+        }
+        const std::string direct = Join(current, component);
+        if (Exists(direct)) {
+            current = direct;
+            continue;
+        }
+        const std::string stored = FindEntry(current.empty() ? "." : current, component);
+        if (stored.empty()) {
+            resolving = false;
+            current = direct;
+        } else {
+            current = Join(current, stored);
+        }
+    }
+    return current;
+}
+
 }  // namespace qyx::platform

@@ -11,4 +11,10 @@ namespace qyx::platform {
 // keeps no state; any thread.
 std::string ResolvePathIgnoringCase(const std::string& path);
 
+// `root` + '/' + `relative` ('/' separators), where each component of `relative` that exists on
+// disk is spelled as stored (the exact spelling wins when it exists) and, from the first component
+// that does not exist, the rest is kept as written. `root` itself is taken as given. For writing
+// files named by a case-blind list into a case-sensitive folder. Changes nothing on disk.
+std::string ResolveUnderIgnoringCase(const std::string& root, const std::string& relative);
+
 }  // namespace qyx::platform

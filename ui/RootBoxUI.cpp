@@ -1,35 +1,293 @@
 #include "ui/RootBoxUI.h"
 
-#include <algorithm>
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "core/WindowEvents.h"
+#include "ui/UiState.h"
+
+namespace {
+
+constexpr uint32_t kTab = 9, kF1 = 112, kF9 = 120;
+
+// The order in which the HUD windows are offered a mouse event.
+constexpr HudRole kHudInputOrder[] = {
+    HudRole::kMainBar,  HudRole::kDiscovery, HudRole::kTmiOld,       HudRole::kRadar,   HudRole::kLife,
+    HudRole::kTarget,   HudRole::kGroupOs,   HudRole::kEffectStatus, HudRole::kChatLog, HudRole::kArenaPoints,
+};
+
+}  // namespace
 
 RootBoxUI& RootBoxUI::GetInstance() {
     static RootBoxUI root;
     return root;
 }
 
+RootBoxUI::RootBoxUI() = default;
+RootBoxUI::~RootBoxUI() = default;
+
+void RootBoxUI::SetHooks(Hooks hooks) {
+    CriticalSectionLock hold(uiLock_);
+    hooks_ = std::move(hooks);
+}
+
+void RootBoxUI::RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open) {
+    if (role == HudRole::kNone || role == HudRole::kCount) return;
+    CriticalSectionLock hold(uiLock_);
+    if (BoxUi* old = hud_[size_t(role)]; old && old != window) old->SetHudRole(HudRole::kNone);
+    hud_[size_t(role)] = window;
+    open_[size_t(role)] = std::move(open);
+    if (window) window->SetHudRole(role);
+}
+
+void RootBoxUI::RegisterWindow(Window which, BoxUi* window) {
+    if (which == Window::kCount) return;
+    CriticalSectionLock hold(uiLock_);
+    windows_[size_t(which)] = window;
+}
+
+GameUi* RootBoxUI::HudWindowAt(UIPoint p, bool skipArenaScore) const {
+    for (HudRole role : kHudInputOrder) {
+        if (skipArenaScore && role == HudRole::kArenaPoints) continue;
+        GameUi* w = hud_[size_t(role)];
+        if (w && w->IsVisible() && w->GetRect().Contains(p)) return w;
+    }
+    return nullptr;
+}
+
+bool RootBoxUI::RouteButton(UIPoint p, bool left, bool down) {
+    const uint32_t now = UiClock().NowMs();
+    if (down)
+        UiClick::OnPress(left, now);
+    else
+        UiClick::OnRelease(left, now);
+    CriticalSectionLock hold(uiLock_);
+    bool result = false;
+    if (GameUi* hud = HudWindowAt(p, false)) {
+        if (left)
+            down ? hud->LeftButtonDown(p) : hud->LeftButtonUp(p);
+        else
+            down ? hud->RightButtonDown(p) : hud->RightButtonUp(p);
+        result = true;
+    } else if (!left && down && windows_[size_t(Window::kItemInfo)] &&
+               windows_[size_t(Window::kItemInfo)]->IsVisible() &&
+               !windows_[size_t(Window::kItemInfo)]->GetRect().Contains(p)) {
+        windows_[size_t(Window::kItemInfo)]->Hide();
+        return false;
+    } else if (left) {
+        result = down ? BoxUi::LeftButtonDown(p) : BoxUi::LeftButtonUp(p);
+    } else {
+        result = down ? BoxUi::RightButtonDown(p) : BoxUi::RightButtonUp(p);
+    }
+    if (left && result) holdsClick_ = true;
+    return result;
+}
+
+bool RootBoxUI::LeftButtonDown(UIPoint p) { return RouteButton(p, true, true); }
+bool RootBoxUI::LeftButtonUp(UIPoint p) { return RouteButton(p, true, false); }
+bool RootBoxUI::RightButtonDown(UIPoint p) { return RouteButton(p, false, true); }
+bool RootBoxUI::RightButtonUp(UIPoint p) { return RouteButton(p, false, false); }
+
+bool RootBoxUI::WheelDown(UIPoint p) {
+    CriticalSectionLock hold(uiLock_);
+    if (BoxUi::WheelDown(p)) return true;
+    return CharacterOptions::Instance().GetWorldZoom() && Zoom::Instance().ZoomOut();
+}
+
+bool RootBoxUI::WheelUp(UIPoint p) {
+    CriticalSectionLock hold(uiLock_);
+    if (BoxUi::WheelUp(p)) return true;
+    return CharacterOptions::Instance().GetWorldZoom() && Zoom::Instance().ZoomIn();
+}
+
+bool RootBoxUI::MouseDrag(UIPoint p) {
+    CriticalSectionLock hold(uiLock_);
+    if (HudWindowAt(p, true)) return true;
+    return BoxUi::MouseDrag(p);
+}
+
+bool RootBoxUI::OnChar(char c) {
+    const CharacterOptions& options = CharacterOptions::Instance();
+    const bool typing = g_boChatTyping.load();
+    if (options.GetWasdModeEnabled() && !typing) return false;
+    if (options.GetChatUseEnterKey() && !typing && !(hooks_.promptVisible && hooks_.promptVisible())) return false;
+    CriticalSectionLock hold(uiLock_);
+    if (BoxUi* modal = GetModalBox()) {
+        modal->OnChar(c);
+        return true;
+    }
+    return BoxUi::OnChar(c);
+}
+
+bool RootBoxUI::OnKeyDown(HotKey key) {
+    CriticalSectionLock hold(uiLock_);
+    if (BoxUi* modal = GetModalBox()) {
+        modal->OnKeyDown(key);
+        return true;
+    }
+    const CharacterOptions& options = CharacterOptions::Instance();
+    bool consumed = false;
+    switch (key.GetKey()) {
+        case kTab:
+            if (options.GetRadarOld()) {
+                GameUi* discovery = hud_[size_t(HudRole::kDiscovery)];
+                if (discovery && discovery->IsVisible())
+                    discovery->Hide();
+                else if (hooks_.toggleDiscovery)
+                    hooks_.toggleDiscovery();
+                consumed = true;
+            }
+            break;
+        case kF1:
+            if (options.GetUseF1ToRefresh()) {
+                if (hooks_.reloadAroundPlayer) hooks_.reloadAroundPlayer();
+            } else if (GameUi* help = windows_[size_t(Window::kHelp)]; help && help->IsVisible()) {
+                help->Hide();
+            } else if (hooks_.showHelpPage) {
+                hooks_.showHelpPage(1);
+            }
+            consumed = true;
+            break;
+        case kF9:
+            if (hooks_.isGameMaster && hooks_.isGameMaster()) {
+                if (GameUi* gm = windows_[size_t(Window::kGameMaster)]; gm && gm->IsVisible())
+                    gm->Hide();
+                else if (hooks_.showGameMasterMap)
+                    hooks_.showGameMasterMap(hooks_.playerWorld ? hooks_.playerWorld() : 0);
+                consumed = true;
+            }
+            break;
+        default:
+            break;
+    }
+    Global& global = Global::GetInstance();
+    bool itemInfoHeld = false;
+    {
+        CriticalSectionLock g(global.GetLock());
+        itemInfoHeld = global.GetItemInfo().valid;
+    }
+    if (itemInfoHeld) {
+        if (GameUi* info = windows_[size_t(Window::kItemInfo)]) info->Hide();
+        global.ClearItemInfo();
+        consumed = true;
+    }
+    if (consumed) return true;
+    return BoxUi::OnKeyDown(key);
+}
+
+bool RootBoxUI::MainBarOnEscape() {
+    std::function<bool()> escape;
+    {
+        CriticalSectionLock hold(uiLock_);
+        escape = hooks_.mainBarEscape;
+    }
+    return escape ? escape() : false;
+}
+
 void RootBoxUI::AddChild(GameUi* child) {
     if (!child || child == this) return;
-    CriticalSectionLock hold(lock_);
-    if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
+    CriticalSectionLock hold(uiLock_);
+    if (!HasChild(child)) GameUi::AddChild(child);
 }
 
 void RootBoxUI::RemoveChild(GameUi* child) {
-    CriticalSectionLock hold(lock_);
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    CriticalSectionLock hold(uiLock_);
+    if (mouseCapture_ == child) mouseCapture_ = nullptr;
+    if (drawnWindow_ == child) drawnWindow_ = nullptr;
+    GameUi::RemoveChild(child);
 }
 
-size_t RootBoxUI::ChildCount() {
-    CriticalSectionLock hold(lock_);
-    return children_.size();
+void RootBoxUI::DeleteChild(GameUi* child) {
+    CriticalSectionLock hold(uiLock_);
+    RemoveChild(child);
+    delete child;
 }
 
-void RootBoxUI::Draw(DDrawSurface* target) {
-    CriticalSectionLock hold(lock_);
-    for (GameUi* child : children_)
-        if (child->IsVisible()) child->Draw(target);
+void RootBoxUI::DrawIfVisible(HudRole role) {
+    GameUi* w = hud_[size_t(role)];
+    if (w && w->IsVisible()) w->Draw(nullptr);
 }
 
-void RootBoxUI::Update(void* argument) {
-    CriticalSectionLock hold(lock_);
-    for (GameUi* child : children_) child->Update(argument);
+void RootBoxUI::Draw(const DrawParams*) {
+    CriticalSectionLock hold(uiLock_);
+    if (!UiClick::IsButtonHeld()) holdsClick_ = false;
+    BoxUi* modal = GetModalBox();
+    GameUi* window = nullptr;
+    {
+        CriticalSectionLock children(lock_);
+        for (GameUi* child : children_) {
+            if (!child->IsVisible() || child->GetHudRole() != HudRole::kNone || child == modal) continue;
+            if (!window)
+                window = child;
+            else if (child->IsExclusive())
+                child->Hide();
+        }
+    }
+    drawnWindow_ = window;
+    DrawIfVisible(HudRole::kTmiOld);
+    DrawIfVisible(HudRole::kRadar);
+    if (window && window->IsVisible()) window->Draw(nullptr);
+    DrawIfVisible(HudRole::kArenaPoints);
+    DrawIfVisible(HudRole::kLife);
+    if (hooks_.drawTargetFrame)
+        hooks_.drawTargetFrame();
+    else
+        DrawIfVisible(HudRole::kTarget);
+    DrawIfVisible(HudRole::kGroupOs);
+    DrawIfVisible(HudRole::kEffectStatus);
+    DrawIfVisible(HudRole::kChatLog);
+    DrawIfVisible(HudRole::kMainBar);
+    if (hooks_.drawItemInfo) {
+        hooks_.drawItemInfo();
+    } else if (GameUi* info = windows_[size_t(Window::kItemInfo)]; info && info->IsVisible()) {
+        info->Draw(nullptr);
+    }
+    if (modal) modal->Draw(nullptr);
+}
+
+void RootBoxUI::Update(const DrawParams* params) {
+    CriticalSectionLock hold(uiLock_);
+    GameUi::Update(params);
+}
+
+bool RootBoxUI::IsPointOverUi(UIPoint p) {
+    CriticalSectionLock hold(uiLock_);
+    return holdsClick_ || HitTest(p) != nullptr;
+}
+
+void RootBoxUI::Open(HudRole role) {
+    if (open_[size_t(role)]) open_[size_t(role)]();
+}
+
+void RootBoxUI::OpenHudWindows(bool reloadChat) {
+    CriticalSectionLock hold(uiLock_);
+    Open(HudRole::kLifeMin);
+    Open(HudRole::kLifeMed);
+    Open(HudRole::kLifeLarge);
+    Open(HudRole::kLife);
+    Open(CharacterOptions::Instance().GetRadarOld() ? HudRole::kTmiOld : HudRole::kRadar);
+    Open(HudRole::kTarget);
+    Open(HudRole::kGroupOs);
+    Open(HudRole::kEffectStatus);
+    Open(HudRole::kMainBar);
+    if (reloadChat && hooks_.reloadChatSettings) hooks_.reloadChatSettings();
+    Open(HudRole::kChatLog);
+}
+
+Zoom& Zoom::Instance() {
+    static Zoom zoom;
+    return zoom;
+}
+
+bool Zoom::ZoomIn() {
+    int p = percent_.load();
+    if (p >= kMax) return false;
+    percent_.store(p + kStep > kMax ? kMax : p + kStep);
+    return true;
+}
+
+bool Zoom::ZoomOut() {
+    int p = percent_.load();
+    if (p <= kMin) return false;
+    percent_.store(p - kStep < kMin ? kMin : p - kStep);
+    return true;
 }

@@ -1,35 +1,109 @@
-// The root of the UI tree: the windows in drawing order (back to front) under the UI lock, which
-// every thread that touches a window takes with a scoped CriticalSectionLock.
+// The single root of the element tree and its UI lock. Every window adds itself to the root when
+// built; every thread that touches the interface takes the UI lock; every mouse event, key and
+// typed character enters the interface here. The root gives the HUD windows priority in a fixed
+// order, then routes as any box does; once per frame it keeps only the frontmost ordinary window
+// on screen and draws the HUD windows in a fixed order.
+// The HUD windows and the few windows the root opens live in the interface area above this one:
+// they register themselves here (RegisterHudWindow, RegisterWindow) and the operations the root
+// asks of them go through Hooks.
 #pragma once
-#include <vector>
+#include <array>
+#include <functional>
 
 #include "core/Locks.h"
-#include "ui/GameUi.h"
+#include "ui/BoxUi.h"
 
-class RootBoxUI : public GameUi {
+class RootBoxUI : public BoxUi {
 public:
-    struct Point {
-        int32_t x = 0;
-        int32_t y = 0;
+    // Windows the root reaches that are not HUD windows.
+    enum class Window : uint8_t { kItemInfo, kHelp, kGameMaster, kCount };
+
+    struct Hooks {
+        // The main bar's Escape: true when no window was open (it then stepped the display preset).
+        std::function<bool()> mainBarEscape;
+        std::function<void()> toggleDiscovery;     // the large map: hidden, or placed and shown
+        std::function<void(int page)> showHelpPage;
+        std::function<void(int world)> showGameMasterMap;
+        std::function<bool()> isGameMaster;
+        std::function<int()> playerWorld;
+        std::function<void()> reloadAroundPlayer;  // F1 with USE_F1_TO_REFRESH
+        std::function<bool()> promptVisible;       // a text or quantity prompt is shown
+        std::function<void()> reloadChatSettings;  // the chat window's ignore list and channels
+        // The two draw steps that follow the world and the item data; without them the target
+        // frame and the item information are drawn when visible.
+        std::function<void()> drawTargetFrame;
+        std::function<void()> drawItemInfo;
     };
 
     static RootBoxUI& GetInstance();
+    RootBoxUI();
+    ~RootBoxUI() override;
 
-    CriticalSectionWrapper& GetLock() { return lock_; }
-    // The draw origin of the tree; always (0, 0).
-    Point GetOrigin() const { return {}; }
+    CriticalSectionWrapper& GetLock() { return uiLock_; }
+    UIPoint GetOrigin() const { return {}; }
 
-    // Adds a window on top (once); removes it. Under the UI lock.
-    void AddChild(GameUi* child);
-    void RemoveChild(GameUi* child);
-    size_t ChildCount();
+    void SetHooks(Hooks hooks);
+    // A HUD window with the operation that opens it (restores its place and shows it); the
+    // window is marked with its role. Null forgets the role's window.
+    void RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
+    GameUi* GetHudWindow(HudRole role) const { return hud_[size_t(role)]; }
+    void RegisterWindow(Window which, BoxUi* window);
+    GameUi* GetWindow(Window which) const { return windows_[size_t(which)]; }
 
-    // The visible windows, back to front, under the UI lock.
-    void Draw(DDrawSurface* target) override;
-    // Every window's update, under the UI lock.
-    void Update(void* argument) override;
+    bool LeftButtonDown(UIPoint p) override;
+    bool LeftButtonUp(UIPoint p) override;
+    bool RightButtonDown(UIPoint p) override;
+    bool RightButtonUp(UIPoint p) override;
+    bool WheelDown(UIPoint p) override;
+    bool WheelUp(UIPoint p) override;
+    bool MouseDrag(UIPoint p) override;
+    bool OnChar(char c) override;
+    bool OnKeyDown(HotKey key) override;
+    void AddChild(GameUi* child) override;
+    void RemoveChild(GameUi* child) override;
+    void DeleteChild(GameUi* child) override;
+    // The frame's interface; the argument is not looked at and the windows draw with null.
+    void Draw(const DrawParams* params) override;
+    void Update(const DrawParams* params) override;
+
+    // The interface holds the current click, or an element lies under the point (a modal box
+    // counts everywhere).
+    bool IsPointOverUi(UIPoint p);
+    void OpenHudWindows(bool reloadChat);
+    bool MainBarOnEscape();
+
+    bool HoldsClick() const { return holdsClick_; }
+    GameUi* GetMouseCapture() const { return mouseCapture_; }
+    void SetMouseCapture(GameUi* element) { mouseCapture_ = element; }
+    // The ordinary window drawn by the last frame (null when none).
+    GameUi* GetDrawnWindow() const { return drawnWindow_; }
 
 private:
-    CriticalSectionWrapper lock_;
-    std::vector<GameUi*> children_;
+    bool RouteButton(UIPoint p, bool left, bool down);
+    GameUi* HudWindowAt(UIPoint p, bool skipArenaScore) const;
+    void DrawIfVisible(HudRole role);
+    void Open(HudRole role);
+
+    CriticalSectionWrapper uiLock_;
+    bool holdsClick_ = false;
+    GameUi* mouseCapture_ = nullptr;
+    GameUi* drawnWindow_ = nullptr;
+    Hooks hooks_;
+    std::array<BoxUi*, size_t(HudRole::kCount)> hud_{};
+    std::array<std::function<void()>, size_t(HudRole::kCount)> open_{};
+    std::array<BoxUi*, size_t(Window::kCount)> windows_{};
+};
+
+// The world zoom in percent: 100 to 500 in steps of 10, 100 at start.
+class Zoom {
+public:
+    static constexpr int kMin = 100, kMax = 500, kStep = 10;
+    static Zoom& Instance();
+    int Get() const { return percent_.load(); }
+    // False at the limit.
+    bool ZoomIn();
+    bool ZoomOut();
+
+private:
+    std::atomic<int> percent_{kMin};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -39,8 +40,8 @@ constexpr int kWeatherArraySize = 2;
 constexpr size_t kBlendScratchBytes = 1024;
 constexpr uint32_t kPreloadKeepAliveMs = 1000;
 
-// Loaders of one function run one at a time: a family loader loads the same sprites whatever id
-// it is called with. The function's address picks one of these locks.
+// Loaders of one function run one at a time: a loader shared by many ids loads the same sprites
+// for each of them. The function's address picks one of these locks.
 std::mutex& LoaderLock(Tileset::GraphicLoader loader) {
     static std::array<std::mutex, 64> locks;
     const auto bits = reinterpret_cast<uintptr_t>(loader);
@@ -201,13 +202,47 @@ Tileset::GraphicLoader Tileset::GetGraphicLoader(int32_t id) const {
     return ValidId(id) ? m_graphicLoaders[static_cast<size_t>(id)] : nullptr;
 }
 
-void Tileset::RegisterWallSet(std::unique_ptr<WallSet> set) {
-    if (!set || m_wallSetCount >= kGraphicIds) return;
+void Tileset::ClearGraphicLoaders() { m_graphicLoaders.fill(nullptr); }
+
+bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t variantCount, int32_t exceptionCount) {
+    const int32_t lastId = firstId + 13 + 2 * std::max(exceptionCount, 0);
+    const char* refusal = nullptr;
+    if (m_wallSetCount >= kMaxWallSets) refusal = "no free slot";
+    else if (variantCount < 1) refusal = "variant count below 1";
+    else if (exceptionCount < 0 || exceptionCount > WallSet::kMaxExceptions) refusal = "exception count outside 0 to 5";
+    else if (!prefix || std::strlen(prefix) > WallSet::kMaxPrefix) refusal = "no prefix or one too long";
+    else if (!ValidId(firstId) || !ValidId(std::max(lastId, firstId + 9))) refusal = "ids outside the table";
+    for (int t = 0; !refusal && t < kWallSetTables; ++t)
+        if (m_wallSetSpriteCounts[static_cast<size_t>(t)] >= kWallSetTableSize) refusal = "a group table is full";
+    if (refusal) {
+        DEBUG_LOG("Tileset::RegisterWallSet --> refused (%s): first id %d, prefix \"%s\", %d variants, %d exceptions",
+                  refusal, firstId, prefix ? prefix : "", variantCount, exceptionCount);
+        return false;
+    }
+    // Every set takes the next slot of all fourteen tables, so the counts stay equal.
+    const int32_t slot = m_wallSetSpriteCounts[0];
+    AddWallSetSprites(WallSet::kCorner, WallSet::kCornerSprites);
+    AddWallSetSprites(WallSet::kBorder, WallSet::kBorderSprites);
+    AddWallSetSprites(WallSet::kPlain, variantCount);
+    AddWallSetSprites(WallSet::kDark, variantCount);
+    for (int t = WallSet::kException1; t < kWallSetTables; ++t)
+        AddWallSetSprites(t, (t - WallSet::kException1) / 2 < exceptionCount ? variantCount : 0);
+    auto set = std::make_unique<WallSet>(*this, firstId, std::string(prefix), variantCount, exceptionCount, slot);
     WallSet* s = set.get();
-    for (int32_t i = 0; i < s->IdCount(); ++i)
-        if (ValidId(s->FirstId() + i)) m_wallSetById[static_cast<size_t>(s->FirstId() + i)] = s;
+    for (int32_t k = 0; k <= 9; ++k) m_wallSetById[static_cast<size_t>(firstId + k)] = s;
+    for (int32_t k = 1; k <= exceptionCount; ++k) {
+        m_wallSetById[static_cast<size_t>(firstId + 12 + 2 * k)] = s;
+        m_wallSetById[static_cast<size_t>(firstId + 13 + 2 * k)] = s;
+    }
     m_wallSets.push_back(std::move(set));
     ++m_wallSetCount;
+    return true;
+}
+
+SpriteArray& Tileset::WallSetSprites(int table, int32_t slot) {
+    static SpriteArray none;
+    if (table < 0 || table >= kWallSetTables || slot < 0 || slot >= kWallSetTableSize) return none;
+    return m_wallSetSprites[static_cast<size_t>(table)][static_cast<size_t>(slot)];
 }
 
 WallSet* Tileset::GetWallSet(int32_t id) const { return ValidId(id) ? m_wallSetById[static_cast<size_t>(id)] : nullptr; }
@@ -226,7 +261,7 @@ bool Tileset::LoadGraphic(int32_t id) {
     if (GraphicLoader loader = m_graphicLoaders[static_cast<size_t>(id)]) {
         {
             std::lock_guard<std::mutex> serial(LoaderLock(loader));
-            loader(id);
+            loader();
         }
         SetGraphicLoaded(id, true);  // only after the loader has returned
         return true;

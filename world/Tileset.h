@@ -79,6 +79,10 @@ public:
     static constexpr int kGraphicFamilySprites = 3452;
     static constexpr int kWeatherArrays = 5;
     static constexpr int kWeatherSingles = 3;
+    // The weather arrays (pairs: sprite, mask) and single weather sprites.
+    static constexpr int kRainPair = 3;       // only its first slot is loaded ("Weather_Rain")
+    static constexpr int kLightningPair = 4;
+    static constexpr int kFogSprite = 0, kSnowSprite = 1, kSecondSnowSprite = 2;
     static constexpr int kFurtherSingles = 3;
     static constexpr int kSpriteArrays = kGroundArrays + kGraphicFamilies + kWeatherArrays + kWeatherSingles + kFurtherSingles;
     static constexpr int kWallSetTables = 14;
@@ -89,8 +93,10 @@ public:
     // The eight worlds in the order of their indices.
     static const std::array<const char*, kWorldSlots> kWorldMapNames;
 
-    // Loads the sprites of one world-graphic id (called with the id).
-    using GraphicLoader = void (*)(int32_t id);
+    // A world-graphic loader: loads the sprites of one graphic or group into sprite members. It
+    // may run more than once and on several threads at once, and is harmless then.
+    using WorldGraphicLoader = void (*)();
+    using GraphicLoader = WorldGraphicLoader;
     // Sends the keep-alive request while the graphics preload.
     using KeepAliveSender = std::function<void()>;
 
@@ -151,9 +157,16 @@ public:
     // ---- Graphics tables ----
     void SetGraphicLoader(int32_t id, GraphicLoader loader);
     GraphicLoader GetGraphicLoader(int32_t id) const;
-    // Takes ownership of the wall set and serves its ids with it.
-    void RegisterWallSet(std::unique_ptr<WallSet> set);
+    // Empties the whole loader table.
+    void ClearGraphicLoaders();
+    // Creates a wall set with `variantCount` numbered variants and `exceptionCount` exceptions,
+    // points ids F to F + 9 and F + 12 + 2k, F + 13 + 2k (k = 1 to the exceptions) at it and gives
+    // it the next slot of the fourteen group tables. Refused with a log line (false, nothing
+    // changed): a tenth set, a variant count below 1, exceptions outside 0 to 5, no prefix or one
+    // longer than WallSet::kMaxPrefix, or ids outside 0..16383.
+    bool RegisterWallSet(int32_t firstId, const char* prefix, int32_t variantCount, int32_t exceptionCount);
     WallSet* GetWallSet(int32_t id) const;
+    static constexpr int kMaxWallSets = kWallSetTableSize - 1;
     int32_t WallSetCount() const { return m_wallSetCount; }
     // Per id, set once its loader or its wall set's load has run. Ids outside 0..16383 have none.
     bool IsGraphicLoaded(int32_t id) const;
@@ -191,6 +204,8 @@ public:
     CV2Sprite& FurtherSprite(int index) { return m_furtherSprites[static_cast<size_t>(index)]; }
     // Adds one sprite array to a wall-set table; false when the table is full.
     bool AddWallSetSprites(int table, int32_t count);
+    // The sprite array in a slot of a wall-set group table (an empty array outside the tables).
+    SpriteArray& WallSetSprites(int table, int32_t slot);
     int32_t WallSetSpriteCount(int table) const { return m_wallSetSpriteCounts[static_cast<size_t>(table)]; }
     // Total sprites in the fixed arrays (the graphic families count what was allocated).
     int32_t SpriteCount() const;
@@ -221,6 +236,19 @@ public:
     void SetAmbientColour(uint32_t colour) { SetLightEntriesColour(m_rangeEllipse, colour); }
     void SetRangeEllipse(std::vector<RangeEllipsePoint> points);
     std::vector<RangeEllipsePoint> CopyRangeEllipse();
+
+    // ---- Graphics set-up and world-graphic drawing (the graphics catalogue) ----
+    // Sizes the layer and view buffers, makes the four surfaces, builds the range ring, fills the
+    // colour tables when the display has not, binds the world-graphic loaders and wall sets and
+    // loads the weather sprites. Nothing when a view or window size is 0. Once, on the set-up
+    // thread, before the world is drawn.
+    void InitGraphics();
+    // Runs the id's entry (loader, else wall-set load, then marks it loaded) unless it is loaded,
+    // then draws a wall-set piece for an id that has a wall set. Ids outside 0..16383 count as 0.
+    // True when the id has a loader or wall set.
+    bool DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap, DDrawSurface* target);
+    // The current terrain column (the view-window column being drawn).
+    int32_t TerrainColumn() const { return m_drawCellX; }
 
     // ---- Jumps, steps and frames ----
     // Jumps the view to a cell: resets scrolling, loads the map window around it and rebuilds

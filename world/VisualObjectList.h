@@ -119,6 +119,9 @@ public:
     // Forgets what the list and the own object kept from the previous login: objects, counters,
     // skin slots, the pending own type (10011), the map-animation table and the local objects.
     void Reset();
+    // Fills the catalogues (the graphics catalogue's steps), the object keep range, the skin marks
+    // and the own character's start animation state. Objects lock held by the caller.
+    VisualObjectList& InitCatalogue();
     void RemoveAll();
     // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
     // range (a missile flying off) are dropped.

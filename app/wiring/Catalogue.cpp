@@ -1,20 +1,24 @@
-// The creature skin catalogue's wiring: the world-object list builds its skins, sets up new
-// objects and dresses characters through it, and the world's sound slots play and free their
-// voices through the sound engine.
-#include "SoundEngine/CreatureSounds.h"
+// The graphics catalogue's set-up thread: SecondInitObject runs the map view's graphics set-up,
+// then the world-object list's catalogue under the Objects lock.
+#include <utility>
+
 #include "app/wiring/Wiring.h"
-#include "catalogue/CreatureSkins.h"
-#include "world/SkinCatalogue.h"
-#include "world/WorldSound.h"
+#include "catalogue/CatalogueSetUp.h"
+#include "core/LoadingThreads.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
 
 namespace startup {
 
-void WireCreatureSkins() {
-    SetSkinCatalogue(&CreatureSkins::Instance());
-    WorldSoundHooks hooks;
-    hooks.play = &PlaySoundHandle;
-    hooks.release = &ReleaseSoundHandle;
-    SetWorldSoundHooks(hooks);
+void WireCatalogue() {
+    SecondInitSteps steps;
+    steps.initGraphics = [] { Tileset::Instance().InitGraphics(); };
+    steps.lockObjects = [] { VisualObjectList::Instance().Lock(); };
+    steps.initCatalogue = [] { VisualObjectList::Instance().InitCatalogue(); };
+    steps.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
+    SetSecondInitSteps(std::move(steps));
 }
+
+void UnwireCatalogue() { SetSecondInitSteps({}); }
 
 }  // namespace startup

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Interface/HudWindows.h"
+#include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -17,6 +18,11 @@
 #include "game/RenderThread.h"
 #include "platform/PortableText.h"
 #include "sprites/CV2Sprite.h"
+#include "core/Clock.h"
+#include "core/Global.h"
+#include "input/Mouse.h"
+#include "platform/Input.h"
+#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 
 namespace startup {
@@ -99,8 +105,34 @@ RenderHooks ProgramRenderHooks() {
     return h;
 }
 
+// Until the mouse thread samples the input every millisecond, each mouse-action pass samples it
+// once: the shared mouse state follows the pointer and the buttons, and a changed left or right
+// button reaches the UI root.
+void FeedUiMouse() {
+    static bool left = false, right = false;
+    pt::InputState s;
+    pt::GetInputState(s);
+    Mouse::SetPointerInside(s.mouseInside != 0);
+    const Global& global = Global::GetInstance();
+    Mouse::SetClampedPosition(s.x, s.y, global.GetViewWidth(), global.GetViewHeight());
+    Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0}, TimeGetTime());
+    UIPoint at;
+    Mouse::GetPosition(at.x, at.y);
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    if ((s.buttons[0] != 0) != left) {
+        left = !left;
+        left ? root.LeftButtonDown(at) : root.LeftButtonUp(at);
+    } else if ((s.buttons[1] != 0) != right) {
+        right = !right;
+        right ? root.RightButtonDown(at) : root.RightButtonUp(at);
+    } else if (left && Mouse::GetStoredState(Mouse::kLeft) == kButtonHeld) {
+        root.MouseDrag(at);
+    }
+}
+
 MouseActionHooks ProgramMouseHooks() {
     MouseActionHooks h;
+    h.processMouseActions = [] { FeedUiMouse(); };
     h.characterChosen = [] { return GetGameFlow().characterChosen.load(); };
     h.worldReloading = [] { return GetGameFlow().worldReload.load() != 0; };
     return h;
@@ -114,17 +146,22 @@ void StartProgramWorldThreads() {
     }
     LoadRenderAssets();
     RootBoxUI& root = RootBoxUI::GetInstance();
-    root.AddChild(&V3_MainBarDlg::GetInstance());
-    root.AddChild(&V3_LifeDlg::GetInstance());
-    root.AddChild(&V3_ComboDlg::GetInstance());
-    root.AddChild(&V3_ChatLogDlg::GetInstance());
-    V3_MainBarDlg::GetInstance().ApplySettings();
+    {
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+        root.OpenHudWindows(true);
+    }
     StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
 }
 
 }  // namespace
 
 void WireRenderThread(ExitState::Hooks& exitHooks) {
+    InterfaceRootHooks ui;
+    ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
+    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
+    RegisterInterfaceWithRoot(ui);
+    ButtonUi::SetCaptionFont(&Assets().stats);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.isRenderParked = [] { return IsRenderParked(); };

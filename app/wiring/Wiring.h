@@ -14,8 +14,12 @@ void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
 
+// The catalogue set-up run by the SecondInitObject thread (Catalogue.cpp).
+void WireCatalogue();
+void UnwireCatalogue();
+
 // The creature skin catalogue behind the world-object list, and the world sound slots' voices
-// (Catalogue.cpp); before anything loads a skin.
+// (CreatureSkins.cpp); before anything loads a skin.
 void WireCreatureSkins();
 
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).

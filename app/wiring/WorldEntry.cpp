@@ -4,9 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "catalogue/GraphicsCatalogue.h"
 #include "core/CharacterOptions.h"
-#include "core/LoadingThreads.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -296,12 +294,6 @@ void WireWorldEntry(WorldEntryOptions options) {
         g_standInWorld = true;
     SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
-    SecondInitSteps second;
-    second.initGraphics = [] { catalogue::InitGraphics(Tileset::Instance()); };
-    second.initCatalogue = [] { catalogue::InitCatalogue(VisualObjectList::Instance()); };
-    second.lockObjects = [] { VisualObjectList::Instance().Lock(); };
-    second.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
-    SetSecondInitSteps(std::move(second));
     InstallEnterWorldHooks();
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
@@ -367,7 +359,6 @@ void UnwireWorldEntry() {
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
     SetTalkBoxFactory(nullptr);
-    SetSecondInitSteps({});
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
     SetWalkWorld(nullptr);

@@ -153,6 +153,7 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
     std::vector<KWDatagram> out;
     std::vector<uint16_t> acks;
     uint8_t wire[KWWire::kMaxDatagram];
+    KWDatagramResult r;
     for (auto _ : state) {
         out.clear();
         acks.clear();
@@ -160,9 +161,9 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
         for (const auto& d : out) {
             std::copy(d->begin(), d->end(), wire);
             KWWire::Seal(wire, d->size());
-            auto r = b.OnDatagram(wire, d->size(), 0);
+            b.OnDatagram(wire, d->size(), 0, false, r);
             if (r.ackWanted) acks.push_back(r.ackSequence);
-            benchmark::DoNotOptimize(r.payload.data());
+            benchmark::DoNotOptimize(r.messages.data());
         }
         auto ack = KWWire::BuildAck(acks.data(), acks.size());
         KWWire::Seal(ack.data(), ack.size());
@@ -171,6 +172,37 @@ void BM_ConnectionRoundTrip(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ConnectionRoundTrip)->Arg(64)->Arg(4000);
+
+// The same with the datagrams of each round arriving last first: every one but the first waits
+// in the receive window, then all are handed on together (the cost of putting things in order).
+void BM_ConnectionReorderedRoundTrip(benchmark::State& state) {
+    const auto payload = Payload(static_cast<size_t>(state.range(0)));
+    KWConnection a(0, 0, 1), b(0, 0, 2);
+    const KWDeliveryClass reliable{1000, 3, false};
+    std::vector<KWDatagram> out;
+    std::vector<uint16_t> acks;
+    uint8_t wire[KWWire::kMaxDatagram];
+    KWDatagramResult r;
+    constexpr int kMessages = 8;
+    for (auto _ : state) {
+        out.clear();
+        acks.clear();
+        for (int i = 0; i < kMessages; ++i)
+            a.BuildDatagrams(77, payload.data(), payload.size(), false, reliable, 0, out);
+        for (auto d = out.rbegin(); d != out.rend(); ++d) {
+            std::copy((*d)->begin(), (*d)->end(), wire);
+            KWWire::Seal(wire, (*d)->size());
+            b.OnDatagram(wire, (*d)->size(), 0, false, r);
+            if (r.ackWanted) acks.push_back(r.ackSequence);
+            benchmark::DoNotOptimize(r.messages.data());
+        }
+        auto ack = KWWire::BuildAck(acks.data(), acks.size());
+        KWWire::Seal(ack.data(), ack.size());
+        a.OnDatagram(ack.data(), ack.size(), 0);
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_ConnectionReorderedRoundTrip)->Arg(64)->Arg(4000);
 
 // Deflating a 4000-byte payload, the price every message over 2048 bytes pays.
 void BM_DeflateInflate4000(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include "core/ColorStack.h"
 #include "display/ColorTags.h"
+#include "bench/display/CountingTextDevice.h"
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
@@ -18,24 +19,7 @@ using namespace qyx::platform;
 
 namespace {
 
-// Fixed-width measuring that counts the calls; drawing does nothing.
-class CountingDevice : public TextDevice {
-public:
-    long measures = 0;
-    CountingDevice() { SetActiveTextDevice(this); }
-    ~CountingDevice() override { SetActiveTextDevice(nullptr); }
-    HGDIOBJ SelectObject(HDC, HGDIOBJ) override { return nullptr; }
-    COLORREF SetTextColor(HDC, COLORREF) override { return 0; }
-    COLORREF SetBkColor(HDC, COLORREF) override { return 0; }
-    int SetBkMode(HDC, int) override { return 0; }
-    BOOL TextOut(HDC, int32_t, int32_t, const char*, int32_t) override { return 1; }
-    BOOL GetTextExtentPoint32(HDC, const char*, int32_t count, SIZE* size) override {
-        ++measures;
-        size->cx = 7 * count;
-        size->cy = 16;
-        return 1;
-    }
-};
+using CountingDevice = CountingTextDevice;
 
 // 2,000 characters of words from 1 to 12 letters, a few tags and one over-wide word.
 std::string LongText() {

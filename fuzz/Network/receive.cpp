@@ -1,5 +1,5 @@
 // Fuzzes the receive path of the transport: datagram checks, acks, the duplicate window,
-// fragment joining and inflation, without sockets or threads.
+// the reliable receive window, fragment joining and inflation, without sockets or threads.
 //
 // Input: one mode byte, then records of (u16 big-endian length, that many bytes), each record
 // one datagram. Mode bit 0 clear: the records are wire bytes as read from a socket. Set: they
@@ -34,9 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += n;
         if (seal && buf.size() >= KWWire::kHeaderSize) KWWire::Seal(buf.data(), buf.size());
         KWDatagramResult r = c.OnDatagram(buf.data(), buf.size(), now);
-        if (r.hasMessage && r.payload.size() > KWWire::kMaxMessage) __builtin_trap();
-        if (r.hasMessage && r.drop != KWDropReason::None) __builtin_trap();
+        for (const KWMessage& m : r.messages)
+            if (m.payload.size() > KWWire::kMaxMessage) __builtin_trap();
+        if (r.ackWanted && r.drop != KWDropReason::None && r.drop != KWDropReason::Duplicate &&
+            r.drop != KWDropReason::BadFragment && r.drop != KWDropReason::InflateFailed)
+            __builtin_trap();  // acknowledged without being kept
         if (c.PartialCount() > KWConnection::kMaxPartialMessages) __builtin_trap();
+        if (c.HeldCount() > KWConnection::kReceiveWindow) __builtin_trap();
         now += step;
         std::vector<KWDatagram> resends;
         std::vector<uint16_t> failed;

@@ -40,7 +40,7 @@ TEST_F(ChatLogTest, KeepsTheNewestFiveCopies) {
 TEST_F(ChatLogTest, AnOpenChatLogClearsTheCopiesAndQueuesNone) {
     ShowScreenMessage("a", 0, 1000, false);
     ShowScreenMessage("b", 0, 1000, false);
-    V3_ChatLogDlg::GetInstance().Show();
+    V3_ChatLogDlg::GetInstance().Show(false, false);
     ShowScreenMessage("c", 0, 1000, false);
     EXPECT_EQ(Copies(), 0);
 }

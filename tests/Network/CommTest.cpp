@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -28,6 +30,8 @@ struct Recording {
     int starts = 0;
     int shutdowns = 0;
     bool startResult = true;
+    std::atomic<bool> lost{false};
+    KWTransientTest transient = nullptr;
 
     std::vector<SentMessage> Sent() {
         std::lock_guard<std::mutex> lock(mutex);
@@ -58,6 +62,8 @@ public:
     }
     std::string ResolvedAddress() const override { return "127.0.0.1:" + std::to_string(r_.port); }
     int32_t DeliveryBacklog() const override { return 7; }
+    bool IsConnectionLost() const override { return r_.lost.load(); }
+    void SetTransientTest(KWTransientTest test) override { r_.transient = test; }
 
 private:
     Recording& r_;
@@ -298,6 +304,26 @@ TEST_F(CommTest, QueuedLoginMessagesAlsoCountAsReceived) {
     Deliver(66, {0, 0});
     clock.Advance(120001);
     EXPECT_FALSE(comm.IsServerAlive());
+}
+
+// A reliable message that ran out of retries ends the connection: the game sees the server as
+// gone at once rather than after two minutes of silence.
+TEST_F(CommTest, ALostTransportMeansTheServerIsNotAlive) {
+    ASSERT_TRUE(comm.Connect());
+    Deliver(10, {});
+    EXPECT_TRUE(comm.IsServerAlive());
+    rec.lost = true;
+    EXPECT_FALSE(comm.IsServerAlive());
+    rec.lost = false;
+    EXPECT_TRUE(comm.IsServerAlive());
+}
+
+// Only messages that show something passing may be shed under load; state messages never.
+TEST_F(CommTest, OnlyTransientMessagesMayBeShed) {
+    ASSERT_TRUE(comm.Connect());
+    EXPECT_EQ(rec.transient, &Comm::IsTransientMessage);
+    for (uint16_t id : {17, 44, 64, 95, 96, 124, 125, 159}) EXPECT_TRUE(Comm::IsTransientMessage(id)) << id;
+    for (uint16_t id : {13, 27, 53, 92, 90, 0, 65535}) EXPECT_FALSE(Comm::IsTransientMessage(id)) << id;
 }
 
 // ---- Keep-alive ----

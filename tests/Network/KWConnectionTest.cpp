@@ -58,15 +58,15 @@ std::vector<KWDatagramResult> Transfer(KWConnection& a, KWConnection& b, uint16_
 
 TEST(KWConnection, MessagesOfEveryBoundarySizeArriveWhole) {
     for (size_t size : {0u, 1u, 1004u, 1005u, 2008u, 2009u, 65535u}) {
-        KWConnection a(0, 100, 7), b(0, 900, 1);
+        KWConnection a(0, 100, 7), b(0, 100, 1);
         auto payload = nettest::MakePayload(size, static_cast<uint32_t>(size), false);
         auto results = Transfer(a, b, 42, payload, false, kReliable500);
         const size_t pieces = size <= kPieceSize ? 1 : (size + kPieceSize - 1) / kPieceSize;
         ASSERT_EQ(results.size(), pieces) << size;
-        for (size_t i = 0; i + 1 < results.size(); ++i) EXPECT_FALSE(results[i].hasMessage);
-        ASSERT_TRUE(results.back().hasMessage) << size;
-        EXPECT_EQ(results.back().messageId, 42);
-        EXPECT_EQ(results.back().payload, payload);
+        for (size_t i = 0; i + 1 < results.size(); ++i) EXPECT_FALSE(results[i].HasMessage());
+        ASSERT_TRUE(results.back().HasMessage()) << size;
+        EXPECT_EQ(results.back().messages[0].messageId, 42);
+        EXPECT_EQ(results.back().messages[0].payload, payload);
         EXPECT_EQ(a.PendingCount(), 0u) << "every piece acknowledged";
         EXPECT_EQ(b.PartialCount(), 0u);
     }
@@ -77,8 +77,8 @@ TEST(KWConnection, DeflatedBodyIsInflatedOnArrival) {
     auto payload = nettest::MakePayload(30000, 1, true);
     auto body = Deflate(payload.data(), payload.size());
     auto results = Transfer(a, b, 14, body, true, kReliable500);
-    ASSERT_TRUE(results.back().hasMessage);
-    EXPECT_EQ(results.back().payload, payload);
+    ASSERT_TRUE(results.back().HasMessage());
+    EXPECT_EQ(results.back().messages[0].payload, payload);
 }
 
 TEST(KWConnection, PiecesArrivingInAnyOrderAreJoinedOnce) {
@@ -92,9 +92,9 @@ TEST(KWConnection, PiecesArrivingInAnyOrderAreJoinedOnce) {
         auto w = SealedCopy(out[i]);
         auto r = b.OnDatagram(w.data(), w.size(), 0);
         EXPECT_FALSE(r.ackWanted) << "unreliable datagrams are not acknowledged";
-        if (r.hasMessage) {
+        if (r.HasMessage()) {
             ++delivered;
-            EXPECT_EQ(r.payload, payload);
+            EXPECT_EQ(r.messages[0].payload, payload);
         }
     }
     EXPECT_EQ(delivered, 1);
@@ -109,34 +109,34 @@ TEST(KWConnection, DuplicateIsDroppedButAcknowledgedAgain) {
     auto w = SealedCopy(out[0]);
     auto first = b.OnDatagram(w.data(), w.size(), 0);
     auto second = b.OnDatagram(w.data(), w.size(), 0);
-    EXPECT_TRUE(first.hasMessage);
-    EXPECT_FALSE(second.hasMessage);
+    EXPECT_TRUE(first.HasMessage());
+    EXPECT_FALSE(second.HasMessage());
     EXPECT_EQ(second.drop, KWDropReason::Duplicate);
     EXPECT_TRUE(second.ackWanted);
     EXPECT_EQ(second.ackSequence, first.ackSequence);
 }
 
 TEST(KWConnection, SequenceNumbersWrapWithoutLoss) {
-    KWConnection a(0, 65500, 0xFFFFFFF0u), b(0);
+    KWConnection a(0, 65500, 0xFFFFFFF0u), b(0, 65500, 0);
     int delivered = 0;
     for (int i = 0; i < 100; ++i) {
         auto p = nettest::MakePayload(i % 3 ? 10 : 1500, i, false);
         auto results = Transfer(a, b, 3, p, false, kReliable500);
-        for (auto& r : results) delivered += r.hasMessage;
+        for (auto& r : results) delivered += r.HasMessage();
     }
     EXPECT_EQ(delivered, 100);
 }
 
-TEST(KWConnection, SequencesOlderThanTheWindowAreDropped) {
+TEST(KWConnection, UnreliableSequencesOlderThanTheWindowAreDropped) {
     KWConnection b(0);
     auto first = Datagram(10, 1, 0, {});
-    EXPECT_TRUE(b.OnDatagram(first.data(), first.size(), 0).hasMessage);
+    EXPECT_TRUE(b.OnDatagram(first.data(), first.size(), 0).HasMessage());
     auto ahead = Datagram(10 + 1500, 1, 0, {});
-    EXPECT_TRUE(b.OnDatagram(ahead.data(), ahead.size(), 0).hasMessage);
+    EXPECT_TRUE(b.OnDatagram(ahead.data(), ahead.size(), 0).HasMessage());
     auto late = Datagram(11, 1, 0, {});
     EXPECT_EQ(b.OnDatagram(late.data(), late.size(), 0).drop, KWDropReason::Duplicate);
     auto inWindow = Datagram(10 + 1000, 1, 0, {});
-    EXPECT_TRUE(b.OnDatagram(inWindow.data(), inWindow.size(), 0).hasMessage);
+    EXPECT_TRUE(b.OnDatagram(inWindow.data(), inWindow.size(), 0).HasMessage());
 }
 
 // Resend schedule: interval, then each wait a fifth longer; given up when the retries run out.
@@ -181,7 +181,7 @@ TEST(KWConnection, ResendsBackOffByAFifthUntilRetriesRunOut) {
 TEST(KWConnection, AckStopsResends) {
     KWConnection a(0), b(0);
     auto results = Transfer(a, b, 11, {1, 2, 3}, false, kReliable500);
-    ASSERT_TRUE(results[0].hasMessage);
+    ASSERT_TRUE(results[0].HasMessage());
     std::vector<KWDatagram> resend;
     std::vector<uint16_t> failed;
     a.CollectResends(100000, resend, failed);
@@ -256,7 +256,7 @@ TEST(KWConnection, HostileDatagramsAreDroppedAndNamed) {
         KWConnection b(0);
         auto r = b.OnDatagram(c.wire.data(), c.wire.size(), 0);
         EXPECT_EQ(r.drop, c.reason) << c.name << ": got " << KWDropReasonName(r.drop);
-        EXPECT_FALSE(r.hasMessage) << c.name;
+        EXPECT_FALSE(r.HasMessage()) << c.name;
         EXPECT_EQ(b.PartialCount(), 0u) << c.name;
     }
 }
@@ -278,10 +278,10 @@ TEST(KWConnection, PiecesThatContradictAMessageInProgressAreDropped) {
         EXPECT_EQ(b.OnDatagram(first.data(), first.size(), 0).drop, KWDropReason::None);
         auto r = b.OnDatagram(c.second.data(), c.second.size(), 0);
         EXPECT_NE(r.drop, KWDropReason::None) << c.name;
-        EXPECT_FALSE(r.hasMessage) << c.name;
+        EXPECT_FALSE(r.HasMessage()) << c.name;
         // The message in progress still completes with its own last piece.
         auto last = Datagram(3, 1, kFlagFragment, Fragment(5, 1, 2, 1500, 496));
-        EXPECT_TRUE(b.OnDatagram(last.data(), last.size(), 0).hasMessage) << c.name;
+        EXPECT_TRUE(b.OnDatagram(last.data(), last.size(), 0).HasMessage()) << c.name;
     }
 }
 
@@ -294,4 +294,172 @@ TEST(KWConnection, ReassemblyBookkeepingStaysBounded) {
     }
     b.ExpirePartials(300 + KWConnection::kPartialTimeoutMs);
     EXPECT_EQ(b.PartialCount(), 0u);
+}
+
+namespace {
+// Reliable messages from `a`, their datagrams kept in send order for a test to replay at will.
+struct ReliableStream {
+    KWConnection a{0, 0, 1};
+    std::vector<std::vector<uint8_t>> wire;      // sealed datagrams by sequence
+    std::vector<std::vector<uint8_t>> payloads;  // message bodies in send order
+
+    void Add(size_t size, const KWDeliveryClass& cls = kReliable500) {
+        payloads.push_back(nettest::MakePayload(size, static_cast<uint32_t>(payloads.size()), false));
+        std::vector<KWDatagram> out;
+        ASSERT_TRUE(a.BuildDatagrams(1, payloads.back().data(), size, false, cls, 0, out));
+        for (auto& d : out) wire.push_back(SealedCopy(d));
+    }
+};
+}  // namespace
+
+// However the datagrams of reliable messages arrive (any order, repeated), each message comes out
+// once and in send order, and a datagram is acknowledged every time it arrives once kept.
+TEST(KWConnection, ReliableMessagesComeOutInSendOrderWhateverTheArrivalOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int> arrival;  // datagram indexes: messages of 10, 3000 (3 pieces), 1 and 2500 bytes
+    };
+    const Case cases[] = {
+        {"in order", {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"reversed", {7, 6, 5, 4, 3, 2, 1, 0}},
+        {"pieces shuffled, repeats", {2, 1, 2, 5, 0, 7, 3, 6, 1, 4, 0}},
+        {"first one last", {1, 2, 3, 4, 5, 6, 7, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        ReliableStream s;
+        for (size_t size : {10u, 3000u, 1u, 2500u}) s.Add(size);
+        ASSERT_EQ(s.wire.size(), 8u);
+        KWConnection b(0, 0, 9);
+        std::vector<std::vector<uint8_t>> out;
+        for (int i : c.arrival) {
+            auto r = b.OnDatagram(s.wire[i].data(), s.wire[i].size(), 0);
+            EXPECT_TRUE(r.ackWanted) << c.name << ": datagram " << i;
+            EXPECT_EQ(r.ackSequence, i) << c.name;
+            for (auto& m : r.messages) out.push_back(m.payload);
+        }
+        EXPECT_EQ(out, s.payloads) << c.name;
+        EXPECT_EQ(b.HeldCount(), 0u) << c.name;
+    }
+}
+
+// An unreliable message is handed on at once, even while reliable ones wait behind a gap.
+TEST(KWConnection, UnreliableMessagesNeverWaitBehindAReliableGap) {
+    ReliableStream s;
+    s.Add(5);
+    s.Add(6);
+    KWConnection b(0, 0, 9);
+    EXPECT_FALSE(b.OnDatagram(s.wire[1].data(), s.wire[1].size(), 0).HasMessage());
+    std::vector<KWDatagram> out;
+    uint8_t tick = 3;
+    ASSERT_TRUE(s.a.BuildDatagrams(2, &tick, 1, false, kUnreliable, 0, out));
+    auto u = SealedCopy(out[0]);
+    auto r = b.OnDatagram(u.data(), u.size(), 0);
+    ASSERT_EQ(r.messages.size(), 1u);
+    EXPECT_EQ(r.messages[0].messageId, 2);
+    EXPECT_FALSE(r.messages[0].reliable);
+    r = b.OnDatagram(s.wire[0].data(), s.wire[0].size(), 0);
+    ASSERT_EQ(r.messages.size(), 2u) << "the gap filled releases both";
+    EXPECT_EQ(r.messages[0].payload, s.payloads[0]);
+    EXPECT_EQ(r.messages[1].payload, s.payloads[1]);
+}
+
+// What the receiver cannot keep it does not acknowledge, so the sender sends it again.
+TEST(KWConnection, AReliableDatagramIsAcknowledgedOnlyOnceKept) {
+    KWConnection b(0, 0, 9);
+    const std::vector<uint8_t> one{1};
+    struct Case {
+        const char* name;
+        uint16_t sequence;
+        bool holdBack;
+        KWDropReason drop;
+        bool acked;
+    };
+    const Case cases[] = {
+        {"beyond the window", static_cast<uint16_t>(KWConnection::kReceiveWindow), false, KWDropReason::OutOfWindow,
+         false},
+        {"far beyond the window", 30000, false, KWDropReason::OutOfWindow, false},
+        {"delivery queue too full", 0, true, KWDropReason::BacklogFull, false},
+        {"held back ahead of a gap", 5, true, KWDropReason::BacklogFull, false},
+        {"last place in the window", static_cast<uint16_t>(KWConnection::kReceiveWindow - 1), false,
+         KWDropReason::None, true},
+        {"the next one", 0, false, KWDropReason::None, true},
+        {"the next one again", 0, false, KWDropReason::Duplicate, true},
+        {"held one again", static_cast<uint16_t>(KWConnection::kReceiveWindow - 1), false, KWDropReason::Duplicate,
+         true},
+        {"long gone", static_cast<uint16_t>(0 - KWConnection::kReceiveWindow - 1), false, KWDropReason::Duplicate,
+         false},
+    };
+    for (const Case& c : cases) {
+        auto d = Datagram(c.sequence, 3, kFlagReliable, one);
+        auto r = b.OnDatagram(d.data(), d.size(), 0, c.holdBack);
+        EXPECT_EQ(r.drop, c.drop) << c.name << ": got " << KWDropReasonName(r.drop);
+        EXPECT_EQ(r.ackWanted, c.acked) << c.name;
+    }
+    // A malformed piece is not kept either.
+    auto bad = Datagram(1, 3, kFlagReliable | kFlagFragment, Fragment(1, 0, 2, 1500, 10));
+    auto r = b.OnDatagram(bad.data(), bad.size(), 0);
+    EXPECT_EQ(r.drop, KWDropReason::BadFragment);
+    EXPECT_FALSE(r.ackWanted);
+}
+
+// The sender's limit is the span from its oldest unacknowledged datagram, not a count: with the
+// oldest one still out, acks for all the others make no room.
+TEST(KWConnection, SenderNeverReachesBeyondTheReceiveWindow) {
+    nettest::LogCapture log;
+    KWConnection a(0, 65000, 1), b(0, 65000, 2);
+    std::vector<KWDatagram> out;
+    uint8_t byte = 0;
+    for (size_t i = 0; i < KWConnection::kMaxPending; ++i)
+        ASSERT_TRUE(a.BuildDatagrams(1, &byte, 1, false, kReliable500, 0, out));
+    EXPECT_FALSE(a.BuildDatagrams(1, &byte, 1, false, kReliable500, 0, out));
+    EXPECT_EQ(log.CountContaining("KWConnection::AddPending --> FAIL (max pending)"), 1);
+    // Everything but the first arrives and is acknowledged.
+    std::vector<uint16_t> acks;
+    for (size_t i = 1; i < out.size(); ++i) {
+        auto w = SealedCopy(out[i]);
+        auto r = b.OnDatagram(w.data(), w.size(), 0);
+        ASSERT_TRUE(r.ackWanted);
+        acks.push_back(r.ackSequence);
+    }
+    for (size_t i = 0; i < acks.size(); i += kMaxAcksPerDatagram) {
+        auto ack = BuildAck(acks.data() + i, std::min(kMaxAcksPerDatagram, acks.size() - i));
+        Seal(ack.data(), ack.size());
+        a.OnDatagram(ack.data(), ack.size(), 0);
+    }
+    EXPECT_EQ(a.PendingCount(), 1u);
+    EXPECT_FALSE(a.BuildDatagrams(1, &byte, 1, false, kReliable500, 0, out)) << "the window is still spanned";
+    EXPECT_TRUE(a.BuildDatagrams(1, &byte, 1, false, kUnreliable, 0, out)) << "unreliable sends need no room";
+    EXPECT_EQ(b.HeldCount(), KWConnection::kMaxPending - 1);
+    // The first one arrives: everything comes out and the whole window is free again.
+    auto w = SealedCopy(out[0]);
+    auto r = b.OnDatagram(w.data(), w.size(), 0);
+    EXPECT_EQ(r.messages.size(), KWConnection::kMaxPending);
+    auto ack = BuildAck(&r.ackSequence, 1);
+    Seal(ack.data(), ack.size());
+    a.OnDatagram(ack.data(), ack.size(), 0);
+    EXPECT_EQ(a.PendingCount(), 0u);
+    out.clear();
+    EXPECT_TRUE(a.BuildDatagrams(1, std::vector<uint8_t>(60000, 1).data(), 60000, false, kReliable500, 0, out));
+}
+
+// A message that runs out of retries leaves a hole nothing after it could pass: the connection
+// is lost and sends nothing more.
+TEST(KWConnection, RetriesRunningOutLoseTheConnection) {
+    nettest::LogCapture log;
+    KWConnection a(0);
+    std::vector<KWDatagram> out;
+    uint8_t byte = 0;
+    ASSERT_TRUE(a.BuildDatagrams(24, &byte, 1, false, {100, 1, false}, 0, out));
+    ASSERT_TRUE(a.BuildDatagrams(25, &byte, 1, false, {100, 5, false}, 0, out));
+    std::vector<KWDatagram> resend;
+    std::vector<uint16_t> failed;
+    a.CollectResends(100, resend, failed);
+    EXPECT_EQ(resend.size(), 2u);
+    EXPECT_FALSE(a.IsLost());
+    a.CollectResends(220, resend, failed);
+    EXPECT_EQ(failed, std::vector<uint16_t>{24});
+    EXPECT_TRUE(a.IsLost());
+    EXPECT_EQ(a.PendingCount(), 0u);
+    EXPECT_FALSE(a.BuildDatagrams(26, &byte, 1, false, kUnreliable, 0, out));
+    EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
 }

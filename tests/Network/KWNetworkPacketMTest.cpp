@@ -1,11 +1,13 @@
 // The whole transport over loopback: a client in connecting mode against a manager in serving mode.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "Network/Comm.h"
 #include "Network/KWNetworkPacketM.h"
 #include "NetTestUtil.h"
 
@@ -283,6 +285,10 @@ TEST_F(Loopback, ResendsFollowTheBackOffAndGiveUpWithAFailLine) {
     EXPECT_EQ(counter->Times(), (std::vector<uint32_t>{1000, 1500, 2100, 2820}));
     EXPECT_EQ(client_->PendingSends(), 0u);
     EXPECT_EQ(log.CountContaining("KWConnection::CollectResends --> FAIL (retries)"), 1);
+    // The hole would block every later message: the connection is lost and sends are refused.
+    EXPECT_TRUE(client_->IsConnectionLost());
+    EXPECT_FALSE(client_->SendTo(client_->Peers()[0], 25, payload, sizeof payload, kReliable));
+    ASSERT_TRUE(WaitUntil([&] { return log.CountContaining("connection to the server lost") == 1; }));
     EXPECT_EQ(serverInbox_.Size(), 0u);
 }
 
@@ -326,6 +332,25 @@ TEST_F(Loopback, ServingModeReportsPeersJoiningAndGoingSilent) {
     EXPECT_EQ(Events()[1], KWPeerEvent::Lost);
 }
 
+TEST_F(Loopback, ServingModeLosesAPeerWhoseMessageRanOutOfRetries) {
+    ManualClock& serverClock = serverClock_;
+    StartServer(serverClock);
+    StartClient();
+    uint8_t b = 1;
+    client_->SendUDPPacket(10, &b, 1, kReliable);
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 1; }));
+    const KWPeerAddress gone = ClientAddress();
+    client_->Shutdown();  // nobody acknowledges from now on
+    ASSERT_TRUE(server_->SendTo(gone, 11, &b, 1, {100, 1, false}));
+    serverClock.Set(100);
+    server_->RunMaintenance();
+    serverClock.Set(220);
+    server_->RunMaintenance();
+    EXPECT_TRUE(server_->Peers().empty());
+    ASSERT_TRUE(WaitUntil([&] { return Events().size() == 3; }));
+    EXPECT_EQ(Events(), (std::vector<KWPeerEvent>{KWPeerEvent::Joined, KWPeerEvent::SendFailed, KWPeerEvent::Lost}));
+}
+
 TEST_F(Loopback, StrangersWithBrokenDatagramsGetNoState) {
     StartServer();
     KWPeerAddress stranger{0x7F000001, 40000};
@@ -361,32 +386,77 @@ TEST_F(Loopback, BacklogCountsQueuedMessagesAndCallbackFaultsAreContained) {
     EXPECT_EQ(log.CountContaining("Exception: handler fault"), 1);
 }
 
-TEST_F(Loopback, MessagesBeyondTheDeliveryQueueLimitAreShedAndCounted) {
+// Past the delivery queue limit only transient messages are shed; messages that carry state are
+// kept, and at twice the limit nothing new is taken: a reliable datagram is then not acknowledged,
+// so it comes again once the queue has drained.
+TEST_F(Loopback, BacklogCapShedsTransientMessagesAndKeepsStateMessages) {
     nettest::LogCapture log;
     server_ = std::make_unique<KWNetworkPacketM>();
     server_->SetDeliveryQueueLimit(3000);
+    server_->SetTransientTest(&Comm::IsTransientMessage);
     KWServingOptions o;
+    std::atomic<bool> inHandler{false};
     o.onMessage = [&](const KWPeerAddress& from, uint16_t id, const uint8_t* p, int32_t n) {
+        inHandler = true;
         std::unique_lock<std::mutex> l(gate_);
         opened_.wait(l, [&] { return open_; });
+        serverInbox_.Add(from, id, p, n);
     };
     ASSERT_TRUE(server_->StartServing(o));
-    KWPeerAddress peer{0x7F000001, 40001};
-    int shed = 0;
-    for (uint16_t seq = 1; seq <= 5; ++seq) {
-        std::vector<uint8_t> d(kHeaderSize + 1000, 0);
-        WriteHeader(d.data(), seq, 9, 0);
+    const KWPeerAddress peer{0x7F000001, 40001};
+    uint16_t unreliableSeq = 100, reliableSeq = 0;
+    auto send = [&](uint16_t id, bool reliable, size_t size = 1000) {
+        std::vector<uint8_t> d(kHeaderSize + size, 0);
+        WriteHeader(d.data(), reliable ? reliableSeq : unreliableSeq++, id, reliable ? kFlagReliable : 0);
         Seal(d.data(), d.size());
-        shed += server_->ReceiveDatagram(peer, d.data(), d.size()).drop == KWDropReason::BacklogFull;
+        return server_->ReceiveDatagram(peer, d.data(), d.size());
+    };
+    // One message blocks the handler, three state messages fill the queue to the limit.
+    ASSERT_EQ(send(53, false, 10).drop, KWDropReason::None);
+    ASSERT_TRUE(WaitUntil([&] { return inHandler.load(); }));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(send(53, false).drop, KWDropReason::None);
+
+    struct Case {
+        uint16_t id;
+        bool reliable;
+        bool kept;
+    };
+    const Case cases[] = {
+        {95, false, false},  {96, false, false}, {159, false, false}, {64, false, false}, {17, true, false},
+        {53, false, true},   {92, false, true},  {27, true, true},    {13, true, true},
+    };
+    std::vector<uint16_t> keptIds;
+    for (const Case& c : cases) {
+        auto r = send(c.id, c.reliable, 500);
+        if (c.reliable) {
+            EXPECT_TRUE(r.ackWanted) << c.id << ": kept or shed, a reliable datagram is taken";
+            ++reliableSeq;
+        }
+        EXPECT_EQ(r.drop, c.kept ? KWDropReason::None : KWDropReason::BacklogFull) << "message " << c.id;
+        if (c.kept) keptIds.push_back(c.id);
     }
-    // The first message may already sit in the blocked handler; the queue holds at most 3000 bytes.
-    EXPECT_GE(shed, 1);
-    EXPECT_LE(shed, 2);
-    EXPECT_EQ(server_->Stats().Dropped(KWDropReason::BacklogFull), static_cast<uint64_t>(shed));
-    EXPECT_EQ(log.CountContaining("KWNetworkPacketM::Receive --> FAIL (delivery backlog full)"), shed);
+    // At twice the limit (6000 bytes) nothing new is taken, and a reliable datagram is not acked.
+    ASSERT_EQ(send(53, false).drop, KWDropReason::None);
+    auto held = send(92, true);
+    EXPECT_EQ(held.drop, KWDropReason::BacklogFull);
+    EXPECT_FALSE(held.ackWanted);
+    EXPECT_EQ(send(53, false).drop, KWDropReason::BacklogFull);
+
+    EXPECT_EQ(server_->Stats().Dropped(KWDropReason::BacklogFull), 7u);
+    EXPECT_EQ(log.CountContaining("KWNetworkPacketM::Receive --> FAIL (delivery backlog full)"), 5);
     OpenGate();
-    EXPECT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
-    EXPECT_EQ(server_->Stats().messagesDelivered, static_cast<uint64_t>(5 - shed));
+    ASSERT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
+    // The sender's resend of the held-back datagram is taken now.
+    auto again = send(92, true);
+    EXPECT_EQ(again.drop, KWDropReason::None);
+    EXPECT_TRUE(again.ackWanted);
+    ASSERT_TRUE(WaitUntil([&] { return server_->DeliveryBacklog() == 0; }));
+    std::vector<uint16_t> got;
+    for (auto& r : serverInbox_.Take()) got.push_back(r.id);
+    keptIds.insert(keptIds.begin(), {53, 53, 53, 53});
+    keptIds.push_back(53);
+    keptIds.push_back(92);
+    EXPECT_EQ(got, keptIds);
 }
 
 TEST(KWNetworkPacketM, UnresolvableHostFailsAndShutdownIsIdempotent) {

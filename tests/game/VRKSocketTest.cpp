@@ -371,3 +371,41 @@ TEST_F(GameLoopTest, ToggleWasdModeFlipsAndAnnouncesOnlyWhenWasdIsAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The loading screen waits for the catalogue set-up; a failed set-up ends the wait with the error
+// text and a close of the window, a completed one leads on to the character screens.
+TEST(LoadingScreenWait, AFailedCatalogueSetUpLeavesWithAnError) {
+    for (bool failing : {true, false}) {
+        ManualClock clock(1000);
+        std::atomic<bool> quit{false};
+        int polls = 0;
+        std::vector<std::string> errors;
+        std::vector<uint32_t> closes;
+        VRKSocketHooks h;
+        h.clock = &clock;
+        h.quit = &quit;
+        h.text = [](int id) { return "T" + std::to_string(id); };
+        h.worldGraphicsLoaded = [&] { return !failing && ++polls > 3; };
+        h.worldGraphicsFailed = [&] { return failing && ++polls > 3; };
+        h.setError = [&](int code, const std::string& text) { errors.push_back(std::to_string(code) + ":" + text); };
+        h.postClose = [&](uint32_t marker) {
+            closes.push_back(marker);
+            quit = true;
+        };
+        VRKSocket socket;
+        socket.SetHooks(h);
+        socket.LoadingScreen();
+        if (failing) {
+            EXPECT_EQ(errors, std::vector<std::string>{"1:T503"});
+            EXPECT_EQ(closes, std::vector<uint32_t>{0x6970});
+        } else {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(closes.empty());
+            EXPECT_FALSE(quit.load());
+        }
+    }
+}
+
+}  // namespace

@@ -38,6 +38,20 @@ InputState Snapshot() {
     GetInputState(s);
     return s;
 }
+TEST(VirtualKeys, SdlKeysMapToTheGameKeyNumbers) {
+    const std::pair<SDL_Keycode, uint32_t> cases[] = {
+        {SDLK_A, 'A'},         {SDLK_Z, 'Z'},          {SDLK_0, '0'},          {SDLK_9, '9'},
+        {SDLK_F1, 112},        {SDLK_F10, 121},        {SDLK_F12, 123},        {SDLK_F13, 124},
+        {SDLK_F24, 135},       {SDLK_KP_0, 96},        {SDLK_KP_1, 97},        {SDLK_KP_9, 105},
+        {SDLK_ESCAPE, 27},     {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
+        {SDLK_LSHIFT, 16},     {SDLK_RCTRL, 17},       {SDLK_RALT, 18},        {SDLK_SPACE, 32},
+        {SDLK_LEFT, 37},       {SDLK_DOWN, 40},        {SDLK_DELETE, 46},      {SDLK_SEMICOLON, 186},
+        {SDLK_SLASH, 191},     {SDLK_APOSTROPHE, 222}, {SDLK_KP_MULTIPLY, 106}, {SDLK_UNKNOWN, 0},
+        {SDLK_MEDIA_PLAY, 0},
+    };
+    for (const auto& [key, vk] : cases) EXPECT_EQ(KeycodeToVirtualKey(key), vk) << SDL_GetKeyName(key);
+}
+
 }  // namespace
 
 class Input : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -122,23 +123,28 @@ TEST(TilesetTables, VariantsSpritesFlagsAndSurfaces) {
 std::atomic<int> g_loads[32];
 std::atomic<int> g_concurrent{0}, g_maxConcurrent{0};
 ManualClock* g_loadClock = nullptr;
-void CountingLoader(int32_t id) {
-    const int now = ++g_concurrent;
+std::atomic<int> g_concurrentOf[32];
+void CountLoad(int32_t id) {
+    const int now = ++g_concurrentOf[id];
     int seen = g_maxConcurrent.load();
     while (now > seen && !g_maxConcurrent.compare_exchange_weak(seen, now)) {
     }
     std::this_thread::yield();
     ++g_loads[id];
     if (g_loadClock) g_loadClock->Advance(400);
-    --g_concurrent;
+    --g_concurrentOf[id];
 }
 
-class CountingWallSet : public WallSet {
-public:
-    CountingWallSet() : WallSet("Fence", 20, 3) {}
-    void Load() override { ++loads; }
-    std::atomic<int> loads{0};
-};
+// One loader function per id (loaders take no argument).
+template <int Id>
+void CountingLoader() {
+    CountLoad(Id);
+}
+template <int... Ids>
+void BindCountingLoaders(Tileset& tiles, std::integer_sequence<int, Ids...>) {
+    (tiles.SetGraphicLoader(Ids, &CountingLoader<Ids>), ...);
+}
+void BindCountingLoaders(Tileset& tiles) { BindCountingLoaders(tiles, std::make_integer_sequence<int, 16>{}); }
 
 class Preload : public ::testing::Test {
 protected:
@@ -151,10 +157,10 @@ protected:
 };
 
 TEST_F(Preload, TwoWorkersLoadEachListedIdOnceAndSkipLoadedOnes) {
-    for (int id = 0; id < 16; ++id) tiles.SetGraphicLoader(id, &CountingLoader);
-    auto set = std::make_unique<CountingWallSet>();
-    CountingWallSet* fence = set.get();
-    tiles.RegisterWallSet(std::move(set));
+    BindCountingLoaders(tiles);
+    ASSERT_TRUE(tiles.RegisterWallSet(20, "Fence", 3, 0));
+    WallSet* fence = tiles.GetWallSet(21);
+    ASSERT_NE(fence, nullptr);
     for (int round = 0; round < 20; ++round) {
         for (int id = 0; id < 32; ++id) tiles.SetGraphicLoaded(id, false);
         for (auto& n : g_loads) n = 0;
@@ -162,7 +168,8 @@ TEST_F(Preload, TwoWorkersLoadEachListedIdOnceAndSkipLoadedOnes) {
         for (int id = 0; id < 32; ++id) EXPECT_EQ(g_loads[id].load(), (id == 5 || id == 7 || id == 9) ? 1 : 0) << id;
         for (int id : {5, 7, 9}) EXPECT_TRUE(tiles.IsGraphicLoaded(id));
     }
-    EXPECT_EQ(g_maxConcurrent.load(), 1) << "one loader function runs one call at a time";
+    EXPECT_EQ(g_maxConcurrent.load(), 1) << "one loader runs one call at a time";
+    EXPECT_FALSE(fence->Sprite(WallSet::kCorner, 0)->IsLoaded());
 
     // A flag already set is taken off the list without a load; an id without loader or wall set
     // stays unloaded; a wall-set id loads its set.
@@ -171,7 +178,7 @@ TEST_F(Preload, TwoWorkersLoadEachListedIdOnceAndSkipLoadedOnes) {
     ASSERT_TRUE(tiles.PreloadGraphics({3, 21, 30, 4}, 2));
     EXPECT_EQ(g_loads[3].load(), 0);
     EXPECT_EQ(g_loads[4].load(), 1);
-    EXPECT_EQ(fence->loads.load(), 1);
+    EXPECT_TRUE(fence->Sprite(WallSet::kCorner, 0)->IsLoaded()) << "the wall set loaded";
     EXPECT_TRUE(tiles.IsGraphicLoaded(21));
     EXPECT_FALSE(tiles.IsGraphicLoaded(30));
 
@@ -181,7 +188,7 @@ TEST_F(Preload, TwoWorkersLoadEachListedIdOnceAndSkipLoadedOnes) {
 }
 
 TEST_F(Preload, WorkerZeroSendsTheKeepAliveAfterMoreThanASecond) {
-    for (int id = 0; id < 16; ++id) tiles.SetGraphicLoader(id, &CountingLoader);
+    BindCountingLoaders(tiles);
     ManualClock clock(5000);
     g_loadClock = &clock;  // each load takes 400 ms
     int keepAlives = 0;

@@ -2,14 +2,13 @@
 // gets its range and the own object's drawing values.
 #include <gtest/gtest.h>
 
-#include "catalogue/GraphicsCatalogue.h"
 #include "core/Global.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
 namespace {
 
-TEST(GraphicsCatalogue, LayersAndViewBuffersFollowTheSizes) {
+TEST(MapGraphicsWithoutDisplay, LayersAndViewBuffersFollowTheSizes) {
     Global::GetInstance().SetViewSize(640, 480);
     VisualObjectList objects;
     Tileset tiles(&objects);
@@ -17,17 +16,17 @@ TEST(GraphicsCatalogue, LayersAndViewBuffersFollowTheSizes) {
     tiles.SetTileSize(32, 16);
     tiles.SetViewTiles(20, 30);
     tiles.SetWindowSize(256, 256);
-    catalogue::InitGraphics(tiles);
+    tiles.InitGraphics();
     for (int k = 0; k < Tileset::kLayers; ++k) EXPECT_EQ(tiles.Layer(k).count, 256u * 256u) << k;
     EXPECT_EQ(tiles.ViewGround().count, uint32_t((21 + 72) * (31 + 72)));
     EXPECT_EQ(tiles.ViewLayerA().count, tiles.ViewGround().count);
     EXPECT_EQ(tiles.FrameSurface(), nullptr) << "no display: no surfaces";
     EXPECT_TRUE(tiles.CopyRangeEllipse().empty()) << "a view below 1600 x 800 has no range ellipse";
-    catalogue::InitGraphics(tiles);  // again: made anew
+    tiles.InitGraphics();  // again: made anew
     EXPECT_EQ(tiles.Layer(5).count, 256u * 256u);
 
     objects.Lock();
-    catalogue::InitCatalogue(objects);
+    objects.InitCatalogue();
     objects.Unlock();
     EXPECT_EQ(objects.ObjectRangeX(), 21);
     EXPECT_EQ(objects.ObjectRangeY(), 31);

@@ -1,0 +1,112 @@
+#include "Interface/UtilityWindows.h"
+
+#include "Interface/V3_ChatLogDlg.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+
+V3_ItemInfoDlg::V3_ItemInfoDlg() : LayoutWindow(408, 428) { Attach(); }
+
+V3_ItemInfoDlg& V3_ItemInfoDlg::GetInstance() {
+    static V3_ItemInfoDlg window;
+    return window;
+}
+
+void V3_ItemInfoDlg::Toggle(int) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    if (IsVisible()) {
+        Hide();
+        return;
+    }
+    WindowLayout& layout = WindowLayout::Instance();
+    Place(layout.GetItemInfoX(), layout.GetItemInfoY(), width_, height_);
+    Show(true, true);
+}
+
+V3_AskValueDlg::V3_AskValueDlg() : LayoutWindow(300, 120) { Attach(); }
+
+V3_AskValueDlg& V3_AskValueDlg::GetInstance() {
+    static V3_AskValueDlg window;
+    return window;
+}
+
+V3_AskValueSldDlg::V3_AskValueSldDlg() : LayoutWindow(300, 150) { Attach(); }
+
+V3_AskValueSldDlg& V3_AskValueSldDlg::GetInstance() {
+    static V3_AskValueSldDlg window;
+    return window;
+}
+
+V3_DisplayHelpDlg::V3_DisplayHelpDlg() : LayoutWindow(608, 455) { Attach(); }
+
+V3_DisplayHelpDlg& V3_DisplayHelpDlg::GetInstance() {
+    static V3_DisplayHelpDlg window;
+    return window;
+}
+
+void V3_DisplayHelpDlg::ShowPage(int page) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    page_ = page < 0 ? 0 : (page > kLastPage - 1 ? kLastPage : page);
+    WindowLayout& layout = WindowLayout::Instance();
+    Place(layout.GetOptionX(), layout.GetOptionY(), width_, height_);
+    Show(true, true);
+}
+
+V3_GMDlg::V3_GMDlg() : LayoutWindow(668, 420) { Attach(); }
+
+V3_GMDlg& V3_GMDlg::GetInstance() {
+    static V3_GMDlg window;
+    return window;
+}
+
+void V3_GMDlg::ShowPage(int, bool shown, int page, int value) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    page_ = page;
+    world_ = (page == 0 && value >= 0 && value <= 7) ? value : 0;
+    if (!shown) return;
+    WindowLayout& layout = WindowLayout::Instance();
+    Place(layout.GetGmX(), layout.GetGmY(), width_, height_);
+    Show(true, true);
+}
+
+void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CriticalSectionLock hold(root.GetLock());
+    root.RegisterHudWindow(HudRole::kMainBar, &V3_MainBarDlg::GetInstance(), [] { V3_MainBarDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kDiscovery, &V3_Discovery::GetInstance());
+    root.RegisterHudWindow(HudRole::kTmiOld, &V3_TMIOldDlg::GetInstance(), [] { V3_TMIOldDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kRadar, &V3_Radar::GetInstance(), [] { V3_Radar::GetInstance().Open(0); });
+    root.RegisterHudWindow(HudRole::kLife, &V3_LifeDlg::GetInstance(), [] { V3_LifeDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kTarget, &V3_TargetDlg::GetInstance(), [] { V3_TargetDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kGroupOs, &V3_GroupOSDlg::GetInstance(), [] { V3_GroupOSDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kEffectStatus, &V3_EffectStatusDlg::GetInstance(),
+                           [] { V3_EffectStatusDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kChatLog, &V3_ChatLogDlg::GetInstance(),
+                           [] { V3_ChatLogDlg::GetInstance().ApplySettings(0); });
+    root.RegisterHudWindow(HudRole::kArenaPoints, &V3_ArenePointsDlg::GetInstance(),
+                           [] { V3_ArenePointsDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kLifeMin, &V3_LifeMinDlg::GetInstance(), [] { V3_LifeMinDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kLifeMed, &V3_LifeMedDlg::GetInstance(), [] { V3_LifeMedDlg::GetInstance().Open(); });
+    root.RegisterHudWindow(HudRole::kLifeLarge, &V3_LifeLargeDlg::GetInstance(),
+                           [] { V3_LifeLargeDlg::GetInstance().Open(); });
+    root.RegisterWindow(RootBoxUI::Window::kItemInfo, &V3_ItemInfoDlg::GetInstance());
+    root.RegisterWindow(RootBoxUI::Window::kHelp, &V3_DisplayHelpDlg::GetInstance());
+    root.RegisterWindow(RootBoxUI::Window::kGameMaster, &V3_GMDlg::GetInstance());
+    V3_AskValueDlg::GetInstance();
+    V3_AskValueSldDlg::GetInstance();
+    V3_ComboDlg::GetInstance();
+    V3_ChatDlg::GetInstance();
+
+    RootBoxUI::Hooks hooks;
+    hooks.mainBarEscape = [] { return V3_MainBarDlg::GetInstance().OnEscape(); };
+    hooks.toggleDiscovery = [] { V3_Discovery::GetInstance().Toggle(0); };
+    hooks.showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); };
+    hooks.showGameMasterMap = [](int world) { V3_GMDlg::GetInstance().ShowPage(0, true, 0, world); };
+    hooks.isGameMaster = extra.isGameMaster;
+    hooks.playerWorld = extra.playerWorld;
+    hooks.reloadAroundPlayer = extra.reloadAroundPlayer;
+    hooks.promptVisible = [] {
+        return V3_AskValueDlg::GetInstance().IsVisible() || V3_AskValueSldDlg::GetInstance().IsVisible();
+    };
+    hooks.reloadChatSettings = [] { V3_ChatDlg::GetInstance().LoadSettings(); };
+    root.SetHooks(std::move(hooks));
+}

@@ -1,0 +1,27 @@
+// The catalogue set-up: the map view's graphics (Tileset::InitGraphics) and the catalogues of the
+// world-object list (VisualObjectList::InitCatalogue), run once by the SecondInitObject thread.
+//
+// InitCatalogue stores the object keep range, runs the catalogue steps in order (each a hook the
+// catalogue tables register; an empty step is skipped), clears the skin-loaded marks and gives the
+// own character its start animation state. The caller holds the Objects lock.
+#pragma once
+#include <functional>
+
+class Tileset;
+class VisualObjectList;
+
+struct CatalogueSteps {
+    std::function<void(VisualObjectList&)> itemClasses;     // 2
+    std::function<void(VisualObjectList&)> itemGraphics;    // 3, loaded in parallel
+    std::function<void(VisualObjectList&)> objectGraphics;  // 4, loaded in parallel
+    std::function<void(VisualObjectList&)> animations;      // 5: sequences and member sprites
+    std::function<void(VisualObjectList&)> itemIcons;       // 6, loaded in parallel
+    std::function<void(VisualObjectList&)> inventoryIcons;  // 7, loaded in parallel
+    std::function<void(VisualObjectList&)> skillIcons;      // 8
+    std::function<void(VisualObjectList&)> itemSounds;      // 9
+};
+void SetCatalogueSteps(CatalogueSteps steps);
+
+// The set-up thread's work on the process-wide map view and world-object list: the graphics
+// without a lock, then the catalogue under the Objects lock (released on every path).
+void RunCatalogueSetUp(Tileset& tiles, VisualObjectList& objects);

@@ -1,0 +1,120 @@
+// The process-wide mouse, cursor and world-target state that the interface, the world draw passes
+// and the world actions share. Every Mouse object is an empty handle onto the one mouse state; the
+// mouse thread writes the pointer and the button states, Mouse::GetState reports and consumes the
+// click states. Fields shared across threads are relaxed atomics, written and read whole.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "core/Clock.h"
+#include "core/Locks.h"
+
+class CV2Sprite;
+
+// The click state of one button.
+enum ButtonState : int32_t {
+    kButtonNone = 0,          // nothing to report
+    kButtonPressed = 1,       // pressed, still down
+    kButtonClicked = 2,       // released
+    kButtonDoubleClick = 3,   // released less than 250 ms after the previous release
+    kButtonHeld = 5,          // down and moved more than 25 pixels, or down longer than 250 ms
+    kButtonHoldReleased = 6,  // released after being held
+    kButtonCallbackFired = 7, // the registered callback has just run (reported only)
+};
+
+// A one-shot button callback: the object registered with it and the button index.
+using MouseButtonCallback = void (*)(void* object, int button);
+
+struct MouseReport {
+    int32_t x = 0;
+    int32_t y = 0;
+    std::array<int32_t, 4> states{};  // left, right, middle, fourth
+};
+
+class Mouse {
+public:
+    static constexpr int kButtons = 4;
+    static constexpr int kLeft = 0, kRight = 1, kMiddle = 2, kFourth = 3;
+    static constexpr uint32_t kHoldMs = 250;
+    static constexpr uint32_t kDoubleClickMs = 250;
+    static constexpr int32_t kHoldDistance = 25;
+    static constexpr int32_t kRawDown = 1, kRawUp = 4;
+
+    // The clock of the hold and double-click times (the system clock unless a test sets another;
+    // null restores it).
+    static void SetClock(IClock* clock);
+    static IClock& Clock();
+
+    static void GetPosition(int32_t& x, int32_t& y);
+    // Overwrites the pointer position (a drag start moves the pointer onto the dragged picture).
+    static void SetPosition(int32_t x, int32_t y);
+    // The pointer and the four click states: a click, double click or hold release is reported
+    // once; a press held longer than 250 ms becomes a hold; a state equal to an armed callback's
+    // trigger runs the callback once and is reported as 7. Buttons are never reported swapped.
+    static MouseReport GetState();
+    static void GetClickPosition(int button, int32_t& x, int32_t& y);
+    // Every per-button field of the four buttons to 0, callbacks included.
+    static void Reset();
+    // False (the first one kept) when the button already has a callback.
+    static bool SetButtonCallback(int32_t triggerState, void* object, MouseButtonCallback fn, int button);
+    static bool HasButtonCallback(int button);
+    // The wheel notches counted since the last take (positive toward the user), then 0.
+    static int32_t TakeWheel();
+    static void AddWheel(int32_t notches);
+
+    // --- the mouse thread's side ---
+    // The pointer clamped to 0..width and 0..height (both inclusive).
+    static void SetClampedPosition(int32_t x, int32_t y, int32_t width, int32_t height);
+    // One sample of the four buttons at the current position: presses, releases, double clicks,
+    // holds by movement, each button's trigger state respected.
+    static void SampleButtons(const std::array<bool, kButtons>& down, uint32_t now);
+    static int32_t GetStoredState(int button);
+    static bool IsPointerInside();
+    static void SetPointerInside(bool inside);
+    // The world actions' hold-walk flag, kept clear while the left button is up.
+    static bool IsHoldWalk();
+    static void SetHoldWalk(bool on);
+};
+
+// The cursor drawn over the game: a current sprite and mask, the saved pair to go back to after
+// a temporary cursor, the hot spot and the temporary flag, all under the cursor lock.
+class MouseCursor {
+public:
+    static MouseCursor& Instance();
+    MouseCursor() = default;
+    MouseCursor(const MouseCursor&) = delete;
+    MouseCursor& operator=(const MouseCursor&) = delete;
+
+    // A sprite already current changes nothing (not even the hot spot); a new sprite saves the
+    // current pair unless that is temporary. Null goes back to the saved pair after a temporary
+    // cursor, otherwise clears the current one (nothing at all when there is none).
+    void SetCursor(CV2Sprite* sprite, int32_t hotX, int32_t hotY, bool temporary, CV2Sprite* mask);
+    CV2Sprite* GetSprite();
+    CV2Sprite* GetMask();
+    bool IsTemporary();
+    void GetHotSpot(int32_t& x, int32_t& y);
+
+private:
+    CriticalSectionWrapper lock_;
+    CV2Sprite* sprite_ = nullptr;
+    CV2Sprite* mask_ = nullptr;
+    CV2Sprite* savedSprite_ = nullptr;
+    CV2Sprite* savedMask_ = nullptr;
+    int32_t hotX_ = 0, hotY_ = 0;
+    bool temporary_ = false;
+};
+
+// The walk-mode cursor: 0 off, 1 walk mode asked for (the next cursor draw picks a direction),
+// 7..14 the direction cursors (6 + direction 1..8), 15 the fixed arrow of the character screens.
+extern std::atomic<uint8_t> WalkModeCursor;
+
+// The world actions' hover cell and target ids (0 for none).
+extern std::atomic<int32_t> HoverCellX;
+extern std::atomic<int32_t> HoverCellY;
+// The object under the pointer, written by every world mouse pass.
+extern std::atomic<int32_t> HoveredObjectId;
+// The selected target, kept across passes (set by a double click, cleared by clicks).
+extern std::atomic<int32_t> CurrentTargetId;
+// The object of the last world action (attack, talk).
+extern std::atomic<int32_t> ActionTargetId;

@@ -1,0 +1,342 @@
+#include "launcher/PatchApply.h"
+
+#include <cryptopp/sha.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchPaths.h"
+
+namespace patch {
+namespace {
+
+constexpr size_t kInflateBuffer = 65536;
+constexpr size_t kDeflateBuffer = 65536;
+constexpr size_t kFileBlock = 1 << 20;
+
+int64_t ToInt64(uint64_t v) {
+    return v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                          : static_cast<int64_t>(v);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Opens a fresh temporary file (an old one is removed first; a link there is never followed).
+int CreateTemporary(const std::string& path) {
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+}
+
+// Receives one file's inflated bytes: counts them against the listed size, hashes and writes them,
+// and reports progress.
+struct LimitedFileSink {
+    const FileEntry& entry;
+    uint64_t& written;
+    CryptoPP::SHA256& hash;
+    int fd;
+    bool& writeError;
+    Progress& progress;
+    uint64_t bytesBefore;
+    const ProgressCallback& callback;
+
+    bool operator()(const char* data, size_t size) {
+        written += size;
+        if (written > entry.size) return false;
+        hash.Update(reinterpret_cast<const CryptoPP::byte*>(data), size);
+        if (!WriteAll(fd, data, size)) {
+            writeError = true;
+            return false;
+        }
+        progress.bytesDone = ToInt64(bytesBefore + written);
+        if (callback) callback(progress);
+        return true;
+    }
+};
+
+std::string DownloadAddress(const std::string& base, const FileEntry& entry) {
+    return base + "files/" + entry.sha256 + ".gz";
+}
+
+bool IsOwnProgram(const Plan& plan, const std::string& path) {
+    return !plan.ownProgramPath.empty() && LowerPath(plan.ownProgramPath) == LowerPath(path);
+}
+
+// Gzip deflation at level 9; the caller owns `stream` and ends it.
+bool StartDeflate(z_stream& stream) {
+    stream = z_stream{};
+    return deflateInit2(&stream, 9, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+}
+
+}  // namespace
+
+GzipInflateSink::GzipInflateSink(ByteSink downstream)
+    : stream_(std::make_unique<z_stream>()), downstream_(std::move(downstream)), buffer_(kInflateBuffer) {
+    *stream_ = z_stream{};
+    if (inflateInit2(stream_.get(), 31) != Z_OK) {
+        failed_ = true;
+        stream_.reset();
+    }
+}
+
+GzipInflateSink::~GzipInflateSink() {
+    if (stream_) inflateEnd(stream_.get());
+}
+
+bool GzipInflateSink::Write(const char* data, size_t size) {
+    if (failed_) return false;
+    if (finished_) {
+        if (size == 0) return true;
+        failed_ = true;  // bytes after the end of the gzip member
+        return false;
+    }
+    z_stream& s = *stream_;
+    // zlib counts input in 32-bit units: feed large blocks in slices.
+    while (size > 0 && !finished_) {
+        const size_t slice = std::min<size_t>(size, std::numeric_limits<uInt>::max());
+        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        s.avail_in = static_cast<uInt>(slice);
+        for (;;) {
+            s.next_out = buffer_.data();
+            s.avail_out = static_cast<uInt>(buffer_.size());
+            const int result = inflate(&s, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+                failed_ = true;
+                return false;
+            }
+            const size_t produced = buffer_.size() - s.avail_out;
+            if (produced > 0 && !(downstream_ && downstream_(reinterpret_cast<const char*>(buffer_.data()), produced))) {
+                failed_ = true;
+                return false;
+            }
+            if (result == Z_STREAM_END) {
+                finished_ = true;
+                break;
+            }
+            if (result == Z_BUF_ERROR && produced == 0) break;
+            // Stop once the input is used up and inflate had room to spare: a full buffer may mean
+            // more output is waiting even without more input.
+            if (s.avail_in == 0 && s.avail_out != 0) break;
+        }
+        const size_t used = slice - s.avail_in;
+        data += used;
+        size -= used;
+        if (finished_ && size > 0) {
+            failed_ = true;  // bytes after the end of the gzip member
+            return false;
+        }
+        if (used < slice && !finished_) {
+            failed_ = true;  // inflate stopped taking input without reaching the end
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
+                 const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
+                 bool& replacedInUse) {
+    replacedInUse = false;
+    // The plan comes from a verified list, but it is checked again before the first change.
+    for (const FileEntry& entry : plan.downloads) {
+        if (!IsSafeFilePath(entry.path) || !IsSha256Hex(entry.sha256)) {
+            error = "unsafe entry in the update plan: " + entry.path;
+            return false;
+        }
+    }
+    for (const std::string& path : plan.deletes) {
+        if (!IsSafeFilePath(path)) {
+            error = "unsafe entry in the update plan: " + path;
+            return false;
+        }
+    }
+
+    Progress progress;
+    progress.fileCount = static_cast<int64_t>(plan.downloads.size());
+    progress.bytesTotal = ToInt64(plan.totalBytes);
+    uint64_t bytesBefore = 0;
+
+    for (const FileEntry& entry : plan.downloads) {
+        ++progress.fileIndex;
+        progress.path = entry.path;
+        progress.bytesDone = ToInt64(bytesBefore);
+        if (callback) callback(progress);
+
+        const std::string target = JoinPath(gameFolder, entry.path);
+        const std::string temporary = target + kTemporarySuffix;
+        if (!CreateFolders(ParentFolder(target))) {
+            error = "cannot create the folder for " + entry.path;
+            return false;
+        }
+        const int fd = CreateTemporary(temporary);
+        if (fd < 0) {
+            error = "cannot write " + entry.path;
+            return false;
+        }
+
+        CryptoPP::SHA256 hash;
+        uint64_t written = 0;
+        bool writeError = false;
+        bool fetched = false;
+        bool finished = false;
+        {
+            LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
+            GzipInflateSink inflater(fileSink);
+            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), inflater.AsSink());
+            finished = inflater.Finished();
+        }
+        bool closed = true;
+        if (!writeError && ::fsync(fd) != 0) closed = false;
+        if (::close(fd) != 0) closed = false;
+
+        std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
+        hash.Final(reinterpret_cast<CryptoPP::byte*>(digest.data()));
+        const bool good = fetched && finished && !writeError && closed && written == entry.size &&
+                          HexEncode(digest) == entry.sha256;
+        if (!good) {
+            ::unlink(temporary.c_str());
+            if (writeError || !closed)
+                error = "cannot write " + entry.path;
+            else if (fetched)
+                error = "downloaded file does not match the signed list: " + entry.path;
+            else
+                error = "download failed: " + entry.path;
+            return false;
+        }
+
+        bool setAside = false;
+        if (!ReplaceFile(temporary, target, setAside)) {
+            ::unlink(temporary.c_str());
+            error = "cannot replace " + entry.path + " (in use or no permission)";
+            return false;
+        }
+        if (setAside || IsOwnProgram(plan, entry.path)) replacedInUse = true;
+
+        uint64_t size = 0, mtime = 0;
+        if (GetFileSizeAndTime(target, size, mtime)) UpdateCachedHash(state, entry.path, size, mtime, entry.sha256);
+        bytesBefore += entry.size;
+    }
+
+    for (const std::string& path : plan.deletes) {
+        const std::string full = JoinPath(gameFolder, path);
+        if (DeleteFileIfExists(full)) {
+            if (IsOwnProgram(plan, path)) replacedInUse = true;
+            continue;
+        }
+        const std::string aside = full + kSetAsideSuffix;
+        DeleteFileIfExists(aside);
+        bool ignored = false;
+        if (!ReplaceFile(full, aside, ignored)) {
+            error = "cannot delete " + path;
+            return false;
+        }
+        replacedInUse = true;
+    }
+    if (!plan.deletes.empty()) RemoveEmptyFolders(gameFolder);
+
+    progress.bytesDone = progress.bytesTotal;
+    if (callback) callback(progress);
+    return true;
+}
+
+void RemoveOldCopies(const std::string& gameFolder) {
+    std::vector<std::string> files;
+    ListFiles(gameFolder, files);
+    for (const std::string& path : files) {
+        const std::string lower = LowerPath(path);
+        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
+            DeleteFileIfExists(JoinPath(gameFolder, path));
+    }
+}
+
+bool GzipText(const std::string& text, std::string& out) {
+    out.clear();
+    z_stream stream;
+    if (!StartDeflate(stream)) return false;
+    std::vector<unsigned char> buffer(kDeflateBuffer);
+    size_t offset = 0;
+    bool ok = true;
+    for (;;) {
+        // zlib counts input in 32-bit units: hand it over in slices, finishing with the last.
+        if (stream.avail_in == 0 && offset < text.size()) {
+            const size_t slice = std::min<size_t>(text.size() - offset, std::numeric_limits<uInt>::max());
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + offset));
+            stream.avail_in = static_cast<uInt>(slice);
+            offset += slice;
+        }
+        stream.next_out = buffer.data();
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        const int result = deflate(&stream, offset == text.size() ? Z_FINISH : Z_NO_FLUSH);
+        if (result == Z_STREAM_ERROR) {
+            ok = false;
+            break;
+        }
+        out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+        if (result == Z_STREAM_END) break;
+    }
+    deflateEnd(&stream);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool GzipFile(const std::string& source, const std::string& destination) {
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) return false;
+    FILE* out = std::fopen(destination.c_str(), "wb");
+    if (!out) {
+        std::fclose(in);
+        return false;
+    }
+    z_stream stream;
+    bool failed = !StartDeflate(stream);
+    const bool started = !failed;
+    std::vector<unsigned char> block(kFileBlock), buffer(kDeflateBuffer);
+    bool last = false;
+    while (!failed && !last) {
+        const size_t got = std::fread(block.data(), 1, block.size(), in);
+        last = got < block.size();
+        if (std::ferror(in)) {
+            failed = true;
+            break;
+        }
+        stream.next_in = block.data();
+        stream.avail_in = static_cast<uInt>(got);
+        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            if (deflate(&stream, flush) == Z_STREAM_ERROR) {
+                failed = true;
+                break;
+            }
+            const size_t produced = buffer.size() - stream.avail_out;
+            if (std::fwrite(buffer.data(), 1, produced, out) != produced) {
+                failed = true;
+                break;
+            }
+        } while (stream.avail_out == 0);
+    }
+    if (started) deflateEnd(&stream);
+    std::fclose(in);
+    if (std::fclose(out) != 0) failed = true;
+    if (failed) std::remove(destination.c_str());
+    return !failed;
+}
+
+}  // namespace patch

@@ -1,0 +1,72 @@
+// Carrying out an update plan: each planned file is downloaded gzip-compressed from
+// base + "files/" + sha256 + ".gz", inflated into target + ".qyxnew" while its size and SHA-256
+// are checked, and moved over the target; then the deletions are made. Also the gzip tools of the
+// publishing side.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchPlan.h"
+#include "launcher/PatchState.h"
+
+struct z_stream_s;
+
+namespace patch {
+
+inline constexpr const char* kTemporarySuffix = ".qyxnew";
+
+struct Progress {
+    int64_t fileIndex = 0;   // 1-based number of the file being downloaded; 0 before the first
+    int64_t fileCount = 0;   // downloads in the plan
+    std::string path;        // the current file (the last one at the final report)
+    int64_t bytesDone = 0;   // uncompressed bytes written so far, over all files
+    int64_t bytesTotal = 0;  // the plan's total bytes
+};
+using ProgressCallback = std::function<void(const Progress&)>;
+
+// A ByteSink over gzip-compressed bytes (one member, RFC 1952) that hands the inflated bytes to a
+// downstream sink. Refuses anything after the end of the member, and fails for good on corrupt
+// input or when the downstream sink refuses.
+class GzipInflateSink {
+public:
+    explicit GzipInflateSink(ByteSink downstream);
+    ~GzipInflateSink();
+    GzipInflateSink(const GzipInflateSink&) = delete;
+    GzipInflateSink& operator=(const GzipInflateSink&) = delete;
+
+    bool Write(const char* data, size_t size);
+    bool Finished() const { return finished_; }
+    bool Failed() const { return failed_; }
+    // A ByteSink that writes into this object (which must outlive it).
+    ByteSink AsSink() {
+        return [this](const char* data, size_t size) { return Write(data, size); };
+    }
+
+private:
+    std::unique_ptr<z_stream_s> stream_;
+    ByteSink downstream_;
+    std::vector<unsigned char> buffer_;
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
+// Carries out `plan` under `gameFolder`. `replacedInUse` tells whether a target had to be set aside
+// (or deleted through its set-aside name), or the running program was replaced or deleted: the
+// program must then restart. True when every download and deletion succeeded; otherwise `error`
+// holds the first failure and what was done before it stays done.
+bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
+                 const Fetcher& fetcher, State& state, const ProgressCallback& progress, std::string& error,
+                 bool& replacedInUse);
+
+// Deletes every ".qyxold" copy under the game folder (copies still in use stay).
+void RemoveOldCopies(const std::string& gameFolder);
+
+// Gzip (level 9) of `text` into `out`.
+bool GzipText(const std::string& text, std::string& out);
+// Gzip (level 9) of the file `source` into `destination` (removed again on failure).
+bool GzipFile(const std::string& source, const std::string& destination);
+
+}  // namespace patch

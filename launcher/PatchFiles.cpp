@@ -1,0 +1,188 @@
+#include "launcher/PatchFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "platform/PathResolve.h"
+
+namespace patch {
+namespace {
+
+FileSystemCalls g_calls;
+
+int Rename(const char* from, const char* to) { return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to); }
+int Unlink(const char* path) { return g_calls.unlink ? g_calls.unlink(path) : ::unlink(path); }
+
+// FILETIME of Unix time: 100-nanosecond units since 1601-01-01 UTC (wraps like the 64-bit number).
+uint64_t ToFileTime(const struct timespec& t) {
+    constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ULL;
+    return (static_cast<uint64_t>(t.tv_sec) + kSecondsFrom1601To1970) * 10000000ULL +
+           static_cast<uint64_t>(t.tv_nsec) / 100ULL;
+}
+
+// Flushes the folder that holds `path`, so that a rename in it survives a power loss.
+void SyncParentFolder(const std::string& path) {
+    const std::string parent = ParentFolder(path);
+    const char* folder = parent.empty() ? (!path.empty() && path.front() == '/' ? "/" : ".") : parent.c_str();
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void SetFileSystemCallsForTesting(const FileSystemCalls& calls) { g_calls = calls; }
+
+std::string JoinPath(const std::string& folder, const std::string& relative) {
+    if (folder.empty()) return relative;
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return qyx::platform::ResolveUnderIgnoringCase(root, relative);
+}
+
+std::string ParentFolder(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos || slash == 0) return {};
+    return path.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    mtime = ToFileTime(st.st_mtim);
+    return true;
+}
+
+bool CreateFolders(const std::string& path) {
+    if (path.empty() || IsDirectory(path)) return true;
+    const std::string parent = ParentFolder(path);
+    if (!parent.empty() && parent != path && !CreateFolders(parent)) return false;
+    return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsDirectory(path));
+}
+
+bool DeleteFileIfExists(const std::string& path) {
+    if (Unlink(path.c_str()) == 0) return true;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+bool ReplaceFile(const std::string& source, const std::string& target, bool& setAside) {
+    setAside = false;
+    if (Rename(source.c_str(), target.c_str()) == 0) {
+        SyncParentFolder(target);
+        return true;
+    }
+    if (errno != EACCES && errno != EPERM && errno != EBUSY && errno != ETXTBSY) return false;
+    const std::string aside = target + kSetAsideSuffix;
+    Unlink(aside.c_str());
+    if (Rename(target.c_str(), aside.c_str()) != 0) return false;
+    if (Rename(source.c_str(), target.c_str()) == 0) {
+        setAside = true;
+        SyncParentFolder(target);
+        return true;
+    }
+    Rename(aside.c_str(), target.c_str());
+    return false;
+}
+
+void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
+                const std::function<void(const std::string&)>& onFolder) {
+    if (depth > kMaxWalkDepth) return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    struct Entry {
+        std::string name;
+        unsigned char type;
+    };
+    std::vector<Entry> entries;
+    while (struct dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = e->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+        }
+        if (type == DT_DIR || type == DT_REG) entries.push_back({name, type});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+    const std::string base = (folder.size() > 1 && folder.back() == '/') ? folder.substr(0, folder.size() - 1) : folder;
+    for (const Entry& e : entries) {
+        const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
+        const std::string full = base + "/" + e.name;
+        if (e.type == DT_DIR) {
+            WalkFolder(full, relative, depth + 1, files, onFolder);
+            if (onFolder) onFolder(full);
+        } else if (files) {
+            files->push_back(relative);
+        }
+    }
+}
+
+bool ListFiles(const std::string& folder, std::vector<std::string>& files) {
+    files.clear();
+    if (!IsDirectory(folder)) return false;
+    WalkFolder(folder, "", 0, &files, nullptr);
+    return true;
+}
+
+void RemoveEmptyFolders(const std::string& folder) {
+    WalkFolder(folder, "", 0, nullptr, [](const std::string& path) { ::rmdir(path.c_str()); });
+}
+
+bool IsInstallFolder(const std::string& path) {
+    std::string copy = path;
+    while (copy.size() >= 2 && (copy.back() == '/' || copy.back() == '\\')) copy.pop_back();
+    if (copy.size() < 4 || copy.find_first_of("/\\") == std::string::npos) return false;
+    return IsDirectory(JoinPath(copy, "Game Files"));
+}
+
+}  // namespace patch
+
+int CopyFolderFiles(const std::string& source, const std::string& destination) {
+    std::vector<std::string> files;
+    if (!patch::ListFiles(source, files) || !patch::CreateFolders(destination)) return -1;
+    int count = 0;
+    std::vector<char> block(65536);
+    for (const std::string& name : files) {
+        if (name.find('/') != std::string::npos) continue;
+        FILE* in = std::fopen((source + "/" + name).c_str(), "rb");
+        if (!in) return -1;
+        FILE* out = std::fopen((destination + "/" + name).c_str(), "wb");
+        if (!out) {
+            std::fclose(in);
+            return -1;
+        }
+        bool ok = true;
+        for (;;) {
+            const size_t got = std::fread(block.data(), 1, block.size(), in);
+            if (got == 0) break;
+            if (std::fwrite(block.data(), 1, got, out) != got) {
+                ok = false;
+                break;
+            }
+        }
+        if (std::ferror(in)) ok = false;
+        std::fclose(in);
+        if (std::fclose(out) != 0) ok = false;
+        if (!ok) return -1;
+        ++count;
+    }
+    return count;
+}

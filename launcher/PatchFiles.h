@@ -1,0 +1,75 @@
+// The patch library's only contact with the disk: joining list paths to the game folder, walking
+// it, creating folders, deleting files, and moving a new file over an old one.
+//
+// Paths join with '/'. Components of a list path that already exist under the game folder are
+// found whatever their letter case on disk (so an update replaces "Game Files/A.dda" when the list
+// says "game files/a.dda"); components that do not exist yet take the list's spelling.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace patch {
+
+// Set-aside suffix of a target that could not be replaced in place.
+inline constexpr const char* kSetAsideSuffix = ".qyxold";
+// Folders at this level below the top (level 0) or deeper are not walked.
+inline constexpr int kMaxWalkDepth = 24;
+
+// `folder` + '/' + `relative`, each existing component of `relative` spelled as on disk (the
+// folder itself is taken as given). An empty folder gives the relative path alone.
+std::string JoinPath(const std::string& folder, const std::string& relative);
+
+// The part of `path` before its last '/' or '\'; "" when there is none or it is the first byte.
+std::string ParentFolder(const std::string& path);
+
+// True when `path` names an existing folder (a link to a folder counts).
+bool IsDirectory(const std::string& path);
+
+// Size and last-write time of the regular file at `path` (a link is not followed); the time in
+// 100-nanosecond units since 1601-01-01 UTC. False for a missing path, a folder or a link.
+bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime);
+
+// Creates `path` and its missing parents; true when the folder exists afterwards.
+bool CreateFolders(const std::string& path);
+
+// True when nothing is at `path` afterwards (also when nothing or no folder was there).
+bool DeleteFileIfExists(const std::string& path);
+
+// Moves `source` over `target`. When the system refuses to replace the target in place (in use or
+// no permission), the target is first moved to target + ".qyxold" and `setAside` is set; if the
+// new file then still cannot be moved in, the old target is put back. True when the new file now
+// stands at the target.
+bool ReplaceFile(const std::string& source, const std::string& target, bool& setAside);
+
+// Walks `folder` depth first, its entries in byte order of their names. Symbolic links are neither
+// followed nor listed, nor is anything that is not a regular file or folder. `files` (when given)
+// receives each file's relative path (`prefix` + '/' + name ...); `onFolder` (when given) is called
+// with each subfolder's full path after everything inside it. Folders below level 24 are skipped.
+void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
+                const std::function<void(const std::string&)>& onFolder);
+
+// Every file below `folder`, relative with '/'; false when `folder` is not a folder.
+bool ListFiles(const std::string& folder, std::vector<std::string>& files);
+
+// Removes every empty folder below `folder` (a chain of empty folders goes from the bottom up);
+// `folder` itself stays.
+void RemoveEmptyFolders(const std::string& folder);
+
+// True when `path` looks like a game folder: not a root, and it holds a "Game Files" folder.
+bool IsInstallFolder(const std::string& path);
+
+// Test seam: the rename and unlink calls that the functions above make, so that tests running as
+// root can make them fail as a file in use or without permission would. Restore with {}.
+struct FileSystemCalls {
+    int (*rename)(const char* from, const char* to) = nullptr;
+    int (*unlink)(const char* path) = nullptr;
+};
+void SetFileSystemCallsForTesting(const FileSystemCalls& calls);
+
+}  // namespace patch
+
+// Copies the plain files at the top of `source` (not its subfolders) into `destination` (created
+// when missing; existing files overwritten). The number of files copied, or -1 on any failure.
+int CopyFolderFiles(const std::string& source, const std::string& destination);

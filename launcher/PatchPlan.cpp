@@ -1,0 +1,96 @@
+#include "launcher/PatchPlan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchPaths.h"
+
+namespace patch {
+
+const std::vector<std::string> kBuiltInKeepPatterns = {"settings/*", "*.qyxnew", "server files/*"};
+
+namespace {
+
+constexpr const char* kTestFolderPrefix = "test_";
+constexpr const char* kUninstallerPath = "uninstall qyx.exe";
+
+// True when `path` lies in a test server's folder ("Server Files/test_<name>/...").
+bool InTestServerFolder(const std::string& path) {
+    return LowerPath(ServerFolderOfPath(path)).rfind(kTestFolderPrefix, 0) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
+}  // namespace
+
+Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::string& chosenServerFolder, State& state,
+                const PlanOptions& options) {
+    Plan plan;
+    plan.ownProgramPath = options.ownProgramPath;
+
+    // Phase 1: listed files that are missing or differ.
+    for (const FileEntry& entry : list.files) {
+        const std::string server = ServerFolderOfPath(entry.path);
+        if (InTestServerFolder(entry.path)) continue;
+        const bool exists = !server.empty() && IsDirectory(JoinPath(gameFolder, "Server Files/" + server));
+        if (!BelongsToServer(entry.path, chosenServerFolder, exists)) continue;
+        std::string sha256;
+        uint64_t size = 0;
+        if (GetLocalFileHash(state, gameFolder, entry.path, sha256, size) && size == entry.size &&
+            sha256 == entry.sha256)
+            continue;
+        plan.downloads.push_back(entry);
+        plan.totalBytes = SaturatingAdd(plan.totalBytes, entry.size);
+    }
+
+    // Phase 2: the list's own deletions of files that exist, in every server folder present.
+    std::vector<std::string> lowerDeletes;
+    for (const std::string& path : list.deletes) {
+        if (InTestServerFolder(path)) continue;
+        uint64_t size = 0, mtime = 0;
+        if (!GetFileSizeAndTime(JoinPath(gameFolder, path), size, mtime)) continue;
+        plan.deletes.push_back(path);
+        lowerDeletes.push_back(LowerPath(path));
+        if (IsProgramFile(path)) ++plan.programDeletes;
+    }
+
+    // Phase 3: the sweep of files the list does not name.
+    if (!list.sweep || !options.sweepAllowed || !IsInstallFolder(gameFolder)) return plan;
+
+    std::vector<std::string> lowerListed;
+    lowerListed.reserve(list.files.size());
+    for (const FileEntry& entry : list.files) lowerListed.push_back(LowerPath(entry.path));
+    std::sort(lowerListed.begin(), lowerListed.end());
+    std::sort(lowerDeletes.begin(), lowerDeletes.end());
+    const std::string ownProgram = LowerPath(options.ownProgramPath);
+
+    std::vector<std::string> files;
+    ListFiles(gameFolder, files);
+    for (const std::string& path : files) {
+        const std::string lower = LowerPath(path);
+        if (std::binary_search(lowerListed.begin(), lowerListed.end(), lower) ||
+            std::binary_search(lowerDeletes.begin(), lowerDeletes.end(), lower))
+            continue;
+        if (!ownProgram.empty() && lower == ownProgram) continue;
+        if (lower == kUninstallerPath) continue;
+        if (lower.size() > 7 && EndsWith(lower, kSetAsideSuffix)) continue;
+        // Test servers' folders are the program's own copies, which no list describes.
+        if (InTestServerFolder(path)) continue;
+        if (IsProgramFile(path)) {
+            plan.deletes.push_back(path);
+            ++plan.programDeletes;
+        } else if (!options.keepExtraFiles && !IsKept(path, list.keep) && !IsKept(path, kBuiltInKeepPatterns)) {
+            plan.deletes.push_back(path);
+        }
+    }
+    return plan;
+}
+
+}  // namespace patch

@@ -1,0 +1,37 @@
+// The update plan: which listed files to download and which local files to delete, worked out
+// from a verified patch list and the game folder. Planning only reads (and refreshes the hash
+// cache of the state); it changes nothing on disk.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchList.h"
+#include "launcher/PatchState.h"
+
+namespace patch {
+
+struct PlanOptions {
+    bool sweepAllowed = false;   // the caller permits removing files the list does not name
+    bool keepExtraFiles = false;  // the user keeps unnamed files that are not programs
+    std::string ownProgramPath;  // the running program relative to the game folder ('/'), or ""
+};
+
+struct Plan {
+    std::vector<FileEntry> downloads;  // in list order
+    // The list's deletions in list order, then the swept files in walk order, as spelled.
+    std::vector<std::string> deletes;
+    uint64_t programDeletes = 0;  // how many deletes are program or library files
+    uint64_t totalBytes = 0;      // uncompressed bytes of the downloads
+    std::string ownProgramPath;   // from the options: replacing or deleting it needs a restart
+};
+
+// The sweep's own keep patterns.
+extern const std::vector<std::string> kBuiltInKeepPatterns;
+
+// Compares `list` with `gameFolder` for the chosen server folder (may be empty). Cannot fail: a
+// file that cannot be read counts as changed. Server folders named "test_..." are never touched.
+Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::string& chosenServerFolder, State& state,
+                const PlanOptions& options);
+
+}  // namespace patch

@@ -1,0 +1,190 @@
+#include "launcher/PatchState.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchPaths.h"
+
+namespace patch {
+namespace {
+
+// A sink appending to `text` that refuses a block taking it past `limit` bytes.
+ByteSink LimitedTextSink(std::string& text, size_t limit) {
+    return [&text, limit](const char* data, size_t size) {
+        if (size > limit - text.size()) return false;
+        text.append(data, size);
+        return true;
+    };
+}
+
+// Position of the first entry with `key`, or entries.size(). Rebuilds the index when entries were
+// added or removed outside UpdateCachedHash, or when the indexed position holds another key.
+size_t FindEntry(const State& state, const std::string& key) {
+    const auto valid = [&] {
+        if (state.indexedCount != state.entries.size()) return false;
+        const auto it = state.index.find(key);
+        return it == state.index.end() || (it->second < state.entries.size() && state.entries[it->second].first == key);
+    };
+    if (!valid()) {
+        state.index.clear();
+        for (size_t i = 0; i < state.entries.size(); ++i) state.index.emplace(state.entries[i].first, i);
+        state.indexedCount = state.entries.size();
+    }
+    const auto it = state.index.find(key);
+    if (it == state.index.end()) return state.entries.size();
+    return it->second;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
+                       uint64_t installedVersion, List& list, std::string& error) {
+    if (publicKeyHex.empty()) {
+        error = "patcher not configured (no public key in this build)";
+        return false;
+    }
+    std::string text;
+    if (!fetcher || !fetcher(baseAddress + "manifest.txt", LimitedTextSink(text, kMaxListBytes))) {
+        error = "cannot download the file list";
+        return false;
+    }
+    std::string signature;
+    if (!fetcher(baseAddress + "manifest.sig", LimitedTextSink(signature, kMaxSignatureBytes))) {
+        error = "cannot download the file list signature";
+        return false;
+    }
+    std::string_view sig = TrimLineEnd(signature);
+    while (!sig.empty() && (sig.back() == '\n' || sig.back() == '\r')) sig.remove_suffix(1);
+    if (!VerifySignature(publicKeyHex, text, sig)) {
+        error = "the file list is not signed by QYX: nothing was changed";
+        return false;
+    }
+    if (!ParseList(text, list, error)) return false;
+    if (list.version < installedVersion) {
+        error = "the file list is older than the one already installed: nothing was changed";
+        return false;
+    }
+    return true;
+}
+
+void ReadStateText(State& state, std::string_view text) {
+    state.entries.clear();
+    state.index.clear();
+    state.indexedCount = 0;
+    state.version = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = TrimLineEnd(text.substr(pos, end - pos));
+        pos = end + 1;
+        const std::vector<std::string_view> f = SplitTabs(line);
+        if (f.size() == 2 && f[0] == "version") {
+            ParseUInt64(f[1], state.version);
+        } else if (f.size() == 5 && f[0] == "f") {
+            CachedHash hash;
+            if (ParseUInt64(f[1], hash.size) && ParseUInt64(f[2], hash.mtime) && IsSha256Hex(f[3]) &&
+                IsSafeFilePath(f[4])) {
+                hash.sha256 = std::string(f[3]);
+                state.entries.emplace_back(LowerPath(f[4]), std::move(hash));
+            }
+        }
+    }
+}
+
+void ReadState(State& state, const std::string& path) {
+    ReadStateText(state, {});
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return;
+    std::string text;
+    std::vector<char> block(65536);
+    for (;;) {
+        const size_t got = std::fread(block.data(), 1, block.size(), file);
+        if (got == 0) break;
+        text.append(block.data(), got);
+    }
+    std::fclose(file);
+    ReadStateText(state, text);
+}
+
+std::string WriteStateText(const State& state) {
+    std::string text = "version\t" + std::to_string(state.version) + "\n";
+    for (const auto& [key, hash] : state.entries) {
+        text += "f\t" + std::to_string(hash.size) + "\t" + std::to_string(hash.mtime) + "\t" + hash.sha256 + "\t" + key +
+                "\n";
+    }
+    return text;
+}
+
+bool WriteState(const State& state, const std::string& path) {
+    const std::string text = WriteStateText(state);
+    CreateFolders(ParentFolder(path));
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, text);
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) return false;
+    bool setAside = false;
+    return ReplaceFile(temporary, path, setAside);
+}
+
+std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative) {
+    const size_t i = FindEntry(state, LowerPath(relative));
+    if (i == state.entries.size()) return std::nullopt;
+    return state.entries[i].second;
+}
+
+void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, uint64_t mtime,
+                      const std::string& sha256) {
+    const std::string key = LowerPath(relative);
+    const size_t i = FindEntry(state, key);
+    if (i < state.entries.size()) {
+        state.entries[i].second = CachedHash{size, mtime, sha256};
+        return;
+    }
+    state.entries.emplace_back(key, CachedHash{size, mtime, sha256});
+    state.index.emplace(key, state.entries.size() - 1);
+    state.indexedCount = state.entries.size();
+}
+
+bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,
+                      uint64_t& size) {
+    const std::string full = JoinPath(gameFolder, relative);
+    uint64_t diskSize = 0, mtime = 0;
+    if (!GetFileSizeAndTime(full, diskSize, mtime)) return false;
+    if (const std::optional<CachedHash> cached = FindCachedHash(state, relative);
+        cached && cached->size == diskSize && cached->mtime == mtime) {
+        sha256 = cached->sha256;
+        size = cached->size;
+        return true;
+    }
+    std::string digest;
+    uint64_t hashed = 0;
+    if (!Sha256File(full, digest, hashed)) return false;
+    sha256 = digest;
+    size = hashed;
+    UpdateCachedHash(state, relative, hashed, mtime, digest);
+    return true;
+}
+
+}  // namespace patch

@@ -1,0 +1,78 @@
+// Fetching and verifying the signed patch list, and the installed state of a game folder: the
+// version of the last list applied and a cache of each local file's SHA-256 under its size and
+// last-write time, so that a routine check reads no unchanged file.
+//
+// State file (LF line ends):
+//   version\t<decimal>
+//   f\t<size>\t<mtime>\t<sha256>\t<lower-cased relative path>     one per cached file
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "launcher/PatchList.h"
+
+namespace patch {
+
+// Receives a download's body block by block; answering false aborts the download.
+using ByteSink = std::function<bool(const char* data, size_t size)>;
+// Downloads `address` into the sink: answers true only when the whole body reached the sink, and
+// stops with false as soon as the sink refuses a block.
+using Fetcher = std::function<bool(const std::string& address, const ByteSink& sink)>;
+
+// Limits of the two downloads of the list.
+inline constexpr size_t kMaxListBytes = 16u << 20;
+inline constexpr size_t kMaxSignatureBytes = 4096;
+
+struct CachedHash {
+    uint64_t size = 0;
+    uint64_t mtime = 0;  // last-write time, 100-nanosecond units since 1601-01-01 UTC
+    std::string sha256;
+
+    bool operator==(const CachedHash&) const = default;
+};
+
+struct State {
+    uint64_t version = 0;  // last list applied completely; 0 when none
+    // One per file hashed so far, in the order added; the key is the lower-cased relative path.
+    // A key may appear more than once: lookups find the first.
+    std::vector<std::pair<std::string, CachedHash>> entries;
+
+    // Lookup index beside `entries` (key -> first position), kept by UpdateCachedHash and rebuilt
+    // when the number of entries changed behind its back. Change entries through the functions
+    // below, or by appending or removing.
+    mutable std::unordered_map<std::string, size_t> index;
+    mutable size_t indexedCount = 0;
+};
+
+// Downloads base + "manifest.txt" (at most 16 MiB) and base + "manifest.sig" (at most 4,096
+// bytes), verifies the signature under `publicKeyHex`, reads the list and refuses one older than
+// `installedVersion`. Changes nothing on disk.
+bool FetchVerifiedList(const std::string& baseAddress, const Fetcher& fetcher, const std::string& publicKeyHex,
+                       uint64_t installedVersion, List& list, std::string& error);
+
+// Fills `state` from the file at `path`; a missing or damaged file gives an empty or partial state.
+void ReadState(State& state, const std::string& path);
+// Fills `state` from the state file's text (what ReadState does once the file is read).
+void ReadStateText(State& state, std::string_view text);
+// The text of the state file for `state`.
+std::string WriteStateText(const State& state);
+// Writes the state to path + ".tmp", flushes it and renames it over `path`; true when replaced.
+bool WriteState(const State& state, const std::string& path);
+
+// SHA-256 and size of the file `relative` under `gameFolder`, from the cache when its size and
+// last-write time are unchanged, else read (and cached). False for a missing file or a folder.
+bool GetLocalFileHash(State& state, const std::string& gameFolder, const std::string& relative, std::string& sha256,
+                      uint64_t& size);
+// The first cache entry of `relative` (letter case ignored), if any.
+std::optional<CachedHash> FindCachedHash(const State& state, const std::string& relative);
+// Overwrites the entry of `relative` or appends one.
+void UpdateCachedHash(State& state, const std::string& relative, uint64_t size, uint64_t mtime,
+                      const std::string& sha256);
+
+}  // namespace patch

@@ -1,0 +1,434 @@
+// Carrying out an update plan against a fake patch server serving a release made with the
+// publishing tool: good and bad bodies in pieces of every size, write and replace failures,
+// deletions, progress, and a rerun after a failure.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchApply.h"
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "tests/launcher/PatchTestSupport.h"
+
+namespace {
+
+using patch_test::Exists;
+using patch_test::FakeServer;
+using patch_test::Get;
+using patch_test::kBase;
+using patch_test::Put;
+using patch_test::TempFolder;
+using patch_test::TestKeys;
+
+std::string Gzip(const std::string& text) {
+    std::string out;
+    EXPECT_TRUE(patch::GzipText(text, out));
+    return out;
+}
+
+// Some bytes that do not compress to nothing.
+std::string Noise(size_t size, uint32_t seed) {
+    std::string out(size, '\0');
+    for (char& c : out) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    return out;
+}
+
+class PatchApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files = {
+            {"Game Files/v2data00.dda", Noise(70000, 1)},
+            {"Game Files/Sub/zeros.bin", std::string(1 << 20, '\0')},
+            {"Server Files/Main/map.dat", Noise(3000, 2)},
+            {"morvane", Noise(500, 3)},
+        };
+        Publish();
+        server = FakeServer(release.Path());
+        patch::CreateFolders(game / "Game Files");
+    }
+
+    void Publish() {
+        for (const auto& [path, content] : files) Put(source / path, content);
+        patch_publish::ReleaseOptions options;
+        options.privateKeyHex = TestKeys().privateHex;
+        std::string error;
+        ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;
+    }
+
+    const patch::FileEntry& Entry(const std::string& path) {
+        for (const patch::FileEntry& e : list.files)
+            if (e.path == path) return e;
+        std::abort();
+    }
+    std::string BodyName(const std::string& path) { return "files/" + Entry(path).sha256 + ".gz"; }
+
+    patch::Plan Plan() { return patch::PlanUpdate(list, game.Path(), "Main", state, {true, false, "morvane"}); }
+
+    // Runs the update; "ok" or the error text.
+    std::string Apply(const patch::Plan& plan) {
+        std::string error;
+        const bool ok = patch::ApplyUpdate(plan, game.Path(), kBase, server.Fetcher(), state,
+                                           [&](const patch::Progress& p) { reports.push_back(p); }, error, inUse);
+        return ok ? "ok" : error;
+    }
+
+    bool AnyTemporary() {
+        std::vector<std::string> all;
+        patch::ListFiles(game.Path(), all);
+        for (const std::string& f : all)
+            if (f.size() > 7 && f.substr(f.size() - 7) == ".qyxnew") return true;
+        return false;
+    }
+
+    TempFolder source, release, game;
+    std::vector<std::pair<std::string, std::string>> files;
+    patch::List list;
+    FakeServer server;
+    patch::State state;
+    std::vector<patch::Progress> reports;
+    bool inUse = true;
+};
+
+TEST_F(PatchApplyTest, InstallsEveryFileWhateverThePieceSize) {
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{16384}, size_t{65536}, size_t{1} << 24}) {
+        TempFolder fresh;
+        patch::State freshState;
+        server.piece = piece;
+        patch::CreateFolders(fresh / "Game Files");
+        const patch::Plan plan = patch::PlanUpdate(list, fresh.Path(), "Main", freshState, {});
+        ASSERT_EQ(plan.downloads.size(), files.size());
+        std::string error;
+        bool replaced = true;
+        ASSERT_TRUE(patch::ApplyUpdate(plan, fresh.Path(), kBase, server.Fetcher(), freshState, nullptr, error, replaced))
+            << "piece " << piece << ": " << error;
+        EXPECT_FALSE(replaced);
+        for (const auto& [path, content] : files) EXPECT_EQ(Get(fresh / path), content) << path << " piece " << piece;
+        EXPECT_TRUE(patch::PlanUpdate(list, fresh.Path(), "Main", freshState, {}).downloads.empty())
+            << "the cache knows every file it wrote";
+    }
+}
+
+TEST_F(PatchApplyTest, ReplacesFilesWhateverTheirCaseOnDisk) {
+    std::filesystem::remove(game / "Game Files");
+    Put(game / "GAME FILES/V2DATA00.DDA", "old");
+    ASSERT_EQ(Apply(Plan()), "ok");
+    EXPECT_EQ(Get(game / "GAME FILES/V2DATA00.DDA"), files[0].second);
+    EXPECT_FALSE(Exists(game / "Game Files/v2data00.dda")) << "no second copy under the list's spelling";
+}
+
+TEST_F(PatchApplyTest, BadBodiesLeaveTheTargetAndNoTemporary) {
+    const std::string path = "Server Files/Main/map.dat";
+    const std::string content = files[2].second;
+    const std::string good = Gzip(content);
+    std::string otherSameSize = content;
+    otherSameSize[100] ^= 1;
+    struct Case {
+        const char* name;
+        std::string body;
+        bool fetchFails;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"longer", Gzip(content + "x"), false, "download failed: "},
+        {"shorter", Gzip(content.substr(1)), false, "downloaded file does not match the signed list: "},
+        {"wrong hash", Gzip(otherSameSize), false, "downloaded file does not match the signed list: "},
+        {"cut", good.substr(0, good.size() - 9), false, "downloaded file does not match the signed list: "},
+        {"trailing bytes", good + "junk", false, "download failed: "},
+        {"second member", good + good, false, "download failed: "},
+        {"not gzip", content, false, "download failed: "},
+        {"transfer failed", good, true, "download failed: "},
+    };
+    for (size_t piece : {size_t{1}, size_t{4096}, size_t{65536}}) {
+        for (const Case& c : cases) {
+            Put(game / path, "old");
+            state = {};
+            server = FakeServer(release.Path());
+            server.piece = piece;
+            server.Set(BodyName(path), c.body);
+            if (c.fetchFails) server.Fail(BodyName(path));
+            patch::Plan plan;
+            plan.downloads = {Entry(path)};
+            plan.totalBytes = Entry(path).size;
+            EXPECT_EQ(Apply(plan), c.error + path) << c.name << " piece " << piece;
+            EXPECT_EQ(Get(game / path), "old") << c.name;
+            EXPECT_FALSE(AnyTemporary()) << c.name;
+            EXPECT_FALSE(patch::FindCachedHash(state, path).has_value()) << c.name;
+        }
+    }
+}
+
+// A write failure without relying on file modes (root ignores them): the file size limit.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        struct rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    struct rlimit old_;
+    void (*oldHandler_)(int);
+};
+
+TEST_F(PatchApplyTest, AWriteFailureLeavesNoTemporary) {
+    Put(game / "Game Files/v2data00.dda", "old");
+    patch::Plan plan;
+    plan.downloads = {Entry("Game Files/v2data00.dda")};
+    std::string result;
+    {
+        FileSizeLimit limit(1000);
+        result = Apply(plan);
+    }
+    EXPECT_EQ(result, "cannot write Game Files/v2data00.dda");
+    EXPECT_EQ(Get(game / "Game Files/v2data00.dda"), "old");
+    EXPECT_FALSE(AnyTemporary());
+}
+
+TEST_F(PatchApplyTest, FolderAndReplaceFailures) {
+    Put(game / "Server Files", "a file where a folder belongs");
+    EXPECT_EQ(Apply(Plan()), "cannot create the folder for Server Files/Main/map.dat");
+    std::filesystem::remove(game / "Server Files");
+
+    Put(game / "morvane/inside", "a folder where the program belongs");
+    patch::Plan plan;
+    plan.downloads = {Entry("morvane")};
+    EXPECT_EQ(Apply(plan), "cannot replace morvane (in use or no permission)");
+    EXPECT_FALSE(Exists(game / "morvane.qyxnew"));
+}
+
+int g_busyRenames = 0;
+int BusyRename(const char* from, const char* to) {
+    if (g_busyRenames > 0) {
+        --g_busyRenames;
+        errno = ETXTBSY;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+int g_busyUnlinks = 0;
+int BusyUnlink(const char* path) {
+    if (g_busyUnlinks > 0) {
+        --g_busyUnlinks;
+        errno = EBUSY;
+        return -1;
+    }
+    return ::unlink(path);
+}
+
+class PatchApplyInUse : public PatchApplyTest {
+protected:
+    void SetUp() override {
+        PatchApplyTest::SetUp();
+        g_busyRenames = g_busyUnlinks = 0;
+        patch::SetFileSystemCallsForTesting({BusyRename, BusyUnlink});
+    }
+    void TearDown() override { patch::SetFileSystemCallsForTesting({}); }
+};
+
+TEST_F(PatchApplyInUse, ATargetInUseIsSetAside) {
+    Put(game / "Server Files/Main/map.dat", "old");
+    patch::Plan plan;
+    plan.downloads = {Entry("Server Files/Main/map.dat")};
+    g_busyRenames = 1;
+    EXPECT_EQ(Apply(plan), "ok");
+    EXPECT_TRUE(inUse);
+    EXPECT_EQ(Get(game / "Server Files/Main/map.dat"), files[2].second);
+    EXPECT_EQ(Get(game / "Server Files/Main/map.dat.qyxold"), "old");
+
+    patch::RemoveOldCopies(game.Path());
+    EXPECT_FALSE(Exists(game / "Server Files/Main/map.dat.qyxold"));
+}
+
+TEST_F(PatchApplyInUse, AFileToDeleteInUseGoesUnderItsSetAsideName) {
+    Put(game / "a/b/old.dll", "x");
+    Put(game / "a/b/c.txt", "y");
+    patch::Plan plan;
+    plan.deletes = {"a/b/OLD.DLL", "a/b/c.txt"};
+    g_busyUnlinks = 1;
+    EXPECT_EQ(Apply(plan), "ok");
+    EXPECT_TRUE(inUse);
+    EXPECT_EQ(Get(game / "a/b/old.dll.qyxold"), "x");
+    EXPECT_FALSE(Exists(game / "a/b/c.txt"));
+
+    Put(game / "stuck", "z");
+    plan.deletes = {"stuck"};
+    g_busyUnlinks = 1;
+    g_busyRenames = 1;
+    EXPECT_EQ(Apply(plan), "cannot delete stuck");
+    EXPECT_EQ(Get(game / "stuck"), "z");
+}
+
+TEST_F(PatchApplyTest, ReplacingOrDeletingTheOwnProgramAsksForARestart) {
+    Put(game / "morvane", "old program");
+    patch::Plan plan;
+    plan.downloads = {Entry("morvane")};
+    plan.ownProgramPath = "Morvane";
+    EXPECT_EQ(Apply(plan), "ok");
+    EXPECT_TRUE(inUse) << "Linux replaces a running program silently";
+
+    patch::Plan removal;
+    removal.deletes = {"morvane"};
+    removal.ownProgramPath = "MORVANE";
+    EXPECT_EQ(Apply(removal), "ok");
+    EXPECT_TRUE(inUse);
+    EXPECT_FALSE(Exists(game / "morvane"));
+
+    Put(game / "other", "x");
+    removal.deletes = {"other"};
+    EXPECT_EQ(Apply(removal), "ok");
+    EXPECT_FALSE(inUse);
+}
+
+TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {
+    patch::CreateFolders(game / "empty/chain");
+    patch::Plan downloadsOnly;
+    downloadsOnly.downloads = {Entry("morvane")};
+    EXPECT_EQ(Apply(downloadsOnly), "ok");
+    EXPECT_TRUE(patch::IsDirectory(game / "empty/chain"));
+
+    Put(game / "x/y.txt", "1");
+    patch::Plan deletion;
+    deletion.deletes = {"x/y.txt", "never/there"};
+    EXPECT_EQ(Apply(deletion), "ok");
+    EXPECT_FALSE(Exists(game / "x"));
+    EXPECT_FALSE(Exists(game / "empty"));
+    EXPECT_TRUE(patch::IsDirectory(game.Path()));
+}
+
+TEST_F(PatchApplyTest, ReportsProgress) {
+    server.piece = 16384;
+    const patch::Plan plan = Plan();
+    ASSERT_EQ(Apply(plan), "ok");
+    ASSERT_GE(reports.size(), plan.downloads.size() + 1);
+    const int64_t total = static_cast<int64_t>(plan.totalBytes);
+    EXPECT_EQ(reports.front().fileIndex, 1);
+    EXPECT_EQ(reports.front().bytesDone, 0);
+    int64_t last = 0;
+    for (const patch::Progress& p : reports) {
+        EXPECT_EQ(p.fileCount, static_cast<int64_t>(plan.downloads.size()));
+        EXPECT_EQ(p.bytesTotal, total);
+        EXPECT_GE(p.bytesDone, last) << "never goes back";
+        last = p.bytesDone;
+    }
+    EXPECT_EQ(reports.back().bytesDone, total);
+    EXPECT_EQ(reports.back().path, plan.downloads.back().path);
+    EXPECT_GT(reports.size(), 20u) << "reported after decompressed pieces, not only per file";
+
+    reports.clear();
+    EXPECT_EQ(Apply(patch::Plan{}), "ok");
+    ASSERT_EQ(reports.size(), 1u) << "an empty plan still reports once";
+    EXPECT_EQ(reports[0].bytesDone, reports[0].bytesTotal);
+}
+
+TEST_F(PatchApplyTest, ARerunFetchesOnlyTheRest) {
+    server.Set(BodyName("Server Files/Main/map.dat"), "broken");
+    const patch::Plan first = Plan();
+    ASSERT_EQ(first.downloads.size(), 4u);
+    EXPECT_EQ(Apply(first), "download failed: Server Files/Main/map.dat");
+
+    server = FakeServer(release.Path());
+    const patch::Plan second = Plan();
+    std::vector<std::string> rest;
+    for (const patch::FileEntry& e : second.downloads) rest.push_back(e.path);
+    EXPECT_EQ(rest, (std::vector<std::string>{"Server Files/Main/map.dat", "morvane"}));
+    EXPECT_EQ(Apply(second), "ok");
+    EXPECT_EQ(server.FileBodiesAsked(),
+              (std::vector<std::string>{BodyName("Server Files/Main/map.dat"), BodyName("morvane")}));
+    EXPECT_TRUE(Plan().downloads.empty());
+}
+
+TEST_F(PatchApplyTest, RefusesAPlanWithUnsafeEntriesBeforeTouchingAnything) {
+    patch::Plan plan;
+    plan.downloads = {Entry("morvane")};
+    plan.deletes = {"../outside"};
+    EXPECT_EQ(Apply(plan), "unsafe entry in the update plan: ../outside");
+    EXPECT_FALSE(Exists(game / "morvane"));
+    plan.deletes.clear();
+    plan.downloads[0].sha256 = "../../x";
+    EXPECT_EQ(Apply(plan), "unsafe entry in the update plan: morvane");
+    EXPECT_TRUE(server.asked.empty());
+}
+
+TEST(PatchOldCopies, RemovesSetAsideCopiesAnywhere) {
+    TempFolder game;
+    Put(game / "a.qyxold", "1");
+    Put(game / "deep/B.QYXOLD", "2");
+    Put(game / ".qyxold", "3");
+    Put(game / "a.qyxold.txt", "4");
+    patch::RemoveOldCopies(game.Path());
+    EXPECT_FALSE(Exists(game / "a.qyxold"));
+    EXPECT_FALSE(Exists(game / "deep/B.QYXOLD"));
+    EXPECT_TRUE(Exists(game / ".qyxold")) << "a name of 7 characters is no copy";
+    EXPECT_TRUE(Exists(game / "a.qyxold.txt"));
+}
+
+std::string Inflate(const std::string& body, size_t piece, bool* finished = nullptr, bool* accepted = nullptr) {
+    std::string out;
+    patch::GzipInflateSink sink([&](const char* d, size_t n) {
+        out.append(d, n);
+        return true;
+    });
+    bool ok = true;
+    for (size_t at = 0; at < body.size() && ok; at += piece) ok = sink.Write(body.data() + at, std::min(piece, body.size() - at));
+    if (finished) *finished = sink.Finished();
+    if (accepted) *accepted = ok;
+    return out;
+}
+
+TEST(PatchGzip, InflatesWhatItCompresses) {
+    const std::string texts[] = {"", "a", Noise(200000, 9), std::string(3 << 20, 'z')};
+    for (const std::string& text : texts) {
+        const std::string body = Gzip(text);
+        ASSERT_GE(body.size(), 18u) << "gzip header and trailer";
+        EXPECT_EQ(static_cast<unsigned char>(body[0]), 0x1f);
+        for (size_t piece : {size_t{1}, size_t{13}, size_t{65536}, body.size()}) {
+            bool finished = false, accepted = false;
+            EXPECT_EQ(Inflate(body, piece, &finished, &accepted), text) << text.size() << " in " << piece;
+            EXPECT_TRUE(finished && accepted);
+        }
+    }
+    TempFolder dir;
+    const std::string content = Noise(3 << 20, 4);
+    Put(dir / "in", content);
+    ASSERT_TRUE(patch::GzipFile(dir / "in", dir / "out.gz"));
+    EXPECT_EQ(Inflate(Get(dir / "out.gz"), 4096), content);
+    EXPECT_FALSE(patch::GzipFile(dir / "missing", dir / "x.gz"));
+    EXPECT_FALSE(patch::GzipFile(dir / "in", dir / "in/under-a-file.gz"));
+}
+
+TEST(PatchGzip, RefusesWhatComesAfterTheEndOrAfterAFailure) {
+    const std::string body = Gzip("hello");
+    bool downstreamSays = true;
+    patch::GzipInflateSink sink([&](const char*, size_t) { return downstreamSays; });
+    ASSERT_TRUE(sink.Write(body.data(), body.size()));
+    EXPECT_TRUE(sink.Finished());
+    EXPECT_TRUE(sink.Write(body.data(), 0)) << "an empty block after the end is fine";
+    EXPECT_FALSE(sink.Write("x", 1));
+    EXPECT_TRUE(sink.Failed());
+    EXPECT_FALSE(sink.Write(nullptr, 0)) << "failed for good";
+
+    patch::GzipInflateSink refused([&](const char*, size_t) { return false; });
+    EXPECT_FALSE(refused.Write(body.data(), body.size()));
+    EXPECT_TRUE(refused.Failed());
+
+    const std::string zlibNotGzip = "\x78\x9c\x03\x00\x00\x00\x00\x01";
+    patch::GzipInflateSink wrongFormat([](const char*, size_t) { return true; });
+    EXPECT_FALSE(wrongFormat.Write(zlibNotGzip.data(), zlibNotGzip.size())) << "only the gzip wrapper";
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The updater's file operations: joining list paths whatever their case on disk, folder walks
+// (order, depth limit, links), the in-use-safe replace, deleting, copying a server folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchFiles.h"
+#include "tests/launcher/PatchTestSupport.h"
+
+namespace {
+
+using patch_test::Exists;
+using patch_test::Get;
+using patch_test::Put;
+using patch_test::TempFolder;
+
+TEST(PatchFiles, JoinPathFindsExistingComponentsWhateverTheirCase) {
+    TempFolder dir;
+    Put(dir / "Game Files/Sub/A.dda", "x");
+    EXPECT_EQ(patch::JoinPath(dir.Path(), "game files/sub/a.DDA"), dir / "Game Files/Sub/A.dda");
+    EXPECT_EQ(patch::JoinPath(dir.Path() + "/", "GAME FILES/new/B.dat"), dir / "Game Files/new/B.dat")
+        << "new components keep the list's spelling";
+    EXPECT_EQ(patch::JoinPath(dir.Path(), "Game Files/Sub/A.dda"), dir / "Game Files/Sub/A.dda");
+    EXPECT_EQ(patch::JoinPath("", "a/b"), "a/b");
+}
+
+TEST(PatchFiles, ParentFolder) {
+    EXPECT_EQ(patch::ParentFolder("a\\b\\c"), "a\\b");
+    EXPECT_EQ(patch::ParentFolder("a/b/c"), "a/b");
+    EXPECT_EQ(patch::ParentFolder("/x"), "");
+    EXPECT_EQ(patch::ParentFolder("name"), "");
+}
+
+TEST(PatchFiles, SizeAndTimeInHundredNanosecondsSince1601) {
+    TempFolder dir;
+    Put(dir / "f", "12345");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "f").c_str(), times, 0), 0);
+    uint64_t size = 0, mtime = 0;
+    ASSERT_TRUE(patch::GetFileSizeAndTime(dir / "f", size, mtime));
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(mtime, (1700000000ull + 11644473600ull) * 10000000ull + 1234567ull);
+    EXPECT_FALSE(patch::GetFileSizeAndTime(dir.Path(), size, mtime)) << "a folder";
+    EXPECT_FALSE(patch::GetFileSizeAndTime(dir / "missing", size, mtime));
+    ASSERT_EQ(::symlink((dir / "f").c_str(), (dir / "link").c_str()), 0);
+    EXPECT_FALSE(patch::GetFileSizeAndTime(dir / "link", size, mtime)) << "a link is not followed";
+}
+
+TEST(PatchFiles, CreateAndDelete) {
+    TempFolder dir;
+    EXPECT_TRUE(patch::CreateFolders(dir / "a/b/c"));
+    EXPECT_TRUE(patch::IsDirectory(dir / "a/b/c"));
+    EXPECT_TRUE(patch::CreateFolders(dir / "a/b/c")) << "already there";
+    EXPECT_TRUE(patch::CreateFolders(""));
+    Put(dir / "file", "x");
+    EXPECT_FALSE(patch::CreateFolders(dir / "file/sub")) << "a path under a file";
+    EXPECT_FALSE(patch::CreateFolders(dir / "file"));
+
+    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "file"));
+    EXPECT_FALSE(Exists(dir / "file"));
+    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "file")) << "already gone";
+    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "nofolder/x")) << "its folder is missing";
+    EXPECT_FALSE(patch::DeleteFileIfExists(dir / "a")) << "a folder is not deleted";
+}
+
+// Rename calls that fail as a system refusing to replace a file in use would, a given number of
+// times (then behave normally).
+int g_refusals = 0;
+int g_refusalErrno = EBUSY;
+std::string g_refusedTarget;
+int RefusingRename(const char* from, const char* to) {
+    if (g_refusals > 0 && (g_refusedTarget.empty() || g_refusedTarget == to)) {
+        --g_refusals;
+        errno = g_refusalErrno;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+class PatchReplace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Put(dir / "new", "new");
+        Put(dir / "target", "old");
+        g_refusals = 0;
+        g_refusalErrno = EBUSY;
+        g_refusedTarget.clear();
+        patch::SetFileSystemCallsForTesting({RefusingRename, nullptr});
+    }
+    void TearDown() override { patch::SetFileSystemCallsForTesting({}); }
+    TempFolder dir;
+};
+
+TEST_F(PatchReplace, ReplacesInPlace) {
+    bool aside = true;
+    ASSERT_TRUE(patch::ReplaceFile(dir / "new", dir / "target", aside));
+    EXPECT_FALSE(aside);
+    EXPECT_EQ(Get(dir / "target"), "new");
+    EXPECT_FALSE(Exists(dir / "new"));
+    EXPECT_FALSE(Exists(dir / "target.qyxold"));
+}
+
+TEST_F(PatchReplace, SetsATargetInUseAside) {
+    for (int code : {EBUSY, ETXTBSY, EACCES, EPERM}) {
+        Put(dir / "new", "new");
+        Put(dir / "target", "old");
+        Put(dir / "target.qyxold", "stale");
+        g_refusals = 1;
+        g_refusalErrno = code;
+        bool aside = false;
+        ASSERT_TRUE(patch::ReplaceFile(dir / "new", dir / "target", aside)) << code;
+        EXPECT_TRUE(aside);
+        EXPECT_EQ(Get(dir / "target"), "new");
+        EXPECT_EQ(Get(dir / "target.qyxold"), "old");
+    }
+}
+
+TEST_F(PatchReplace, PutsTheOldTargetBackWhenTheSecondMoveFails) {
+    g_refusals = 2;
+    g_refusedTarget = dir / "target";
+    bool aside = true;
+    EXPECT_FALSE(patch::ReplaceFile(dir / "new", dir / "target", aside));
+    EXPECT_FALSE(aside);
+    EXPECT_EQ(Get(dir / "target"), "old");
+    EXPECT_EQ(Get(dir / "new"), "new");
+    EXPECT_FALSE(Exists(dir / "target.qyxold"));
+}
+
+TEST_F(PatchReplace, OtherFailuresDoNotSetAside) {
+    g_refusals = 1;
+    g_refusalErrno = ENOSPC;
+    bool aside = true;
+    EXPECT_FALSE(patch::ReplaceFile(dir / "new", dir / "target", aside));
+    EXPECT_FALSE(aside);
+    EXPECT_EQ(Get(dir / "target"), "old");
+    EXPECT_FALSE(Exists(dir / "target.qyxold"));
+    // A folder in the way cannot be replaced by a file.
+    patch::SetFileSystemCallsForTesting({});
+    ASSERT_TRUE(patch::CreateFolders(dir / "folder/x"));
+    EXPECT_FALSE(patch::ReplaceFile(dir / "new", dir / "folder", aside));
+}
+
+TEST(PatchWalk, ListsFilesInByteOrderDepthFirstWithoutLinks) {
+    TempFolder dir;
+    for (const char* f : {"b", "a/z", "a/B/c", "A", "\xC3\xA9", "_", "a/B/sub/deep"}) Put(dir / f, f);
+    ASSERT_EQ(::symlink((dir / "b").c_str(), (dir / "link-to-file").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "a").c_str(), (dir / "link-to-folder").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::vector<std::string> files;
+    ASSERT_TRUE(patch::ListFiles(dir.Path(), files));
+    EXPECT_EQ(files, (std::vector<std::string>{"A", "_", "a/B/c", "a/B/sub/deep", "a/z", "b", "\xC3\xA9"}));
+
+    std::vector<std::string> folders;
+    patch::WalkFolder(dir.Path(), "pre", 0, nullptr, [&](const std::string& f) { folders.push_back(f); });
+    EXPECT_EQ(folders, (std::vector<std::string>{dir / "a/B/sub", dir / "a/B", dir / "a"}))
+        << "each folder after its contents";
+    EXPECT_FALSE(patch::ListFiles(dir / "b", files));
+    EXPECT_TRUE(files.empty());
+}
+
+TEST(PatchWalk, StopsBelowLevel24) {
+    TempFolder dir;
+    std::string path;
+    for (int level = 1; level <= 26; ++level) {
+        path += "d" + std::to_string(level) + "/";
+        Put(dir / (path + "f"), "x");
+    }
+    std::vector<std::string> files;
+    ASSERT_TRUE(patch::ListFiles(dir.Path(), files));
+    ASSERT_EQ(files.size(), 24u) << "files in the folders of levels 1 to 24";
+    size_t deepest = 0;
+    for (const std::string& f : files) deepest = std::max<size_t>(deepest, std::count(f.begin(), f.end(), '/'));
+    EXPECT_EQ(deepest, 24u);
+}
+
+TEST(PatchWalk, ALinkLoopIsNotFollowed) {
+    TempFolder dir;
+    Put(dir / "a/f", "x");
+    ASSERT_EQ(::symlink("..", (dir / "a/up").c_str()), 0);
+    ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+    std::vector<std::string> files;
+    ASSERT_TRUE(patch::ListFiles(dir.Path(), files));
+    EXPECT_EQ(files, (std::vector<std::string>{"a/f"}));
+    patch::RemoveEmptyFolders(dir.Path());
+    EXPECT_TRUE(Exists(dir / "a/up"));
+}
+
+TEST(PatchWalk, RemovesEmptyFoldersFromTheBottomUp) {
+    TempFolder dir;
+    ASSERT_TRUE(patch::CreateFolders(dir / "empty/chain/of/folders"));
+    Put(dir / "kept/f", "x");
+    ASSERT_TRUE(patch::CreateFolders(dir / "kept/empty"));
+    patch::RemoveEmptyFolders(dir.Path());
+    EXPECT_FALSE(Exists(dir / "empty"));
+    EXPECT_FALSE(Exists(dir / "kept/empty"));
+    EXPECT_TRUE(Exists(dir / "kept/f"));
+    patch::RemoveEmptyFolders(dir / "kept/f/..");
+    EXPECT_TRUE(patch::IsDirectory(dir.Path())) << "the walked folder itself stays";
+    TempFolder bare;
+    patch::RemoveEmptyFolders(bare.Path());
+    EXPECT_TRUE(patch::IsDirectory(bare.Path()));
+}
+
+TEST(PatchFiles, InstallFolder) {
+    TempFolder dir;
+    EXPECT_FALSE(patch::IsInstallFolder("/"));
+    EXPECT_FALSE(patch::IsInstallFolder("//"));
+    EXPECT_FALSE(patch::IsInstallFolder(dir.Path())) << "no Game Files folder";
+    ASSERT_TRUE(patch::CreateFolders(dir / "game files"));
+    EXPECT_TRUE(patch::IsInstallFolder(dir.Path() + "/")) << "found whatever its case";
+    Put(dir / "other/Game Files", "a file");
+    EXPECT_FALSE(patch::IsInstallFolder(dir / "other"));
+}
+
+TEST(PatchFiles, CopyFolderFilesCopiesTheTopFilesOnly) {
+    TempFolder dir;
+    Put(dir / "src/a", "1");
+    Put(dir / "src/b", std::string(200000, 'b'));
+    Put(dir / "src/c", "");
+    Put(dir / "src/sub/d", "4");
+    Put(dir / "dst/a", "old");
+    EXPECT_EQ(CopyFolderFiles(dir / "src", dir / "dst"), 3);
+    EXPECT_EQ(Get(dir / "dst/a"), "1");
+    EXPECT_EQ(Get(dir / "dst/b"), std::string(200000, 'b'));
+    EXPECT_TRUE(Exists(dir / "dst/c"));
+    EXPECT_FALSE(Exists(dir / "dst/sub"));
+    EXPECT_EQ(CopyFolderFiles(dir / "missing", dir / "dst2"), -1);
+    EXPECT_EQ(CopyFolderFiles(dir / "src", dir / "src/a/under-a-file"), -1);
+}
+
+}  // namespace

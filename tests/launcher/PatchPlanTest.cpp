@@ -1,0 +1,151 @@
+// The update plan on a generated game folder: what is downloaded for which server folder, what the
+// list deletes, and what the sweep removes or keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchPlan.h"
+#include "tests/launcher/PatchTestSupport.h"
+
+namespace {
+
+using patch_test::Put;
+using patch_test::TempFolder;
+using patch_test::TestKeys;
+
+class PatchPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The release, published with the tool.
+        for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
+                 {"Game Files/a.dda", "aaaa"},
+                 {"Game Files/b.dda", "new b"},
+                 {"Game Files/c.dda", "c"},
+                 {"Server Files/Far/f.dat", "far"},
+                 {"Server Files/Main/m.dat", "main"},
+                 {"Server Files/Other/o.dat", "other"},
+                 {"Server Files/Test_Main/t.dat", "test"},
+             })
+            Put(source / path, content);
+        patch_publish::ReleaseOptions options;
+        options.privateKeyHex = TestKeys().privateHex;
+        options.version = 3;
+        options.sweep = true;
+        options.deletes = {"old.dll", "gone.txt", "Game Files", "Server Files/test_main/x.dat"};
+        std::string error;
+        ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;
+
+        // The player's folder.
+        for (const auto& [path, content] : std::vector<std::pair<std::string, std::string>>{
+                 {"Game Files/a.dda", "aaaa"},
+                 {"Game Files/b.dda", "old b"},
+                 {"Morvane.EXE", "me"},
+                 {"Server Files/Main/m.dat", "main"},
+                 {"Server Files/Main/extra.dat", "x"},
+                 {"Server Files/Main/tool.exe", "x"},
+                 {"Server Files/Other/keep.txt", "x"},
+                 {"Server Files/test_Main/prog.exe", "x"},
+                 {"Server Files/test_Main/x.dat", "x"},
+                 {"Settings/user.ini", "x"},
+                 {"Settings/tool.dll", "x"},
+                 {"Uninstall QYX.exe", "x"},
+                 {"game.exe.qyxold", "x"},
+                 {"notes.txt", "x"},
+                 {"old.dll", "x"},
+                 {"sub/uninstall qyx.exe", "x"},
+                 {"sub/x.qyxnew", "x"},
+                 {"x.qyxnew", "x"},
+             })
+            Put(game / path, content);
+        ASSERT_TRUE(patch::CreateFolders(game / "Game Files/c.dda")) << "a listed path that is a folder here";
+    }
+
+    patch::Plan PlanFor(const std::string& server, patch::PlanOptions options) {
+        patch::State state;
+        return patch::PlanUpdate(list, game.Path(), server, state, options);
+    }
+
+    static std::vector<std::string> Paths(const std::vector<patch::FileEntry>& entries) {
+        std::vector<std::string> out;
+        for (const patch::FileEntry& e : entries) out.push_back(e.path);
+        return out;
+    }
+
+    TempFolder source, release, game;
+    patch::List list;
+    const patch::PlanOptions sweeping{true, false, "morvane.exe"};
+};
+
+TEST_F(PatchPlanTest, DownloadsWhatIsMissingOrDifferentForTheChosenServer) {
+    patch::State state;
+    const patch::Plan plan = patch::PlanUpdate(list, game.Path(), "Main", state, sweeping);
+    EXPECT_EQ(Paths(plan.downloads),
+              (std::vector<std::string>{"Game Files/b.dda", "Game Files/c.dda", "Server Files/Other/o.dat"}))
+        << "Far does not exist here and is not chosen; test_ folders are never touched";
+    EXPECT_EQ(plan.totalBytes, 5u + 1u + 5u);
+    EXPECT_EQ(plan.ownProgramPath, "morvane.exe");
+    EXPECT_EQ(state.entries.size(), 3u) << "a.dda, b.dda and m.dat were hashed into the cache";
+
+    EXPECT_EQ(Paths(PlanFor("far", sweeping).downloads),
+              (std::vector<std::string>{"Game Files/b.dda", "Game Files/c.dda", "Server Files/Far/f.dat",
+                                        "Server Files/Other/o.dat"}));
+    EXPECT_EQ(Paths(PlanFor("", sweeping).downloads),
+              (std::vector<std::string>{"Game Files/b.dda", "Game Files/c.dda", "Server Files/Other/o.dat"}));
+    EXPECT_EQ(Paths(PlanFor("test_Main", sweeping).downloads).size(), 3u) << "even when a test folder is chosen";
+
+    // A warm plan takes every hash from the cache and comes to the same result.
+    const patch::Plan again = patch::PlanUpdate(list, game.Path(), "Main", state, sweeping);
+    EXPECT_EQ(again.downloads, plan.downloads);
+    EXPECT_EQ(state.entries.size(), 3u);
+}
+
+TEST_F(PatchPlanTest, DeletesAndSweeps) {
+    const patch::Plan plan = PlanFor("Main", sweeping);
+    EXPECT_EQ(plan.deletes, (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
+                                                      "notes.txt", "sub/uninstall qyx.exe", "sub/x.qyxnew"}))
+        << "kept: the own program in any case, the top-level uninstaller, .qyxold copies, Settings/, top-level "
+           ".qyxnew, server folders' data, and everything in test_ folders";
+    EXPECT_EQ(plan.programDeletes, 4u);
+}
+
+TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {
+    patch::PlanOptions keepExtra = sweeping;
+    keepExtra.keepExtraFiles = true;
+    EXPECT_EQ(PlanFor("Main", keepExtra).deletes,
+              (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
+                                        "sub/uninstall qyx.exe"}))
+        << "only programs go when extra files are kept";
+
+    list.keep = {"NOTES.*", "sub/*"};
+    EXPECT_EQ(PlanFor("Main", sweeping).deletes,
+              (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
+                                        "sub/uninstall qyx.exe"}))
+        << "keep patterns never save a program";
+
+    patch::PlanOptions noOwnProgram = sweeping;
+    noOwnProgram.ownProgramPath.clear();
+    const patch::Plan plan = PlanFor("Main", noOwnProgram);
+    EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), "Morvane.EXE"), plan.deletes.end());
+}
+
+TEST_F(PatchPlanTest, NoSweepWithoutGameFilesOrPermission) {
+    const std::vector<std::string> listOnly = {"old.dll"};
+    patch::PlanOptions notAllowed = sweeping;
+    notAllowed.sweepAllowed = false;
+    EXPECT_EQ(PlanFor("Main", notAllowed).deletes, listOnly);
+
+    list.sweep = false;
+    EXPECT_EQ(PlanFor("Main", sweeping).deletes, listOnly);
+    list.sweep = true;
+
+    std::filesystem::rename(game / "Game Files", game / "Data");
+    const patch::Plan plan = PlanFor("Main", sweeping);
+    EXPECT_EQ(plan.deletes, listOnly) << "without a Game Files folder this may not be a game folder";
+    EXPECT_EQ(plan.programDeletes, 1u);
+}
+
+}  // namespace

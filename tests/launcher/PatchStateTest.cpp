@@ -1,0 +1,217 @@
+// Fetching the signed list through a fake patch server, and the installed state with its hash
+// cache.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/PatchState.h"
+#include "tests/launcher/PatchTestSupport.h"
+
+namespace {
+
+using patch_test::FakeServer;
+using patch_test::Get;
+using patch_test::kBase;
+using patch_test::Put;
+using patch_test::TempFolder;
+using patch_test::TestKeys;
+
+std::string ListText(uint64_t version) { return "QYXPATCH\t1\nversion\t" + std::to_string(version) + "\n"; }
+
+std::string Signature(const std::string& text) {
+    std::string signature;
+    EXPECT_TRUE(patch::SignList(TestKeys().privateHex, text, signature));
+    return signature;
+}
+
+std::string Fetch(FakeServer& server, uint64_t installed, patch::List* out = nullptr,
+                  const std::string& key = TestKeys().publicHex) {
+    patch::List list;
+    std::string error;
+    const bool ok = patch::FetchVerifiedList(kBase, server.Fetcher(), key, installed, list, error);
+    if (out) *out = list;
+    return ok ? "ok" : error;
+}
+
+TEST(PatchFetch, SizeLimitsOfTheListAndTheSignature) {
+    // A valid list padded with a comment line to exactly the limit.
+    const std::string head = ListText(3) + "#";
+    const std::string atLimit = head + std::string(patch::kMaxListBytes - head.size(), 'x');
+    ASSERT_EQ(atLimit.size(), 16u * 1024 * 1024);
+    FakeServer server;
+    server.Set("manifest.txt", atLimit);
+    server.Set("manifest.sig", Signature(atLimit));
+    EXPECT_EQ(Fetch(server, 0), "ok");
+    server.Set("manifest.txt", atLimit + "x");
+    EXPECT_EQ(Fetch(server, 0), "cannot download the file list");
+
+    const std::string text = ListText(3);
+    const std::string signature = Signature(text);
+    server.Set("manifest.txt", text);
+    std::string padded = signature;
+    while (padded.size() < 4096) padded += "\r\n";
+    ASSERT_EQ(padded.size(), 4096u);
+    server.Set("manifest.sig", padded);
+    EXPECT_EQ(Fetch(server, 0), "ok") << "4,096 bytes";
+    server.Set("manifest.sig", padded + "\n");
+    EXPECT_EQ(Fetch(server, 0), "cannot download the file list signature") << "4,097 bytes";
+}
+
+// Trailing CR and spaces go first, then trailing LF and CR: a space before a line end stays.
+TEST(PatchFetch, CleaningTheSignatureText) {
+    const std::string text = ListText(3);
+    const std::string signature = Signature(text);
+    struct Case {
+        std::string tail;
+        bool verifies;
+    };
+    const std::vector<Case> cases = {
+        {"", true},       {"\n", true},       {"\r\n", true}, {"  ", true},     {"  \r", true},
+        {"\n\n\r", true}, {"\r\n\r\n", true}, {" \n", false}, {"  \r\n", false}, {"\t", false},
+    };
+    FakeServer server;
+    server.Set("manifest.txt", text);
+    for (const Case& c : cases) {
+        server.Set("manifest.sig", signature + c.tail);
+        EXPECT_EQ(Fetch(server, 0), c.verifies ? "ok" : "the file list is not signed by QYX: nothing was changed")
+            << "[" << c.tail << "]";
+    }
+}
+
+TEST(PatchFetch, RefusalsChangeNothing) {
+    const std::string text = ListText(5);
+    FakeServer server;
+    server.piece = 3;
+    server.Set("manifest.txt", text);
+    server.Set("manifest.sig", Signature(text));
+    EXPECT_EQ(Fetch(server, 0, nullptr, ""), "patcher not configured (no public key in this build)");
+    EXPECT_TRUE(server.asked.empty()) << "nothing fetched without a key";
+
+    patch::List list;
+    EXPECT_EQ(Fetch(server, 0, &list), "ok");
+    EXPECT_EQ(list.version, 5u);
+    EXPECT_EQ(Fetch(server, 5), "ok") << "an equal version is accepted";
+    EXPECT_EQ(Fetch(server, 6), "the file list is older than the one already installed: nothing was changed");
+
+    std::string changed = text;
+    changed[changed.size() - 2] = '6';
+    server.Set("manifest.txt", changed);
+    EXPECT_EQ(Fetch(server, 0), "the file list is not signed by QYX: nothing was changed") << "one changed byte";
+    server.Set("manifest.txt", text + "\r");
+    EXPECT_EQ(Fetch(server, 0), "the file list is not signed by QYX: nothing was changed") << "a CR added";
+
+    const std::string bad = "QYXPATCH\t1\nversion\t1\nbogus\n";
+    server.Set("manifest.txt", bad);
+    server.Set("manifest.sig", Signature(bad));
+    EXPECT_EQ(Fetch(server, 0), "line 3: unknown entry") << "a signed but unreadable list";
+
+    FakeServer down;
+    EXPECT_EQ(Fetch(down, 0), "cannot download the file list");
+    down.Set("manifest.txt", text);
+    EXPECT_EQ(Fetch(down, 0), "cannot download the file list signature");
+}
+
+const std::string kShaA(64, 'a');
+const std::string kShaB(64, 'b');
+
+TEST(PatchState, ReadsLfAndCrLfAndDropsBadLines) {
+    TempFolder dir;
+    const std::string text = "version\t12\r\nf\t3\t100\t" + kShaA + "\tGame Files/A.dda\r\n" +
+                             "f\t3\t100\t" + std::string(64, 'A') + "\tupper.sha\n" +
+                             "f\t3\t100\t" + kShaA + "\t../escape\n" + "f\t3\t100\t" + kShaA + "\n" +
+                             "f\t3\t100\t" + kShaA + "\tx\textra\n" + "f\t-3\t100\t" + kShaA + "\tneg\n" +
+                             "junk\n\nf\t4\t200\t" + kShaB + "\tgame files/a.dda\n" + "f\t5\t300\t" + kShaB + "\tlast";
+    Put(dir / "state.txt", text);
+    patch::State state;
+    state.version = 99;
+    state.entries.push_back({"stale", {}});
+    patch::ReadState(state, dir / "state.txt");
+    EXPECT_EQ(state.version, 12u);
+    ASSERT_EQ(state.entries.size(), 3u);
+    EXPECT_EQ(state.entries[0].first, "game files/a.dda") << "keys are lower-cased";
+    EXPECT_EQ(state.entries[0].second, (patch::CachedHash{3, 100, kShaA}));
+    EXPECT_EQ(state.entries[2].first, "last");
+    EXPECT_EQ(patch::FindCachedHash(state, "GAME FILES/a.dda")->sha256, kShaA) << "the first entry wins";
+
+    patch::ReadState(state, dir / "missing.txt");
+    EXPECT_EQ(state.version, 0u);
+    EXPECT_TRUE(state.entries.empty());
+
+    Put(dir / "odd.txt", "version\t12ab\n");
+    patch::ReadState(state, dir / "odd.txt");
+    EXPECT_EQ(state.version, 12u) << "a malformed version keeps the digits before the fault";
+}
+
+TEST(PatchState, WritesThroughATemporaryFileAndReadsBack) {
+    TempFolder dir;
+    patch::State empty;
+    const std::string path = dir / "patch/state-0123456789ab.txt";
+    ASSERT_TRUE(patch::WriteState(empty, path)) << "the folder is created";
+    EXPECT_EQ(Get(path), "version\t0\n");
+    EXPECT_FALSE(patch_test::Exists(path + ".tmp"));
+
+    patch::State state;
+    state.version = 4;
+    patch::UpdateCachedHash(state, "Game Files/A.dda", 3, 100, kShaA);
+    patch::UpdateCachedHash(state, "b", 1, 2, kShaB);
+    patch::UpdateCachedHash(state, "GAME FILES/a.DDA", 7, 8, kShaB);
+    ASSERT_EQ(state.entries.size(), 2u) << "an existing entry is overwritten";
+    ASSERT_TRUE(patch::WriteState(state, path));
+    EXPECT_EQ(Get(path), "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t" + kShaB + "\tb\n");
+    patch::State back;
+    patch::ReadState(back, path);
+    EXPECT_EQ(back.version, 4u);
+    EXPECT_EQ(back.entries, state.entries);
+
+    Put(dir / "file", "x");
+    EXPECT_FALSE(patch::WriteState(state, dir / "file/state.txt")) << "a path under a file";
+    EXPECT_EQ(Get(path), "version\t4\nf\t7\t8\t" + kShaB + "\tgame files/a.dda\nf\t1\t2\t" + kShaB + "\tb\n");
+}
+
+TEST(PatchState, EntriesAddedDirectlyAreFound) {
+    patch::State state;
+    patch::UpdateCachedHash(state, "a", 1, 1, kShaA);
+    state.entries.push_back({"b", {2, 2, kShaB}});
+    state.entries.push_back({"b", {3, 3, kShaA}});
+    ASSERT_TRUE(patch::FindCachedHash(state, "B").has_value());
+    EXPECT_EQ(patch::FindCachedHash(state, "B")->size, 2u);
+    EXPECT_FALSE(patch::FindCachedHash(state, "c").has_value());
+}
+
+void SetMtime(const std::string& path, time_t seconds) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+TEST(PatchState, HashCacheHitsOnSizeAndTime) {
+    TempFolder dir;
+    Put(dir / "Game Files/a.dda", "abc");
+    SetMtime(dir / "Game Files/a.dda", 1600000000);
+    patch::State state;
+    std::string sha;
+    uint64_t size = 0;
+    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "game files/A.DDA", sha, size));
+    EXPECT_EQ(sha, patch::Sha256Text("abc"));
+    EXPECT_EQ(size, 3u);
+    ASSERT_EQ(state.entries.size(), 1u);
+
+    // Same size and time, other content: the cache answers without reading.
+    Put(dir / "Game Files/a.dda", "xyz");
+    SetMtime(dir / "Game Files/a.dda", 1600000000);
+    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "Game Files/a.dda", sha, size));
+    EXPECT_EQ(sha, patch::Sha256Text("abc"));
+
+    // Touched: read again, and the entry is refreshed in place.
+    SetMtime(dir / "Game Files/a.dda", 1600000001);
+    ASSERT_TRUE(patch::GetLocalFileHash(state, dir.Path(), "Game Files/a.dda", sha, size));
+    EXPECT_EQ(sha, patch::Sha256Text("xyz"));
+    EXPECT_EQ(state.entries.size(), 1u);
+
+    EXPECT_FALSE(patch::GetLocalFileHash(state, dir.Path(), "Game Files", sha, size)) << "a folder";
+    EXPECT_FALSE(patch::GetLocalFileHash(state, dir.Path(), "missing", sha, size));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Shared fixtures of the updater tests: temporary folders, whole-file helpers, one key pair per
+// test program, and a fake patch server that serves a release folder through the Fetcher.
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchState.h"
+#include "tools/patchpublish/Publisher.h"
+
+namespace patch_test {
+
+inline const std::string kBase = "https://patch.invalid/live/";
+
+// A fresh folder under the temporary directory, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "patchtest.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+
+private:
+    std::string path_;
+};
+
+// Writes `bytes` to `path`, creating its folders.
+inline void Put(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+struct Keys {
+    std::string privateHex, publicHex;
+};
+
+// One key pair for the whole test program, made on first use.
+inline const Keys& TestKeys() {
+    static const Keys keys = [] {
+        Keys k;
+        if (!patch::GenerateKeys(k.privateHex, k.publicHex)) std::abort();
+        return k;
+    }();
+    return keys;
+}
+
+// Serves the files of a release folder (and overrides) by address under kBase, handing each body
+// over in pieces of `piece` bytes. Records every address asked for.
+class FakeServer {
+public:
+    explicit FakeServer(std::string releaseFolder = {}) : release_(std::move(releaseFolder)) {}
+
+    void Set(const std::string& name, std::string bytes) { overrides_[name] = std::move(bytes); }
+    void Fail(const std::string& name) { failing_.insert(name); }
+    size_t piece = 65536;
+    std::vector<std::string> asked;
+
+    patch::Fetcher Fetcher() {
+        return [this](const std::string& address, const patch::ByteSink& sink) { return Serve(address, sink); };
+    }
+
+    // Names of the file bodies asked for ("files/<sha>.gz"), in order.
+    std::vector<std::string> FileBodiesAsked() const {
+        std::vector<std::string> out;
+        for (const std::string& a : asked)
+            if (a.rfind(kBase + "files/", 0) == 0) out.push_back(a.substr(kBase.size()));
+        return out;
+    }
+
+private:
+    bool Serve(const std::string& address, const patch::ByteSink& sink) {
+        asked.push_back(address);
+        if (address.rfind(kBase, 0) != 0) return false;
+        const std::string name = address.substr(kBase.size());
+        if (failing_.count(name)) return false;
+        std::string body;
+        if (const auto it = overrides_.find(name); it != overrides_.end()) {
+            body = it->second;
+        } else if (!release_.empty() && Exists(release_ + "/" + name)) {
+            body = Get(release_ + "/" + name);
+        } else {
+            return false;
+        }
+        for (size_t at = 0; at < body.size(); at += piece) {
+            if (!sink(body.data() + at, std::min(piece, body.size() - at))) return false;
+        }
+        return true;
+    }
+
+    std::string release_;
+    std::map<std::string, std::string> overrides_;
+    std::set<std::string> failing_;
+};
+
+}  // namespace patch_test

@@ -1,0 +1,103 @@
+// Shared pieces of the interface tests: a hand-moved clock for the interface and the mouse, a
+// window and a control that record what reaches them, and clean-up of the process-wide root.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Global.h"
+#include "input/Mouse.h"
+#include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
+#include "ui/WindowLayout.h"
+
+using EventLog = std::vector<std::string>;
+
+// A control that logs every input slot with its name and answers `handled`.
+class RecordingControl : public ControlUi {
+public:
+    RecordingControl(std::string name, EventLog& log, UIRect rect) : name_(std::move(name)), log_(log) {
+        SetRect(rect);
+    }
+    bool LeftButtonDown(UIPoint) override { return Log("left down"); }
+    bool LeftButtonUp(UIPoint) override { return Log("left up"); }
+    bool RightButtonDown(UIPoint) override { return Log("right down"); }
+    bool RightButtonUp(UIPoint) override { return Log("right up"); }
+    bool MouseDrag(UIPoint) override { return Log("drag"); }
+    bool WheelDown(UIPoint) override { return Log("wheel"); }
+    bool OnChar(char c) override { return Log(std::string("char ") + c); }
+    bool OnKeyDown(HotKey k) override { return Log("key " + k.ToText()); }
+    bool handled = true;
+
+private:
+    bool Log(const std::string& what) {
+        log_.push_back(name_ + " " + what);
+        return handled;
+    }
+    std::string name_;
+    EventLog& log_;
+};
+
+// A window with one recording control covering it, added to the root.
+class RecordingWindow : public BoxUi {
+public:
+    RecordingWindow(const std::string& name, EventLog& log, UIRect rect)
+        : control(name, log, rect), name_(name), log_(log) {
+        SetRect(rect);
+        AddChild(&control);
+        RootBoxUI::GetInstance().AddChild(this);
+    }
+    ~RecordingWindow() override {
+        if (GetModalBox() == this) ClearModalBox();
+        RootBoxUI::GetInstance().RemoveChild(this);
+    }
+    void Draw(const DrawParams*) override { log_.push_back("draw " + name_); }
+    bool LeftButtonDown(UIPoint p) override { return Log("left down", BoxUi::LeftButtonDown(p)); }
+    bool LeftButtonUp(UIPoint p) override { return Log("left up", BoxUi::LeftButtonUp(p)); }
+    bool RightButtonDown(UIPoint p) override { return Log("right down", BoxUi::RightButtonDown(p)); }
+    bool RightButtonUp(UIPoint p) override { return Log("right up", BoxUi::RightButtonUp(p)); }
+    void Hide() override {
+        const bool was = IsVisible();
+        BoxUi::Hide();
+        if (was && !IsVisible()) log_.push_back("hide " + name_);
+    }
+    RecordingControl control;
+
+private:
+    // Logged after the box has routed the event to its children.
+    bool Log(const std::string& what, bool result) {
+        log_.push_back(name_ + "> " + what);
+        return result;
+    }
+    std::string name_;
+    EventLog& log_;
+};
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUiClock(&clock);
+        Mouse::SetClock(&clock);
+        UiClick::Clear();
+        BoxUi::ClearModalBox();
+        Global::GetInstance().SetViewSize(1024, 768);
+        RootBoxUI::GetInstance().SetHooks({});
+    }
+    void TearDown() override {
+        BoxUi::ClearModalBox();
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        for (int r = 1; r < int(HudRole::kCount); ++r) root.RegisterHudWindow(HudRole(r), nullptr);
+        for (int w = 0; w < int(RootBoxUI::Window::kCount); ++w) root.RegisterWindow(RootBoxUI::Window(w), nullptr);
+        root.SetHooks({});
+        root.SetMouseCapture(nullptr);
+        WindowLayout::SetWindowMoving(false);
+        UiClick::Clear();
+        SetUiClock(nullptr);
+        Mouse::SetClock(nullptr);
+        Global::GetInstance().SetViewSize(0, 0);
+    }
+
+    ManualClock clock{100000};
+    EventLog log;
+};

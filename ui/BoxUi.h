@@ -1,0 +1,62 @@
+// Windows and controls. A BoxUi routes the mouse, keys and typed characters to the child under the
+// pointer or to all its visible children, respects the one modal box, can be shown in front of the
+// other windows with a sound, and receives the answers of the shared prompts. A ControlUi is a leaf
+// control that is visible and has its sprites loaded from birth.
+#pragma once
+#include <cstdint>
+
+#include "ui/GameUi.h"
+
+class BoxUi : public GameUi {
+public:
+    static constexpr uint64_t kDragPacingMs = 100;
+
+    BoxUi();
+    ~BoxUi() override = 0;
+
+    // Keeps the box shown while another box is modal; clears the modal box when it was this one.
+    void Hide() override;
+    bool LeftButtonDown(UIPoint p) override;
+    bool LeftButtonUp(UIPoint p) override;
+    bool RightButtonDown(UIPoint p) override;
+    bool RightButtonUp(UIPoint p) override;
+    bool WheelDown(UIPoint p) override;
+    bool WheelUp(UIPoint p) override;
+    // At most one drag passed on every 100 ms.
+    bool MouseDrag(UIPoint p) override;
+    // Every visible child, front first, without stopping.
+    bool OnChar(char c) override;
+    // Escape hides an ordinary window; on the root it goes to the main bar first.
+    bool OnKeyDown(HotKey key) override;
+    GameUi* GetActiveChild() override;
+
+    // Walk mode off; nothing more while a box is modal; else to the front of the root's children,
+    // the box sound, and shown.
+    virtual void Show(bool bringToFront, bool playSound);
+    virtual void OnAskValueResult(bool ok, int mode, const char* text);
+    virtual void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value);
+    virtual void OnConfirmResult(bool yes, int mode);
+    virtual void OnComboResult(int id, const char* text);
+    virtual void OnSmileResult(int emote);
+
+    // The child that receives input at a point: the modal box while one is set (the main bar keeps
+    // its own input), else the first visible child whose rectangle holds the point.
+    GameUi* HitTest(UIPoint p);
+    // The element is a child of this box or, recursively, of one of its children.
+    bool Contains(const GameUi* element);
+    // Under this box's element lock; null clears it.
+    void SetModalBox(BoxUi* box);
+    static void ClearModalBox();
+    static void InitSounds();
+
+protected:
+    uint64_t nextDragTime_ = 0;
+};
+
+class ControlUi : public GameUi {
+public:
+    ControlUi();
+    ~ControlUi() override = 0;
+    // Stores the names, then loads them at once.
+    void SetSprites(const std::string& name, bool highlightMode, const std::string& maskName) override;
+};
