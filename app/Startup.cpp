@@ -87,6 +87,7 @@ void ConstructProcessServices() {
     // 1. The exit state, and the game's private font for this process only.
     ExitState::Instance();
     WireCoreServices();
+    WireCreatureSkins();
     // 2. The thread locks.
     GetGameLogicLock();
     GetDispatchLock();

@@ -556,3 +556,8 @@ bool Tileset::ExpireBanner(uint32_t nowMs) {
     bannerUp_ = false;
     return true;
 }
+
+void Tileset::DrawOverlap(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, SurfaceSprite*, uint8_t,
+                          FrameBounds* bounds, int32_t) {
+    if (bounds) bounds->overlap = 0;
+}

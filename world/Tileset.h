@@ -25,6 +25,7 @@
 
 #include "core/Clock.h"
 #include "core/Locks.h"
+#include "sprites/BasicSprite.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
 #include "world/VariantTable.h"
@@ -258,6 +259,11 @@ public:
     uint8_t MovePlayer(int32_t dx, int32_t dy);
     // Completes a pending scroll at once.
     void FinishScroll();
+    // Whether foreground map graphics in front of an object cover part of its frame: sets
+    // bounds.overlap to 1 when they do, else 0 (mode 18 for creatures, 2 for items). The plain
+    // ground of this view has no foreground graphics.
+    void DrawOverlap(int32_t column, int32_t row, int32_t unused1, int32_t unused2, int32_t x, int32_t y,
+                     SurfaceSprite* surface, uint8_t mode, FrameBounds* bounds, int32_t objectId);
     // Placement resets: scroll-step count 0, direction 1, not scrolling.
     void ResetScrollState();
 

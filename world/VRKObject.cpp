@@ -8,6 +8,7 @@
 #include "core/CharacterOptions.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
+#include "world/SkinCatalogue.h"
 #include "world/TalkPartner.h"
 
 namespace {
@@ -317,4 +318,8 @@ void VRKObject::ReleaseLabels() {
     m_nameLabel = nullptr;
     delete m_guildLabel;
     m_guildLabel = nullptr;
+}
+
+void VRKObject::SetAppearance(const std::array<uint16_t, 9>& ids) {
+    if (SkinCatalogue* catalogue = GetSkinCatalogue()) catalogue->SetAppearance(*this, ids);
 }

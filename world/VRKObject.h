@@ -96,6 +96,12 @@ public:
     // first at-sign, then for each closed pair " <>> " and the text between its at-signs.
     static std::string BuildBubbleText(const std::string& text);
 
+    // ---- Worn appearance ----
+    // Writes the sprite indexes of the nine appearance ids (body, feet, hands, head, legs, weapon,
+    // second-hand item, cape, hair) into the worn-appearance record m_layerSprites; an id without
+    // a row writes nothing. The record is not cleared first: callers clear it.
+    void SetAppearance(const std::array<uint16_t, 9>& ids);
+
     // ---- Labels ----
     LabelStyle GetLabelStyle(bool force, bool monsterColour) const;
     void RefreshLabels(bool force);

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/CharacterOptions.h"
 #include "core/Clock.h"
+#include "core/ProcessState.h"
+#include "display/IDirectXDraw.h"
+#include "sprites/BasicSprite.h"
 #include "world/LockOrder.h"
 
 namespace {
@@ -62,7 +66,7 @@ VisualObjectList::VisualObjectList() {
 
 VisualObjectList::~VisualObjectList() {
     objects_.clear();
-    ClearSkinSlots();
+    ReleaseSkins(true);
     m_mapAnimations.reset();
     m_overlapAnimations.clear();
     m_itemClasses.clear();
@@ -94,7 +98,7 @@ void VisualObjectList::Reset() {
     own.ClearTalk();
     own.ClearSpeech();
     DeleteDrawParams();
-    ClearSkinSlots();
+    ReleaseSkins(false);
     m_pendingOwnTypeSet = 0;
     m_pendingOwnType = kDefaultOwnType;
     m_mapAnimations = std::make_unique<MapAnimation[]>(kMapAnimations);
@@ -114,10 +118,76 @@ void VisualObjectList::RemoveAll() {
 }
 
 void VisualObjectList::ClearSkinSlots() {
-    // The slots do not own their skins here: the skin catalogue frees what it made.
-    m_skins.fill(nullptr);
+    // Only the flags: a slot that still holds its object is released when it is loaded again.
     m_skinLoaded.fill(0);
-    for (auto& row : m_skinSoundIds) row.fill(0);
+}
+
+uint16_t VisualObjectList::SurfaceColourKey() {
+    const IDirectXDraw* display = GetDirectXDraw();
+    return display && display->greenMask ? display->greenMask : uint16_t(0x07E0);
+}
+
+BasicSprite* VisualObjectList::SkinAt(int32_t index) const {
+    if (index < 0 || index >= kSkinSlots) return nullptr;
+    return m_skins[static_cast<size_t>(index)];
+}
+
+void VisualObjectList::LoadSkin(int32_t index) {
+    if (index < 0 || index >= kSkinSlots) return;
+    const size_t i = static_cast<size_t>(index);
+    if (m_skinLoaded[i]) return;
+    ClientState& client = GetClientState();
+    if (client.inGame.load()) client.diskAccessCounter = 1;
+    if (SkinCatalogue* catalogue = Catalogue()) catalogue->BuildSkin(*this, index);
+    m_skinLoaded[i] = 1;
+}
+
+void VisualObjectList::ReleaseSkinSlot(int32_t index, bool force) {
+    if (index < 0 || index >= kSkinSlots) return;
+    const size_t i = static_cast<size_t>(index);
+    m_skinLoaded[i] = 0;
+    if (BasicSprite* skin = m_skins[i]) {
+        m_skins[i] = nullptr;
+        skin->Unload();
+        delete skin;
+    }
+    SkinCatalogue* catalogue = Catalogue();
+    for (uint16_t& id : m_skinSoundIds[i]) {
+        if (id == 0) break;
+        if (catalogue) catalogue->ReleaseSound(id, force);
+        id = 0;
+    }
+    m_skinSoundIds[i].fill(0);
+}
+
+void VisualObjectList::ExpireSkins() {
+    for (int32_t index = 0; index < kSkinSlots; ++index) {
+        const size_t i = static_cast<size_t>(index);
+        if (!m_skinLoaded[i] || index == m_ownSkinIndex) continue;
+        BasicSprite* skin = m_skins[i];
+        if (skin && skin->IsUnusedFor(kSkinIdleMs)) ReleaseSkinSlot(index, false);
+    }
+}
+
+void VisualObjectList::ReleaseSkins(bool force) {
+    const bool ownInStore = m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots;
+    for (int32_t index = 0; index < kSkinSlots; ++index) {
+        if (ownInStore && index == m_ownSkinIndex) continue;
+        const size_t i = static_cast<size_t>(index);
+        if (m_skins[i] || m_skinSoundIds[i][0] != 0) ReleaseSkinSlot(index, force);
+        m_skinLoaded[i] = 0;
+        m_skinSoundIds[i].fill(0);
+    }
+    if (ownInStore) ReleaseSkinSlot(m_ownSkinIndex, force);
+}
+
+int32_t VisualObjectList::SkinIndexOfType(int32_t type) {
+    SkinCatalogue* catalogue = Catalogue();
+    return catalogue ? catalogue->SkinIndexOfType(type) : 0;
+}
+
+void VisualObjectList::SetupCreature(int32_t type, VRKObject& object) {
+    if (SkinCatalogue* catalogue = Catalogue()) catalogue->SetupCreature(*this, type, object);
 }
 
 // ---- Listed item types ----
@@ -266,6 +336,7 @@ void VisualObjectList::UpdateObjects(bool fullRateTick) {
     m_ownObject.ExpireSpeech(now);
     if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
     StoreCount();
+    ExpireSkins();
 }
 
 bool VisualObjectList::GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id) {
@@ -384,8 +455,29 @@ void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickR
 }
 
 void VisualObjectList::UpdateOwnSkin(bool) {
-    m_ownObject.m_skinIndex = m_ownObject.m_type;
-    m_ownSkinIndex = m_ownObject.m_skinIndex;
+    VRKObject& own = m_ownObject;
+    const int32_t index = SkinIndexOfType(own.m_type);
+    m_ownSkinIndex = index;
+    own.m_skinIndex = index;
+    LoadSkin(index);
+    BasicSprite* skin = SkinAt(index);
+    if (skin && index == kLayeredCharacterSkin) {
+        // The layered character draws what the object wears (when the object can say it).
+        if (auto* subject = dynamic_cast<SpriteSubject*>(&own)) skin->LoadAppearance(subject);
+    }
+    own.m_frame = 1;
+    own.m_frameStep = 1;
+    if (skin) {
+        own.m_surfaceWidth = static_cast<uint32_t>(skin->m_boxWidth + 32);
+        own.m_surfaceHeight = static_cast<uint32_t>(skin->m_boxHeight + 16);
+        own.m_surfaceOffsetX = static_cast<uint32_t>(skin->m_boxLeft);
+        own.m_surfaceOffsetY = static_cast<uint32_t>(skin->m_boxTop);
+        own.m_surface.FreeSurface();
+        own.m_surface.Create(static_cast<uint16_t>(own.m_surfaceWidth), static_cast<uint16_t>(own.m_surfaceHeight), 1,
+                             SurfaceColourKey(), static_cast<int16_t>(skin->m_boxLeft),
+                             static_cast<int16_t>(skin->m_boxTop), 0, 0);
+        own.m_surface.translucent = CharacterOptions::Instance().GetObjectTransparency() ? 1 : 0;
+    }
     skinRebuilds_.fetch_add(1);
 }
 

@@ -29,6 +29,7 @@
 #include "sprites/SurfaceSprite.h"
 #include "world/IdGrid.h"
 #include "world/LightMap.h"
+#include "world/SkinCatalogue.h"
 #include "world/VRKObject.h"
 
 class BasicSprite;
@@ -90,7 +91,12 @@ public:
     // without bound.
     static constexpr size_t kMaxObjects = 8192;
     static constexpr int kSkinSlots = 350;
-    static constexpr int kSkinSounds = 12;
+    // A skin's sound row holds every reference it takes: up to 13 (the layered character skin).
+    static constexpr int kSkinSounds = 13;
+    // A skin not drawn for this long is released by the update.
+    static constexpr uint32_t kSkinIdleMs = 3600000;
+    // The layered character skin (player characters).
+    static constexpr int32_t kLayeredCharacterSkin = 71;
     static constexpr int kLights = 11;
     static constexpr int kMapAnimations = 1000;
     static constexpr uint16_t kHearingCells = 25;  // objects this far away and farther are not heard
@@ -189,10 +195,35 @@ public:
     IdGrid& PickIdGrid() { return pickIds_; }
 
     // ---- Skins ----
+    // The store owns the object of each slot; the catalogue fills empty slots (BuildSkin).
     BasicSprite*& Skin(int slot) { return m_skins[static_cast<size_t>(slot)]; }
     uint8_t& SkinLoaded(int slot) { return m_skinLoaded[static_cast<size_t>(slot)]; }
     std::array<uint16_t, kSkinSounds>& SkinSoundIds(int slot) { return m_skinSoundIds[static_cast<size_t>(slot)]; }
+    // The colour key of object surfaces: the display's green mask (pure green in RGB565).
+    static uint16_t SurfaceColourKey();
+    // The skin of a slot, or null (no object, or an index outside the store).
+    BasicSprite* SkinAt(int32_t index) const;
+    // Makes the skin of an index on first use (indexes outside 0..349 are ignored) and flags the
+    // slot; in game, a load starts the disk-access indicator.
+    void LoadSkin(int32_t index);
+    // Releases every skin that has not been drawn for an hour, except the own character's.
+    void ExpireSkins();
+    // Releases every slot that holds an object (the own character's last); with force the shared
+    // sounds are freed whatever other references remain.
+    void ReleaseSkins(bool force);
+    // Unloads, deletes and forgets the slot's object, drops the references of its sound row and
+    // clears its flag.
+    void ReleaseSkinSlot(int32_t index, bool force);
     void ClearSkinSlots();
+    int32_t OwnSkinIndex() const { return m_ownSkinIndex; }
+    // The skin the own character wears for an object type (0 for a type without a row).
+    int32_t SkinIndexOfType(int32_t type);
+    // Sets up a new object by its type and skin (sounds, pick box, label offset, walking speed,
+    // frame values, surface, overlap and relation colour).
+    void SetupCreature(int32_t type, VRKObject& object);
+    // The catalogue this list uses (null: the program's, GetSkinCatalogue()).
+    void SetSkinCatalogue(SkinCatalogue* catalogue) { m_catalogue = catalogue; }
+    SkinCatalogue* Catalogue() const { return m_catalogue ? m_catalogue : GetSkinCatalogue(); }
 
     // ---- Map animations and overlap records ----
     void ClearMapAnimations();
@@ -303,6 +334,7 @@ private:
     std::atomic<uint8_t> baseLight_{0};
     std::atomic<uint8_t> lightLevel_{0};
     uint32_t tick_ = 0;
+    SkinCatalogue* m_catalogue = nullptr;
 };
 
 // The Objects lock as a scope.

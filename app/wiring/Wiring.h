@@ -18,6 +18,10 @@ void FreeTextServices();
 void WireCatalogue();
 void UnwireCatalogue();
 
+// The creature skin catalogue behind the world-object list, and the world sound slots' voices
+// (CreatureSkins.cpp); before anything loads a skin.
+void WireCreatureSkins();
+
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
 
