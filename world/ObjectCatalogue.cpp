@@ -57,19 +57,19 @@ uint16_t VisualObjectList::BaseItemId(uint16_t type) {
 
 uint8_t VisualObjectList::GetItemClass(uint16_t id) { return m_itemClasses[id]; }
 
-int VisualObjectList::HealthBarElement(int64_t percent) {
+int VisualObjectList::HealthBarElement(int32_t percent) {
     // 64-bit: no overflow for any value a message can carry; a negative percent stays at the
     // empty bar and one above 100 at the full bar.
-    const int64_t filled = std::min<int64_t>(kBarElements - 1, percent * kBarElements / 100);
+    const int64_t filled = std::min<int64_t>(kBarElements - 1, int64_t{percent} * kBarElements / 100);
     return static_cast<int>(std::clamp<int64_t>(kBarElements - 1 - filled, 0, kBarElements - 1));
 }
 
-CV2Sprite* VisualObjectList::HealthBar(int style, int64_t percent) {
+CV2Sprite* VisualObjectList::HealthBar(int style, int32_t percent) {
     if (style != 1 && style != 2) return nullptr;
     return &m_spriteSets[static_cast<size_t>(2 * (style - 1))][static_cast<size_t>(HealthBarElement(percent))];
 }
 
-CV2Sprite* VisualObjectList::HealthBarMask(int style, int64_t percent) {
+CV2Sprite* VisualObjectList::HealthBarMask(int style, int32_t percent) {
     if (style != 1 && style != 2) return nullptr;
     return &m_spriteSets[static_cast<size_t>(2 * (style - 1) + 1)][static_cast<size_t>(HealthBarElement(percent))];
 }

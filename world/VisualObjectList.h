@@ -158,11 +158,11 @@ public:
     static constexpr uint32_t kMarkerTicksPerFrame = 4;
     // The bar element of a health percent: 49 - min(49, percent x 50 / 100), kept within 0..49
     // whatever the server sent.
-    static int HealthBarElement(int64_t percent);
+    static int HealthBarElement(int32_t percent);
     // Health bar styles 1 and 2: the bar of a percent and its mask, the target frame and its
     // mask; null for another style.
-    CV2Sprite* HealthBar(int style, int64_t percent);
-    CV2Sprite* HealthBarMask(int style, int64_t percent);
+    CV2Sprite* HealthBar(int style, int32_t percent);
+    CV2Sprite* HealthBarMask(int style, int32_t percent);
     CV2Sprite* TargetFrame(int style);
     CV2Sprite* TargetFrameMask(int style);
     // Tag 1 to 7, smiley 1 to 136; null (nothing drawn) for any other number.
