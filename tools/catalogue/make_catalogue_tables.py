@@ -26,7 +26,8 @@ The script checks every total that the text states (rows, distinct ids and names
 palette variant, ids per sound and per class, the ids given twice) and stops with a message when
 one differs; it prints the totals it wrote.
 
-Usage: make_catalogue_tables.py <table text> <output .inc>
+Usage: make_catalogue_tables.py [--check] <table text> <output .inc>
+    --check   writes nothing; fails when the .inc differs from what the text gives
 """
 import re
 import sys
@@ -334,9 +335,13 @@ def cstr(s):
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    check = bool(args) and args[0] == '--check'
+    if check:
+        args = args[1:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    with open(sys.argv[1], encoding='utf-8') as f:
+    with open(args[0], encoding='utf-8') as f:
         text = f.read()
     graphics = item_graphics(text)
     units = static_units(text)
@@ -365,8 +370,19 @@ def main():
     table('ItemSoundRow', 'kItemSoundRows', sounds, lambda r: '{%d, %s}' % (r[1], cstr(r[0])))
     table('ItemClassRow', 'kItemClassRows', classes, lambda r: '{%d, %d}' % r)
     out.append('// clang-format on')
-    with open(sys.argv[2], 'w', encoding='utf-8') as f:
-        f.write('\n'.join(out) + '\n')
+    written = '\n'.join(out) + '\n'
+    if check:
+        try:
+            with open(args[1], encoding='utf-8') as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current != written:
+            fail('%s is not up to date' % args[1])
+        print('%s is up to date' % args[1])
+        return
+    with open(args[1], 'w', encoding='utf-8') as f:
+        f.write(written)
     print('item graphics %d, static units %d, item icons %d, inventory icons %d, trainer skills %d, skills %d, '
           'spells %d, professions %d, item sounds %d, item classes %d' %
           (len(graphics), len(units), len(icons), len(inventory), len(trainer), len(skill), len(spells), len(prof),
