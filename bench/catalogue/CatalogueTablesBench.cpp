@@ -3,9 +3,7 @@
 // with 2 and 8 loading workers, into registries of its own; and the look-ups that windows and the
 // draw pass make per frame.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,69 +14,31 @@
 #include "catalogue/CatalogueSteps.h"
 #include "catalogue/CatalogueTables.h"
 #include "core/LoadingThreads.h"
-#include "display/IDirectXDraw.h"
-#include "sprites/CV2Database.h"
-#include "sprites/CV2PalManager.h"
 #include "sprites/CV2Sprite.h"
-#include "tools/SpriteWriter.h"
+#include "tools/GeneratedSprites.h"
 #include "ui/GameIcons.h"
 #include "world/VisualObjectList.h"
 
 namespace {
 
-class TableSprites {
-public:
-    TableSprites() {
-        char pattern[] = "/tmp/morvane-catalogue-tables-bench-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::set<std::string> names{"Black Tile", "???", kDefaultInventoryIcon};
+// The sprites of every name of the large tables, written afresh (so decoded afresh) per database.
+const std::vector<spritewriter::SpriteSpec>& TableSprites() {
+    static const auto* sprites = [] {
+        std::set<std::string> names{"???", kDefaultInventoryIcon};
         for (const CatalogueEntry& r : catalogue_tables::ItemGraphics()) names.insert(r.spriteName);
         for (const CatalogueEntry& r : catalogue_tables::StaticUnitGraphics()) names.insert(r.spriteName);
         for (const IconEntry& r : catalogue_tables::ItemIcons()) names.insert(r.spriteName);
         for (const InventoryIconEntry& r : catalogue_tables::InventoryIcons()) names.insert(r.spriteName);
-        std::vector<spritewriter::SpriteSpec> sprites;
-        int i = 0;
-        for (const std::string& n : names) {
-            spritewriter::SpriteSpec s;
-            s.name = n;
-            s.kind = 2;
-            s.width = s.height = 32;
-            s.image.resize(32 * 32);
-            for (size_t p = 0; p < s.image.size(); ++p) s.image[p] = uint8_t((p * 7 + i) % 5 == 0 ? 0 : (p + i) % 251 + 1);
-            sprites.push_back(std::move(s));
-            ++i;
-        }
-        spritewriter::PaletteSpec p;
-        p.name = "Bright1";
-        for (int c = 0; c < 768; ++c) p.colours[c] = uint8_t(c * 5);
-        SpriteFileSettings settings;
-        spritewriter::WritePaletteFile(folder_, 0, {p}, settings);
-        spritewriter::WriteSpriteSet(folder_, 0, sprites, settings);
-        palettes_ = std::make_unique<CV2PalManager>(folder_);
-        display_.Init(nullptr, 64, 48);
-        SetDirectXDraw(&display_);
-        SetActiveSpritePalettes(palettes_.get());
-    }
-    ~TableSprites() { std::filesystem::remove_all(folder_); }
-    std::unique_ptr<CV2Database> OpenDatabase() {
-        SetDirectXDraw(&display_);
-        SetActiveSpritePalettes(palettes_.get());
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(folder_);
-        db->SetPaletteManager(palettes_.get());
-        db->LoadIndex();
-        return db;
-    }
+        auto* out = new std::vector<spritewriter::SpriteSpec>;
+        for (const std::string& n : names) out->push_back(spritewriter::FigureFrame(n, 32, 32));
+        return out;
+    }();
+    return *sprites;
+}
 
-private:
-    std::string folder_;
-    std::unique_ptr<CV2PalManager> palettes_;
-    IDirectXDraw display_;
-};
-
-TableSprites& Sprites() {
-    static TableSprites* s = new TableSprites;
-    return *s;
+std::unique_ptr<spritewriter::GeneratedSpriteDatabase> OpenDatabase() {
+    return std::make_unique<spritewriter::GeneratedSpriteDatabase>(
+        std::vector<spritewriter::PaletteSpec>{spritewriter::VariedPalette("Bright1")}, TableSprites());
 }
 
 struct OwnRegistries {
@@ -107,8 +67,7 @@ void BM_InitCatalogue(benchmark::State& state) {
     SetCatalogueStepPlan(plan);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CV2Database> db = Sprites().OpenDatabase();
-        SetActiveSpriteDatabase(db.get());
+        auto db = OpenDatabase();
         auto list = std::make_unique<VisualObjectList>();
         auto registries = std::make_unique<OwnRegistries>();
         SetCatalogueSteps(MakeCatalogueTableSteps(registries->Actions()));
@@ -121,7 +80,6 @@ void BM_InitCatalogue(benchmark::State& state) {
         SetCatalogueSteps({});
         list.reset();
         registries.reset();
-        SetActiveSpriteDatabase(nullptr);
         db.reset();
         state.ResumeTiming();
     }
@@ -131,8 +89,7 @@ BENCHMARK(BM_InitCatalogue)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseR
 
 // A window's icon look-up per item shown: locked while the catalogue loads, lock-free after.
 void BM_IconGet(benchmark::State& state) {
-    std::unique_ptr<CV2Database> db = Sprites().OpenDatabase();
-    SetActiveSpriteDatabase(db.get());
+    auto db = OpenDatabase();
     {
         GameIcons icons;  // gone before the database
         for (uint32_t id = 1; id <= 3000; ++id) icons.Add(id, kDefaultInventoryIcon, 1);
@@ -145,7 +102,6 @@ void BM_IconGet(benchmark::State& state) {
         g_boCatalogueReady.store(0, std::memory_order_release);
         state.SetItemsProcessed(state.iterations());
     }
-    SetActiveSpriteDatabase(nullptr);
 }
 BENCHMARK(BM_IconGet)->Arg(0)->Arg(1);
 

@@ -228,23 +228,27 @@ def static_units(text):
     return rows
 
 
-def item_icons(text):
-    s = section(text, 'Item icon table')
+def grouped_ids(s, pattern, twice, what):
+    """Rows (key, id) from lines "<key> (<count>): <ids>" matched by pattern (groups key, count,
+    ids); the id given twice gets a second row."""
     rows = []
-    for name, count, extra, ids in re.findall(r'^  - "([^"]*)" \((\d+)([^)]*)\): (.*)$', s, re.M):
+    for key, count, ids in re.findall(pattern, s, re.M):
         ids = ids_of(ids)
         if len(ids) != int(count):
-            fail('item icons: "%s" has %d types, the text says %s' % (name, len(ids), count))
-        twice = re.search(r'(\d+) twice', extra)
+            fail('%s: "%s" has %d ids, the text says %s' % (what, key, len(ids), count))
         for i in ids:
-            rows.append((name, i))
-            if twice and i == int(twice.group(1)):
-                rows.append((name, i))
+            rows.append((key, i))
+            if i == twice:
+                rows.append((key, i))
+    return rows
+
+
+def item_icons(text):
+    s = section(text, 'Item icon table')
     m = re.search(r'The table: (\d+) rows, (\d+) distinct item types; item type (\d+) stands twice', s)
+    rows = grouped_ids(s, r'^  - "([^"]*)" \((\d+)[^)]*\): (.*)$', int(m.group(3)), 'item icons')
     if len(rows) != int(m.group(1)) or len(set(i for _, i in rows)) != int(m.group(2)):
         fail('item icons: %d rows of %d types' % (len(rows), len(set(i for _, i in rows))))
-    if [i for i, c in Counter(i for _, i in rows).items() if c > 1] != [int(m.group(3))]:
-        fail('item icons: the type given twice differs from the text')
     names = int(re.search(r'The icons are (\d+) sprites', s).group(1))
     if len(set(n for n, _ in rows)) != names:
         fail('item icons: %d names' % len(set(n for n, _ in rows)))
@@ -292,15 +296,7 @@ def skill_icons(text):
 def item_sounds(text):
     s = section(text, 'Item sounds')
     twice = int(re.search(r'The only type added twice is (\d+)', s).group(1))
-    rows = []
-    for name, count, ids in re.findall(r'^- "([^"]*)", (\d+) types: (.*)$', s, re.M):
-        ids = ids_of(ids)
-        if len(ids) != int(count):
-            fail('item sounds: "%s" has %d types, the text says %s' % (name, len(ids), count))
-        for i in ids:
-            rows.append((name, i))
-            if i == twice:
-                rows.append((name, i))
+    rows = grouped_ids(s, r'^- "([^"]*)", (\d+) types: (.*)$', twice, 'item sounds')
     m = re.search(r'Contents: (\d+) item types under (\d+) sound names, from (\d+) additions', s)
     if (len(set(i for _, i in rows)), len(set(n for n, _ in rows)), len(rows)) != tuple(int(x) for x in m.groups()):
         fail('item sounds: totals differ from the text')
@@ -310,15 +306,7 @@ def item_sounds(text):
 def item_classes(text):
     s = section(text, 'Item interaction classes')
     twice = int(re.search(r'with id (\d+) assigned twice', s).group(1))
-    rows = []
-    for cls, count, ids in re.findall(r'^- Class (\d+) \((\d+) ids\): (.*)$', s, re.M):
-        ids = ids_of(ids)
-        if len(ids) != int(count):
-            fail('item classes: class %s has %d ids, the text says %s' % (cls, len(ids), count))
-        for i in ids:
-            rows.append((i, int(cls)))
-            if i == twice:
-                rows.append((i, int(cls)))
+    rows = [(i, int(cls)) for cls, i in grouped_ids(s, r'^- Class (\d+) \((\d+) ids\): (.*)$', twice, 'item classes')]
     distinct = int(re.search(r'gives a class to (\d+) item ids', s).group(1))
     assignments = int(re.search(r'(\d+) assignments in a fixed order', s).group(1))
     by_id = {}
