@@ -214,6 +214,11 @@ void RunMessageLoop() {
     qyx::platform::SetPlatformEventListener([](const SDL_Event& pumped) { WindowProc(pumped); });
     SDL_Event event;
     while (!g_boQuitApp.load()) {
+        // Another thread found the display gone: leave without touching it again.
+        if (qyx::platform::IsDisplayLost()) {
+            CloseWindowFromOutside("the display is gone");
+            break;
+        }
         // A termination signal was recorded by its handler: leave as on a close of the window.
         if (const int signal = qyx::platform::TakeExitSignal()) {
             const char* name = sigabbrev_np(signal);

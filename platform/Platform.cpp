@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/Input.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 
 namespace qyx::platform {
@@ -113,6 +114,7 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
 // Window thread only.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
+    if (IsDisplayLost()) return false;
     const Uint64 start = SDL_GetTicksNS();
     bool ok = false;
     SDL_Renderer* renderer = s.renderer.load();
@@ -256,6 +258,9 @@ void AllocFrameBuffer(int32_t width, int32_t height) {
 bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (!s.renderer.load()) return false;
+    // Without a display a frame is neither drawn nor handed over (posting would wake the window
+    // thread through the broken connection).
+    if (IsDisplayLost()) return false;
     if (!pixels || width < 1 || height < 1 || pitch < width * 2) {
         SetLastError("present: bad frame");
         return false;
@@ -323,7 +328,7 @@ bool HandlePlatformEvent(SDL_Event& event) {
 }
 
 void PumpPlatformEvents() {
-    if (tPumping) return;
+    if (tPumping || IsDisplayLost()) return;
     tPumping = true;
     if (OnWindowThread()) SDL_PumpEvents();
     SDL_Event events[64];

@@ -36,12 +36,12 @@ fail() {
   echo "FAIL: $*"
   echo "--- test server log"; cat "$ROOT/server.err" 2>/dev/null | tail -n 40
   echo "--- client trace"; grep -v "text: '" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n 40 | cut -c1-220
+  if [ -e "$LOGS/crash_log.txt" ]; then echo "--- crash report"; head -n 60 "$LOGS/crash_log.txt"; fi
   exit 1
 }
 LOGS="$ROOT/home/.local/share/Quillmont/Logs"
 no_crash_report() {
   if [ -e "$LOGS/crash_log.txt" ] || [ -e "$LOGS/crash.dmp" ]; then
-    echo "--- crash report"; cat "$LOGS/crash_log.txt" 2>/dev/null | head -n 40
     fail "a crash report was written"
   fi
   ! grep -q "CRASH exception" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null || fail "the trace log holds a crash line"
