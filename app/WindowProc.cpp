@@ -29,6 +29,8 @@
 namespace startup {
 namespace {
 
+constexpr int kEventsPerTurn = 64;
+
 std::atomic<uint8_t> g_shiftHeld{0};
 TypedCharFilter g_charFilter;
 PasteGate g_paste;
@@ -227,9 +229,12 @@ void RunMessageLoop() {
             continue;
         }
         if (!SDL_WaitEventTimeout(&event, 50)) continue;
+        // A bounded number of events per turn: while frames keep coming the queue may never be
+        // empty, and a signal or the loss of the display is looked at only between turns.
+        int handled = 0;
         do {
             if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);
-        } while (!g_boQuitApp.load() && SDL_PollEvent(&event));
+        } while (!g_boQuitApp.load() && ++handled < kEventsPerTurn && SDL_PollEvent(&event));
     }
 }
 

@@ -60,6 +60,7 @@ PlatformState& S() {
 }
 
 thread_local bool tPumping = false;
+constexpr int kPumpLimit = 256;
 
 bool OnWindowThread() {
     const SDL_ThreadID owner = S().windowThread.load();
@@ -331,12 +332,20 @@ void PumpPlatformEvents() {
     if (tPumping || IsDisplayLost()) return;
     tPumping = true;
     if (OnWindowThread()) SDL_PumpEvents();
+    // While frames keep coming faster than they are drawn the queue is never empty: no further
+    // batch once a frame was drawn, and at most kPumpLimit events, so that the caller's own loop
+    // gets its turn.
     SDL_Event events[64];
-    for (;;) {
+    bool drew = false;
+    for (int taken = 0; !drew && taken < kPumpLimit;) {
         const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST);
         if (n <= 0) break;
+        taken += n;
         for (int i = 0; i < n; ++i) {
-            if (HandlePlatformEvent(events[i])) continue;
+            if (HandlePlatformEvent(events[i])) {
+                drew = true;
+                continue;
+            }
             std::function<void(const SDL_Event&)> listener;
             {
                 std::lock_guard<std::mutex> lock(S().listenerMutex);
