@@ -60,7 +60,6 @@ constexpr const char* kWindowTitleSuffix = " - 64bits";
 #endif
 
 std::string g_privateFontPath;
-std::thread::id g_windowThread;
 
 std::string ExecutablePath() {
     char path[4096];
@@ -167,11 +166,13 @@ void InstallExitHooks() {
     };
     h.showErrorBox = [](const std::string& message) {
         Trace("exit with error: %s", message.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
+        if (!qyx::platform::IsDisplayLost())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireRenderThread(h);
+    WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
 }
 
@@ -282,18 +283,15 @@ int FinishRun() {
     return exitCode;
 }
 
-// The connection to the display broke (the X server exited, the window was killed from outside).
-// Runs on the thread whose call found it broken, and never returns: the program leaves as on a
-// close of the window. On the window thread the run ends here; on another thread the window
-// thread, which leaves its loop on the quit flag, ends it, and this thread waits (bounded).
+// The connection to the display broke (the X server exited, the window was killed from outside),
+// found by a call on the window thread. Runs there and never returns: the program leaves as on a
+// close of the window, without touching the display again.
 void LeaveAfterDisplayLoss() {
     CloseWindowFromOutside("the display is gone");
-    if (std::this_thread::get_id() == g_windowThread) std::exit(FinishRun());
-    for (int i = 0; i < 600; ++i) ::usleep(100 * 1000);
-    Trace("display gone: the window thread did not finish the run, exit forced");
-    std::fflush(nullptr);
-    ::_exit(ExitState::Instance().GetExitCode());
+    std::exit(FinishRun());
 }
+
+int ForcedExitCode() { return ExitState::Instance().GetExitCode(); }
 
 bool IsGameDataMissing() {
     return qyx::platform::ResolvePathIgnoringCase(UserSettings::Instance().GetInstallFilePath(kGameDataProbe)).empty();
@@ -351,7 +349,6 @@ int RunMorvane(int argc, char** argv) {
     qyx::platform::InstallCrashHandler(settings.GetLogPath(""), buildLine);
     Trace("crash handler installed");
     if (!qyx::platform::InstallExitSignalHandlers()) Trace("exit signals: handlers not installed");
-    g_windowThread = std::this_thread::get_id();
     InstanceLocks::Instance().Open(settings.GetUserFolder());
 
     // 4. First start: the installer belongs to the launcher, which is not part of this build.
@@ -378,7 +375,7 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
     Trace("window: \"%s\" created", title.c_str());
-    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss)) Trace("window: display loss handled");
+    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss, &ForcedExitCode)) Trace("window: display loss handled");
     SDL_StartTextInput(app.window);
 
     // 6. Launcher hand-off.

@@ -35,4 +35,7 @@ void WireGameThread();
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
 
+// The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
+void WireUiSounds(ExitState::Hooks& exitHooks);
+
 }  // namespace startup

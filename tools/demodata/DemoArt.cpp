@@ -492,8 +492,9 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "V3_GUIBtn80_H", Button(80, 24, true));
     s.push_back(MaskOf("V3_GUIBtn80_NMask", gui));
 
-    // The creation steps: the figure on the left, the step's content on the right, the step row.
-    const std::vector<Inset> creation = {{8, 20, 246, 372}, {262, 20, 358, 372}, {64, 398, 512, 34}};
+    // The creation steps: the figure and the hint on the left (the hint's first line starts at 22
+    // and is wrapped to 246 pixels), the step's content on the right (from 280), the step row.
+    const std::vector<Inset> creation = {{5, 20, 267, 372}, {276, 20, 359, 372}, {64, 398, 512, 34}};
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "V3_Create0" + std::to_string(i);
         AddWithMask(s, name, Panel(640, 452, creation), name + "Mask");
