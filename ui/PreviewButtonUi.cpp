@@ -71,7 +71,7 @@ void PreviewButtonUi::RefreshPreview() {
     const uint16_t id = GetShownItemId(true);
     if (id == 0) return;
     auto* preview = new PreviewUi;
-    preview->SetSprite(InventoryIcons().Get(id));
+    preview->SetSprite((icons_ ? *icons_ : InventoryIcons()).Get(id));
     preview_ = preview;
     if (HasAlternative())
         indicator_.Unhide(true);

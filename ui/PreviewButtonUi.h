@@ -9,6 +9,8 @@
 
 #include "ui/ButtonUi.h"
 
+class GameIcons;
+
 class PreviewUi : public GraphUI {
 public:
     // A non-null sprite becomes the picture and gives the control its size.
@@ -54,12 +56,15 @@ public:
     PreviewUi* GetPreview() const { return preview_; }
     bool HasPreview() const { return preview_ != nullptr; }
     void SetSoundsOn(bool on) { soundsOn_ = on; }
+    // Where the icons come from: the inventory's item pictures unless another registry is given.
+    void SetIconRegistry(GameIcons* icons) { icons_ = icons; }
     GraphUI& Indicator() { return indicator_; }
     static void InitSounds();
 
 private:
     PreviewUi* preview_ = nullptr;
     GraphUI indicator_;
+    GameIcons* icons_ = nullptr;
     EventVisitor* event_;
     bool soundsOn_ = true;
     uint16_t itemId_ = 0;
