@@ -5,6 +5,7 @@
 
 #include "Network/Comm.h"
 #include "Network/KWTransport.h"
+#include "tests/Network/RecordingTransport.h"
 #include "UiTestSupport.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/CV2Sprite.h"
@@ -18,26 +19,8 @@ namespace {
 
 // ---- item slots ----
 
-struct Sent {
-    uint16_t id;
-    std::vector<uint8_t> payload;
-    bool operator==(const Sent&) const = default;
-};
-
-class RecordingTransport : public KWTransport {
-public:
-    explicit RecordingTransport(std::vector<Sent>& out) : out_(out) {}
-    bool StartConnecting(const std::string&, uint16_t, KWReceiveCallback, void*) override { return true; }
-    void SendUDPPacket(uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass&) override {
-        out_.push_back({id, std::vector<uint8_t>(payload, payload + length)});
-    }
-    void Shutdown() override {}
-    std::string ResolvedAddress() const override { return "127.0.0.1:1"; }
-    int32_t DeliveryBacklog() const override { return 0; }
-
-private:
-    std::vector<Sent>& out_;
-};
+using nettest::RecordingTransport;
+using nettest::Sent;
 
 class ItemSlotTest : public UiTest {
 protected:
@@ -246,10 +229,7 @@ protected:
     };
     void SetUp() override {
         UiTest::SetUp();
-        UiSoundHooks hooks;
-        hooks.create = [](const std::string& name) -> UiSoundHandle { return new std::string(name); };
-        hooks.play = [this](UiSoundHandle s, uint8_t) { played.push_back(*static_cast<std::string*>(s)); };
-        SetUiSoundHooks(hooks);
+        RecordUiSounds(played);
         SliderUI::InitSounds();
         // The track runs from x = 10 to 110: 100 pixels between two 10-pixel ends.
         slider.SetLayout(0, 100, 0, 0, 10, 0, 0, 120, 16);

@@ -28,10 +28,7 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        UiSoundHooks hooks;
-        hooks.create = [](const std::string& name) -> UiSoundHandle { return new std::string(name); };
-        hooks.play = [this](UiSoundHandle, uint8_t) { ++sounds; };
-        SetUiSoundHooks(hooks);
+        RecordUiSounds(played);
         ListUI::InitSounds();
         // 300 pixels high, a 20-pixel bar on the right: rows of 29 pixels with no gap.
         list.SetLayout(0, 0, 20, 10, 0, 230, 300, nullptr, nullptr);
@@ -67,7 +64,7 @@ protected:
 
     Event event{*this};
     ListUI list{&event};
-    int sounds = 0;
+    std::vector<std::string> played;
 };
 
 TEST_F(ListTest, TheRangeCountsHeightOverPitchPlusOne) {
@@ -104,7 +101,7 @@ TEST_F(ListTest, ClicksSelectRowsAndCellsWithSoundAndEvents) {
     EXPECT_EQ(list.GetClickedItem(), list.GetCell(0, 2));
     EXPECT_EQ(list.GetClickedCell(), list.GetCell(1, 2));
     EXPECT_EQ(list.GetCellInClickedRow(1), list.GetCell(1, 2));
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(played.size(), 1u);
     EXPECT_EQ(list.GetRepeatCount(), 0) << "the release resets it";
 
     event.log.clear();
@@ -112,17 +109,17 @@ TEST_F(ListTest, ClicksSelectRowsAndCellsWithSoundAndEvents) {
     EXPECT_TRUE(event.log.empty());
     EXPECT_EQ(list.GetClickedRow(), -1);
     EXPECT_EQ(list.GetClickedItem(), nullptr);
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(played.size(), 1u);
     RightClick({50, 6 * 29 + 5});
     EXPECT_EQ(event.log, (EventLog{"right"})) << "a right click there still plays and reports";
-    EXPECT_EQ(sounds, 2);
+    EXPECT_EQ(played.size(), 2u);
 
     event.log.clear();
     Click({225, 150});  // the bar
     EXPECT_TRUE(event.log.empty());
     RightClick({225, 150});
     EXPECT_TRUE(event.log.empty()) << "on the bar: the sound, no event";
-    EXPECT_EQ(sounds, 3);
+    EXPECT_EQ(played.size(), 3u);
 
     Click({50, 5});
     clock.Advance(40);
