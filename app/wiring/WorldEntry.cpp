@@ -167,7 +167,7 @@ public:
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
     EquipmentSlots& Equipment() override { return equipment_; }
-    const void* IconFor(uint16_t iconId) override {
+    CV2Sprite* IconFor(uint16_t iconId) override {
         const std::shared_ptr<const WorldEntryOptions> o = Options();
         return o->iconFor ? o->iconFor(iconId) : InventoryIcons().Get(iconId);
     }
