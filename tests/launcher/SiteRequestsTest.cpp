@@ -122,9 +122,9 @@ TEST_F(SiteQuery, ToolsRequestAndReplyWithATestKey) {
               "https://site.invalid/launcher/tools.php?data=Jic3GzEjNDwWOS4zNCY2NhkqKSo2CgBvAQZoBQRlDQ5mBAduAgM%3D");
     EXPECT_EQ(XorWithWebKey(XorWithWebKey("round trip past eleven bytes")), "round trip past eleven bytes");
     EXPECT_EQ(DecodeToolsReply("506!\r\n"), "true");
-    // "abI" scrambles to a text ending in LF, which is dropped like a line end.
-    EXPECT_EQ(XorWithWebKey("abI").back(), '\n');
-    EXPECT_EQ(DecodeToolsReply(XorWithWebKey("abI")), "ab");
+    // "xyI" scrambles to a text ending in LF, which is dropped like a line end.
+    EXPECT_EQ(XorWithWebKey("xyI").back(), '\n');
+    EXPECT_EQ(DecodeToolsReply(XorWithWebKey("xyI")), "xy");
     EXPECT_EQ(DecodeToolsReply(""), "");
 }
 
