@@ -25,6 +25,46 @@ void GlobalInitOnce() {
 
 using Clock = std::chrono::steady_clock;
 
+// One libcurl handle per thread, reset before each request: its cache keeps the connection (and
+// the TLS session) to the server for the next request of the same thread, so that a run of many
+// small downloads does not open a connection per file.
+struct ThreadHandle {
+    CURL* curl = nullptr;
+    bool inUse = false;
+    ~ThreadHandle() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+class HandleLease {
+public:
+    HandleLease() {
+        thread_local ThreadHandle handle;
+        if (!handle.inUse) {
+            if (handle.curl) curl_easy_reset(handle.curl);
+            else handle.curl = curl_easy_init();
+            if (handle.curl) {
+                handle.inUse = true;
+                shared_ = &handle;
+                curl_ = handle.curl;
+            }
+        } else {
+            curl_ = curl_easy_init();  // a request made from inside another one's sink
+        }
+    }
+    ~HandleLease() {
+        if (shared_) shared_->inUse = false;
+        else if (curl_) curl_easy_cleanup(curl_);
+    }
+    HandleLease(const HandleLease&) = delete;
+    HandleLease& operator=(const HandleLease&) = delete;
+    CURL* Get() const { return curl_; }
+
+private:
+    ThreadHandle* shared_ = nullptr;
+    CURL* curl_ = nullptr;
+};
+
 // One request's running state, shared with libcurl's callbacks.
 struct Transfer {
     CURL* curl = nullptr;
@@ -173,7 +213,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
         error = refused;
         return false;
     }
-    CURL* curl = curl_easy_init();
+    HandleLease lease;
+    CURL* curl = lease.Get();
     if (!curl) {
         error = CURLE_FAILED_INIT;
         return false;
@@ -208,7 +249,6 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     CURLcode result = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_cleanup(curl);
 
     if (transfer.stalled) result = CURLE_OPERATION_TIMEDOUT;
     status = static_cast<uint32_t>(code);
