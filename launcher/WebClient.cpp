@@ -185,12 +185,12 @@ std::string UrlForLog(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
-std::string EscapeUrlBytes(const std::string& url) {
+std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte)) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(url.size());
-    for (unsigned char c : url) {
-        if (c > 0x20 && c < 0x7F) {
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (keep(c)) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
@@ -199,6 +199,10 @@ std::string EscapeUrlBytes(const std::string& url) {
         }
     }
     return out;
+}
+
+std::string EscapeUrlBytes(const std::string& url) {
+    return PercentEncodeBytes(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
 }
 
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
