@@ -75,6 +75,7 @@ struct Transfer {
     bool notOk = false;        // the final status was not 200: the body is not read
     bool sinkRefused = false;  // the sink answered false
     bool stalled = false;      // no byte moved for the time-out
+    bool connected = false;    // a connection stands (new or reused): the stall watch runs
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -101,14 +102,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Called once the connection stands, new or reused, before the request is sent.
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
+    t->lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
 // The stall watch: once the connection stands, no header or body byte for the time-out ends the
 // transfer (the connection phase has a time-out of its own).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    curl_off_t connected = 0;
-    curl_easy_getinfo(t->curl, CURLINFO_CONNECT_TIME_T, &connected);
     const Clock::time_point now = Clock::now();
-    if (connected == 0) {
+    if (!t->connected) {
         t->lastActivity = now;
         return 0;
     }
@@ -246,6 +253,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

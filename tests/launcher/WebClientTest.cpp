@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launcher/WebClient.h"
+#include "tests/launcher/PatchTestSupport.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
 
 namespace {
@@ -206,6 +207,28 @@ TEST(WebClientLog, NoSinkMeansNoLineAndTheSameResult) {
     std::string text = "x";
     EXPECT_FALSE(HttpGetString("ftp://127.0.0.1/", text, 100));
     EXPECT_TRUE(text.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebClientTest, AStallOnAReusedConnectionEndsTheRequestToo) {
+    patch_test::TempFolder folder;
+    patch_test::Put(folder / "file.bin", "kept open");
+    server.ServeFolder("/files/", folder.Path());
+    loopback_http::Response stall;
+    stall.stallBeforeHeaderMs = 20000;
+    server.Route("/stall", stall);
+    std::string text;
+    ASSERT_TRUE(HttpGetString(server.Base() + "files/file.bin", text, 500));
+    // The same thread asks again: the connection of the file answer is reused.
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    EXPECT_FALSE(HttpRequest(server.Base() + "stall", [](const char*, size_t) { return true; }, 500, error, status,
+                             bytes));
+    EXPECT_EQ(error, 28u);
+    EXPECT_EQ(status, 0u);
 }
 
 }  // namespace
