@@ -38,4 +38,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks);
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
 void WireUiSounds(ExitState::Hooks& exitHooks);
 
+// The web client's and the updater's log lines into the trace log (Launcher.cpp); before the
+// administrator copy's run and the first-start installer.
+void WireUpdaterLogs();
+
 }  // namespace startup
