@@ -173,3 +173,28 @@ std::string FillPlaceholders(std::string_view text, std::initializer_list<std::s
     }
     return out;
 }
+
+std::optional<std::string> FillIntegers(std::string_view text, std::initializer_list<long long> values) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    auto next = values.begin();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && std::string_view("-+ #0123456789lh").find(text[j]) != std::string_view::npos) ++j;
+        if (j >= text.size() || std::string_view("diu").find(text[j]) == std::string_view::npos) return std::nullopt;
+        if (next == values.end()) return std::nullopt;
+        out += std::to_string(*next++);
+        i = j;
+    }
+    if (next != values.end()) return std::nullopt;
+    return out;
+}

@@ -435,9 +435,10 @@ void VRKSocket::LoginScreen() {
         std::snprintf(name, sizeof name, "back-startup-%d", UserSettings::Instance().GetStartupBackgroundId());
         std::unique_ptr<CV2Sprite> startup = LoadSpriteIfPresent(name);
         LauncherContext context;
-        context.readMouse = ReadPlatformMouse;
         context.background = startup.get();
         context.playClick = playClick;
+        context.drawLegalLine = hooks_.drawLegalLine;
+        context.drawCursor = hooks_.drawCursor;
 
         LoginScreenEnvironment env;
         env.clock = hooks_.clock;
