@@ -116,6 +116,9 @@ struct Ui {
     CV2Sprite* buttonHoverSprite = nullptr;
     Fonts fonts;
     std::vector<TextItem> texts;
+    // How often the back buffer was locked and its device context taken (benchmarks).
+    uint64_t backBufferLocks = 0;
+    mutable uint64_t dcTakes = 0;
 
     // Rectangles go straight into the back buffer; the alpha is clamped to 0..255.
     void DrawRect(int x, int y, int w, int h, uint32_t colour, int alpha);

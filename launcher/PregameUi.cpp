@@ -55,6 +55,7 @@ void Ui::DrawRect(int x, int y, int w, int h, uint32_t c, int alpha) {
     if (!back) return;
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
+    ++backBufferLocks;
     if (back->Lock(nullptr, &desc, DDLOCK_WAIT) != DD_OK) return;
     if (!desc.lpSurface) {
         back->Unlock(nullptr);
@@ -120,6 +121,7 @@ int Ui::TextWidth(const TextFont* font, const std::string& text) const {
     IDirectXDraw* display = GetDirectXDraw();
     qyx::platform::HDC dc = nullptr;
     if (display && display->GetBackBuffer()) display->GetBackBufferDC(&dc);
+    if (dc) ++dcTakes;
     if (!dc) return static_cast<int>(std::min<size_t>(text.size(), 1u << 24)) * 7;
     const int width = font->GetTextWidth(dc, text);
     display->ReleaseBackBufferDC(dc);
@@ -225,6 +227,7 @@ void Ui::FlushText() {
     qyx::platform::HDC dc = nullptr;
     if (display && display->GetBackBuffer()) display->GetBackBufferDC(&dc);
     if (!dc) return;  // the next frame empties the queue
+    ++dcTakes;
     for (const TextItem& item : texts)
         if (item.font) item.font->DrawColorText(dc, item.x, item.y, item.colour, 0, item.text, 0);
     texts.clear();
