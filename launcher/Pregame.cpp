@@ -234,10 +234,10 @@ bool BackArrow(Screen& s) {
 // account and a server are given, the back arrow or Escape returns to the menu.
 void DrawLoginPage(Screen& s) {
     Ui& ui = s.ui;
-    const int pw = 440, ph = 250;
+    const int pw = 520, ph = 250;
     const int px = (s.width - pw) / 2, py = ((s.height - ph) / 5) * 2;
     ui.FillPanel(px, py, pw, ph);
-    const int lx = px + 30, fx = px + 160, fw = pw - 190;
+    const int lx = px + 30, fx = px + 220, fw = pw - 250;
     ui.DrawText(lx, py + 30, Text(1402), colour::kSpriteLabel, ui.fonts.label);
     ui.EditField(1, fx, py + 26, fw, s.accountText, false, kMaxAccountLength);
     ui.DrawText(lx, py + 64, Text(49), colour::kSpriteLabel, ui.fonts.label);
