@@ -37,6 +37,8 @@
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "input/HotKeyList.h"
+#include "launcher/FirstStart.h"
+#include "launcher/Updater.h"
 #include "platform/CrashReport.h"
 #include "platform/PathResolve.h"
 #include "platform/Platform.h"
@@ -50,8 +52,6 @@ namespace startup {
 
 namespace {
 constexpr const char* kPrivateFont = "Fonts/qyxbrackwellV2.ttf";
-constexpr const char* kGameDataProbe = "Game Files/v2data00.dda";
-constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 constexpr const char* kWindowTitle = "Morvane";
 constexpr const char* kWindowTitleSuffix = " - 64bits";
 #ifndef MORVANE_COMMIT
@@ -293,10 +293,6 @@ void LeaveAfterDisplayLoss() {
     ::_exit(ExitState::Instance().GetExitCode());
 }
 
-bool IsGameDataMissing() {
-    return qyx::platform::ResolvePathIgnoringCase(UserSettings::Instance().GetInstallFilePath(kGameDataProbe)).empty();
-}
-
 void ApplyLauncherHandoff(std::string& commandLine, int argc, char** argv) {
     HandoffResult result = ParseLauncherHandoff(commandLine);
     WipeString(commandLine);
@@ -333,13 +329,14 @@ int RunMorvane(int argc, char** argv) {
     Trace("%s", buildLine.c_str());
     Trace("module: %s", ExecutablePath().c_str());
 
-    // 2. The elevated update copy is not part of this program: installs update without it.
-    if (commandLine.find(kApplyPatchSwitch) != std::string::npos) {
-        const int code = 2;
-        Trace("administrator update is not available in this build");
-        Trace("administrator update finished, exit code %d", code);
+    // 2. The administrator copy of an update: one update run of the named server folder, and
+    // the process ends with its code.
+    if (std::string serverFolder; FindApplyPatchSwitch(commandLine.c_str(), serverFolder)) {
         WipeString(commandLine);
         WipeArguments(argc, argv);
+        WireUpdaterLogs();
+        const int code = RunAdminCopy(serverFolder);
+        Trace("administrator update finished, exit code %d", code);
         return code;
     }
 
@@ -352,9 +349,14 @@ int RunMorvane(int argc, char** argv) {
     g_windowThread = std::this_thread::get_id();
     InstanceLocks::Instance().Open(settings.GetUserFolder());
 
-    // 4. First start: the installer belongs to the launcher, which is not part of this build.
-    if (commandLine.find_first_not_of(" \t") == std::string::npos && IsGameDataMissing())
-        Trace("game data missing (%s); no first-start installer in this build, going on", kGameDataProbe);
+    // 4. First start: without arguments and without game data, the installer fetches the data.
+    if (commandLine.find_first_not_of(" \t\r\n") == std::string::npos && IsGameDataMissing()) {
+        WireUpdaterLogs();
+        if (!RunFirstStartInstaller()) {
+            Trace("first start: the program ends");
+            return 0;
+        }
+    }
 
     // 5. The window.
     // SDL windows take physical pixels unless they ask for high density, which is what a

@@ -10,6 +10,7 @@
 #include "core/WindowEvents.h"
 #include "display/IDirectXDraw.h"
 #include "input/Mouse.h"
+#include "launcher/WebClient.h"
 #include "platform/Input.h"
 #include "platform/TraceLog.h"
 
@@ -18,9 +19,6 @@ namespace pregame {
 namespace {
 
 std::atomic<bool> g_active{false};
-
-std::mutex g_updateMutex;
-UpdateHooks g_update;
 
 constexpr const char* kDefaultServer = "127.0.0.1:11677";
 
@@ -57,25 +55,26 @@ void ScreenSize(int& w, int& h) {
 
 // ---- the updater's operations ----
 
-void SetUpdateHooks(UpdateHooks hooks) {
-    std::lock_guard<std::mutex> lock(g_updateMutex);
-    g_update = std::move(hooks);
+UpdateHooks ProcessUpdateHooks() {
+    UpdateHooks h;
+    h.status = [] { return GetUpdateStatus(); };
+    h.patcherConfigured = [] { return IsPatcherConfigured(); };
+    h.busy = [] { return IsUpdateBusy(); };
+    h.startCheck = [](const std::string& folder) { StartUpdateCheck(folder); };
+    h.startAdminCopy = [] { StartAdminCopy(); };
+    h.restartProgram = [] { return RestartProgram(); };
+    return h;
 }
 
-UpdateHooks GetUpdateHooks() {
-    std::lock_guard<std::mutex> lock(g_updateMutex);
-    return g_update;
+bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status) {
+    const bool running = hooks.busy ? hooks.busy()
+                                    : status.state == kUpdateChecking || status.state == kUpdateApplying ||
+                                          status.state == kUpdateAdminRunning;
+    return running || status.state == kUpdateNeedsAdmin || status.state == kUpdateRestartNeeded;
 }
 
-UpdateView ReadUpdateView(const UpdateHooks& hooks) { return hooks.status ? hooks.status() : UpdateView{}; }
-
-bool IsUpdateBusy(const UpdateHooks& hooks, const UpdateView& view) {
-    if (hooks.busy) return hooks.busy();
-    return view.state == 3 || view.state == 4 || view.state == 6;
-}
-
-void TraceWebLine(const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); }
-void TraceUpdateLine(const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); }
+void TraceWebLine(const char* line) { qyx::platform::TraceLog("%s", line ? line : ""); }
+void TraceUpdateLine(const char* line) { qyx::platform::TraceLog("%s", line ? line : ""); }
 
 // ---- the screen ----
 
@@ -125,7 +124,8 @@ std::unique_ptr<Screen> CreateScreen(HostContext& host) {
     s.loop.flip = [] { FlipBackBuffer(); };
     s.loop.sleep = [](uint32_t ms) { SystemClock().SleepMs(ms); };
     s.loop.nowMs = [] { return SystemClock().NowMs64(); };
-    s.update = GetUpdateHooks();
+    s.update = ProcessUpdateHooks();
+    s.startSiteFetch = [] { return StartSiteFetch(); };
     return screen;
 }
 
@@ -163,9 +163,9 @@ void RunFrame(Screen& s) {
 int RunLoop(Screen& s, bool loginMode) {
     s.page = loginMode ? 1 : 0;
     if (loginMode) OpenLoginPage(s);
-    const UpdateView view = ReadUpdateView(s.update);
+    const UpdateStatus status = s.update.status ? s.update.status() : UpdateStatus{};
     if (s.update.patcherConfigured && s.update.patcherConfigured() && UserSettings::Instance().GetCheckUpdates() &&
-        view.state == 0 && s.update.startCheck) {
+        status.state == kUpdateIdle && s.update.startCheck) {
         UserSettings& settings = UserSettings::Instance();
         s.update.startCheck(settings.GetServerFolder(settings.GetAccountServerName()));
     }
@@ -187,8 +187,8 @@ int RunLoop(Screen& s, bool loginMode) {
 int Run(HostContext& host, int mode) {
     const bool loginMode = mode == kModeLogin;
     qyx::platform::TraceLog("built-in launcher: start (%s)", loginMode ? "login" : "menu");
-    const UpdateHooks hooks = GetUpdateHooks();
-    if (hooks.installLogSinks) hooks.installLogSinks(TraceWebLine, TraceUpdateLine);
+    SetWebLogSink(TraceWebLine);
+    SetUpdateLogSink(TraceUpdateLine);
     g_active = true;
     std::unique_ptr<Screen> screen = CreateScreen(host);
     // Keys typed before the launcher showed are not typed into it.
@@ -206,6 +206,8 @@ bool IsActive() { return g_active.load(); }
 void OpenLoginPage(Screen& s) {
     s.page = 1;
     s.ui.focus = s.accountText.empty() ? 1 : 2;
+    // One fetch per screen; reopening the page keeps its data.
+    if (!s.web && s.startSiteFetch) s.web = s.startSiteFetch();
 }
 
 bool BackArrow(Screen& s) {

@@ -19,6 +19,8 @@
 #include "display/WordWrap.h"
 #include "game/LoginScreen.h"      // LauncherContext
 #include "launcher/SavedAccounts.h"
+#include "launcher/SiteFetch.h"
+#include "launcher/Updater.h"
 #include "sprites/CV2Sprite.h"
 
 class TextFont;
@@ -144,31 +146,19 @@ struct Ui {
 
 // ---- the update the status line reports ----
 
-// What the status line reads of the updater.
-struct UpdateView {
-    int state = 1;  // 0 idle, 1 no patch key, 3 checking, 4 updating, 5 needs administrator,
-                    // 6 administrator copy, 7 up to date, 8 restart needed, 9 failed
-    std::string message;
-    std::string folder;
-    int currentFile = 0, fileCount = 0;
-    uint64_t bytesDone = 0, bytesTotal = 0;
-};
-// The updater's operations the launcher uses; the program fills them at start-up. Empty members
-// mean no updater: state 1, nothing configured, nothing started.
+// The updater's operations the launcher uses (launcher/Updater.h unless a test replaces them).
 struct UpdateHooks {
-    std::function<UpdateView()> status;
+    std::function<UpdateStatus()> status;
     std::function<bool()> patcherConfigured;
-    std::function<bool()> busy;  // default: states 3, 4 and 6
+    std::function<bool()> busy;
     std::function<void(const std::string& folder)> startCheck;
     std::function<void()> startAdminCopy;
     std::function<bool()> restartProgram;  // true when the new process started
-    // Points the web client's and the updater's log lines at the launcher's sinks.
-    std::function<void(void (*web)(const std::string&), void (*update)(const std::string&))> installLogSinks;
 };
-void SetUpdateHooks(UpdateHooks hooks);
-UpdateHooks GetUpdateHooks();
-UpdateView ReadUpdateView(const UpdateHooks& hooks);
-bool IsUpdateBusy(const UpdateHooks& hooks, const UpdateView& view);
+UpdateHooks ProcessUpdateHooks();
+// Busy for the main page: a run in progress (checking, applying, administrator copy), waiting for
+// administrator permission, or about to restart.
+bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status);
 
 // ---- the options record ----
 
@@ -238,6 +228,8 @@ struct Screen {
     std::string serverText;  // the login form's "host:port"
     bool remember = true;
     std::string statusMessage;
+    std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
+    std::function<std::shared_ptr<WebState>()> startSiteFetch;
     bool restartRequested = false;
     Options options = DefaultOptions();
     int resolutionScroll = 2;
@@ -270,7 +262,8 @@ void OpenTextPage(Screen& screen, int page);
 void DrawTextPage(Screen& screen);
 void AddParagraph(WordWrap& wrap, const std::string& text);
 
-void TraceWebLine(const std::string& line);
-void TraceUpdateLine(const std::string& line);
+// The log sinks the launcher points the web client and the updater at: the trace log.
+void TraceWebLine(const char* line);
+void TraceUpdateLine(const char* line);
 
 }  // namespace pregame

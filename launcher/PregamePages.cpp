@@ -21,8 +21,8 @@ void DrawMainPage(Screen& s) {
     const int py = ((s.height - 205) / 5) * 2;
     ui.FillPanel(px, py, bw + 80, 205);
 
-    const UpdateView view = ReadUpdateView(s.update);
-    const bool busy = IsUpdateBusy(s.update, view) || view.state == 5 || view.state == 8;
+    const UpdateStatus status = s.update.status ? s.update.status() : UpdateStatus{kUpdateNotConfigured};
+    const bool busy = UpdateBlocksPlay(s.update, status);
     static constexpr int kEntries[5] = {2, 8, 3, 5, 6};
     for (int i = 0; i < 5; ++i) {
         const int id = kEntries[i];
@@ -124,7 +124,7 @@ std::string ColourText(uint32_t c) {
 
 void DrawUpdateStatus(Screen& s) {
     Ui& ui = s.ui;
-    const UpdateView v = ReadUpdateView(s.update);
+    const UpdateStatus v = s.update.status ? s.update.status() : UpdateStatus{kUpdateNotConfigured};
     const int W = s.width, H = s.height;
     const int y0 = H - 48;
     uint32_t textColour = 0x7A98A8;
@@ -135,8 +135,11 @@ void DrawUpdateStatus(Screen& s) {
             break;
         case 3: text = Text(1457); break;
         case 4: {
-            const uint64_t percent = v.bytesTotal == 0 ? 0 : v.bytesDone * 100 / v.bytesTotal;
-            text = UpdatingFilesText(v.currentFile, v.fileCount, static_cast<long long>(percent));
+            // In unsigned 64-bit arithmetic as the counters are kept; negative counters read as 0.
+            const uint64_t done = v.bytesDone > 0 ? uint64_t(v.bytesDone) : 0;
+            const uint64_t total = v.bytesTotal > 0 ? uint64_t(v.bytesTotal) : 0;
+            const uint64_t percent = total == 0 ? 0 : done * 100 / total;
+            text = UpdatingFilesText(v.fileIndex, v.fileCount, static_cast<long long>(percent));
             textColour = 0x7AC2E2;
             break;
         }
@@ -166,7 +169,7 @@ void DrawUpdateStatus(Screen& s) {
         ui.DrawRect(bx, by, bw, 12, colour::kPanel, 220);
         ui.DrawFrame(bx - 1, by - 1, bw + 2, 14, colour::kPanelOuter, 1);
         if (v.state == 4 && v.bytesTotal > 0) {
-            const double share = static_cast<double>(v.bytesDone) / static_cast<double>(v.bytesTotal);
+            const double share = std::max(0.0, static_cast<double>(v.bytesDone) / static_cast<double>(v.bytesTotal));
             const int fill = static_cast<int>(std::min(static_cast<double>(bw - 2), (bw - 2) * share));
             ui.DrawRect(bx + 1, by + 1, fill, 10, 0x7AC2E2, 255);
         } else {

@@ -31,4 +31,8 @@ void WireGameThread();
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
 
+// The web client's and the updater's log lines into the trace log (Launcher.cpp); before the
+// administrator copy's run and the first-start installer.
+void WireUpdaterLogs();
+
 }  // namespace startup

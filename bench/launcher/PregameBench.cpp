@@ -54,9 +54,9 @@ void BM_MainPageFrame1920x1080(benchmark::State& state) {
     screen->loop = {};
     screen->update = {};
     screen->update.status = [] {
-        pregame::UpdateView v;
+        UpdateStatus v;
         v.state = 4;
-        v.currentFile = 3;
+        v.fileIndex = 3;
         v.fileCount = 10;
         v.bytesDone = 256;
         v.bytesTotal = 1024;

@@ -19,7 +19,7 @@
 namespace {
 
 using pregame::Screen;
-using pregame::UpdateView;
+
 
 struct Input {
     int x = 0, y = 0;
@@ -66,6 +66,10 @@ protected:
         screen->loop.nowMs = [] { return uint64_t{0}; };
         screen->update = {};
         screen->update.status = [this] { return view; };
+        screen->startSiteFetch = [this] {
+            ++siteFetches;
+            return std::make_shared<pregame::WebState>();
+        };
     }
     void TearDown() override {
         pregame::DestroyScreen(screen);
@@ -106,7 +110,8 @@ protected:
     std::vector<std::string> events;
     std::deque<Input> inputs;
     int quitAfter = 1000;
-    UpdateView view;
+    int siteFetches = 0;
+    UpdateStatus view;
     uint8_t savedLanguage = 0;
     std::string savedAccount, savedIp;
 };
@@ -174,7 +179,7 @@ TEST_F(PregameScreenTest, TheMainPageActsOnClicksEnterMnemonicsAndEscapeByUpdate
     for (const Case& c : cases) {
         screen->page = 0;
         screen->result = 0;
-        view = UpdateView{};
+        view = UpdateStatus{};
         view.state = c.state;
         Begin(c.in);
         pregame::DrawMainPage(*screen);
@@ -197,6 +202,17 @@ TEST_F(PregameScreenTest, TwoKeysTypedInOneFrameArriveAFrameApart) {
     EXPECT_EQ(screen->accountText, "ab");
     Frame();
     EXPECT_EQ(screen->accountText, "ab");
+}
+
+TEST_F(PregameScreenTest, TheSiteIsAskedOnlyOnceTheLoginPageOpensAndOncePerScreen) {
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(siteFetches, 0) << "the main menu asks nothing";
+    pregame::OpenLoginPage(*screen);
+    Frame({0, 0, 0, pregame::kKeyEscape});
+    EXPECT_EQ(screen->page, 0);
+    pregame::OpenLoginPage(*screen);
+    EXPECT_EQ(siteFetches, 1) << "a reopened page keeps its data";
+    ASSERT_TRUE(screen->web);
 }
 
 TEST_F(PregameScreenTest, TheLoginFormMovesBetweenItsFieldsAndConnectsOnlyWhenComplete) {
@@ -308,7 +324,7 @@ TEST_F(PregameScreenTest, TheStatusLineShowsEachStateInItsColour) {
         {9, "no space", "Update failed: no space", 0x6478F0},
     };
     for (const Case& c : cases) {
-        view = UpdateView{};
+        view = UpdateStatus{};
         view.state = c.state;
         view.message = c.message;
         Begin();
@@ -332,7 +348,7 @@ TEST_F(PregameScreenTest, TheStatusLineShowsEachStateInItsColour) {
 
 TEST_F(PregameScreenTest, TheUpdatingLineFillsItsBarByTheBytesDone) {
     view.state = 4;
-    view.currentFile = 3;
+    view.fileIndex = 3;
     view.fileCount = 10;
     view.bytesDone = 256;
     view.bytesTotal = 1024;
@@ -379,7 +395,7 @@ TEST_F(PregameScreenTest, TheStatusButtonStartsTheRightOperation) {
         {5, "", "Update now", "admin"},
     };
     for (const Case& c : cases) {
-        view = UpdateView{};
+        view = UpdateStatus{};
         view.state = c.state;
         view.message = c.message;
         view.folder = "from-status";
