@@ -14,6 +14,7 @@
 #include "display/IDirectXDraw.h"
 #include "input/Mouse.h"
 #include "launcher/Pregame.h"
+#include "tests/launcher/PregameTestSupport.h"
 #include "tests/launcher/PatchTestSupport.h"
 
 namespace {
@@ -89,14 +90,7 @@ protected:
     void Begin(Input in = {}) {
         screen->ui.BeginFrame(in.x, in.y, in.primary == kButtonClicked || in.primary == kButtonDoubleClick, in.key, 0);
     }
-    uint16_t Pixel(int x, int y) {
-        DDSURFACEDESC2 d{};
-        DDrawSurface* s = display.LockBackBuffer(nullptr, &d, DDLOCK_WAIT);
-        if (!s) return 0xDEAD;
-        const uint16_t v = static_cast<uint16_t*>(d.lpSurface)[y * (d.lPitch / 2) + x];
-        s->Unlock(nullptr);
-        return v;
-    }
+    uint16_t Pixel(int x, int y) { return pregame_test::BackBufferPixel(display, x, y); }
     const pregame::TextItem* FindText(const std::string& text) {
         for (const auto& t : screen->ui.texts)
             if (t.text == text) return &t;

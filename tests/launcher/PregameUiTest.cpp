@@ -7,6 +7,7 @@
 
 #include "display/IDirectXDraw.h"
 #include "launcher/Pregame.h"
+#include "tests/launcher/PregameTestSupport.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ protected:
             for (DWORD x = 0; x < d.dwWidth; ++x) static_cast<uint16_t*>(d.lpSurface)[y * (d.lPitch / 2) + x] = value;
         s->Unlock(nullptr);
     }
-    uint16_t Pixel(int x, int y) {
-        DDSURFACEDESC2 d{};
-        DDrawSurface* s = display.LockBackBuffer(nullptr, &d, DDLOCK_WAIT);
-        if (!s) return 0xDEAD;
-        const uint16_t v = static_cast<uint16_t*>(d.lpSurface)[y * (d.lPitch / 2) + x];
-        s->Unlock(nullptr);
-        return v;
-    }
+    uint16_t Pixel(int x, int y) { return pregame_test::BackBufferPixel(display, x, y); }
     // The pixels that are not `background`.
     int Changed(uint16_t background) {
         int n = 0;
