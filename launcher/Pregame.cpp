@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "core/Clock.h"
+#include "core/Global.h"
 #include "core/Locks.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
@@ -42,7 +43,11 @@ void PollProcessMouse(int32_t& x, int32_t& y, int32_t& primary) {
     primary = report.states[Mouse::kLeft];
 }
 
+// The game view's size (whole cells of the client area), else the back buffer's.
 void ScreenSize(int& w, int& h) {
+    w = Global::GetInstance().GetViewWidth();
+    h = Global::GetInstance().GetViewHeight();
+    if (w > 0 && h > 0) return;
     w = 800;
     h = 600;
     if (IDirectXDraw* display = GetDirectXDraw(); display && display->GetBackBuffer()) {
@@ -152,7 +157,12 @@ void RunFrame(Screen& s) {
         case 1: DrawLoginPage(s); break;
         case 4:
         case 5: DrawTextPage(s); break;
-        default: break;  // the options and rules pages come with their own work
+        case 2:
+        case 3:
+            // The options and rules pages are not here yet: their back arrow leads home.
+            if (BackArrow(s)) s.page = 0;
+            break;
+        default: break;
     }
     DrawUpdateStatus(s);
     s.ui.FlushText();
@@ -195,7 +205,7 @@ int Run(HostContext& host, int mode) {
     FrontEndKey::Instance().Clear();
     const int result = RunLoop(*screen, loginMode);
     qyx::platform::TraceLog("built-in launcher: %s, server '%s', host %s", result == 0 ? "connect" : "quit",
-                            UserSettings::Instance().GetServerName().c_str(),
+                            g_LoginServerName.c_str(),
                             UserSettings::Instance().GetAccountIp().c_str());
     DestroyScreen(screen);
     return result;
@@ -283,6 +293,7 @@ void DrawLoginPage(Screen& s) {
     settings.SetAccountLast(s.accountText);
     settings.SetAccountIp(s.serverText);
     if (settings.GetServerName().empty()) settings.SetServerName(s.serverText);
+    g_LoginServerName = settings.GetServerName();
     if (s.remember) {
         s.savedAccounts[s.accountText] = s.passwordText;
         SaveAccounts(s.accountsPath, s.savedAccounts);

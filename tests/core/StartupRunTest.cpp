@@ -109,13 +109,15 @@ TEST_F(StartupRunTest, AMalformedHandoffRunsTheBuiltInLauncherWithoutEchoingIt) 
     EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
 }
 
-TEST_F(StartupRunTest, TheAdministratorUpdateIsRefused) {
+TEST_F(StartupRunTest, TheAdministratorSwitchTakesOnlyABareFolderName) {
+    // A folder with a path separator is no server folder: the switch is not taken and the
+    // program starts as with any other refused hand-off.
     const int status = Run({"--qyx-apply-patch", "\"Server Files/main\""});
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string trace = Trace();
-    EXPECT_NE(trace.find("] administrator update finished, exit code 2\n"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("crash handler installed"), std::string::npos);
+    EXPECT_EQ(trace.find("administrator update finished"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("] launcher hand-off refused ("), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Global.h"
 #include "core/LauncherHandoff.h"
 #include "core/LocalizedTextTable.h"
 #include "core/UserSettings.h"
@@ -43,6 +44,9 @@ protected:
         u.SetAccountLast("");
         screen = pregame::CreateScreen(host);
         screen->accountsPath = folder / "accounts.bin";
+        // The geometry below is worked out for a whole 800 x 600 screen.
+        screen->width = 800;
+        screen->height = 600;
         screen->loop.quitting = [this] {
             events.push_back("quit?");
             return quitAfter-- <= 0;
@@ -252,9 +256,14 @@ TEST_F(PregameScreenTest, TheScreenStartsFromTheLastAccountOrTheFirstSavedOne) {
         const char* account;
         const char* password;
     };
+    Global& global = Global::GetInstance();
+    const int clientW = global.GetClientWidth(), clientH = global.GetClientHeight();
+    global.SetViewSize(1024, 768);
     for (const Case& c : {Case{"", "alice", "a-pw"}, Case{"bob", "bob", "b-pw"}, Case{"zed", "zed", ""}}) {
         UserSettings::Instance().SetAccountLast(c.last);
         std::unique_ptr<Screen> s = pregame::CreateScreen(host);
+        EXPECT_EQ(s->width, 1024) << "the game view's size";
+        EXPECT_EQ(s->height, 768);
         EXPECT_EQ(s->accountText, c.account) << c.last;
         EXPECT_EQ(s->passwordText, c.password) << c.last;
         EXPECT_EQ(s->page, 0);
@@ -262,6 +271,7 @@ TEST_F(PregameScreenTest, TheScreenStartsFromTheLastAccountOrTheFirstSavedOne) {
         pregame::DestroyScreen(s);
     }
     std::remove(path.c_str());
+    global.SetViewSize(clientW, clientH);
 }
 
 TEST_F(PregameScreenTest, KeyNameAndColourText) {
@@ -467,6 +477,15 @@ TEST_F(PregameScreenTest, TextPagesRollUpwardAndReturnToTheMenu) {
     Frame({20, 20, kButtonClicked, 0});
     EXPECT_EQ(screen->page, 4) << "a click outside the panel stays";
     EXPECT_EQ(screen->textPageScroll, 1020) << "a reopened page starts from the bottom";
+}
+
+TEST_F(PregameScreenTest, TheOptionsEntryLeadsToAPageWithAWayBack) {
+    view.state = 7;
+    Frame({kEntryX, EntryY(1), kButtonClicked, 0});
+    EXPECT_EQ(screen->page, 2);
+    Frame({0, 0, 0, pregame::kKeyEscape});
+    EXPECT_EQ(screen->page, 0);
+    EXPECT_EQ(screen->result, 0) << "Escape there goes home, it does not quit";
 }
 
 TEST_F(PregameScreenTest, PagesBeyondFiveDrawOnlyTheStatusLine) {
