@@ -25,6 +25,46 @@ void GlobalInitOnce() {
 
 using Clock = std::chrono::steady_clock;
 
+// One libcurl handle per thread, reset before each request: its cache keeps the connection (and
+// the TLS session) to the server for the next request of the same thread, so that a run of many
+// small downloads does not open a connection per file.
+struct ThreadHandle {
+    CURL* curl = nullptr;
+    bool inUse = false;
+    ~ThreadHandle() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+class HandleLease {
+public:
+    HandleLease() {
+        thread_local ThreadHandle handle;
+        if (!handle.inUse) {
+            if (handle.curl) curl_easy_reset(handle.curl);
+            else handle.curl = curl_easy_init();
+            if (handle.curl) {
+                handle.inUse = true;
+                shared_ = &handle;
+                curl_ = handle.curl;
+            }
+        } else {
+            curl_ = curl_easy_init();  // a request made from inside another one's sink
+        }
+    }
+    ~HandleLease() {
+        if (shared_) shared_->inUse = false;
+        else if (curl_) curl_easy_cleanup(curl_);
+    }
+    HandleLease(const HandleLease&) = delete;
+    HandleLease& operator=(const HandleLease&) = delete;
+    CURL* Get() const { return curl_; }
+
+private:
+    ThreadHandle* shared_ = nullptr;
+    CURL* curl_ = nullptr;
+};
+
 // One request's running state, shared with libcurl's callbacks.
 struct Transfer {
     CURL* curl = nullptr;
@@ -145,12 +185,12 @@ std::string UrlForLog(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
-std::string EscapeUrlBytes(const std::string& url) {
+std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte)) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(url.size());
-    for (unsigned char c : url) {
-        if (c > 0x20 && c < 0x7F) {
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (keep(c)) {
             out.push_back(static_cast<char>(c));
         } else {
             out.push_back('%');
@@ -159,6 +199,10 @@ std::string EscapeUrlBytes(const std::string& url) {
         }
     }
     return out;
+}
+
+std::string EscapeUrlBytes(const std::string& url) {
+    return PercentEncodeBytes(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
 }
 
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
@@ -173,7 +217,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
         error = refused;
         return false;
     }
-    CURL* curl = curl_easy_init();
+    HandleLease lease;
+    CURL* curl = lease.Get();
     if (!curl) {
         error = CURLE_FAILED_INIT;
         return false;
@@ -185,7 +230,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     transfer.stallLimit = std::chrono::milliseconds(timeout);
 
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http" : "https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -208,7 +253,6 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     CURLcode result = curl_easy_perform(curl);
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
-    curl_easy_cleanup(curl);
 
     if (transfer.stalled) result = CURLE_OPERATION_TIMEDOUT;
     status = static_cast<uint32_t>(code);

@@ -44,6 +44,8 @@ void WebLog(const std::string& text);
 
 // The address as written to the log: everything before the first '?' or '#'.
 std::string UrlForLog(const std::string& url);
+// `text` with every byte that `keep` refuses written as '%' and two upper-case hex digits.
+std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte));
 // The address with every byte above 0x7F (and every control byte or space) percent-encoded.
 std::string EscapeUrlBytes(const std::string& url);
 // True when `host` (as in an address, IPv6 in brackets or not) names this machine's loopback.

@@ -13,6 +13,7 @@
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchList.h"
 #include "launcher/Updater.h"
+#include "launcher/WebClient.h"
 #include "tools/loopbackhttp/LoopbackHttpServer.h"
 #include "tools/patchpublish/Publisher.h"
 
@@ -112,5 +113,32 @@ void BM_UpdateOverLoopback(benchmark::State& state) {
     state.counters["longest_status_lock_us"] = static_cast<double>(longestHoldNs) / 1000.0;
 }
 BENCHMARK(BM_UpdateOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// The web client alone: small files one after the other from the same thread.
+void BM_SmallDownloadsOverLoopback(benchmark::State& state) {
+    const std::string folder = MakeTempFolder("updatebench-small");
+    WriteFile(folder + "/small.bin", Data(2048, 3));
+    loopback_http::Server server;
+    if (!server.Start()) {
+        state.SkipWithError("no loopback socket");
+        return;
+    }
+    server.ServeFolder("/files/", folder);
+    const std::string url = server.Base() + "files/small.bin";
+    size_t total = 0;
+    for (auto _ : state) {
+        const bool ok = HttpGet(url, [&](const char*, size_t n) { total += n; return true; }, 5000);
+        if (!ok) state.SkipWithError("download failed");
+    }
+    server.Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    state.SetBytesProcessed(static_cast<int64_t>(total));
+}
+BENCHMARK(BM_SmallDownloadsOverLoopback)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,6 +126,8 @@ void Server::AcceptLoop() {
             ::close(fd);
             return;
         }
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         openSockets_.push_back(fd);
         ++activeConnections_;
         std::thread(&Server::Serve, this, fd).detach();
@@ -132,14 +135,34 @@ void Server::AcceptLoop() {
 }
 
 void Server::Serve(int fd) {
-    std::string request;
+    std::string pending;
     char buffer[4096];
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < kMaxRequestBytes) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        request.append(buffer, static_cast<size_t>(n));
+    // One request after the other on the connection, until the client closes it.
+    for (bool open = true; open && !stopping_;) {
+        size_t headerEnd;
+        while ((headerEnd = pending.find("\r\n\r\n")) == std::string::npos && pending.size() < kMaxRequestBytes) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            pending.append(buffer, static_cast<size_t>(n));
+        }
+        if (headerEnd == std::string::npos) break;
+        const std::string request = pending.substr(0, headerEnd + 4);
+        pending.erase(0, headerEnd + 4);
+        open = Answer(fd, request);
     }
+    ::shutdown(fd, SHUT_WR);
+    // Let the client read to the end before the socket goes.
+    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    openSockets_.erase(std::remove(openSockets_.begin(), openSockets_.end(), fd), openSockets_.end());
+    ::close(fd);
+    --activeConnections_;
+    wake_.notify_all();
+}
+
+bool Server::Answer(int fd, const std::string& request) {
     const std::string target = TargetOf(request);
     Response response;
     std::string file;
@@ -172,6 +195,8 @@ void Server::Serve(int fd) {
         response.status = 404;
         response.body = "not found";
     }
+    // Canned answers close the connection; files keep it for the next request.
+    const bool keepOpen = !file.empty();
 
     bool ok = response.stallBeforeHeaderMs == 0 || Sleep(response.stallBeforeHeaderMs);
     int fileFd = -1;
@@ -184,8 +209,9 @@ void Server::Serve(int fd) {
     }
     if (ok) {
         char header[512];
-        int n = std::snprintf(header, sizeof header, "HTTP/1.1 %d %s\r\nContent-Length: %llu\r\nConnection: close\r\n",
-                              response.status, Reason(response.status), static_cast<unsigned long long>(length));
+        int n = std::snprintf(header, sizeof header, "HTTP/1.1 %d %s\r\nContent-Length: %llu\r\nConnection: %s\r\n",
+                              response.status, Reason(response.status), static_cast<unsigned long long>(length),
+                              keepOpen ? "keep-alive" : "close");
         std::string head(header, static_cast<size_t>(n));
         if (!response.location.empty()) head += "Location: " + response.location + "\r\n";
         head += "\r\n";
@@ -194,9 +220,12 @@ void Server::Serve(int fd) {
     if (ok && response.stallAfterHeaderMs > 0) ok = Sleep(response.stallAfterHeaderMs);
     if (ok && fileFd >= 0) {
         std::vector<char> piece(kFilePiece);
-        for (;;) {
+        uint64_t sent = 0;
+        while (ok && sent < length) {
             const ssize_t n = ::read(fileFd, piece.data(), piece.size());
-            if (n <= 0 || !SendAll(fd, piece.data(), static_cast<size_t>(n))) break;
+            if (n <= 0) ok = false;
+            else ok = SendAll(fd, piece.data(), static_cast<size_t>(n));
+            if (n > 0) sent += static_cast<uint64_t>(n);
         }
     } else if (ok) {
         const size_t pieces = static_cast<size_t>(std::max(1, response.pieces));
@@ -207,15 +236,7 @@ void Server::Serve(int fd) {
         }
     }
     if (fileFd >= 0) ::close(fileFd);
-    ::shutdown(fd, SHUT_WR);
-    // Let the client read to the end before the socket goes.
-    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    openSockets_.erase(std::remove(openSockets_.begin(), openSockets_.end(), fd), openSockets_.end());
-    ::close(fd);
-    --activeConnections_;
-    wake_.notify_all();
+    return ok && keepOpen;
 }
 
 }  // namespace loopback_http

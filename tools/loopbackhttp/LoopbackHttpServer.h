@@ -1,7 +1,7 @@
 // A small HTTP/1.1 server for tests: listens on 127.0.0.1 only (a free port), answers GET
 // requests from a table of canned responses and from folders on disk, and can stall before or
-// after the response header. One detached thread per connection; every connection is closed after its
-// response. Stop() (or the destructor) ends every thread.
+// after the response header. One detached thread per connection; file answers keep the connection
+// open for further requests, canned answers close it. Stop() (or the destructor) ends every thread.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -50,6 +50,8 @@ public:
 private:
     void AcceptLoop();
     void Serve(int fd);
+    // Sends the response to one request; true when the connection stays open for another.
+    bool Answer(int fd, const std::string& request);
     bool Sleep(int ms);  // false when stopped meanwhile
 
     int listener_ = -1;
