@@ -43,6 +43,7 @@
 #include "platform/PortableText.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
+#include "ui/GameIcons.h"
 
 extern const char __executable_start;  // the linker's start of the program image
 
@@ -99,11 +100,12 @@ void ConstructProcessServices() {
     g_privateFontPath = settings.GetInstallFilePath(kPrivateFont);
     if (qyx::platform::PortableAddFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
         g_privateFontPath.clear();
-    // 5. Effects bank, debug log, tick timer.
+    // 5. Effects bank, debug log, tick timer, the icon and sound registries.
     FxBank::Instance();
     DebugLog::SetFolder(settings.GetLogPath(""));
     DebugLog::SetEnabled(settings.GetDebugLog());
     TickTimer::Instance();
+    ConstructIconAndSoundRegistries();
     // 6. The sound area's view of the program, then the area-music thread.
     SoundServices sound;
     sound.isQuitting = [] { return g_boQuitApp.load(); };

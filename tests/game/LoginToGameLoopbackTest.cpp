@@ -171,7 +171,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + JoinPieces(line));
     };
-    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
+    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
