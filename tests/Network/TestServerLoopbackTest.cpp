@@ -102,6 +102,47 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     comm.Close();
 }
 
+// Logs in as "Ann" through the handshake, draining each reply.
+void LogIn(Comm& comm) {
+    comm.SendPacket(Request(18));
+    ASSERT_NE(NextMessage(comm), nullptr);
+    VRKPacket login = Request(14);
+    login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
+    login.Put16(1815).Put16(0).Put16(21).Put16(12);
+    comm.SendPacket(login);
+    ASSERT_NE(NextMessage(comm), nullptr);
+    VRKPacket version = Request(99);
+    version.Put32(1815);
+    comm.SendPacket(version);
+    ASSERT_NE(NextMessage(comm), nullptr);
+}
+
+// A quiet client in the world still hears from the server: the client ends a connection that has
+// been silent for two minutes.
+TEST(TestServerLoopback, AQuietClientInTheWorldHearsTheKeepAlive) {
+    ServerProcess server({});
+    ASSERT_NE(server.Port(), 0);
+    Comm comm;
+    comm.SetHost("127.0.0.1");
+    comm.SetPort(server.Port());
+    ASSERT_TRUE(comm.Connect());
+    LogIn(comm);
+    VRKPacket enter = Request(13);
+    enter.Put8(3).PutBytes(std::string("Ann")).Put32(0);
+    comm.SendPacket(enter);
+    // The entry's messages, then the server's keep-alive while the client is quiet.
+    bool heard = false;
+    for (int i = 0; i < 50 && !heard; ++i) {
+        auto message = NextMessage(comm);
+        ASSERT_NE(message, nullptr) << "the server fell silent in the world";
+        heard = message->Get16() == 10;
+    }
+    EXPECT_TRUE(heard);
+    comm.SendPacket(Request(20));
+    EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0);
+    comm.Close();
+}
+
 TEST(TestServerLoopback, ServerStopsWhenItsClientGoesQuiet) {
     ServerProcess server({"--idle-limit", "1"});
     ASSERT_NE(server.Port(), 0);

@@ -26,8 +26,9 @@ void TestServer::Send(const VRKPacket& packet) {
 }
 
 void TestServer::KeepAlive(bool answer) {
-    // Before login the client drops it; in the world its own keep-alive is enough.
-    if (!script_.LoggedIn() || !script_.Entered().empty() || script_.ClientLeft()) return;
+    // Before login the client drops it. From the login on, the client ends a connection that has
+    // said nothing for two minutes, on the character screens and in the world alike.
+    if (!script_.LoggedIn() || script_.ClientLeft()) return;
     const uint64_t now = clock_.NowMs64();
     if (answer) {
         if (keptAlive_ && now - lastKeepAliveMs_ < kKeepAliveAnswerGapMs) return;
