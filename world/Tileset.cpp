@@ -443,9 +443,21 @@ void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, int, int) {
     scrollDx_ = scrollDy_ = 0;
     scrollSteps_ = 0;
     scrolling_ = 0;
-    // The map window around the cell.
     if (GetClientState().inGame.load())
         if (auto hook = mapLoadingHook_.load()) hook();
+    // The ring starts again at its origin around the player, in the middle of a new window.
+    m_ringOffsetX = m_ringOffsetY = 0;
+    m_savedRingOffsetX = m_savedRingOffsetY = 0;
+    m_shownRingOffsetX = m_shownRingOffsetY = 0;
+    m_stepX = m_stepY = 0;
+    m_playerWindowX = m_windowWidth / 2;
+    m_playerWindowY = m_windowHeight / 2;
+    m_world = world;
+    {
+        VisualObjectList& objects = Objects();
+        ObjectsHold held(objects);
+        objects.ForgetOverlap(-1);
+    }
     // The world's layer files in the server's folder, else in the game folder.
     bool all = false;
     if (world < m_worldCount.load()) {
@@ -456,6 +468,8 @@ void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, int, int) {
                 all = all && std::filesystem::is_regular_file(LayerPath(set * kLayers + k, world), ec);
         }
     }
+    LoadMapWindow(x - m_playerWindowX, y - m_playerWindowY, world);
+    RedrawTerrain();
     terrainLoaded_ = all;
     jumps_.fetch_add(1);
 }
@@ -470,6 +484,21 @@ uint8_t Tileset::MovePlayer(int32_t dx, int32_t dy) {
     scrollDy_ = static_cast<int16_t>(dy);
     scrollSteps_ = scrollSteps_.load() + 1;
     scrolling_ = 1;
+    // The terrain: the window follows the player, the ring's origin moves by the step and the
+    // strip the step exposes is drawn into the ring.
+    m_stepX = static_cast<int16_t>(dx);
+    m_stepY = static_cast<int16_t>(dy);
+    m_playerWindowX += dx;
+    m_playerWindowY += dy;
+    if (HasWindowLayers()) KeepWindowAroundPlayer();
+    const int32_t SW = (m_viewTilesX + 2) * m_tileWidth, SH = (m_viewTilesY + 2) * m_tileHeight;
+    m_savedRingOffsetX = m_ringOffsetX;
+    m_savedRingOffsetY = m_ringOffsetY;
+    if (SW > 0 && SH > 0) {
+        m_ringOffsetX = ((m_ringOffsetX + dx * m_tileWidth) % SW + SW) % SW;
+        m_ringOffsetY = ((m_ringOffsetY + dy * m_tileHeight) % SH + SH) % SH;
+    }
+    RenderTerrain((dy != 0 ? 1 : 0) | (dx != 0 ? 2 : 0));
     if (dy == 0) return dx > 0 ? 6 : 4;
     if (dx == 0) return dy > 0 ? 2 : 8;
     if (dx > 0) return dy > 0 ? 3 : 9;
@@ -478,6 +507,9 @@ uint8_t Tileset::MovePlayer(int32_t dx, int32_t dy) {
 
 void Tileset::FinishScroll() {
     WorldHold l(*this);
+    // The ring's new content becomes the view.
+    m_shownRingOffsetX = m_ringOffsetX;
+    m_shownRingOffsetY = m_ringOffsetY;
     scrollDx_ = scrollDy_ = 0;
     scrolling_ = 0;
 }
@@ -513,7 +545,7 @@ void Tileset::DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height,
                                 int32_t oy, bool fullRateTick) {
     if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
     WorldHold world(*this);
-    DrawGround(pixels, width, height, pitch, ox, oy);
+    if (!ComposeTerrain(pixels, width, height, pitch, ox, oy)) DrawGround(pixels, width, height, pitch, ox, oy);
     VisualObjectList& objects = Objects();
     std::vector<ObjectMark>& marks = marks_;
     marks.clear();
