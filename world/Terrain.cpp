@@ -240,7 +240,7 @@ bool Tileset::DrawTerrainTile(int32_t x, int32_t y, uint16_t smoothId, const REC
         m_tileSprite.Unlock();
         return true;
     }
-    const int pitch = m_tileSprite.GetPitch() / 2 > 0 ? m_tileSprite.GetPitch() / 2 : BlendMask::kColumns;
+    const int pitch = m_tileSprite.GetPitch() > 0 ? m_tileSprite.GetPitch() : BlendMask::kColumns;
     const int w = std::min<int>(m_tileSprite.GetWidth(), BlendMask::kColumns);
     const int h = std::min<int>(m_tileSprite.GetHeight(), BlendMask::kRows);
     for (int r = 0; r < h; ++r)
