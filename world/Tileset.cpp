@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "display/DDraw.h"
 #include "display/IDirectXDraw.h"
+#include "world/LightMap.h"
 #include "world/LockOrder.h"
+#include "world/NTime.h"
+#include "world/Weather.h"
 #include "world/VisualObjectList.h"
 
 DDrawSurface* g_terrainBackSurface = nullptr;
@@ -569,6 +573,31 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;
     DrawFrameToPixels(static_cast<uint16_t*>(desc.lpSurface), static_cast<int32_t>(desc.dwWidth),
                       static_cast<int32_t>(desc.dwHeight), desc.lPitch / 2, ox, oy, fullRateTick);
+    surface->Unlock(nullptr);
+    WorldHold world(*this);
+    if (!terrainReady_) return;
+    // The weather over the view, then the daylight.
+    if (CharacterOptions::Instance().GetMeteoEffect()) {
+        const Global& g = Global::GetInstance();
+        const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
+        SpriteDrawParams params{};
+        params.clipRect = &clip;
+        params.target = surface;
+        Weather::Sprites sprites;
+        sprites.rain = WeatherArray(0).At(0);
+        sprites.rainMask = WeatherArray(0).At(1);
+        sprites.snow = &WeatherSprite(kSnowSprite);
+        sprites.snow2 = &WeatherSprite(kSecondSnowSprite);
+        sprites.lightning1 = WeatherArray(kLightningPair).At(0);
+        sprites.lightning2 = WeatherArray(kLightningPair).At(1);
+        sprites.fog = &WeatherSprite(kFogSprite);
+        Weather::Instance().Draw(fullRateTick, world_.load(), x_.load(), y_.load(), &params, sprites);
+    }
+    if (!g_lightBuffer) return;
+    NTime::Instance().UpdateAmbientLight();
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;
+    auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
+    g_screenLight.ApplyToSurface(pixels, pixels, desc.lPitch, desc.lPitch, 0, 0);
     surface->Unlock(nullptr);
 }
 

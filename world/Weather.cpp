@@ -26,6 +26,7 @@ ProgramRandom& Program() {
 }
 
 std::mutex g_chatMutex;
+Weather::ChatSink g_chat;
 
 uint8_t RampUp(uint8_t level, uint8_t max) { return uint8_t(std::min<int>(level + kRampStep, max)); }
 uint8_t RampDown(uint8_t level) { return uint8_t(std::max<int>(level - kRampStep, 0)); }
@@ -69,7 +70,7 @@ void Weather::SetViewSize(int width, int height) {
 
 void Weather::SetChatSink(ChatSink sink) {
     std::lock_guard<std::mutex> l(g_chatMutex);
-    chat_ = std::move(sink);
+    g_chat = std::move(sink);
 }
 
 void Weather::Toggle(std::atomic<bool>& flag, const char* what) {
@@ -79,7 +80,7 @@ void Weather::Toggle(std::atomic<bool>& flag, const char* what) {
     ChatSink sink;
     {
         std::lock_guard<std::mutex> l(g_chatMutex);
-        sink = chat_;
+        sink = g_chat;
     }
     if (sink) sink(std::string(on ? "Show " : "Hide ") + what + " (Override).", kChatColour);
 }

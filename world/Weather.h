@@ -45,7 +45,8 @@ public:
     Weather(const Weather&) = delete;
     Weather& operator=(const Weather&) = delete;
 
-    void SetChatSink(ChatSink sink);
+    // Where the toggles' lines go (all weather objects share it).
+    static void SetChatSink(ChatSink sink);
     // The size the particles respawn within (the view's size by default).
     void SetViewSize(int width, int height);
 
@@ -99,5 +100,4 @@ private:
 
     RandomSource* random_;
     int width_, height_;
-    ChatSink chat_;
 };

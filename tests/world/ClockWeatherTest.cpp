@@ -119,11 +119,12 @@ struct ScriptedRandom final : Weather::RandomSource {
 class WeatherEffects : public ::testing::Test {
 protected:
     void SetUp() override {
-        weather_.SetChatSink([this](const std::string& text, uint32_t colour) {
+        Weather::SetChatSink([this](const std::string& text, uint32_t colour) {
             lines_.push_back(text);
             EXPECT_EQ(colour, 0x0080FFu);
         });
     }
+    void TearDown() override { Weather::SetChatSink(nullptr); }
     ScriptedRandom random_;
     Weather weather_{&random_, 640, 480};
     std::vector<std::string> lines_;
