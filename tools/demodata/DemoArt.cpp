@@ -493,6 +493,9 @@ std::vector<SpriteSpec> SpriteSet(int set) {
 
     // The zone banner the frame shows on entering a zone (the name is written on it).
     Add(s, "V3_ZoneDisplayN", Banner(324, 48));
+    // The ground of the generated map and the weather.
+    const std::vector<SpriteSpec> terrain = TerrainSprites();
+    s.insert(s.end(), terrain.begin(), terrain.end());
     return s;
 }
 

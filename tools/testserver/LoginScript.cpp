@@ -144,6 +144,11 @@ void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
         equipment.Put32(0);
     }
     replies.push_back(std::move(equipment));
+
+    // The game clock: second, minute, hour, week, day, month, year.
+    VRKPacket clock = Reply(45);
+    clock.Put8(0).Put8(options_.clockMinute).Put8(options_.clockHour).Put8(0).Put8(0).Put8(0).Put16(options_.clockYear);
+    replies.push_back(std::move(clock));
 }
 
 std::vector<VRKPacket> LoginScript::CharacterList() const {

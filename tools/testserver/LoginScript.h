@@ -36,6 +36,10 @@ struct LoginScriptOptions {
     bool enterWorld = true;
     // Where the teleport after entering puts the character.
     int16_t teleportX = 122, teleportY = 341;
+    // The game clock sent after the world entry (message 45): a little before dusk, so that the
+    // light of the world changes within the first minutes.
+    uint8_t clockHour = 18, clockMinute = 58;
+    uint16_t clockYear = 1203;
     // The guide who greets an entering character (message 27).
     uint32_t guideId = 2000;
     std::string guideName = "Guide";
