@@ -271,10 +271,10 @@ void Tileset::RebuildViewLayers() {
         return;
     const bool window = HasWindowLayers();
     const int32_t ww = m_windowWidth, wh = m_windowHeight;
-    for (int32_t c = 0; c < stride; ++c) {
-        const int32_t wx = c + m_playerWindowX - W / 2 - 37;
-        for (int32_t r = 0; r < rows; ++r) {
-            const int32_t wy = r + m_playerWindowY - H / 2 - 38;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t wy = r + m_playerWindowY - H / 2 - 38;
+        for (int32_t c = 0; c < stride; ++c) {
+            const int32_t wx = c + m_playerWindowX - W / 2 - 37;
             const size_t v = size_t(r) * size_t(stride) + size_t(c);
             if (!window || wx < 0 || wy < 0 || wx >= ww || wy >= wh) {
                 m_viewGround.cells[v] = kOutsideGround;

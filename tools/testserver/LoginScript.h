@@ -50,6 +50,8 @@ class LoginScript {
 public:
     explicit LoginScript(LoginScriptOptions options = {});
 
+    // The game clock (message 45) some time after the world entry: a game second per 50 ms.
+    VRKPacket ClockMessage(uint64_t msSinceEntry) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 
