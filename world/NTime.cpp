@@ -67,29 +67,26 @@ NTime::Value NTime::Get() const {
     return v;
 }
 
-void NTime::ReadTimeMessage(VRKPacket& packet) {
-    Value v;
+namespace {
+// The clock fields of a message: second, minute, hour, then week and day in the message's order,
+// month and the 16-bit year.
+NTime::Value ReadClockFields(VRKPacket& packet, bool weekFirst) {
+    NTime::Value v;
     v.second = packet.Get8();
     v.minute = packet.Get8();
     v.hour = packet.Get8();
-    v.week = packet.Get8();
-    v.day = packet.Get8();
+    const uint8_t a = packet.Get8(), b = packet.Get8();
+    v.week = weekFirst ? a : b;
+    v.day = weekFirst ? b : a;
     v.month = packet.Get8();
     v.year = packet.Get16();
-    Set(v);
+    return v;
 }
+}  // namespace
 
-void NTime::ReadEnterGameTime(VRKPacket& packet) {
-    Value v;
-    v.second = packet.Get8();
-    v.minute = packet.Get8();
-    v.hour = packet.Get8();
-    v.day = packet.Get8();
-    v.week = packet.Get8();
-    v.month = packet.Get8();
-    v.year = packet.Get16();
-    Set(v);
-}
+void NTime::ReadTimeMessage(VRKPacket& packet) { Set(ReadClockFields(packet, true)); }
+
+void NTime::ReadEnterGameTime(VRKPacket& packet) { Set(ReadClockFields(packet, false)); }
 
 AmbientColour NTime::ChooseAmbient(const LightInputs& in, AmbientColour previous) const {
     if (in.dead) return {31, 1, 1};

@@ -307,26 +307,17 @@ bool IsFlat(uint16_t o) { return o != 0 && (o <= 498 || (o >= 14000 && o <= 1499
 bool IsTall(uint16_t o) { return (o >= 500 && o <= 13999) || (o >= 15001 && o <= 16384); }
 }  // namespace
 
-void Tileset::DrawFlatObject(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
-                             DDrawSurface* target) {
+void Tileset::DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                            DDrawSurface* target) {
     const size_t v = size_t(r) * size_t(m_viewTilesX + 72) + size_t(c);
-    if (v >= m_viewObjects.count || !IsFlat(m_viewObjects.cells[v])) return;
+    if (v >= m_viewObjects.count) return;
+    const uint16_t o = m_viewObjects.cells[v];
+    if (!(tall ? IsTall(o) : IsFlat(o))) return;
     GraphicDrawer drawer = g_graphicDrawer.load();
     if (!drawer) return;
     m_drawCellX = c;
     m_drawCellY = r;
-    drawer(*this, x, y, m_viewObjects.cells[v], clip, wrap, target);
-}
-
-void Tileset::DrawTallObject(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
-                             DDrawSurface* target) {
-    const size_t v = size_t(r) * size_t(m_viewTilesX + 72) + size_t(c);
-    if (v >= m_viewObjects.count || !IsTall(m_viewObjects.cells[v])) return;
-    GraphicDrawer drawer = g_graphicDrawer.load();
-    if (!drawer) return;
-    m_drawCellX = c;
-    m_drawCellY = r;
-    drawer(*this, x, y, m_viewObjects.cells[v], clip, wrap, target);
+    drawer(*this, x, y, o, clip, wrap, target);
 }
 
 void Tileset::DrawRowStrip() {
@@ -344,14 +335,14 @@ void Tileset::DrawRowStrip() {
             DrawCellGround(c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
         if (!g_boHideDecors.load())
             for (int32_t c = part[0]; c <= part[1]; ++c)
-                DrawFlatObject(c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
+                DrawMapObject(false, c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
     }
     if (g_boHideDecors.load()) return;
     const RECT clip{m_ringOffsetX, down ? y : y - th, m_ringOffsetX + SW, y + th};
     const int32_t first = down ? H + 1 : 1, last = down ? H + 71 : 71;
     for (int32_t r = first; r <= last; ++r)
         for (int32_t c = W + 71; c >= 0; --c)
-            DrawTallObject(c, r, m_ringOffsetX + (c - 36) * tw, y + (r - r0) * th, &clip, &wrap, ring);
+            DrawMapObject(true, c, r, m_ringOffsetX + (c - 36) * tw, y + (r - r0) * th, &clip, &wrap, ring);
 }
 
 void Tileset::DrawColumnStrip() {
@@ -369,14 +360,14 @@ void Tileset::DrawColumnStrip() {
             DrawCellGround(c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
         if (!g_boHideDecors.load())
             for (int32_t r = part[0]; r <= part[1]; ++r)
-                DrawFlatObject(c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
+                DrawMapObject(false, c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
     }
     if (g_boHideDecors.load()) return;
     const RECT clip{x, m_ringOffsetY, x + tw, m_ringOffsetY + SH};
     const int32_t first = right ? W + 71 : 71, last = right ? W + 1 : 1;
     for (int32_t r = 0; r <= H + 71; ++r)
         for (int32_t c = first; c >= last; --c)
-            DrawTallObject(c, r, x + (c - c0) * tw, m_ringOffsetY + (r - 36) * th, &clip, &wrap, ring);
+            DrawMapObject(true, c, r, x + (c - c0) * tw, m_ringOffsetY + (r - 36) * th, &clip, &wrap, ring);
 }
 
 void Tileset::RenderTerrain(int flags) {
@@ -402,10 +393,10 @@ void Tileset::RedrawTerrain() {
     if (!g_boHideDecors.load()) {
         for (int32_t r = 0; r <= H + 71; ++r)
             for (int32_t c = W + 71; c >= 0; --c)
-                DrawFlatObject(c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
+                DrawMapObject(false, c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
         for (int32_t r = 0; r <= H + 71; ++r)
             for (int32_t c = W + 71; c >= 0; --c)
-                DrawTallObject(c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
+                DrawMapObject(true, c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
     }
     terrainReady_ = true;
 }

@@ -382,10 +382,10 @@ public:
 private:
     uint16_t WindowCell(int layer, int32_t x, int32_t y) const;
     void LoadGroundPattern(int index, uint16_t groundId);
-    void DrawFlatObject(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
-                        DDrawSurface* target);
-    void DrawTallObject(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
-                        DDrawSurface* target);
+    // The map object of view cell (c, r) when it is of the pass's kind: flat (ids 1 to 498 and
+    // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
+    void DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                       DDrawSurface* target);
     void DrawRowStrip();
     void DrawColumnStrip();
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,

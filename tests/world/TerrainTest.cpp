@@ -7,24 +7,13 @@
 
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
+#include "tests/sprites/DrawTestSupport.h"
 #include "world/SmoothTile.h"
 #include "world/Tileset.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-
-DDrawSurface* NewSurface(int w, int h) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = sizeof d;
-    d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    d.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-    d.dwWidth = DWORD(w);
-    d.dwHeight = DWORD(h);
-    DDrawSurface* s = nullptr;
-    EXPECT_EQ(GetDirectXDraw()->CreateSurface(&d, &s), DD_OK);
-    return s;
-}
 
 uint16_t PixelAt(DDrawSurface* s, int x, int y) {
     DDSURFACEDESC2 d{};
