@@ -2,86 +2,33 @@
 // database, and one world frame of 500 creatures drawn through Sprite3D (directions, mirroring,
 // marking) onto a 1024 x 768 surface. "frames_per_s" counts sprite frames loaded per second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "display/IDirectXDraw.h"
-#include "sprites/CV2Database.h"
-#include "sprites/CV2PalManager.h"
 #include "sprites/RandomGenerator.h"
 #include "sprites/Sprite3D.h"
-#include "sprites/SurfaceSprite.h"
-#include "tools/SpriteWriter.h"
+#include "tools/GeneratedSprites.h"
 
 namespace {
 
-const char* const kDirs[5] = {"000", "045", "090", "135", "180"};
+std::vector<spritewriter::SpriteSpec> GoblinFrames() {
+    std::vector<spritewriter::SpriteSpec> sprites;
+    spritewriter::AddFrames(sprites, "GoblinC", 15);
+    spritewriter::AddDirectionalFrames(sprites, "Goblin", 12);
+    spritewriter::AddDirectionalFrames(sprites, "GoblinA", 9);
+    return sprites;
+}
 
 struct SkinSetup {
-    SkinSetup() {
-        display.Init(nullptr, 8, 8);
-        SetDirectXDraw(&display);
-        char pattern[] = "/tmp/morvane-skinbench-XXXXXX";
-        folder = mkdtemp(pattern);
-        spritewriter::PaletteSpec pal;
-        pal.name = "Bright1";
-        for (int i = 0; i < 768; ++i) pal.colours[i] = uint8_t(i * 7 + 3);
-        spritewriter::PaletteSpec goblin = pal;
-        goblin.name = "Goblin";
-        SpriteFileSettings settings;
-        spritewriter::WritePaletteFile(folder, 0, {pal, goblin}, settings);
-        std::vector<spritewriter::SpriteSpec> sprites;
-        std::mt19937 rng(5);
-        auto add = [&](const std::string& name) {
-            spritewriter::SpriteSpec s;
-            s.name = name;
-            s.kind = 2;
-            s.width = 48;
-            s.height = 64;
-            s.offsetX = -24;
-            s.offsetY = -56;
-            s.mirroredOffsetX = -24;
-            s.mirroredOffsetY = -56;
-            s.type = 1;
-            s.image.resize(48 * 64);
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 48; ++x) {
-                    const int dx = x - 24, dy = y - 32;
-                    s.image[size_t(y) * 48 + x] = dx * dx * 4 + dy * dy * 2 < 2200 ? uint8_t(1 + rng() % 200) : 0;
-                }
-            sprites.push_back(s);
-        };
-        for (int i = 0; i < 15; ++i) add(std::string("GoblinC-") + char('a' + i));
-        for (int i = 0; i < 12; ++i)
-            for (const char* d : kDirs) add(std::string("Goblin") + d + "-" + char('a' + i));
-        for (int i = 0; i < 9; ++i)
-            for (const char* d : kDirs) add(std::string("GoblinA") + d + "-" + char('a' + i));
-        add("Black Tile");
-        spritewriter::WriteSpriteSet(folder, 0, sprites, settings);
-        palettes = std::make_unique<CV2PalManager>(folder);
-        db.SetFolder(folder);
-        db.SetPaletteManager(palettes.get());
-        SetActiveSpriteDatabase(&db);
-        SetActiveSpritePalettes(palettes.get());
+    SkinSetup()
+        : data({spritewriter::VariedPalette("Bright1"), spritewriter::VariedPalette("Goblin")}, GoblinFrames()) {
         // Keeps every frame decoded: the database stays warm.
         warm.LoadAttackSet(12, 9, 0, 0, 15, "Goblin", 0, 0, 0, 1);
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof d;
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        d.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-        d.dwWidth = 1024;
-        d.dwHeight = 768;
-        display.CreateSurface(&d, &target);
+        target = data.CreateTarget(1024, 768);
     }
-    IDirectXDraw display;
-    std::string folder;
-    std::unique_ptr<CV2PalManager> palettes;
-    CV2Database db;
+    spritewriter::GeneratedSpriteDatabase data;
     Sprite3D warm;
     DDrawSurface* target = nullptr;
 };

@@ -2,7 +2,6 @@
 // seventeen layers each, walking, standing and in combat stance, some with a bow) onto a
 // 1024 x 768 surface, and a repeated appearance load of an equipped character.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <random>
@@ -10,15 +9,10 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
-#include "display/IDirectXDraw.h"
-#include "sprites/CV2Database.h"
-#include "sprites/CV2PalManager.h"
 #include "sprites/Puppet.h"
-#include "tools/SpriteWriter.h"
+#include "tools/GeneratedSprites.h"
 
 namespace {
-
-const char* const kDirs[5] = {"000", "045", "090", "135", "180"};
 
 // The equipped male figure's selectors, slot by slot.
 const uint8_t kEquipped[kAppearanceSlotCount] = {2, 2, 2, 2, 2, 2, 2, 2, 5, 1, 2, 6, 126, 65, 13, 3, 65, 72, 64, 0};
@@ -38,63 +32,20 @@ public:
     uint8_t action = 1;
 };
 
+std::vector<spritewriter::SpriteSpec> LayerFrames() {
+    std::vector<spritewriter::SpriteSpec> sprites;
+    for (const char* base : kNames)
+        for (const char* family : {"", "A", "B"})
+            spritewriter::AddDirectionalFrames(sprites, std::string(base) + family, family[0] ? 9 : 13, 40, 56);
+    return sprites;
+}
+
 struct PuppetSetup {
-    PuppetSetup() {
-        display.Init(nullptr, 8, 8);
-        SetDirectXDraw(&display);
-        char pattern[] = "/tmp/morvane-puppetbench-XXXXXX";
-        folder = mkdtemp(pattern);
-        spritewriter::PaletteSpec pal;
-        pal.name = "Bright1";
-        for (int i = 0; i < 768; ++i) pal.colours[i] = uint8_t(i * 7 + 3);
-        SpriteFileSettings settings;
-        spritewriter::WritePaletteFile(folder, 0, {pal}, settings);
-        std::vector<spritewriter::SpriteSpec> sprites;
-        std::mt19937 rng(5);
-        auto add = [&](const std::string& name) {
-            spritewriter::SpriteSpec s;
-            s.name = name;
-            s.kind = 2;
-            s.width = 40;
-            s.height = 56;
-            s.offsetX = -20;
-            s.offsetY = -50;
-            s.mirroredOffsetX = -20;
-            s.mirroredOffsetY = -50;
-            s.type = 1;
-            s.image.resize(40 * 56);
-            for (int y = 0; y < 56; ++y)
-                for (int x = 0; x < 40; ++x) {
-                    const int dx = x - 20, dy = y - 28;
-                    s.image[size_t(y) * 40 + x] = dx * dx * 4 + dy * dy < 900 ? uint8_t(1 + rng() % 200) : 0;
-                }
-            sprites.push_back(s);
-        };
-        for (const char* base : kNames) {
-            for (const char* fam : {"", "A", "B"})
-                for (int i = 0; i < (fam[0] ? 9 : 13); ++i)
-                    for (const char* d : kDirs) add(std::string(base) + fam + d + "-" + char('a' + i));
-        }
-        add("Black Tile");
-        spritewriter::WriteSpriteSet(folder, 0, sprites, settings);
-        palettes = std::make_unique<CV2PalManager>(folder);
-        db.SetFolder(folder);
-        db.SetPaletteManager(palettes.get());
-        SetActiveSpriteDatabase(&db);
-        SetActiveSpritePalettes(palettes.get());
-        DDSURFACEDESC2 d{};
-        d.dwSize = sizeof d;
-        d.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        d.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-        d.dwWidth = 1024;
-        d.dwHeight = 768;
-        display.CreateSurface(&d, &target);
+    PuppetSetup() : data({spritewriter::VariedPalette("Bright1")}, LayerFrames()) {
+        target = data.CreateTarget(1024, 768);
         puppet = std::make_unique<Puppet>(&options);
     }
-    IDirectXDraw display;
-    std::string folder;
-    std::unique_ptr<CV2PalManager> palettes;
-    CV2Database db;
+    spritewriter::GeneratedSpriteDatabase data;
     CharacterOptions options;
     std::unique_ptr<Puppet> puppet;
     DDrawSurface* target = nullptr;
