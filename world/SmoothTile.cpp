@@ -16,7 +16,6 @@ namespace {
 
 constexpr size_t kHeaderBytes = 8;
 constexpr size_t kRecordFixedBytes = SmoothTile::TileDefinition::kValues + 2 + 1;  // 49
-constexpr size_t kLayerBytes = BlendMask::kBytes + 2;                               // 514
 
 void Put16(std::ostream& out, uint16_t v) {
     const char b[2] = {char(v & 0xFF), char(v >> 8)};
