@@ -77,25 +77,42 @@ TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
 // music (x % 16) + 1 give the column, objects (y / 16) + 1 and ambience (y % 16) + 1 the row.
 class MapWindow : public ::testing::Test {
 protected:
+    // The files are made once for every process of the test run (making them takes a while under
+    // the sanitizers): in a folder of their own, renamed into place when complete.
     static void SetUpTestSuite() {
+        folder_ = new std::string((fs::temp_directory_path() / "morvane-map-window-fixture-2").string());
+        if (fs::exists(*folder_ + "/complete")) return;
         char pattern[] = "/tmp/morvane-map-window-XXXXXX";
-        folder_ = new std::string(mkdtemp(pattern));
-        fs::create_directories(*folder_ + "/game");
-        const auto write = [](int k, uint16_t threshold, const std::function<uint16_t(int, int)>& cell) {
-            mapwriter::WriteBytes(*folder_ + "/game/v2_WorldMap.Map" + Tileset::kLayerSuffixes[k],
-                                  mapwriter::BuildLayerFile(24, 24, threshold, cell));
+        const std::string making = mkdtemp(pattern);
+        fs::create_directories(making + "/game");
+        fs::create_directories(making + "/anim");
+        const auto write = [&](const std::string& name, int k, const std::function<uint16_t(int, int)>& cell) {
+            mapwriter::WriteBytes(making + name + Tileset::kLayerSuffixes[k],
+                                  mapwriter::BuildLayerFile(24, 24, maplayers::LayerThreshold(k), cell));
         };
-        write(0, 0x4000, [](int x, int) { return uint16_t(x / 16 + 1); });
-        write(1, 0x4000, [](int, int y) { return uint16_t(y / 16 + 1); });
-        write(2, 0xC000, [](int, int) { return uint16_t(0); });
-        write(3, 0x8000, [](int x, int) { return uint16_t(x % 16 + 1); });
-        write(4, 0x8000, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); });
-        write(5, 0x8000, [](int, int y) { return uint16_t(y % 16 + 1); });
+        const std::string world = "/game/v2_WorldMap.Map";
+        write(world, 0, [](int x, int) { return uint16_t(x / 16 + 1); });
+        write(world, 1, [](int, int y) { return uint16_t(y / 16 + 1); });
+        write(world, 2, [](int, int) { return uint16_t(0); });
+        write(world, 3, [](int x, int) { return uint16_t(x % 16 + 1); });
+        write(world, 4, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); });
+        write(world, 5, [](int, int y) { return uint16_t(y % 16 + 1); });
+        // Animated pieces on row 1030 of a plain world.
+        for (int k = 0; k < Tileset::kLayers; ++k)
+            write("/anim/v2_WorldMap.Map", k, [k](int x, int y) -> uint16_t {
+                if (k == 0) return 64;
+                if (k != 1 || y != 1030) return 0;
+                if (x == 1030) return 3285;
+                if (x == 1039) return 77;
+                if (x == 1040) return 3827;
+                return x >= 1100 && x < 1104 ? 2000 : 0;
+            });
+        mapwriter::WriteBytes(making + "/complete", {});
+        std::error_code ec;
+        fs::rename(making, *folder_, ec);
+        if (ec) fs::remove_all(making);  // another process was first
     }
-    static void TearDownTestSuite() {
-        fs::remove_all(*folder_);
-        delete folder_;
-    }
+    static void TearDownTestSuite() { delete folder_; }
 
     void SetUp() override {
         g_mapIdsPreloaded = true;
@@ -227,10 +244,19 @@ void LoaderB() { ++g_loaderRuns[1]; }
 void LoaderC() { ++g_loaderRuns[2]; }
 
 TEST_F(MapWindow, TheFirstLoadPreloadsTheListedGraphicsOnce) {
-    fs::create_directories(*folder_ + "/server");
-    mapwriter::WriteBytes(*folder_ + "/server/Map.ID1", mapwriter::BuildMapIdList({700, 701, 700}));
-    mapwriter::WriteBytes(*folder_ + "/game/Map.ID1", mapwriter::BuildMapIdList({702}));  // not read: the server's is
-    mapwriter::WriteBytes(*folder_ + "/game/Map.ID2", mapwriter::BuildMapIdList({701, 702}));
+    char pattern[] = "/tmp/morvane-map-ids-XXXXXX";
+    const std::string lists = mkdtemp(pattern);
+    fs::create_directories(lists + "/server");
+    fs::create_directories(lists + "/game");
+    mapwriter::WriteBytes(lists + "/server/Map.ID1", mapwriter::BuildMapIdList({700, 701, 700}));
+    mapwriter::WriteBytes(lists + "/game/Map.ID1", mapwriter::BuildMapIdList({702}));  // not read: the server's is
+    mapwriter::WriteBytes(lists + "/game/Map.ID2", mapwriter::BuildMapIdList({701, 702}));
+    Tileset::PathSource paths;
+    paths.filePath = [lists](const std::string& name, const std::string& server) {
+        const bool list = name.rfind("Map.ID", 0) == 0;
+        return (list ? lists : *folder_) + (server.empty() ? "/game/" : "/server/") + name;
+    };
+    tiles_.SetPathSource(paths);
     tiles_.SetGraphicLoader(700, &LoaderA);
     tiles_.SetGraphicLoader(701, &LoaderB);
     tiles_.SetGraphicLoader(702, &LoaderC);
@@ -246,27 +272,13 @@ TEST_F(MapWindow, TheFirstLoadPreloadsTheListedGraphicsOnce) {
     EXPECT_EQ(g_loaderRuns[0], 1);
     EXPECT_EQ(g_loaderRuns[1], 1);
     EXPECT_EQ(g_loaderRuns[2], 1);
-    fs::remove(*folder_ + "/server/Map.ID1");
-    fs::remove(*folder_ + "/game/Map.ID1");
-    fs::remove(*folder_ + "/game/Map.ID2");
+    fs::remove_all(lists);
 }
 
 class MapAnimations : public MapWindow {
 protected:
     void SetUp() override {
         MapWindow::SetUp();
-        const std::string name = *folder_ + "/anim/v2_WorldMap.Map";
-        fs::create_directories(*folder_ + "/anim");
-        for (int k = 0; k < Tileset::kLayers; ++k)
-            mapwriter::WriteBytes(name + Tileset::kLayerSuffixes[k],
-                                  mapwriter::BuildLayerFile(24, 24, maplayers::LayerThreshold(k), [k](int x, int y) -> uint16_t {
-                                      if (k == 0) return 64;
-                                      if (k != 1 || y != 1030) return 0;
-                                      if (x == 1030) return 3285;
-                                      if (x == 1039) return 77;
-                                      if (x == 1040) return 3827;
-                                      return x >= 1100 && x < 1104 ? 2000 : 0;
-                                  }));
         Tileset::PathSource paths;
         paths.filePath = [](const std::string& n, const std::string& server) {
             return server.empty() ? *folder_ + "/anim/" + n : std::string();
