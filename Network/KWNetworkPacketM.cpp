@@ -251,16 +251,16 @@ void KWNetworkPacketM::SendLoop() {
     std::vector<std::array<uint8_t, kMaxDatagram>> sealed;
     std::vector<const uint8_t*> pointers;
     std::vector<size_t> lengths;
-    while (!stop_) {
+    // What was queued before the shutdown still goes out (the last message of a session, the
+    // logout, is queued just before it): the loop ends after the batch taken once it is stopping.
+    bool stopping = false;
+    while (!stopping) {
         GuardedStep("send", [&] {
             {
                 std::unique_lock<std::mutex> lock(sendLock_);
                 sendWake_.wait(lock, [&] { return stop_ || !sendQueue_.empty(); });
                 batch.swap(sendQueue_);
-            }
-            if (stop_) {
-                batch.clear();
-                return;
+                stopping = stop_;
             }
             if (sealed.size() < batch.size()) sealed.resize(batch.size());
             pointers.clear();

@@ -7,6 +7,9 @@
 #include "SoundEngine/SoundObject.h"
 
 constexpr int kCreatureSoundCount = 250;
+// The two door sounds share the table with the creature sounds.
+constexpr uint16_t kDoorOpenSound = 0;
+constexpr uint16_t kDoorCloseSound = 1;
 
 // The sound of an id, or null for an id of 250 or more.
 SoundObject* CreatureSound(uint16_t id);

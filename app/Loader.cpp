@@ -26,6 +26,7 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "platform/PortableText.h"
+#include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 
 namespace startup {
@@ -134,7 +135,7 @@ bool AskTwoButtons(const std::string& title, const std::string& text, const char
     data.numbuttons = 2;
     data.buttons = buttons;
     int chosen = 0;
-    if (!SDL_ShowMessageBox(&data, &chosen)) return false;
+    if (pt::IsDisplayLost() || !SDL_ShowMessageBox(&data, &chosen)) return false;
     return chosen == 1;
 }
 

@@ -37,12 +37,15 @@
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "input/HotKeyList.h"
+#include "launcher/FirstStart.h"
+#include "launcher/Updater.h"
 #include "platform/CrashReport.h"
 #include "platform/PathResolve.h"
 #include "platform/Platform.h"
 #include "platform/PortableText.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
+#include "ui/GameIcons.h"
 
 extern const char __executable_start;  // the linker's start of the program image
 
@@ -50,8 +53,6 @@ namespace startup {
 
 namespace {
 constexpr const char* kPrivateFont = "Fonts/qyxbrackwellV2.ttf";
-constexpr const char* kGameDataProbe = "Game Files/v2data00.dda";
-constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 constexpr const char* kWindowTitle = "Morvane";
 constexpr const char* kWindowTitleSuffix = " - 64bits";
 #ifndef MORVANE_COMMIT
@@ -59,7 +60,6 @@ constexpr const char* kWindowTitleSuffix = " - 64bits";
 #endif
 
 std::string g_privateFontPath;
-std::thread::id g_windowThread;
 
 std::string ExecutablePath() {
     char path[4096];
@@ -100,11 +100,12 @@ void ConstructProcessServices() {
     g_privateFontPath = settings.GetInstallFilePath(kPrivateFont);
     if (qyx::platform::PortableAddFontResourceEx(g_privateFontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
         g_privateFontPath.clear();
-    // 5. Effects bank, debug log, tick timer.
+    // 5. Effects bank, debug log, tick timer, the icon and sound registries.
     FxBank::Instance();
     DebugLog::SetFolder(settings.GetLogPath(""));
     DebugLog::SetEnabled(settings.GetDebugLog());
     TickTimer::Instance();
+    ConstructIconAndSoundRegistries();
     // 6. The sound area's view of the program, then the area-music thread.
     SoundServices sound;
     sound.isQuitting = [] { return g_boQuitApp.load(); };
@@ -165,11 +166,13 @@ void InstallExitHooks() {
     };
     h.showErrorBox = [](const std::string& message) {
         Trace("exit with error: %s", message.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
+        if (!qyx::platform::IsDisplayLost())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kWindowTitle, message.c_str(), nullptr);
     };
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireRenderThread(h);
+    WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
 }
 
@@ -280,22 +283,15 @@ int FinishRun() {
     return exitCode;
 }
 
-// The connection to the display broke (the X server exited, the window was killed from outside).
-// Runs on the thread whose call found it broken, and never returns: the program leaves as on a
-// close of the window. On the window thread the run ends here; on another thread the window
-// thread, which leaves its loop on the quit flag, ends it, and this thread waits (bounded).
+// The connection to the display broke (the X server exited, the window was killed from outside),
+// found by a call on the window thread. Runs there and never returns: the program leaves as on a
+// close of the window, without touching the display again.
 void LeaveAfterDisplayLoss() {
     CloseWindowFromOutside("the display is gone");
-    if (std::this_thread::get_id() == g_windowThread) std::exit(FinishRun());
-    for (int i = 0; i < 600; ++i) ::usleep(100 * 1000);
-    Trace("display gone: the window thread did not finish the run, exit forced");
-    std::fflush(nullptr);
-    ::_exit(ExitState::Instance().GetExitCode());
+    std::exit(FinishRun());
 }
 
-bool IsGameDataMissing() {
-    return qyx::platform::ResolvePathIgnoringCase(UserSettings::Instance().GetInstallFilePath(kGameDataProbe)).empty();
-}
+int ForcedExitCode() { return ExitState::Instance().GetExitCode(); }
 
 void ApplyLauncherHandoff(std::string& commandLine, int argc, char** argv) {
     HandoffResult result = ParseLauncherHandoff(commandLine);
@@ -333,13 +329,14 @@ int RunMorvane(int argc, char** argv) {
     Trace("%s", buildLine.c_str());
     Trace("module: %s", ExecutablePath().c_str());
 
-    // 2. The elevated update copy is not part of this program: installs update without it.
-    if (commandLine.find(kApplyPatchSwitch) != std::string::npos) {
-        const int code = 2;
-        Trace("administrator update is not available in this build");
-        Trace("administrator update finished, exit code %d", code);
+    // 2. The administrator copy of an update: one update run of the named server folder, and
+    // the process ends with its code.
+    if (std::string serverFolder; FindApplyPatchSwitch(commandLine.c_str(), serverFolder)) {
         WipeString(commandLine);
         WipeArguments(argc, argv);
+        WireUpdaterLogs();
+        const int code = RunAdminCopy(serverFolder);
+        Trace("administrator update finished, exit code %d", code);
         return code;
     }
 
@@ -349,12 +346,16 @@ int RunMorvane(int argc, char** argv) {
     qyx::platform::InstallCrashHandler(settings.GetLogPath(""), buildLine);
     Trace("crash handler installed");
     if (!qyx::platform::InstallExitSignalHandlers()) Trace("exit signals: handlers not installed");
-    g_windowThread = std::this_thread::get_id();
     InstanceLocks::Instance().Open(settings.GetUserFolder());
 
-    // 4. First start: the installer belongs to the launcher, which is not part of this build.
-    if (commandLine.find_first_not_of(" \t") == std::string::npos && IsGameDataMissing())
-        Trace("game data missing (%s); no first-start installer in this build, going on", kGameDataProbe);
+    // 4. First start: without arguments and without game data, the installer fetches the data.
+    if (commandLine.find_first_not_of(" \t\r\n") == std::string::npos && IsGameDataMissing()) {
+        WireUpdaterLogs();
+        if (!RunFirstStartInstaller()) {
+            Trace("first start: the program ends");
+            return 0;
+        }
+    }
 
     // 5. The window.
     // SDL windows take physical pixels unless they ask for high density, which is what a
@@ -376,7 +377,7 @@ int RunMorvane(int argc, char** argv) {
         return 1;
     }
     Trace("window: \"%s\" created", title.c_str());
-    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss)) Trace("window: display loss handled");
+    if (qyx::platform::InstallDisplayLostHandler(&LeaveAfterDisplayLoss, &ForcedExitCode)) Trace("window: display loss handled");
     SDL_StartTextInput(app.window);
 
     // 6. Launcher hand-off.

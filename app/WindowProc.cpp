@@ -29,6 +29,8 @@
 namespace startup {
 namespace {
 
+constexpr int kEventsPerTurn = 64;
+
 std::atomic<uint8_t> g_shiftHeld{0};
 TypedCharFilter g_charFilter;
 PasteGate g_paste;
@@ -214,6 +216,11 @@ void RunMessageLoop() {
     qyx::platform::SetPlatformEventListener([](const SDL_Event& pumped) { WindowProc(pumped); });
     SDL_Event event;
     while (!g_boQuitApp.load()) {
+        // Another thread found the display gone: leave without touching it again.
+        if (qyx::platform::IsDisplayLost()) {
+            CloseWindowFromOutside("the display is gone");
+            break;
+        }
         // A termination signal was recorded by its handler: leave as on a close of the window.
         if (const int signal = qyx::platform::TakeExitSignal()) {
             const char* name = sigabbrev_np(signal);
@@ -222,9 +229,12 @@ void RunMessageLoop() {
             continue;
         }
         if (!SDL_WaitEventTimeout(&event, 50)) continue;
+        // A bounded number of events per turn: while frames keep coming the queue may never be
+        // empty, and a signal or the loss of the display is looked at only between turns.
+        int handled = 0;
         do {
             if (!qyx::platform::HandlePlatformEvent(event)) WindowProc(event);
-        } while (!g_boQuitApp.load() && SDL_PollEvent(&event));
+        } while (!g_boQuitApp.load() && ++handled < kEventsPerTurn && SDL_PollEvent(&event));
     }
 }
 

@@ -62,7 +62,20 @@ void LoadIcons(const Row* rows, uint32_t count, const IconAction& action, const 
     });
 }
 
+std::mutex g_stepPlanMutex;
+CatalogueWorkerPlan g_stepPlan;
+
 }  // namespace
+
+void SetCatalogueStepPlan(const CatalogueWorkerPlan& plan) {
+    std::lock_guard<std::mutex> l(g_stepPlanMutex);
+    g_stepPlan = plan;
+}
+
+CatalogueWorkerPlan CatalogueStepPlan() {
+    std::lock_guard<std::mutex> l(g_stepPlanMutex);
+    return g_stepPlan;
+}
 
 unsigned CatalogueWorkerCount(unsigned hardwareThreads) { return std::max(2u, hardwareThreads); }
 

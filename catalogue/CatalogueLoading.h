@@ -51,6 +51,11 @@ struct CatalogueWorkerPlan {
     std::function<std::thread(unsigned index, std::function<void()> body)> startWorker;
 };
 
+// The plan the catalogue's steps load their tables with: by default the thread library's count
+// (benchmarks and tests set another; an empty plan restores the default).
+void SetCatalogueStepPlan(const CatalogueWorkerPlan& plan);
+CatalogueWorkerPlan CatalogueStepPlan();
+
 // One worker's rows [start, end); empty when start >= end.
 struct CatalogueChunk {
     uint32_t start, end;

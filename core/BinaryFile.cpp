@@ -33,14 +33,15 @@ ReadFileResult ReadWholeFile(const std::string& path, uint64_t maxSize, std::vec
     return ReadFileResult::Ok;
 }
 
-bool WriteFileReplacing(const std::string& path, const void* data, size_t size) {
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size, unsigned mode) {
     const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     size_t done = 0;
-    bool ok = true;
-    while (done < size) {
+    // A temporary file left from before keeps its old mode through O_CREAT: set it here.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    while (ok && done < size) {
         const ssize_t n = ::write(fd, p + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {

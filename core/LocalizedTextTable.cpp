@@ -147,10 +147,15 @@ size_t LocalizedTextTable::Size() const {
     return entries_.size();
 }
 
-std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args) {
-    std::string out;
+namespace {
+
+// Walks a text with printf-style conversions: plain characters and "%%" (as '%') are appended to
+// `out`; at every other '%' `conversion` is called with the text from that '%' and answers how
+// many characters it used (the conversion), or 0 to keep the '%' as a plain character, or -1 to
+// stop the walk (false).
+template <class Conversion>
+bool WalkConversions(std::string_view text, std::string& out, Conversion&& conversion) {
     out.reserve(text.size() + 16);
-    auto next = args.begin();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%') {
             out += text[i];
@@ -161,15 +166,47 @@ std::string FillPlaceholders(std::string_view text, std::initializer_list<std::s
             ++i;
             continue;
         }
-        // Flags, width, precision and length, then the conversion letter.
-        size_t j = i + 1;
-        while (j < text.size() && std::string_view("-+ #0123456789.lhzjtL").find(text[j]) != std::string_view::npos) ++j;
-        if (j < text.size() && std::string_view("sdiuxXcpfgeEGoa").find(text[j]) != std::string_view::npos) {
-            if (next != args.end()) out.append(*next++);
-            i = j;
+        const long used = conversion(text.substr(i));
+        if (used < 0) return false;
+        if (used == 0) {
+            out += '%';
             continue;
         }
-        out += '%';  // not a conversion: kept as it is
+        i += static_cast<size_t>(used) - 1;
     }
+    return true;
+}
+
+// The length of the conversion at the start of `spec` ("%" flags... letter) when its letter is
+// one of `letters` after characters of `modifiers`; 0 otherwise.
+size_t ConversionLength(std::string_view spec, std::string_view modifiers, std::string_view letters) {
+    size_t j = 1;
+    while (j < spec.size() && modifiers.find(spec[j]) != std::string_view::npos) ++j;
+    return j < spec.size() && letters.find(spec[j]) != std::string_view::npos ? j + 1 : 0;
+}
+
+}  // namespace
+
+std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto next = args.begin();
+    WalkConversions(text, out, [&](std::string_view spec) -> long {
+        const size_t n = ConversionLength(spec, "-+ #0123456789.lhzjtL", "sdiuxXcpfgeEGoa");
+        if (n > 0 && next != args.end()) out.append(*next++);
+        return static_cast<long>(n);  // not a conversion: kept as it is
+    });
+    return out;
+}
+
+std::optional<std::string> FillIntegers(std::string_view text, std::initializer_list<long long> values) {
+    std::string out;
+    auto next = values.begin();
+    const bool ok = WalkConversions(text, out, [&](std::string_view spec) -> long {
+        const size_t n = ConversionLength(spec, "-+ #0123456789lh", "diu");
+        if (n == 0 || next == values.end()) return -1;
+        out += std::to_string(*next++);
+        return static_cast<long>(n);
+    });
+    if (!ok || next != values.end()) return std::nullopt;
     return out;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -67,3 +68,9 @@ private:
 // with optional flags, width and length) by the given strings in order; "%%" gives "%". A
 // conversion without an argument becomes empty. The text is never interpreted as a format.
 std::string FillPlaceholders(std::string_view text, std::initializer_list<std::string_view> args);
+
+// The checked form for texts that take numbers: the text must hold exactly as many integer
+// conversions (%d, %i or %u, with optional flags, width and length letters) as there are values,
+// and no other conversion ("%%" gives "%"); each is replaced by its value in decimal. Nothing when
+// the text does not fit, so the caller can fall back to its own text.
+std::optional<std::string> FillIntegers(std::string_view text, std::initializer_list<long long> values);

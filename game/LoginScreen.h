@@ -21,10 +21,10 @@ class CV2Sprite;
 
 // What the built-in launcher gets from the login screen.
 struct LauncherContext {
-    // The pointer position and whether the left button was clicked since the last read.
-    std::function<void(int32_t& x, int32_t& y, bool& click)> readMouse;
     CV2Sprite* background = nullptr;  // "back-startup-%d"; may hold no image
     std::function<void()> playClick;
+    std::function<void()> drawLegalLine;
+    std::function<void(int32_t x, int32_t y)> drawCursor;  // the game cursor at the pointer
 };
 
 // The game cursor's sprites by cursor number, with their masks (empty where none). Read by the

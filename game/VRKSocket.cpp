@@ -423,6 +423,21 @@ void ReadPlatformMouse(int32_t& x, int32_t& y, bool& click) {
 }
 }  // namespace
 
+bool VRKSocket::RunLauncherScreen(LauncherContext& context, bool loginMode) {
+    if (!hooks_.runLauncher) {
+        // No launcher in this program: nothing to connect with.
+        DebugLog::Write(kSource, __LINE__, "login: no account and no launcher");
+    } else if (hooks_.runLauncher(context, loginMode ? 1 : 0) != 1) {
+        return true;
+    }
+    ExitState::Instance().RequestExit(false);
+    if (hooks_.postClose)
+        hooks_.postClose(kCloseConnectionLost);
+    else
+        qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
+    return false;
+}
+
 void VRKSocket::LoginScreen() {
     try {
         FillCursorTables(DatabaseCursorSource());
@@ -435,9 +450,10 @@ void VRKSocket::LoginScreen() {
         std::snprintf(name, sizeof name, "back-startup-%d", UserSettings::Instance().GetStartupBackgroundId());
         std::unique_ptr<CV2Sprite> startup = LoadSpriteIfPresent(name);
         LauncherContext context;
-        context.readMouse = ReadPlatformMouse;
         context.background = startup.get();
         context.playClick = playClick;
+        context.drawLegalLine = hooks_.drawLegalLine;
+        context.drawCursor = hooks_.drawCursor;
 
         LoginScreenEnvironment env;
         env.clock = hooks_.clock;
@@ -466,21 +482,7 @@ void VRKSocket::LoginScreen() {
         env.readMouse = ReadPlatformMouse;
         env.takeKey = [] { return FrontEndKey::Instance().Take(); };
         env.playClick = playClick;
-        env.runLauncher = [this, &context](int mode) {
-            if (!hooks_.runLauncher) {
-                // No launcher in this program: nothing to connect with.
-                DebugLog::Write(kSource, __LINE__, "login: no account and no launcher");
-                ExitState::Instance().RequestExit(false);
-                qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
-                return false;
-            }
-            if (hooks_.runLauncher(context, mode) == 1) {
-                ExitState::Instance().RequestExit(false);
-                qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
-                return false;
-            }
-            return true;
-        };
+        env.runLauncher = [this, &context](int mode) { return RunLauncherScreen(context, mode == 1); };
         env.launcherActive = hooks_.launcherActive;
         env.accountEmpty = [] { return IsLoginAccountEmpty(); };
         env.postClose = [this](uint32_t marker) {

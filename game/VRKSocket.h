@@ -146,6 +146,10 @@ public:
     void Run();
     // The login screen; returns when the handshake succeeded or the program is quitting.
     void LoginScreen();
+    // The login screen's launcher step: runs the launcher (menu or login mode); true to go on to
+    // the login handshake. When the player quits (or the program has no launcher) the exit is
+    // requested (the quit flag) and the window is sent a close with 0x6969.
+    bool RunLauncherScreen(LauncherContext& context, bool loginMode);
     // The character screens from the front-end state set by Run; true when a character was chosen.
     bool CharacterScreens();
     // Flips WASD_MODE_ENABLED (when flip) and announces the mode; nothing without CAN_USE_WASD.

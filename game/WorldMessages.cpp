@@ -113,7 +113,7 @@ MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text) {
 // ---- Equipment ----
 
 void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& r,
-                        const void* (*iconFor)(uint16_t)) {
+                        CV2Sprite* (*iconFor)(uint16_t)) {
     if (slot < 0 || slot >= worldmsg::kEquipmentSlots) return;
     auto& entry = slots[static_cast<size_t>(slot)];
     if (r.objectId == 0) {
@@ -129,8 +129,8 @@ void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotReco
     entry->name = r.name;
     entry->further = r.further;
     entry->icon = iconFor ? iconFor(r.iconId) : nullptr;
-    entry->value64 = r.value;
-    entry->value32 = r.value32;
+    entry->count = r.value;
+    entry->charges = static_cast<int32_t>(r.value32);
     entry->state[0] = entry->state[1] = entry->state[2] = 0;
 }
 

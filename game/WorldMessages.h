@@ -14,6 +14,7 @@
 
 #include "Network/VRKPacket.h"
 #include "display/TextFont.h"
+#include "sprites/ItemEntry.h"
 
 namespace worldmsg {
 constexpr uint16_t kChatLine = 27;
@@ -106,25 +107,11 @@ MixedText ChatLogLine(const std::string& name, const std::string& text);
 // The chat-log line of the player's own speech: the game's lead-in text, then the text as typed.
 MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text);
 
-// One equipped item.
-struct ItemEntry {
-    int32_t gridColumn = -1;
-    int32_t gridRow = -1;
-    uint32_t objectId = 0;
-    uint16_t iconId = 0;
-    uint16_t second = 0;
-    uint64_t value64 = 0;
-    uint32_t value32 = 0;
-    uint8_t state[3] = {0, 0, 0};
-    uint32_t further = 0;
-    std::string name;
-    const void* icon = nullptr;  // the icon registry's sprite, not owned
-};
 using EquipmentSlots = std::array<std::unique_ptr<ItemEntry>, worldmsg::kEquipmentSlots>;
 
 // Writes one slot record into the slots: creates or refreshes the item, or empties the slot.
 void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& record,
-                        const void* (*iconFor)(uint16_t) = nullptr);
+                        CV2Sprite* (*iconFor)(uint16_t) = nullptr);
 
 // Missile geometry.
 // The keypad facing from (dx, dy); (0, 0) gives 1.
@@ -164,7 +151,7 @@ public:
     virtual void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) = 0;
     // Equipment.
     virtual EquipmentSlots& Equipment() = 0;
-    virtual const void* IconFor(uint16_t iconId) = 0;
+    virtual CV2Sprite* IconFor(uint16_t iconId) = 0;
     virtual void RefreshEquipment() = 0;
     // Objects.
     virtual bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) = 0;

@@ -1,56 +1,269 @@
-// The built-in launcher: asks for the account, the password and the game server when the client
-// was started without the external launcher's hand-off, and writes them where the login reads
-// them (the login strings and qyx.ini ACCOUNT_IP).
+// The built-in launcher: a full-screen, immediate-mode screen drawn in the game window on the game
+// thread when the client was started without the external launcher's hand-off (and again after a
+// failed login once it has been shown). Every frame clears the back buffer, lets the current page
+// draw itself with the widgets of pregame::Ui, draws the update status line, the queued texts and
+// the cursor, and presents.
 //
-// This is the small form of the launcher: one screen with three fields (account, password,
-// server as host:port), Tab to move between them, Enter to connect, Escape to quit.
+// Pages: 0 main menu, 1 login, 2 options, 3 rules, 4 and 5 the scrolling text pages. The login
+// page is still the small form (account, password, server as host:port); it writes the login
+// strings and qyx.ini ACCOUNT_IP and ends the launcher with connect.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/LauncherHandoff.h"  // IsLoginAccountEmpty
-#include "game/LoginScreen.h"
+#include "display/WordWrap.h"
+#include "game/LoginScreen.h"      // LauncherContext
+#include "launcher/SavedAccounts.h"
+#include "launcher/SiteFetch.h"
+#include "launcher/Updater.h"
+#include "sprites/CV2Sprite.h"
+
+class TextFont;
 
 namespace pregame {
 
 enum Mode : int { kModeMenu = 0, kModeLogin = 1 };
 
-// The form's state and its key handling, apart from drawing.
-class LoginForm {
-public:
-    enum Field : int { kAccount = 0, kPassword = 1, kServer = 2 };
-    enum class Outcome { None, Connect, Quit };
-    static constexpr size_t kMaxAccount = 64;
-    static constexpr size_t kMaxPassword = 64;
-    static constexpr size_t kMaxServer = 128;
-    static constexpr uint8_t kKeyTab = 202, kKeyDown = 200, kKeyUp = 201;
+// What the login screen hands to the launcher.
+using HostContext = LauncherContext;
 
-    LoginForm(std::string account, std::string server);
-    ~LoginForm();
+// ---- texts ----
 
-    // One front-end key: printable characters type, 8 erases, Tab/Down/Up move, Enter connects
-    // (only with an account and a server), Escape quits.
-    Outcome Key(uint8_t key);
+inline constexpr int kFirstBuiltInText = 1400;
+inline constexpr int kLastBuiltInText = 1465;
+// The text of an id from the translation file; for 1400..1465 the built-in English text when the
+// file has none; otherwise the translation service's own message.
+std::string Text(int id);
+// The built-in English text of an id, empty outside 1400..1465.
+const char* BuiltInText(int id);
+// "Updating game files: %d of %d (%d%%)" filled with the three numbers; a translation that does
+// not hold exactly three integer conversions gives way to the English text.
+std::string UpdatingFilesText(long long current, long long count, long long percent);
 
-    int Focus() const { return focus_; }
-    const std::string& Account() const { return account_; }
-    const std::string& Password() const { return password_; }
-    const std::string& Server() const { return server_; }
-    // What the form shows of a field (the password as stars).
-    std::string Shown(int field) const;
+// Bytes 'A'..'Z' lowered, others unchanged.
+std::string ToLower(const std::string& text);
+// Whether the text holds at least one well-formed multi-byte UTF-8 sequence and nothing that
+// breaks the UTF-8 shape (plain ASCII is not UTF-8 here).
+bool IsUtf8(const std::string& text);
+// UTF-8 to Windows-1252: unmapped code points become '?', the minus and hyphen signs '-', the
+// narrow and thin spaces ' '.
+std::string Utf8ToAnsi(const std::string& text);
+// A text file in the game's code page: a UTF-8 byte-order mark is dropped and UTF-8 converted;
+// other bytes are taken as Windows-1252. Empty when the file cannot be read.
+std::string ReadTextFile(const std::string& path);
+inline constexpr size_t kMaxTextFileBytes = 4u << 20;
 
-private:
-    std::string& FieldText(int field);
-    size_t FieldMax(int field) const;
+// ---- the per-frame state and the widgets ----
 
-    int focus_ = kAccount;
-    std::string account_, password_, server_;
+struct TextItem {
+    int x = 0, y = 0;
+    uint32_t colour = 0;  // 0x00BBGGRR
+    const TextFont* font = nullptr;
+    std::string text;
 };
 
-// Runs the launcher on the calling thread: 1 when the player quits, 0 to connect after writing the
-// account, the password, the server name and SETTINGS/ACCOUNT_IP.
-int Run(LauncherContext& context, int mode);
-// True once the launcher has run in this process.
+// The five fonts the launcher writes with.
+struct Fonts {
+    const TextFont* button = nullptr;     // Verdana 14/6
+    const TextFont* label = nullptr;      // Verdana 13/6
+    const TextFont* text = nullptr;       // Verdana 14/6, the default of queued texts
+    const TextFont* scrolling = nullptr;  // QYX BrackwellV2, the text pages
+    const TextFont* title = nullptr;      // QYX BrackwellV2 24/5 bold
+};
+// The launcher's fonts, made once for the process.
+const Fonts& LauncherFonts();
+
+inline constexpr int kMaxEditFields = 16;
+inline constexpr uint8_t kKeyBackspace = 8, kKeyTabChar = 9, kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32;
+inline constexpr uint8_t kKeyDown = 200, kKeyUp = 201, kKeyTab = 202;
+
+// Colours (0x00BBGGRR).
+namespace colour {
+inline constexpr uint32_t kPanel = 0x0E1316;
+inline constexpr uint32_t kPanelOuter = 0x3B6D8A;
+inline constexpr uint32_t kPanelInner = 0x5CA4C9;
+inline constexpr uint32_t kBorder = 0x2C4B5C;
+inline constexpr uint32_t kButtonFace = 0x151A1D;
+inline constexpr uint32_t kFieldFace = 0x0C0F11;
+inline constexpr uint32_t kButtonLabel = 0x7AC2E2;
+inline constexpr uint32_t kHoverLabel = 0xA3DCF3;
+inline constexpr uint32_t kDisabled = 0x526F7F;
+inline constexpr uint32_t kSpriteLabel = 0x4F8AB2;
+inline constexpr uint32_t kMark = 0x3F90B8;
+inline constexpr uint32_t kCheckLabel = 0xA4C8D8;
+inline constexpr uint32_t kGroupTitle = 0x7A98A8;
+}  // namespace colour
+
+// An 0x00BBGGRR colour as an RGB565 pixel.
+inline uint16_t PackRgb565(uint32_t c) {
+    return static_cast<uint16_t>(((c & 0xF8) << 8) | ((c >> 5) & 0x07E0) | ((c >> 19) & 0x1F));
+}
+
+struct Ui {
+    int mouseX = 0, mouseY = 0;
+    bool click = false;   // a click or double click of the primary button in this frame, not yet taken
+    uint8_t key = 0;      // this frame's key, 0 when none or used
+    int wheel = 0;
+    uint32_t frameCount = 0;
+    int focus = 0;        // the focused edit field, 0 none
+    std::array<int, kMaxEditFields> fieldIds{};
+    int fieldCount = 0;
+    std::function<void()> clickSound;
+    CV2Sprite* buttonSprite = nullptr;
+    CV2Sprite* buttonHoverSprite = nullptr;
+    Fonts fonts;
+    std::vector<TextItem> texts;
+    // How often the back buffer was locked and its device context taken (benchmarks).
+    uint64_t backBufferLocks = 0;
+    mutable uint64_t dcTakes = 0;
+
+    // Rectangles go straight into the back buffer; the alpha is clamped to 0..255.
+    void DrawRect(int x, int y, int w, int h, uint32_t colour, int alpha);
+    void DrawFrame(int x, int y, int w, int h, uint32_t colour, int thickness);
+    void FillPanel(int x, int y, int w, int h);
+    void GroupBox(int x, int y, int w, int h, const std::string& title);
+    // Texts are queued and drawn above everything else by FlushText.
+    void DrawText(int x, int y, const std::string& text, uint32_t colour, const TextFont* font);
+    void Label(int x, int y, int w, const std::string& text, uint32_t colour, const TextFont* font);
+    int TextWidth(const TextFont* font, const std::string& text) const;
+    // The frame's click when it lies in the rectangle: taken (cleared) with the click sound.
+    bool TakeClick(int x, int y, int w, int h);
+    bool Button(int x, int y, int w, int h, const std::string& label, bool enabled, bool highlighted);
+    bool SpriteButton(int x, int y, const std::string& label, bool enabled, const SpriteDrawParams* params);
+    bool CheckBox(int x, int y, const std::string& label, bool& value, bool enabled);
+    bool RadioButton(int x, int y, const std::string& label, bool selected);
+    void EditField(int id, int x, int y, int w, std::string& text, bool masked, size_t maxLength);
+    void CycleFocus();
+    void FlushText();
+    // The start of a frame: input of the frame, no texts, no fields.
+    void BeginFrame(int x, int y, bool frameClick, uint8_t frameKey, int frameWheel);
+};
+
+// ---- the update the status line reports ----
+
+// The updater's operations the launcher uses (launcher/Updater.h unless a test replaces them).
+struct UpdateHooks {
+    std::function<UpdateStatus()> status;
+    std::function<bool()> patcherConfigured;
+    std::function<bool()> busy;
+    std::function<void(const std::string& folder)> startCheck;
+    std::function<void()> startAdminCopy;
+    std::function<bool()> restartProgram;  // true when the new process started
+};
+UpdateHooks ProcessUpdateHooks();
+// Busy for the main page: a run in progress (checking, applying, administrator copy), waiting for
+// administrator permission, or about to restart.
+bool UpdateBlocksPlay(const UpdateHooks& hooks, const UpdateStatus& status);
+
+// ---- the options record ----
+
+inline constexpr int kHotkeyFlags = 14;
+struct Options {
+    bool connectMusicOff = true;
+    bool notificationArea = false;
+    bool skipIntro = false;
+    bool blockDpi = true;
+    bool play64Bits = true;
+    bool checkUpdates = true;
+    uint8_t language = 0;
+    std::string fontName = "QYX BrackwellV2";
+    bool fullScreen = false;
+    int resolution = 4;
+    std::array<bool, kHotkeyFlags> hotkeyEnabled{};
+    std::vector<uint32_t> chatColours;
+    int editedColour = -1;
+};
+Options DefaultOptions();
+void LoadOptions(Options& record);
+// Writes the record into the settings; the texts are reloaded (`reloadTexts`, the translation
+// table's reload unless given) only when the language changed.
+void SaveOptions(const Options& record, const std::function<void()>& reloadTexts = {});
+void ResetOptions(Options& record);
+// "CTRL + " and the key, letters shown in upper case.
+std::string KeyName(uint8_t key);
+// "0x" and the six hex digits of the colour's low 24 bits (0x00BBGGRR, blue first).
+std::string ColourText(uint32_t colour);
+
+// ---- the screen ----
+
+// The frame loop's ties to the process; CreateScreen fills them, tests replace them.
+struct LoopHooks {
+    std::function<bool()> quitting;
+    std::function<void()> lock, unlock;
+    // The pointer and the primary button's click state (Mouse states: 2 click, 3 double click).
+    std::function<void(int32_t& x, int32_t& y, int32_t& primary)> pollMouse;
+    std::function<int32_t()> takeWheel;
+    std::function<uint8_t()> takeKey;
+    std::function<void()> drawLegalLine;
+    std::function<void(int32_t x, int32_t y)> drawCursor;
+    std::function<void()> flip;
+    std::function<void(uint32_t ms)> sleep;
+    std::function<uint64_t()> nowMs;  // the progress segment's clock
+};
+
+inline constexpr uint32_t kFrameSleepMs = 25;
+inline constexpr size_t kMaxAccountLength = 64;
+inline constexpr size_t kMaxPasswordLength = 64;
+inline constexpr size_t kMaxServerLength = 128;
+
+struct Screen {
+    HostContext* host = nullptr;
+    Ui ui;
+    std::unique_ptr<CV2Sprite> buttonSprite, buttonHoverSprite;
+    std::unique_ptr<CV2Sprite> arrowSprite, arrowHoverSprite, arrowMaskSprite;
+    RECT screenRect{};
+    SpriteDrawParams drawParams;
+    int width = 0, height = 0;
+    int page = 0;
+    int result = 0;  // 0 running, 1 connect, 2 quit
+    std::string accountsPath;
+    SavedAccounts savedAccounts;
+    std::string accountText;
+    std::string passwordText;
+    std::string serverText;  // the login form's "host:port"
+    bool remember = true;
+    std::string statusMessage;
+    std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
+    std::function<std::shared_ptr<WebState>()> startSiteFetch;
+    bool restartRequested = false;
+    Options options = DefaultOptions();
+    int resolutionScroll = 2;
+    WordWrap textPageWrap;
+    int textPageScroll = -1;
+    LoopHooks loop;
+    UpdateHooks update;
+
+    Screen() = default;
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+};
+
+// Runs the launcher: 0 connect (the login strings and ACCOUNT_IP are set), 1 quit.
+int Run(HostContext& host, int mode);
 bool IsActive();
+std::unique_ptr<Screen> CreateScreen(HostContext& host);
+void DestroyScreen(std::unique_ptr<Screen>& screen);
+int RunLoop(Screen& screen, bool loginMode);
+// One frame (steps after the quit test and before the pause); exposed for tests.
+void RunFrame(Screen& screen);
+void OpenLoginPage(Screen& screen);
+bool BackArrow(Screen& screen);
+
+void DrawMainPage(Screen& screen);
+void DrawLoginPage(Screen& screen);
+void DrawUpdateStatus(Screen& screen);
+void OpenTextPage(Screen& screen, int page);
+void DrawTextPage(Screen& screen);
+void AddParagraph(WordWrap& wrap, const std::string& text);
+
+// The log sinks the launcher points the web client and the updater at: the trace log.
+void TraceWebLine(const char* line);
+void TraceUpdateLine(const char* line);
 
 }  // namespace pregame

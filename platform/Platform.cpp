@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/Input.h"
+#include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 
 namespace qyx::platform {
@@ -59,6 +60,7 @@ PlatformState& S() {
 }
 
 thread_local bool tPumping = false;
+constexpr int kPumpLimit = 256;
 
 bool OnWindowThread() {
     const SDL_ThreadID owner = S().windowThread.load();
@@ -113,6 +115,7 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
 // Window thread only.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
+    if (IsDisplayLost()) return false;
     const Uint64 start = SDL_GetTicksNS();
     bool ok = false;
     SDL_Renderer* renderer = s.renderer.load();
@@ -256,6 +259,9 @@ void AllocFrameBuffer(int32_t width, int32_t height) {
 bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (!s.renderer.load()) return false;
+    // Without a display a frame is neither drawn nor handed over (posting would wake the window
+    // thread through the broken connection).
+    if (IsDisplayLost()) return false;
     if (!pixels || width < 1 || height < 1 || pitch < width * 2) {
         SetLastError("present: bad frame");
         return false;
@@ -323,15 +329,23 @@ bool HandlePlatformEvent(SDL_Event& event) {
 }
 
 void PumpPlatformEvents() {
-    if (tPumping) return;
+    if (tPumping || IsDisplayLost()) return;
     tPumping = true;
     if (OnWindowThread()) SDL_PumpEvents();
+    // While frames keep coming faster than they are drawn the queue is never empty: no further
+    // batch once a frame was drawn, and at most kPumpLimit events, so that the caller's own loop
+    // gets its turn.
     SDL_Event events[64];
-    for (;;) {
+    bool drew = false;
+    for (int taken = 0; !drew && taken < kPumpLimit;) {
         const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_EVENT_FIRST, SDL_EVENT_LAST);
         if (n <= 0) break;
+        taken += n;
         for (int i = 0; i < n; ++i) {
-            if (HandlePlatformEvent(events[i])) continue;
+            if (HandlePlatformEvent(events[i])) {
+                drew = true;
+                continue;
+            }
             std::function<void(const SDL_Event&)> listener;
             {
                 std::lock_guard<std::mutex> lock(S().listenerMutex);

@@ -62,8 +62,9 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
 // Any other event gets render (frame-buffer) coordinates, updates the input snapshot, and answers
 // false so that the caller goes on with it.
 bool HandlePlatformEvent(SDL_Event& event);
-// Window thread: pumps SDL and drains its queue through HandlePlatformEvent; events not consumed
-// go to the listener. Calls made from inside a pump return at once.
+// Window thread: pumps SDL and drains its queue through HandlePlatformEvent (no further batch of
+// events once a frame was drawn, at most 256 events a call; the rest stay queued); events not
+// consumed go to the listener. Calls made from inside a pump return at once.
 void PumpPlatformEvents();
 // Receives the events PumpPlatformEvents does not consume (the window code's handler).
 void SetPlatformEventListener(std::function<void(const SDL_Event&)> listener);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "platform/TraceLog.h"
 
@@ -14,37 +15,41 @@ namespace qyx::platform {
 namespace {
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// How long (100 ms steps) a thread other than the window thread that met the broken display waits
+// for the window thread to end the process: longer than the exit's own bounded waits.
+constexpr int kOtherThreadWaitSteps = 600;
 
 std::atomic<int> g_exitSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 std::atomic<DisplayLostHandler> g_displayLost{nullptr};
+std::atomic<ForcedExitCode> g_forcedExitCode{nullptr};
+std::atomic<std::thread::id> g_windowThread{};
 std::atomic<bool> g_lost{false};
-std::atomic<bool> g_handling{false};
+std::atomic<bool> g_leaving{false};
 
 extern "C" void OnExitSignal(int signal) { g_exitSignal.store(signal, std::memory_order_relaxed); }
 
-// Xlib's XIOErrorExitHandler (libX11 1.7 and later): returning from it lets the failed call
-// return an error instead of ending the process.
-using IoErrorExitHandler = void (*)(void* display, void* data);
-using SetIoErrorExitHandler = void (*)(void* display, IoErrorExitHandler handler, void* data);
-std::atomic<SetIoErrorExitHandler> g_setExitHandler{nullptr};
-extern "C" void GoOnAfterDisplayIoError(void*, void*) {}
+[[noreturn]] void EndProcess(const char* why) {
+    TraceLog("display: %s, exit forced", why);
+    const ForcedExitCode code = g_forcedExitCode.load();
+    ::_exit(code ? code() : 0);
+}
 
-// Xlib's XIOErrorHandler: int (*)(Display*).
-extern "C" int OnDisplayIoError(void* display) {
-    g_lost.store(true);
-    if (g_handling.exchange(true)) {
-        // Another call on the broken connection while the exit runs (the shutdown's own steps, other
-        // threads): it fails and the caller goes on, where the X library allows it; else it waits
-        // for the process to end.
-        if (g_setExitHandler.load()) return 0;
-        for (;;) ::pause();
+// Xlib's XIOErrorHandler: int (*)(Display*). Never returns (see the header).
+extern "C" int OnDisplayIoError(void*) {
+    if (!g_lost.exchange(true))
+        TraceLog("display: the connection to the display is broken, leaving as on a close of the window");
+    if (std::this_thread::get_id() == g_windowThread.load()) {
+        // A second call on the broken connection from the exit itself must not start it again.
+        if (g_leaving.exchange(true)) EndProcess("the display was used again while leaving");
+        if (DisplayLostHandler handler = g_displayLost.load()) handler();
+        EndProcess("the exit after the loss of the display returned");
     }
-    if (SetIoErrorExitHandler set = g_setExitHandler.load()) set(display, GoOnAfterDisplayIoError, nullptr);
-    TraceLog("display: the connection to the display is broken, leaving as on a close of the window");
-    if (DisplayLostHandler handler = g_displayLost.load()) handler();
-    ::_exit(0);
+    // Any other thread: the window thread meets the broken connection at its next call (or sees
+    // the flag between two) and ends the process meanwhile.
+    for (int i = 0; i < kOtherThreadWaitSteps; ++i) ::usleep(100 * 1000);
+    EndProcess("the window thread did not end the process after the loss of the display");
 }
 
 }  // namespace
@@ -66,7 +71,7 @@ int TakeExitSignal() { return g_exitSignal.exchange(0); }
 
 void RaiseExitSignalForTest(int signal) { g_exitSignal.store(signal); }
 
-bool InstallDisplayLostHandler(DisplayLostHandler handler) {
+bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forcedExitCode) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return false;
     // The X library SDL's driver has loaded; never a second copy.
@@ -79,8 +84,9 @@ bool InstallDisplayLostHandler(DisplayLostHandler handler) {
         ::dlclose(x11);
         return false;
     }
+    g_forcedExitCode.store(forcedExitCode);
+    g_windowThread.store(std::this_thread::get_id());
     g_displayLost.store(handler);
-    g_setExitHandler.store(reinterpret_cast<SetIoErrorExitHandler>(::dlsym(x11, "XSetIOErrorExitHandler")));
     set(OnDisplayIoError);
     // The library stays loaded for the handler: the reference from RTLD_NOLOAD is kept.
     return true;

@@ -7,10 +7,14 @@
 // SIGINT and SIGTERM are turned off, so a signal is seen once, here.
 //
 // The display. Xlib calls its I/O error handler on the thread whose call found the connection
-// broken, and ends the process with exit() when that handler returns: static destructors would then
-// run under the feet of the program's threads. The handler installed here calls the program's
-// DisplayLostHandler instead, which runs the normal exit and ends the process itself. A second
-// thread that meets the broken connection meanwhile waits for that end.
+// broken (SDL talks to the display on the window thread, and wakes that thread up through a second
+// connection from whichever thread posts an event), and ends the process with exit() when that
+// handler returns: static destructors would then run under the feet of the program's threads, and
+// a failed call that returned into SDL could fault. The handler installed here never returns. On
+// the window thread it calls the program's DisplayLostHandler, which runs the normal exit and ends
+// the process. Any other thread stays in the handler, never going back into the failed call, until
+// the window thread has ended the process (bounded: then it ends the process itself). Threads that
+// have not met the broken connection yet see IsDisplayLost and leave the display alone.
 #pragma once
 
 namespace qyx::platform {
@@ -23,12 +27,14 @@ int TakeExitSignal();
 // Records `signal` as if it had been received (tests).
 void RaiseExitSignalForTest(int signal);
 
-// Runs the program's exit after the display is gone. Must not return: when it does, the process
-// ends with _exit(0).
+// Runs the program's exit after the display is gone, on the window thread. Must not return: when
+// it does, the process ends with _exit and the code `forcedExitCode` answers.
 using DisplayLostHandler = void (*)();
-// Replaces the display connection's I/O error handler; call once SDL's video is started (its X11
-// driver has then loaded the X library). False when the program does not talk to an X server.
-bool InstallDisplayLostHandler(DisplayLostHandler handler);
+using ForcedExitCode = int (*)();
+// Replaces the display connection's I/O error handler; call on the window thread once SDL's video
+// is started (its X11 driver has then loaded the X library). False when the program does not talk
+// to an X server.
+bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forcedExitCode);
 // True once the display connection was found broken: nothing may draw or pump SDL's events then.
 bool IsDisplayLost();
 

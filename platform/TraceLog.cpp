@@ -2,7 +2,9 @@
 
 #include <SDL3/SDL.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,13 +95,26 @@ std::string GetUserFolder() {
     return root + "/Quillmont";
 }
 
+// Milliseconds since the first line of the run. Not SDL's ticks: they start again from zero once
+// SDL is shut down, and the last lines of a run come after that.
+static unsigned long long MillisecondsSinceStart() {
+    static std::atomic<int64_t> startNs{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t ns = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    int64_t expected = 0;
+    startNs.compare_exchange_strong(expected, ns);
+    const int64_t start = expected == 0 ? ns : expected;
+    return static_cast<unsigned long long>((ns - start) / 1000000);
+}
+
 void TraceLogV(const char* fmt, va_list args) {
     char message[kTraceMessageMax + 1];
     message[0] = '\0';
     if (fmt) SDL_vsnprintf(message, sizeof message, fmt, args);
     message[kTraceMessageMax] = '\0';
 
-    const unsigned long long ticks = static_cast<unsigned long long>(SDL_GetTicks());
+    const unsigned long long ticks = MillisecondsSinceStart();
     const unsigned long long thread = static_cast<unsigned long long>(SDL_GetCurrentThreadID());
 
     TraceState& t = Trace();

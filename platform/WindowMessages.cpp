@@ -2,6 +2,8 @@
 
 #include <SDL3/SDL.h>
 
+#include "platform/SessionEnd.h"
+
 namespace qyx::platform {
 
 uint32_t GetWindowMessageEventType() {
@@ -11,7 +13,8 @@ uint32_t GetWindowMessageEventType() {
 
 bool PostWindowMessage(uint32_t message, intptr_t param) {
     const uint32_t type = GetWindowMessageEventType();
-    if (type == 0) return false;
+    // Posting wakes the window thread through the display connection: not once it is broken.
+    if (type == 0 || IsDisplayLost()) return false;
     SDL_Event event{};
     event.type = type;
     event.user.code = static_cast<Sint32>(message);

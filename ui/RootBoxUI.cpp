@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/WindowEvents.h"
 #include "ui/UiState.h"
+#include "world/Zoom.h"
 
 namespace {
 
@@ -273,21 +274,3 @@ void RootBoxUI::OpenHudWindows(bool reloadChat) {
     Open(HudRole::kChatLog);
 }
 
-Zoom& Zoom::Instance() {
-    static Zoom zoom;
-    return zoom;
-}
-
-bool Zoom::ZoomIn() {
-    int p = percent_.load();
-    if (p >= kMax) return false;
-    percent_.store(p + kStep > kMax ? kMax : p + kStep);
-    return true;
-}
-
-bool Zoom::ZoomOut() {
-    int p = percent_.load();
-    if (p <= kMin) return false;
-    percent_.store(p - kStep < kMin ? kMin : p - kStep);
-    return true;
-}

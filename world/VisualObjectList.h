@@ -122,6 +122,66 @@ public:
     // Fills the catalogues (the graphics catalogue's steps), the object keep range, the skin marks
     // and the own character's start animation state. Objects lock held by the caller.
     VisualObjectList& InitCatalogue();
+    // The catalogue's steps on this list (the graphics catalogue defines them): the item classes,
+    // the item graphics and the static unit graphics (both loaded in parallel), the animation
+    // sequences with the member sprites.
+    void InitItemClasses();
+    void InitItemGraphics();
+    void InitObjectGraphics();
+    void InitAnimations();
+
+    // ---- Catalogue look-ups ----
+    // The item graphics (items, fixtures, doors, sequence frames) by the low 16 bits of an id:
+    // find only (null without an entry), or indexed (an id without an entry gets an empty sprite).
+    CV2Sprite* FindGraphic(int32_t id);
+    CV2Sprite* GetItemGraphic(int32_t type) { return FindGraphic(type); }
+    CV2Sprite& GetGraphic(int32_t id);
+    size_t ItemGraphicCount() const { return m_animations.size(); }
+    // The still sprite of a static unit (types 23000 to 23141), by (type - 23000) as 16 bits; null
+    // without an entry, never adds one.
+    CV2Sprite* FindEffectGraphic(int32_t type);
+    CV2Sprite* GetStaticUnitGraphic(int32_t type) { return FindEffectGraphic(type); }
+    size_t StaticUnitGraphicCount() const { return m_animations23000.size(); }
+    // The id under which an item type's graphic and class are looked up (a door's other facing,
+    // a second form of a chest ... share the picture of another id); every other type is itself.
+    static uint16_t BaseItemId(uint16_t type);
+    // The item class (an InteractionKind) of an id; an id without a class is added with class 0.
+    uint8_t GetItemClass(uint16_t id);
+    size_t ItemClassCount() const { return m_itemClasses.size(); }
+
+    // ---- Member sprites of the draw pass ----
+    static constexpr int kBarElements = 50;
+    static constexpr int kTags = 7;
+    static constexpr int kSmileys = 136;
+    static constexpr int kMarkerSets = 4;
+    static constexpr int kMarkerFrames = 12;
+    static constexpr uint32_t kMarkerTicksPerFrame = 4;
+    // The bar element of a health percent: 49 - min(49, percent x 50 / 100), kept within 0..49
+    // whatever the server sent.
+    static int HealthBarElement(int32_t percent);
+    // Health bar styles 1 and 2: the bar of a percent and its mask, the target frame and its
+    // mask; null for another style.
+    CV2Sprite* HealthBar(int style, int32_t percent);
+    CV2Sprite* HealthBarMask(int style, int32_t percent);
+    CV2Sprite* TargetFrame(int style);
+    CV2Sprite* TargetFrameMask(int style);
+    // Tag 1 to 7, smiley 1 to 136; null (nothing drawn) for any other number.
+    CV2Sprite* TagSprite(int64_t tag);
+    CV2Sprite* SmileySprite(int64_t smiley);
+    // The current frame of combat-marker set 1 to 4 (null for another mode), and one counted draw
+    // of it: every fourth moves the set to its next frame, after frame 11 back to 0.
+    CV2Sprite* CombatMarker(int64_t mode);
+    void CountCombatMarkerDraw(int64_t mode);
+    uint32_t CombatMarkerFrame(int mode) const;
+    uint32_t CombatMarkerTick(int mode) const;
+
+    // ---- Animated fixtures ----
+    // The frame count of an object whose type is a sequence's first id (0 for other types).
+    static int32_t SequenceFrameCount(uint16_t type);
+    // The frame an object of a sequence type shows at an animation step: step / 2 (step / 3 for the
+    // camp fire and the grasses) modulo the frame count; the camp fire shows 1 for 0, and the flags
+    // hold frame 0 from frame 10 on.
+    static int32_t SequenceFrame(int32_t type, uint32_t step, int32_t frameCount);
     void RemoveAll();
     // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
     // range (a missile flying off) are dropped.
@@ -309,12 +369,14 @@ private:
     std::map<uint16_t, bool> m_listedItemTypes;
     std::map<uint16_t, CV2Sprite> m_animations;
     std::map<uint16_t, CV2Sprite> m_animations23000;
-    std::array<std::array<CV2Sprite, 50>, 4> m_spriteSets;
+    // Health bars: style 1 and its masks, style 2 and its masks.
+    std::array<std::array<CV2Sprite, kBarElements>, 4> m_spriteSets;
+    // Target frames: style 1 and its mask, style 2 and its mask (the fifth is not used).
     std::array<CV2Sprite, 5> m_sprites;
-    std::array<CV2Sprite, 7> m_iconSprites;
-    std::array<CV2Sprite, 136> m_emoteSprites;
-    std::array<std::array<CV2Sprite, 12>, 4> m_sprites12;
-    std::array<uint32_t, 8> m_markerParams{};
+    std::array<CV2Sprite, kTags> m_iconSprites;      // tags 1 to 7
+    std::array<CV2Sprite, kSmileys> m_emoteSprites;  // smileys 1 to 136
+    std::array<std::array<CV2Sprite, kMarkerFrames>, kMarkerSets> m_sprites12;  // combat markers
+    std::array<uint32_t, 8> m_markerParams{};  // each marker set's frame, then its tick count
     std::array<LightMap, kLights> m_lights;
     std::array<BasicSprite*, kSkinSlots> m_skins{};
     std::array<uint8_t, kSkinSlots> m_skinLoaded{};

@@ -1,16 +1,42 @@
 // The graphics catalogue's set-up thread: SecondInitObject runs the map view's graphics set-up,
-// then the world-object list's catalogue under the Objects lock.
+// then the world-object list's catalogue under the Objects lock. The catalogue's table steps add
+// to the interface's icon and sound registries.
 #include <utility>
 
 #include "app/wiring/Wiring.h"
 #include "catalogue/CatalogueSetUp.h"
+#include "catalogue/CatalogueSteps.h"
 #include "core/LoadingThreads.h"
+#include "ui/GameIcons.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
 namespace startup {
 
+namespace {
+
+IconAction AddTo(GameIcons& (*registry)()) {
+    return [registry](const char* name, int32_t id, int32_t variant) {
+        registry().Add(static_cast<uint32_t>(id), name ? name : "", variant);
+    };
+}
+
+}  // namespace
+
+CatalogueRegistries ProgramCatalogueRegistries() {
+    CatalogueRegistries r;
+    r.inventoryIcons = AddTo(&InventoryIcons);
+    r.itemIcons = AddTo(&ItemIcons);
+    r.trainerSkillIcons = AddTo(&TrainerSkillIcons);
+    r.skillIcons = AddTo(&SkillIcons);
+    r.spellIcons = AddTo(&SpellIcons);
+    r.professionIcons = AddTo(&ProfessionIcons);
+    r.itemSounds = [](const char* name, uint32_t type) { ItemSounds().Add(type, name); };
+    return r;
+}
+
 void WireCatalogue() {
+    SetCatalogueSteps(MakeCatalogueTableSteps(ProgramCatalogueRegistries()));
     SecondInitSteps steps;
     steps.initGraphics = [] { Tileset::Instance().InitGraphics(); };
     steps.lockObjects = [] { VisualObjectList::Instance().Lock(); };
@@ -29,6 +55,7 @@ void UnwireCatalogue() {
     SetSecondInitSteps({});
     SetSmoothInitSteps({});
     Tileset::SetGraphicDrawer(nullptr);
+    SetCatalogueSteps({});
 }
 
 }  // namespace startup

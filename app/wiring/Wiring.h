@@ -2,6 +2,7 @@
 // registrations to the areas it serves. One source file per area in this folder; the world
 // entry's options and test access are in WorldEntry.h.
 #pragma once
+#include "catalogue/CatalogueSteps.h"
 #include "core/ExitState.h"
 
 namespace startup {
@@ -14,9 +15,12 @@ void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
 
-// The catalogue set-up run by the SecondInitObject thread (Catalogue.cpp).
+// The catalogue set-up run by the SecondInitObject thread, its table steps adding to the
+// program's icon and sound registries (Catalogue.cpp).
 void WireCatalogue();
 void UnwireCatalogue();
+// The add actions of the program's registries (InventoryIcons ... ItemSounds).
+CatalogueRegistries ProgramCatalogueRegistries();
 
 // The creature skin catalogue behind the world-object list, and the world sound slots' voices
 // (CreatureSkins.cpp); before anything loads a skin.
@@ -30,5 +34,12 @@ void WireGameThread();
 
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
+
+// The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
+void WireUiSounds(ExitState::Hooks& exitHooks);
+
+// The web client's and the updater's log lines into the trace log (Launcher.cpp); before the
+// administrator copy's run and the first-start installer.
+void WireUpdaterLogs();
 
 }  // namespace startup

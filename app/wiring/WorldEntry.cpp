@@ -169,9 +169,9 @@ public:
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
     EquipmentSlots& Equipment() override { return equipment_; }
-    const void* IconFor(uint16_t iconId) override {
+    CV2Sprite* IconFor(uint16_t iconId) override {
         const std::shared_ptr<const WorldEntryOptions> o = Options();
-        return o->iconFor ? o->iconFor(iconId) : ItemIcons().Get(iconId);
+        return o->iconFor ? o->iconFor(iconId) : InventoryIcons().Get(iconId);
     }
     void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {

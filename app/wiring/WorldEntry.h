@@ -9,6 +9,8 @@
 #include "core/Clock.h"
 #include "display/TextFont.h"
 
+class CV2Sprite;
+
 class WorldMessageTarget;
 struct VRKSocketHooks;
 
@@ -19,7 +21,7 @@ struct WorldEntryOptions {
     // the chat history window.
     std::function<void(const std::string&, const MixedText&, uint32_t, bool)> chatLine;
     // The icon sprite of an item icon id (default: the item icon registry).
-    std::function<const void*(uint16_t)> iconFor;
+    std::function<CV2Sprite*(uint16_t)> iconFor;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
     // Area music for the new place after a placement (default: the game music follows the

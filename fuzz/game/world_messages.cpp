@@ -29,7 +29,7 @@ public:
     }
     void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override { bytes += s.size() + JoinPieces(t).size(); }
     EquipmentSlots& Equipment() override { return slots; }
-    const void* IconFor(uint16_t) override { return nullptr; }
+    CV2Sprite* IconFor(uint16_t) override { return nullptr; }
     void RefreshEquipment() override {}
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         if (id > 1000) return false;

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "Network/Comm.h"
 #include "Network/KWNetworkPacketM.h"
@@ -176,6 +177,46 @@ TEST_F(Loopback, MessageOf65536BytesIsRefused) {
     client_->SendUDPPacket(2, &marker, 1, kReliable);
     ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 1; }));
     EXPECT_EQ(serverInbox_.Take()[0].id, 2);
+}
+
+// The last message of a session (the logout) is queued and the transport shut down at once: what
+// was queued before the shutdown still goes out, even while the send thread is busy.
+TEST_F(Loopback, WhatWasQueuedBeforeAShutdownStillGoesOut) {
+    StartServer();
+    // Holds the send thread on the first message until the gate opens.
+    class HoldingFilter : public KWDatagramFilter {
+    public:
+        explicit HoldingFilter(std::function<void()> wait) : wait_(std::move(wait)) {}
+        void Process(const uint8_t* d, size_t n, const Emit& emit) override {
+            std::vector<uint8_t> plain(d, d + n);
+            if (Unseal(plain.data(), n) && ReadHeader(plain.data()).messageId == 1) {
+                held = true;
+                wait_();
+            }
+            emit(d, n);
+        }
+        std::atomic<bool> held{false};
+
+    private:
+        std::function<void()> wait_;
+    };
+    auto filter = std::make_shared<HoldingFilter>([this] {
+        std::unique_lock<std::mutex> l(gate_);
+        opened_.wait(l, [&] { return open_; });
+    });
+    StartClient(SystemClock(), filter);
+    const uint8_t b = 0;
+    client_->SendUDPPacket(1, &b, 1, kUnreliable);
+    ASSERT_TRUE(WaitUntil([&] { return filter->held.load(); }));
+    client_->SendUDPPacket(20, &b, 1, kUnreliable);
+    std::thread stopper([&] { client_->Shutdown(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the shutdown waits for the send thread
+    OpenGate();
+    stopper.join();
+    ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 2; }));
+    const auto got = serverInbox_.Take();
+    EXPECT_EQ(got[0].id, 1);
+    EXPECT_EQ(got[1].id, 20);
 }
 
 TEST_F(Loopback, AlwaysCompressedClassTravelsDeflated) {

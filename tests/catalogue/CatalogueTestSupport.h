@@ -14,8 +14,9 @@
 
 class NamedSprites {
 public:
-    // Every name becomes a 4 x 2 run-coded sprite; "Black Tile" is always there.
-    explicit NamedSprites(std::vector<std::string> names) {
+    // Every name becomes a 4 x 2 run-coded sprite; "Black Tile" is always there. Besides the
+    // palette "Bright1", one palette of each further name (each its own colours).
+    explicit NamedSprites(std::vector<std::string> names, const std::vector<std::string>& palettes = {}) {
         // Pictures shared by name become surfaces of the display: one is needed while they live.
         if (!GetDirectXDraw()) display_ = std::make_unique<HeadlessDisplay>();
         names.push_back("Black Tile");
@@ -32,7 +33,14 @@ public:
         spritewriter::PaletteSpec p;
         p.name = "Bright1";
         for (int i = 0; i < 768; ++i) p.colours[i] = uint8_t(i);
-        EXPECT_TRUE(spritewriter::WritePaletteFile(dir_.Path(), 0, {p}, settings_));
+        std::vector<spritewriter::PaletteSpec> allPalettes{p};
+        for (size_t k = 0; k < palettes.size(); ++k) {
+            spritewriter::PaletteSpec q;
+            q.name = palettes[k];
+            for (int i = 0; i < 768; ++i) q.colours[i] = uint8_t(i + 3 * (k + 1));
+            allPalettes.push_back(q);
+        }
+        EXPECT_TRUE(spritewriter::WritePaletteFile(dir_.Path(), 0, allPalettes, settings_));
         EXPECT_TRUE(spritewriter::WriteSpriteSet(dir_.Path(), 0, sprites, settings_));
         palettes_ = std::make_unique<CV2PalManager>(dir_.Path());
         db_.SetFolder(dir_.Path());
@@ -40,6 +48,9 @@ public:
         SetActiveSpriteDatabase(&db_);
         SetActiveSpritePalettes(palettes_.get());
     }
+    CV2Database& Database() { return db_; }
+    CV2PalManager& Palettes() { return *palettes_; }
+
     ~NamedSprites() {
         SetActiveSpriteDatabase(nullptr);
         SetActiveSpritePalettes(nullptr);

@@ -147,3 +147,27 @@ TEST(TextLanguages, Codes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FillIntegers, FillsExactlyTheIntegerConversionsOfATranslatedText) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Updating game files: %d of %d (%d%%)", "Updating game files: 3 of 10 (25%)"},
+        {"%u/%i/%ld", "3/10/25"},
+        {"%3d of %d (%-2d%%)", "3 of 10 (25%)"},
+        {"%d of %d", std::nullopt},              // too few conversions
+        {"%d %d %d %d", std::nullopt},           // too many
+        {"%s of %d (%d)", std::nullopt},         // a string conversion
+        {"%d of %d (%d) %n", std::nullopt},      // a writing conversion
+        {"%d of %d (%*d)", std::nullopt},        // a width taken from the arguments
+        {"%d of %d (%d) 100 % done", std::nullopt},
+        {"%d of %d (%d) %", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FillIntegers(c.text, {3, 10, 25}), c.expected) << c.text;
+}
+
+}  // namespace

@@ -109,13 +109,31 @@ TEST_F(StartupRunTest, AMalformedHandoffRunsTheBuiltInLauncherWithoutEchoingIt) 
     EXPECT_EQ(trace.find("hunter2"), std::string::npos) << trace;
 }
 
-TEST_F(StartupRunTest, TheAdministratorUpdateIsRefused) {
+TEST_F(StartupRunTest, TheAdministratorCopyRunsOneUpdateAndExitsWithItsCode) {
+    // This build carries no patch key: the run is "not configured", whose exit code is 1.
+    const int status = Run({"--qyx-apply-patch", "\"Main Server\""});
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string trace = Trace();
+    const size_t started = trace.find("] patch: administrator copy started for server folder 'Main Server'\n");
+    const size_t run = trace.find("] patch: not configured (no public key in this build)\n");
+    const size_t finished = trace.find("] administrator update finished, exit code 1\n");
+    ASSERT_NE(started, std::string::npos) << trace;
+    ASSERT_NE(run, std::string::npos) << trace;
+    ASSERT_NE(finished, std::string::npos) << trace;
+    EXPECT_LT(started, run);
+    EXPECT_LT(run, finished);
+    EXPECT_EQ(trace.find("crash handler installed"), std::string::npos);
+    EXPECT_EQ(trace.find("] window: "), std::string::npos);
+}
+
+TEST_F(StartupRunTest, ASwitchNamingAPathIsNoAdministratorCopy) {
     const int status = Run({"--qyx-apply-patch", "\"Server Files/main\""});
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string trace = Trace();
-    EXPECT_NE(trace.find("] administrator update finished, exit code 2\n"), std::string::npos) << trace;
-    EXPECT_EQ(trace.find("crash handler installed"), std::string::npos);
+    EXPECT_EQ(trace.find("administrator copy started"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("] launcher hand-off refused ("), std::string::npos) << trace;
 }
 
 }  // namespace

@@ -630,9 +630,10 @@ TEST_F(CharacterScreensDrawing, PageTextClimbingOutOfTheBoxIsCutAtItsBorder) {
     screens->Pass();
     ASSERT_EQ(screens->Machine().ScrollPosition(), 2 * lineTop);
     int onBorder = 0, inBox = 0;
+    const std::vector<uint16_t> px = ReadPixels(display.Get().GetBackBuffer());  // one read for the whole scan
     for (int y = page.y; y < box.top + 20; ++y)
         for (int x = box.left; x < box.right; ++x) {
-            if (At(x, y) == panel) continue;
+            if (px.at(size_t(y) * kViewWidth + size_t(x)) == panel) continue;
             (y < box.top ? onBorder : inBox) += 1;
         }
     EXPECT_EQ(onBorder, 0) << "text drawn over the box's top border";

@@ -59,7 +59,26 @@ bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
     return done();
 }
 
+// The other tests of this program leave the flow's flags and counters where they ended: this run
+// counts its own world messages from a fresh flow.
+void StartFromAFreshFlow() {
+    GameFlowState& f = GetGameFlow();
+    f.characterChosen = false;
+    f.entryComplete = false;
+    f.entryFailed = false;
+    f.enterAckPending = false;
+    f.positionUpdate = false;
+    f.enterState = 0;
+    f.worldReload = 0;
+    f.reentryMark = false;
+    f.worldStarted = false;
+    f.pickGridRefresh = false;
+    f.enterWorldCount = 0;
+    f.teleportCount = 0;
+}
+
 TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
+    StartFromAFreshFlow();
     ServerProcess server;
     ASSERT_NE(server.Port(), 0);
 
@@ -152,7 +171,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + JoinPieces(line));
     };
-    world.iconFor = [](uint16_t) -> const void* { return nullptr; };
+    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };

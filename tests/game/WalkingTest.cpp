@@ -12,28 +12,12 @@
 
 #include "Network/Comm.h"
 #include "Network/KWTransport.h"
+#include "tests/Network/RecordingTransport.h"
 
 namespace {
 
-struct Sent {
-    uint16_t id;
-    std::vector<uint8_t> payload;
-};
-
-class RecordingTransport : public KWTransport {
-public:
-    explicit RecordingTransport(std::vector<Sent>& out) : out_(out) {}
-    bool StartConnecting(const std::string&, uint16_t, KWReceiveCallback, void*) override { return true; }
-    void SendUDPPacket(uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass&) override {
-        out_.push_back({id, std::vector<uint8_t>(payload, payload + length)});
-    }
-    void Shutdown() override {}
-    std::string ResolvedAddress() const override { return "127.0.0.1:1"; }
-    int32_t DeliveryBacklog() const override { return 0; }
-
-private:
-    std::vector<Sent>& out_;
-};
+using nettest::RecordingTransport;
+using nettest::Sent;
 
 struct FakeObject {
     int16_t dx, dy;

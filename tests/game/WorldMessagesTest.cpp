@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/Walking.h"
+#include "sprites/CV2Sprite.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
     }
     void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override { logs.push_back({s, JoinPieces(t), c, t}); }
     EquipmentSlots& Equipment() override { return slots; }
-    const void* IconFor(uint16_t) override { return &slots; }
+    CV2Sprite* IconFor(uint16_t) override { return &icon; }
     void RefreshEquipment() override { ++refreshes; }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         auto it = objects.find(id);
@@ -105,6 +106,7 @@ public:
     std::vector<Said> said;
     std::vector<Log> logs;
     EquipmentSlots slots;
+    CV2Sprite icon;
     int refreshes = 0, attackResets = 0, sounds = 0;
     std::map<uint32_t, std::pair<int16_t, int16_t>> objects;
     std::map<uint32_t, uint8_t> health;
@@ -348,8 +350,8 @@ TEST_F(WorldMessagesTest, EquipmentFillsAndEmptiesWireSlotsOnly) {
     EXPECT_EQ(e.gridColumn, -1);
     EXPECT_EQ(e.iconId, 7);
     EXPECT_EQ(e.second, 8);
-    EXPECT_EQ(e.value64, 0xFFFFu);
-    EXPECT_EQ(e.value32, 9u);
+    EXPECT_EQ(e.count, 0xFFFF);
+    EXPECT_EQ(e.charges, 9);
     EXPECT_EQ(e.name, "ab");
     EXPECT_EQ(e.further, 10u);
     EXPECT_NE(e.icon, nullptr);

@@ -36,12 +36,12 @@ fail() {
   echo "FAIL: $*"
   echo "--- test server log"; cat "$ROOT/server.err" 2>/dev/null | tail -n 40
   echo "--- client trace"; grep -v "text: '" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n 40 | cut -c1-220
+  if [ -e "$LOGS/crash_log.txt" ]; then echo "--- crash report"; head -n 60 "$LOGS/crash_log.txt"; fi
   exit 1
 }
 LOGS="$ROOT/home/.local/share/Quillmont/Logs"
 no_crash_report() {
   if [ -e "$LOGS/crash_log.txt" ] || [ -e "$LOGS/crash.dmp" ]; then
-    echo "--- crash report"; cat "$LOGS/crash_log.txt" 2>/dev/null | head -n 40
     fail "a crash report was written"
   fi
   ! grep -q "CRASH exception" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null || fail "the trace log holds a crash line"
@@ -116,15 +116,15 @@ geometry() {
   [ -n "$w" ] && xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' >"$ROOT/geometry" &&
     [ "$(wc -l <"$ROOT/geometry")" -eq 4 ]
 }
-wait_for 30 has_window || fail "the client's window did not appear"
-wait_for 60 server_saw 99 || fail "the client did not log in (request 99)"
+wait_for 60 has_window || fail "the client's window did not appear"
+wait_for 90 server_saw 99 || fail "the client did not log in (request 99)"
 # The display started at the client size the window was given, and the whole window lies on the
 # screen (its last rows hold the legal line).
 trace="$ROOT/install/QYX_SDL3_trace.txt"
 client=$(sed -n 's/.*window: client \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
 started=$(sed -n 's/.*SetCooperativeLevel: starting SDL3 on client window \([0-9]*x[0-9]*\).*/\1/p' "$trace" | head -n1)
 [ -n "$client" ] && [ "$client" = "$started" ] || fail "the display started at ${started:-?}, the window's client size is ${client:-?}"
-wait_for 10 geometry || fail "the client's window geometry could not be read"
+wait_for 20 geometry || fail "the client's window geometry could not be read"
 X=0 Y=0 WIDTH=0 HEIGHT=0
 # shellcheck disable=SC1091
 . "$ROOT/geometry"
@@ -154,7 +154,7 @@ pass_to_character_list() {
     "$ROOT/install/QYX_SDL3_trace.txt" || fail "the character screens did not come"
   on_screen 15 && press_until 15 "the menu" left_screen 15
   on_screen 5 && press_until 5 "the character list" left_screen 5
-  wait_for 20 on_screen 10 || fail "the character list did not come (screen $(screen_now))"
+  wait_for 40 on_screen 10 || fail "the character list did not come (screen $(screen_now))"
 }
 
 if [ "$MODE" = character-list ]; then
@@ -166,7 +166,7 @@ if [ "$MODE" = character-list ]; then
   kill -0 "$SERVER_PID" 2>/dev/null || fail "the test server stopped while the client was on the character list"
   [ "$(screen_now)" = 10 ] || fail "after ${CHARACTER_LIST_SECONDS} s on the character list the client shows screen $(screen_now)"
   kill -TERM "$CLIENT_PID"
-  client_ends_with_0 20 "a termination signal on the character list"
+  client_ends_with_0 60 "a termination signal on the character list"
   closed_at=$SECONDS
   wait_for 6 bash -c "! kill -0 $SERVER_PID 2>/dev/null" || fail "the test server still runs 5 s after its client closed"
   grep -q "stopping, the client's keep-alive stopped" "$ROOT/server.err" || fail "the test server stopped for another reason"
@@ -180,7 +180,7 @@ pass_to_character_list
 press_until 10 "the world" server_saw 13
 server_saw 26 || fail "the client never asked for the character list (request 26)"
 server_saw 13 || fail "no character was chosen (request 13 never came)"
-wait_for 30 server_saw 60 || fail "the client did not finish entering the world (request 60)"
+wait_for 60 server_saw 60 || fail "the client did not finish entering the world (request 60)"
 
 if [ "$MODE" = display-lost ]; then
   sleep 2
@@ -195,17 +195,24 @@ if [ "$MODE" = display-lost ]; then
   exit 0
 fi
 
+# In the world for at least IN_WORLD_SECONDS, and until it has kept its connection alive (three
+# keep-alives) and presented frames (two statistics periods with frames): a loaded machine (the
+# sanitizer build beside other tests) makes both come later, never not at all.
 perf_at_entry=$(perf_lines)
-sleep "$IN_WORLD_SECONDS"
-kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended while in the world"
-kill -0 "$SERVER_PID" 2>/dev/null || fail "the test server stopped while the client was in the world"
+entered_at=$SECONDS
+stayed() {
+  kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended while in the world"
+  kill -0 "$SERVER_PID" 2>/dev/null || fail "the test server stopped while the client was in the world"
+  [ $((SECONDS - entered_at)) -ge "$IN_WORLD_SECONDS" ] && [ "$(count_after_enter)" -ge 3 ] &&
+    [ $(($(perf_lines) - perf_at_entry)) -ge 2 ]
+}
+wait_for $((IN_WORLD_SECONDS + 90)) stayed ||
+  fail "in $((SECONDS - entered_at)) s in the world: $(count_after_enter) keep-alive requests (3 wanted), $(($(perf_lines) - perf_at_entry)) statistics periods with frames (2 wanted)"
 alive=$(count_after_enter)
-[ "$alive" -ge 3 ] || fail "only $alive keep-alive requests in ${IN_WORLD_SECONDS} s in the world"
 perf_now=$(perf_lines)
-[ $((perf_now - perf_at_entry)) -ge 2 ] || fail "no frames were presented in the world (perf lines $perf_at_entry -> $perf_now)"
 
 kill -TERM "$CLIENT_PID"
-client_ends_with_0 20 "a termination signal"
-wait_for 10 server_saw 20 || fail "the logout (request 20) did not reach the test server"
+client_ends_with_0 60 "a termination signal"
+wait_for 30 server_saw 20 || fail "the logout (request 20) did not reach the test server"
 no_crash_report
-echo "in world for ${IN_WORLD_SECONDS} s: $alive keep-alives, $((perf_now - perf_at_entry)) statistics periods with frames; logout on a termination signal"
+echo "in world for $((SECONDS - entered_at)) s: $alive keep-alives, $((perf_now - perf_at_entry)) statistics periods with frames; logout on a termination signal"

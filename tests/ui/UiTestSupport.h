@@ -14,6 +14,15 @@
 
 using EventLog = std::vector<std::string>;
 
+// Sound hooks for the widgets: a sound is its name, and every play appends that name to `played`.
+// The widgets keep their sounds for the whole process, so the names are never freed.
+inline void RecordUiSounds(std::vector<std::string>& played) {
+    UiSoundHooks hooks;
+    hooks.create = [](const std::string& name) -> UiSoundHandle { return new std::string(name); };
+    hooks.play = [&played](UiSoundHandle s, uint8_t) { played.push_back(*static_cast<std::string*>(s)); };
+    SetUiSoundHooks(hooks);
+}
+
 // A control that logs every input slot with its name and answers `handled`.
 class RecordingControl : public ControlUi {
 public:

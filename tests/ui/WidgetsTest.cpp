@@ -26,10 +26,7 @@ class ButtonTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        UiSoundHooks hooks;
-        hooks.create = [](const std::string& name) -> UiSoundHandle { return new std::string(name); };
-        hooks.play = [this](UiSoundHandle s, uint8_t) { played.push_back(*static_cast<std::string*>(s)); };
-        SetUiSoundHooks(hooks);
+        RecordUiSounds(played);
         button.SetSprites("V3_Btn72x24_N", false, "");
         button.SetDownSprites("V3_Btn72x24_D", false, "");
         button.SetHoverSprites("V3_Btn72x24_H", false, "");

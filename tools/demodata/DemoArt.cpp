@@ -393,6 +393,34 @@ Canvas CornerIcon(int kind) {
     return cv;
 }
 
+// A spiked mace lying diagonally: the head at the top right, the grip at the bottom left.
+Canvas Mace(int size) {
+    Canvas cv(size, size);
+    const double k = size / 32.0;
+    cv.Polygon({{5 * k, 25 * k}, {7 * k, 27 * k}, {21 * k, 13 * k}, {19 * k, 11 * k}}, Gold(0.35));
+    cv.Each([&](int x, int y) {
+        const double dx = x + 0.5 - 22 * k, dy = y + 0.5 - 10 * k, r = 6 * k;
+        if (dx * dx + dy * dy <= r * r) cv.Set(x, y, Grey(0.55 - 0.03 * (dx + dy)));
+    });
+    for (const auto& [sx, sy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}})
+        cv.Set(int(22 * k + sx * 7.5 * k), int(10 * k + sy * 7.5 * k), Grey(0.9));
+    cv.Outline(Grey(0.05));
+    return cv;
+}
+
+// A coil of rope.
+Canvas Rope(int size) {
+    Canvas cv(size, size);
+    const double c = size / 2.0;
+    cv.Each([&](int x, int y) {
+        const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+        const double ring = std::fmod(d, size / 8.0) / (size / 8.0);
+        if (d < size * 0.45 && d > size * 0.08) cv.Set(x, y, Gold(0.25 + 0.45 * ring));
+    });
+    cv.Outline(Gold(0.05));
+    return cv;
+}
+
 void Add(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, uint16_t type = kKeyed) {
     out.push_back(Spec(name, cv, type));
 }
@@ -464,8 +492,9 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "V3_GUIBtn80_H", Button(80, 24, true));
     s.push_back(MaskOf("V3_GUIBtn80_NMask", gui));
 
-    // The creation steps: the figure on the left, the step's content on the right, the step row.
-    const std::vector<Inset> creation = {{8, 20, 246, 372}, {262, 20, 358, 372}, {64, 398, 512, 34}};
+    // The creation steps: the figure and the hint on the left (the hint's first line starts at 22
+    // and is wrapped to 246 pixels), the step's content on the right (from 280), the step row.
+    const std::vector<Inset> creation = {{5, 20, 267, 372}, {276, 20, 359, 372}, {64, 398, 512, 34}};
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "V3_Create0" + std::to_string(i);
         AddWithMask(s, name, Panel(640, 452, creation), name + "Mask");
@@ -493,6 +522,13 @@ std::vector<SpriteSpec> SpriteSet(int set) {
 
     // The zone banner the frame shows on entering a zone (the name is written on it).
     Add(s, "V3_ZoneDisplayN", Banner(324, 48));
+
+    // The item the test server hands out (type 120): its ground picture, inventory icon and small
+    // icon; and the inventory icon of every type without one of its own.
+    Add(s, "Spiked Mace", Mace(32));
+    Add(s, "64kInvSpiked Mace", Mace(32));
+    Add(s, "64kIconWarHammer", Mace(24));
+    Add(s, "64kInvRope", Rope(32));
     // The ground of the generated map and the weather.
     const std::vector<SpriteSpec> terrain = TerrainSprites();
     s.insert(s.end(), terrain.begin(), terrain.end());

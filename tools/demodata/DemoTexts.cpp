@@ -35,6 +35,8 @@ std::map<int, std::string> MakeTexts() {
         {3, "_Introduction"},
         {5, "_Version notes"},
         {6, "_Quit"},
+        {8, "_Options"},
+        {49, "Password"},
         {20, "_Next"},
         {21, "_Back"},
         {687, "Message of the Day"},

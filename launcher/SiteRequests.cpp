@@ -1,0 +1,243 @@
+#include "launcher/SiteRequests.h"
+
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+
+#include "launcher/BuildValues.h"
+#include "launcher/WebClient.h"
+
+namespace {
+
+std::mutex g_overridesMutex;
+SiteOverrides g_overrides;
+
+SiteOverrides Overrides() {
+    std::lock_guard<std::mutex> lock(g_overridesMutex);
+    return g_overrides;
+}
+
+std::string WebKey() {
+    std::string key = Overrides().webKey;
+    if (key.empty()) key = MORVANE_WEB_KEY;
+    key.resize(kWebKeySize, '\0');
+    return key;
+}
+
+}  // namespace
+
+void SetSiteOverridesForTesting(SiteOverrides overrides) {
+    std::lock_guard<std::mutex> lock(g_overridesMutex);
+    g_overrides = std::move(overrides);
+}
+
+std::string GetSiteBaseUrl() {
+    std::string base = Overrides().siteBase;
+    return base.empty() ? std::string(MORVANE_SITE_BASE_URL) : base;
+}
+
+bool SiteGetString(const std::string& url, std::string& text, int timeoutMs) {
+    const SiteOverrides overrides = Overrides();
+    if (overrides.getString) {
+        text.clear();
+        const bool ok = overrides.getString(url, text, timeoutMs);
+        if (!ok) text.clear();
+        return ok;
+    }
+    return HttpGetString(url, text, timeoutMs);
+}
+
+std::vector<std::string> SplitWebFields(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string current;
+    for (char c : text) {
+        if (c == separator) {
+            if (!current.empty()) pieces.push_back(std::move(current));
+            current.clear();
+        } else if (c != '\r' && c != '\n') {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) pieces.push_back(std::move(current));
+    return pieces;
+}
+
+std::string TrimSpaces(const std::string& text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::string ToLowerAscii(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+int32_t ReadDecimal(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 1;
+    }
+    if (negative) value = -value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+std::vector<ServerEntry> ParseServerList(const std::string& reply) {
+    std::vector<ServerEntry> servers;
+    for (const std::string& record : SplitWebFields(reply, '#')) {
+        const std::vector<std::string> fields = SplitWebFields(record, '|');
+        if (fields.size() < 2) continue;
+        ServerEntry entry;
+        entry.name = TrimSpaces(fields[0]);
+        entry.host = TrimSpaces(fields[1]);
+        if (fields.size() >= 3) {
+            const int32_t port = ReadDecimal(fields[2]);
+            if (port >= 1 && port <= 65535) entry.port = port;
+        }
+        if (fields.size() >= 4) {
+            const std::string flag = ToLowerAscii(TrimSpaces(fields[3]));
+            entry.isTest = flag == "true" || flag == "test";
+        }
+        if (!entry.name.empty() && !entry.host.empty()) servers.push_back(std::move(entry));
+    }
+    return servers;
+}
+
+void ParseOnlinePlayers(std::vector<ServerEntry>& servers, const std::string& reply) {
+    for (const std::string& record : SplitWebFields(reply, '#')) {
+        const std::vector<std::string> fields = SplitWebFields(record, '|');
+        if (fields.size() < 2 || fields.size() % 2 != 0) continue;
+        const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
+        const int32_t count = ReadDecimal(fields[1]);
+        for (ServerEntry& server : servers) {
+            const std::string name = ToLowerAscii(server.name);
+            if (name == key || name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = count;
+        }
+    }
+}
+
+std::vector<NewsEntry> ParseChangelog(const std::string& reply) {
+    std::vector<NewsEntry> news;
+    for (const std::string& record : SplitWebFields(reply, '#')) {
+        const std::vector<std::string> fields = SplitWebFields(record, '|');
+        if (fields.empty()) continue;
+        NewsEntry entry;
+        if (fields.size() >= 3) {
+            entry.date = TrimSpaces(fields[0]);
+            entry.link = TrimSpaces(fields[1]);
+            entry.text = TrimSpaces(fields[2]);
+            if (entry.text.rfind("http", 0) == 0 && entry.link.rfind("http", 0) != 0) std::swap(entry.text, entry.link);
+        } else {
+            entry.text = TrimSpaces(fields.back());
+        }
+        if (!entry.text.empty()) news.push_back(std::move(entry));
+    }
+    return news;
+}
+
+std::string XorWithWebKey(const std::string& bytes) {
+    const std::string key = WebKey();
+    std::string out = bytes;
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ key[i % kWebKeySize]);
+    return out;
+}
+
+std::string Base64Encode(const std::string& bytes) {
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
+                           static_cast<uint8_t>(bytes[i + 2]);
+        out.push_back(kAlphabet[v >> 18]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(kAlphabet[(v >> 6) & 63]);
+        out.push_back(kAlphabet[v & 63]);
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        if (rest == 2) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        out.push_back(kAlphabet[v >> 18]);
+        out.push_back(kAlphabet[(v >> 12) & 63]);
+        out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::string PercentEncode(const std::string& text) {
+    return PercentEncodeBytes(text, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.' || c == '~';
+    });
+}
+
+std::string ToolsRequest(const std::vector<std::string>& fields) {
+    std::string joined;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) joined.push_back('|');
+        joined += fields[i];
+    }
+    return GetSiteBaseUrl() + "tools.php?data=" + PercentEncode(Base64Encode(XorWithWebKey(joined)));
+}
+
+std::string DecodeToolsReply(const std::string& raw) {
+    size_t end = raw.size();
+    while (end > 0 && (raw[end - 1] == '\n' || raw[end - 1] == '\r' || raw[end - 1] == ' ')) --end;
+    return XorWithWebKey(raw.substr(0, end));
+}
+
+std::vector<std::string> MacAddressesFromInterfaces(const ifaddrs* list) {
+    std::vector<std::string> out;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET) continue;
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
+        if (link->sll_halen != 6) continue;
+        const unsigned char* m = link->sll_addr;
+        if (std::all_of(m, m + 6, [](unsigned char b) { return b == 0; })) continue;
+        char text[18];
+        std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+        if (std::find(out.begin(), out.end(), text) == out.end()) out.emplace_back(text);
+    }
+    return out;
+}
+
+std::vector<std::string> GetMacAddresses() {
+    if (const SiteOverrides overrides = Overrides(); overrides.macAddresses) return overrides.macAddresses();
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return {};
+    std::vector<std::string> out = MacAddressesFromInterfaces(list);
+    ::freeifaddrs(list);
+    return out;
+}
+
+bool AreTestServersAllowed() {
+    const std::vector<std::string> addresses = GetMacAddresses();
+    if (addresses.empty()) return false;
+    std::vector<std::string> fields{"get_test_servers_mac"};
+    fields.insert(fields.end(), addresses.begin(), addresses.end());
+    std::string reply;
+    if (!SiteGetString(ToolsRequest(fields), reply, kSiteShortTimeoutMs)) return false;
+    const std::vector<std::string> records = SplitWebFields(DecodeToolsReply(reply), '#');
+    const std::string answer = records.empty() ? std::string() : ToLowerAscii(TrimSpaces(records[0]));
+    const bool allowed = answer == "true";
+    WebLog(std::string("test servers: ") + (allowed ? "allowed" : "not allowed") + " for this PC");
+    return allowed;
+}

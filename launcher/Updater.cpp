@@ -1,0 +1,394 @@
+#include "launcher/Updater.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "core/UserSettings.h"
+#include "launcher/BuildValues.h"
+#include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchPlan.h"
+#include "launcher/WebClient.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kWriteTestFile = "qyx-write-test.tmp";
+constexpr const char* kStateFolder = "patch";
+
+// The status and its lock. The lock records the longest time it was held (the pollers run on the
+// launcher's frame and the first-start window: a long hold would show there).
+class StatusLock {
+public:
+    void lock() {
+        mutex_.lock();
+        since_ = std::chrono::steady_clock::now();
+    }
+    void unlock() {
+        const auto held = std::chrono::steady_clock::now() - since_;
+        const uint64_t ns = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(held).count());
+        if (ns > longest_.load(std::memory_order_relaxed)) longest_.store(ns, std::memory_order_relaxed);
+        mutex_.unlock();
+    }
+    uint64_t Longest() const { return longest_.load(); }
+    void Reset() { longest_.store(0); }
+
+private:
+    std::mutex mutex_;
+    std::chrono::steady_clock::time_point since_;
+    std::atomic<uint64_t> longest_{0};
+};
+
+StatusLock g_statusLock;
+UpdateStatus g_status;
+std::atomic<UpdateLogSink> g_updateLogSink{nullptr};
+
+std::mutex g_overridesMutex;
+UpdaterOverrides g_overrides;
+
+UpdaterOverrides Overrides() {
+    std::lock_guard<std::mutex> lock(g_overridesMutex);
+    return g_overrides;
+}
+
+std::string PublicKeyHex() {
+    const UpdaterOverrides o = Overrides();
+    return o.hasPublicKey ? o.publicKeyHex : std::string(MORVANE_PATCH_PUBLIC_KEY);
+}
+
+patch::Fetcher MakeFetcher() {
+    if (patch::Fetcher fetcher = Overrides().fetcher) return fetcher;
+    return [](const std::string& address, const patch::ByteSink& sink) {
+        return HttpGet(address, sink, kPatchDownloadTimeoutMs);
+    };
+}
+
+std::string Decimal(uint64_t value) { return std::to_string(value); }
+
+void UpdateThreadBody(std::string folder) {
+    bool replaced = false;
+    const int result = RunUpdate(folder, false, replaced);
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status.state = result;
+}
+
+}  // namespace
+
+void SetUpdaterOverridesForTesting(UpdaterOverrides overrides) {
+    std::lock_guard<std::mutex> lock(g_overridesMutex);
+    g_overrides = std::move(overrides);
+}
+
+void ResetUpdateStatusForTesting() {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status = UpdateStatus{};
+}
+
+uint64_t LongestStatusLockHoldNs() { return g_statusLock.Longest(); }
+void ResetStatusLockHold() { g_statusLock.Reset(); }
+
+UpdateStatus GetUpdateStatus() {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    return g_status;
+}
+
+void SetUpdateStatus(int state, const std::string& message) {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status.state = state;
+    g_status.message = message;
+}
+
+bool IsUpdateBusy() {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    return g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
+           g_status.state == kUpdateAdminRunning;
+}
+
+bool IsPatcherConfigured() { return !PublicKeyHex().empty(); }
+
+void StartUpdateCheck(const std::string& serverFolder) {
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        if (g_status.state == kUpdateChecking || g_status.state == kUpdateApplying ||
+            g_status.state == kUpdateAdminRunning)
+            return;
+        g_status = UpdateStatus{};
+        g_status.state = kUpdateChecking;
+        g_status.folder = serverFolder;
+    }
+    try {
+        std::thread(UpdateThreadBody, serverFolder).detach();
+    } catch (const std::system_error&) {
+        UpdateLog("update thread not started");
+        SetUpdateStatus(kUpdateFailed, "could not start the update");
+    }
+}
+
+void OnPatchProgress(const patch::Progress& progress) {
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status.fileIndex = progress.fileIndex;
+    g_status.fileCount = progress.fileCount;
+    g_status.bytesDone = progress.bytesDone;
+    g_status.bytesTotal = progress.bytesTotal;
+}
+
+void SetUpdateLogSink(UpdateLogSink sink) { g_updateLogSink.store(sink); }
+
+void UpdateLog(const std::string& text) {
+    if (UpdateLogSink sink = g_updateLogSink.load()) sink(("patch: " + text).c_str());
+}
+
+std::string FormatMegabytes(uint64_t bytes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1048576.0);
+    return text;
+}
+
+std::string GetPatchBaseUrl() {
+    std::string base = Overrides().patchBase;
+    if (base.empty()) {
+        base = UserSettings::Instance().GetPatchUrl();
+        if (base.compare(0, 8, "https://") != 0 || base.size() < 8) base = MORVANE_PATCH_BASE_URL;
+    }
+    if (base.empty() || base.back() != '/') base.push_back('/');
+    return base;
+}
+
+std::string GetStateFilePath() {
+    std::string folder = Overrides().stateFolder;
+    if (folder.empty()) folder = UserSettings::Instance().GetUserFilePath(kStateFolder);
+    if (folder.empty() || folder.back() != '/') folder.push_back('/');
+    return folder + "state-" + patch::Sha256Text(GetPatchBaseUrl()).substr(0, 12) + ".txt";
+}
+
+std::string GetGameFolder() {
+    const std::string folder = Overrides().gameFolder;
+    return folder.empty() ? UserSettings::Instance().GetInstallFolder() : folder;
+}
+
+std::string GetOwnExePath() {
+    if (std::string path = Overrides().ownExePath; !path.empty()) return path;
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    return std::string(path, static_cast<size_t>(n));
+}
+
+std::string GetOwnPathInGameFolder(const std::string& path) {
+    auto slashes = [](std::string text) {
+        for (char& c : text)
+            if (c == '\\') c = '/';
+        return text;
+    };
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    std::string folder = slashes(GetGameFolder());
+    const std::string full = slashes(path);
+    if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+    if (full.size() < folder.size()) return "";
+    for (size_t i = 0; i < folder.size(); ++i)
+        if (lower(full[i]) != lower(folder[i])) return "";
+    return full.substr(folder.size());
+}
+
+bool CanWriteGameFolder(const std::string& folder) {
+    if (const auto canWrite = Overrides().canWrite) return canWrite(folder);
+    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return true;
+        }
+        // A test file left by a run that was cut off: remove it and try once more.
+        if (errno != EEXIST || ::unlink(path.c_str()) != 0) return false;
+    }
+    return false;
+}
+
+int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse) {
+    replacedInUse = false;
+    if (!IsPatcherConfigured()) {
+        UpdateLog("not configured (no public key in this build)");
+        return kUpdateNotConfigured;
+    }
+    SetUpdateStatus(kUpdateChecking, "");
+    const std::string base = GetPatchBaseUrl();
+    const std::string gameFolder = GetGameFolder();
+    const std::string statePath = GetStateFilePath();
+    patch::State state;
+    patch::ReadState(state, statePath);
+
+    const patch::Fetcher fetcher = MakeFetcher();
+    patch::List list;
+    std::string error;
+    if (!patch::FetchVerifiedList(base, fetcher, PublicKeyHex(), state.version, list, error)) {
+        UpdateLog("list refused or unreachable: " + error);
+        SetUpdateStatus(kUpdateFailed, error);
+        return kUpdateFailed;
+    }
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.listVersion = static_cast<int64_t>(list.version);
+    }
+    patch::RemoveOldCopies(gameFolder);
+
+    patch::PlanOptions options;
+    options.sweepAllowed = true;
+    options.keepExtraFiles = UserSettings::Instance().GetKeepExtraFiles();
+    options.ownProgramPath = GetOwnPathInGameFolder(GetOwnExePath());
+    const patch::Plan plan = patch::PlanUpdate(list, gameFolder, serverFolder, state, options);
+    if (list.sweep && !patch::IsInstallFolder(gameFolder)) UpdateLog("cleanup skipped: no Game Files folder here");
+
+    UpdateLog("version " + Decimal(list.version) + ", server folder '" + serverFolder + "': " +
+              Decimal(plan.downloads.size()) + " file(s) to update (" + Decimal(plan.totalBytes) + " bytes), " +
+              Decimal(plan.deletes.size()) + " to delete (" + Decimal(plan.programDeletes) + " programs/libraries)");
+    for (size_t i = 0; i < plan.deletes.size() && i < kMaxLoggedRemoves; ++i) UpdateLog("  remove " + plan.deletes[i]);
+
+    if (plan.downloads.empty() && plan.deletes.empty()) {
+        state.version = list.version;
+        patch::WriteState(state, statePath);
+        return kUpdateUpToDate;
+    }
+    patch::WriteState(state, statePath);
+
+    if (!CanWriteGameFolder(gameFolder)) {
+        if (elevated) {
+            SetUpdateStatus(kUpdateFailed, "cannot write in the game folder, even as administrator");
+            return kUpdateFailed;
+        }
+        UpdateLog("game folder needs administrator rights");
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.fileCount = static_cast<int64_t>(plan.downloads.size());
+        g_status.bytesTotal = static_cast<int64_t>(plan.totalBytes);
+        return kUpdateNeedsAdmin;
+    }
+
+    SetUpdateStatus(kUpdateApplying, "");
+    if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse)) {
+        patch::WriteState(state, statePath);
+        UpdateLog("update failed: " + error);
+        SetUpdateStatus(kUpdateFailed, error);
+        return kUpdateFailed;
+    }
+    state.version = list.version;
+    patch::WriteState(state, statePath);
+    UpdateLog(std::string("update done") + (replacedInUse ? ", the running program was replaced" : ""));
+    return replacedInUse ? kUpdateRestartNeeded : kUpdateUpToDate;
+}
+
+// ---- Administrator copy and restart -------------------------------------------------------------
+
+bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                  bool wait, int& exitCode, int& error) {
+    if (const ProcessStarter starter = Overrides().startProcess)
+        return starter(program, arguments, folder, wait, exitCode, error);
+    exitCode = 1;
+    error = 0;
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        error = rc;
+        return false;
+    }
+    if (!wait) return true;
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = ::waitpid(pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited == pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
+    return true;
+}
+
+void StartAdminCopy() {
+    std::string folder;
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        if (g_status.state != kUpdateNeedsAdmin) return;
+        g_status.state = kUpdateAdminRunning;
+        folder = g_status.folder;
+    }
+    try {
+        std::thread(ElevatedCopy, folder).detach();
+    } catch (const std::system_error&) {
+        UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(EAGAIN)));
+        SetUpdateStatus(kUpdateNeedsAdmin, "could not start the update");
+    }
+}
+
+void ElevatedCopy(const std::string& serverFolder) {
+    const std::vector<std::string> arguments{kApplyPatchSwitch, "\"" + serverFolder + "\""};
+    int code = 1, error = 0;
+    if (!StartProcess(GetOwnExePath(), arguments, GetGameFolder(), true, code, error)) {
+        UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(error)));
+        SetUpdateStatus(kUpdateNeedsAdmin, "could not start the update");
+        return;
+    }
+    UpdateLog("administrator copy finished, code " + Decimal(static_cast<unsigned>(code)));
+    if (code == 2) {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.state = kUpdateRestartNeeded;
+    } else if (code != 0) {
+        SetUpdateStatus(kUpdateFailed, "the administrator update failed (see the trace)");
+    } else {
+        bool replaced = false;
+        const int result = RunUpdate(serverFolder, false, replaced);
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.state = result;
+    }
+}
+
+bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder) {
+    if (!commandLine) return false;
+    std::string line(commandLine);
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos) return false;
+    const std::string_view sw(kApplyPatchSwitch);
+    if (line.compare(at, sw.size(), sw) != 0) return false;
+    at += sw.size();
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    std::string value = line.substr(at);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\r' || value.back() == '\n')) value.pop_back();
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.find_first_of("\\/:\"") != std::string::npos) return false;
+    serverFolder = value;
+    return true;
+}
+
+int RunAdminCopy(const std::string& serverFolder) {
+    UpdateLog("administrator copy started for server folder '" + serverFolder + "'");
+    bool replaced = false;
+    const int result = RunUpdate(serverFolder, true, replaced);
+    if (result == kUpdateUpToDate || result == kUpdateRestartNeeded) return replaced ? 2 : 0;
+    return 1;
+}
+
+bool RestartProgram() {
+    const std::string program = GetOwnExePath();
+    int code = 0, error = 0;
+    const bool started = StartProcess(program, {}, GetGameFolder(), false, code, error);
+    UpdateLog("restarting " + program + (started ? "" : " failed"));
+    return started;
+}

@@ -1,0 +1,107 @@
+// The update orchestration: one run brings the game folder in line with the signed patch list on
+// the patch server (fetch and verify the list, plan, check the folder can be written, apply,
+// record the installed version), normally on a detached thread, and reports how far it got in one
+// process-wide status that the launcher and the first-start window poll. Log lines go through the
+// update log sink, each beginning "patch: ".
+//
+// Also the administrator copy: when the game folder cannot be written, the same run is repeated
+// by a second copy of the program started with "--qyx-apply-patch" and the server folder, whose
+// exit code becomes the status. This system has no elevation: the copy is the own program started
+// directly (never through a shell) and needs a folder the user may write.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "launcher/PatchApply.h"
+#include "launcher/PatchState.h"
+
+struct UpdateStatus {
+    int state = 0;
+    std::string message;
+    std::string folder;
+    int64_t fileIndex = 0;
+    int64_t fileCount = 0;
+    int64_t bytesDone = 0;
+    int64_t bytesTotal = 0;
+    int64_t listVersion = 0;
+};
+
+// Status states.
+enum : int {
+    kUpdateIdle = 0,
+    kUpdateNotConfigured = 1,
+    kUpdateChecking = 3,
+    kUpdateApplying = 4,
+    kUpdateNeedsAdmin = 5,
+    kUpdateAdminRunning = 6,
+    kUpdateUpToDate = 7,
+    kUpdateRestartNeeded = 8,
+    kUpdateFailed = 9,
+};
+
+inline constexpr int kPatchDownloadTimeoutMs = 30000;
+inline constexpr size_t kMaxLoggedRemoves = 100;
+inline constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
+
+// Starts a run for the server folder on its own detached thread, unless one is busy (3, 4, 6).
+void StartUpdateCheck(const std::string& serverFolder);
+UpdateStatus GetUpdateStatus();
+void SetUpdateStatus(int state, const std::string& message);
+bool IsUpdateBusy();
+bool IsPatcherConfigured();
+// One run; answers 1, 5, 7, 8 or 9. `replacedInUse` tells whether a file in use was set aside.
+int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse);
+std::string GetPatchBaseUrl();
+std::string GetStateFilePath();
+std::string GetGameFolder();
+std::string GetOwnExePath();
+std::string GetOwnPathInGameFolder(const std::string& path);
+// True when a new file can be made in the folder (made exclusively, then removed).
+bool CanWriteGameFolder(const std::string& folder);
+void OnPatchProgress(const patch::Progress& progress);
+using UpdateLogSink = void (*)(const char* text);
+void SetUpdateLogSink(UpdateLogSink sink);
+void UpdateLog(const std::string& text);
+std::string FormatMegabytes(uint64_t bytes);
+
+// Administrator copy and restart.
+void StartAdminCopy();
+void ElevatedCopy(const std::string& serverFolder);
+// Reads "--qyx-apply-patch" and the folder name from the command line after the program name.
+bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder);
+// The copy's own run: the exit code 0 (up to date), 2 (restart needed) or 1 (anything else).
+int RunAdminCopy(const std::string& serverFolder);
+// Starts the own program again without arguments; does not end this one.
+bool RestartProgram();
+
+// Starts `program` with `arguments` (not counting the program itself) in `folder`. With `wait`
+// it waits for the end and sets `exitCode` (1 when the process did not exit normally). False with
+// the system error in `error` when the process did not start.
+using ProcessStarter = std::function<bool(const std::string& program, const std::vector<std::string>& arguments,
+                                          const std::string& folder, bool wait, int& exitCode, int& error)>;
+bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+                  bool wait, int& exitCode, int& error);
+
+// The longest time the status lock was held, in nanoseconds, since the last reset.
+uint64_t LongestStatusLockHoldNs();
+void ResetStatusLockHold();
+
+// Test seams. Empty members keep the built-in behaviour; `hasPublicKey` replaces the build's key
+// with `publicKeyHex`; `patchBase` is taken as given (a loopback address for the tests' server).
+// Set while no run is busy; restore with {}.
+struct UpdaterOverrides {
+    bool hasPublicKey = false;
+    std::string publicKeyHex;
+    std::string patchBase;
+    std::string gameFolder;
+    std::string stateFolder;
+    std::string ownExePath;
+    patch::Fetcher fetcher;
+    std::function<bool(const std::string& folder)> canWrite;
+    ProcessStarter startProcess;
+};
+void SetUpdaterOverridesForTesting(UpdaterOverrides overrides);
+// Puts the status back to its start (state 0, everything empty).
+void ResetUpdateStatusForTesting();

@@ -1,0 +1,314 @@
+#include "launcher/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+constexpr const char* kUserAgent = "QYX Client";
+constexpr size_t kMaxHostLength = 255;
+constexpr size_t kMaxPathLength = 2047;
+constexpr size_t kMaxQueryLength = 2047;
+constexpr long kMaxRedirects = 10;
+
+std::atomic<WebLogSink> g_webLogSink{nullptr};
+
+void GlobalInitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+using Clock = std::chrono::steady_clock;
+
+// One libcurl handle per thread, reset before each request: its cache keeps the connection (and
+// the TLS session) to the server for the next request of the same thread, so that a run of many
+// small downloads does not open a connection per file.
+struct ThreadHandle {
+    CURL* curl = nullptr;
+    bool inUse = false;
+    ~ThreadHandle() {
+        if (curl) curl_easy_cleanup(curl);
+    }
+};
+
+class HandleLease {
+public:
+    HandleLease() {
+        thread_local ThreadHandle handle;
+        if (!handle.inUse) {
+            if (handle.curl) curl_easy_reset(handle.curl);
+            else handle.curl = curl_easy_init();
+            if (handle.curl) {
+                handle.inUse = true;
+                shared_ = &handle;
+                curl_ = handle.curl;
+            }
+        } else {
+            curl_ = curl_easy_init();  // a request made from inside another one's sink
+        }
+    }
+    ~HandleLease() {
+        if (shared_) shared_->inUse = false;
+        else if (curl_) curl_easy_cleanup(curl_);
+    }
+    HandleLease(const HandleLease&) = delete;
+    HandleLease& operator=(const HandleLease&) = delete;
+    CURL* Get() const { return curl_; }
+
+private:
+    ThreadHandle* shared_ = nullptr;
+    CURL* curl_ = nullptr;
+};
+
+// One request's running state, shared with libcurl's callbacks.
+struct Transfer {
+    CURL* curl = nullptr;
+    const HttpBodySink* sink = nullptr;
+    std::chrono::milliseconds stallLimit{0};
+    Clock::time_point lastActivity = Clock::now();
+    uint64_t bytes = 0;
+    bool notOk = false;        // the final status was not 200: the body is not read
+    bool sinkRefused = false;  // the sink answered false
+    bool stalled = false;      // no byte moved for the time-out
+    bool connected = false;    // a connection stands (new or reused): the stall watch runs
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    long status = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200) {
+        t->notOk = true;
+        return 0;
+    }
+    t->lastActivity = Clock::now();
+    if (n == 0) return 0;
+    t->bytes += n;
+    if (!(*t->sink)(data, n)) {
+        t->sinkRefused = true;
+        return 0;
+    }
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    return size * count;
+}
+
+// Called once the connection stands, new or reused, before the request is sent.
+int OnConnected(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    t->connected = true;
+    t->lastActivity = Clock::now();
+    return CURL_PREREQFUNC_OK;
+}
+
+// The stall watch: once the connection stands, no header or body byte for the time-out ends the
+// transfer (the connection phase has a time-out of its own).
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    const Clock::time_point now = Clock::now();
+    if (!t->connected) {
+        t->lastActivity = now;
+        return 0;
+    }
+    if (now - t->lastActivity > t->stallLimit) {
+        t->stalled = true;
+        return 1;
+    }
+    return 0;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text) return "";
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+// Splits and checks the address: an allowed scheme for the host, parts within their limits.
+// Answers 0 or the libcurl code of the refusal; `loopback` tells whether the host is this machine.
+uint32_t CheckUrl(const std::string& url, bool& plainHttp, bool& loopback) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return CURLE_OUT_OF_MEMORY;
+    uint32_t result = 0;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        result = CURLE_URL_MALFORMAT;
+    } else {
+        const std::string scheme = UrlPart(parsed, CURLUPART_SCHEME);
+        const std::string host = UrlPart(parsed, CURLUPART_HOST);
+        const std::string path = UrlPart(parsed, CURLUPART_PATH);
+        const std::string query = UrlPart(parsed, CURLUPART_QUERY);
+        loopback = IsLoopbackHost(host);
+        plainHttp = scheme == "http";
+        if (host.empty() || host.size() > kMaxHostLength || path.size() > kMaxPathLength ||
+            query.size() > kMaxQueryLength)
+            result = CURLE_URL_MALFORMAT;
+        else if (scheme != "https" && !(plainHttp && loopback))
+            result = CURLE_UNSUPPORTED_PROTOCOL;
+    }
+    curl_url_cleanup(parsed);
+    return result;
+}
+
+bool IsDecimalOctet(const std::string& text, size_t begin, size_t end) {
+    if (begin >= end || end - begin > 3) return false;
+    int value = 0;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value <= 255;
+}
+
+}  // namespace
+
+bool IsLoopbackHost(const std::string& host) {
+    std::string h;
+    for (char c : host) h.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    if (h == "localhost" || h == "[::1]" || h == "::1") return true;
+    if (h.rfind("127.", 0) != 0) return false;
+    size_t begin = 0;
+    int octets = 0;
+    while (begin <= h.size()) {
+        size_t end = h.find('.', begin);
+        if (end == std::string::npos) end = h.size();
+        if (!IsDecimalOctet(h, begin, end)) return false;
+        ++octets;
+        begin = end + 1;
+    }
+    return octets == 4;
+}
+
+std::string UrlForLog(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte)) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (keep(c)) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+std::string EscapeUrlBytes(const std::string& url) {
+    return PercentEncodeBytes(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
+}
+
+bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
+                 uint64_t& bytes) {
+    error = 0;
+    status = 0;
+    bytes = 0;
+    GlobalInitOnce();
+    const std::string address = EscapeUrlBytes(url);
+    bool plainHttp = false, loopback = false;
+    if (const uint32_t refused = CheckUrl(address, plainHttp, loopback); refused != 0) {
+        error = refused;
+        return false;
+    }
+    HandleLease lease;
+    CURL* curl = lease.Get();
+    if (!curl) {
+        error = CURLE_FAILED_INIT;
+        return false;
+    }
+    const long timeout = timeoutMs > 0 ? timeoutMs : 1;
+    Transfer transfer;
+    transfer.curl = curl;
+    transfer.sink = &sink;
+    transfer.stallLimit = std::chrono::milliseconds(timeout);
+
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (loopback) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &OnConnected);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    CURLcode result = curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+
+    if (transfer.stalled) result = CURLE_OPERATION_TIMEDOUT;
+    status = static_cast<uint32_t>(code);
+    if (status != 200) {
+        // The body of another status is not read; a refusal of ours is no error.
+        const bool ourRefusal = result == CURLE_OK || (transfer.notOk && result == CURLE_WRITE_ERROR);
+        error = ourRefusal ? 0 : static_cast<uint32_t>(result);
+        return false;
+    }
+    bytes = transfer.bytes;
+    if (transfer.sinkRefused) return false;
+    error = static_cast<uint32_t>(result);
+    return result == CURLE_OK;
+}
+
+bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs) {
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes);
+    const std::string shown = UrlForLog(url);
+    char line[160];
+    if (ok) {
+        std::snprintf(line, sizeof line, " ok, %llu bytes", static_cast<unsigned long long>(bytes));
+    } else {
+        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes", error, status,
+                      static_cast<unsigned long long>(bytes));
+    }
+    WebLog("http: " + shown + line);
+    return ok;
+}
+
+bool HttpGetString(const std::string& url, std::string& text, int timeoutMs) {
+    text.clear();
+    const bool ok = HttpGet(
+        url,
+        [&text](const char* data, size_t size) {
+            if (text.size() + size > kHttpStringLimit) return false;
+            text.append(data, size);
+            return true;
+        },
+        timeoutMs);
+    if (!ok) text.clear();
+    return ok;
+}
+
+void SetWebLogSink(WebLogSink sink) { g_webLogSink.store(sink); }
+
+void WebLog(const std::string& text) {
+    if (WebLogSink sink = g_webLogSink.load()) sink(text.c_str());
+}

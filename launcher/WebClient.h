@@ -1,0 +1,52 @@
+// The one HTTP client of the program: a blocking GET over libcurl that hands the body in pieces to
+// a sink and reports three outcome values (error, HTTP status, body bytes received).
+//
+// Only https is fetched, except plain http to a loopback host (127.0.0.0/8, "localhost", [::1]),
+// which the tests' local server uses. The peer certificate and host name are verified, TLS 1.2 is
+// the least accepted, redirects are followed to https addresses only, and a proxy is taken from
+// the environment (never for a loopback host). The time-out bounds the connection set-up and any
+// stall (no byte moving for that long); a transfer that keeps moving is never cut off.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Receives the body piece by piece (never an empty piece); answering false stops the transfer
+// and fails the request.
+using HttpBodySink = std::function<bool(const char* data, size_t size)>;
+
+// Outcome values of a request: `error` is the libcurl result code (0 when none was recorded),
+// `status` the final HTTP status (0 when no response header was read), `bytes` the body bytes
+// received, a piece that the sink refused included.
+struct HttpOutcome {
+    uint32_t error = 0;
+    uint32_t status = 0;
+    uint64_t bytes = 0;
+};
+
+// The cap of HttpGetString's text; a body of exactly this size is accepted.
+inline constexpr size_t kHttpStringLimit = 8388608;
+
+// The GET itself, silent. True only when the final status was 200, the whole body was read and
+// the sink accepted every piece. A status other than 200 reads no body.
+bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
+                 uint64_t& bytes);
+// HttpRequest plus one "http: " line to the web log: the address without its query (which may
+// carry this PC's adapter addresses), then "ok, N bytes" or the outcome values.
+bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs);
+// HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
+bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
+
+// The web log: one process-wide function pointer, null for none. Set it while no request runs.
+using WebLogSink = void (*)(const char* text);
+void SetWebLogSink(WebLogSink sink);
+void WebLog(const std::string& text);
+
+// The address as written to the log: everything before the first '?' or '#'.
+std::string UrlForLog(const std::string& url);
+// `text` with every byte that `keep` refuses written as '%' and two upper-case hex digits.
+std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned char byte));
+// The address with every byte above 0x7F (and every control byte or space) percent-encoded.
+std::string EscapeUrlBytes(const std::string& url);
+// True when `host` (as in an address, IPv6 in brackets or not) names this machine's loopback.
+bool IsLoopbackHost(const std::string& host);

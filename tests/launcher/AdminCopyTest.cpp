@@ -1,0 +1,202 @@
+// The administrator copy: the switch on the command line, the copy's exit codes, the status after
+// each exit code of the started copy (with a fake process starter), the restart, and the real
+// process start.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "launcher/Updater.h"
+#include "tests/launcher/UpdaterTestSupport.h"
+
+namespace {
+
+using updater_test::LoggedLine;
+
+TEST(ApplyPatchSwitch, ReadsTheFolderNameOrRefusesTheLine) {
+    struct Case {
+        const char* line;
+        bool found;
+        const char* folder;
+    };
+    const std::vector<Case> cases = {
+        {"--qyx-apply-patch \"Main\"", true, "Main"},
+        {" \t--qyx-apply-patch\t \"Main Server\" \r\n", true, "Main Server"},
+        {"--qyx-apply-patch Main", true, "Main"},
+        {"--qyx-apply-patch", true, ""},
+        {"--qyx-apply-patch \"\"", true, ""},
+        {"--qyx-apply-patchMain", true, "Main"},  // compared over the switch's own bytes only
+        {"--qyx-apply-patch \"", false, ""},  // a lone quote stays, and is refused
+        {"--qyx-apply-patch \"a\\b\"", false, ""},
+        {"--qyx-apply-patch \"a/b\"", false, ""},
+        {"--qyx-apply-patch \"c:x\"", false, ""},
+        {"--qyx-apply-patch \"a\"b\"", false, ""},
+        {"--qyx-apply-patch \"../up\"", false, ""},
+        {"x --qyx-apply-patch \"Main\"", false, ""},
+        {"--qyx-apply-patc", false, ""},
+        {"", false, ""},
+        {"--QYX-APPLY-PATCH \"Main\"", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string folder = "unchanged";
+        const bool found = FindApplyPatchSwitch(c.line, folder);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(folder, c.found ? c.folder : "unchanged");
+    }
+    std::string folder;
+    EXPECT_FALSE(FindApplyPatchSwitch(nullptr, folder));
+}
+
+class AdminCopyTest : public UpdaterFixture {
+protected:
+    struct Started {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string folder;
+        bool wait;
+    };
+
+    // A process starter that records the start and answers with `exitCode`, or fails with
+    // `error` when `starts` is false.
+    void FakeStarter(bool starts, int exitCode, int error = ENOENT) {
+        UpdaterOverrides o = Overrides();
+        o.startProcess = [this, starts, exitCode, error](const std::string& program,
+                                                         const std::vector<std::string>& arguments,
+                                                         const std::string& folder, bool wait, int& code, int& err) {
+            started.push_back({program, arguments, folder, wait});
+            code = exitCode;
+            err = error;
+            return starts;
+        };
+        SetUpdaterOverridesForTesting(o);
+    }
+
+    std::vector<Started> started;
+};
+
+TEST_F(AdminCopyTest, StatusAfterEachExitCodeOfTheCopy) {
+    struct Case {
+        const char* name;
+        bool starts;
+        int exitCode;
+        int state;
+        const char* message;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"not started", false, 0, kUpdateNeedsAdmin, "could not start the update",
+         "patch: administrator copy not started, error 2"},
+        {"restart needed", true, 2, kUpdateRestartNeeded, "", "patch: administrator copy finished, code 2"},
+        {"failed", true, 1, kUpdateFailed, "the administrator update failed (see the trace)",
+         "patch: administrator copy finished, code 1"},
+        {"unknown code", true, 7, kUpdateFailed, "the administrator update failed (see the trace)",
+         "patch: administrator copy finished, code 7"},
+        // Code 0: a new check of this process finds the folder current.
+        {"done", true, 0, kUpdateUpToDate, "", "patch: administrator copy finished, code 0"},
+    };
+    Publish();
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        started.clear();
+        FakeStarter(c.starts, c.exitCode);
+        ResetUpdateStatusForTesting();
+        SetUpdateStatus(kUpdateNeedsAdmin, "");
+        ClearLines();
+        ElevatedCopy("Main");
+        const UpdateStatus status = GetUpdateStatus();
+        EXPECT_EQ(status.state, c.state);
+        EXPECT_EQ(status.message, c.message);
+        const std::vector<LoggedLine> lines = PatchLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().text, c.line);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].program, GetOwnExePath());
+        EXPECT_EQ(started[0].arguments, (std::vector<std::string>{"--qyx-apply-patch", "\"Main\""}));
+        EXPECT_EQ(started[0].folder, game.Path());
+        EXPECT_TRUE(started[0].wait);
+    }
+}
+
+TEST_F(AdminCopyTest, StartsOnlyFromTheWaitingState) {
+    FakeStarter(true, 2);
+    for (int state : {kUpdateIdle, kUpdateChecking, kUpdateApplying, kUpdateAdminRunning, kUpdateUpToDate,
+                      kUpdateRestartNeeded, kUpdateFailed}) {
+        SetUpdateStatus(state, "m");
+        StartAdminCopy();
+        EXPECT_EQ(GetUpdateStatus().state, state);
+    }
+    EXPECT_TRUE(started.empty());
+
+    ResetUpdateStatusForTesting();
+    Start("Main");  // no release published: the run fails, then the state is set by hand
+    WaitForRun();
+    SetUpdateStatus(kUpdateNeedsAdmin, "");
+    StartAdminCopy();
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateRestartNeeded);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments.back(), "\"Main\"");
+}
+
+TEST_F(AdminCopyTest, ExitCodeOfTheCopysOwnRun) {
+    // Up to date: 0.
+    Publish();
+    EXPECT_EQ(RunAdminCopy("Main"), 0);
+    EXPECT_EQ(PatchLines().front().text, "patch: administrator copy started for server folder 'Main'");
+    // Updated and the running program replaced: 2.
+    files["morvane"] = "new";
+    Publish({}, 2);
+    UpdaterOverrides o = Overrides();
+    o.ownExePath = game / "morvane";
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_EQ(RunAdminCopy("Main"), 2);
+    // Still not writable: 1.
+    files["Game Files/more.txt"] = "more";
+    Publish({}, 3);
+    o.canWrite = [](const std::string&) { return false; };
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_EQ(RunAdminCopy("Main"), 1);
+    // No key: 1.
+    SetUpdaterOverridesForTesting({});
+    EXPECT_EQ(RunAdminCopy(""), 1);
+    ResetUpdateStatusForTesting();
+}
+
+TEST_F(AdminCopyTest, RestartStartsTheOwnProgramWithoutWaiting) {
+    FakeStarter(true, 0);
+    EXPECT_TRUE(RestartProgram());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, GetOwnExePath());
+    EXPECT_TRUE(started[0].arguments.empty());
+    EXPECT_EQ(started[0].folder, game.Path());
+    EXPECT_FALSE(started[0].wait);
+    EXPECT_EQ(PatchLines().back().text, "patch: restarting " + GetOwnExePath());
+    FakeStarter(false, 0);
+    EXPECT_FALSE(RestartProgram());
+    EXPECT_EQ(PatchLines().back().text, "patch: restarting " + GetOwnExePath() + " failed");
+}
+
+TEST(ProcessStart, ExitCodesAndAProgramThatDoesNotExist) {
+    SetUpdaterOverridesForTesting({});
+    int code = -1, error = -1;
+    EXPECT_TRUE(StartProcess("/bin/true", {}, "/", true, code, error));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(StartProcess("/bin/false", {}, "/", true, code, error));
+    EXPECT_EQ(code, 1);
+    // Arguments arrive as they are, nothing reads them as shell text.
+    EXPECT_TRUE(StartProcess("/usr/bin/test", {"a;b", "=", "a;b"}, "/", true, code, error));
+    EXPECT_EQ(code, 0);
+    // The working folder is the one given.
+    patch_test::TempFolder folder;
+    patch_test::Put(folder / "here", "");
+    EXPECT_TRUE(StartProcess("/usr/bin/test", {"-e", "here"}, folder.Path(), true, code, error));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(StartProcess("/nonexistent/program", {}, "/", true, code, error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+}  // namespace

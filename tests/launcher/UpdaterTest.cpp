@@ -1,0 +1,269 @@
+// Update runs against our HTTP server on 127.0.0.1 serving a release made with the publishing
+// tool: the states a run goes through with its exact log lines, the runs that stop early, the
+// status guard of StartUpdateCheck, and the patch server address and state file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/UserSettings.h"
+#include "launcher/PatchCrypto.h"
+#include "launcher/Updater.h"
+#include "launcher/WebClient.h"
+#include "tests/launcher/PatchTestSupport.h"
+#include "tests/launcher/UpdaterTestSupport.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+
+namespace {
+
+using patch_test::Exists;
+using patch_test::Get;
+using patch_test::Put;
+using updater_test::LoggedLine;
+
+TEST_F(UpdaterFixture, PublishedReleaseGoesThroughCheckingAndUpdatingToUpToDate) {
+    Publish();
+    Start("Main");
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateUpToDate);
+    EXPECT_EQ(status.folder, "Main");
+    EXPECT_EQ(status.listVersion, 1);
+    EXPECT_EQ(status.fileCount, 3);
+    EXPECT_EQ(status.fileIndex, 3);
+    EXPECT_EQ(status.bytesTotal, static_cast<int64_t>(TotalBytes()));
+    EXPECT_EQ(status.bytesDone, status.bytesTotal);
+    EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
+                                {kUpdateChecking, "patch: version 1, server folder 'Main': 3 file(s) to update (" +
+                                                      std::to_string(TotalBytes()) +
+                                                      " bytes), 0 to delete (0 programs/libraries)"},
+                                {kUpdateApplying, "patch: update done"},
+                            }));
+    const std::vector<LoggedLine> lines = Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().text, "http: " + server.Base() + "live/manifest.txt ok, " +
+                                      std::to_string(Get(release.Path() + "/manifest.txt").size()) + " bytes");
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+    EXPECT_NE(Get(GetStateFilePath()).find("version\t1\n"), std::string::npos);
+}
+
+TEST_F(UpdaterFixture, NothingToDoEndsUpToDateWithoutUpdatingOrTheWriteTest) {
+    Publish();
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    SetUpdateStatus(kUpdateUpToDate, "");
+    ClearLines();
+    int writeTests = 0;
+    UpdaterOverrides o = Overrides();
+    o.canWrite = [&](const std::string&) { ++writeTests; return true; };
+    SetUpdaterOverridesForTesting(o);
+    Start("Main");
+    EXPECT_EQ(WaitForRun().state, kUpdateUpToDate);
+    EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
+                                {kUpdateChecking, "patch: version 1, server folder 'Main': 0 file(s) to update (0 "
+                                                  "bytes), 0 to delete (0 programs/libraries)"},
+                            }));
+    EXPECT_EQ(writeTests, 0);
+}
+
+TEST_F(UpdaterFixture, OlderListFailsAndChangesNothingOnDisk) {
+    Publish();
+    patch::State installed;
+    installed.version = 5;
+    ASSERT_TRUE(patch::WriteState(installed, GetStateFilePath()));
+    const std::map<std::string, std::string> before = Snapshot(game.Path());
+    Start("Main");
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateFailed);
+    EXPECT_EQ(status.message, "the file list is older than the one already installed: nothing was changed");
+    EXPECT_EQ(PatchLines().back().text, "patch: list refused or unreachable: " + status.message);
+    EXPECT_EQ(Snapshot(game.Path()), before);
+    EXPECT_NE(Get(GetStateFilePath()).find("version\t5\n"), std::string::npos);
+}
+
+TEST_F(UpdaterFixture, UnwritableFolderWaitsForTheAdministratorCopyWithItsCounters) {
+    Publish();
+    UpdaterOverrides o = Overrides();
+    o.canWrite = [](const std::string&) { return false; };
+    SetUpdaterOverridesForTesting(o);
+    const std::map<std::string, std::string> before = Snapshot(game.Path());
+    Start("Main");
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateNeedsAdmin);
+    EXPECT_EQ(status.fileCount, 3);
+    EXPECT_EQ(status.bytesTotal, static_cast<int64_t>(TotalBytes()));
+    EXPECT_EQ(status.bytesDone, 0);
+    EXPECT_EQ(PatchLines().back().text, "patch: game folder needs administrator rights");
+    EXPECT_EQ(Snapshot(game.Path()), before);
+
+    // The same run elevated fails for good, without that line.
+    ClearLines();
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", true, replaced), kUpdateFailed);
+    EXPECT_EQ(GetUpdateStatus().state, kUpdateFailed);
+    EXPECT_EQ(GetUpdateStatus().message, "cannot write in the game folder, even as administrator");
+    for (const LoggedLine& line : PatchLines()) EXPECT_EQ(line.text.find("administrator rights"), std::string::npos);
+}
+
+TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
+    files["morvane"] = "new program";
+    Publish();
+    Put(game / "morvane", "old program");
+    UpdaterOverrides o = Overrides();
+    o.ownExePath = game / "morvane";
+    SetUpdaterOverridesForTesting(o);
+    Start("");
+    EXPECT_EQ(WaitForRun().state, kUpdateRestartNeeded);
+    EXPECT_EQ(PatchLines().back().text, "patch: update done, the running program was replaced");
+    EXPECT_EQ(Get(game / "morvane"), "new program");
+}
+
+TEST_F(UpdaterFixture, FailedDownloadFailsTheRunWithItsReason) {
+    Publish();
+    std::filesystem::remove_all(release.Path() + "/files");
+    Start("Main");
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateFailed);
+    EXPECT_FALSE(status.message.empty());
+    EXPECT_EQ(PatchLines().back().text, "patch: update failed: " + status.message);
+    EXPECT_NE(Get(GetStateFilePath()).find("version\t0\n"), std::string::npos);
+}
+
+TEST_F(UpdaterFixture, OnlyTheFirstHundredDeletionsAreLogged) {
+    std::vector<std::string> deletes;
+    for (int i = 0; i < 150; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Game Files/old/f%03d.txt", i);
+        deletes.emplace_back(name);
+        Put(game / name, "old");
+    }
+    Publish(deletes);
+    bool replaced = false;
+    ASSERT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    size_t removeLines = 0;
+    std::string summary;
+    for (const LoggedLine& line : PatchLines()) {
+        if (line.text.rfind("patch:   remove ", 0) == 0) {
+            EXPECT_EQ(line.text, "patch:   remove " + deletes[removeLines]);
+            ++removeLines;
+        }
+        if (line.text.rfind("patch: version ", 0) == 0) summary = line.text;
+    }
+    EXPECT_EQ(removeLines, 100u);
+    EXPECT_NE(summary.find(", 150 to delete (0 programs/libraries)"), std::string::npos) << summary;
+    EXPECT_FALSE(Exists(game / deletes[149]));
+}
+
+TEST_F(UpdaterFixture, NoKeyInTheBuildMeansNotConfigured) {
+    SetUpdaterOverridesForTesting({});
+    ASSERT_FALSE(IsPatcherConfigured());  // the default build carries no key
+    bool replaced = true;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateNotConfigured);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{{0, "patch: not configured (no public key in this build)"}}));
+    EXPECT_TRUE(server.Targets().empty());
+}
+
+TEST_F(UpdaterFixture, StartWhileBusyChangesNothing) {
+    SetUpdaterOverridesForTesting({});
+    for (int busy : {kUpdateChecking, kUpdateApplying, kUpdateAdminRunning}) {
+        SCOPED_TRACE(busy);
+        ResetUpdateStatusForTesting();
+        patch::Progress progress;
+        progress.fileCount = 4;
+        progress.bytesTotal = 99;
+        OnPatchProgress(progress);
+        SetUpdateStatus(busy, "busy");
+        Start("Other");
+        const UpdateStatus status = GetUpdateStatus();
+        EXPECT_EQ(status.state, busy);
+        EXPECT_EQ(status.message, "busy");
+        EXPECT_EQ(status.folder, "");
+        EXPECT_EQ(status.fileCount, 4);
+        EXPECT_TRUE(IsUpdateBusy());
+    }
+    ResetUpdateStatusForTesting();
+}
+
+TEST_F(UpdaterFixture, StartAfterAFailureClearsTheOldMessageAndCounters) {
+    SetUpdaterOverridesForTesting({});  // no key: the run ends at once with 1
+    patch::Progress progress;
+    progress.fileIndex = 2;
+    progress.fileCount = 4;
+    progress.bytesDone = 5;
+    progress.bytesTotal = 99;
+    OnPatchProgress(progress);
+    SetUpdateStatus(kUpdateFailed, "boom");
+    Start("Next");
+    const UpdateStatus status = WaitForRun();
+    EXPECT_EQ(status.state, kUpdateNotConfigured);
+    EXPECT_EQ(status.message, "");
+    EXPECT_EQ(status.folder, "Next");
+    EXPECT_EQ(status.fileIndex + status.fileCount + status.bytesDone + status.bytesTotal, 0);
+}
+
+TEST_F(UpdaterFixture, PatchServerAddressFromTheSettings) {
+    SetUpdaterOverridesForTesting({});
+    UserSettings& settings = UserSettings::Instance();
+    const std::string builtIn = [&] {
+        settings.SetPatchUrl("");
+        return GetPatchBaseUrl();
+    }();
+    EXPECT_EQ(builtIn.rfind("https://", 0), 0u);
+    EXPECT_EQ(builtIn.back(), '/');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", builtIn},
+        {"http://patch.example/live/", builtIn},
+        {"HTTPS://patch.example/live/", builtIn},
+        {"https:/", builtIn},
+        {"https://", "https://"},
+        {"https://patch.example/live", "https://patch.example/live/"},
+        {"https://patch.example/live/", "https://patch.example/live/"},
+    };
+    for (const auto& [setting, expected] : cases) {
+        settings.SetPatchUrl(setting);
+        EXPECT_EQ(GetPatchBaseUrl(), expected) << setting;
+    }
+    // Two settings that differ only by the final '/' share one state file.
+    settings.SetPatchUrl("https://patch.example/live");
+    const std::string first = GetStateFilePath();
+    settings.SetPatchUrl("https://patch.example/live/");
+    EXPECT_EQ(GetStateFilePath(), first);
+    const std::string name = first.substr(first.rfind('/') + 1);
+    EXPECT_EQ(name, "state-" + patch::Sha256Text("https://patch.example/live/").substr(0, 12) + ".txt");
+    EXPECT_EQ(first.substr(0, first.rfind('/')), settings.GetUserFilePath("patch"));
+    settings.SetPatchUrl("");
+}
+
+TEST(UpdaterHelpers, OwnPathWriteTestAndMegabytes) {
+    patch_test::TempFolder game;
+    UpdaterOverrides o;
+    o.gameFolder = game.Path();
+    SetUpdaterOverridesForTesting(o);
+    const std::string upper = game.Path() + "/";
+    EXPECT_EQ(GetOwnPathInGameFolder(game / "morvane"), "morvane");
+    EXPECT_EQ(GetOwnPathInGameFolder(game / "bin/morvane"), "bin/morvane");
+    EXPECT_EQ(GetOwnPathInGameFolder("/elsewhere/morvane"), "");
+    EXPECT_EQ(GetOwnPathInGameFolder(game.Path()), "");
+    o.gameFolder = "/Games/QYX\\";
+    SetUpdaterOverridesForTesting(o);
+    EXPECT_EQ(GetOwnPathInGameFolder("/games/qyx\\Sub\\morvane"), "Sub/morvane");
+    SetUpdaterOverridesForTesting({});
+
+    EXPECT_TRUE(CanWriteGameFolder(game.Path()));
+    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
+    Put(game / "qyx-write-test.tmp", "left by a cut-off run");
+    EXPECT_TRUE(CanWriteGameFolder(game.Path()));
+    EXPECT_FALSE(Exists(game / "qyx-write-test.tmp"));
+    EXPECT_FALSE(CanWriteGameFolder(game / "missing"));
+
+    EXPECT_EQ(FormatMegabytes(1572864), "1.5 MB");
+    EXPECT_EQ(FormatMegabytes(0), "0.0 MB");
+    EXPECT_EQ(GetOwnExePath().empty(), false);
+}
+
+}  // namespace

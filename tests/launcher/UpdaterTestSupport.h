@@ -1,0 +1,149 @@
+// The update runs' fixture: a release published from a set of files and served by our HTTP
+// server on 127.0.0.1, a game folder and a state folder of their own, the test key, and the
+// updater's and web client's log lines captured with the status state at each line.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launcher/Updater.h"
+#include "launcher/WebClient.h"
+#include "tests/launcher/PatchTestSupport.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+#include "tools/patchpublish/Publisher.h"
+
+namespace updater_test {
+
+struct LoggedLine {
+    int state;  // the status state when the line was written
+    std::string text;
+    bool operator==(const LoggedLine&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const LoggedLine& line) {
+    return out << "[" << line.state << "] " << line.text;
+}
+
+inline std::mutex& LinesMutex() {
+    static std::mutex m;
+    return m;
+}
+inline std::vector<LoggedLine>& CapturedLines() {
+    static std::vector<LoggedLine> lines;
+    return lines;
+}
+inline void CaptureLine(const char* text) {
+    const int state = GetUpdateStatus().state;
+    std::lock_guard<std::mutex> lock(LinesMutex());
+    CapturedLines().push_back({state, text});
+}
+
+}  // namespace updater_test
+
+class UpdaterFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        server.ServeFolder("/live/", release.Path());
+        ResetUpdateStatusForTesting();
+        ClearLines();
+        SetUpdateLogSink(&updater_test::CaptureLine);
+        SetWebLogSink(&updater_test::CaptureLine);
+        files = {
+            {"Game Files/v2data00.dda", std::string(70000, 'd')},
+            {"Game Files/Sub/notes.txt", "hello"},
+            {"Server Files/Main/map.dat", std::string(3000, 'm')},
+        };
+        std::filesystem::create_directories(game / "Game Files");
+        SetUpdaterOverridesForTesting(Overrides());
+    }
+
+    void TearDown() override {
+        // A run still going (a failed test) must end before its folders go.
+        if (started) WaitForRun();
+        SetUpdaterOverridesForTesting({});
+        SetUpdateLogSink(nullptr);
+        SetWebLogSink(nullptr);
+        ResetUpdateStatusForTesting();
+        server.Stop();
+    }
+
+    UpdaterOverrides Overrides() const {
+        UpdaterOverrides o;
+        o.hasPublicKey = true;
+        o.publicKeyHex = patch_test::TestKeys().publicHex;
+        o.patchBase = server.Base() + "live/";
+        o.gameFolder = game.Path();
+        o.stateFolder = stateFolder.Path();
+        return o;
+    }
+
+    // Publishes `files` (version 1) with the given deletions into the served release folder.
+    void Publish(const std::vector<std::string>& deletes = {}, uint64_t version = 1) {
+        patch_test::TempFolder source;
+        for (const auto& [path, content] : files) patch_test::Put(source / path, content);
+        patch_publish::ReleaseOptions options;
+        options.privateKeyHex = patch_test::TestKeys().privateHex;
+        options.version = version;
+        options.deletes = deletes;
+        patch::List list;
+        std::string error;
+        ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;
+    }
+
+    uint64_t TotalBytes() const {
+        uint64_t total = 0;
+        for (const auto& [path, content] : files) total += content.size();
+        return total;
+    }
+
+    // StartUpdateCheck, remembered so that the end of the test waits for the run.
+    void Start(const std::string& serverFolder) {
+        started = true;
+        StartUpdateCheck(serverFolder);
+    }
+
+    // Waits until no run is busy (bounded), and answers the status.
+    static UpdateStatus WaitForRun() {
+        for (int i = 0; i < 3000; ++i) {
+            const UpdateStatus s = GetUpdateStatus();
+            if (s.state != kUpdateChecking && s.state != kUpdateApplying && s.state != kUpdateAdminRunning) return s;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the run did not end";
+        return GetUpdateStatus();
+    }
+
+    static void ClearLines() {
+        std::lock_guard<std::mutex> lock(updater_test::LinesMutex());
+        updater_test::CapturedLines().clear();
+    }
+    static std::vector<updater_test::LoggedLine> Lines() {
+        std::lock_guard<std::mutex> lock(updater_test::LinesMutex());
+        return updater_test::CapturedLines();
+    }
+    static std::vector<updater_test::LoggedLine> PatchLines() {
+        std::vector<updater_test::LoggedLine> out;
+        for (const auto& line : Lines())
+            if (line.text.rfind("patch: ", 0) == 0) out.push_back(line);
+        return out;
+    }
+
+    // Every file under `folder` with its content.
+    static std::map<std::string, std::string> Snapshot(const std::string& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) out[entry.path().string()] = patch_test::Get(entry.path().string());
+        return out;
+    }
+
+    patch_test::TempFolder release, game, stateFolder;
+    loopback_http::Server server;
+    std::map<std::string, std::string> files;
+    bool started = false;
+};

@@ -1,0 +1,234 @@
+// The web client against our own HTTP server on 127.0.0.1: each kind of answer gives its outcome
+// values and its one log line; addresses outside loopback over plain http are refused before any
+// connection is tried.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "launcher/WebClient.h"
+#include "tests/launcher/PatchTestSupport.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+
+namespace {
+
+std::mutex g_linesMutex;
+std::vector<std::string> g_lines;
+
+void CaptureLine(const char* text) {
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    g_lines.emplace_back(text);
+}
+
+std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(g_linesMutex);
+    return g_lines;
+}
+
+class WebClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Start());
+        {
+            std::lock_guard<std::mutex> lock(g_linesMutex);
+            g_lines.clear();
+        }
+        SetWebLogSink(&CaptureLine);
+    }
+    void TearDown() override {
+        SetWebLogSink(nullptr);
+        server.Stop();
+    }
+
+    loopback_http::Response Body(std::string body, int status = 200) {
+        loopback_http::Response r;
+        r.status = status;
+        r.body = std::move(body);
+        return r;
+    }
+
+    loopback_http::Server server;
+};
+
+struct Case {
+    const char* name;
+    loopback_http::Response response;
+    bool ok;
+    uint32_t error, status;
+    uint64_t bytes;
+    const char* logTail;  // after "http: <address>"
+};
+
+TEST_F(WebClientTest, EachAnswerGivesItsOutcomeValuesAndLogLine) {
+    loopback_http::Response redirect;
+    redirect.status = 302;
+    redirect.location = server.Base() + "empty";
+    loopback_http::Response stallBefore;
+    stallBefore.stallBeforeHeaderMs = 20000;
+    loopback_http::Response stallAfter;
+    stallAfter.body = "late";
+    stallAfter.stallAfterHeaderMs = 20000;
+    server.Route("/empty", Body(""));
+    const std::vector<Case> cases = {
+        {"empty", Body(""), true, 0, 200, 0, " ok, 0 bytes"},
+        {"missing", Body("nothing here", 404), false, 0, 404, 0, " failed, curl error 0, http status 404, after 0 bytes"},
+        {"nocontent", Body("", 204), false, 0, 204, 0, " failed, curl error 0, http status 204, after 0 bytes"},
+        {"hello", Body("hello"), true, 0, 200, 5, " ok, 5 bytes"},
+        // A redirect to plain http is not followed.
+        {"moved", redirect, false, 1, 302, 0, " failed, curl error 1, http status 302, after 0 bytes"},
+        {"stall-before", stallBefore, false, 28, 0, 0, " failed, curl error 28, http status 0, after 0 bytes"},
+        {"stall-after", stallAfter, false, 28, 200, 0, " failed, curl error 28, http status 200, after 0 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Route(std::string("/") + c.name, c.response);
+        const std::string url = server.Base() + c.name;
+        uint32_t error = 99, status = 99;
+        uint64_t bytes = 99;
+        std::string body;
+        EXPECT_EQ(HttpRequest(url, [&](const char* d, size_t n) { body.append(d, n); return true; }, 500, error,
+                              status, bytes),
+                  c.ok);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(body.size(), c.ok ? c.bytes : 0u);
+
+        std::string text = "x";
+        EXPECT_EQ(HttpGetString(url, text, 500), c.ok);
+        EXPECT_EQ(text, c.ok ? c.response.body : "");
+        const std::vector<std::string> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "http: " + url + c.logTail);
+    }
+    // Nothing reached the server but the addresses asked for.
+    for (const std::string& target : server.Targets()) EXPECT_EQ(target.find("//"), std::string::npos);
+}
+
+TEST_F(WebClientTest, TextCapAcceptsExactlyEightMebibytes) {
+    server.Route("/full", Body(std::string(kHttpStringLimit, 'a')));
+    server.Route("/over", Body(std::string(kHttpStringLimit + 1, 'b')));
+    std::string text;
+    EXPECT_TRUE(HttpGetString(server.Base() + "full", text, 5000));
+    EXPECT_EQ(text.size(), kHttpStringLimit);
+    EXPECT_EQ(Lines().back(), "http: " + server.Base() + "full ok, 8388608 bytes");
+
+    EXPECT_FALSE(HttpGetString(server.Base() + "over", text, 5000));
+    EXPECT_TRUE(text.empty());
+    // The refused piece counts: the client received every byte.
+    EXPECT_EQ(Lines().back(),
+              "http: " + server.Base() + "over failed, curl error 0, http status 200, after 8388609 bytes");
+}
+
+TEST_F(WebClientTest, SinkSeesOnlyNonEmptyPiecesAndCanStopTheTransfer) {
+    server.Route("/big", Body(std::string(3 << 20, 'z')));
+    size_t pieces = 0, received = 0;
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    EXPECT_FALSE(HttpRequest(
+        server.Base() + "big",
+        [&](const char*, size_t n) {
+            EXPECT_GT(n, 0u);
+            ++pieces;
+            received += n;
+            return received < 100000;
+        },
+        5000, error, status, bytes));
+    EXPECT_EQ(error, 0u);
+    EXPECT_EQ(status, 200u);
+    EXPECT_EQ(bytes, received);
+    EXPECT_GE(pieces, 1u);
+}
+
+TEST_F(WebClientTest, TimeOutBoundsStallsNotTheWholeTransfer) {
+    loopback_http::Response slow = Body(std::string(4000, 's'));
+    slow.pieces = 4;
+    slow.pauseBetweenPiecesMs = 700;
+    server.Route("/slow", slow);
+    std::string text;
+    EXPECT_TRUE(HttpGetString(server.Base() + "slow", text, 1500));
+    EXPECT_EQ(text.size(), 4000u);
+}
+
+TEST_F(WebClientTest, LogLineLeavesTheQueryOut) {
+    server.Route("/tools.php", Body("true"));
+    std::string text;
+    EXPECT_TRUE(HttpGetString(server.Base() + "tools.php?data=AB-CD-EF-01-02-03", text, 2000));
+    EXPECT_EQ(server.Targets().back(), "/tools.php?data=AB-CD-EF-01-02-03");
+    EXPECT_EQ(Lines().back(), "http: " + server.Base() + "tools.php ok, 4 bytes");
+}
+
+TEST_F(WebClientTest, BytesAboveAsciiArePercentEncoded) {
+    server.Route("/caf%C3%A9", Body("ok"));
+    std::string text;
+    EXPECT_TRUE(HttpGetString(server.Base() + "caf\xC3\xA9", text, 2000));
+    EXPECT_EQ(server.Targets().back(), "/caf%C3%A9");
+    EXPECT_EQ(EscapeUrlBytes("a b\x7F\x80~"), "a%20b%7F%80~");
+}
+
+TEST_F(WebClientTest, RefusedAddressesFailBeforeAnyConnection) {
+    const std::string port = std::to_string(server.Port());
+    struct Refused {
+        std::string url;
+        uint32_t error;
+    };
+    const std::vector<Refused> cases = {
+        {"http://192.0.2.1:" + port + "/", 1},       // plain http beyond this machine
+        {"ftp://127.0.0.1:" + port + "/", 1},        // another scheme
+        {"127.0.0.1:" + port + "/", 3},              // no scheme at all
+        {"https://" + std::string(256, 'h') + "/", 3},  // host name too long
+        {"https://example.invalid/" + std::string(2048, 'p'), 3},
+        {"https://example.invalid/x?" + std::string(2048, 'q'), 3},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.url.substr(0, 40));
+        uint32_t error = 0, status = 0;
+        uint64_t bytes = 0;
+        EXPECT_FALSE(HttpRequest(c.url, [](const char*, size_t) { return true; }, 500, error, status, bytes));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(status, 0u);
+    }
+    EXPECT_TRUE(server.Targets().empty());
+}
+
+TEST(WebClientAddresses, LoopbackHostsAndLoggedAddress) {
+    for (const char* host : {"127.0.0.1", "127.1.2.3", "localhost", "LocalHost", "[::1]", "::1"})
+        EXPECT_TRUE(IsLoopbackHost(host)) << host;
+    for (const char* host : {"", "128.0.0.1", "127.0.0", "127.0.0.256", "127.0.0.1.example", "localhost.example",
+                             "10.0.0.1", "[::2]", "127..0.1"})
+        EXPECT_FALSE(IsLoopbackHost(host)) << host;
+    EXPECT_EQ(UrlForLog("https://a.invalid/launcher/tools.php?data=xyz"), "https://a.invalid/launcher/tools.php");
+    EXPECT_EQ(UrlForLog("https://a.invalid/p#frag"), "https://a.invalid/p");
+}
+
+TEST(WebClientLog, NoSinkMeansNoLineAndTheSameResult) {
+    SetWebLogSink(nullptr);
+    std::string text = "x";
+    EXPECT_FALSE(HttpGetString("ftp://127.0.0.1/", text, 100));
+    EXPECT_TRUE(text.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WebClientTest, AStallOnAReusedConnectionEndsTheRequestToo) {
+    patch_test::TempFolder folder;
+    patch_test::Put(folder / "file.bin", "kept open");
+    server.ServeFolder("/files/", folder.Path());
+    loopback_http::Response stall;
+    stall.stallBeforeHeaderMs = 20000;
+    server.Route("/stall", stall);
+    std::string text;
+    ASSERT_TRUE(HttpGetString(server.Base() + "files/file.bin", text, 500));
+    // The same thread asks again: the connection of the file answer is reused.
+    uint32_t error = 0, status = 0;
+    uint64_t bytes = 0;
+    EXPECT_FALSE(HttpRequest(server.Base() + "stall", [](const char*, size_t) { return true; }, 500, error, status,
+                             bytes));
+    EXPECT_EQ(error, 28u);
+    EXPECT_EQ(status, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The whole program started without a launcher hand-off, under its own Xvfb, in a fresh install
+# folder and home: the built-in launcher shows its main menu (frames presented), Escape quits it,
+# and the client leaves with exit code 0 through the quit path (quit flag, close 0x6969) without a
+# crash report and without ever connecting.
+#
+#   launcher_run.sh MORVANE
+set -u
+MORVANE=$1
+ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher.XXXXXX")
+XVFB_PID=""
+CLIENT_PID=""
+cleanup() {
+  for pid in "$CLIENT_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+TRACE="$ROOT/install/QYX_SDL3_trace.txt"
+fail() {
+  echo "FAIL: $*"
+  echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
+  exit 1
+}
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
+
+mkdir -p "$ROOT/install" "$ROOT/home"
+cp "$MORVANE" "$ROOT/install/morvane"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
+XVFB_PID=$!
+if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
+  export DISPLAY=":$(head -n1 "$ROOT/display")"
+else
+  fail "no Xvfb display could be started"
+fi
+
+(
+  cd "$ROOT/install" || exit 1
+  export HOME="$ROOT/home"
+  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+  export SDL_AUDIO_DRIVER=dummy
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+  exec ./morvane
+) &
+CLIENT_PID=$!
+
+window_id() { xdotool search --onlyvisible --name "^Morvane" 2>/dev/null | tail -n1; }
+has_window() { [ -n "$(window_id)" ]; }
+wait_for 30 has_window || fail "the client's window did not appear"
+wait_for 60 traced "built-in launcher: start (menu)" || fail "the built-in launcher did not start"
+sleep 1
+kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended on the launcher by itself"
+for _ in $(seq 1 6); do
+  w=$(window_id)
+  [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key --window "$(window_id)" Escape 2>/dev/null
+  wait_for 5 traced "built-in launcher: quit" && break
+done
+traced "built-in launcher: quit" || fail "Escape did not quit the launcher"
+wait_for 20 bash -c "! kill -0 $CLIENT_PID 2>/dev/null" || fail "the client did not leave after the launcher quit"
+wait "$CLIENT_PID" 2>/dev/null
+code=$?
+CLIENT_PID=""
+[ "$code" = 0 ] || fail "the client left with exit code $code"
+traced "login: connecting" && fail "the client connected after the launcher quit"
+traced "CRASH exception" && fail "the trace log holds a crash line"
+[ -e "$ROOT/home/.local/share/Quillmont/Logs/crash_log.txt" ] && fail "a crash report was written"
+echo "the launcher showed and Escape quit it"
+exit 0

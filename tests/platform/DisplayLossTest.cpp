@@ -1,0 +1,101 @@
+// The X server goes away under a running window while another thread keeps posting events (each
+// post wakes the window thread through a second connection): the process ends through the
+// program's exit on the window thread, or the window thread sees the loss between two calls; no
+// thread goes back into a failed call, so nothing faults and no other exit code comes out.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/SessionEnd.h"
+#include "tests/Prerequisites.h"
+#include "tests/platform/PrivateXServer.h"
+
+using namespace qyx::platform;
+
+namespace {
+
+constexpr int kLeftThroughTheExit = 41;  // the window thread met the broken connection
+constexpr int kSawTheLoss = 42;          // the window thread saw the flag between two calls
+constexpr int kForced = 43;
+constexpr int kNeverNoticed = 44;
+
+// The program's exit takes its time (logout, saves, the threads' ends): other threads run meanwhile.
+void Leave() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ::_exit(kLeftThroughTheExit);
+}
+int ForcedCode() { return kForced; }
+
+// A process-wide object of the child: an exit() anywhere (the X library's own ending after a
+// handler that returned) destroys it, and the child then ends with its own code.
+constexpr int kStaticsDestroyed = 45;
+struct ExitWatch {
+    ~ExitWatch() { ::_exit(kStaticsDestroyed); }
+};
+
+// The child's whole run: a window, a thread that posts without pause, the X server killed, and the
+// window thread's loop.
+void RunUntilTheDisplayGoes(pid_t server) {
+    static ExitWatch watch;
+    PlatformConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!StartSdlOnWindow(config)) ::_exit(2);
+    if (!InstallDisplayLostHandler(&Leave, &ForcedCode)) ::_exit(3);
+    std::atomic<bool> run{true};
+    // Posts straight through SDL, as a thread that was already past the program's own check when
+    // the connection broke.
+    const uint32_t type = SDL_RegisterEvents(1);
+    std::vector<std::thread> posters;
+    for (int i = 0; i < 3; ++i)
+        posters.emplace_back([&] {
+            SDL_Event e{};
+            e.type = type;
+            while (run.load()) {
+                SDL_PushEvent(&e);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(server, SIGKILL);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    SDL_Event event;
+    while (std::chrono::steady_clock::now() < end) {
+        if (IsDisplayLost()) ::_exit(kSawTheLoss);
+        SDL_WaitEventTimeout(&event, 10);
+    }
+    ::_exit(kNeverNoticed);
+}
+
+bool EndedThroughTheProgramsExit(int status) {
+    return WIFEXITED(status) && (WEXITSTATUS(status) == kLeftThroughTheExit || WEXITSTATUS(status) == kSawTheLoss);
+}
+
+TEST(DisplayLoss, TheProcessLeavesThroughItsExitWhateverThreadMeetsTheBrokenConnection) {
+    // The child is forked at the check: this process has started no thread and no display.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int round = 0; round < 4; ++round) {
+        PrivateXServer server;
+        MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+        const std::string display = ":" + std::to_string(server.Display());
+        ::setenv("DISPLAY", display.c_str(), 1);
+        ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        const pid_t pid = server.Pid();
+        EXPECT_EXIT(RunUntilTheDisplayGoes(pid), EndedThroughTheProgramsExit, "") << "round " << round;
+        ::unsetenv("SDL_RENDER_DRIVER");
+        ::unsetenv("SDL_VIDEO_DRIVER");
+        ::unsetenv("DISPLAY");
+    }
+}
+
+}  // namespace

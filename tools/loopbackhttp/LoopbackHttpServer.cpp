@@ -1,0 +1,242 @@
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace loopback_http {
+
+namespace {
+
+constexpr size_t kMaxRequestBytes = 16384;
+constexpr size_t kFilePiece = 256 * 1024;
+
+bool SendAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+const char* Reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 204: return "No Content";
+        case 301: return "Moved Permanently";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        default: return "Status";
+    }
+}
+
+// The target of "GET <target> HTTP/1.x", or "" when the request is not such a line.
+std::string TargetOf(const std::string& request) {
+    if (request.rfind("GET ", 0) != 0) return "";
+    const size_t end = request.find(' ', 4);
+    if (end == std::string::npos) return "";
+    return request.substr(4, end - 4);
+}
+
+}  // namespace
+
+Server::Server() = default;
+Server::~Server() { Stop(); }
+
+bool Server::Start() {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener_ < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 64) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(listener_);
+        listener_ = -1;
+        return false;
+    }
+    port_ = ntohs(address.sin_port);
+    acceptThread_ = std::thread(&Server::AcceptLoop, this);
+    return true;
+}
+
+void Server::Stop() {
+    if (listener_ < 0) return;
+    stopping_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wake_.notify_all();
+        for (int fd : openSockets_) ::shutdown(fd, SHUT_RDWR);
+    }
+    ::shutdown(listener_, SHUT_RDWR);
+    if (acceptThread_.joinable()) acceptThread_.join();
+    ::close(listener_);
+    listener_ = -1;
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return activeConnections_ == 0; });
+}
+
+std::string Server::Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+void Server::Route(const std::string& target, Response response) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[target] = std::move(response);
+}
+
+void Server::ServeFolder(const std::string& prefix, const std::string& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_.emplace_back(prefix, folder);
+}
+
+std::vector<std::string> Server::Targets() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return targets_;
+}
+
+bool Server::Sleep(int ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+    return !stopping_;
+}
+
+void Server::AcceptLoop() {
+    while (!stopping_) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            ::close(fd);
+            return;
+        }
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        openSockets_.push_back(fd);
+        ++activeConnections_;
+        std::thread(&Server::Serve, this, fd).detach();
+    }
+}
+
+void Server::Serve(int fd) {
+    std::string pending;
+    char buffer[4096];
+    // One request after the other on the connection, until the client closes it.
+    for (bool open = true; open && !stopping_;) {
+        size_t headerEnd;
+        while ((headerEnd = pending.find("\r\n\r\n")) == std::string::npos && pending.size() < kMaxRequestBytes) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            pending.append(buffer, static_cast<size_t>(n));
+        }
+        if (headerEnd == std::string::npos) break;
+        const std::string request = pending.substr(0, headerEnd + 4);
+        pending.erase(0, headerEnd + 4);
+        open = Answer(fd, request);
+    }
+    ::shutdown(fd, SHUT_WR);
+    // Let the client read to the end before the socket goes.
+    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    openSockets_.erase(std::remove(openSockets_.begin(), openSockets_.end(), fd), openSockets_.end());
+    ::close(fd);
+    --activeConnections_;
+    wake_.notify_all();
+}
+
+bool Server::Answer(int fd, const std::string& request) {
+    const std::string target = TargetOf(request);
+    Response response;
+    std::string file;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        targets_.push_back(target);
+        auto it = routes_.find(target);
+        if (it == routes_.end()) it = routes_.find(target.substr(0, target.find('?')));
+        if (it != routes_.end()) {
+            response = it->second;
+            found = true;
+        } else {
+            for (const auto& [prefix, folder] : folders_) {
+                if (target.rfind(prefix, 0) != 0) continue;
+                const std::string relative = target.substr(prefix.size());
+                if (relative.find("..") != std::string::npos) break;
+                struct stat st;
+                const std::string path = folder + "/" + relative;
+                if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                    file = path;
+                    found = true;
+                }
+                break;
+            }
+        }
+    }
+    if (!found) {
+        response = Response{};
+        response.status = 404;
+        response.body = "not found";
+    }
+    // Canned answers close the connection; files keep it for the next request.
+    const bool keepOpen = !file.empty();
+
+    bool ok = response.stallBeforeHeaderMs == 0 || Sleep(response.stallBeforeHeaderMs);
+    int fileFd = -1;
+    uint64_t length = response.body.size();
+    if (!file.empty()) {
+        fileFd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fileFd < 0 || ::fstat(fileFd, &st) != 0) ok = false;
+        else length = static_cast<uint64_t>(st.st_size);
+    }
+    if (ok) {
+        char header[512];
+        int n = std::snprintf(header, sizeof header, "HTTP/1.1 %d %s\r\nContent-Length: %llu\r\nConnection: %s\r\n",
+                              response.status, Reason(response.status), static_cast<unsigned long long>(length),
+                              keepOpen ? "keep-alive" : "close");
+        std::string head(header, static_cast<size_t>(n));
+        if (!response.location.empty()) head += "Location: " + response.location + "\r\n";
+        head += "\r\n";
+        ok = SendAll(fd, head.data(), head.size());
+    }
+    if (ok && response.stallAfterHeaderMs > 0) ok = Sleep(response.stallAfterHeaderMs);
+    if (ok && fileFd >= 0) {
+        std::vector<char> piece(kFilePiece);
+        uint64_t sent = 0;
+        while (ok && sent < length) {
+            const ssize_t n = ::read(fileFd, piece.data(), piece.size());
+            if (n <= 0) ok = false;
+            else ok = SendAll(fd, piece.data(), static_cast<size_t>(n));
+            if (n > 0) sent += static_cast<uint64_t>(n);
+        }
+    } else if (ok) {
+        const size_t pieces = static_cast<size_t>(std::max(1, response.pieces));
+        const size_t step = (response.body.size() + pieces - 1) / pieces;
+        for (size_t at = 0; ok && at < response.body.size(); at += step) {
+            if (at > 0 && response.pauseBetweenPiecesMs > 0) ok = Sleep(response.pauseBetweenPiecesMs);
+            if (ok) ok = SendAll(fd, response.body.data() + at, std::min(step, response.body.size() - at));
+        }
+    }
+    if (fileFd >= 0) ::close(fileFd);
+    return ok && keepOpen;
+}
+
+}  // namespace loopback_http
