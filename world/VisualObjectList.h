@@ -299,14 +299,8 @@ public:
     void CollectOverlapIds(int32_t id, std::vector<int32_t>& ids);
 
     // ---- Catalogue lookups ----
-    // The catalogue sprite of a graphic id (low 16 bits), or null.
-    CV2Sprite* FindGraphic(int32_t id);
-    // The sprite of an effect type from 23000 up, or null.
-    CV2Sprite* FindEffectGraphic(int32_t type);
     // An item's relation code becomes its item class (alternate forms take their base type's).
     void ApplyItemClass(VRKObject* object);
-    // The type whose item class an item type shares.
-    static uint16_t ItemClassType(uint16_t type);
     // An item (type up to 3000) in its plain state (status 0 or 3).
     static bool IsPlainItem(uint8_t status, uint16_t type) { return type <= 3000 && (status == 0 || status == 3); }
     static bool IsPlainItemObject(const VRKObject* o) { return o && IsPlainItem(o->m_status, o->m_type); }

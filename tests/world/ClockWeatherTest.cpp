@@ -231,8 +231,8 @@ TEST(ObjectLookups, GroundVariantsItemClassesAndPlainItems) {
     } grounds[] = {{4, 1410}, {126, 1410}, {5, 1390}, {124, 1390}, {51, 1430}, {64, 427}, {85, 427}, {86, 477}, {69, 477}};
     for (const auto& g : grounds) EXPECT_EQ(VisualObjectList::GraphicForGroundId(g.ground), g.graphic) << g.ground;
 
-    EXPECT_EQ(VisualObjectList::ItemClassType(771), 769);
-    EXPECT_EQ(VisualObjectList::ItemClassType(770), 770);
+    EXPECT_EQ(VisualObjectList::BaseItemId(771), 769);
+    EXPECT_EQ(VisualObjectList::BaseItemId(770), 770);
     EXPECT_TRUE(VisualObjectList::IsPlainItem(0, 3000));
     EXPECT_TRUE(VisualObjectList::IsPlainItem(3, 12));
     for (uint8_t status : {1, 2, 4}) EXPECT_FALSE(VisualObjectList::IsPlainItem(status, 12));
