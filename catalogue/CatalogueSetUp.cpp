@@ -106,6 +106,11 @@ void Tileset::InitGraphics() {
 bool Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap, DDrawSurface* target) {
     if (id < 0 || id >= kGraphicIds) id = 0;
     const bool hasEntry = LoadGraphic(id);
+    // Grounds draw the piece of their pattern that the cell's map position selects.
+    if (IsGroundGraphic(id)) {
+        DrawGroundGraphic(x, y, static_cast<uint16_t>(id), clip, wrap, target);
+        return hasEntry;
+    }
     if (id >= 1)
         if (WallSet* set = GetWallSet(id)) set->Draw(id, x, y, clip, wrap, target, TerrainColumn());
     return hasEntry;

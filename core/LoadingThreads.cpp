@@ -121,6 +121,8 @@ void SmoothInitObject() {
         DebugLog::Write("main2", __LINE__, "SmoothInitObject: complete");
     } catch (...) {
         DebugLog::WriteCurrentException("main2", __LINE__);
+        // Entering the world waits for the flag: it goes on with the table built so far.
+        g_boSmoothTilesReady.store(1, std::memory_order_release);
     }
 }
 

@@ -7,13 +7,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "display/DDraw.h"
 #include "display/IDirectXDraw.h"
+#include "world/LightMap.h"
 #include "world/LockOrder.h"
+#include "world/NTime.h"
+#include "world/Weather.h"
 #include "world/VisualObjectList.h"
 
 DDrawSurface* g_terrainBackSurface = nullptr;
@@ -443,9 +447,21 @@ void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, int, int) {
     scrollDx_ = scrollDy_ = 0;
     scrollSteps_ = 0;
     scrolling_ = 0;
-    // The map window around the cell.
     if (GetClientState().inGame.load())
         if (auto hook = mapLoadingHook_.load()) hook();
+    // The ring starts again at its origin around the player, in the middle of a new window.
+    m_ringOffsetX = m_ringOffsetY = 0;
+    m_savedRingOffsetX = m_savedRingOffsetY = 0;
+    m_shownRingOffsetX = m_shownRingOffsetY = 0;
+    m_stepX = m_stepY = 0;
+    m_playerWindowX = m_windowWidth / 2;
+    m_playerWindowY = m_windowHeight / 2;
+    m_world = world;
+    {
+        VisualObjectList& objects = Objects();
+        ObjectsHold held(objects);
+        objects.ForgetOverlap(-1);
+    }
     // The world's layer files in the server's folder, else in the game folder.
     bool all = false;
     if (world < m_worldCount.load()) {
@@ -456,6 +472,8 @@ void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, int, int) {
                 all = all && std::filesystem::is_regular_file(LayerPath(set * kLayers + k, world), ec);
         }
     }
+    LoadMapWindow(x - m_playerWindowX, y - m_playerWindowY, world);
+    RedrawTerrain();
     terrainLoaded_ = all;
     jumps_.fetch_add(1);
 }
@@ -470,6 +488,21 @@ uint8_t Tileset::MovePlayer(int32_t dx, int32_t dy) {
     scrollDy_ = static_cast<int16_t>(dy);
     scrollSteps_ = scrollSteps_.load() + 1;
     scrolling_ = 1;
+    // The terrain: the window follows the player, the ring's origin moves by the step and the
+    // strip the step exposes is drawn into the ring.
+    m_stepX = static_cast<int16_t>(dx);
+    m_stepY = static_cast<int16_t>(dy);
+    m_playerWindowX += dx;
+    m_playerWindowY += dy;
+    if (HasWindowLayers()) KeepWindowAroundPlayer();
+    const int32_t SW = (m_viewTilesX + 2) * m_tileWidth, SH = (m_viewTilesY + 2) * m_tileHeight;
+    m_savedRingOffsetX = m_ringOffsetX;
+    m_savedRingOffsetY = m_ringOffsetY;
+    if (SW > 0 && SH > 0) {
+        m_ringOffsetX = ((m_ringOffsetX + dx * m_tileWidth) % SW + SW) % SW;
+        m_ringOffsetY = ((m_ringOffsetY + dy * m_tileHeight) % SH + SH) % SH;
+    }
+    RenderTerrain((dy != 0 ? 1 : 0) | (dx != 0 ? 2 : 0));
     if (dy == 0) return dx > 0 ? 6 : 4;
     if (dx == 0) return dy > 0 ? 2 : 8;
     if (dx > 0) return dy > 0 ? 3 : 9;
@@ -478,6 +511,9 @@ uint8_t Tileset::MovePlayer(int32_t dx, int32_t dy) {
 
 void Tileset::FinishScroll() {
     WorldHold l(*this);
+    // The ring's new content becomes the view.
+    m_shownRingOffsetX = m_ringOffsetX;
+    m_shownRingOffsetY = m_ringOffsetY;
     scrollDx_ = scrollDy_ = 0;
     scrolling_ = 0;
 }
@@ -513,7 +549,7 @@ void Tileset::DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height,
                                 int32_t oy, bool fullRateTick) {
     if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
     WorldHold world(*this);
-    DrawGround(pixels, width, height, pitch, ox, oy);
+    if (!ComposeTerrain(pixels, width, height, pitch, ox, oy)) DrawGround(pixels, width, height, pitch, ox, oy);
     VisualObjectList& objects = Objects();
     std::vector<ObjectMark>& marks = marks_;
     marks.clear();
@@ -537,6 +573,31 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;
     DrawFrameToPixels(static_cast<uint16_t*>(desc.lpSurface), static_cast<int32_t>(desc.dwWidth),
                       static_cast<int32_t>(desc.dwHeight), desc.lPitch / 2, ox, oy, fullRateTick);
+    surface->Unlock(nullptr);
+    WorldHold world(*this);
+    if (!terrainReady_) return;
+    // The weather over the view, then the daylight.
+    if (CharacterOptions::Instance().GetMeteoEffect()) {
+        const Global& g = Global::GetInstance();
+        const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
+        SpriteDrawParams params{};
+        params.clipRect = &clip;
+        params.target = surface;
+        Weather::Sprites sprites;
+        sprites.rain = WeatherArray(0).At(0);
+        sprites.rainMask = WeatherArray(0).At(1);
+        sprites.snow = &WeatherSprite(kSnowSprite);
+        sprites.snow2 = &WeatherSprite(kSecondSnowSprite);
+        sprites.lightning1 = WeatherArray(kLightningPair).At(0);
+        sprites.lightning2 = WeatherArray(kLightningPair).At(1);
+        sprites.fog = &WeatherSprite(kFogSprite);
+        Weather::Instance().Draw(fullRateTick, world_.load(), x_.load(), y_.load(), &params, sprites);
+    }
+    if (!g_lightBuffer) return;
+    NTime::Instance().UpdateAmbientLight();
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;
+    auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
+    g_screenLight.ApplyToSurface(pixels, pixels, desc.lPitch, desc.lPitch, 0, 0);
     surface->Unlock(nullptr);
 }
 

@@ -67,6 +67,10 @@ extern DDrawSurface* g_terrainBackSurface;
 extern DDrawSurface* g_zoomSurface;
 // Set once the first map-window load has preloaded the listed graphics.
 extern std::atomic<bool> g_mapIdsPreloaded;
+// Map objects are kept out of the terrain (the chat command "decors").
+extern std::atomic<bool> g_boHideDecors;
+// Grounds 83 to 86 take their winter patterns (the chat command "winterize", the enter-game reply).
+extern std::atomic<bool> g_boWinterMode;
 
 class Tileset {
 public:
@@ -250,6 +254,81 @@ public:
     // The current terrain column (the view-window column being drawn).
     int32_t TerrainColumn() const { return m_drawCellX; }
 
+    // ---- The map window ----
+    // The hooks of the first map-window load: the connection check is told to wait, and the
+    // keep-alive goes out while the listed graphics preload.
+    struct MapLoadHooks {
+        std::function<void()> resetReceiveTime;
+        KeepAliveSender keepAlive;
+    };
+    void SetMapLoadHooks(MapLoadHooks hooks);
+    // Loads the 256 x 256 window whose corner is nearest to world cell (x, y), with its map
+    // animations; the first load of the run preloads the graphics of Map.ID1 and Map.ID2. World
+    // lock held. Returns the number of layer files found (0 to 6).
+    int LoadMapWindow(int32_t x, int32_t y, uint16_t world);
+    // Reloads the window around the player when fewer than a view of cells remain on a side.
+    void KeepWindowAroundPlayer();
+    // The cell of layer 1, M, L or X at a world position; outside the window, the nearest edge cell.
+    uint16_t GetGroundId(int32_t x, int32_t y) const { return WindowCell(0, x, y); }
+    uint16_t GetMusicArea(int32_t x, int32_t y) const { return WindowCell(3, x, y); }
+    uint16_t GetLightColour(int32_t x, int32_t y) const { return WindowCell(4, x, y); }
+    uint16_t GetAmbienceArea(int32_t x, int32_t y) const { return WindowCell(5, x, y); }
+    // The cell of a layer at a window column and row (0 outside the window).
+    uint16_t WindowLayerCell(int layer, int32_t column, int32_t row) const;
+    // True once the layers have their window size (the graphics set-up).
+    bool HasWindowLayers() const;
+
+    // Loads SmoothTiles.bin (the server's folder, else the game folder) into the smooth-tile table.
+    void LoadSmoothTiles();
+
+    // ---- Terrain ----
+    // Rebuilds the view layers from the window and draws the strips of the prepared step into
+    // the terrain ring: bit 0 a row strip, bit 1 a column strip. World lock held.
+    void RenderTerrain(int flags);
+    // Rebuilds the view layers and redraws the whole ring (a jump).
+    void RedrawTerrain();
+    // The view layers from the window around the player's window cell.
+    void RebuildViewLayers();
+    // Draws the ground of view cell (c, r) at (x, y): its blended transition, else its plain ground.
+    void DrawCellGround(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                        DDrawSurface* target);
+    // The blended transition tile of a smooth-tile id for a view cell; false when the plain ground
+    // is to be drawn instead.
+    bool DrawTerrainTile(int32_t x, int32_t y, uint16_t smoothId, const RECT* clip, const RECT* wrap,
+                         DDrawSurface* target, int32_t cellX, int32_t cellY, int32_t stride);
+    // The sprite of a ground id at the cell being drawn (m_drawCellX, m_drawCellY); "Black Tile"
+    // for a ground id without a pattern. Loads the pattern on first use.
+    CV2Sprite* TerrainSprite(uint16_t groundId);
+    // Draws a ground id at (x, y) with the sprite TerrainSprite picks.
+    void DrawGroundGraphic(int32_t x, int32_t y, uint16_t groundId, const RECT* clip, const RECT* wrap,
+                           DDrawSurface* target);
+    // Draws a map object's world graphic (the world-graphic drawer, registered by the catalogue);
+    // without one, map objects are not drawn.
+    using GraphicDrawer = void (*)(Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip,
+                                   const RECT* wrap, DDrawSurface* target);
+    static void SetGraphicDrawer(GraphicDrawer drawer);
+    // Ground ids that TerrainSprite answers (0 to 131; larger ids are map objects).
+    static bool IsGroundGraphic(int32_t id) { return id >= 0 && id <= 131; }
+    // A pattern counts as loaded from now on (its sprites were filled some other way).
+    void MarkGroundPatternLoaded(int index);
+    // The pattern array, columns, rows and first row of a ground id (false: none).
+    static bool GroundPatternOf(uint16_t groundId, int& index, int& columns, int& rows, int& firstRow);
+    // The world cell under view cell (c, r) and the player's tile the view is built around.
+    int32_t ViewCellWorldX(int32_t c) const;
+    int32_t ViewCellWorldY(int32_t r) const;
+    // Whether the terrain ring holds a drawn view.
+    bool TerrainReady() const { return terrainReady_; }
+
+    // The map window, the ring and the prepared step (World lock).
+    int32_t m_windowOriginX = 0, m_windowOriginY = 0;
+    int32_t m_windowCutLeft = 0, m_windowCutTop = 0;
+    int32_t m_playerWindowX = 0, m_playerWindowY = 0;
+    uint16_t m_world = 0;
+    int32_t m_ringOffsetX = 0, m_ringOffsetY = 0;
+    int32_t m_savedRingOffsetX = 0, m_savedRingOffsetY = 0;
+    int32_t m_shownRingOffsetX = 0, m_shownRingOffsetY = 0;  // the origin the frame shows
+    int16_t m_stepX = 0, m_stepY = 0;
+
     // ---- Jumps, steps and frames ----
     // Jumps the view to a cell: resets scrolling, loads the map window around it and rebuilds
     // the view. World lock held.
@@ -301,6 +380,16 @@ public:
     int32_t m_viewRowBase = 0;
 
 private:
+    uint16_t WindowCell(int layer, int32_t x, int32_t y) const;
+    void LoadGroundPattern(int index, uint16_t groundId);
+    // The map object of view cell (c, r) when it is of the pass's kind: flat (ids 1 to 498 and
+    // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
+    void DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                       DDrawSurface* target);
+    void DrawRowStrip();
+    void DrawColumnStrip();
+    bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
+                        int32_t originY);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
@@ -354,4 +443,9 @@ private:
     std::atomic<uint32_t> bannerStartMs_{0};
     std::atomic<void (*)()> mapLoadingHook_{nullptr};
     std::vector<ObjectMark> marks_;  // reused by each frame (World lock held)
+    MapLoadHooks mapLoadHooks_;
+    std::vector<std::string> missingLayerFiles_;  // logged once each
+    std::array<std::atomic<uint8_t>, kGroundArrays + 1> groundPatternLoaded_{};  // + "Black Tile"
+    std::mutex groundPatternMutex_;
+    bool terrainReady_ = false;
 };

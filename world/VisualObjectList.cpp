@@ -534,7 +534,7 @@ void VisualObjectList::UpdateLightLevel(int, int percent) {
 
 void VisualObjectList::ClearMapAnimations() {
     m_mapAnimationCount = 0;
-    m_nextMapAnimationId = 0;
+    m_nextMapAnimationId = kFirstMapAnimationId + 1;
     if (m_mapAnimations) std::fill(m_mapAnimations.get(), m_mapAnimations.get() + kMapAnimations, MapAnimation{});
 }
 

@@ -290,7 +290,24 @@ public:
     void AddMapAnimation(int16_t x, int16_t y, int16_t world, uint8_t light, int16_t type, uint8_t status);
     int16_t MapAnimationCount() const { return m_mapAnimationCount; }
     const MapAnimation* MapAnimationAt(int i) const;
+    // Map animations take ids from kFirstMapAnimationId down, apart from the local objects' ids
+    // (from -1 down) and the program's own effects (from -10000 down).
+    static constexpr int16_t kFirstMapAnimationId = -9000;
     void RecordOverlapAnimation(int32_t id, int32_t baseId, uint16_t x, uint16_t y, const uint8_t* block16);
+    // Empties `ids` and lists the id when it has an overlap record (nothing while animated
+    // decorations are off).
+    void CollectOverlapIds(int32_t id, std::vector<int32_t>& ids);
+
+    // ---- Catalogue lookups ----
+    // An item's relation code becomes its item class (alternate forms take their base type's).
+    void ApplyItemClass(VRKObject* object);
+    // An item (type up to 3000) in its plain state (status 0 or 3).
+    static bool IsPlainItem(uint8_t status, uint16_t type) { return type <= 3000 && (status == 0 || status == 3); }
+    static bool IsPlainItemObject(const VRKObject* o) { return o && IsPlainItem(o->m_status, o->m_type); }
+    bool IsMonsterId(uint32_t id) { return IsMonster(id); }
+    // The first graphic of the variant that suits a ground id, and the ground under a world cell.
+    static int32_t GraphicForGroundId(uint16_t groundId);
+    int32_t GraphicForGround(int32_t x, int32_t y);
     void ForgetOverlap(int32_t id);
     const OverlapAnimation* FindOverlap(int32_t id) const;
 

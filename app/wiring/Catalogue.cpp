@@ -43,10 +43,18 @@ void WireCatalogue() {
     steps.initCatalogue = [] { VisualObjectList::Instance().InitCatalogue(); };
     steps.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
     SetSecondInitSteps(std::move(steps));
+    SmoothInitSteps smooth;
+    smooth.loadSmoothTiles = [] { Tileset::Instance().LoadSmoothTiles(); };
+    SetSmoothInitSteps(std::move(smooth));
+    // The terrain draws map objects with the world-graphic drawer.
+    Tileset::SetGraphicDrawer([](Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap,
+                                 DDrawSurface* target) { tiles.DrawGraphic(x, y, id, clip, wrap, target); });
 }
 
 void UnwireCatalogue() {
     SetSecondInitSteps({});
+    SetSmoothInitSteps({});
+    Tileset::SetGraphicDrawer(nullptr);
     SetCatalogueSteps({});
 }
 

@@ -25,7 +25,9 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
+#include "Network/Comm.h"
 #include "world/NTime.h"
+#include "world/Weather.h"
 #include "world/TalkPartner.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
@@ -312,7 +314,30 @@ void WireWorldEntry(WorldEntryOptions options) {
         objects.Unlock();
     };
     SetCharacterScreenHooks(std::move(screens));
-    if (registerHandlers) RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+    if (registerHandlers) {
+        RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+        // 45: the game clock.
+        RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
+    }
+    // The first map-window load keeps the connection alive while the graphics preload.
+    Tileset::MapLoadHooks mapLoad;
+    mapLoad.resetReceiveTime = [] { Comm::Get().ResetReceiveTime(); };
+    mapLoad.keepAlive = [] {
+        VRKPacket keepAlive;
+        keepAlive.Put16(10);
+        SendRequest(keepAlive);
+    };
+    Tileset::Instance().SetMapLoadHooks(std::move(mapLoad));
+    // The daylight reads the map's light layer under the player.
+    NTime::LightSources light;
+    light.mapLight = [] {
+        const VRKPlayer& p = VRKPlayer::Instance();
+        return Tileset::Instance().GetLightColour(VRKPlayer::Get(p.m_x), VRKPlayer::Get(p.m_y));
+    };
+    NTime::SetLightSources(light);
+    Weather::SetChatSink([](const std::string& text, uint32_t colour) {
+        V3_ChatLogDlg::GetInstance().AddMessage("", MixedText{{text, false}}, colour, true, false);
+    });
 }
 
 void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {

@@ -258,6 +258,32 @@ TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginNorInTheWorld) {
     EXPECT_EQ(KeepAlivesSent(h), 0u);
 }
 
+TEST(TestServerLoop, InTheWorldTheClockGoesOutEveryThirtySeconds) {
+    TestServerOptions options;
+    options.quietLimitMs = 0;
+    ServerHarness h(options);
+    LogIn(h);
+    VRKPacket enter;
+    enter.Put8(3).PutBytes(std::string("Ann")).Put32(0);
+    h.Deliver(13, std::vector<uint8_t>(enter.Data(), enter.Data() + enter.Size()));
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    const auto clocks = [&] {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& s : h.sent)
+            if (s.id == 45) out.push_back(s.payload);
+        return out;
+    };
+    ASSERT_EQ(clocks().size(), 1u) << "the entry's own";
+    h.clock.Advance(29999);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    EXPECT_EQ(clocks().size(), 1u);
+    h.clock.Advance(1);
+    EXPECT_FALSE(h.server.Step(0).has_value());
+    ASSERT_EQ(clocks().size(), 2u);
+    // 30 s are 600 game seconds: 18:58:00 became 19:08:00.
+    EXPECT_EQ(clocks()[1], (std::vector<uint8_t>{0, 8, 19, 0, 0, 0, 0x04, 0xB3}));
+}
+
 TEST(TestServerLoop, StopEndsRunFromAnotherThread) {
     ServerHarness h({});
     std::thread stopper([&] { h.server.Stop(); });

@@ -21,10 +21,16 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.teleportY = 5;
     LoginScript script(options);
     std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
-    ASSERT_EQ(replies.size(), 6u);
+    ASSERT_EQ(replies.size(), 7u);
     std::vector<uint16_t> ids;
     for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
-    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45}));
+    VRKPacket clock = replies[6];
+    clock.Get16();
+    const uint8_t second = clock.Get8(), minute = clock.Get8(), hour = clock.Get8();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(minute, 58);
+    EXPECT_EQ(hour, 18) << "a little before dusk";
 
     VRKPacket teleport = replies[3];
     teleport.Get16();

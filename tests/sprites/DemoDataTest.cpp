@@ -19,6 +19,9 @@
 #include "sprites/CV2PalManager.h"
 #include "tools/demodata/DemoData.h"
 #include "ui/GameIcons.h"
+#include "world/SmoothTile.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
 #include "SpriteTestSupport.h"
 
 namespace {
@@ -125,9 +128,64 @@ TEST_F(WrittenDemoData, EverySpriteTheScreensAskForLoads) {
     db.Release("V3_LoginBackEmptyNew");
 }
 
+TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides) {
+    ASSERT_TRUE(first->ok);
+    g_mapIdsPreloaded = true;
+    VisualObjectList objects;
+    Tileset tiles(&objects);
+    Tileset::PathSource paths;
+    paths.filePath = [](const std::string& name, const std::string& server) {
+        return server.empty() ? SharedFiles() + "/" + name : std::string();
+    };
+    paths.serverName = [] { return std::string("none"); };
+    tiles.SetPathSource(paths);
+    tiles.SetWindowSize(256, 256);
+    tiles.SetWorldSize(3072, 3072);
+    tiles.SetMaxWorlds(8);
+    tiles.AddWorld(Tileset::kWorldMapNames[0]);
+    for (int k = 0; k < Tileset::kLayers; ++k) tiles.Layer(k).Allocate(256 * 256);
+    tiles.m_playerWindowX = tiles.m_playerWindowY = 128;
+    ASSERT_EQ(tiles.LoadMapWindow(122 - 128, 341 - 128, 0), Tileset::kLayers);
+    tiles.LoadSmoothTiles();
+    ASSERT_EQ(g_smoothTiles.size(), 5u);
+
+    CV2PalManager palettes(SharedFiles());
+    CV2Database db;
+    db.SetFolder(SharedFiles());
+    db.SetPaletteManager(&palettes);
+    std::set<uint16_t> grounds, transitions;
+    // The window reaches past the world's left edge: its cells from the cut on.
+    for (int row = tiles.m_windowCutTop; row < 256; ++row)
+        for (int column = tiles.m_windowCutLeft; column < 256; ++column) {
+            grounds.insert(tiles.WindowLayerCell(0, column, row));
+            transitions.insert(tiles.WindowLayerCell(2, column, row));
+            EXPECT_EQ(tiles.WindowLayerCell(4, column, row), 0x7FFF) << "white light: the clock decides";
+        }
+    EXPECT_GE(grounds.size(), 5u) << "grass, earth, beach, river and road";
+    for (uint16_t ground : grounds) {
+        int index = 0, columns = 0, rows = 0, firstRow = 0;
+        ASSERT_TRUE(Tileset::GroundPatternOf(ground, index, columns, rows, firstRow)) << ground;
+    }
+    for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile"}) {
+        V2SpriteRecord* r = nullptr;
+        EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
+        if (r) EXPECT_EQ(r->width, 32) << piece;
+        db.Release(piece);
+    }
+    EXPECT_EQ(transitions, (std::set<uint16_t>{0, 1, 2, 3, 4}));
+    for (uint16_t id = 1; id <= 4; ++id) {
+        ASSERT_EQ(g_smoothTiles[id].m_layers.size(), 2u);
+        for (int r = 0; r < 16; ++r)
+            for (int c = 0; c < 32; ++c)
+                EXPECT_EQ(g_smoothTiles[id].m_layers[0].GetAlpha(c, r) + g_smoothTiles[id].m_layers[1].GetAlpha(c, r), 255);
+    }
+    g_smoothTiles.clear();
+}
+
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 18u) << "texts, two sprite sets, two palettes and eleven light images";
+    EXPECT_EQ(first->written.size(), 27u)
+        << "texts, two sprite sets, two palettes, eleven light images and the map's nine files";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -137,7 +195,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 18u);
+    EXPECT_EQ(second.kept.size(), 27u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};

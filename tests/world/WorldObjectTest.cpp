@@ -205,16 +205,16 @@ TEST(ObjectList, ListedItemTypes) {
 TEST(ObjectList, MapAnimationsAndOverlapRecords) {
     VisualObjectList list;
     list.AddMapAnimation(10, 20, 1, 100, 2000, 0);
-    EXPECT_EQ(list.MapAnimationAt(0)->id, -1);
+    EXPECT_EQ(list.MapAnimationAt(0)->id, VisualObjectList::kFirstMapAnimationId);
     list.AddMapAnimation(10, 20, 1, 7, 2000, 3);
     EXPECT_EQ(list.MapAnimationCount(), 1) << "the same place and type again";
     for (int i = 1; i < 1100; ++i) list.AddMapAnimation(int16_t(i), 20, 1, 100, 2000, 0);
     EXPECT_EQ(list.MapAnimationCount(), 1000);
-    EXPECT_EQ(list.MapAnimationAt(999)->id, -1000);
+    EXPECT_EQ(list.MapAnimationAt(999)->id, -9999);
     EXPECT_EQ(list.MapAnimationAt(1000), nullptr);
     list.ClearMapAnimations();
     list.AddMapAnimation(1, 1, 0, 100, 2025, 0);
-    EXPECT_EQ(list.MapAnimationAt(0)->id, -1);
+    EXPECT_EQ(list.MapAnimationAt(0)->id, VisualObjectList::kFirstMapAnimationId);
 
     const uint8_t a[16] = {1}, b[16] = {2};
     list.RecordOverlapAnimation(5, 2000, 3, 4, a);

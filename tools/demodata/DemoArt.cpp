@@ -529,6 +529,9 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvSpiked Mace", Mace(32));
     Add(s, "64kIconWarHammer", Mace(24));
     Add(s, "64kInvRope", Rope(32));
+    // The ground of the generated map and the weather.
+    const std::vector<SpriteSpec> terrain = TerrainSprites();
+    s.insert(s.end(), terrain.begin(), terrain.end());
     return s;
 }
 

@@ -139,6 +139,7 @@ Result WriteDemoData(const std::string& installFolder) {
         lights.push_back({{name}, [&staging, name, w, h] { return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h)); }});
     }
     units.insert(units.end(), lights.begin(), lights.end());
+    units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
     for (const Unit& u : units) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));

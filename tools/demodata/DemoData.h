@@ -24,6 +24,12 @@ std::vector<spritewriter::SpriteSpec> SpriteSet(int set);
 // The palettes of palette file 0 ("V2ColorI.dpd", the default "Bright1") and 1 ("V2KWSColorI.dpd").
 std::vector<spritewriter::PaletteSpec> Palettes(int set);
 
+// The ground patterns, "Black Tile" and the weather sprites of the generated map (part of set 0).
+std::vector<spritewriter::SpriteSpec> TerrainSprites();
+// The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
+std::vector<std::string> DemoMapFiles();
+bool WriteDemoMap(const std::string& folder);
+
 struct Result {
     bool ok = true;
     std::vector<std::string> written;  // file names written

@@ -118,6 +118,19 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
     return replies;
 }
 
+VRKPacket LoginScript::ClockMessage(uint64_t msSinceEntry) const {
+    constexpr uint64_t kGameSecondMs = 50;
+    uint64_t t = (uint64_t{options_.clockHour} * 60 + options_.clockMinute) * 60 + msSinceEntry / kGameSecondMs;
+    const uint8_t second = uint8_t(t % 60), minute = uint8_t(t / 60 % 60), hour = uint8_t(t / 3600 % 24);
+    t /= 86400;  // whole days: day of the week, week, month, year
+    const uint8_t day = uint8_t(t % 7), week = uint8_t(t / 7 % 4), month = uint8_t(t / 28 % 12);
+    const uint16_t year = uint16_t(options_.clockYear + t / 336);
+    // second, minute, hour, week, day, month, year
+    VRKPacket clock = Reply(45);
+    clock.Put8(second).Put8(minute).Put8(hour).Put8(week).Put8(day).Put8(month).Put16(year);
+    return clock;
+}
+
 void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
     replies.push_back(Reply(16));  // the first world update starts the client's drawing
     replies.push_back(Reply(46));
@@ -144,6 +157,8 @@ void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
         equipment.Put32(0);
     }
     replies.push_back(std::move(equipment));
+
+    replies.push_back(ClockMessage(0));
 }
 
 std::vector<VRKPacket> LoginScript::CharacterList() const {

@@ -36,6 +36,10 @@ struct LoginScriptOptions {
     bool enterWorld = true;
     // Where the teleport after entering puts the character.
     int16_t teleportX = 122, teleportY = 341;
+    // The game clock sent after the world entry (message 45): a little before dusk, so that the
+    // light of the world changes within the first minutes.
+    uint8_t clockHour = 18, clockMinute = 58;
+    uint16_t clockYear = 1203;
     // The guide who greets an entering character (message 27).
     uint32_t guideId = 2000;
     std::string guideName = "Guide";
@@ -46,6 +50,8 @@ class LoginScript {
 public:
     explicit LoginScript(LoginScriptOptions options = {});
 
+    // The game clock (message 45) some time after the world entry: a game second per 50 ms.
+    VRKPacket ClockMessage(uint64_t msSinceEntry) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 

@@ -42,6 +42,18 @@ void TestServer::KeepAlive(bool answer) {
     keptAlive_ = true;
 }
 
+void TestServer::SendClock() {
+    if (script_.Entered().empty() || script_.ClientLeft() || options_.clockEveryMs == 0) {
+        worldEntryMs_ = 0;
+        return;
+    }
+    const uint64_t now = clock_.NowMs64();
+    if (worldEntryMs_ == 0) worldEntryMs_ = lastClockMs_ = now;  // the entry itself sent the clock
+    if (now - lastClockMs_ < options_.clockEveryMs) return;
+    Send(script_.ClockMessage(now - worldEntryMs_));
+    lastClockMs_ = now;
+}
+
 void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {
     auto* server = static_cast<TestServer*>(context);
     if (!server) return;
@@ -77,6 +89,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         }
     }
     KeepAlive(false);
+    SendClock();
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
     if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;

@@ -27,6 +27,9 @@ struct TestServerOptions {
     uint32_t quietLimitMs = 4500;
     // Before the world: the server's own keep-alive after this long without sending anything.
     uint32_t keepAliveMs = 1500;
+    // In the world: the game clock (message 45) this often, as a game server sends it; it also
+    // keeps the client's connection check, which wants a message at least every two minutes.
+    uint32_t clockEveryMs = 30000;
 };
 
 class TestServer {
@@ -55,6 +58,7 @@ public:
 private:
     void Send(const VRKPacket& packet);
     void KeepAlive(bool answer);
+    void SendClock();
 
     TestServerOptions options_;
     SendFn send_;
@@ -64,6 +68,8 @@ private:
     uint64_t lastMessageMs_;
     uint64_t lastSendMs_;
     uint64_t lastKeepAliveMs_ = 0;
+    uint64_t worldEntryMs_ = 0;  // 0 until the character is in the world
+    uint64_t lastClockMs_ = 0;
     bool keepAliveSeen_ = false;  // the client's keep-alive has begun
     bool keptAlive_ = false;      // the server has sent a keep-alive
 

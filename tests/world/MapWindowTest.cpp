@@ -1,0 +1,313 @@
+// The map window read from generated layer files: the run decoder, the window's alignment and
+// clipping at the world's edges, the reload band, the graphic lists, the area links and the map
+// animations of a window.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "tools/MapWriter.h"
+#include "world/MapLayers.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DecodeRle16, LiteralsRunsAndTheirLimits) {
+    constexpr uint16_t t = 0x4000;
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> words;
+        size_t cells;
+        std::vector<uint16_t> expected;  // the cells written
+    } cases[] = {
+        {"the threshold itself is one literal cell", {t, 7}, 4, {t, 7}},
+        {"threshold + 1 is a run of one", {t + 1, 9, 3}, 4, {9, 3}},
+        {"a value above the threshold as a run of one", {t + 1, 0xC123}, 4, {0xC123}},
+        {"a run past the last cell is cut", {t + 6, 5}, 4, {5, 5, 5, 5}},
+        {"a run without its value ends the words", {1, t + 3}, 4, {1}},
+        {"nothing more than the words read", {2, 3}, 8, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> out(c.cells, 0xEEEE);
+        const size_t n = DecodeRle16(c.words.data(), c.words.size(), out.data(), out.size(), t);
+        ASSERT_EQ(n, c.expected.size()) << c.what;
+        EXPECT_TRUE(std::equal(c.expected.begin(), c.expected.end(), out.begin())) << c.what;
+        EXPECT_TRUE(std::all_of(out.begin() + long(n), out.end(), [](uint16_t v) { return v == 0xEEEE; })) << c.what;
+    }
+    // A whole block: runs of 12,288 and 12,288 fill the 16,384 cells and no more.
+    std::vector<uint16_t> block(maplayers::kBlockCellCount + 1, 1);
+    const uint16_t words[] = {uint16_t(0x8000 + 0x3000), 42, uint16_t(0x8000 + 0x3000), 43};
+    EXPECT_EQ(DecodeRle16(words, 4, block.data(), maplayers::kBlockCellCount, 0x8000), maplayers::kBlockCellCount);
+    EXPECT_EQ(block[maplayers::kBlockCellCount - 1], 43);
+    EXPECT_EQ(block[maplayers::kBlockCellCount], 1);
+}
+
+TEST(DecodeRle16, TheWriterRoundTripsEveryLayerThreshold) {
+    std::vector<uint16_t> cells(maplayers::kBlockCellCount);
+    for (size_t i = 0; i < cells.size(); ++i) cells[i] = uint16_t((i / 37) * 2654435761u >> 13);
+    for (int k = 0; k < 6; ++k) {
+        const uint16_t t = maplayers::LayerThreshold(k);
+        const std::vector<uint16_t> words = mapwriter::EncodeRle16(cells.data(), cells.size(), t);
+        std::vector<uint16_t> out(cells.size());
+        EXPECT_EQ(DecodeRle16(words.data(), words.size(), out.data(), out.size(), t), cells.size());
+        EXPECT_EQ(out, cells) << "layer " << k;
+    }
+}
+
+TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
+    std::vector<uint8_t> seen;
+    std::vector<int32_t> ids;
+    const std::vector<uint8_t> first = {0x0C, 0x35, 0x00, 0x05, 0x40, 0x00, 0x0C, 0x35, 0x3F, 0xFF, 0x07};
+    ParseMapIdList(first.data(), first.size(), seen, ids);
+    const std::vector<uint8_t> second = {0x00, 0x06, 0x00, 0x05};
+    ParseMapIdList(second.data(), second.size(), seen, ids);
+    EXPECT_EQ(ids, (std::vector<int32_t>{3125, 5, 16383, 6})) << "16384 skipped, repeats and the odd byte dropped";
+    EXPECT_FALSE(ReadMapIdList("/nonexistent/Map.ID1", seen, ids));
+    EXPECT_EQ(ids.size(), 4u);
+}
+
+// A world of 3072 x 3072 cells whose layers say where each cell lies: ground (x / 16) + 1 and
+// music (x % 16) + 1 give the column, objects (y / 16) + 1 and ambience (y % 16) + 1 the row.
+class MapWindow : public ::testing::Test {
+protected:
+    // The files are made once for every process of the test run (making them takes a while under
+    // the sanitizers): in a folder of their own, renamed into place when complete.
+    static void SetUpTestSuite() {
+        folder_ = new std::string((fs::temp_directory_path() / "morvane-map-window-fixture-2").string());
+        if (fs::exists(*folder_ + "/complete")) return;
+        char pattern[] = "/tmp/morvane-map-window-XXXXXX";
+        const std::string making = mkdtemp(pattern);
+        fs::create_directories(making + "/game");
+        fs::create_directories(making + "/anim");
+        const auto write = [&](const std::string& name, int k, const std::function<uint16_t(int, int)>& cell) {
+            mapwriter::WriteBytes(making + name + Tileset::kLayerSuffixes[k],
+                                  mapwriter::BuildLayerFile(24, 24, maplayers::LayerThreshold(k), cell));
+        };
+        const std::string world = "/game/v2_WorldMap.Map";
+        write(world, 0, [](int x, int) { return uint16_t(x / 16 + 1); });
+        write(world, 1, [](int, int y) { return uint16_t(y / 16 + 1); });
+        write(world, 2, [](int, int) { return uint16_t(0); });
+        write(world, 3, [](int x, int) { return uint16_t(x % 16 + 1); });
+        write(world, 4, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); });
+        write(world, 5, [](int, int y) { return uint16_t(y % 16 + 1); });
+        // Animated pieces on row 1030 of a plain world.
+        for (int k = 0; k < Tileset::kLayers; ++k)
+            write("/anim/v2_WorldMap.Map", k, [k](int x, int y) -> uint16_t {
+                if (k == 0) return 64;
+                if (k != 1 || y != 1030) return 0;
+                if (x == 1030) return 3285;
+                if (x == 1039) return 77;
+                if (x == 1040) return 3827;
+                return x >= 1100 && x < 1104 ? 2000 : 0;
+            });
+        mapwriter::WriteBytes(making + "/complete", {});
+        std::error_code ec;
+        fs::rename(making, *folder_, ec);
+        if (ec) fs::remove_all(making);  // another process was first
+    }
+    static void TearDownTestSuite() { delete folder_; }
+
+    void SetUp() override {
+        g_mapIdsPreloaded = true;
+        Tileset::PathSource paths;
+        paths.filePath = [](const std::string& name, const std::string& server) {
+            return *folder_ + (server.empty() ? "/game/" : "/server/") + name;
+        };
+        paths.serverName = [] { return std::string("Test"); };
+        tiles_.SetPathSource(paths);
+        tiles_.SetWindowSize(256, 256);
+        tiles_.SetWorldSize(3072, 3072);
+        tiles_.SetMaxWorlds(8);
+        tiles_.AddWorld("v2_WorldMap.Map");
+        for (int k = 0; k < Tileset::kLayers; ++k) tiles_.Layer(k).Allocate(256 * 256);
+    }
+
+    // The world cell a window cell shows, or (-1, -1) where it holds nothing.
+    std::pair<int, int> Shows(int column, int row) const {
+        const uint16_t g = tiles_.WindowLayerCell(0, column, row), m = tiles_.WindowLayerCell(3, column, row);
+        const uint16_t o = tiles_.WindowLayerCell(1, column, row), a = tiles_.WindowLayerCell(5, column, row);
+        if (g == 0) return {-1, -1};
+        return {(g - 1) * 16 + (m - 1), (o - 1) * 16 + (a - 1)};
+    }
+    int Load(int x, int y) {
+        tiles_.m_playerWindowX = tiles_.m_playerWindowY = 128;
+        return tiles_.LoadMapWindow(x, y, 0);
+    }
+
+    static std::string* folder_;
+    VisualObjectList objects_;
+    Tileset tiles_{&objects_};
+};
+std::string* MapWindow::folder_ = nullptr;
+
+TEST_F(MapWindow, TheWindowAlignsToBlocksAndKeepsThePlayersCell) {
+    struct Case {
+        int x, y;
+        int originX, originY, playerX, playerY;
+    } cases[] = {
+        {200, 500, 256, 512, 72, 116},     // 72 and 116 past a block: to the next one
+        {180, 1050, 128, 1024, 180, 154},  // 52 and 26 past a block: back to it
+        {1024, 640, 1024, 640, 128, 128},  // already on a block
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.x, c.y), 6);
+        EXPECT_EQ(tiles_.m_windowOriginX, c.originX) << c.x;
+        EXPECT_EQ(tiles_.m_windowOriginY, c.originY) << c.y;
+        EXPECT_EQ(tiles_.m_playerWindowX, c.playerX) << c.x;
+        EXPECT_EQ(tiles_.m_playerWindowY, c.playerY) << c.y;
+        EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(c.x + 128, c.y + 128));
+        EXPECT_EQ(Shows(0, 0), std::make_pair(c.originX, c.originY));
+        EXPECT_EQ(Shows(255, 255), std::make_pair(c.originX + 255, c.originY + 255));
+    }
+}
+
+TEST_F(MapWindow, WindowsReachingPastTheWorldsEdgesLeaveThoseCellsEmpty) {
+    Load(-5, -3);
+    EXPECT_EQ(tiles_.m_windowCutLeft, 4) << "cells go in pairs: the cut is made even";
+    EXPECT_EQ(tiles_.m_windowCutTop, 3);
+    EXPECT_EQ(tiles_.m_playerWindowX, 127);
+    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(123, 125));
+    EXPECT_EQ(Shows(4, 3), std::make_pair(0, 0));
+    EXPECT_EQ(Shows(3, 10), std::make_pair(-1, -1));
+    EXPECT_EQ(Shows(10, 2), std::make_pair(-1, -1));
+    EXPECT_EQ(Shows(255, 255), std::make_pair(251, 252));
+
+    Load(2944, 2944);
+    EXPECT_EQ(tiles_.m_windowOriginX, 2944);
+    EXPECT_EQ(Shows(127, 127), std::make_pair(3071, 3071));
+    EXPECT_EQ(Shows(128, 0), std::make_pair(-1, -1)) << "the right half lies beyond the world";
+    EXPECT_EQ(Shows(0, 128), std::make_pair(-1, -1)) << "the lower half too";
+
+    Load(-300, 5000);  // far outside: nothing is read and nothing is written out of bounds
+    for (int row : {0, 128, 255})
+        for (int column : {0, 127, 128, 255}) EXPECT_EQ(Shows(column, row), std::make_pair(-1, -1));
+}
+
+TEST_F(MapWindow, CellQueriesAnswerTheNearestWindowCell) {
+    Load(1024, 1024);
+    EXPECT_EQ(tiles_.GetGroundId(1100, 1200), 1100 / 16 + 1);
+    EXPECT_EQ(tiles_.GetMusicArea(1100, 1200), 1100 % 16 + 1);
+    EXPECT_EQ(tiles_.GetLightColour(1100, 1200), 0x1234);
+    EXPECT_EQ(tiles_.GetLightColour(1101, 1200), 0x7FFF);
+    EXPECT_EQ(tiles_.GetAmbienceArea(1100, 1200), 1200 % 16 + 1);
+    EXPECT_EQ(tiles_.GetGroundId(0, 1200), 1024 / 16 + 1) << "left of the window: its left edge";
+    EXPECT_EQ(tiles_.GetMusicArea(9000, -50), 1279 % 16 + 1) << "right of it: its right edge";
+}
+
+TEST_F(MapWindow, TheWindowReloadsOnlyWhenTheViewNearsItsEdge) {
+    tiles_.SetViewTiles(60, 40);  // 61 x 41 tiles
+    tiles_.JumpTo(1152, 1152, 0, 0, 1);
+    ASSERT_EQ(tiles_.m_playerWindowX, 128);
+    for (int step = 1; step <= 65; ++step) tiles_.MovePlayer(1, 0);
+    EXPECT_EQ(tiles_.m_playerWindowX, 193);
+    EXPECT_EQ(tiles_.m_windowOriginX, 1024) << "62 to 193 keep the window";
+    tiles_.MovePlayer(1, 0);
+    EXPECT_EQ(tiles_.m_windowOriginX, 1152) << "194 reloads around the player";
+    EXPECT_EQ(tiles_.m_playerWindowX, 66) << "128 moved by the alignment to the block";
+    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 66, 1152));
+    for (int step = 0; step < 4; ++step) tiles_.MovePlayer(-1, 0);
+    EXPECT_EQ(tiles_.m_playerWindowX, 62);
+    EXPECT_EQ(tiles_.m_windowOriginX, 1152);
+    tiles_.MovePlayer(-1, 0);
+    EXPECT_EQ(tiles_.m_playerWindowX, 189) << "61 reloads: 128 plus the alignment of 1085 to 1024";
+    EXPECT_EQ(tiles_.m_windowOriginX, 1024);
+    EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 61, 1152));
+}
+
+TEST_F(MapWindow, AMissingWorldLeavesItsLayersEmpty) {
+    tiles_.AddWorld("v2_DungeonMap.Map");
+    tiles_.m_playerWindowX = tiles_.m_playerWindowY = 128;
+    EXPECT_EQ(tiles_.LoadMapWindow(1024, 1024, 1), 0);
+    EXPECT_EQ(Shows(128, 128), std::make_pair(-1, -1));
+    EXPECT_EQ(tiles_.GetGroundId(1100, 1100), 0);
+}
+
+TEST_F(MapWindow, AreaLinksOfTheWorldMarkTheirCells) {
+    Global::GetInstance().SetAreaLinks(0, {{1100, 1101, 0, 0, 0, 0}, {1102, 1101, 3, 0, 0, 0}, {9, 9, 0, 0, 0, 0}});
+    Load(1024, 1024);
+    Global::GetInstance().ClearAreaLinks();
+    EXPECT_EQ(tiles_.GetGroundId(1100, 1101), 1);
+    EXPECT_EQ(tiles_.GetGroundId(1102, 1101), 1102 / 16 + 1) << "a link of another world";
+}
+
+// Loaders that count their runs.
+int g_loaderRuns[3] = {};
+void LoaderA() { ++g_loaderRuns[0]; }
+void LoaderB() { ++g_loaderRuns[1]; }
+void LoaderC() { ++g_loaderRuns[2]; }
+
+TEST_F(MapWindow, TheFirstLoadPreloadsTheListedGraphicsOnce) {
+    char pattern[] = "/tmp/morvane-map-ids-XXXXXX";
+    const std::string lists = mkdtemp(pattern);
+    fs::create_directories(lists + "/server");
+    fs::create_directories(lists + "/game");
+    mapwriter::WriteBytes(lists + "/server/Map.ID1", mapwriter::BuildMapIdList({700, 701, 700}));
+    mapwriter::WriteBytes(lists + "/game/Map.ID1", mapwriter::BuildMapIdList({702}));  // not read: the server's is
+    mapwriter::WriteBytes(lists + "/game/Map.ID2", mapwriter::BuildMapIdList({701, 702}));
+    Tileset::PathSource paths;
+    paths.filePath = [lists](const std::string& name, const std::string& server) {
+        const bool list = name.rfind("Map.ID", 0) == 0;
+        return (list ? lists : *folder_) + (server.empty() ? "/game/" : "/server/") + name;
+    };
+    tiles_.SetPathSource(paths);
+    tiles_.SetGraphicLoader(700, &LoaderA);
+    tiles_.SetGraphicLoader(701, &LoaderB);
+    tiles_.SetGraphicLoader(702, &LoaderC);
+    int resets = 0;
+    Tileset::MapLoadHooks hooks;
+    hooks.resetReceiveTime = [&] { ++resets; };
+    tiles_.SetMapLoadHooks(hooks);
+    g_mapIdsPreloaded = false;
+    Load(1024, 1024);
+    Load(1024, 1024);
+    EXPECT_TRUE(g_mapIdsPreloaded.load());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(g_loaderRuns[0], 1);
+    EXPECT_EQ(g_loaderRuns[1], 1);
+    EXPECT_EQ(g_loaderRuns[2], 1);
+    fs::remove_all(lists);
+}
+
+class MapAnimations : public MapWindow {
+protected:
+    void SetUp() override {
+        MapWindow::SetUp();
+        Tileset::PathSource paths;
+        paths.filePath = [](const std::string& n, const std::string& server) {
+            return server.empty() ? *folder_ + "/anim/" + n : std::string();
+        };
+        tiles_.SetPathSource(paths);
+        tiles_.RemoveAllWorlds();
+        tiles_.AddWorld("v2_WorldMap.Map");
+    }
+};
+
+TEST_F(MapAnimations, AnimatedPiecesOfTheWindowBecomeMapAnimations) {
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    Load(1024, 1024);
+    ASSERT_EQ(objects_.MapAnimationCount(), 6);
+    const MapAnimation* first = objects_.MapAnimationAt(0);
+    EXPECT_EQ(first->id, -9000);
+    EXPECT_EQ(first->x, 1030);
+    EXPECT_EQ(first->y, 1030);
+    EXPECT_EQ(first->type, 2000);
+    EXPECT_EQ(first->light, 100);
+    EXPECT_EQ(objects_.MapAnimationAt(1)->type, 2139);
+    EXPECT_EQ(tiles_.WindowLayerCell(1, 1040 - 1024, 1030 - 1024), 77) << "the cell takes its neighbour's value";
+    EXPECT_EQ(objects_.MapAnimationAt(5)->id, -9005);
+    EXPECT_EQ(objects_.MapAnimationAt(5)->type, 2225);
+
+    CharacterOptions::Instance().SetAnimatedDecors(0);
+    Load(1024, 1024);
+    EXPECT_EQ(objects_.MapAnimationCount(), 0) << "none while animated decorations are off";
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The generated map of world 0: grass with patches of earth, a winding river with its beaches
+// and a cobbled road to it, in the six layer files, the two graphic lists and SmoothTiles.bin;
+// and the ground patterns and weather sprites it asks for by name.
+//
+// Ground patterns are 16 x 16 pieces of 32 x 16 pixels cut from one seamless texture per ground,
+// so that neighbouring pieces join; palette "Bright1" (see DemoArt.cpp).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/MapWriter.h"
+#include "tools/demodata/DemoData.h"
+#include "world/SmoothTile.h"
+
+namespace demodata {
+
+namespace {
+
+using spritewriter::SpriteSpec;
+
+constexpr int kTileW = 32, kTileH = 16, kGrid = 16;
+constexpr int kTexW = kTileW * kGrid, kTexH = kTileH * kGrid;
+constexpr uint16_t kPacked = 4, kPlain = 0, kKeyed = 1, kMaskType = 10;
+constexpr uint16_t kGrass = 64, kEarth = 68, kBeach = 70, kRiver = 76, kRoad = 59;
+constexpr int kWorldBlocks = 24;
+
+uint8_t Ramp(int first, int count, double t) {
+    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
+}
+uint8_t Blue(double t) { return Ramp(1, 64, t); }
+uint8_t Gold(double t) { return Ramp(65, 64, t); }
+uint8_t Teal(double t) { return Ramp(129, 64, t); }
+uint8_t Grey(double t) { return Ramp(193, 62, t); }
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+double Unit(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0; }
+
+// Value noise that repeats every `periodX` x `periodY` lattice cells of `cell` pixels.
+double Noise(double x, double y, int cell, int periodX, int periodY, uint32_t seed) {
+    const double fx = x / cell, fy = y / cell;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const double tx = fx - ix, ty = fy - iy;
+    const auto at = [&](int a, int b) { return Unit(((a % periodX) + periodX) % periodX, ((b % periodY) + periodY) % periodY, seed); };
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const double bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return top + (bottom - top) * sy;
+}
+// Two octaves of seamless noise over the whole texture.
+double TextureNoise(int x, int y, uint32_t seed) {
+    return 0.65 * Noise(x, y, 32, kTexW / 32, kTexH / 32, seed) + 0.35 * Noise(x, y, 8, kTexW / 8, kTexH / 8, seed + 1);
+}
+
+uint8_t TexturePixel(uint16_t ground, int x, int y) {
+    const double n = TextureNoise(x, y, ground);
+    const double grain = Unit(x, y, 99u + ground) - 0.5;
+    switch (ground) {
+        case kGrass: return Teal(0.30 + 0.30 * n + 0.08 * grain);
+        case kEarth: return Gold(0.10 + 0.22 * n + 0.06 * grain);
+        case kBeach: return Gold(0.62 + 0.25 * n + 0.05 * grain);
+        case kRiver: {
+            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * M_PI / 64.0 + y * 2 * M_PI / 32.0);
+            return Blue(0.30 + 0.25 * n + 0.15 * wave);
+        }
+        default: {  // cobbles: rounded stones of 16 x 8 with dark joints
+            const int sx = (x + ((y / 8) % 2) * 8) % 16, sy = y % 8;
+            const bool joint = sx == 0 || sy == 0;
+            return Grey(joint ? 0.18 : 0.42 + 0.25 * n + 0.05 * grain);
+        }
+    }
+}
+
+SpriteSpec Sprite(const std::string& name, int w, int h, uint16_t type, std::vector<uint8_t> image) {
+    SpriteSpec s;
+    s.name = name;
+    s.kind = kPacked;
+    s.width = uint16_t(w);
+    s.height = uint16_t(h);
+    s.type = type;
+    s.transparentIndex = 0;
+    s.image = std::move(image);
+    return s;
+}
+
+SpriteSpec MaskFor(const std::string& name, const SpriteSpec& sprite) {
+    std::vector<uint8_t> mask(sprite.image.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = sprite.image[i] == 0 ? 255 : 0;
+    SpriteSpec s = Sprite(name, sprite.width, sprite.height, kMaskType, mask);
+    s.transparentIndex = 255;
+    return s;
+}
+
+// ---- The map ----
+
+double RiverCentre(int y) { return 128.0 + 8.0 * std::sin(y / 17.0) + 4.0 * std::sin(y / 41.0); }
+
+uint16_t Ground(int x, int y) {
+    const double d = std::fabs(x + 0.5 - RiverCentre(y));
+    if (d < 3.0) return kRiver;
+    if (d < 5.0) return kBeach;
+    if ((y == 345 || y == 346) && x < RiverCentre(y) && x > 40) return kRoad;
+    if (x < 1024 && y < 1024 && (Hash(x / 6, y / 5, 7) & 15) == 0) return kEarth;
+    return kGrass;
+}
+
+// Grass next to another ground blends into it: the side toward the first different neighbour.
+uint16_t Smooth(int x, int y) {
+    if (Ground(x, y) != kGrass) return 0;
+    if (Ground(x + 1, y) != kGrass) return 1;
+    if (Ground(x - 1, y) != kGrass) return 2;
+    if (Ground(x, y + 1) != kGrass) return 3;
+    if (Ground(x, y - 1) != kGrass) return 4;
+    return 0;
+}
+
+SmoothTileMap SmoothTiles() {
+    SmoothTileMap map;
+    const int8_t offsets[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (uint16_t id = 0; id <= 4; ++id) {
+        SmoothTile::TileDefinition d;
+        d.m_values.assign(SmoothTile::TileDefinition::kValues, 1);
+        d.m_values[0] = id;
+        SmoothTile t;
+        t.m_tileId = id;
+        if (id != 0) {
+            BlendMask own(0, 0), neighbour(0, 0);
+            for (int r = 0; r < 16; ++r)
+                for (int c = 0; c < 32; ++c) {
+                    double a = 0;  // the neighbour's weight: half at the shared edge, none at the middle
+                    if (id == 1) a = std::max(0, c - 15) / 16.0;
+                    if (id == 2) a = std::max(0, 16 - c) / 16.0;
+                    if (id == 3) a = std::max(0, r - 7) / 8.0;
+                    if (id == 4) a = std::max(0, 8 - r) / 8.0;
+                    const uint8_t na = uint8_t(std::lround(a * 127));
+                    neighbour.SetAlpha(c, r, na);
+                    own.SetAlpha(c, r, uint8_t(255 - na));
+                }
+            t.m_layers = {own, neighbour};
+            t.m_offsets = {{0, 0}, {offsets[id][0], offsets[id][1]}};
+        }
+        map[d] = t;
+    }
+    return map;
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> TerrainSprites() {
+    std::vector<SpriteSpec> out;
+    out.push_back(Sprite("Black Tile", kTileW, kTileH, kPlain, std::vector<uint8_t>(kTileW * kTileH, Grey(0.0))));
+    const std::pair<uint16_t, const char*> families[] = {{kGrass, "KWRPF_Grass2Low"}, {kEarth, "KWRPF_Earth2"},
+                                                         {kBeach, "KWRPF_Beach2"},    {kRiver, "KWRPF_River2"},
+                                                         {kRoad, "KWRPF_RockTown0"}};
+    for (const auto& [ground, base] : families)
+        for (int r = 0; r < kGrid; ++r)
+            for (int c = 0; c < kGrid; ++c) {
+                std::vector<uint8_t> image(size_t(kTileW) * kTileH);
+                for (int y = 0; y < kTileH; ++y)
+                    for (int x = 0; x < kTileW; ++x)
+                        image[size_t(y) * kTileW + size_t(x)] = TexturePixel(ground, c * kTileW + x, r * kTileH + y);
+                out.push_back(Sprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
+                                     kTileW, kTileH, kPlain, std::move(image)));
+            }
+
+    // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
+    std::vector<uint8_t> rain(3 * 14, 0);
+    for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = Grey(0.85);
+    out.push_back(Sprite("Weather_Rain01", 3, 14, kKeyed, rain));
+    out.push_back(MaskFor("Weather_Rain01Mask", out.back()));
+    for (const auto& [name, size] : {std::pair<const char*, int>{"Weather_Snow", 4}, {"Weather_Snow2", 3}}) {
+        std::vector<uint8_t> flake(size_t(size) * size_t(size), 255);
+        flake[0] = flake[size_t(size - 1)] = flake[size_t(size * (size - 1))] = flake[size_t(size * size - 1)] = 0;
+        out.push_back(Sprite(name, size, size, kKeyed, flake));
+    }
+    std::vector<uint8_t> fog(160 * 80, 0);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const double dx = (x - 80) / 80.0, dy = (y - 40) / 40.0;
+            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = Grey(0.75 + 0.2 * Noise(x, y, 16, 10, 5, 3));
+        }
+    out.push_back(Sprite("Weather_Fog", 160, 80, kKeyed, fog));
+    for (int bolt = 1; bolt <= 2; ++bolt) {
+        const int w = 48, h = 240;
+        std::vector<uint8_t> image(size_t(w) * h, 0);
+        double x = w / 2.0;
+        for (int y = 0; y < h; ++y) {
+            x += (Unit(bolt, y / 12, 5) - 0.5) * 2.2;
+            x = std::clamp(x, 3.0, w - 4.0);
+            for (int k = -1; k <= 1; ++k) image[size_t(y) * w + size_t(int(x) + k)] = k == 0 ? 255 : Blue(0.95);
+        }
+        out.push_back(Sprite("lightning" + std::to_string(bolt), w, h, kKeyed, image));
+    }
+    return out;
+}
+
+std::vector<std::string> DemoMapFiles() {
+    std::vector<std::string> names;
+    for (char suffix : {'1', '2', 'A', 'M', 'L', 'X'}) names.push_back(std::string("v2_WorldMap.Map") + suffix);
+    names.insert(names.end(), {"Map.ID1", "Map.ID2", "SmoothTiles.bin"});
+    return names;
+}
+
+bool WriteDemoMap(const std::string& folder) {
+    const std::string base = folder + "/v2_WorldMap.Map";
+    const auto layer = [&](char suffix, uint16_t threshold, const std::function<uint16_t(int, int)>& cell) {
+        return mapwriter::WriteBytes(base + suffix, mapwriter::BuildLayerFile(kWorldBlocks, kWorldBlocks, threshold, cell));
+    };
+    bool ok = layer('1', 0x4000, Ground);
+    ok = layer('2', 0x4000, [](int, int) { return uint16_t(0); }) && ok;
+    ok = layer('A', 0xC000, Smooth) && ok;
+    ok = layer('M', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
+    ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
+    ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver})) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID2", mapwriter::BuildMapIdList({kGrass})) && ok;
+    ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
+    return ok;
+}
+
+}  // namespace demodata

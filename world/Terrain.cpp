@@ -1,0 +1,435 @@
+// The terrain: the three view layers around the player, the ground pattern of each cell, the
+// blended transition tiles, and the terrain ring into which the ground and the map objects are
+// drawn once per step (the strip the step exposes) or whole after a jump.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/Global.h"
+#include "display/DDraw.h"
+#include "sprites/RandomGenerator.h"
+#include "world/SmoothTile.h"
+#include "world/Tileset.h"
+
+std::atomic<bool> g_boHideDecors{false};
+std::atomic<bool> g_boWinterMode{false};
+
+namespace {
+
+constexpr int kMargin = 36;           // view-layer cells beyond the ring on each side
+constexpr int kOutsideGround = 20;    // ground of cells outside the map window
+constexpr int kBlackTileSlot = Tileset::kGroundArrays;
+constexpr int kWoodenFloorArray = 94;
+constexpr int kMaxBlendMasks = 6;
+
+std::atomic<Tileset::GraphicDrawer> g_graphicDrawer{nullptr};
+
+int32_t Mod(int32_t a, int32_t n) {
+    const int32_t r = a % n;
+    return r < 0 ? r + n : r;
+}
+
+// A ground pattern: where its sprites lie, its size, its anchor offsets and the names of its
+// pieces.
+struct Pattern {
+    int16_t index = -1;     // the array of the Tileset; -1 none
+    uint8_t columns = 0, rows = 0;
+    int8_t a = 0, b = 0;    // offsets of the pick
+    uint8_t firstRow = 0;   // the grids that share one array lie one under the other
+    const char* base = nullptr;
+};
+
+// The 16 x 16 grids in the order of their arrays.
+struct Grid16 {
+    uint16_t id;
+    const char* base;
+};
+constexpr Grid16 kGrids16[] = {
+    {5, "KWRPF_NWood01"}, {6, "KWRPF_NWood02"}, {7, "KWRPF_NWood03"}, {8, "KWRPF_NWood04"},
+    {21, "NewCavernFloor"}, {23, "CavernG"}, {25, "TuileTmpl1"}, {26, "TuileTmpl2"}, {27, "Rock2Floor"},
+    {51, "KWRPF_OldLaveSolid"}, {52, "KWRPF_OldLaveMiSolid"}, {53, "KWRPF_OldLaveLiquid"},
+    {54, "KWRPF_LaveSolid"}, {55, "KWRPF_LaveMiSolid"}, {56, "KWRPF_LaveLiquid"},
+    {59, "KWRPF_RockTown0"}, {60, "KWRPF_RockTown1"}, {61, "KWRPF_RockTown2"}, {62, "KWRPF_RockTown3"},
+    {63, "KWRPF_Grass2Flower"}, {64, "KWRPF_Grass2Low"}, {65, "KWRPF_Grass2High"}, {66, "KWRPF_Grass2LowD"},
+    {67, "KWRPF_Grass2HighD"}, {68, "KWRPF_Earth2"}, {69, "KWRPF_Earth2Forest"}, {70, "KWRPF_Beach2"},
+    {71, "KWRPF_MountainHigh"}, {72, "KWRPF_MountainLow"}, {73, "KWRPF_Ocean2High"}, {74, "KWRPF_Ocean2Low"},
+    {75, "KWRPF_Ocean2Border"}, {76, "KWRPF_River2"}, {77, "KWRPF_Snow2"}, {78, "KWRPF_Snow2Foot"},
+    {79, "KWRPF_Earth2Frozen"}, {80, "KWRPF_Desert2"}, {81, "KWRPF_Ocean2Frozen"}, {82, "KWRPF_MountainGravel"},
+    {87, "WoodFloorN01"}, {88, "WoodFloorN02"}, {89, "WoodFloorN03"}, {90, "WoodFloorN04"},
+    {91, "WoodFloorN05"}, {92, "WoodFloorN06"}, {93, "WoodFloorN07"}, {94, "WoodFloorN08"},
+    {95, "NewTempleblack01"}, {96, "NewTempleblack02"}, {97, "NewTempleblack03"}, {98, "NewTempleblue01"},
+    {99, "NewTempleblue02"}, {100, "NewTempleblue03"}, {101, "NewTemplegreen01"}, {102, "NewTemplegreen02"},
+    {103, "NewTemplegreen03"}, {104, "NewTemplered01"}, {105, "NewTemplered02"}, {106, "NewTemplered03"},
+    {107, "NewTemplesand01"}, {108, "NewTemplesand02"}, {109, "NewTemplesand03"},
+    {110, "FDungeon01br"}, {111, "FDungeon01gr"}, {112, "FDungeon01brb"}, {113, "FDungeon01grb"},
+    {114, "FDungeon02br"}, {115, "FDungeon02gr"}, {116, "FDungeon02brb"}, {117, "FDungeon02grb"},
+    {118, "FDungeon03br"}, {119, "FDungeon03gr"}, {120, "FDungeon03brb"}, {121, "FDungeon03grb"},
+    {122, "FDungeon04br"}, {123, "FDungeon04gr"}, {124, "FDungeon04brb"}, {125, "FDungeon04grb"},
+    {126, "FSWP_Bouette"}, {127, "FSWP_Water"}, {128, "FSWP_WaterEarth"}, {129, "FSWP_WaterGreen"},
+    {130, "FSWP_WaterLGrass"}, {131, "FSWP_WaterHGrass"},
+};
+static_assert(sizeof kGrids16 / sizeof kGrids16[0] == 84, "78 grids of their own and six in one array");
+
+Pattern PatternOfBase(uint16_t id) {
+    for (size_t i = 0; i < sizeof kGrids16 / sizeof kGrids16[0]; ++i)
+        if (kGrids16[i].id == id) {
+            Pattern p;
+            p.columns = p.rows = 16;
+            p.base = kGrids16[i].base;
+            if (i < 78) p.index = int16_t(i);
+            else p.index = 78, p.firstRow = uint8_t((i - 78) * 16);
+            return p;
+        }
+    switch (id) {
+        case 34: return {79, 32, 32, 0, 0, 0, "KWS_DungeonGrass01"};
+        case 35: return {80, 32, 32, 0, 0, 0, "SkyFloor"};
+        case 36: return {81, 32, 32, 0, 0, 0, "FloorFog"};
+        case 28: return {82, 8, 8, 0, 0, 0, "STuileTmpl1"};
+        case 29: return {83, 8, 8, 0, 0, 0, "STuileTmpl2"};
+        case 32: return {84, 8, 8, 0, 0, 0, "2Wooden"};
+        case 33: return {85, 8, 8, 0, 0, 0, "3Wooden"};
+        case 10: return {86, 5, 5, -2, 2, 0, nullptr};
+        case 15: return {87, 5, 5, -2, -2, 0, nullptr};
+        case 18: return {88, 5, 5, 0, 0, 0, nullptr};
+        case 12: return {89, 4, 4, 0, 0, 0, "TownRoadDale"};
+        case 16: return {90, 10, 10, -2, -2, 0, "DungeonFloorOverHeadLight1"};
+        case 17: return {91, 14, 14, 0, 0, 0, "CavernFloor"};
+        case 19: return {92, 15, 15, -7, -7, 0, "DungeonFloorOverHead2"};
+        case 9: return {93, 7, 6, 0, 0, 0, "DungeonRockFloor"};
+        case 14: return {kWoodenFloorArray, 6, 1, 0, 0, 0, nullptr};
+        default: return {};
+    }
+}
+
+// Grounds 83 to 86 show the patterns of other grounds, by season.
+uint16_t PatternGround(uint16_t id) {
+    if (id < 83 || id > 86) return id;
+    if (g_boWinterMode.load(std::memory_order_relaxed)) return id == 86 ? 79 : 77;
+    static constexpr uint16_t kSummer[4] = {63, 65, 64, 68};
+    return kSummer[id - 83];
+}
+
+// The name of piece (column, row) of a pattern.
+std::string PieceName(uint16_t id, const Pattern& p, int c, int r) {
+    if (p.base) return std::string(p.base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")";
+    const std::string n = std::to_string(c + 1);
+    switch (id) {
+        case 10:  // torch pieces in the lower left triangle
+            return c <= r ? "DungeonFloorTorch" + std::to_string(r + 1) + " " + n : "Dtm" + std::to_string(r + 1) + " " + n;
+        case 15:  // torch pieces in the lower right triangle
+            return c + r >= 4 ? "DungeonFloorTorchLeft (" + n + ", " + std::to_string(r + 1) + ")"
+                              : "Dtm" + std::to_string(r + 1) + " " + n;
+        case 18: {
+            static constexpr int kRowNumber[5] = {4, 5, 1, 2, 3};
+            return "Dtm" + std::to_string(kRowNumber[r]) + " " + n;
+        }
+        case 14: return c < 5 ? "Floor: Wooden " + n : "Floor: Wooden Separation";
+        default: return "Black Tile";
+    }
+}
+
+// Channel widening: field x 255 / field maximum, rounded down.
+struct Widen {
+    uint8_t five[32], six[64];
+    Widen() {
+        for (int i = 0; i < 32; ++i) five[i] = uint8_t(i * 255 / 31);
+        for (int i = 0; i < 64; ++i) six[i] = uint8_t(i * 255 / 63);
+    }
+};
+const Widen kWiden;
+
+}  // namespace
+
+void Tileset::SetGraphicDrawer(GraphicDrawer drawer) { g_graphicDrawer.store(drawer); }
+
+bool Tileset::GroundPatternOf(uint16_t groundId, int& index, int& columns, int& rows, int& firstRow) {
+    const Pattern p = PatternOfBase(PatternGround(groundId));
+    index = p.index, columns = p.columns, rows = p.rows, firstRow = p.firstRow;
+    return p.index >= 0;
+}
+
+void Tileset::MarkGroundPatternLoaded(int index) {
+    if (index >= 0 && index <= kGroundArrays) groundPatternLoaded_[size_t(index)].store(1);
+}
+
+void Tileset::LoadGroundPattern(int index, uint16_t id) {
+    std::lock_guard<std::mutex> l(groundPatternMutex_);
+    if (groundPatternLoaded_[size_t(index)].load()) return;
+    if (index == kBlackTileSlot) {
+        FurtherSprite(0).Load("Black Tile", 0, 1);
+    } else {
+        const Pattern p = PatternOfBase(id);
+        SpriteArray& a = GroundPattern(index);
+        for (int r = 0; r < p.rows; ++r)
+            for (int c = 0; c < p.columns; ++c)
+                if (CV2Sprite* s = a.At((p.firstRow + r) * p.columns + c)) s->Load(PieceName(id, p, c, r), 0, 1);
+    }
+    groundPatternLoaded_[size_t(index)].store(1);
+}
+
+CV2Sprite* Tileset::TerrainSprite(uint16_t groundId) {
+    const uint16_t id = PatternGround(groundId);
+    const Pattern p = PatternOfBase(id);
+    if (p.index < 0) {
+        if (!groundPatternLoaded_[kBlackTileSlot].load(std::memory_order_acquire)) LoadGroundPattern(kBlackTileSlot, 0);
+        return &FurtherSprite(0);
+    }
+    if (!groundPatternLoaded_[size_t(p.index)].load(std::memory_order_acquire)) LoadGroundPattern(p.index, id);
+    const Global& g = Global::GetInstance();
+    const int32_t hx = g.GetHalfViewTilesX(), hy = g.GetHalfViewTilesY();
+    SpriteArray& a = GroundPattern(p.index);
+    if (p.index == kWoodenFloorArray) {
+        const int32_t x = x_.load() + m_drawCellX - kMargin - hx, y = y_.load() + m_drawCellY - kMargin - hy;
+        const uint16_t v = m_variantTable.Pick(x + y * 3072);
+        const int32_t k = v == 1 || v == 2 ? 5 : RandomGenerator::Get().Below(5);
+        return a.At(k);
+    }
+    const int32_t col = Mod(x_.load() + m_drawCellX + kMargin - hx + p.a, p.columns);
+    const int32_t row = Mod(y_.load() + m_drawCellY + kMargin - hy + p.b, p.rows);
+    CV2Sprite* s = a.At((p.firstRow + row) * p.columns + col);
+    return s ? s : &FurtherSprite(0);
+}
+
+void Tileset::DrawGroundGraphic(int32_t x, int32_t y, uint16_t groundId, const RECT* clip, const RECT* wrap,
+                                DDrawSurface* target) {
+    if (CV2Sprite* s = TerrainSprite(groundId)) s->Draw(x, y, clip, wrap, target, 0, 0, nullptr);
+}
+
+bool Tileset::DrawTerrainTile(int32_t x, int32_t y, uint16_t smoothId, const RECT* clip, const RECT* wrap,
+                              DDrawSurface* target, int32_t cellX, int32_t cellY, int32_t stride) {
+    if (smoothId == 20 || smoothId == 21 || smoothId == 38 || smoothId == 43 || smoothId == 66) return false;
+    if (smoothId >= g_smoothTiles.size()) return false;
+    constexpr int kPixels = BlendMask::kBytes;
+    uint16_t* sums[3];
+    for (int i = 0; i < 3; ++i) {
+        sums[i] = reinterpret_cast<uint16_t*>(m_blendScratch[size_t(i)].get());
+        std::fill(sums[i], sums[i] + kPixels, uint16_t(0));
+    }
+    const SmoothTile& tile = g_smoothTiles[smoothId];
+    if (tile.m_layers.size() > size_t(kMaxBlendMasks)) return false;
+    const int32_t lastColumn = m_viewTilesX + 71, lastRow = m_viewTilesY + 71;
+    const CellBuffer& ground = m_viewGround;
+    for (size_t i = 0; i < tile.m_layers.size(); ++i) {
+        const auto offset = i < tile.m_offsets.size() ? tile.m_offsets[i] : std::pair<int8_t, int8_t>{0, 0};
+        const int32_t column = std::clamp(cellX + offset.first, 0, std::max(lastColumn, 0));
+        const int32_t row = std::clamp(cellY + offset.second, 0, std::max(lastRow, 0));
+        const size_t at = size_t(row) * size_t(std::max(stride, 0)) + size_t(column);
+        const uint16_t g = at < ground.count ? ground.cells[at] : uint16_t(kOutsideGround);
+        CV2Sprite* s = TerrainSprite(g);
+        if (!s) continue;
+        const uint16_t* px = s->Lock();
+        if (px) {
+            const int pitch = s->GetPitch() > 0 ? s->GetPitch() : s->GetWidth();
+            const int w = std::min<int>(s->GetWidth(), BlendMask::kColumns);
+            const int h = std::min<int>(s->GetHeight(), BlendMask::kRows);
+            const uint8_t* mask = tile.m_layers[i].Data();
+            for (int r = 0; r < h; ++r)
+                for (int c = 0; c < w; ++c) {
+                    const uint16_t p = px[size_t(r) * size_t(pitch) + size_t(c)];
+                    const float weight = float(mask[r * BlendMask::kColumns + c]) / 255.0f;
+                    const int k = r * BlendMask::kColumns + c;
+                    sums[0][k] = uint16_t(sums[0][k] + uint16_t(float(kWiden.five[p >> 11]) * weight));
+                    sums[1][k] = uint16_t(sums[1][k] + uint16_t(float(kWiden.six[(p >> 5) & 63]) * weight));
+                    sums[2][k] = uint16_t(sums[2][k] + uint16_t(float(kWiden.five[p & 31]) * weight));
+                }
+        }
+        s->Unlock();
+    }
+    uint16_t* out = m_tileSprite.Lock();
+    if (!out) {
+        m_tileSprite.Unlock();
+        return true;
+    }
+    const int pitch = m_tileSprite.GetPitch() > 0 ? m_tileSprite.GetPitch() : BlendMask::kColumns;
+    const int w = std::min<int>(m_tileSprite.GetWidth(), BlendMask::kColumns);
+    const int h = std::min<int>(m_tileSprite.GetHeight(), BlendMask::kRows);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const int k = r * BlendMask::kColumns + c;
+            // Masks that add up to more than 255 somewhere would carry into the next channel.
+            const unsigned red = std::min<unsigned>(sums[0][k], 255), green = std::min<unsigned>(sums[1][k], 255),
+                           blue = std::min<unsigned>(sums[2][k], 255);
+            out[size_t(r) * size_t(pitch) + size_t(c)] = uint16_t((red >> 3) << 11 | (green >> 2) << 5 | (blue >> 3));
+        }
+    m_tileSprite.Unlock();
+    m_tileSprite.Draw(x, y, clip, wrap, target);
+    return true;
+}
+
+int32_t Tileset::ViewCellWorldX(int32_t c) const {
+    return x_.load() + c - Global::GetInstance().GetHalfViewTilesX() - 37;
+}
+int32_t Tileset::ViewCellWorldY(int32_t r) const {
+    return y_.load() + r - Global::GetInstance().GetHalfViewTilesY() - 38;
+}
+
+void Tileset::RebuildViewLayers() {
+    const int32_t W = m_viewTilesX, H = m_viewTilesY;
+    const int32_t stride = W + 72, rows = H + 72;
+    const uint32_t cells = uint32_t(std::max(stride, 0)) * uint32_t(std::max(rows, 0));
+    if (W <= 0 || H <= 0 || m_viewGround.count != cells || m_viewObjects.count != cells || m_viewLayerA.count != cells)
+        return;
+    const bool window = HasWindowLayers();
+    const int32_t ww = m_windowWidth, wh = m_windowHeight;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t wy = r + m_playerWindowY - H / 2 - 38;
+        for (int32_t c = 0; c < stride; ++c) {
+            const int32_t wx = c + m_playerWindowX - W / 2 - 37;
+            const size_t v = size_t(r) * size_t(stride) + size_t(c);
+            if (!window || wx < 0 || wy < 0 || wx >= ww || wy >= wh) {
+                m_viewGround.cells[v] = kOutsideGround;
+                m_viewObjects.cells[v] = 0;
+                m_viewLayerA.cells[v] = 0;
+                continue;
+            }
+            const size_t i = size_t(wy) * size_t(ww) + size_t(wx);
+            m_viewGround.cells[v] = m_layers[0].cells[i];
+            m_viewObjects.cells[v] = m_layers[1].cells[i];
+            m_viewLayerA.cells[v] = m_layers[2].cells[i];
+        }
+    }
+}
+
+void Tileset::DrawCellGround(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                             DDrawSurface* target) {
+    const int32_t stride = m_viewTilesX + 72;
+    const size_t v = size_t(r) * size_t(stride) + size_t(c);
+    if (v >= m_viewGround.count) return;
+    m_drawCellX = c;
+    m_drawCellY = r;
+    const uint16_t smooth = m_viewLayerA.cells[v];
+    if (smooth != 0 && DrawTerrainTile(x, y, smooth, clip, wrap, target, c, r, stride)) return;
+    DrawGroundGraphic(x, y, m_viewGround.cells[v], clip, wrap, target);
+}
+
+namespace {
+bool IsFlat(uint16_t o) { return o != 0 && (o <= 498 || (o >= 14000 && o <= 14999)); }
+bool IsTall(uint16_t o) { return (o >= 500 && o <= 13999) || (o >= 15001 && o <= 16384); }
+}  // namespace
+
+void Tileset::DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
+                            DDrawSurface* target) {
+    const size_t v = size_t(r) * size_t(m_viewTilesX + 72) + size_t(c);
+    if (v >= m_viewObjects.count) return;
+    const uint16_t o = m_viewObjects.cells[v];
+    if (!(tall ? IsTall(o) : IsFlat(o))) return;
+    GraphicDrawer drawer = g_graphicDrawer.load();
+    if (!drawer) return;
+    m_drawCellX = c;
+    m_drawCellY = r;
+    drawer(*this, x, y, o, clip, wrap, target);
+}
+
+void Tileset::DrawRowStrip() {
+    const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
+    const int32_t SW = (W + 2) * tw, SH = (H + 2) * th;
+    const RECT wrap{0, 0, SW, SH};
+    DDrawSurface* ring = g_terrainBackSurface;
+    const bool down = m_stepY == 1;
+    const int32_t r0 = down ? H + 37 : 37;
+    const int32_t y = m_savedRingOffsetY;
+    const int32_t k = m_ringOffsetX / tw;
+    const int32_t splits[2][2] = {{36, W + 37 - k}, {W + 38 - k, W + 37}};
+    for (const auto& part : splits) {
+        for (int32_t c = part[0]; c <= part[1]; ++c)
+            DrawCellGround(c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
+        if (!g_boHideDecors.load())
+            for (int32_t c = part[0]; c <= part[1]; ++c)
+                DrawMapObject(false, c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
+    }
+    if (g_boHideDecors.load()) return;
+    const RECT clip{m_ringOffsetX, down ? y : y - th, m_ringOffsetX + SW, y + th};
+    const int32_t first = down ? H + 1 : 1, last = down ? H + 71 : 71;
+    for (int32_t r = first; r <= last; ++r)
+        for (int32_t c = W + 71; c >= 0; --c)
+            DrawMapObject(true, c, r, m_ringOffsetX + (c - 36) * tw, y + (r - r0) * th, &clip, &wrap, ring);
+}
+
+void Tileset::DrawColumnStrip() {
+    const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
+    const int32_t SW = (W + 2) * tw, SH = (H + 2) * th;
+    const RECT wrap{0, 0, SW, SH};
+    DDrawSurface* ring = g_terrainBackSurface;
+    const bool right = m_stepX == 1;
+    const int32_t c0 = right ? W + 37 : 37;
+    const int32_t x = m_savedRingOffsetX;
+    const int32_t k = m_ringOffsetY / th;
+    const int32_t splits[2][2] = {{36, H + 37 - k}, {H + 38 - k, H + 37}};
+    for (const auto& part : splits) {
+        for (int32_t r = part[0]; r <= part[1]; ++r)
+            DrawCellGround(c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
+        if (!g_boHideDecors.load())
+            for (int32_t r = part[0]; r <= part[1]; ++r)
+                DrawMapObject(false, c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
+    }
+    if (g_boHideDecors.load()) return;
+    const RECT clip{x, m_ringOffsetY, x + tw, m_ringOffsetY + SH};
+    const int32_t first = right ? W + 71 : 71, last = right ? W + 1 : 1;
+    for (int32_t r = 0; r <= H + 71; ++r)
+        for (int32_t c = first; c >= last; --c)
+            DrawMapObject(true, c, r, x + (c - c0) * tw, m_ringOffsetY + (r - 36) * th, &clip, &wrap, ring);
+}
+
+void Tileset::RenderTerrain(int flags) {
+    if (m_tileWidth <= 0 || m_tileHeight <= 0) return;
+    RebuildViewLayers();
+    if (!g_terrainBackSurface) return;
+    if (flags & 1) DrawRowStrip();
+    if (flags & 2) DrawColumnStrip();
+}
+
+void Tileset::RedrawTerrain() {
+    terrainReady_ = false;
+    if (m_tileWidth <= 0 || m_tileHeight <= 0 || m_viewTilesX <= 0 || m_viewTilesY <= 0) return;
+    RebuildViewLayers();
+    if (!g_terrainBackSurface || m_viewGround.count == 0) return;
+    const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
+    const RECT clip{0, 0, (W + 2) * tw, (H + 2) * th};
+    for (int32_t r = 0; r <= H + 71; ++r)
+        for (int32_t c = W + 71; c >= 0; --c)
+            // Ground pieces are one cell: only the cells of the ring can show.
+            if (c >= kMargin - 1 && c <= W + kMargin + 2 && r >= kMargin - 1 && r <= H + kMargin + 2)
+                DrawCellGround(c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
+    if (!g_boHideDecors.load()) {
+        for (int32_t r = 0; r <= H + 71; ++r)
+            for (int32_t c = W + 71; c >= 0; --c)
+                DrawMapObject(false, c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
+        for (int32_t r = 0; r <= H + 71; ++r)
+            for (int32_t c = W + 71; c >= 0; --c)
+                DrawMapObject(true, c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
+    }
+    terrainReady_ = true;
+}
+
+bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t ox, int32_t oy) {
+    DDrawSurface* ring = g_terrainBackSurface;
+    if (!terrainReady_ || !ring) return false;
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof d;
+    if (ring->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return false;
+    const auto* src = static_cast<const uint16_t*>(d.lpSurface);
+    const int32_t SW = int32_t(d.dwWidth), SH = int32_t(d.dwHeight), sp = d.lPitch / 2;
+    const int32_t tw = m_tileWidth, th = m_tileHeight;
+    const int32_t viewW = (m_viewTilesX - 1) * tw, viewH = (m_viewTilesY - 1) * th;
+    // The resting view starts one and a half cells into the ring.
+    const int32_t baseX = tw + tw / 2 + m_shownRingOffsetX - ox, baseY = th + th / 2 + m_shownRingOffsetY - oy;
+    for (int32_t y = 0; y < height; ++y) {
+        uint16_t* line = pixels + ptrdiff_t(y) * pitch;
+        if (y >= viewH) {
+            std::fill(line, line + width, uint16_t(0));
+            continue;
+        }
+        const uint16_t* from = src + ptrdiff_t(Mod(baseY + y, SH)) * sp;
+        const int32_t shown = std::min(width, viewW);
+        int32_t x = 0;
+        while (x < shown) {
+            const int32_t sx = Mod(baseX + x, SW);
+            const int32_t run = std::min(shown - x, SW - sx);
+            std::memcpy(line + x, from + sx, size_t(run) * 2);
+            x += run;
+        }
+        std::fill(line + shown, line + width, uint16_t(0));
+    }
+    ring->Unlock(nullptr);
+    return true;
+}
