@@ -237,7 +237,7 @@ TEST(TestServerLoop, AClientWhoseKeepAliveStopsIsGoneWithinTheQuietLimit) {
     EXPECT_FALSE(patient.server.Step(0).has_value());
 }
 
-TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginNorInTheWorld) {
+TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginButKeepsTheWorldAlive) {
     TestServerOptions options;
     options.quietLimitMs = 0;
     ServerHarness h(options);
@@ -252,10 +252,11 @@ TEST(TestServerLoop, SendsNoKeepAliveBeforeLoginNorInTheWorld) {
     h.Deliver(13, std::vector<uint8_t>(enter.Data(), enter.Data() + enter.Size()));
     EXPECT_FALSE(h.server.Step(0).has_value());
     h.sent.clear();
+    // In the world the client ends a connection silent for two minutes: the keep-alive is answered.
     h.Deliver(10);
     h.clock.Advance(5000);
     EXPECT_FALSE(h.server.Step(0).has_value());
-    EXPECT_EQ(KeepAlivesSent(h), 0u);
+    EXPECT_GE(KeepAlivesSent(h), 1u);
 }
 
 TEST(TestServerLoop, InTheWorldTheClockGoesOutEveryThirtySeconds) {
