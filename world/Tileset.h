@@ -62,6 +62,10 @@ struct CellBuffer {
     }
 };
 
+// Blends range-ellipse points into RGB565 pixels (pitch in bytes); a point whose byte offset
+// y x pitch + 2 x x falls outside the pixels is skipped.
+void BlendRangePoints(uint8_t* pixels, int32_t pitch, int32_t height, const std::vector<RangeEllipsePoint>& points);
+
 // The terrain ring and the zoom surface, made by the graphics set-up.
 extern DDrawSurface* g_terrainBackSurface;
 extern DDrawSurface* g_zoomSurface;
@@ -363,6 +367,14 @@ public:
     // The same into RGB565 pixels (pitch in pixels).
     void DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                            int32_t originY, bool fullRateTick);
+
+    // ---- The world frame's own steps ----
+    // Stretches the centre of the back buffer's view over the whole view by the zoom percentage
+    // (nothing while the world-zoom option is off, at 100 percent, or without the zoom surface).
+    void DrawZoomed();
+    // Blends each point into the surface (RGB565 channels, (colour x a + pixel x (255 - a)) / 255);
+    // only on a large view with the radar-range option on. Points outside the pixels are skipped.
+    void DrawRangeEllipse(DDrawSurface* surface, const std::vector<RangeEllipsePoint>& points);
 
     // The banner of the map view: raised with its start time, shown while up, cleared by the
     // game loop once more than kBannerMs have passed.

@@ -85,6 +85,7 @@ void VisualObjectList::Unlock() {
 }
 
 void VisualObjectList::Reset() {
+    m_drawOrder.clear();
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
     StoreCount();
@@ -113,6 +114,7 @@ void VisualObjectList::Reset() {
 }
 
 void VisualObjectList::RemoveAll() {
+    m_drawOrder.clear();
     objects_.clear();
     StoreCount();
 }
@@ -369,10 +371,6 @@ uint8_t VisualObjectList::GetDirection(uint32_t from, uint32_t to, bool apply) {
     return facing;
 }
 
-void VisualObjectList::PlayAttackSounds(uint32_t, uint8_t) {
-    // The swing sound and the target's hit sound come with the creature skins; counted here.
-    attackSounds_.fetch_add(1);
-}
 
 void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) {
     VRKObject* o = Find(attacker);

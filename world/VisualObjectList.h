@@ -24,9 +24,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Locks.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
+#include "world/DrawOrder.h"
 #include "world/IdGrid.h"
 #include "world/LightMap.h"
 #include "world/SkinCatalogue.h"
@@ -78,7 +80,7 @@ struct OverlapAnimation {
 // A sound played 150 ms after it was queued and dropped 2501 ms after.
 struct DelayedSound {
     uint32_t created = 0;
-    WorldSound* sound = nullptr;
+    std::unique_ptr<WorldSound> sound;
     bool played = false;
 };
 
@@ -225,6 +227,8 @@ public:
     void SetHealthPercent(uint32_t id, uint8_t percent);
     // Keypad facing from one object to another (the own character counts); with apply, stored.
     uint8_t GetDirection(uint32_t from, uint32_t to, bool apply);
+    // The own attack confirmed: the own swing now, the target's hit sound 150 ms later; a health
+    // above 0 (as a signed byte) is stored on the target.
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent);
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing);
     uint32_t FindIdOfType(uint16_t type);
@@ -353,6 +357,50 @@ public:
     bool PendingOwnTypeSet() const { return m_pendingOwnTypeSet != 0; }
     uint16_t PendingOwnType() const { return m_pendingOwnType; }
 
+    // ---- World draw passes ----
+    // Drops the objects that are done or out of the keep range (spawning their follow-ups),
+    // turns transformation effects into their follow-ups, and orders the rest back to front.
+    void SortForDrawing();
+    // The draw order the last SortForDrawing made (valid while the Objects lock is held and no
+    // object is added or removed).
+    const std::vector<VRKObject*>& DrawOrder() const { return m_drawOrder; }
+    // True when some object waits under this key (its m_effectArg equals the id; 0 never).
+    bool HasLinkedObject(uint32_t id);
+    bool HasEffectArg(uint32_t id) { return HasLinkedObject(id); }
+
+    // ---- Actions, movement steps and attack sounds ----
+    // A move of an object to a world cell (x 0xFFFF: it turns toward the own character instead):
+    // queued when the cell differs from the object's, else the object is created or refreshed.
+    struct MoveArgs {
+        uint8_t flags = 0;
+        uint32_t id = 0;
+        uint16_t x = 0, y = 0;
+        uint8_t removeWhenDone = 0;
+        uint16_t followUpType = 0;
+        int8_t health = -1, combatMode = -1, visibility = -1;  // above 0: stored
+        uint16_t type = 0;
+        int8_t light = 0;
+        uint8_t relationCode = 0;
+        bool applyRelation = false;
+    };
+    void MoveObject(const MoveArgs& move);
+    // An attack of an object (on a target, or none: 0) with its hit sound.
+    void QueueAttack(uint32_t attacker, uint32_t target, uint8_t value, bool hit, int8_t health, uint8_t direction);
+    // Starts an action on an object (the draw pass takes it from the object's queue first).
+    void StartNextAction(VRKObject& o, ObjectAction& action);
+    // The per-tick timings: dying forms become corpses 500 ms after their queue emptied, corpses
+    // go 5000 ms after dying began, delayed hit sounds play after 150 ms and go at 2501 ms.
+    void UpdateObjectTimers();
+    size_t PendingHitSounds();
+    // The clock of the list's timings (null: the system clock).
+    void SetClock(IClock* clock) { m_clock = clock; }
+    uint32_t Now() const { return (m_clock ? *m_clock : SystemClock()).NowMs(); }
+    // The own character's last attack time.
+    struct OwnCombat {
+        uint32_t lastAttack = 0;
+    };
+    OwnCombat& Own() { return m_ownCombat; }
+
 private:
     bool InView(const VRKObject& o) const;
     void PlaceInView(VRKObject& o) const;
@@ -414,6 +462,15 @@ private:
     std::atomic<uint8_t> lightLevel_{0};
     uint32_t tick_ = 0;
     SkinCatalogue* m_catalogue = nullptr;
+    // The draw passes' state: the list order, the draw order and the sort's scratch tables.
+    uint32_t RemoveForDrawing(uint32_t id);
+    bool SpawnFollowUp(const ObjectSpawn& spawn, const VRKObject& from, uint8_t relationCode);
+    std::vector<uint32_t> m_listOrder, m_listOrderSorted, m_walkScratch;
+    std::vector<VRKObject*> m_drawOrder;
+    std::vector<DrawSortEntry> m_sortScratch;
+    IClock* m_clock = nullptr;
+    OwnCombat m_ownCombat;
+    void AddPendingHitSound(WorldSound& sound);
 };
 
 // The Objects lock as a scope.
