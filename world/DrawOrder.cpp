@@ -211,4 +211,5 @@ void VisualObjectList::SortForDrawing() {
     m_listOrderSorted = m_listOrder;
     std::sort(m_listOrderSorted.begin(), m_listOrderSorted.end());
     StoreCount();
+    sortedFlag_.load()->store(true);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -156,6 +157,22 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t v
         }
     }
     if (action->direction == 0) action->direction = a.m_direction;
+    // Beyond the bound the oldest queued attack makes room (the moves stay in order).
+    int32_t attacks = 0;
+    std::vector<ObjectAction*> queued;
+    while (ObjectAction* q = a.m_actions.Pop()) {
+        attacks += q->kind == ObjectAction::Attack || q->kind == ObjectAction::AttackNoTarget;
+        queued.push_back(q);
+    }
+    for (ObjectAction* q : queued) {
+        const bool attack = q->kind == ObjectAction::Attack || q->kind == ObjectAction::AttackNoTarget;
+        if (attack && attacks >= VisualObjectList::kMaxQueuedAttacks) {
+            delete q;
+            --attacks;
+            continue;
+        }
+        a.m_actions.Push(q);
+    }
     a.m_actions.Push(action.release());
 }
 

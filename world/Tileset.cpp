@@ -555,6 +555,11 @@ void Tileset::DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height,
     marks.clear();
     {
         ObjectsHold held(objects);
+        // The objects take their steps and animate in the object pass, then the marks show them.
+        objects.SortForDrawing();
+        objects.CreateDrawParams();
+        objects.DrawObjects(0, 0, false, nullptr, true, false, fullRateTick);
+        objects.DeleteDrawParams();
         objects.CollectMarks(width / 2 + ox, height / 2 + oy, marks);
     }
     for (const ObjectMark& m : marks) {
@@ -601,11 +606,6 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     surface->Unlock(nullptr);
 }
 
-void Tileset::DrawFrame(bool, int32_t ox, int32_t oy, bool fullRateTick) {
-    IDirectXDraw* display = GetDirectXDraw();
-    if (!display) return;
-    DrawFrameTo(display->GetBackBuffer(), ox, oy, fullRateTick);
-}
 
 void Tileset::RaiseBanner(uint32_t nowMs) {
     bannerStartMs_ = nowMs;

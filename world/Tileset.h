@@ -66,6 +66,9 @@ struct CellBuffer {
 // y x pitch + 2 x x falls outside the pixels is skipped.
 void BlendRangePoints(uint8_t* pixels, int32_t pitch, int32_t height, const std::vector<RangeEllipsePoint>& points);
 
+// Draws the level-up notice onto the back buffer (the display's text layer registers it).
+void SetLevelUpNoticeDrawer(void (*draw)(DDrawSurface* backBuffer, int32_t viewWidth));
+
 // The terrain ring and the zoom surface, made by the graphics set-up.
 extern DDrawSurface* g_terrainBackSurface;
 extern DDrawSurface* g_zoomSurface;
@@ -360,8 +363,13 @@ public:
     bool TerrainLoaded() const { return terrainLoaded_.load(); }
     uint32_t Jumps() const { return jumps_.load(); }
 
-    // Draws terrain and objects into the display's back buffer. The Objects lock is taken inside.
-    void DrawFrame(bool fullRedraw, int32_t originX, int32_t originY, bool fullRateTick);
+    // The world part of a frame: terrain, the object passes, range ellipse and weather on the frame
+    // surface, the light into the back buffer, then the unlit labels, the level-up notice and the
+    // zoom. viewShifted: the own character walks; animate: the frame advances animations. The
+    // caller holds the World lock and then the Objects lock.
+    void DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool animate);
+    // The weather over the frame surface (while the weather option is on).
+    void DrawWeather(bool animate);
     // The same into a surface.
     void DrawFrameTo(DDrawSurface* surface, int32_t originX, int32_t originY, bool fullRateTick);
     // The same into RGB565 pixels (pitch in pixels).
@@ -372,6 +380,8 @@ public:
     // Stretches the centre of the back buffer's view over the whole view by the zoom percentage
     // (nothing while the world-zoom option is off, at 100 percent, or without the zoom surface).
     void DrawZoomed();
+    // The ids of the frame's overlap redraw (reused by each frame).
+    std::vector<int32_t> m_overlapIds;
     // Blends each point into the surface (RGB565 channels, (colour x a + pixel x (255 - a)) / 255);
     // only on a large view with the radar-range option on. Points outside the pixels are skipped.
     void DrawRangeEllipse(DDrawSurface* surface, const std::vector<RangeEllipsePoint>& points);

@@ -16,6 +16,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -105,6 +106,8 @@ public:
     static constexpr int32_t kOwnOverlapId = 99999999;
     static constexpr uint32_t kTalkLifeMs = 25000;     // talk text over an object
     static constexpr uint32_t kOwnTalkLifeMs = 10000;  // over the own character
+    // Queued attacks kept per object: a flood of attack messages cannot grow a queue without bound.
+    static constexpr int32_t kMaxQueuedAttacks = 16;
     static constexpr uint16_t kDefaultOwnType = objtype::kMan;
 
     static VisualObjectList& Instance();
@@ -185,8 +188,9 @@ public:
     // hold frame 0 from frame 10 on.
     static int32_t SequenceFrame(int32_t type, uint32_t step, int32_t frameCount);
     void RemoveAll();
-    // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
-    // range (a missile flying off) are dropped.
+    // One game-loop tick: talk texts, labels and speech lines expire, value countdowns run, dying
+    // forms, corpses and delayed hit sounds follow their timings, idle skins are released. The
+    // objects move and animate in the draw pass.
     void UpdateObjects(bool fullRateTick);
 
     // The own character's object; the same object for the whole run.
@@ -216,7 +220,8 @@ public:
     // ---- Objects ----
     // Adds an object (an existing id is replaced); false when the list is full.
     bool AddObject(const ObjectSpawn& spawn);
-    // Queues the object's move to a cell; false when it is not in the list.
+    // Queues the object's move to a cell (keeping its removal and follow-up); false when it is not
+    // in the list.
     bool MoveObject(uint32_t id, int32_t x, int32_t y);
     VRKObject* Find(uint32_t id);
     VRKObject* FindObject(uint32_t id) { return Find(id); }
@@ -368,6 +373,33 @@ public:
     bool HasLinkedObject(uint32_t id);
     bool HasEffectArg(uint32_t id) { return HasLinkedObject(id); }
 
+    // The object pass of the world frame: the first call (secondCall false) draws the floor and
+    // main passes onto the frame surface, animating and moving the objects, placing the own
+    // character among them and stamping the light sprites; the second draws the labels and
+    // speech onto the lit back buffer. dx, dy: the scroll displacement of the objects.
+    void DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass, bool secondCall,
+                     bool animate);
+    // Writes an object's cells (null: the own character's) into the pick grid.
+    void MarkPickCells(const VRKObject* o);
+    // The animated map decorations, each followed by a redraw of the foreground in front of it.
+    void DrawMapAnimations(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer, uint8_t skip,
+                           bool advance);
+    // Health bars, target frames and combat-mode icons of the hovered unit and the target, the own
+    // bar, and the effects drawn by a creature skin.
+    void DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer, uint8_t skip,
+                        bool advance);
+    // The tags and smileys above characters and the own character.
+    void DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int32_t unused, DDrawSurface* surface, uint8_t layer,
+                            uint8_t skip);
+    // Redraws the decorations of an overlap record in front of an object (with adjust, the
+    // offsets are adjusted by -48 and +13 first).
+    void RedrawAnimationsOverPlayer(int32_t recordId, uint8_t adjust, int32_t x, int32_t y, DDrawSurface* surface);
+    void RedrawOverlapDecorations(int32_t id, bool adjust, int32_t x, int32_t y, DDrawSurface* surface) {
+        RedrawAnimationsOverPlayer(id, adjust ? 1 : 0, x, y, surface);
+    }
+    SurfaceSprite& OwnOverlap() { return m_ownOverlap; }
+    uint8_t& OwnIdleStarted() { return m_ownIdleStarted; }
+
     // ---- Actions, movement steps and attack sounds ----
     // A move of an object to a world cell (x 0xFFFF: it turns toward the own character instead):
     // queued when the cell differs from the object's, else the object is created or refreshed.
@@ -471,6 +503,11 @@ private:
     IClock* m_clock = nullptr;
     OwnCombat m_ownCombat;
     void AddPendingHitSound(WorldSound& sound);
+    void DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass, bool animate);
+    // The own marks (bar, tag, smiley) of the mark passes.
+    void DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, bool withFrame);
+    void DrawOwnTagAndSmiley(DDrawSurface* surface);
+    std::bitset<65536> m_loggedDefaultTypes;  // types whose missing drawing was logged
 };
 
 // The Objects lock as a scope.

@@ -26,6 +26,8 @@
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "Network/Comm.h"
+#include "input/Mouse.h"
+#include "world/DrawOrder.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
 #include "world/TalkPartner.h"
@@ -211,6 +213,8 @@ public:
         spawn.attackerId = attacker;
         spawn.targetId = target;
         objects_.AddObject(spawn);
+        // The missile flies to its cell and is removed there.
+        if (VRKObject* missile = objects_.Find(spawn.id)) missile->m_removePending = 1;
         objects_.MoveObject(spawn.id, tx, ty);
     }
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
@@ -295,6 +299,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
     SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    // The draw passes highlight the hovered object and the selected target of the mouse.
+    SetDrawTargetsSource([] {
+        DrawTargets t;
+        t.hovered = HoveredObjectId.load();
+        t.selected = CurrentTargetId.load();
+        return t;
+    });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
@@ -383,6 +394,7 @@ void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
+    SetDrawTargetsSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
