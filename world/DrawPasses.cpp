@@ -168,11 +168,10 @@ struct Pass {
     }
 
     void StampLight(int entry, int px, int py, int cx, int cy, int widthEntry) {
-        int w = 0, h = 0, unusedW = 0, ownH = 0;
-        VisualObjectList::LightSize(widthEntry, w, h);
-        VisualObjectList::LightSize(entry, unusedW, ownH);
-        (void)unusedW;
-        (void)ownH;
+        // The width may come from another entry than the sprite; the height is the sprite's own.
+        int w = 0, h = 0, unused = 0;
+        VisualObjectList::LightSize(widthEntry, w, unused);
+        VisualObjectList::LightSize(entry, unused, h);
         int x = 0, y = 0;
         LightStampPosition(w, h, px, py, cx, cy, x, y);
         if (g_boLightsOff) return;
