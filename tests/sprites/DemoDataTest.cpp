@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -219,6 +220,77 @@ TEST_F(DemoData, ExistingFilesAreKeptWhateverTheirCase) {
     // What was missing is there.
     for (const char* n : {"V2KWSDataI.did", "V2KWSData00.dda", "V2ColorI.dpd", "V2KWSColorI.dpd"})
         EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + n)) << n;
+}
+
+// Rewrites the hash the list of written files keeps for one file.
+void ListHash(const std::string& gameFiles, const std::string& name, uint64_t hash) {
+    const std::string listPath = gameFiles + "/" + demodata::kWrittenListFile;
+    std::istringstream in(ReadAll(listPath));
+    std::string text, line;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    bool found = false;
+    while (std::getline(in, line)) {
+        if (line.size() > 17 && line.substr(17) == name) {
+            line = std::string(hex) + " " + name;
+            found = true;
+        }
+        text += line + "\n";
+    }
+    ASSERT_TRUE(found) << name << " is not in the list";
+    std::ofstream(listPath, std::ios::trunc) << text;
+}
+
+TEST_F(DemoData, FilesOfAnEarlierRunAreBroughtUpToDateUnlessChanged) {
+    ASSERT_TRUE(demodata::WriteDemoData(dir.Path()).ok);
+    const std::string palette = GameFiles() + "/V2ColorI.dpd", light = GameFiles() + "/" + VisualObjectList::LightFile(0);
+    const std::string generatedPalette = ReadAll(palette), generatedLight = ReadAll(light);
+    // An older build of the generator wrote other bytes into the palette file: the list holds
+    // their hash and another generator's.
+    ListHash(GameFiles(), "/generator", 0);
+    const std::string older = "palette of an older generator";
+    std::ofstream(palette, std::ios::trunc | std::ios::binary) << older;
+    ListHash(GameFiles(), "V2ColorI.dpd", demodata::ContentHash(older));
+    // Somebody edited a light image the run wrote: it is theirs now.
+    std::ofstream(light, std::ios::trunc | std::ios::binary) << "hand-made light";
+    // A file nobody listed, with a listed name in another case, is never touched either.
+    std::ofstream(GameFiles() + "/v2kwscolori.dpd", std::ios::trunc) << "own palette";
+
+    const demodata::Result second = demodata::WriteDemoData(dir.Path());
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(second.replaced, std::vector<std::string>{"V2ColorI.dpd"});
+    EXPECT_TRUE(second.written.empty());
+    EXPECT_EQ(ReadAll(palette), generatedPalette);
+    EXPECT_EQ(ReadAll(light), "hand-made light");
+    EXPECT_NE(generatedLight, "hand-made light");
+
+    // The same build again: nothing is made anew to compare.
+    std::ofstream(palette, std::ios::trunc | std::ios::binary) << older;
+    ListHash(GameFiles(), "V2ColorI.dpd", demodata::ContentHash(older));
+    EXPECT_TRUE(demodata::WriteDemoData(dir.Path()).replaced.empty());
+    EXPECT_EQ(ReadAll(palette), older);
+
+    // Another build brings it up to date; after that, runs change nothing.
+    ListHash(GameFiles(), "/generator", 0);
+    EXPECT_EQ(demodata::WriteDemoData(dir.Path()).replaced, std::vector<std::string>{"V2ColorI.dpd"});
+    ListHash(GameFiles(), "/generator", 0);
+    const demodata::Result last = demodata::WriteDemoData(dir.Path());
+    EXPECT_TRUE(last.replaced.empty());
+    EXPECT_TRUE(last.written.empty());
+    EXPECT_EQ(ReadAll(palette), generatedPalette);
+}
+
+TEST_F(DemoData, AGarbledListOfWrittenFilesReplacesNothing) {
+    ASSERT_TRUE(demodata::WriteDemoData(dir.Path()).ok);
+    const std::string palette = GameFiles() + "/V2ColorI.dpd";
+    std::ofstream(palette, std::ios::trunc | std::ios::binary) << "older";
+    for (const std::string& garbage : std::vector<std::string>{std::string("\0\xff zz\n../x\n", 12), std::string(4000, 'f'),
+                                      "0123456789abcdeg V2ColorI.dpd\n", "0000000000000000 ../../V2ColorI.dpd\n"}) {
+        std::ofstream(GameFiles() + "/" + demodata::kWrittenListFile, std::ios::trunc | std::ios::binary) << garbage;
+        const demodata::Result r = demodata::WriteDemoData(dir.Path());
+        EXPECT_TRUE(r.replaced.empty());
+        EXPECT_EQ(ReadAll(palette), "older");
+    }
 }
 
 TEST_F(DemoData, AnUnwritableFolderIsReported) {

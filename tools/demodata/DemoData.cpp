@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -70,6 +72,64 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
     for (const std::string& n : placed) result.written.push_back(n);
 }
 
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<uint64_t> FileHash(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return ContentHash(*bytes);
+}
+
+// The files an earlier run wrote, by their exact names, with the hash of the bytes it wrote. Lines
+// that are not "<16 hex digits> <name>" are ignored.
+using WrittenList = std::map<std::string, uint64_t>;
+// The entry holding the hash of the program that wrote the list: while it is the same program,
+// what it wrote is what it makes, and nothing needs making again to compare.
+constexpr const char* kGeneratorEntry = "/generator";
+
+WrittenList ReadWrittenList(const std::string& folder) {
+    WrittenList list;
+    const std::optional<std::string> text = ReadBytes(folder + "/" + kWrittenListFile);
+    if (!text) return list;
+    size_t at = 0;
+    while (at < text->size()) {
+        size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 18 || line[16] != ' ') continue;
+        if (!std::all_of(line.begin(), line.begin() + 16, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string name = line.substr(17);
+        if (name == kGeneratorEntry) {
+            list[name] = std::strtoull(line.substr(0, 16).c_str(), nullptr, 16);
+            continue;
+        }
+        if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
+        list[name] = std::strtoull(line.substr(0, 16).c_str(), nullptr, 16);
+    }
+    return list;
+}
+
+// Writes the list through the working folder and renames it into place.
+bool SaveWrittenList(const std::string& staging, const std::string& folder, const WrittenList& list) {
+    std::string text;
+    char hex[17];
+    for (const auto& [name, hash] : list) {
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        text += std::string(hex) + " " + name + "\n";
+    }
+    const std::string staged = staging + "/" + kWrittenListFile;
+    if (!spritewriter::WriteFile(staged, std::vector<uint8_t>(text.begin(), text.end()))) return false;
+    if (std::rename(staged.c_str(), (folder + "/" + kWrittenListFile).c_str()) == 0) return true;
+    unlink(staged.c_str());
+    return false;
+}
+
 bool Failed(Result& result, const std::string& error) {
     result.ok = false;
     result.errors.push_back(error);
@@ -107,6 +167,15 @@ std::vector<uint8_t> LightImage(int width, int height) {
     return rgb;
 }
 
+uint64_t ContentHash(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 Result WriteDemoData(const std::string& installFolder) {
     Result result;
     const std::string folder = installFolder + "/Game Files";
@@ -140,10 +209,24 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
+    WrittenList list = ReadWrittenList(folder);
+    bool listChanged = false;
+    const std::optional<uint64_t> generator = FileHash("/proc/self/exe");
+    const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
     for (const Unit& u : units) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));
-        if (any) {
+        // A set that exists is left alone unless an earlier run of another build of this program
+        // wrote all of it and nobody has changed it since: then it is brought up to what this
+        // build makes.
+        bool ours = any && !sameGenerator;
+        for (const std::string& n : u.names) {
+            if (!ours) break;
+            const auto listed = list.find(n);
+            const std::optional<uint64_t> hash = FileHash(folder + "/" + n);
+            ours = listed != list.end() && hash && *hash == listed->second;
+        }
+        if (any && !ours) {
             Place(staging, folder, u.names, result);  // records them as kept
             continue;
         }
@@ -152,8 +235,45 @@ Result WriteDemoData(const std::string& installFolder) {
             result.errors.push_back("could not write " + u.names.front() + " into " + staging);
             continue;
         }
+        std::map<std::string, uint64_t> staged;
+        for (const std::string& n : u.names)
+            if (const std::optional<uint64_t> hash = FileHash(staging + "/" + n)) staged[n] = *hash;
+        if (any) {
+            bool same = true;
+            for (const std::string& n : u.names) same = same && staged.count(n) && staged[n] == list[n];
+            if (same) {
+                for (const std::string& n : u.names) result.kept.push_back(n);
+                continue;
+            }
+            for (const std::string& n : u.names) {
+                if (std::rename((staging + "/" + n).c_str(), (folder + "/" + n).c_str()) != 0) {
+                    result.ok = false;
+                    result.errors.push_back("could not replace " + folder + "/" + n + ": " + std::strerror(errno));
+                    continue;
+                }
+                result.replaced.push_back(n);
+                list[n] = staged[n];
+                listChanged = true;
+            }
+            continue;
+        }
+        const size_t before = result.written.size();
         Place(staging, folder, u.names, result);
+        for (size_t i = before; i < result.written.size(); ++i) {
+            const std::string& n = result.written[i];
+            if (staged.count(n)) {
+                list[n] = staged[n];
+                listChanged = true;
+            }
+        }
     }
+    if (generator && !sameGenerator && result.ok) {
+        list[kGeneratorEntry] = *generator;
+        listChanged = true;
+    }
+    if (listChanged && !SaveWrittenList(staging, folder, list))
+        result.errors.push_back(std::string("could not write ") + folder + "/" + kWrittenListFile +
+                                ": the next run will keep these files as they are");
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
     rmdir(staging.c_str());
