@@ -222,74 +222,62 @@ TEST_F(DemoData, ExistingFilesAreKeptWhateverTheirCase) {
         EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + n)) << n;
 }
 
-// Rewrites the hash the list of written files keeps for one file.
-void ListHash(const std::string& gameFiles, const std::string& name, uint64_t hash) {
-    const std::string listPath = gameFiles + "/" + demodata::kWrittenListFile;
-    std::istringstream in(ReadAll(listPath));
-    std::string text, line;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    bool found = false;
-    while (std::getline(in, line)) {
-        if (line.size() > 17 && line.substr(17) == name) {
-            line = std::string(hex) + " " + name;
-            found = true;
-        }
-        text += line + "\n";
-    }
-    ASSERT_TRUE(found) << name << " is not in the list";
-    std::ofstream(listPath, std::ios::trunc) << text;
+// Small file sets whose bytes a test chooses: a pair written together and a single file.
+std::vector<demodata::FileSet> SmallSets(const std::string& pairBytes, const std::string& singleBytes) {
+    const auto put = [](const std::string& path, const std::string& bytes) {
+        return spritewriter::WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    };
+    return {{{"PairI.did", "Pair00.dda"},
+             [=](const std::string& f) { return put(f + "/PairI.did", "index " + pairBytes) && put(f + "/Pair00.dda", pairBytes); }},
+            {{"Single.bin"}, [=](const std::string& f) { return put(f + "/Single.bin", singleBytes); }}};
 }
 
-TEST_F(DemoData, FilesOfAnEarlierRunAreBroughtUpToDateUnlessChanged) {
-    ASSERT_TRUE(demodata::WriteDemoData(dir.Path()).ok);
-    const std::string palette = GameFiles() + "/V2ColorI.dpd", light = GameFiles() + "/" + VisualObjectList::LightFile(0);
-    const std::string generatedPalette = ReadAll(palette), generatedLight = ReadAll(light);
-    // An older build of the generator wrote other bytes into the palette file: the list holds
-    // their hash and another generator's.
-    ListHash(GameFiles(), "/generator", 0);
-    const std::string older = "palette of an older generator";
-    std::ofstream(palette, std::ios::trunc | std::ios::binary) << older;
-    ListHash(GameFiles(), "V2ColorI.dpd", demodata::ContentHash(older));
-    // Somebody edited a light image the run wrote: it is theirs now.
-    std::ofstream(light, std::ios::trunc | std::ios::binary) << "hand-made light";
-    // A file nobody listed, with a listed name in another case, is never touched either.
-    std::ofstream(GameFiles() + "/v2kwscolori.dpd", std::ios::trunc) << "own palette";
+TEST_F(DemoData, FilesAnotherGeneratorWroteAreBroughtUpToDateUnlessChanged) {
+    const demodata::Result first = demodata::WriteFileSets(dir.Path(), SmallSets("old pair", "old single"), 1);
+    EXPECT_EQ(first.written.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + demodata::kWrittenListFile));
 
-    const demodata::Result second = demodata::WriteDemoData(dir.Path());
+    // The same generator makes nothing anew, whatever it would make now.
+    EXPECT_TRUE(demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "new single"), 1).replaced.empty());
+    EXPECT_EQ(ReadAll(GameFiles() + "/Pair00.dda"), "old pair");
+
+    // Somebody edits the single file; another generator brings the pair up to date only.
+    std::ofstream(GameFiles() + "/Single.bin", std::ios::trunc) << "hand-made";
+    const demodata::Result second = demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "new single"), 2);
     EXPECT_TRUE(second.ok);
-    EXPECT_EQ(second.replaced, std::vector<std::string>{"V2ColorI.dpd"});
-    EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(ReadAll(palette), generatedPalette);
-    EXPECT_EQ(ReadAll(light), "hand-made light");
-    EXPECT_NE(generatedLight, "hand-made light");
+    EXPECT_EQ(second.replaced, (std::vector<std::string>{"PairI.did", "Pair00.dda"}));
+    EXPECT_EQ(ReadAll(GameFiles() + "/PairI.did"), "index new pair");
+    EXPECT_EQ(ReadAll(GameFiles() + "/Pair00.dda"), "new pair");
+    EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "hand-made");
 
-    // The same build again: nothing is made anew to compare.
-    std::ofstream(palette, std::ios::trunc | std::ios::binary) << older;
-    ListHash(GameFiles(), "V2ColorI.dpd", demodata::ContentHash(older));
-    EXPECT_TRUE(demodata::WriteDemoData(dir.Path()).replaced.empty());
-    EXPECT_EQ(ReadAll(palette), older);
-
-    // Another build brings it up to date; after that, runs change nothing.
-    ListHash(GameFiles(), "/generator", 0);
-    EXPECT_EQ(demodata::WriteDemoData(dir.Path()).replaced, std::vector<std::string>{"V2ColorI.dpd"});
-    ListHash(GameFiles(), "/generator", 0);
-    const demodata::Result last = demodata::WriteDemoData(dir.Path());
-    EXPECT_TRUE(last.replaced.empty());
-    EXPECT_TRUE(last.written.empty());
-    EXPECT_EQ(ReadAll(palette), generatedPalette);
+    // A third generator that makes the same bytes changes nothing; no working folder is left.
+    const demodata::Result third = demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "newer single"), 3);
+    EXPECT_TRUE(third.replaced.empty());
+    EXPECT_TRUE(third.written.empty());
+    EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "hand-made");
+    for (const auto& e : std::filesystem::directory_iterator(GameFiles()))
+        EXPECT_EQ(e.path().filename().string().rfind(".demodata-", 0) == 0,
+                  e.path().filename() == demodata::kWrittenListFile) << e.path();
 }
 
-TEST_F(DemoData, AGarbledListOfWrittenFilesReplacesNothing) {
-    ASSERT_TRUE(demodata::WriteDemoData(dir.Path()).ok);
-    const std::string palette = GameFiles() + "/V2ColorI.dpd";
-    std::ofstream(palette, std::ios::trunc | std::ios::binary) << "older";
-    for (const std::string& garbage : std::vector<std::string>{std::string("\0\xff zz\n../x\n", 12), std::string(4000, 'f'),
-                                      "0123456789abcdeg V2ColorI.dpd\n", "0000000000000000 ../../V2ColorI.dpd\n"}) {
+TEST_F(DemoData, FilesNotWrittenByTheGeneratorAreNeverReplaced) {
+    std::filesystem::create_directories(GameFiles());
+    // A set partly present (another case), and a garbled or hostile list claiming the files.
+    std::ofstream(GameFiles() + "/pair00.dda") << "own data";
+    std::ofstream(GameFiles() + "/Single.bin") << "own single";
+    const char* zero = "0000000000000000";
+    for (const std::string& garbage :
+         std::vector<std::string>{std::string("\0\xff zz\n../x\n", 12), std::string(4000, 'f'),
+                                  "0123456789abcdeg Single.bin\n",
+                                  std::string(zero) + " ../Game Files/Single.bin\n",
+                                  "cbf29ce484222325 Single.bin\n" /* the hash of no bytes */}) {
         std::ofstream(GameFiles() + "/" + demodata::kWrittenListFile, std::ios::trunc | std::ios::binary) << garbage;
-        const demodata::Result r = demodata::WriteDemoData(dir.Path());
+        const demodata::Result r = demodata::WriteFileSets(dir.Path(), SmallSets("pair", "single"), 7);
         EXPECT_TRUE(r.replaced.empty());
-        EXPECT_EQ(ReadAll(palette), "older");
+        EXPECT_TRUE(r.written.empty());
+        EXPECT_EQ(ReadAll(GameFiles() + "/pair00.dda"), "own data");
+        EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "own single");
+        EXPECT_FALSE(std::filesystem::exists(GameFiles() + "/PairI.did"));  // no index over another data file
     }
 }
 

@@ -167,58 +167,19 @@ std::vector<uint8_t> LightImage(int width, int height) {
     return rgb;
 }
 
-uint64_t ContentHash(const std::string& bytes) {
-    uint64_t h = 14695981039346656037ull;  // 64-bit FNV-1a
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-Result WriteDemoData(const std::string& installFolder) {
-    Result result;
-    const std::string folder = installFolder + "/Game Files";
-    std::string staging;
-    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+// Writes each set whose files are all missing, and brings up to date each set that an earlier run
+// of another generator wrote and nobody changed since (see the header); the rest are kept.
+static void PlaceFileSets(const std::string& folder, const std::string& staging, const std::vector<FileSet>& sets,
+                   std::optional<uint64_t> generator, Result& result) {
     const std::set<std::string> present = NamesIn(folder);
-    const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
-
-    struct Unit {
-        std::vector<std::string> names;
-        std::function<bool()> write;
-    };
-    std::vector<Unit> units = {
-        {{"translations.json"},
-         [&] {
-             const std::string json = TranslationsJson();
-             return spritewriter::WriteFile(staging + "/translations.json", std::vector<uint8_t>(json.begin(), json.end()));
-         }},
-        {{"V2DataI.did", "V2Data00.dda"}, [&] { return spritewriter::WriteSpriteSet(staging, 0, SpriteSet(0), settings); }},
-        {{"V2KWSDataI.did", "V2KWSData00.dda"},
-         [&] { return spritewriter::WriteSpriteSet(staging, 1, SpriteSet(1), settings); }},
-        {{"V2ColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 0, Palettes(0), settings); }},
-        {{"V2KWSColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 1, Palettes(1), settings); }},
-    };
-    std::vector<Unit> lights;
-    for (int i = 0; i < VisualObjectList::kLights; ++i) {
-        const std::string name = VisualObjectList::LightFile(i);
-        int w = 0, h = 0;
-        VisualObjectList::LightSize(i, w, h);
-        lights.push_back({{name}, [&staging, name, w, h] { return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h)); }});
-    }
-    units.insert(units.end(), lights.begin(), lights.end());
-    units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
     WrittenList list = ReadWrittenList(folder);
     bool listChanged = false;
-    const std::optional<uint64_t> generator = FileHash("/proc/self/exe");
-    const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
-    for (const Unit& u : units) {
+        const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
+    for (const FileSet& u : sets) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));
-        // A set that exists is left alone unless an earlier run of another build of this program
-        // wrote all of it and nobody has changed it since: then it is brought up to what this
-        // build makes.
+        // A set that exists is left alone unless an earlier run of another generator wrote all of
+        // it and nobody has changed it since: then it is brought up to what this one makes.
         bool ours = any && !sameGenerator;
         for (const std::string& n : u.names) {
             if (!ours) break;
@@ -230,7 +191,7 @@ Result WriteDemoData(const std::string& installFolder) {
             Place(staging, folder, u.names, result);  // records them as kept
             continue;
         }
-        if (!u.write()) {
+        if (!u.write(staging)) {
             result.ok = false;
             result.errors.push_back("could not write " + u.names.front() + " into " + staging);
             continue;
@@ -274,8 +235,67 @@ Result WriteDemoData(const std::string& installFolder) {
     if (listChanged && !SaveWrittenList(staging, folder, list))
         result.errors.push_back(std::string("could not write ") + folder + "/" + kWrittenListFile +
                                 ": the next run will keep these files as they are");
+}
+
+uint64_t ContentHash(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+Result WriteDemoData(const std::string& installFolder) {
+    Result result;
+    const std::string folder = installFolder + "/Game Files";
+    std::string staging;
+    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+    const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
+
+    struct Unit {
+        std::vector<std::string> names;
+        std::function<bool()> write;
+    };
+    std::vector<Unit> units = {
+        {{"translations.json"},
+         [&] {
+             const std::string json = TranslationsJson();
+             return spritewriter::WriteFile(staging + "/translations.json", std::vector<uint8_t>(json.begin(), json.end()));
+         }},
+        {{"V2DataI.did", "V2Data00.dda"}, [&] { return spritewriter::WriteSpriteSet(staging, 0, SpriteSet(0), settings); }},
+        {{"V2KWSDataI.did", "V2KWSData00.dda"},
+         [&] { return spritewriter::WriteSpriteSet(staging, 1, SpriteSet(1), settings); }},
+        {{"V2ColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 0, Palettes(0), settings); }},
+        {{"V2KWSColorI.dpd"}, [&] { return spritewriter::WritePaletteFile(staging, 1, Palettes(1), settings); }},
+    };
+    std::vector<Unit> lights;
+    for (int i = 0; i < VisualObjectList::kLights; ++i) {
+        const std::string name = VisualObjectList::LightFile(i);
+        int w = 0, h = 0;
+        VisualObjectList::LightSize(i, w, h);
+        lights.push_back({{name}, [&staging, name, w, h] { return spritewriter::WriteFile(staging + "/" + name, LightImage(w, h)); }});
+    }
+    units.insert(units.end(), lights.begin(), lights.end());
+    units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
+    std::vector<FileSet> sets;
+    for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
+    PlaceFileSets(folder, staging, sets, FileHash("/proc/self/exe"), result);
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
+    rmdir(staging.c_str());
+    return result;
+}
+
+Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
+                     std::optional<uint64_t> generator) {
+    Result result;
+    const std::string folder = installFolder + "/Game Files";
+    std::string staging;
+    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+    PlaceFileSets(folder, staging, sets, generator, result);
+    for (const FileSet& set : sets)
+        for (const std::string& n : set.names) unlink((staging + "/" + n).c_str());
     rmdir(staging.c_str());
     return result;
 }

@@ -10,7 +10,9 @@
 // A file anybody changed, and every file it did not write, stays as it is.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,18 @@ struct Result {
 
 // Writes what is missing into "<installFolder>/Game Files" (created when missing).
 Result WriteDemoData(const std::string& installFolder);
+
+// A set of files written together (a sprite set's index and data file, say): `write` puts them
+// into the working folder it is given.
+struct FileSet {
+    std::vector<std::string> names;
+    std::function<bool(const std::string& folder)> write;
+};
+// What WriteDemoData does with its sets, for any sets: `generator` tells one build of the program
+// that makes them from another (WriteDemoData gives the hash of its own executable), none when it
+// cannot be told.
+Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
+                     std::optional<uint64_t> generator);
 
 // The game's typeface: the file the client registers from "<install folder>/Fonts" and the family
 // its screens ask for. The stand-in is a condensed open typeface from the system's fonts (Debian's
