@@ -73,9 +73,23 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
 }
 
 std::optional<std::string> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+// Tells one build of this program from another: its executable's size, time and file number.
+std::optional<uint64_t> ThisGenerator() {
+    struct stat st {};
+    if (stat("/proc/self/exe", &st) != 0) return std::nullopt;
+    const std::string identity = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                                 std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
+    return ContentHash(identity);
 }
 
 std::optional<uint64_t> FileHash(const std::string& path) {
@@ -280,7 +294,7 @@ Result WriteDemoData(const std::string& installFolder) {
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
     std::vector<FileSet> sets;
     for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
-    PlaceFileSets(folder, staging, sets, FileHash("/proc/self/exe"), result);
+    PlaceFileSets(folder, staging, sets, ThisGenerator(), result);
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
     rmdir(staging.c_str());

@@ -58,7 +58,7 @@ struct FileSet {
     std::function<bool(const std::string& folder)> write;
 };
 // What WriteDemoData does with its sets, for any sets: `generator` tells one build of the program
-// that makes them from another (WriteDemoData gives the hash of its own executable), none when it
+// that makes them from another (WriteDemoData tells its own executable by size, time and file number), none when it
 // cannot be told.
 Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
                      std::optional<uint64_t> generator);
