@@ -55,6 +55,14 @@ void Observe(uint32_t id, const char* what, int value, int32_t x, int32_t y) {
 
 }  // namespace
 
+void VisualObjectList::BeginMarkPass(uint8_t layer, DDrawSurface* surface) {
+    if (!m_drawParams) CreateDrawParams();
+    *m_drawClip = PassClip(layer);
+    *m_drawParams = SpriteDrawParams{};
+    m_drawParams->clipRect = m_drawClip;
+    m_drawParams->target = surface;
+}
+
 void VisualObjectList::DrawMapAnimations(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer,
                                          uint8_t skip, bool advance) {
     if (!CharacterOptions::Instance().GetAnimatedDecors() || skip) return;
@@ -111,11 +119,7 @@ void VisualObjectList::DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, b
 void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer,
                                       uint8_t skip, bool advance) {
     if (skip) return;
-    if (!m_drawParams) CreateDrawParams();
-    *m_drawClip = PassClip(layer);
-    *m_drawParams = SpriteDrawParams{};
-    m_drawParams->clipRect = m_drawClip;
-    m_drawParams->target = surface;
+    BeginMarkPass(layer, surface);
     const int32_t sx = scrollX - 48, sy = scrollY + 13;
     const DrawTargets targets = CurrentDrawTargets();
     const bool newSelection = CharacterOptions::Instance().GetNewSelectionMode();
@@ -216,11 +220,7 @@ void VisualObjectList::DrawOwnTagAndSmiley(DDrawSurface* surface) {
 void VisualObjectList::DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int32_t, DDrawSurface* surface,
                                           uint8_t layer, uint8_t skip) {
     if (skip) return;
-    if (!m_drawParams) CreateDrawParams();
-    *m_drawClip = PassClip(layer);
-    *m_drawParams = SpriteDrawParams{};
-    m_drawParams->clipRect = m_drawClip;
-    m_drawParams->target = surface;
+    BeginMarkPass(layer, surface);
     const int32_t sx = scrollX - 48, sy = scrollY + 13;
     const bool ownSkin = m_ownSkinIndex >= 0 && m_ownSkinIndex < kSkinSlots && m_skinLoaded[size_t(m_ownSkinIndex)];
     const bool ownShown = g_boOwnFigureVisible && ownSkin && layer != 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "world/ObjectAnimation.h"
 #include "world/VisualObjectList.h"
 
 std::atomic<bool> g_boOwnFigureVisible{true};
@@ -20,16 +21,6 @@ void ExchangePass(std::vector<DrawSortEntry>& e, size_t first, size_t last, Befo
     for (size_t j = first; j < last; ++j)
         for (size_t k = j + 1; k < last; ++k)
             if (before(e[k], e[j])) std::swap(e[j], e[k]);
-}
-
-int Sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
-int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
-// The step toward the object's cell is complete: the sign of each offset equals the sign of its
-// speed (a speed that is not a number never matches).
-bool StepComplete(const VRKObject& o) {
-    if (o.m_stepX != o.m_stepX || o.m_stepY != o.m_stepY) return false;
-    return Sign(int(o.m_offsetX)) == Sign(o.m_stepX) && Sign(int(o.m_offsetY)) == Sign(o.m_stepY);
 }
 
 bool IsTransformationSource(uint16_t t) { return t == 30126 || t == 30127 || t == 30129 || t == 30130; }
@@ -108,13 +99,7 @@ bool VisualObjectList::SpawnFollowUp(const ObjectSpawn& spawn, const VRKObject& 
         o->m_light = light;
         o->m_markerKind = combat;
         o->m_visibility = visibility;
-        switch (relationCode) {
-            case 3: o->m_kind = 5; break;
-            case 2: o->m_kind = 1; break;
-            case 1: o->m_kind = 2; break;
-            case 0: o->m_kind = 4; break;
-            default: o->m_kind = 3; break;
-        }
+        o->m_kind = static_cast<int8_t>(RelationKindOfCode(relationCode));
     }
     return true;
 }
@@ -180,7 +165,7 @@ void VisualObjectList::SortForDrawing() {
             }
             const bool inRange = (std::abs(int(o.m_viewX)) < m_objectRangeX && std::abs(int(o.m_viewY)) < m_objectRangeY) ||
                                  o.m_keepOutOfView != 0;
-            const bool done = inRange && o.m_removePending && StepComplete(o) && o.m_actions.IsEmpty() &&
+            const bool done = inRange && o.m_removePending && Arrived(o) && o.m_actions.IsEmpty() &&
                               o.m_attachedCount == 0 && !linked;
             if (!inRange || done) {
                 const uint32_t spawned = RemoveForDrawing(walk[i]);

@@ -25,10 +25,8 @@ constexpr uint16_t kBowAttack = 20;
 constexpr uint16_t kLaserWeapons = 126;
 constexpr uint16_t kMaleHit1 = 98, kMaleHit2 = 99, kFemaleHit1 = 53, kFemaleHit2 = 54;
 
-int Sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
 int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
-bool StepComplete(const VRKObject& o) { return Arrived(o); }
+int Sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
 
 bool SpecialWeapon(uint8_t weapon) { return weapon == 136 || weapon == 138; }
 
@@ -90,13 +88,7 @@ void VisualObjectList::MoveObject(const MoveArgs& m) {
             queued = true;
         }
         if (m.applyRelation) {
-            switch (m.relationCode) {
-                case 3: o.m_kind = 5; break;
-                case 2: o.m_kind = 1; break;
-                case 1: o.m_kind = 2; break;
-                case 0: o.m_kind = 4; break;
-                default: o.m_kind = 3; break;
-            }
+            o.m_kind = static_cast<int8_t>(RelationKindOfCode(m.relationCode));
         }
         o.m_removePending = m.removeWhenDone;
         o.m_effectValue = m.followUpType;
@@ -201,7 +193,7 @@ void VisualObjectList::PlayAttackSounds(uint32_t target, uint8_t healthPercent) 
 void VisualObjectList::StartNextAction(VRKObject& o, ObjectAction& action) {
     const int32_t left = o.m_actions.GetCount();
     float f = left > 6 ? 4.0f : left > 4 ? 2.0f : 1.0f;
-    if (f > 1.0f && action.kind != ObjectAction::Move && StepComplete(o)) return;  // dropped
+    if (f > 1.0f && action.kind != ObjectAction::Move && Arrived(o)) return;  // dropped
     if (o.m_kind == 5) f *= 2.0f;
     const TickTimer& timer = TickTimer::Instance();
     RandomGenerator& random = RandomGenerator::Get();

@@ -582,22 +582,7 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     WorldHold world(*this);
     if (!terrainReady_) return;
     // The weather over the view, then the daylight.
-    if (CharacterOptions::Instance().GetMeteoEffect()) {
-        const Global& g = Global::GetInstance();
-        const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
-        SpriteDrawParams params{};
-        params.clipRect = &clip;
-        params.target = surface;
-        Weather::Sprites sprites;
-        sprites.rain = WeatherArray(0).At(0);
-        sprites.rainMask = WeatherArray(0).At(1);
-        sprites.snow = &WeatherSprite(kSnowSprite);
-        sprites.snow2 = &WeatherSprite(kSecondSnowSprite);
-        sprites.lightning1 = WeatherArray(kLightningPair).At(0);
-        sprites.lightning2 = WeatherArray(kLightningPair).At(1);
-        sprites.fog = &WeatherSprite(kFogSprite);
-        Weather::Instance().Draw(fullRateTick, world_.load(), x_.load(), y_.load(), &params, sprites);
-    }
+    DrawWeatherOn(surface, 0, fullRateTick);
     if (!g_lightBuffer) return;
     NTime::Instance().UpdateAmbientLight();
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;

@@ -368,8 +368,10 @@ public:
     // zoom. viewShifted: the own character walks; animate: the frame advances animations. The
     // caller holds the World lock and then the Objects lock.
     void DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool animate);
-    // The weather over the frame surface (while the weather option is on).
+    // The weather over the frame surface (while the weather option is on), and over any surface
+    // with the draw flags given.
     void DrawWeather(bool animate);
+    void DrawWeatherOn(DDrawSurface* target, uint32_t flags, bool animate);
     // The same into a surface.
     void DrawFrameTo(DDrawSurface* surface, int32_t originX, int32_t originY, bool fullRateTick);
     // The same into RGB565 pixels (pitch in pixels).

@@ -380,13 +380,7 @@ void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, 
     if (!apply) return;
     VRKObject* o = Find(id);
     if (!o) return;
-    switch (kind) {
-        case 3: o->m_relation = 5; break;
-        case 2: o->m_relation = 1; break;
-        case 1: o->m_relation = 2; break;
-        case 0: o->m_relation = 4; break;
-        default: o->m_relation = 3; break;
-    }
+    o->m_relation = RelationKindOfCode(kind);
     o->m_light = static_cast<int8_t>(light);
     o->m_statusValues = {a, b, c};
 }

@@ -42,14 +42,18 @@ DDrawSurface* MakeViewSurface(int32_t width, int32_t height) {
 void SetLevelUpNoticeDrawer(void (*draw)(DDrawSurface* backBuffer, int32_t viewWidth)) { g_levelUpNotice.store(draw); }
 
 void Tileset::DrawWeather(bool animate) {
-    if (!CharacterOptions::Instance().GetMeteoEffect() || !m_frameSurface) return;
-    Step("weather");
+    if (CharacterOptions::Instance().GetMeteoEffect() && m_frameSurface) Step("weather");
+    DrawWeatherOn(m_frameSurface, DrawRawPosition, animate);
+}
+
+void Tileset::DrawWeatherOn(DDrawSurface* target, uint32_t flags, bool animate) {
+    if (!CharacterOptions::Instance().GetMeteoEffect() || !target) return;
     const Global& g = Global::GetInstance();
     const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
     SpriteDrawParams params{};
     params.clipRect = &clip;
-    params.target = m_frameSurface;
-    params.flags = DrawRawPosition;
+    params.target = target;
+    params.flags = flags;
     Weather::Sprites sprites;
     sprites.rain = WeatherArray(0).At(0);
     sprites.rainMask = WeatherArray(0).At(1);
