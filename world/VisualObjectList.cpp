@@ -264,6 +264,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o->m_visibility = -1;
     o->m_layerColors.fill(255);
     PlaceInView(*o);
+    if (objects_.count(s.id)) m_drawOrder.clear();  // the replaced object leaves the draw order
     objects_[s.id] = std::move(o);
     StoreCount();
     sortedFlag_.load()->store(false);
@@ -436,6 +437,7 @@ void VisualObjectList::SpawnLocalObjectsInView() {}
 void VisualObjectList::SpawnMapAnimationsInView() {}
 
 void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
+    m_drawOrder.clear();  // it may name objects the shift drops; the next frame sorts again
     SetCentre(centreX_ + dx, centreY_ + dy);
     for (auto it = objects_.begin(); it != objects_.end();) {
         if (!InView(*it->second))
