@@ -206,10 +206,10 @@ void VisualObjectList::StartNextAction(VRKObject& o, ObjectAction& action) {
             o.m_mapX = action.x;
             o.m_mapY = action.y;
             const int32_t offX = (oldX - int32_t(action.x)) * 32, offY = (oldY - int32_t(action.y)) * 16;
-            o.m_offsetX = static_cast<int16_t>(offX);
-            o.m_offsetY = static_cast<int16_t>(offY);
-            o.m_moveX = float(offX);
-            o.m_moveY = float(offY);
+            o.m_offsetX = PixelOffset(float(offX));
+            o.m_offsetY = PixelOffset(float(offY));
+            o.m_moveX = o.m_offsetX;
+            o.m_moveY = o.m_offsetY;
             const float ax = std::fabs(float(offX)), ay = std::fabs(2.0f * float(offY));
             float rx = 0, ry = 0;
             if (ay < ax) {
@@ -310,11 +310,11 @@ void VisualObjectList::UpdateObjectTimers() {
             for (int guard = 0; guard < 4096 && !Arrived(o); ++guard) {
                 if (Sign(int(o.m_offsetX)) != Sign(o.m_stepX)) {
                     o.m_moveX += o.m_stepX;
-                    o.m_offsetX = static_cast<int16_t>(o.m_moveX);
+                    o.m_offsetX = PixelOffset(o.m_moveX);
                 }
                 if (Sign(int(o.m_offsetY)) != Sign(o.m_stepY)) {
                     o.m_moveY += o.m_stepY;
-                    o.m_offsetY = static_cast<int16_t>(o.m_moveY);
+                    o.m_offsetY = PixelOffset(o.m_moveY);
                 }
             }
         }

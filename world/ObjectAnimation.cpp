@@ -1,5 +1,7 @@
 #include "world/ObjectAnimation.h"
 
+#include <cstdint>
+
 #include "sprites/BasicSprite.h"
 #include "world/VisualObjectList.h"
 
@@ -51,6 +53,13 @@ void IdleCycle(VRKObject& o, uint8_t& idleStarted, uint8_t n, bool animate) {
     if (o.m_frameTick % (3 * unsigned(n)) >= n) o.m_frame = 1;
 }
 
+int16_t PixelOffset(float position) {
+    if (!(position == position)) return 0;
+    if (position <= -32768.0f) return INT16_MIN;
+    if (position >= 32767.0f) return INT16_MAX;
+    return static_cast<int16_t>(position);
+}
+
 bool Arrived(const VRKObject& o) { return ArrivedOn(o.m_offsetX, o.m_stepX) && ArrivedOn(o.m_offsetY, o.m_stepY); }
 
 void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
@@ -89,11 +98,11 @@ void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
             if (!Arrived(o)) {
                 if (!ArrivedOn(o.m_offsetX, o.m_stepX)) {
                     o.m_moveX += o.m_stepX;
-                    o.m_offsetX = static_cast<int16_t>(o.m_moveX);
+                    o.m_offsetX = PixelOffset(o.m_moveX);
                 }
                 if (!ArrivedOn(o.m_offsetY, o.m_stepY)) {
                     o.m_moveY += o.m_stepY;
-                    o.m_offsetY = static_cast<int16_t>(o.m_moveY);
+                    o.m_offsetY = PixelOffset(o.m_moveY);
                 }
                 if (o.m_animMode == 1)
                     ForthAndBackStep(o, o.m_frame, o.m_frameDelay, limit, animate);

@@ -23,6 +23,10 @@ void ForthAndBackStep(VRKObject& o, uint8_t& f, uint8_t divisor, uint8_t last, b
 // The idle cycle of n frames: plays during one third of the time, holding frame 1 otherwise.
 void IdleCycle(VRKObject& o, uint8_t& idleStarted, uint8_t n, bool animate);
 
+// A sub-tile position as a pixel offset: truncated toward zero and held within 16 bits (a position
+// beyond them, from a far move, stays at the edge; not a number counts as 0).
+int16_t PixelOffset(float position);
+
 // The object has arrived on both axes: the sign of each pixel offset equals the sign of its step.
 bool Arrived(const VRKObject& o);
 
