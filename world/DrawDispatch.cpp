@@ -14,9 +14,9 @@ constexpr int32_t kNoTableId = Tileset::kGraphicIds;  // accepted, but has no ta
 constexpr int32_t kVariantOrigin = 36;
 constexpr int32_t kVariantRowStride = 3072;
 
-int32_t NonNegativeMod(int32_t a, int32_t n) {
-    const int32_t r = a % n;
-    return r < 0 ? r + n : r;
+int32_t NonNegativeMod(int64_t a, int32_t n) {
+    const int64_t r = a % n;
+    return static_cast<int32_t>(r < 0 ? r + n : r);
 }
 
 // Clears the overlap mark and the running-call check on every way out of a call.
@@ -63,12 +63,15 @@ int32_t GraphicDrawTable::CaseCount() const {
     return n;
 }
 
+// The sums wrap as 32-bit values would; they stay small for every cell of a map.
 int32_t Tileset::CellX() const {
-    return x_.load(std::memory_order_relaxed) + m_drawCellX - int32_t(Global::GetInstance().GetHalfViewCellsX());
+    return static_cast<int32_t>(uint32_t(x_.load(std::memory_order_relaxed)) + uint32_t(m_drawCellX) -
+                                uint32_t(int32_t(Global::GetInstance().GetHalfViewCellsX())));
 }
 
 int32_t Tileset::CellY() const {
-    return y_.load(std::memory_order_relaxed) + m_drawCellY - int32_t(Global::GetInstance().GetHalfViewCellsY());
+    return static_cast<int32_t>(uint32_t(y_.load(std::memory_order_relaxed)) + uint32_t(m_drawCellY) -
+                                uint32_t(int32_t(Global::GetInstance().GetHalfViewCellsY())));
 }
 
 uint16_t Tileset::CellVariant() const {
@@ -126,8 +129,9 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 if (g_boWinterMode.load(std::memory_order_relaxed)) sprite = s.winter;
                 [[fallthrough]];
             case GraphicDrawStep::Pick::Grid: {
-                const int32_t column = NonNegativeMod(CellX() + s.a, s.columns);
-                const int32_t row = NonNegativeMod(CellY() + s.b, s.rows);
+                if (s.columns == 0 || s.rows == 0) continue;
+                const int32_t column = NonNegativeMod(int64_t(CellX()) + s.a, s.columns);
+                const int32_t row = NonNegativeMod(int64_t(CellY()) + s.b, s.rows);
                 if (sprite) sprite += row * s.columns + column;
                 break;
             }
