@@ -178,7 +178,8 @@ public:
     void SetGraphicLoaded(int32_t id, bool loaded);
     // Runs the loader (or wall-set load) of an id once, unless it is loaded; then marks it loaded.
     // Loaders of one function run one at a time (a family loader loads the same sprites whatever
-    // id it is called with). False when the id has neither.
+    // id it is called with). False when the id has neither, or when its load step threw (logged;
+    // the id stays unmarked).
     bool LoadGraphic(int32_t id);
 
     // ---- Graphic preload ----

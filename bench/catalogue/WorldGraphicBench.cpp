@@ -1,7 +1,7 @@
 // World-graphic drawing and loading on a generated sprite database: one DrawGraphic call of a
 // ground grid (with the allocations it makes), the rebuild of a 60 x 68-cell view of six layers
 // (against a 15.6 ms frame), a warm rerun of every loader (with the pictures it fetches) and the
-// map preload on 1, 2, 4 and 8 workers.
+// map preload of 23 ground ids (about 3,500 pictures, each decoded once) on 1, 2, 4 and 8 workers.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -45,8 +45,10 @@ std::vector<spritewriter::SpriteSpec> GroundSprites() {
             for (int c = 1; c <= columns; ++c)
                 out.push_back(Cell(base + " (" + std::to_string(c) + ", " + std::to_string(r) + ")", seed++));
     };
-    grid("KWRPF_NWood01", 16, 16);
-    grid("KWRPF_Grass2Low", 16, 16);
+    for (const char* base : {"KWRPF_NWood01", "KWRPF_NWood02", "KWRPF_NWood03", "KWRPF_NWood04", "KWRPF_Grass2Flower",
+                             "KWRPF_Grass2Low", "KWRPF_Grass2High", "KWRPF_Earth2", "KWRPF_Beach2", "KWRPF_River2",
+                             "KWRPF_Snow2", "KWRPF_Earth2Frozen"})
+        grid(base, 16, 16);
     grid("TownRoadDale", 4, 4);
     grid("CavernFloor", 14, 14);
     for (int r = 1; r <= 5; ++r)
@@ -137,9 +139,8 @@ BENCHMARK(BM_WarmRerunOfAllLoaders)->Unit(benchmark::kMillisecond);
 void BM_PreloadWorkers(benchmark::State& state) {
     Data();
     Global::GetInstance().SetViewSize(0, 0);
-    std::vector<int32_t> ids;
-    for (int32_t id = 0; id <= 131; ++id) ids.push_back(id);
-    for (int32_t id : {1314, 1414, 3529, 3530}) ids.push_back(id);
+    // The ground ids whose sprites the database holds; the seasonal ids share their grids.
+    const std::vector<int32_t> ids = {0, 20, 5, 6, 7, 8, 63, 64, 65, 68, 70, 76, 77, 79, 83, 84, 85, 86, 10, 12, 14, 17, 18};
     for (auto _ : state) {
         state.PauseTiming();
         // A database opened afresh decodes every picture again.
