@@ -14,14 +14,6 @@
 
 namespace {
 
-uint8_t FacingBySigns(int32_t dx, int32_t dy, uint8_t unchanged) {
-    if (dx == 0 && dy == 0) return unchanged;
-    if (dy == 0) return dx > 0 ? 6 : 4;
-    if (dx == 0) return dy > 0 ? 2 : 8;
-    if (dx > 0) return dy > 0 ? 3 : 9;
-    return dy > 0 ? 1 : 7;
-}
-
 uint16_t StepToward(uint16_t from, uint16_t to) {
     return static_cast<uint16_t>(from < to ? from + 1 : from > to ? from - 1 : from);
 }
@@ -240,38 +232,6 @@ void VisualObjectList::PlaceInView(VRKObject& o) const {
 
 // ---- Objects ----
 
-bool VisualObjectList::AddObject(const ObjectSpawn& s) {
-    if (objects_.size() >= kMaxObjects && objects_.find(s.id) == objects_.end()) return false;
-    auto o = std::make_unique<VRKObject>();
-    o->m_id = s.id;
-    o->m_type = s.type;
-    o->m_mapX = Cell(s.x);
-    o->m_mapY = Cell(s.y);
-    o->m_direction = s.facing;
-    o->m_healthPercent = s.healthPercent;
-    o->m_sourceId = s.attackerId;
-    o->m_targetId = s.targetId;
-    o->m_frame = 1;
-    o->m_frameStep = 1;
-    o->m_frameDelay = 1;
-    o->m_attackDelay = 1;
-    o->m_moveDivisor = 2;
-    o->m_animMode = 255;
-    o->m_action = 1;
-    o->m_drawPass = 1;
-    o->m_hasSurface = 1;
-    o->m_skinIndex = -1;
-    o->m_labelOffsetY = -20;
-    o->m_markerKind = 255;
-    o->m_visibility = -1;
-    o->m_layerColors.fill(255);
-    PlaceInView(*o);
-    objects_[s.id] = std::move(o);
-    StoreCount();
-    sortedFlag_.load()->store(false);
-    return true;
-}
-
 VRKObject* VisualObjectList::Find(uint32_t id) {
     if (id != 0 && id == m_ownObject.m_id) return &m_ownObject;
     auto it = objects_.find(id);
@@ -282,6 +242,7 @@ bool VisualObjectList::MoveObject(uint32_t id, int32_t x, int32_t y) {
     auto it = objects_.find(id);
     if (it == objects_.end()) return false;
     VRKObject& o = *it->second;
+    o.m_hitCount = 0;
     // One move at a time: a newer target replaces the queued moves.
     std::vector<ObjectAction*> keep;
     while (ObjectAction* a = o.m_actions.Pop()) {
@@ -339,34 +300,9 @@ void VisualObjectList::UpdateObjects(bool fullRateTick) {
     ExpireSkins();
 }
 
-bool VisualObjectList::GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id) {
-    bool dying = false;
-    return GetObjectPosAndDying(dx, dy, dying, id);
-}
-
-bool VisualObjectList::GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dying, uint32_t id) {
-    dx = dy = 0;
-    dying = false;
-    VRKObject* o = Find(id);
-    if (!o || !InView(*o)) return false;
-    dx = o->m_viewX;
-    dy = o->m_viewY;
-    dying = o->m_healthPercent == 0;
-    return true;
-}
-
 void VisualObjectList::SetHealthPercent(uint32_t id, uint8_t percent) {
     if (id == m_ownObject.m_id) return;
     if (VRKObject* o = Find(id)) o->m_healthPercent = std::min<uint8_t>(percent, 100);
-}
-
-uint8_t VisualObjectList::GetDirection(uint32_t from, uint32_t to, bool apply) {
-    VRKObject* a = Find(from);
-    VRKObject* b = Find(to);
-    if (!a || !b) return a ? a->m_direction : 1;
-    const uint8_t facing = FacingBySigns(int32_t(b->m_mapX) - a->m_mapX, int32_t(b->m_mapY) - a->m_mapY, a->m_direction);
-    if (apply) a->m_direction = facing;
-    return facing;
 }
 
 void VisualObjectList::PlayAttackSounds(uint32_t, uint8_t) {
@@ -399,15 +335,9 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t h
 }
 
 uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
-    uint32_t best = 0;
-    bool found = false;
-    // The list is unordered: the lowest id of the type stands for "the first".
     for (const auto& [id, o] : objects_)
-        if (o->m_type == type && (!found || id < best)) {
-            best = id;
-            found = true;
-        }
-    return best;
+        if (o->m_type == type) return id;
+    return 0;
 }
 
 bool VisualObjectList::IsMonster(uint32_t id) {
@@ -424,26 +354,6 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
     o->Say(text, colour);
     if (facing != 0) o->m_direction = facing;
     return true;
-}
-
-void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c,
-                                      bool apply) {
-    if (id == m_ownObject.m_id) {
-        baseLight_ = light;
-        return;
-    }
-    if (!apply) return;
-    VRKObject* o = Find(id);
-    if (!o) return;
-    switch (kind) {
-        case 3: o->m_relation = 5; break;
-        case 2: o->m_relation = 1; break;
-        case 1: o->m_relation = 2; break;
-        case 0: o->m_relation = 4; break;
-        default: o->m_relation = 3; break;
-    }
-    o->m_light = static_cast<int8_t>(light);
-    o->m_statusValues = {a, b, c};
 }
 
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {
@@ -481,9 +391,11 @@ void VisualObjectList::UpdateOwnSkin(bool) {
     skinRebuilds_.fetch_add(1);
 }
 
-void VisualObjectList::SetPendingOwnType(uint16_t type) {
+int VisualObjectList::SetPendingOwnType(uint16_t type) {
+    if (m_pendingOwnTypeSet) return 1;
     m_pendingOwnType = type;
     m_pendingOwnTypeSet = 1;
+    return 1;
 }
 
 void VisualObjectList::ApplyPendingOwnType() {
@@ -602,11 +514,6 @@ void VisualObjectList::PlaySoundNear(const WorldSound* sound, const VRKObject* o
 }
 
 // ---- Pick grid and drawing ----
-
-void VisualObjectList::RefreshPickGrids() {
-    pickIds_.Clear();
-    for (const auto& [id, o] : objects_) pickIds_.At(o->m_viewX + m_halfRangeX, o->m_viewY + m_halfRangeY) = id;
-}
 
 bool VisualObjectList::BlocksCell(uint16_t type) {
     if (type == objtype::kMan || type == objtype::kWoman) return false;

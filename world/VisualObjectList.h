@@ -29,6 +29,8 @@
 #include "sprites/SurfaceSprite.h"
 #include "world/IdGrid.h"
 #include "world/LightMap.h"
+#include "world/ObjectServices.h"
+#include "world/ObjectStore.h"
 #include "world/SkinCatalogue.h"
 #include "world/VRKObject.h"
 
@@ -36,15 +38,25 @@ class BasicSprite;
 
 class VisualObjectList;
 
-// The fields of a new world object.
+// The fields of a new world object: the values of an object message, a spawn record or an effect
+// the program makes. The defaults are those most callers pass.
 struct ObjectSpawn {
     uint32_t id = 0;
     uint16_t type = 0;
-    int32_t x = 0, y = 0;
-    uint8_t facing = 1;
+    int32_t x = 0, y = 0;         // world cell (0..65535)
+    uint8_t facing = 2;           // keypad direction
     uint8_t healthPercent = 100;
-    uint32_t attackerId = 0;
-    uint32_t targetId = 0;
+    uint32_t attackerId = 0;      // the source (caster) of an effect
+    uint32_t targetId = 0;        // the object an effect aims at
+    uint8_t status = 0;           // the flag byte (1: a player character)
+    int8_t light = 0;
+    uint8_t kindCode = 0;         // relation code of the object messages
+    uint8_t markerKind = 255;     // combat mode
+    uint8_t visibility = 255;     // status byte 3
+    uint8_t keepOutOfView = 0;
+    uint32_t effectArg = 0;
+    uint32_t linkedId = 0;
+    uint32_t hostId = 0;          // not used: objects are added without a host
 };
 
 // One rectangle of the objects' draw pass (pixels, RGB565 colour).
@@ -212,10 +224,63 @@ public:
     uint8_t ObjectRangeY() const { return m_objectRangeY; }
 
     // ---- Objects ----
-    // Adds an object (an existing id is replaced); false when the list is full.
+    // The single door of a world object into the list. A listed id only takes the status and
+    // visibility bytes; spell effects may be refused by the display filters; types 3001-10000
+    // are never added; an item without a catalogue graphic is dropped. True when an object was
+    // added or refreshed; false when nothing changed (also when the list is full).
     bool AddObject(const ObjectSpawn& spawn);
+    void AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light, uint8_t kindCode,
+                   uint32_t hostId, uint8_t health, uint8_t markerKind, uint8_t visibility, uint8_t direction,
+                   uint8_t keepOutOfView, uint32_t effectArg, uint32_t linkedId, uint32_t sourceId, uint32_t targetId);
+    // The services the object operations use (null: the program's).
+    void SetServices(ObjectServices* services) { services_ = services; }
+    ObjectServices& Services() const { return services_ ? *services_ : ProgramObjectServices(); }
+    // The "Ice Cloud" voices: ten slots used in turn.
+    static constexpr int kSoundRingSlots = 10;
+    static constexpr uint16_t kIceCloudSound = 59;
+    uint32_t SoundRingNext() const { return m_soundRingNext; }
+    const WorldSound& SoundRingSlot(int i) const { return m_soundRing[static_cast<size_t>(i) % kSoundRingSlots]; }
+
+    // ---- Updates from server messages (Objects lock held) ----
+    // A new type from the server: 0 removes, dying types start dying, 15011/15012 vanish with an
+    // effect, door forms play their sound. Returns 1 when the id is absent, else 0.
+    int SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag);
+    // Removes the object now, or marks it remove-when-done while objects are attached to it.
+    void RemoveObject(uint32_t id);
+    void SetObjectAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag);
+    void ApplyAppearance(VRKObject& object, const std::array<uint16_t, 9>& ids);
+    void ShowSmiley(uint32_t id, uint16_t smiley);
+    bool CountHit(uint32_t id, bool probe);
+    // The three display filters of new spell effects: true when the effect is to be dropped.
+    bool FilterSelfEffects(uint16_t type, uint32_t sourceId, uint32_t targetId);
+    bool FilterPlayerEffects(uint16_t type, uint32_t sourceId, uint32_t targetId);
+    bool FilterEffectsByLoad(uint16_t type);
+
+    // ---- Queries, relation colours and picking (Objects lock held) ----
+    bool GetObjectPosAndRelation(int16_t& x, int16_t& y, uint8_t& colour, uint32_t id);
+    bool GetUnitPos(int16_t& x, int16_t& y, uint32_t id, bool anyObject);
+    bool ObjectAtCell(int16_t dx, int16_t dy, int16_t& x, int16_t& y);
+    bool IsTargetable(uint32_t id, bool force);
+    bool IsAlive(uint32_t id);
+    bool IsRemovePending(uint32_t id);
+    static bool IsDying(const VRKObject& o);
+    static bool IsUnitType(const VRKObject& o) { return o.m_type >= 10000 && o.m_type <= 30000; }
+    void RecolourByRelation();
+    void SetRelationMode(int32_t mode);
+    void MarkHostile(uint32_t id);
+    void ApplyRelationColour(VRKObject& object);
+    void RecolourItem(VRKObject& object) { ApplyItemClass(&object); }
+    void RequestHostilityToggle();
+    // The pick grids: an object's claims (null: the own character's pattern), and all of them.
+    void FillPickGrid(const VRKObject* object);
+    void RebuildPickGrids();
+    void ToggleMarkAt(int16_t viewX, int16_t viewY);
     // Queues the object's move to a cell; false when it is not in the list.
     bool MoveObject(uint32_t id, int32_t x, int32_t y);
+    // An object message for a position: a listed object takes the status bytes and moves when the
+    // cell differs; otherwise (not listed, or already there) the object is added or refreshed.
+    // True when a move was queued.
+    bool MoveObject(const ObjectSpawn& spawn, bool applyRelation);
     VRKObject* Find(uint32_t id);
     VRKObject* FindObject(uint32_t id) { return Find(id); }
 
@@ -223,8 +288,9 @@ public:
     bool GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id);
     bool GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dying, uint32_t id);
     void SetHealthPercent(uint32_t id, uint8_t percent);
-    // Keypad facing from one object to another (the own character counts); with apply, stored.
-    uint8_t GetDirection(uint32_t from, uint32_t to, bool apply);
+    // The keypad direction in which an object looks to face another (the own id counts as the
+    // view centre); 2 when the object is absent. With apply, stored on the object.
+    uint8_t GetDirection(uint32_t objectId, uint32_t fromId, bool apply);
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent);
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing);
     uint32_t FindIdOfType(uint16_t type);
@@ -233,12 +299,16 @@ public:
     // Puts the talk text over an object; no replacement text in this build.
     bool ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech);
-    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c, bool apply);
+    // Light, relation code (with apply), health, combat mode and status byte 3 of an object; for
+    // the own id the own light. A changed light recomputes the near-light range.
+    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t health, uint8_t combatMode, uint8_t status3,
+                        bool apply);
     void SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate);
 
     // The own skin from its type; counts rebuilds.
     void UpdateOwnSkin(bool rebuild);
-    void SetPendingOwnType(uint16_t type);
+    // Stores a type for the own object, unless one is already pending; returns 1.
+    int SetPendingOwnType(uint16_t type);
     void ApplyPendingOwnType();
     // Local objects and map animations of the current world within view (none are loaded here).
     void SpawnLocalObjectsInView();
@@ -250,8 +320,8 @@ public:
     static const char* LightFile(int index);
     static void LightSize(int index, int& width, int& height);
     void UpdateLightLevel(int range, int percent);
-    // Fills the pick grids from the listed objects.
-    void RefreshPickGrids();
+    // Fills the pick grids from the listed objects (RebuildPickGrids).
+    void RefreshPickGrids() { RebuildPickGrids(); }
     IdGrid& PickIdGrid() { return pickIds_; }
 
     // ---- Skins ----
@@ -399,8 +469,15 @@ private:
     RECT* m_drawClip = nullptr;
     SurfaceSprite m_ownOverlap;
 
-    // The objects by id, and the stand-in movement and drawing state.
-    std::unordered_map<uint32_t, std::unique_ptr<VRKObject>> objects_;
+    // The objects in list order with their ids, and the stand-in movement and drawing state.
+    ObjectStore objects_;
+    ObjectServices* services_ = nullptr;
+    std::array<WorldSound, kSoundRingSlots> m_soundRing;
+    uint32_t m_soundRingNext = 0;
+    void FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up, int32_t down,
+                     int32_t divisor, int32_t centreColumn, int32_t rowShift, uint8_t colour, uint32_t id,
+                     bool colourFiveRule);
+    void ApplyTypeTables(VRKObject& o, uint16_t passedType);
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
@@ -415,6 +492,11 @@ private:
     uint32_t tick_ = 0;
     SkinCatalogue* m_catalogue = nullptr;
 };
+
+// Whether the own figure is drawn and ready: cleared when an own transformation form is added, set
+// again by the sort for drawing. Written under the Objects lock, read without it.
+extern std::atomic<bool> g_boOwnFigureVisible;
+extern std::atomic<bool> g_boOwnFigureReady;
 
 // The Objects lock as a scope.
 class ObjectsHold {

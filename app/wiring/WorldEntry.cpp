@@ -14,6 +14,7 @@
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
 #include "game/VRKSocket.h"
@@ -40,8 +41,31 @@ constexpr int kTextBadPlacement = 98;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
 
+// The World lock, then the Objects lock, as a scope.
+class WorldThenObjects {
+public:
+    WorldThenObjects(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {
+        tiles_.Lock();
+        objects_.Lock();
+    }
+    ~WorldThenObjects() {
+        objects_.Unlock();
+        tiles_.Unlock();
+    }
+    WorldThenObjects(const WorldThenObjects&) = delete;
+    WorldThenObjects& operator=(const WorldThenObjects&) = delete;
+
+private:
+    Tileset& tiles_;
+    VisualObjectList& objects_;
+};
+
 // The map view and the world objects as the game flow sees them.
-class WorldAdapter final : public PlacementWorld, public EntryWorld, public WorldMessageTarget, public WalkWorld {
+class WorldAdapter final : public PlacementWorld,
+                           public EntryWorld,
+                           public WorldMessageTarget,
+                           public ObjectMessageTarget,
+                           public WalkWorld {
 public:
     WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
 
@@ -210,6 +234,7 @@ public:
         spawn.facing = facing;
         spawn.attackerId = attacker;
         spawn.targetId = target;
+        spawn.keepOutOfView = 1;
         objects_.AddObject(spawn);
         objects_.MoveObject(spawn.id, tx, ty);
     }
@@ -229,6 +254,49 @@ public:
     void SetObjectValue(uint32_t id, uint16_t value) override {
         ObjectsHold s(objects_);
         objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
+    }
+
+    // ---- ObjectMessageTarget (World lock, then Objects lock) ----
+    void ObjectAtPosition(const ObjectPositionMessage& m) override {
+        WorldThenObjects held(tiles_, objects_);
+        ObjectSpawn s;
+        s.x = m.x;
+        s.y = m.y;
+        s.type = m.type;
+        s.id = m.id;
+        s.status = m.status;
+        s.light = m.light;
+        s.kindCode = m.relationCode;
+        s.healthPercent = m.health;
+        s.markerKind = m.combatMode;
+        s.visibility = m.status3;
+        objects_.MoveObject(s, true);
+    }
+    void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) override {
+        WorldThenObjects held(tiles_, objects_);
+        objects_.SetObjectType(id, type, removeFlag);
+    }
+    void SetOwnType(uint16_t type) override {
+        ObjectsHold s(objects_);
+        objects_.SetPendingOwnType(type);
+    }
+    void RemoveObject(uint32_t id) override {
+        ObjectsHold s(objects_);
+        objects_.RemoveObject(id);
+        objects_.RebuildPickGrids();
+    }
+    void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectAppearance(id, ids, tag);
+    }
+    void ShowSmiley(uint32_t id, uint16_t smiley) override {
+        ObjectsHold s(objects_);
+        objects_.ShowSmiley(id, smiley);
+    }
+    void SetAllHostile(bool apply, bool on) override {
+        ObjectsHold s(objects_);
+        if (apply) VRKPlayer::Set(VRKPlayer::Instance().m_combatMode, on ? 1 : 0);
+        objects_.RecolourByRelation();
     }
 
     // ---- WalkWorld (the world half; the pointer and input options stay at their defaults) ----
@@ -289,7 +357,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetPlacementWorld(g_adapter);
     SetEntryWorld(g_adapter);
     SetWorldMessageTarget(g_adapter);
+    SetObjectMessageTarget(g_adapter);
     SetWalkWorld(g_adapter);
+    {
+        ObjectServiceHooks services;
+        services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
+        SetObjectServiceHooks(services);
+    }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
@@ -316,6 +390,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetCharacterScreenHooks(std::move(screens));
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+        RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
@@ -386,6 +461,8 @@ void UnwireWorldEntry() {
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
+    SetObjectMessageTarget(nullptr);
+    SetObjectServiceHooks({});
     SetWalkWorld(nullptr);
     VisualObjectList::Instance().SetSortedFlag(nullptr);
     SetWorldRenderHooks({});
