@@ -181,11 +181,12 @@ void VisualObjectList::FillPattern(int32_t column0, int32_t row0, int32_t left, 
             const int32_t cx = column0 + i, cy = row0 + j;
             if (!g_pickDepthGrid.Contains(cx, cy)) continue;
             uint32_t p = static_cast<uint32_t>(std::abs(i - centreColumn) + std::abs((j + rowShift) / divisor));
+            // An item to pick up claims with priority 10 (0 in all-hostile mode), so that it yields
+            // to every stronger claim.
+            if (yieldingItem) p = hostile ? 0 : kColourFivePriority;
             uint32_t& depth = g_pickDepthGrid.At(cx, cy);
             if (depth < p) continue;
-            if (yieldingItem) {
-                p = hostile ? 0 : kColourFivePriority;
-            } else {
+            if (!yieldingItem) {
                 if (keepsClaims && (g_pickClassGrid.At(cx, cy) == 2 || mode == 2) && g_pickIdGrid.At(cx, cy) != 0)
                     continue;
                 if (depth == kColourFivePriority) continue;

@@ -159,6 +159,7 @@ public:
     static uint16_t BaseItemId(uint16_t type);
     // The item class (an InteractionKind) of an id; an id without a class is added with class 0.
     uint8_t GetItemClass(uint16_t id);
+    void SetItemClass(uint16_t id, uint8_t itemClass) { m_itemClasses[id] = itemClass; }
     size_t ItemClassCount() const { return m_itemClasses.size(); }
 
     // ---- Member sprites of the draw pass ----

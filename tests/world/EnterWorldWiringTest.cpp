@@ -271,7 +271,8 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     status.Put32(0).Put16(1).Put16(0).Put32(2000).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
     Dispatch(status);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->m_relation, 4) << "gated off: the kind became 0";
+    EXPECT_EQ(objects.Find(2000)->m_kind, 4) << "gated off: the code became 0 (a monster)";
+    EXPECT_EQ(objects.Find(2000)->m_relation, 2) << "recoloured hostile";
     objects.Unlock();
 }
 
