@@ -108,3 +108,8 @@ ObjectServices& ProgramObjectServices() {
     static ObjectServices services;
     return services;
 }
+
+void DetachedObjectServices::DrawOverlap(int32_t, int32_t, int32_t, int32_t, SurfaceSprite*, FrameBounds& bounds,
+                                         int32_t) {
+    bounds.overlap = 1;
+}

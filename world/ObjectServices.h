@@ -78,3 +78,40 @@ struct ObjectServiceHooks {
     void (*releaseSeraph)() = nullptr;
 };
 void SetObjectServiceHooks(ObjectServiceHooks hooks);
+
+// Services that reach nothing beyond the list: no map view (no step, lift or foreground), no
+// connection, no sounds, default options and a fixed frame rate. For tools and checks that run the
+// object operations without the rest of the program.
+class DetachedObjectServices : public ObjectServices {
+public:
+    bool StepInProgress(int16_t& stepX, int16_t& stepY) override {
+        stepX = stepY = 0;
+        return false;
+    }
+    void GetStandOffset(int16_t, int16_t, int16_t& offsetX, int16_t& offsetY, int16_t& height) override {
+        offsetX = offsetY = height = 0;
+    }
+    void DrawOverlap(int32_t, int32_t, int32_t, int32_t, SurfaceSprite*, FrameBounds& bounds, int32_t) override;
+    void AddSoundReference(uint16_t, const char*) override {}
+    void* DuplicateSound(uint16_t) override { return nullptr; }
+    void ReleaseSound(uint16_t, bool) override {}
+    void Send(const VRKPacket&) override { ++sent; }
+    bool AllHostile() override { return allHostile; }
+    int32_t TargetPickMode() override { return 0; }
+    void SetTargetPickMode(int32_t) override {}
+    int8_t OwnLight() override { return 0; }
+    void SetOwnLight(int8_t) override {}
+    bool SelfSpellEffects() override { return false; }
+    bool PlayersSpellEffects() override { return playersSpellEffects; }
+    bool LimitedSpellEffects() override { return limitedSpellEffects; }
+    bool ObjectTransparency() override { return true; }
+    bool CastGroupMemberWithCtrlc() override { return false; }
+    int32_t TickRate() override { return 16; }
+    uint64_t AverageDrawMs() override { return 0; }
+    uint32_t Now() override { return 1000; }
+
+    uint64_t sent = 0;
+    bool allHostile = false;
+    bool playersSpellEffects = false;
+    bool limitedSpellEffects = false;
+};

@@ -225,7 +225,8 @@ public:
     }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
                     int32_t ty) override {
-        ObjectsHold s(objects_);
+        // A new object may ask the map view for its overlap: the World lock comes first.
+        WorldThenObjects held(tiles_, objects_);
         ObjectSpawn spawn;
         spawn.id = static_cast<uint32_t>(id);
         spawn.type = objtype::kMissile;
