@@ -1,14 +1,15 @@
 // testserver: a small local game server for tests and for trying the client.
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
-//              [--motd TEXT] [--password TEXT] [--login-result N]
+//              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
 // handshake and the keep-alive, and stops by itself when its client logs out, when the client's
 // keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
 // it off), after --idle-limit seconds without a message (default 300) or after --time-limit
-// seconds (default 3600).
+// seconds (default 3600). In the world it keeps a little life around the character: monsters that
+// wander, a guide, a sword on the ground and a door that opens and closes (--world-life 0: none).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
-                 "                  [--motd TEXT] [--password TEXT] [--login-result N]\n");
+                 "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1]\n");
 }
 
 std::optional<unsigned long> Number(const char* text, unsigned long max) {
@@ -41,6 +42,10 @@ std::optional<unsigned long> Number(const char* text, unsigned long max) {
 
 int main(int argc, char** argv) {
     TestServerOptions options;
+    options.worldLife = true;
+    options.life.centreX = options.script.teleportX;
+    options.life.centreY = options.script.teleportY;
+    options.life.guideId = options.script.guideId;
     unsigned long port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
             options.quietLimitMs = static_cast<uint32_t>(*n * 1000);
         } else if (arg == "--login-result" && (n = Number(value, 255))) {
             options.script.forcedLoginResult = static_cast<int>(*n);
+        } else if (arg == "--world-life" && (n = Number(value, 1))) {
+            options.worldLife = *n != 0;
         } else if (arg == "--motd" && value) {
             options.script.motd = value;
         } else if (arg == "--password" && value) {
