@@ -482,7 +482,7 @@ private:
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
-    std::vector<const VRKObject*> drawOrder_;  // reused by each draw pass
+    std::vector<VRKObject*> drawOrder_;  // reused by each draw pass
     std::atomic<bool> ownSorted_{true};
     std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
     std::atomic<int32_t> effectId_{kFirstLocalId};
