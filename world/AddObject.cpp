@@ -195,7 +195,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     }
 
     // 10. Per-type values, skin and sounds.
-    ApplyTypeTables(o, passed);
+    ApplyTypeTables(o);
 
     // 11. The near light of the clock.
     {
@@ -224,18 +224,27 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     return true;
 }
 
-void VisualObjectList::ApplyTypeTables(VRKObject& o, uint16_t passed) {
+namespace {
+
+// Extents, label offset, frame count and random start of a display row.
+void ApplyDisplayRow(VRKObject& o, const objtables::DisplayRow& row, ObjectServices& svc) {
+    o.m_extentLeft = row.left;
+    o.m_extentRight = row.right;
+    o.m_extentUp = row.up;
+    o.m_extentDown = row.down;
+    o.m_labelOffsetY = row.labelOffset;
+    if (row.frames) o.m_frameCount = row.frames;
+    if (row.randomBelow) o.m_animTick = svc.BelowShort(row.randomBelow);
+}
+
+}  // namespace
+
+void VisualObjectList::ApplyTypeTables(VRKObject& o) {
     ObjectServices& svc = Services();
     const uint16_t type = o.m_type;
     if (type <= 3000) {
         if (const objtables::DisplayRow* row = objtables::ItemDisplayRow(type)) {
-            o.m_extentLeft = row->left;
-            o.m_extentRight = row->right;
-            o.m_extentUp = row->up;
-            o.m_extentDown = row->down;
-            o.m_labelOffsetY = row->labelOffset;
-            if (row->frames) o.m_frameCount = row->frames;
-            if (row->randomBelow) o.m_animTick = svc.BelowShort(row->randomBelow);
+            ApplyDisplayRow(o, *row, svc);
             if (row->stateSound >= 0) {
                 o.m_surface.translucent = 0;
                 o.m_stateSound.Set(svc.DuplicateSound(static_cast<uint16_t>(row->stateSound)));
@@ -245,13 +254,7 @@ void VisualObjectList::ApplyTypeTables(VRKObject& o, uint16_t passed) {
     }
     if (type < 10001) return;
     if (const objtables::DisplayRow* row = objtables::UnitDisplayRow(type)) {
-        o.m_extentLeft = row->left;
-        o.m_extentRight = row->right;
-        o.m_extentUp = row->up;
-        o.m_extentDown = row->down;
-        o.m_labelOffsetY = row->labelOffset;
-        if (row->frames) o.m_frameCount = row->frames;
-        if (row->randomBelow) o.m_animTick = svc.BelowShort(row->randomBelow);
+        ApplyDisplayRow(o, *row, svc);
         return;
     }
     const int32_t skin = objtables::SkinOfType(type);
@@ -260,7 +263,6 @@ void VisualObjectList::ApplyTypeTables(VRKObject& o, uint16_t passed) {
         SetupCreature(type, o);
         if (objtables::PlaysAppearanceSound(type)) PlaySoundNear(&o.m_attackSounds[0], &o);
     }
-    (void)passed;
     switch (type) {
         case 30126:
         case 30127:

@@ -28,19 +28,19 @@ int UnitColourOfKind(int8_t kind) {
 
 }  // namespace
 
+VRKObject* VisualObjectList::FindListed(uint32_t id) {
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : it->second.get();
+}
+
 bool VisualObjectList::GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id) {
-    VRKObject* o = Find(id);
-    if (!o) return false;
-    dx = o->m_viewX;
-    dy = o->m_viewY;
-    return true;
+    uint8_t colour = 0;
+    return GetObjectPosAndRelation(dx, dy, colour, id);
 }
 
 bool VisualObjectList::GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dying, uint32_t id) {
     VRKObject* o = Find(id);
-    if (!o) return false;
-    dx = o->m_viewX;
-    dy = o->m_viewY;
+    if (!o || !GetObjectPos(dx, dy, id)) return false;
     dying = o->m_dying != 0;
     return true;
 }

@@ -88,9 +88,9 @@ void VisualObjectList::RemoveObject(uint32_t id) {
     StoreCount();
 }
 
-void VisualObjectList::ApplyAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids) {
-    o.m_appearanceKnown = 1;
-    o.m_variantForm = 0;
+// Clears the worn-appearance record, writes the nine ids into it and lets the layered character
+// skin dress a player character.
+void VisualObjectList::DressInAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids) {
     o.m_layerSprites.fill(0);
     o.m_appearance = ids;
     if (SkinCatalogue* catalogue = Catalogue()) catalogue->SetAppearance(o, ids);
@@ -100,31 +100,18 @@ void VisualObjectList::ApplyAppearance(VRKObject& o, const std::array<uint16_t, 
     }
 }
 
-void VisualObjectList::SetObjectAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) {
-    if (id == m_ownObject.m_id) {
-        VRKObject& own = m_ownObject;
-        own.m_layerSprites.fill(0);
-        own.m_appearance = ids;
-        if (SkinCatalogue* catalogue = Catalogue()) catalogue->SetAppearance(own, ids);
-        if (own.m_type == objtype::kMan || own.m_type == objtype::kWoman) {
-            LoadSkin(kLayeredCharacterSkin);
-            Dress(SkinAt(kLayeredCharacterSkin), own);
-        }
-        own.m_iconIndex = static_cast<int16_t>(tag);
-        return;
-    }
-    auto it = objects_.find(id);
-    if (it == objects_.end()) return;
-    VRKObject& o = *it->second;
-    o.m_iconIndex = static_cast<int16_t>(tag);
+void VisualObjectList::ApplyAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids) {
     o.m_appearanceKnown = 1;
-    o.m_layerSprites.fill(0);
-    o.m_appearance = ids;
-    if (SkinCatalogue* catalogue = Catalogue()) catalogue->SetAppearance(o, ids);
-    if (o.m_type == objtype::kMan || o.m_type == objtype::kWoman) {
-        LoadSkin(kLayeredCharacterSkin);
-        Dress(SkinAt(kLayeredCharacterSkin), o);
-    }
+    o.m_variantForm = 0;
+    DressInAppearance(o, ids);
+}
+
+void VisualObjectList::SetObjectAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) {
+    VRKObject* o = id == m_ownObject.m_id ? &m_ownObject : FindListed(id);
+    if (!o) return;
+    if (o != &m_ownObject) o->m_appearanceKnown = 1;
+    o->m_iconIndex = static_cast<int16_t>(tag);
+    DressInAppearance(*o, ids);
 }
 
 void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t code, uint8_t health, uint8_t combatMode,
@@ -156,12 +143,8 @@ void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t code, 
 
 void VisualObjectList::ShowSmiley(uint32_t id, uint16_t smiley) {
     const int32_t rate = Services().TickRate();
-    VRKObject* o = id == m_ownObject.m_id ? &m_ownObject : nullptr;
-    if (!o) {
-        auto it = objects_.find(id);
-        if (it == objects_.end()) return;
-        o = it->second.get();
-    }
+    VRKObject* o = id == m_ownObject.m_id ? &m_ownObject : FindListed(id);
+    if (!o) return;
     o->m_emoteIndex = static_cast<int16_t>(smiley);
     o->m_emoteTicks = static_cast<int16_t>(std::clamp<int32_t>(rate * 8, 0, INT16_MAX));
     o->ClearTalk();

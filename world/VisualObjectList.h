@@ -478,7 +478,9 @@ private:
     void FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up, int32_t down,
                      int32_t divisor, int32_t centreColumn, int32_t rowShift, uint8_t colour, uint32_t id,
                      bool colourFiveRule);
-    void ApplyTypeTables(VRKObject& o, uint16_t passedType);
+    void ApplyTypeTables(VRKObject& o);
+    void DressInAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids);
+    VRKObject* FindListed(uint32_t id);
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;

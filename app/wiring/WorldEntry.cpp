@@ -260,18 +260,7 @@ public:
     // ---- ObjectMessageTarget (World lock, then Objects lock) ----
     void ObjectAtPosition(const ObjectPositionMessage& m) override {
         WorldThenObjects held(tiles_, objects_);
-        ObjectSpawn s;
-        s.x = m.x;
-        s.y = m.y;
-        s.type = m.type;
-        s.id = m.id;
-        s.status = m.status;
-        s.light = m.light;
-        s.kindCode = m.relationCode;
-        s.healthPercent = m.health;
-        s.markerKind = m.combatMode;
-        s.visibility = m.status3;
-        objects_.MoveObject(s, true);
+        objects_.MoveObject(SpawnOfPositionMessage(m), true);
     }
     void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) override {
         WorldThenObjects held(tiles_, objects_);
@@ -447,6 +436,21 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
         ObjectsHold s(objects);
         objects.Reset();
     };
+}
+
+ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& m) {
+    ObjectSpawn s;
+    s.x = m.x;
+    s.y = m.y;
+    s.type = m.type;
+    s.id = m.id;
+    s.status = m.status;
+    s.light = m.light;
+    s.kindCode = m.relationCode;
+    s.healthPercent = m.health;
+    s.markerKind = m.combatMode;
+    s.visibility = m.status3;
+    return s;
 }
 
 WorldMessageTarget& WorldEntryTarget() {

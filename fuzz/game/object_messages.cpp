@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Network/VRKPacket.h"
+#include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
 #include "game/ObjectMessages.h"
 #include "world/ObjectServices.h"
@@ -18,18 +19,7 @@ public:
     explicit ListTarget(VisualObjectList& list, DetachedObjectServices& svc) : list_(list), svc_(svc) {}
     uint32_t OwnId() const override { return 1; }
     void ObjectAtPosition(const ObjectPositionMessage& m) override {
-        ObjectSpawn s;
-        s.x = m.x;
-        s.y = m.y;
-        s.type = m.type;
-        s.id = m.id;
-        s.status = m.status;
-        s.light = m.light;
-        s.kindCode = m.relationCode;
-        s.healthPercent = m.health;
-        s.markerKind = m.combatMode;
-        s.visibility = m.status3;
-        list_.MoveObject(s, true);
+        list_.MoveObject(startup::SpawnOfPositionMessage(m), true);
     }
     void SetObjectType(uint32_t id, uint16_t type, uint8_t remove) override { list_.SetObjectType(id, type, remove); }
     void SetOwnType(uint16_t type) override { list_.SetPendingOwnType(type); }
