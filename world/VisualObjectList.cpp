@@ -11,6 +11,7 @@
 #include "display/IDirectXDraw.h"
 #include "sprites/BasicSprite.h"
 #include "world/LockOrder.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ VisualObjectList& VisualObjectList::Instance() {
 VisualObjectList::VisualObjectList() {
     SetViewRange(31, 47);
     SetObjectRange(31, 47);
-    Reset();
+    ResetState();
     InitListedItemTypes();
 }
 
@@ -85,6 +86,11 @@ void VisualObjectList::Unlock() {
 }
 
 void VisualObjectList::Reset() {
+    ResetState();
+    LoadLocalObjects(VRKPlayer::Instance().m_serverName);
+}
+
+void VisualObjectList::ResetState() {
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
     StoreCount();
@@ -493,20 +499,6 @@ void VisualObjectList::ApplyPendingOwnType() {
     UpdateOwnSkin(false);
 }
 
-void VisualObjectList::SpawnLocalObjectsInView() {}
-void VisualObjectList::SpawnMapAnimationsInView() {}
-
-void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
-    SetCentre(centreX_ + dx, centreY_ + dy);
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (!InView(*it->second))
-            it = objects_.erase(it);
-        else
-            ++it;
-    }
-    StoreCount();
-}
-
 // ---- Lights ----
 
 const char* VisualObjectList::LightFile(int index) {
@@ -524,10 +516,6 @@ void VisualObjectList::LoadLights() {
     ObjectsHold hold(*this);
     for (LightMap& l : m_lights) l.Release();
     for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
-}
-
-void VisualObjectList::UpdateLightLevel(int, int percent) {
-    lightLevel_ = static_cast<uint8_t>(std::clamp(int(baseLight_.load()) * percent / 100, 0, 255));
 }
 
 // ---- Map animations and overlap records ----
@@ -621,13 +609,17 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
     return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
 }
 
-void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out) {
+void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out, int32_t ownX,
+                                     int32_t ownY) {
     constexpr int32_t kCellW = 32, kCellH = 16;
+    if (ownX == INT32_MIN) ownX = cx;
+    if (ownY == INT32_MIN) ownY = cy;
     const auto mark = [&](const VRKObject& o, uint16_t colour) {
         const bool missile = o.m_type == objtype::kMissile;
+        const bool own = &o == &m_ownObject;
         const int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
-        const int32_t x = cx + o.m_viewX * kCellW - w / 2;
-        const int32_t y = cy + o.m_viewY * kCellH - h + kCellH / 2;
+        const int32_t x = (own ? ownX : cx) + o.m_viewX * kCellW - w / 2;
+        const int32_t y = (own ? ownY : cy) + o.m_viewY * kCellH - h + kCellH / 2;
         out.push_back({x, y, w, h, colour});
     };
     // The sort for drawing: back rows first, then left to right; the own character takes its

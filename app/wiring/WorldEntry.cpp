@@ -81,11 +81,12 @@ public:
         g.SetZonePosition(x, y);
     }
     void SpawnAndJump(uint16_t world, int32_t x, int32_t y) override {
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        tiles_.JumpTo(x, y, world, 1, 1);
+        // The zone was loaded by the placement.
+        tiles_.JumpTo(x, y, world, false);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
         objects_.ShiftObjects(0, 0);
         objects_.UpdateOwnSkin(true);
     }
@@ -117,10 +118,16 @@ public:
         objects_.UpdateOwnSkin(true);
     }
     void JumpTo(int32_t x, int32_t y, uint16_t world) override {
-        tiles_.JumpTo(x, y, world, 0, 1);
-        LoadZone(world, x, y);
+        VRKPlayer& player = VRKPlayer::Instance();
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        VRKPlayer::Set(player.m_world, world);
+        tiles_.JumpTo(x, y, world, true);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
     }
     void SetOwnPlaced(uint8_t facing) override {
         objects_.GetOwnObject()->m_direction = facing;
@@ -239,6 +246,7 @@ public:
         objects_.GetOwnObject()->m_direction = ownFacing;
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
+        tiles_.m_stepX = tiles_.m_stepY = 0;
     }
     void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {

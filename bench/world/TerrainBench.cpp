@@ -114,7 +114,7 @@ struct TerrainScene {
             tiles->Layer(0).cells[i] = uint16_t(51 + i % 6);
             tiles->Layer(2).cells[i] = 1;
         }
-        tiles->JumpTo(1000, 1000, 0, 0, 1);
+        tiles->JumpTo(1000, 1000, 0, false);
         for (size_t i = 0; i < 256 * 256; ++i) {
             tiles->Layer(0).cells[i] = uint16_t(51 + i % 6);
             tiles->Layer(2).cells[i] = 1;

@@ -224,7 +224,7 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     // A frame and a completed step.
     std::vector<uint16_t> pixels(64 * 48);
     Tileset::Instance().DrawFrameToPixels(pixels.data(), 64, 48, 64, 0, 0, true);
-    Tileset::Instance().MovePlayer(1, 0);
+    Tileset::Instance().MovePlayer(Tileset::Instance().X() + 1, Tileset::Instance().Y());
     GetTargetFollowState().moveCompletionRequest = 1;
     UpdateTargetFollow();
 

@@ -115,14 +115,14 @@ TEST_F(Terrain, PatternsStayAnchoredToTheWorldWhileThePlayerMoves) {
     const int X = 140, Y = 90;  // one world cell
     for (int px : {100, 101, 116, 130})
         for (int py : {60, 61, 77}) {
-            tiles_->JumpTo(px, py, 0, 0, 1);
+            tiles_->JumpTo(px, py, 0, false);
             tiles_->m_drawCellX = X - px + hx + 37;
             tiles_->m_drawCellY = Y - py + hy + 38;
             const CV2Sprite* expected = tiles_->GroundPattern(index).At(((Y + 74) % 16) * 16 + (X + 73) % 16);
             EXPECT_EQ(tiles_->TerrainSprite(5), expected) << px << "," << py;
         }
     // The piece of a cell whose position is (100, 37) in the drawer's terms: column 8, row 9.
-    tiles_->JumpTo(100, 37, 0, 0, 1);
+    tiles_->JumpTo(100, 37, 0, false);
     tiles_->m_drawCellX = hx;
     tiles_->m_drawCellY = hy;
     EXPECT_EQ(tiles_->TerrainSprite(5), tiles_->GroundPattern(index).At(9 * 16 + 8));
@@ -202,7 +202,7 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
     SolidPattern(6, 2);
     SolidPattern(7, 3);
     SolidPattern(8, 4);
-    tiles_->JumpTo(1000, 1000, 0, 0, 1);
+    tiles_->JumpTo(1000, 1000, 0, false);
     FillLayer(0, 5);
     tiles_->RedrawTerrain();
     ASSERT_TRUE(tiles_->TerrainReady());
@@ -212,7 +212,7 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
 
     // Down: view row H + 37 goes to the old ring row 0; the ring's origin moves one row down.
     FillLayer(0, 6);
-    tiles_->MovePlayer(0, 1);
+    tiles_->MovePlayer(1000, 1001);
     EXPECT_EQ(tiles_->m_ringOffsetY, 16);
     EXPECT_EQ(tiles_->m_savedRingOffsetY, 0);
     EXPECT_EQ(PixelAt(ring_, 100, 0), c6);
@@ -220,24 +220,30 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
     EXPECT_EQ(PixelAt(ring_, 100, 16), c5) << "the rest of the ring is kept";
 
     // Up: view row 37 goes to the old ring row (16).
+    tiles_->FinishScroll();
     FillLayer(0, 7);
-    tiles_->MovePlayer(0, -1);
+    tiles_->MovePlayer(1000, 1000);
     EXPECT_EQ(tiles_->m_ringOffsetY, 0);
     EXPECT_EQ(PixelAt(ring_, 100, 16), c7);
     EXPECT_EQ(PixelAt(ring_, 100, 0), c6);
     EXPECT_EQ(PixelAt(ring_, 100, 32), c5);
 
     // Left from origin 0: the origin wraps to SW - 32 and the column strip lands there.
+    tiles_->FinishScroll();
     FillLayer(0, 8);
-    tiles_->MovePlayer(-1, 0);
+    tiles_->MovePlayer(999, 1000);
     EXPECT_EQ(tiles_->m_ringOffsetX, SW - 32);
     EXPECT_EQ(PixelAt(ring_, 0, 100), c8) << "view column 37 at the old ring column 0";
     EXPECT_EQ(PixelAt(ring_, 32, 100), c5);
 
-    // The frame shows the ring from its shown origin, one and a half cells in.
+    // Once the step has scrolled, the frame shows the ring from its new origin, one and a half
+    // cells in.
+    TickTimer timer(SystemClock(), 32);
+    tiles_->SetTickTimer(&timer);
     std::vector<uint16_t> frame(640 * 480);
     tiles_->FinishScroll();
-    tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+    for (int f = 0; f < timer.GetTicksPerTile(); ++f) tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+    tiles_->SetTickTimer(nullptr);
     EXPECT_EQ(frame[0], PixelAt(ring_, (48 + SW - 32) % SW, 24));
     EXPECT_EQ(frame[size_t(100) * 640 + 300], PixelAt(ring_, (348 + SW - 32) % SW, 124));
 }
@@ -249,7 +255,7 @@ TEST_F(Terrain, ObjectsGoIntoTheRingByKindUnlessDecorsAreHidden) {
     Tileset::SetGraphicDrawer([](Tileset&, int32_t, int32_t, int32_t id, const RECT*, const RECT*, DDrawSurface*) {
         sink->push_back(id);
     });
-    tiles_->JumpTo(1000, 1000, 0, 0, 1);
+    tiles_->JumpTo(1000, 1000, 0, false);
     FillLayer(0, 5);
     CellBuffer& objects = tiles_->Layer(1);
     // The player's window cell is (128, 128); objects on its row.
