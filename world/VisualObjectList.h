@@ -7,8 +7,7 @@
 // The Objects lock (Lock/Unlock, re-entrant) guards the list, every object in it, the own object,
 // the skin table, the map-animation table and the overlap records. Every operation except Lock,
 // Unlock, the counters and Instance expects it held by the caller. The World lock (Tileset), when
-// both are needed, is taken first; the only exception is the entry of the character into the
-// world, which runs while nothing draws.
+// both are needed, is taken first, on every path (the entry into the world too).
 //
 // Objects keep their world cells and their offset in cells from the own character (m_viewX,
 // m_viewY); the view centre follows the player's cell (SetCentre at placements, ShiftObjects at

@@ -111,6 +111,24 @@ public:
             qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
     }
 
+    void JumpOwn(int32_t x, int32_t y) override {
+        VRKPlayer& player = VRKPlayer::Instance();
+        const uint16_t world = uint16_t(VRKPlayer::Get(player.m_world));
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        tiles_.JumpTo(x, y, world, true);
+        objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
+        tiles_.FinishScroll();
+    }
+    uint8_t StepOwn(int32_t x, int32_t y) override {
+        const uint8_t facing = tiles_.MovePlayer(x, y);
+        objects_.SetOwnStepDirection(facing);
+        return facing;
+    }
+
     // ---- EntryWorld ----
     void UpdateOwnSkin() override {
         objects_.SetOwnId(GetPlayer().ownId.load());

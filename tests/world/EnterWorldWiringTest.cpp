@@ -164,12 +164,12 @@ protected:
 };
 
 TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
-    // Entry: Player, Objects, World on the entry thread only.
+    // Entry: Player, World, Objects, like every other path.
     Enter(120, 340, 0);
     EXPECT_EQ(Tileset::Instance().X(), 120);
     EXPECT_EQ(VRKPlayer::Instance().m_placed.load(), 1);
     EXPECT_EQ(VisualObjectList::Instance().GetOwnObject()->m_id, 1000u);
-    EXPECT_GE(g_rec.entryReverse, 1);
+    EXPECT_EQ(g_rec.entryReverse, 0);
 
     // Reload: two placements.
     GetGameFlow().enterState = 1;
