@@ -133,16 +133,19 @@ int VisualObjectList::LoadLocalObjects(const std::string& serverName) {
             bytes.insert(bytes.end(), chunk, chunk + n);
         std::fclose(f);
         ReadLocalObjects(bytes.data(), bytes.size());
-        return k == 0 ? 2 : 1;
+        return k == 0 && !serverName.empty() ? 2 : 1;
     }
     for (const BuiltInRecord& r : BuiltInList()) AddLocalObject(r.x, r.y, r.world, 100, r.type, 0);
     return 0;
 }
 
 int32_t VisualObjectList::NearLight(int8_t light, int32_t dx, int32_t dy) {
-    const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
-    const int32_t strength = std::clamp<int32_t>(int32_t(20.0 - d), 0, 16);
-    return int32_t(light) * strength / 16;
+    return NearLightAt(light, std::sqrt(double(dx) * dx + double(dy) * dy));
+}
+
+int32_t VisualObjectList::NearLightAt(int8_t light, double distance) {
+    const double t = std::clamp(20.0 - distance, 0.0, 16.0);
+    return int32_t(light) * int32_t(t) / 16;
 }
 
 void VisualObjectList::AddNearLight(const VRKObject& o) {

@@ -272,6 +272,7 @@ public:
     int16_t NearLightLow() const { return m_nearLightLow; }
     // The light an object gives at a cell offset: light x (20 - distance, within 0..16) / 16.
     static int32_t NearLight(int8_t light, int32_t dx, int32_t dy);
+    static int32_t NearLightAt(int8_t light, double distance);
     // Where "CliItmPD.bin" of a server lies (default: the user settings' path).
     void SetLocalObjectsPath(std::function<std::string(const std::string&)> path);
     // The map view whose foreground masks the own character (set by the map view).
