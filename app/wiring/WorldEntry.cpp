@@ -354,6 +354,12 @@ void WireWorldEntry(WorldEntryOptions options) {
         SendRequest(keepAlive);
     };
     Tileset::Instance().SetMapLoadHooks(std::move(mapLoad));
+    // Steps move the walk-to-target origin, a reload stops walking first and asks for the view.
+    Tileset::ScrollHooks scroll;
+    scroll.resetWalkOrigin = [] { ResetWalkOrigin(); };
+    scroll.stopWalking = [] { StopWalking(); };
+    scroll.sendRequest = [](const VRKPacket& request) { SendRequest(request); };
+    Tileset::Instance().SetScrollHooks(std::move(scroll));
     // The daylight reads the map's light layer under the player.
     NTime::LightSources light;
     light.mapLight = [] {
@@ -407,6 +413,7 @@ WorldMessageTarget& WorldEntryTarget() {
 
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
+    Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
     SetTalkBoxFactory(nullptr);
