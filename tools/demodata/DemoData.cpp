@@ -140,6 +140,7 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
+    units.push_back({{"CliItmPD.bin"}, [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
     for (const Unit& u : units) {
         bool any = false;
         for (const std::string& n : u.names) any = any || present.count(Lower(n));

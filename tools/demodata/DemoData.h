@@ -29,6 +29,8 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
+std::vector<uint8_t> LocalObjectsFile();
 
 struct Result {
     bool ok = true;

@@ -224,3 +224,36 @@ bool WriteDemoMap(const std::string& folder) {
 }
 
 }  // namespace demodata
+
+namespace demodata {
+
+std::vector<uint8_t> LocalObjectsFile() {
+    // Records of 9 bytes (type, x, y, world, light) after a 32-bit count, little-endian. Posts
+    // (types 214 and 215) of world 0: a square around the place the test server puts the
+    // character, a row along the road north of it and a scattered few farther out, which come
+    // into range as the character walks.
+    struct Record {
+        uint16_t type, x, y;
+    };
+    std::vector<Record> records;
+    for (int i = 0; i < 4; ++i) records.push_back({uint16_t(214 + i % 2), uint16_t(118 + 8 * (i % 2)), uint16_t(337 + 8 * (i / 2))});
+    for (int x = 104; x <= 140; x += 4) records.push_back({215, uint16_t(x), 333});
+    for (int i = 0; i < 24; ++i) {
+        const uint32_t h = uint32_t(i) * 2654435761u;
+        records.push_back({uint16_t(214 + (h >> 7) % 2), uint16_t(60 + (h >> 9) % 130), uint16_t(290 + (h >> 17) % 110)});
+    }
+    std::vector<uint8_t> bytes;
+    const auto put16 = [&](uint32_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    put16(uint32_t(records.size()));
+    put16(0);
+    for (const Record& r : records) {
+        put16(r.type);
+        put16(r.x);
+        put16(r.y);
+        put16(0);          // world
+        bytes.push_back(100);  // light
+    }
+    return bytes;
+}
+
+}  // namespace demodata
