@@ -124,6 +124,14 @@ public:
         tiles_.FinishScroll();
     }
     uint8_t StepOwn(int32_t x, int32_t y) override {
+        // A step the walk step has not committed yet is committed now: the next one starts from
+        // the tile the server confirmed, and the view never falls behind the player.
+        if (tiles_.Scrolling()) {
+            objects_.GetOwnObject()->m_direction = objects_.OwnStepDirection();
+            objects_.ShiftObjects(tiles_.ScrollDx(), tiles_.ScrollDy());
+            tiles_.FinishScroll();
+            tiles_.m_stepX = tiles_.m_stepY = 0;
+        }
         const uint8_t facing = tiles_.MovePlayer(x, y);
         objects_.SetOwnStepDirection(facing);
         return facing;
