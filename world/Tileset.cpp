@@ -483,6 +483,7 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     surface->Unlock(nullptr);
     WorldHold world(*this);
     if (!terrainReady_) return;
+    RedrawForegroundOverMarks(surface);
     // The weather over the view, then the daylight.
     if (CharacterOptions::Instance().GetMeteoEffect()) {
         const Global& g = Global::GetInstance();
@@ -506,6 +507,20 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     auto* pixels = static_cast<uint16_t*>(desc.lpSurface);
     g_screenLight.ApplyToSurface(pixels, pixels, desc.lPitch, desc.lPitch, 0, 0);
     surface->Unlock(nullptr);
+}
+
+void Tileset::RedrawForegroundOverMarks(DDrawSurface* surface) {
+    // Each object stands behind the foreground pieces of the rows below it: they are drawn again
+    // over its mark, within the mark. The object's cell in the view layer is its offset from the
+    // own character's cell, which lies half a view (and the margin) in.
+    const Global& g = Global::GetInstance();
+    const int32_t hx = g.GetHalfViewTilesX(), hy = g.GetHalfViewTilesY();
+    const int32_t sx = ScrollPixelX(), sy = ScrollPixelY();
+    for (const ObjectMark& m : marks_) {
+        const int32_t col = m.viewX + hx + 1, row = m.viewY + hy + 2;
+        const RECT rect{m.x, m.y, m.x + m.w, m.y + m.h};
+        RedrawForegroundInRect(col, row, sx, sy, col * 32 + 48, row * 16 - 13, surface, &rect);
+    }
 }
 
 void Tileset::DrawFrame(bool, int32_t ox, int32_t oy, bool fullRateTick) {

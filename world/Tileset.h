@@ -452,6 +452,7 @@ private:
     void DrawColumnStrip();
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                         int32_t originY);
+    void RedrawForegroundOverMarks(DDrawSurface* surface);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }

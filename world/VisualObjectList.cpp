@@ -620,7 +620,7 @@ void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMa
         const int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
         const int32_t x = (own ? ownX : cx) + o.m_viewX * kCellW - w / 2;
         const int32_t y = (own ? ownY : cy) + o.m_viewY * kCellH - h + kCellH / 2;
-        out.push_back({x, y, w, h, colour});
+        out.push_back({x, y, w, h, colour, o.m_viewX, o.m_viewY});
     };
     // The sort for drawing: back rows first, then left to right; the own character takes its
     // place among them.

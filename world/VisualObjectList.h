@@ -52,6 +52,7 @@ struct ObjectSpawn {
 struct ObjectMark {
     int32_t x, y, w, h;
     uint16_t colour;
+    int16_t viewX = 0, viewY = 0;  // the object's cell from the own character
 };
 
 // A fixed object the client places itself, and an animated map piece: the same record.
