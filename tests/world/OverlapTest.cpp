@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "tests/sprites/DrawTestSupport.h"
+#include "tests/world/ViewFixture.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -28,16 +29,9 @@ class Overlaps : public ::testing::Test {
 protected:
     static constexpr int VX = 21, VY = 31, kStride = VX + 72;
     void SetUp() override {
-        ASSERT_EQ(display_.Init(nullptr, 640, 480), DD_OK);
-        SetDirectXDraw(&display_);
-        Global& g = Global::GetInstance();
-        savedWidth_ = g.GetViewWidth();
-        savedHeight_ = g.GetViewHeight();
-        g.SetViewSize(640, 480);
+        ASSERT_TRUE(view_.Ok());
         tiles_ = std::make_unique<Tileset>(&objects_);
-        tiles_->SetTileSize(32, 16);
-        tiles_->SetViewTiles(VX - 1, VY - 1);
-        tiles_->ViewObjects().Allocate(uint32_t(kStride * (VY + 72)));
+        SizeMapView(*tiles_, VX - 1, VY - 1);
         g_calls = &calls_;
         Tileset::SetGraphicDrawer([](Tileset& t, int32_t x, int32_t y, int32_t id, const RECT*, const RECT*,
                                      DDrawSurface* target) {
@@ -51,8 +45,6 @@ protected:
         g_boHideDecors = false;
         image_.FreeSurface();
         tiles_.reset();
-        Global::GetInstance().SetViewSize(savedWidth_, savedHeight_);
-        SetDirectXDraw(nullptr);
     }
     // Cell (x, y) of the layer (margin included).
     void Put(int x, int y, uint16_t id) { tiles_->ViewObjects().cells[size_t(y) * kStride + size_t(x)] = id; }
@@ -70,12 +62,11 @@ protected:
         image_.Unlock();
     }
     static constexpr uint16_t kKey = 0x07E0;
-    IDirectXDraw display_;
+    HeadlessView view_{640, 480};
     VisualObjectList objects_;
     std::unique_ptr<Tileset> tiles_;
     SurfaceSprite image_;
     std::vector<DrawCall> calls_;
-    int savedWidth_ = 0, savedHeight_ = 0;
 };
 
 TEST_F(Overlaps, WithoutForegroundTheImageIsAllColourKey) {
@@ -155,9 +146,9 @@ TEST_F(Overlaps, ProbesOutsideTheViewCountAsNoForegroundAndHiddenDecorsDrawNothi
     tiles_->DrawOverlap(-36, 0, 0, 0, 0, 0, &image_, 30, &bounds, 1);
     EXPECT_EQ(bounds.overlap, 7) << "left as it was";
     EXPECT_FALSE(ImageAllKey()) << "the image is not rebuilt";
-    tiles_->RedrawForegroundInRect(0, 0, 0, 0, 0, 0, display_.GetBackBuffer(), nullptr);
+    tiles_->RedrawForegroundInRect(0, 0, 0, 0, 0, 0, view_.Display().GetBackBuffer(), nullptr);
     RECT r{0, 0, 100, 100};
-    tiles_->RedrawForegroundInRect(5, 5, 0, 0, 0, 0, display_.GetBackBuffer(), &r);
+    tiles_->RedrawForegroundInRect(5, 5, 0, 0, 0, 0, view_.Display().GetBackBuffer(), &r);
     EXPECT_TRUE(calls_.empty());
 
     // Without a surface nothing happens either.
@@ -173,7 +164,7 @@ TEST_F(Overlaps, TheForegroundRedrawCoversEightColumnsEachSideUpTo9998) {
     Put(ux - 8, uy + 2, 9998);
     Put(ux, uy + 3, 9999);      // counts only for the overlap image
     Put(ux + 9, uy + 2, 4000);  // beyond the columns
-    DDrawSurface* target = display_.GetBackBuffer();
+    DDrawSurface* target = view_.Display().GetBackBuffer();
     RECT r{-10, -10, 5000, 5000};
     const int originX = 2, originY = 1, posX = 200, posY = 90;
     tiles_->RedrawForegroundInRect(col, row, originX, originY, posX, posY, target, &r);

@@ -10,6 +10,7 @@
 #include "display/IDirectXDraw.h"
 #include "Network/VRKPacket.h"
 #include "tests/sprites/DrawTestSupport.h"
+#include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -24,15 +25,6 @@ std::ostream& operator<<(std::ostream& o, const RECT& r) {
 }  // namespace qyx::platform
 
 namespace {
-
-uint16_t PixelAt(DDrawSurface* s, int x, int y) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = sizeof d;
-    if (s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return 0;
-    const uint16_t v = static_cast<const uint16_t*>(d.lpSurface)[size_t(y) * size_t(d.lPitch / 2) + size_t(x)];
-    s->Unlock(nullptr);
-    return v;
-}
 
 // Every pixel of the ring tells where it lies: its column and row, mixed.
 void FillWithPositions(DDrawSurface* s) {
@@ -52,22 +44,9 @@ class Scrolling : public ::testing::Test {
 protected:
     static constexpr int W = 21, H = 31, SW = (W + 2) * 32, SH = (H + 2) * 16;
     void SetUp() override {
-        ASSERT_EQ(display_.Init(nullptr, 640, 480), DD_OK);
-        SetDirectXDraw(&display_);
-        Global& g = Global::GetInstance();
-        savedWidth_ = g.GetViewWidth();
-        savedHeight_ = g.GetViewHeight();
-        g.SetViewSize(640, 480);
+        ASSERT_TRUE(view_.Ok());
         tiles_ = std::make_unique<Tileset>(&objects_);
-        tiles_->SetTileSize(32, 16);
-        tiles_->SetViewTiles(20, 30);
-        tiles_->SetWindowSize(256, 256);
-        tiles_->SetWorldSize(3072, 3072);
-        for (int k = 0; k < Tileset::kLayers; ++k) tiles_->Layer(k).Allocate(256 * 256);
-        const uint32_t view = uint32_t((W + 72) * (H + 72));
-        tiles_->ViewGround().Allocate(view);
-        tiles_->ViewObjects().Allocate(view);
-        tiles_->ViewLayerA().Allocate(view);
+        SizeMapView(*tiles_, W - 1, H - 1);
         ring_ = NewSurface(SW, SH);
         g_terrainBackSurface = ring_;
         tiles_->TerrainSurface() = NewSurface(SW, SH);
@@ -85,17 +64,14 @@ protected:
         g_terrainBackSurface = nullptr;
         ring_->Release();
         tiles_.reset();
-        Global::GetInstance().SetViewSize(savedWidth_, savedHeight_);
-        SetDirectXDraw(nullptr);
     }
 
-    IDirectXDraw display_;
+    HeadlessView view_{640, 480};
     VisualObjectList objects_;
     std::unique_ptr<Tileset> tiles_;
     DDrawSurface* ring_ = nullptr;
     std::vector<std::vector<uint8_t>> sent_;
     int stops_ = 0;
-    int savedWidth_ = 0, savedHeight_ = 0;
 };
 
 TEST_F(Scrolling, AJumpLeavesTheViewAtRestWithItsRectangles) {

@@ -8,21 +8,13 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "tests/sprites/DrawTestSupport.h"
+#include "tests/world/ViewFixture.h"
 #include "world/SmoothTile.h"
 #include "world/Tileset.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-
-uint16_t PixelAt(DDrawSurface* s, int x, int y) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = sizeof d;
-    if (s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return 0;
-    const uint16_t v = static_cast<const uint16_t*>(d.lpSurface)[size_t(y) * size_t(d.lPitch / 2) + size_t(x)];
-    s->Unlock(nullptr);
-    return v;
-}
 
 void Fill(DDrawSurface* s, uint16_t v) {
     DDSURFACEDESC2 d{};
@@ -38,22 +30,9 @@ void Fill(DDrawSurface* s, uint16_t v) {
 class Terrain : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(display_.Init(nullptr, 640, 480), DD_OK);
-        SetDirectXDraw(&display_);
-        Global& g = Global::GetInstance();
-        savedWidth_ = g.GetViewWidth();
-        savedHeight_ = g.GetViewHeight();
-        g.SetViewSize(640, 480);
+        ASSERT_TRUE(view_.Ok());
         tiles_ = std::make_unique<Tileset>(&objects_);
-        tiles_->SetTileSize(32, 16);
-        tiles_->SetViewTiles(20, 30);
-        tiles_->SetWindowSize(256, 256);
-        tiles_->SetWorldSize(3072, 3072);
-        for (int k = 0; k < Tileset::kLayers; ++k) tiles_->Layer(k).Allocate(256 * 256);
-        const uint32_t view = uint32_t((21 + 72) * (31 + 72));
-        tiles_->ViewGround().Allocate(view);
-        tiles_->ViewObjects().Allocate(view);
-        tiles_->ViewLayerA().Allocate(view);
+        SizeMapView(*tiles_, 20, 30);
         ring_ = NewSurface(SW, SH);
         g_terrainBackSurface = ring_;
         for (int i = 0; i < 768; ++i) palette_[size_t(i)] = 0;
@@ -70,8 +49,6 @@ protected:
         tiles_.reset();
         g_smoothTiles.clear();
         g_boWinterMode = false;
-        Global::GetInstance().SetViewSize(savedWidth_, savedHeight_);
-        SetDirectXDraw(nullptr);
     }
 
     void Solid(CV2Sprite& s, uint8_t colour) {
@@ -100,12 +77,11 @@ protected:
 
     static constexpr int W = 21, H = 31, SW = (W + 2) * 32, SH = (H + 2) * 16, kStride = W + 72;
     static constexpr int hx = 10, hy = 15;
-    IDirectXDraw display_;
+    HeadlessView view_{640, 480};
     VisualObjectList objects_;
     std::unique_ptr<Tileset> tiles_;
     DDrawSurface* ring_ = nullptr;
     uint8_t palette_[768];
-    int savedWidth_ = 0, savedHeight_ = 0;
 };
 
 TEST_F(Terrain, PatternsStayAnchoredToTheWorldWhileThePlayerMoves) {
