@@ -148,23 +148,25 @@ int32_t VisualObjectList::NearLightAt(int8_t light, double distance) {
     return int32_t(light) * int32_t(t) / 16;
 }
 
+int16_t VisualObjectList::NearLightHigh() { return NTime::Instance().m_nearLightHigh.load(); }
+int16_t VisualObjectList::NearLightLow() { return NTime::Instance().m_nearLightLow.load(); }
+
 void VisualObjectList::AddNearLight(const VRKObject& o) {
-    const int32_t v = NearLight(o.m_light, o.m_viewX, o.m_viewY);
-    if (v > m_nearLightHigh) m_nearLightHigh = int16_t(v);
-    if (v < m_nearLightLow) m_nearLightLow = int16_t(v);
+    NTime& clock = NTime::Instance();
+    const int16_t v = int16_t(NearLight(o.m_light, o.m_viewX, o.m_viewY));
+    if (v > clock.m_nearLightHigh.load()) clock.m_nearLightHigh = v;
+    if (v < clock.m_nearLightLow.load()) clock.m_nearLightLow = v;
 }
 
-void VisualObjectList::PublishNearLight() {
+void VisualObjectList::StartNearLight() {
     NTime& clock = NTime::Instance();
-    clock.m_nearLightHigh = m_nearLightHigh;
-    clock.m_nearLightLow = m_nearLightLow;
+    clock.m_nearLightHigh = clock.m_nearLightLow = int8_t(baseLight_.load());
 }
 
 void VisualObjectList::UpdateLightLevel(int, int percent) {
     lightLevel_ = static_cast<uint8_t>(std::clamp(int(baseLight_.load()) * percent / 100, 0, 255));
-    m_nearLightHigh = m_nearLightLow = int8_t(baseLight_.load());
+    StartNearLight();
     for (const auto& [id, o] : objects_) AddNearLight(*o);
-    PublishNearLight();
 }
 
 bool VisualObjectList::AddPlacedObject(int16_t id, uint16_t type, int32_t x, int32_t y, uint8_t light, uint8_t status) {
@@ -189,7 +191,6 @@ bool VisualObjectList::AddPlacedObject(int16_t id, uint16_t type, int32_t x, int
     o->m_visibility = -1;
     o->m_relation = 4;  // relation code 0
     AddNearLight(*o);
-    PublishNearLight();
     return true;
 }
 

@@ -37,7 +37,7 @@ void VisualObjectList::MarkPickCell(const VRKObject& o) {
 
 void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
     pickIds_.Clear();
-    m_nearLightHigh = m_nearLightLow = int8_t(baseLight_.load());
+    StartNearLight();
     centreX_ += dx;
     centreY_ += dy;
     m_ownObject.m_mapX = uint16_t(std::clamp<int32_t>(centreX_, 0, 0xFFFF));
@@ -79,7 +79,6 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
             if (r.world == world && OnRangeEdge(std::abs(r.x - px), std::abs(r.y - py), rx, ry))
                 AddPlacedObject(r.id, uint16_t(r.type), r.x, r.y, r.light, r.status);
         }
-    PublishNearLight();
 
     // The own character's mask behind the foreground pieces in front of it.
     BasicSprite* skin = SkinAt(m_ownSkinIndex);

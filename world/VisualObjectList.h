@@ -268,9 +268,10 @@ public:
     // The direction of the prepared step of the own character (the map view's keypad code).
     uint8_t OwnStepDirection() const { return m_ownStepDirection; }
     void SetOwnStepDirection(uint8_t direction) { m_ownStepDirection = direction; }
-    // The strongest and weakest light the objects near the own character give.
-    int16_t NearLightHigh() const { return m_nearLightHigh; }
-    int16_t NearLightLow() const { return m_nearLightLow; }
+    // The strongest and weakest light the objects near the own character give (kept by the game
+    // clock).
+    static int16_t NearLightHigh();
+    static int16_t NearLightLow();
     // The light an object gives at a cell offset: light x (20 - distance, within 0..16) / 16.
     static int32_t NearLight(int8_t light, int32_t dx, int32_t dy);
     static int32_t NearLightAt(int8_t light, double distance);
@@ -395,8 +396,9 @@ public:
 private:
     // A local object or map animation entering the list (an id already listed is only refreshed).
     bool AddPlacedObject(int16_t id, uint16_t type, int32_t x, int32_t y, uint8_t light, uint8_t status);
-    void AddNearLight(const VRKObject& o);
-    void PublishNearLight();
+    static void AddNearLight(const VRKObject& o);
+    // Both near-light levels start from the own character's light.
+    void StartNearLight();
     void ResetState();
     void MarkPickCell(const VRKObject& o);
     bool InView(const VRKObject& o) const;
@@ -430,7 +432,6 @@ private:
     uint8_t m_pendingOwnTypeSet = 0;
     uint16_t m_pendingOwnType = 0;
     uint8_t m_ownStepDirection = 0;
-    int16_t m_nearLightHigh = 0, m_nearLightLow = 0;
     int32_t m_ownSkinIndex = 0;
     std::atomic<int32_t> m_objectCount{0};
     uint8_t m_halfRangeX = 0, m_halfRangeY = 0;
