@@ -112,14 +112,15 @@ bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
         }
         return true;
     }
+    // The own tile moves first: the step sets the walk-to-target origin to it.
+    player.x = static_cast<int16_t>(x);
+    player.y = static_cast<int16_t>(y);
     uint8_t facing = 0;
     {
         WorldSection world(w);
         ObjectsSection objects(w);
         facing = w.StepOwn(x, y);
     }
-    player.x = static_cast<int16_t>(x);
-    player.y = static_cast<int16_t>(y);
     follow.ownFacing = facing;
     follow.moveCompletionRequest = 1;
     return true;

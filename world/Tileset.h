@@ -346,8 +346,7 @@ public:
     // Rebuilds the whole view around tile (x, y) of a world: the ring from its origin, the map
     // window, the view layers, every cell of the view and its margin, the view rectangles; with
     // reloadZone the zone data of the world is loaded and the zone at (x, y) checked first. The
-    // scroll source and the frames of a running scroll are left as they are: FinishScroll brings
-    // the view to rest.
+    // rebuilt view is at rest: a scroll that was running belonged to the old terrain.
     void JumpTo(int32_t x, int32_t y, uint16_t world, bool reloadZone);
     // Prepares the step of the own character to tile (x, y), at most one tile from the current one
     // in each axis (a farther target counts as one tile toward it): the own tile and window cell

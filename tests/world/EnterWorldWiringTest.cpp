@@ -324,6 +324,7 @@ TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     };
     Dispatch(position(9, 51, 60));
     EXPECT_EQ(tiles.X(), 51);
+    EXPECT_EQ(GetWalkState().originX.load(), 51) << "the walk-to-target origin is the new tile";
     EXPECT_EQ(tiles.Scrolling(), 1) << "prepared, waiting for the walk step";
     Dispatch(position(9, 52, 60));
     EXPECT_EQ(tiles.X(), 52);
