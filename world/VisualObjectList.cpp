@@ -12,6 +12,7 @@
 #include "sprites/BasicSprite.h"
 #include "world/LockOrder.h"
 #include "world/ObjectTypeTables.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ VisualObjectList& VisualObjectList::Instance() {
 VisualObjectList::VisualObjectList() {
     SetViewRange(31, 47);
     SetObjectRange(31, 47);
-    Reset();
+    ResetState();
     InitListedItemTypes();
 }
 
@@ -78,6 +79,11 @@ void VisualObjectList::Unlock() {
 }
 
 void VisualObjectList::Reset() {
+    ResetState();
+    LoadLocalObjects(VRKPlayer::Instance().m_serverName);
+}
+
+void VisualObjectList::ResetState() {
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
     StoreCount();
@@ -406,20 +412,6 @@ void VisualObjectList::ApplyPendingOwnType() {
     UpdateOwnSkin(false);
 }
 
-void VisualObjectList::SpawnLocalObjectsInView() {}
-void VisualObjectList::SpawnMapAnimationsInView() {}
-
-void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
-    SetCentre(centreX_ + dx, centreY_ + dy);
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (!InView(*it->second))
-            it = objects_.erase(it);
-        else
-            ++it;
-    }
-    StoreCount();
-}
-
 // ---- Lights ----
 
 const char* VisualObjectList::LightFile(int index) {
@@ -437,10 +429,6 @@ void VisualObjectList::LoadLights() {
     ObjectsHold hold(*this);
     for (LightMap& l : m_lights) l.Release();
     for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
-}
-
-void VisualObjectList::UpdateLightLevel(int, int percent) {
-    lightLevel_ = static_cast<uint8_t>(std::clamp(int(baseLight_.load()) * percent / 100, 0, 255));
 }
 
 // ---- Map animations and overlap records ----
@@ -529,22 +517,26 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
     return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
 }
 
-void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out) {
+void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out, int32_t ownX,
+                                     int32_t ownY) {
     constexpr int32_t kCellW = 32, kCellH = 16;
+    if (ownX == INT32_MIN) ownX = cx;
+    if (ownY == INT32_MIN) ownY = cy;
     // Units stand as tall marks, items lie as flat ones; a closed door stands, an open one lies
     // wide. A smiley shows as a yellow dot above its object, a light as a pale dot at its feet.
     const auto mark = [&](const VRKObject& o, uint16_t colour) {
         const bool missile = o.m_type == objtype::kMissile;
+        const bool own = &o == &m_ownObject;
         int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
         if (o.m_type <= 3000) {
             w = objtables::IsClosedDoor(o.m_type) ? 8 : 20;
             h = objtables::IsClosedDoor(o.m_type) ? 30 : 8;
         }
-        const int32_t x = cx + o.m_viewX * kCellW - w / 2;
-        const int32_t y = cy + o.m_viewY * kCellH - h + kCellH / 2;
-        out.push_back({x, y, w, h, colour});
-        if (o.m_emoteTicks > 0) out.push_back({x + w / 2 - 4, y - 12, 8, 8, Rgb565(255, 230, 0)});
-        if (o.m_light > 0) out.push_back({x + w / 2 - 3, y + h + 2, 6, 3, Rgb565(255, 255, 200)});
+        const int32_t x = (own ? ownX : cx) + o.m_viewX * kCellW - w / 2;
+        const int32_t y = (own ? ownY : cy) + o.m_viewY * kCellH - h + kCellH / 2;
+        out.push_back({x, y, w, h, colour, o.m_viewX, o.m_viewY});
+        if (o.m_emoteTicks > 0) out.push_back({x + w / 2 - 4, y - 12, 8, 8, Rgb565(255, 230, 0), o.m_viewX, o.m_viewY});
+        if (o.m_light > 0) out.push_back({x + w / 2 - 3, y + h + 2, 6, 3, Rgb565(255, 255, 200), o.m_viewX, o.m_viewY});
     };
     // The sort for drawing: back rows first, then left to right; the own character takes its
     // place among them.

@@ -7,8 +7,7 @@
 // The Objects lock (Lock/Unlock, re-entrant) guards the list, every object in it, the own object,
 // the skin table, the map-animation table and the overlap records. Every operation except Lock,
 // Unlock, the counters and Instance expects it held by the caller. The World lock (Tileset), when
-// both are needed, is taken first; the only exception is the entry of the character into the
-// world, which runs while nothing draws.
+// both are needed, is taken first, on every path (the entry into the world too).
 //
 // Objects keep their world cells and their offset in cells from the own character (m_viewX,
 // m_viewY); the view centre follows the player's cell (SetCentre at placements, ShiftObjects at
@@ -17,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +35,7 @@
 #include "world/VRKObject.h"
 
 class BasicSprite;
+class Tileset;
 
 class VisualObjectList;
 
@@ -63,6 +64,7 @@ struct ObjectSpawn {
 struct ObjectMark {
     int32_t x, y, w, h;
     uint16_t colour;
+    int16_t viewX = 0, viewY = 0;  // the object's cell from the own character
 };
 
 // A fixed object the client places itself, and an animated map piece: the same record.
@@ -129,7 +131,8 @@ public:
     CriticalSectionWrapper& LockObject() { return m_lock; }
 
     // Forgets what the list and the own object kept from the previous login: objects, counters,
-    // skin slots, the pending own type (10011), the map-animation table and the local objects.
+    // skin slots, the pending own type (10011), the map-animation table; then loads the local
+    // objects of the server logged in to.
     void Reset();
     // Fills the catalogues (the graphics catalogue's steps), the object keep range, the skin marks
     // and the own character's start animation state. Objects lock held by the caller.
@@ -311,10 +314,45 @@ public:
     // Stores a type for the own object, unless one is already pending; returns 1.
     int SetPendingOwnType(uint16_t type);
     void ApplyPendingOwnType();
-    // Local objects and map animations of the current world within view (none are loaded here).
+    // ---- Local objects, the view shift and the light level ----
+    // Local objects: loaded at each reset from "CliItmPD.bin" (the server's folder, else the game
+    // folder), else from the built-in list; ids -1 down to kLastLocalObjectId.
+    static constexpr int16_t kLastLocalObjectId = -8999;
+    static constexpr int32_t kBuiltInLocalObjects = 823;
+    void ClearLocalObjects();
+    // Appends a local object with the next id; false (logged) when the local ids have run out.
+    bool AddLocalObject(int16_t x, int16_t y, int16_t world, uint8_t light, uint16_t type, uint8_t status);
+    const std::vector<LocalObject>& LocalObjects() const { return m_localObjects; }
+    // Reads the local objects of a "CliItmPD.bin" image: the count is cut to the records the bytes
+    // hold. Returns the records read.
+    size_t ReadLocalObjects(const uint8_t* data, size_t size);
+    // Loads the local objects: the server's file, else the game folder's, else the built-in list.
+    // Returns where they came from: 2 the server's folder, 1 the game folder, 0 the built-in list.
+    int LoadLocalObjects(const std::string& serverName);
+    // Adds the local objects and map animations of the player's world within the object range.
     void SpawnLocalObjectsInView();
     void SpawnMapAnimationsInView();
+    // Moves every object's view offset by (-dx, -dy) after a step or jump of the player, drops
+    // those out of range, recomputes the near light, adds the local objects and map animations
+    // that come onto the range's edge, refreshes the pick grid and renews the own overlap mask.
     void ShiftObjects(int32_t dx, int32_t dy);
+    // The direction of the prepared step of the own character (the map view's keypad code).
+    uint8_t OwnStepDirection() const { return m_ownStepDirection; }
+    void SetOwnStepDirection(uint8_t direction) { m_ownStepDirection = direction; }
+    // The strongest and weakest light the objects near the own character give (kept by the game
+    // clock).
+    static int16_t NearLightHigh();
+    static int16_t NearLightLow();
+    // The light an object gives at a cell offset: light x (20 - distance, within 0..16) / 16.
+    static int32_t NearLight(int8_t light, int32_t dx, int32_t dy);
+    static int32_t NearLightAt(int8_t light, double distance);
+    // Where "CliItmPD.bin" of a server lies (default: the user settings' path).
+    void SetLocalObjectsPath(std::function<std::string(const std::string&)> path);
+    // The map view whose foreground masks the own character (set by the map view).
+    void SetMapView(Tileset* tiles) { mapView_ = tiles; }
+    Tileset* MapView() const { return mapView_; }
+    // True when an object id is in the list.
+    bool IsListed(uint32_t id) const { return objects_.count(id) != 0; }
     // Releases the eleven light images, then loads each from its file (takes the Objects lock).
     void LoadLights();
     LightMap& Light(int index) { return m_lights[static_cast<size_t>(index)]; }
@@ -399,7 +437,9 @@ public:
     // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
     // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
     // objects-sorted flag and rebuilds the occupied-cell grid.
-    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out);
+    // While the view scrolls the own character stays at (ownX, ownY) (default: the view centre).
+    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out, int32_t ownX = INT32_MIN,
+                      int32_t ownY = INT32_MIN);
 
     // The occupied-cell grid of the last drawn frame: a view cell holds 1 under every unit
     // (types 10001-14999 and 20001-24999) other than a player character. Read at an offset from
@@ -425,6 +465,13 @@ public:
     uint16_t PendingOwnType() const { return m_pendingOwnType; }
 
 private:
+    // A local object or map animation entering the list (an id already listed is only refreshed).
+    bool AddPlacedObject(int16_t id, uint16_t type, int32_t x, int32_t y, uint8_t light, uint8_t status);
+    static void AddNearLight(const VRKObject& o);
+    // Both near-light levels start from the own character's light.
+    void StartNearLight();
+    void ResetState();
+    void MarkPickCell(const VRKObject& o);
     bool InView(const VRKObject& o) const;
     void PlaceInView(VRKObject& o) const;
     void StoreCount() { m_objectCount.store(static_cast<int32_t>(objects_.size()), std::memory_order_relaxed); }
@@ -469,6 +516,8 @@ private:
     SpriteDrawParams* m_drawParams = nullptr;
     RECT* m_drawClip = nullptr;
     SurfaceSprite m_ownOverlap;
+    std::function<std::string(const std::string&)> localObjectsPath_;
+    Tileset* mapView_ = nullptr;
 
     // The objects in list order with their ids, and the stand-in movement and drawing state.
     ObjectStore objects_;

@@ -105,11 +105,12 @@ public:
         g.SetZonePosition(x, y);
     }
     void SpawnAndJump(uint16_t world, int32_t x, int32_t y) override {
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        tiles_.JumpTo(x, y, world, 1, 1);
+        // The zone was loaded by the placement.
+        tiles_.JumpTo(x, y, world, false);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
         objects_.ShiftObjects(0, 0);
         objects_.UpdateOwnSkin(true);
     }
@@ -134,6 +135,32 @@ public:
             qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
     }
 
+    void JumpOwn(int32_t x, int32_t y) override {
+        VRKPlayer& player = VRKPlayer::Instance();
+        const uint16_t world = uint16_t(VRKPlayer::Get(player.m_world));
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        tiles_.JumpTo(x, y, world, true);
+        objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
+        tiles_.FinishScroll();
+    }
+    uint8_t StepOwn(int32_t x, int32_t y) override {
+        // A step the walk step has not committed yet is committed now: the next one starts from
+        // the tile the server confirmed, and the view never falls behind the player.
+        if (tiles_.Scrolling()) {
+            objects_.GetOwnObject()->m_direction = objects_.OwnStepDirection();
+            objects_.ShiftObjects(tiles_.ScrollDx(), tiles_.ScrollDy());
+            tiles_.FinishScroll();
+            tiles_.m_stepX = tiles_.m_stepY = 0;
+        }
+        const uint8_t facing = tiles_.MovePlayer(x, y);
+        objects_.SetOwnStepDirection(facing);
+        return facing;
+    }
+
     // ---- EntryWorld ----
     void UpdateOwnSkin() override {
         objects_.SetOwnId(GetPlayer().ownId.load());
@@ -141,10 +168,16 @@ public:
         objects_.UpdateOwnSkin(true);
     }
     void JumpTo(int32_t x, int32_t y, uint16_t world) override {
-        tiles_.JumpTo(x, y, world, 0, 1);
-        LoadZone(world, x, y);
+        VRKPlayer& player = VRKPlayer::Instance();
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        VRKPlayer::Set(player.m_world, world);
+        tiles_.JumpTo(x, y, world, true);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
     }
     void SetOwnPlaced(uint8_t facing) override {
         objects_.GetOwnObject()->m_direction = facing;
@@ -297,6 +330,7 @@ public:
         objects_.GetOwnObject()->m_direction = ownFacing;
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
+        tiles_.m_stepX = tiles_.m_stepY = 0;
     }
     void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
@@ -393,6 +427,12 @@ void WireWorldEntry(WorldEntryOptions options) {
         SendRequest(keepAlive);
     };
     Tileset::Instance().SetMapLoadHooks(std::move(mapLoad));
+    // Steps move the walk-to-target origin, a reload stops walking first and asks for the view.
+    Tileset::ScrollHooks scroll;
+    scroll.resetWalkOrigin = [] { ResetWalkOrigin(); };
+    scroll.stopWalking = [] { StopWalking(); };
+    scroll.sendRequest = [](const VRKPacket& request) { SendRequest(request); };
+    Tileset::Instance().SetScrollHooks(std::move(scroll));
     // The daylight reads the map's light layer under the player.
     NTime::LightSources light;
     light.mapLight = [] {
@@ -461,6 +501,7 @@ WorldMessageTarget& WorldEntryTarget() {
 
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
+    Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
     SetTalkBoxFactory(nullptr);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,10 +193,25 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     g_smoothTiles.clear();
 }
 
+TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
+    ASSERT_TRUE(first->ok);
+    const std::string bytes = ReadAll(SharedFiles() + "/CliItmPD.bin");
+    VisualObjectList list;
+    const size_t n = list.ReadLocalObjects(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(n, (bytes.size() - 4) / 9) << "the count matches the records";
+    ASSERT_GT(n, 10u);
+    for (const LocalObject& o : list.LocalObjects()) {
+        EXPECT_EQ(o.world, 0);
+        EXPECT_TRUE(o.type == 214 || o.type == 215);
+        EXPECT_EQ(o.light, 100);
+        EXPECT_LT(std::abs(o.x - 122) + std::abs(o.y - 341), 200);
+    }
+}
+
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 27u)
-        << "texts, two sprite sets, two palettes, eleven light images and the map's nine files";
+    EXPECT_EQ(first->written.size(), 28u)
+        << "texts, two sprite sets, two palettes, eleven light images, the map's nine files and the local objects";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -205,7 +221,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 27u);
+    EXPECT_EQ(second.kept.size(), 28u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};

@@ -14,7 +14,7 @@ namespace {
 TEST(Tileset, MovePlayerFacingsAndScroll) {
     VisualObjectList objects;
     Tileset tiles(&objects);
-    tiles.JumpTo(50, 60, 0, 0, 1);
+    tiles.JumpTo(50, 60, 0, false);
     struct Case {
         int32_t dx, dy;
         uint8_t facing;
@@ -22,16 +22,15 @@ TEST(Tileset, MovePlayerFacingsAndScroll) {
                  {0, 0, 0}, {5, 0, 6}};
     int32_t x = 50, y = 60;
     for (const Case& c : cases) {
-        EXPECT_EQ(tiles.MovePlayer(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
+        EXPECT_EQ(tiles.MovePlayer(x + c.dx, y + c.dy), c.facing) << c.dx << "," << c.dy;
+        EXPECT_EQ(tiles.Scrolling(), 1);
         x += c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0;
         y += c.dy > 0 ? 1 : c.dy < 0 ? -1 : 0;
         EXPECT_EQ(tiles.X(), x);
         EXPECT_EQ(tiles.Y(), y);
+        tiles.FinishScroll();
+        EXPECT_EQ(tiles.Scrolling(), 0);
     }
-    EXPECT_EQ(tiles.Scrolling(), 1);
-    tiles.FinishScroll();
-    EXPECT_EQ(tiles.ScrollDx(), 0);
-    EXPECT_EQ(tiles.Scrolling(), 0);
     tiles.ResetScrollState();
     EXPECT_EQ(tiles.ScrollSteps(), 0);
 }
@@ -118,7 +117,8 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
 
 TEST(VisualObjectList, ShiftDropsObjectsThatLeftTheViewAndPickGridFollows) {
     VisualObjectList list;
-    list.SetViewRange(7, 7);  // half range 4
+    list.SetViewRange(7, 7);    // half range 4
+    list.SetObjectRange(7, 7);  // kept while less than 8 cells away
     list.SetCentre(100, 100);
     list.AddObject({1, 20001, 102, 100});
     list.AddObject({2, 20001, 92, 100});
@@ -151,7 +151,7 @@ TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
     objects.SetCentre(10, 10);
     objects.AddObject({3, 20001, 11, 10});
     Tileset tiles(&objects);
-    tiles.JumpTo(10, 10, 0, 0, 1);
+    tiles.JumpTo(10, 10, 0, false);
     constexpr int32_t w = 320, h = 240, pitch = 336;
     std::vector<uint16_t> pixels(size_t(pitch) * h, 0xFFFF);
     tiles.DrawFrameToPixels(pixels.data(), w, h, pitch, 0, 0, true);
@@ -177,7 +177,8 @@ namespace {
 
 TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
     VisualObjectList list;
-    list.SetViewRange(7, 7);  // half range 4
+    list.SetViewRange(7, 7);    // half range 4
+    list.SetObjectRange(7, 7);  // kept while less than 8 cells away
     list.SetCentre(100, 100);
     for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 100, 100}));
     EXPECT_FALSE(list.AddObject({999999, 20001, 100, 100}));

@@ -35,6 +35,8 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
+std::vector<uint8_t> LocalObjectsFile();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
