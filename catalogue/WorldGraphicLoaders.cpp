@@ -32,14 +32,17 @@ constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoad
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
-constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {44, 1, 1};
+constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {
+    44, 1, 1,
+    // House walls
+    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7};
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows()})
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -172,6 +175,18 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                     LoadOne(next(), name, r.variant);
                 }
                 break;
+            case NameForm::Lettered:
+                for (int letter = r.from; letter <= r.to; ++letter) {
+                    char name[kGridNameBuffer];
+                    const int len = std::snprintf(name, sizeof name, "%s%c", r.name, letter);
+                    if (len <= 0 || size_t(len) >= sizeof name) {
+                        LogLongName(r.name);
+                        ++entry;
+                        continue;
+                    }
+                    LoadOne(next(), name, r.variant);
+                }
+                break;
             case NameForm::Grid:
                 for (int row = 1; row <= r.to; ++row)
                     for (int column = 1; column <= r.from; ++column) {
@@ -237,4 +252,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
+    RegisterHouseWallDrawCases(tiles);
 }
