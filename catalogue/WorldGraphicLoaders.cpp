@@ -203,6 +203,31 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
     }
 }
 
+std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < count; ++i) {
+        const LoadRow& r = rows[i];
+        if (r.group == SpriteGroupKind::BlackTileSurface || !r.name) continue;
+        switch (r.form) {
+            case NameForm::Literal:
+                for (int k = 0; k < std::max<int>(r.to, 1); ++k) out.emplace_back(r.name);
+                break;
+            case NameForm::Numbered:
+                for (int n = r.from; n <= r.to; ++n) out.push_back(r.name + std::to_string(n));
+                break;
+            case NameForm::Lettered:
+                for (int c = r.from; c <= r.to; ++c) out.push_back(r.name + std::string(1, char(c)));
+                break;
+            case NameForm::Grid:
+                for (int row = 1; row <= r.to; ++row)
+                    for (int column = 1; column <= r.from; ++column)
+                        out.push_back(std::string(r.name) + " (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+                break;
+        }
+    }
+    return out;
+}
+
 void RunWorldGraphicLoader(int index) {
     if (index < 0 || index >= kWorldGraphicLoaderCount) return;
     if (const LoaderRows* rows = RowsOfLoader(index)) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/Tileset.h"
 
@@ -172,6 +173,8 @@ void SetSpriteLoadObserver(SpriteLoadObserver* observer);
 
 // Walks load rows into a map view's groups.
 void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count);
+// The names load rows ask for, in the order they load them (tools, tests, benchmarks).
+std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count);
 // The entry a group row starts at (null when the group or entry does not exist in `tiles`).
 CV2Sprite* GroupEntry(Tileset& tiles, SpriteGroupKind group, int16_t of, int32_t entry);
 // Entries a group holds in `tiles` (0 for the surface).

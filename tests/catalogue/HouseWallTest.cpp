@@ -318,6 +318,9 @@ TEST_F(HouseWalls, EachFamilysFirstRunFromAnyOfItsIdsFillsItsWholeGroupAndASecon
         }
         EXPECT_EQ(GroupNames(tiles, f.family), f.names) << f.what;
         EXPECT_EQ(loads.fetched, int(f.names.size())) << f.what;
+        const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(firstRun));
+        ASSERT_NE(rows, nullptr) << f.what;
+        EXPECT_EQ(LoadRowNames(rows->rows, rows->rowCount), f.names) << f.what << ": the names tools make of the rows";
         loads.loads.clear();
         loads.fetched = 0;
         ASSERT_TRUE(tiles.LoadGraphic(secondRun));

@@ -35,6 +35,11 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// House walls near the start: the id laid at a map cell (0: none), the first id of each family
+// laid (for the graphic lists) and the sprites of those families (part of set 0).
+uint16_t HouseWallAt(int x, int y);
+std::vector<uint16_t> HouseWallIds();
+std::vector<spritewriter::SpriteSpec> HouseWallSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
