@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/Tileset.h"
 
@@ -93,7 +94,29 @@ enum WorldGraphicFamily : int16_t {
     kCavernWallFamily = 0,  // 44
     kAreaSourceFamily = 1,  // 1
     kAreaDestFamily = 2,    // 1
-    kWorldGraphicFamilies = 3,
+    // House walls: the window-row, wh, bh, wdh, gg and hsw families with their patch groups, the
+    // castle family, the enclosures, the corner fixes and the skeleton floor (HouseWalls.cpp).
+    kGRTWallFamily = 3,          // 41
+    kBEWallFamily = 4,           // 41
+    kDGRTWallFamily = 5,         // 41
+    kDBLTWallFamily = 6,         // 50
+    kWhWallFamily = 7,           // 35
+    kWhPatchFamily = 8,          // 18
+    kBhWallFamily = 9,           // 35
+    kBhPatchFamily = 10,         // 18
+    kWdhWallFamily = 11,         // 31
+    kGgWallFamily = 12,          // 46
+    kHsw0WallFamily = 13,        // 29 each, families 0 to 4
+    kHsw0PatchFamily = 18,       // 14 each, families 0 to 3
+    kCastleWallFamily = 22,      // 86
+    kCim01WallFamily = 23,       // 19
+    kCWood01WallFamily = 24,     // 19
+    kCWood02WallFamily = 25,     // 19
+    kGRTCornerFixFamily = 26,    // 9
+    kBETCornerFixFamily = 27,    // 9
+    kDGRTCornerFixFamily = 28,   // 9
+    kSkeletonFloorFamily = 29,   // 7
+    kWorldGraphicFamilies = 30,
 };
 int32_t WorldGraphicFamilySize(int family);
 
@@ -102,6 +125,7 @@ enum class NameForm : uint8_t {
     Literal,   // `name`, loaded `to` times (0 or 1: once) into consecutive entries
     Numbered,  // `name` followed by each number from `from` to `to` in decimal
     Grid,      // `name` " (" column ", " row ")", `from` columns by `to` rows, row by row
+    Lettered,  // `name` followed by each letter from `from` to `to` ('a' to 'd': four names)
 };
 
 struct LoadRow {
@@ -130,6 +154,7 @@ struct LoaderRowsList {
 };
 LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
+LoaderRowsList HouseWallLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -148,6 +173,8 @@ void SetSpriteLoadObserver(SpriteLoadObserver* observer);
 
 // Walks load rows into a map view's groups.
 void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count);
+// The names load rows ask for, in the order they load them (tools, tests, benchmarks).
+std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count);
 // The entry a group row starts at (null when the group or entry does not exist in `tiles`).
 CV2Sprite* GroupEntry(Tileset& tiles, SpriteGroupKind group, int16_t of, int32_t entry);
 // Entries a group holds in `tiles` (0 for the surface).
@@ -158,6 +185,9 @@ int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of);
 // Gives the map view's draw table the cases of the ground and floor ids (grids, seasonal grounds,
 // marker tiles, torch floors, wooden floor and the black tile), on this map view's members.
 void RegisterGroundDrawCases(Tileset& tiles);
+// Gives the map view's draw table the cases of the house-wall ids: one member each, fixed or picked
+// from its group of four by the cell's column.
+void RegisterHouseWallDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

@@ -37,6 +37,11 @@ std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
 // "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
 std::vector<uint8_t> LocalObjectsFile();
+// House walls near the start: the id laid at a map cell (0: none), the first id of each family
+// laid (for the graphic lists) and the sprites of those families (part of set 0).
+uint16_t HouseWallAt(int x, int y);
+std::vector<uint16_t> HouseWallIds();
+std::vector<spritewriter::SpriteSpec> HouseWallSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";

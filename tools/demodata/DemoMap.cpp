@@ -141,6 +141,7 @@ uint16_t Ground(int x, int y) {
 
 // The floors laid over the ground as map objects.
 uint16_t Floor(int x, int y) {
+    if (const uint16_t wall = HouseWallAt(x, y)) return wall;
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
     if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
@@ -185,6 +186,11 @@ SmoothTileMap SmoothTiles() {
         map[d] = t;
     }
     return map;
+}
+
+std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
+    for (uint16_t id : HouseWallIds()) ids.push_back(id);
+    return ids;
 }
 
 }  // namespace
@@ -302,7 +308,7 @@ bool WriteDemoMap(const std::string& folder) {
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID2",
-                               mapwriter::BuildMapIdList({kGrass, kTownRoad, kTorchFloor, kWoodenFloor})) && ok;
+                               mapwriter::BuildMapIdList(WithHouseWalls({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) && ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
     return ok;
 }
