@@ -32,14 +32,20 @@ constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoad
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
-constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {44, 1, 1};
+constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {
+    44, 1, 1,
+    5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
+    42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
+    44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+};
+static_assert(kFamilySizes[kWorldGraphicFamilies - 1] > 0, "every family has its size");
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows()})
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), DungeonLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -237,4 +243,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
+    RegisterDungeonDrawCases(tiles);
 }

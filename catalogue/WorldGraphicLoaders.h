@@ -93,8 +93,34 @@ enum WorldGraphicFamily : int16_t {
     kCavernWallFamily = 0,  // 44
     kAreaSourceFamily = 1,  // 1
     kAreaDestFamily = 2,    // 1
-    kWorldGraphicFamilies = 3,
+    // The dungeon walls, torches and arches (DungeonLoaders.cpp): torches and arches 5 each, the
+    // main wall set 28, the dark walls 5, the fence's seven copies of one wall piece.
+    kDungeonMainTorchFamily,
+    kDungeonDarkTorchFamily,
+    kDungeonMainArcFamily,
+    kDungeonDarkArcFamily,
+    kDungeonMainArcTorchFamily,
+    kDungeonDarkArcTorchFamily,
+    kDungeonMainWallFamily,
+    kDungeonDarkWallFamily,
+    kDungeonMainWall1Family,
+    // The rock dungeon walls, four groups per palette variant 1 to 4 (RockFamily below).
+    kDungeonRockFamilies,
+    kDungeonRockFamiliesEnd = kDungeonRockFamilies + 16,
+    kGCavernWallFamily = kDungeonRockFamiliesEnd,  // 44
+    kCryptWallFamily,      // 146
+    kCrypt02WallFamily,    // 146
+    kCrypt02PatchFamily,   // 15
+    kDungeon01WallFamily,  // 103
+    kTrollFurnitureFamily, // 5
+    kWorldGraphicFamilies,
 };
+// The groups of a rock dungeon palette variant (1 to 4): the 42-piece wall set (dark rock walls,
+// corners, arch ends, wall ends), the dark arches, the arches and the rock walls.
+enum class RockGroup : int16_t { ArcEnds = 0, ArcDark = 1, Arc = 2, Wall = 3 };
+constexpr int16_t RockFamily(int variant, RockGroup group) {
+    return int16_t(kDungeonRockFamilies + (variant - 1) * 4 + int16_t(group));
+}
 int32_t WorldGraphicFamilySize(int family);
 
 // How a row forms its names.
@@ -130,6 +156,7 @@ struct LoaderRowsList {
 };
 LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
+LoaderRowsList DungeonLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -158,6 +185,9 @@ int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of);
 // Gives the map view's draw table the cases of the ground and floor ids (grids, seasonal grounds,
 // marker tiles, torch floors, wooden floor and the black tile), on this map view's members.
 void RegisterGroundDrawCases(Tileset& tiles);
+// The cases of the dungeon, rock, cavern and crypt walls (and the troll furniture), and the second
+// loaders of the ids whose cases draw members another loader fills.
+void RegisterDungeonDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2
