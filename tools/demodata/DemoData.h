@@ -35,6 +35,9 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// The dungeon pieces placed on that map (an object-layer id, or 0) and their pictures.
+uint16_t DungeonDemoPiece(int x, int y);
+std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
