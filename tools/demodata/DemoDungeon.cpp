@@ -1,6 +1,7 @@
-// A few dungeon pieces on the generated map, east of the start: a patch of ice-cavern floor with
-// two stalagmites, a run of rock wall and one of dark rock wall, and a run of crypt wall beside a
-// run of Dungeon01 wall; with generated pictures under the names their loaders ask for.
+// A few dungeon pieces on the generated map near the start: east of it a run of rock wall and one
+// of dark rock wall, and a run of crypt wall beside a run of Dungeon01 wall; south of the road a
+// patch of ice-cavern floor with two stalagmites; with generated pictures under the names their
+// loaders ask for.
 //
 // Colours are indexes of the palette "Bright1" (see DemoArt.cpp): 1-64 blue, 65-128 gold, 129-192
 // teal, 193-254 grey.
@@ -67,8 +68,8 @@ SpriteSpec Wall(const std::string& name, int h, int16_t offsetY, int courseHeigh
 }  // namespace
 
 uint16_t DungeonDemoPiece(int x, int y) {
-    if (x >= 122 && x < 128 && y >= 330 && y < 335) return kIceFloor;
-    if ((x == 129 || x == 131) && y == 332) return kStalagmite;
+    if (x >= 118 && x < 127 && y >= 350 && y < 356) return kIceFloor;
+    if ((x == 128 && y == 353) || (x == 130 && y == 355)) return kStalagmite;
     if (y == 337 && x >= 121 && x < 131) return x < 126 ? kRockWall : kDarkRockWall;
     if (y == 342 && x >= 121 && x < 131) return x < 126 ? kCryptWall : kDungeon01Wall;
     return 0;
