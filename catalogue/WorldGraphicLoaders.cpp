@@ -35,14 +35,20 @@ std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {
     44, 1, 1,
     // House walls
-    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7};
+    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7,
+    5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
+    42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
+    44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+};
+static_assert(kFamilySizes[kWorldGraphicFamilies - 1] > 0, "every family has its size");
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows()})
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
+                                    DungeonLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -269,4 +275,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
     RegisterHouseWallDrawCases(tiles);
+    RegisterDungeonDrawCases(tiles);
 }

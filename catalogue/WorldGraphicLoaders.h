@@ -116,8 +116,34 @@ enum WorldGraphicFamily : int16_t {
     kBETCornerFixFamily = 27,    // 9
     kDGRTCornerFixFamily = 28,   // 9
     kSkeletonFloorFamily = 29,   // 7
-    kWorldGraphicFamilies = 30,
+    // The dungeon walls, torches and arches (DungeonLoaders.cpp): torches and arches 5 each, the
+    // main wall set 28, the dark walls 5, the fence's seven copies of one wall piece.
+    kDungeonMainTorchFamily = 30,
+    kDungeonDarkTorchFamily,
+    kDungeonMainArcFamily,
+    kDungeonDarkArcFamily,
+    kDungeonMainArcTorchFamily,
+    kDungeonDarkArcTorchFamily,
+    kDungeonMainWallFamily,
+    kDungeonDarkWallFamily,
+    kDungeonMainWall1Family,
+    // The rock dungeon walls, four groups per palette variant 1 to 4 (RockFamily below).
+    kDungeonRockFamilies,
+    kDungeonRockFamiliesEnd = kDungeonRockFamilies + 16,
+    kGCavernWallFamily = kDungeonRockFamiliesEnd,  // 44
+    kCryptWallFamily,      // 146
+    kCrypt02WallFamily,    // 146
+    kCrypt02PatchFamily,   // 15
+    kDungeon01WallFamily,  // 103
+    kTrollFurnitureFamily, // 5
+    kWorldGraphicFamilies,
 };
+// The groups of a rock dungeon palette variant (1 to 4): the 42-piece wall set (dark rock walls,
+// corners, arch ends, wall ends), the dark arches, the arches and the rock walls.
+enum class RockGroup : int16_t { ArcEnds = 0, ArcDark = 1, Arc = 2, Wall = 3 };
+constexpr int16_t RockFamily(int variant, RockGroup group) {
+    return int16_t(kDungeonRockFamilies + (variant - 1) * 4 + int16_t(group));
+}
 int32_t WorldGraphicFamilySize(int family);
 
 // How a row forms its names.
@@ -155,6 +181,7 @@ struct LoaderRowsList {
 LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
 LoaderRowsList HouseWallLoaderRows();
+LoaderRowsList DungeonLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -188,6 +215,9 @@ void RegisterGroundDrawCases(Tileset& tiles);
 // Gives the map view's draw table the cases of the house-wall ids: one member each, fixed or picked
 // from its group of four by the cell's column.
 void RegisterHouseWallDrawCases(Tileset& tiles);
+// The cases of the dungeon, rock, cavern and crypt walls (and the troll furniture), and the second
+// loaders of the ids whose cases draw members another loader fills.
+void RegisterDungeonDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

@@ -153,9 +153,10 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 continue;
         }
         if (!sprite) continue;
+        const int32_t dx = s.fromRightEdge ? s.dx - int32_t(sprite->GetWidth()) : s.dx;
         if (observer)
-            observer->OnSprite(sprite, x + s.dx, y + s.dy, s.mirror, s.mask);
+            observer->OnSprite(sprite, x + dx, y + s.dy, s.mirror, s.mask);
         else
-            sprite->Draw(x + s.dx, y + s.dy, clip, wrap, target, s.mirror, 0, s.mask);
+            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, s.mirror, 0, s.mask);
     }
 }

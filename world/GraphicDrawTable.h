@@ -31,6 +31,7 @@ struct GraphicDrawStep {
     int16_t dx = 0, dy = 0;
     uint8_t mirror = 0;
     bool skipInOverlap = false;   // not drawn into an object's overlap mask
+    bool fromRightEdge = false;   // dx counts from the sprite's right edge: drawn at x + dx - width
     uint8_t columns = 1, rows = 1;
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;

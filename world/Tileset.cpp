@@ -199,7 +199,27 @@ Tileset::GraphicLoader Tileset::GetGraphicLoader(int32_t id) const {
     return ValidId(id) ? m_graphicLoaders[static_cast<size_t>(id)] : nullptr;
 }
 
-void Tileset::ClearGraphicLoaders() { m_graphicLoaders.fill(nullptr); }
+void Tileset::ClearGraphicLoaders() {
+    m_graphicLoaders.fill(nullptr);
+    m_secondLoaders.clear();
+}
+
+void Tileset::SetSecondLoader(int32_t id, GraphicLoader loader) {
+    if (!ValidId(id)) return;
+    for (auto it = m_secondLoaders.begin(); it != m_secondLoaders.end(); ++it)
+        if (it->first == id) {
+            if (loader) it->second = loader;
+            else m_secondLoaders.erase(it);
+            return;
+        }
+    if (loader) m_secondLoaders.emplace_back(id, loader);
+}
+
+Tileset::GraphicLoader Tileset::GetSecondLoader(int32_t id) const {
+    for (const auto& [k, loader] : m_secondLoaders)
+        if (k == id) return loader;
+    return nullptr;
+}
 
 bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t variantCount, int32_t exceptionCount) {
     const int32_t lastId = firstId + 13 + 2 * std::max(exceptionCount, 0);
@@ -262,6 +282,10 @@ bool Tileset::LoadGraphic(int32_t id) {
             {
                 std::lock_guard<std::mutex> serial(LoaderLock(loader));
                 RunGraphicLoader(loader);
+            }
+            if (GraphicLoader second = GetSecondLoader(id)) {
+                std::lock_guard<std::mutex> serial(LoaderLock(second));
+                RunGraphicLoader(second);
             }
             SetGraphicLoaded(id, true);  // only after the loader has returned
             return true;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -164,8 +165,12 @@ public:
     // ---- Graphics tables ----
     void SetGraphicLoader(int32_t id, GraphicLoader loader);
     GraphicLoader GetGraphicLoader(int32_t id) const;
-    // Empties the whole loader table.
+    // Empties the whole loader table (and the second loaders).
     void ClearGraphicLoaders();
+    // A second loader that an id's load step runs after the id's own loader: for ids whose draws
+    // read members that another loader fills. Null removes it.
+    void SetSecondLoader(int32_t id, GraphicLoader loader);
+    GraphicLoader GetSecondLoader(int32_t id) const;
     // Creates a wall set with `variantCount` numbered variants and `exceptionCount` exceptions,
     // points ids F to F + 9 and F + 12 + 2k, F + 13 + 2k (k = 1 to the exceptions) at it and gives
     // it the next slot of the fourteen group tables. Refused with a log line (false, nothing
@@ -497,6 +502,7 @@ private:
     CellBuffer m_viewGround, m_viewObjects, m_viewLayerA;
     std::array<CellBuffer, kLayers> m_layers;  // 1, 2, A, M, L, X
     std::array<GraphicLoader, kGraphicIds> m_graphicLoaders{};
+    std::vector<std::pair<int32_t, GraphicLoader>> m_secondLoaders;  // few, set before the world is drawn
     std::array<WallSet*, kGraphicIds> m_wallSetById{};
     std::vector<std::unique_ptr<WallSet>> m_wallSets;
     std::unique_ptr<std::atomic<uint8_t>[]> m_graphicLoaded;  // kGraphicIds flags

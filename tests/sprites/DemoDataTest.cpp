@@ -174,8 +174,9 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
         for (int column = tiles.m_windowCutLeft; column < 256; ++column) floors.insert(tiles.WindowLayerCell(1, column, row));
     // House walls stand among them (ids 5300 to 6026), each family with all its sprites.
     std::set<uint16_t> walls;
-    for (auto it = floors.begin(); it != floors.end();) it = *it >= 5300 && *it <= 6026 ? (walls.insert(*it), floors.erase(it)) : ++it;
-    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14}));
+    for (auto it = floors.begin(); it != floors.end();) it = ((*it >= 5300 && *it <= 5801) || (*it >= 6000 && *it <= 6026)) ? (walls.insert(*it), floors.erase(it)) : ++it;
+    // The dungeon pieces: rock and dark rock walls, ice-cavern floor and stalagmite, crypt and Dungeon01 walls.
+    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14, 3189 /* the palisade */, 3593, 3594, 4081, 4085, 5804, 5944}));
     for (uint16_t wall : {5300, 5301, 5678, 5784, 5739, 5507, 5622, 5392, 5654, 5473, 6000}) EXPECT_TRUE(walls.count(wall)) << wall;
     for (const char* piece : {"GRTleft0", "GRTRightbigwindows3", "castle_LP3d", "castle_SmallPatch09", "CWood01_CornerRightPatch",
                               "hsw0_patch7b", "wh_patch11d", "ggX_3", "GRTXFix"}) {
@@ -187,7 +188,8 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile",
                               "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",
                               "DungeonFloorTorch5 5", "DungeonFloorTorch1 1", "Dtm1 5", "Dtm5 5", "Floor: Wooden 5",
-                              "Floor: Wooden Separation"}) {
+                              "Floor: Wooden Separation", "CavernG (16, 16)", "64kDungeonRockWall 5",
+                              "crypt_128_left3", "Dungeon01_128_Ld"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
         if (r) EXPECT_EQ(r->width, 32) << piece;

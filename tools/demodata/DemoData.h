@@ -42,6 +42,9 @@ std::vector<uint8_t> LocalObjectsFile();
 uint16_t HouseWallAt(int x, int y);
 std::vector<uint16_t> HouseWallIds();
 std::vector<spritewriter::SpriteSpec> HouseWallSprites();
+// The dungeon pieces placed on that map (an object-layer id, or 0) and their pictures.
+uint16_t DungeonDemoPiece(int x, int y);
+std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
