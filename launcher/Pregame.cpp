@@ -199,11 +199,12 @@ int RunLoop(Screen& s, bool loginMode) {
 
 int Run(HostContext& host, int mode) {
     const bool loginMode = mode == kModeLogin;
-    qyx::platform::TraceLog("built-in launcher: start (%s)", loginMode ? "login" : "menu");
     SetWebLogSink(TraceWebLine);
     SetUpdateLogSink(TraceUpdateLine);
     g_active = true;
     std::unique_ptr<Screen> screen = CreateScreen(host);
+    qyx::platform::TraceLog("built-in launcher: start (%s), screen %d x %d", loginMode ? "login" : "menu",
+                            screen->width, screen->height);
     // Keys typed before the launcher showed are not typed into it.
     FrontEndKey::Instance().Clear();
     const int result = RunLoop(*screen, loginMode);
