@@ -182,7 +182,12 @@ int RunLoop(Screen& s, bool loginMode) {
         UserSettings& settings = UserSettings::Instance();
         s.update.startCheck(settings.GetServerFolder(settings.GetAccountServerName()));
     }
+    int tracedPage = -1;
     for (;;) {
+        if (s.page != tracedPage) {
+            tracedPage = s.page;
+            if (s.trace) s.trace("built-in launcher: page " + std::to_string(tracedPage));
+        }
         if (s.loop.quitting && s.loop.quitting()) return 1;
         if (s.loop.lock) s.loop.lock();
         try {

@@ -10,36 +10,8 @@ set -u
 MORVANE=$1
 TESTSERVER=$2
 PASSWORD="e2e-Secret-7fq"
-ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher_connect.XXXXXX")
-XVFB_PID=""
-CLIENT_PID=""
-SERVER_PID=""
-cleanup() {
-  for pid in "$CLIENT_PID" "$SERVER_PID" "$XVFB_PID"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$ROOT"
-}
-trap cleanup EXIT
-TRACE="$ROOT/install/QYX_SDL3_trace.txt"
-fail() {
-  echo "FAIL: $*"
-  echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
-  echo "--- server"; cut -c1-200 "$ROOT/server.out" 2>/dev/null | tail -n 10
-  exit 1
-}
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
+source "$(dirname "${BASH_SOURCE[0]}")/run_support.sh"
+report_more() { echo "--- server"; cut -c1-200 "$ROOT/server.out" 2>/dev/null | tail -n 10; }
 
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
@@ -50,20 +22,14 @@ for lang in EN FR; do
 done
 
 "$TESTSERVER" --port 0 --site --idle-limit 120 --quiet-limit 0 >"$ROOT/server.out" 2>&1 &
-SERVER_PID=$!
+EXTRA_PIDS=$!
 site_url() { sed -n 's/^testserver site on \(http:\/\/127\.0\.0\.1:[0-9]*\/launcher\/\)$/\1/p' "$ROOT/server.out"; }
 has_site() { [ -n "$(site_url)" ]; }
 wait_for 10 has_site || fail "the test server did not serve its site"
 SITE=$(site_url)
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
-  export DISPLAY=":$(head -n1 "$ROOT/display")"
-else
-  fail "no Xvfb display could be started"
-fi
+start_xvfb
 
 (
   cd "$ROOT/install" || exit 1
@@ -75,8 +41,6 @@ fi
 ) &
 CLIENT_PID=$!
 
-window_id() { xdotool search --onlyvisible --name "^Morvane" 2>/dev/null | tail -n1; }
-has_window() { [ -n "$(window_id)" ]; }
 focus() {
   local w
   w=$(window_id)
@@ -84,7 +48,7 @@ focus() {
 }
 key() { focus; xdotool key --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
 # One character a frame at most: the launcher takes one typed key per frame.
-type_text() { focus; xdotool type --delay 150 --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
+type_text() { focus; xdotool type --delay 250 --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
 # Press and release apart, so that the launcher's per-frame sampling sees both.
 click() {
   focus
@@ -108,22 +72,27 @@ sleep 1
 # Play: the login page, which asks the site for its lists.
 for _ in 1 2 3; do
   key Return
-  wait_for 5 traced "server-list.php" && break
+  wait_for 5 traced "built-in launcher: page 1" && break
 done
-traced "server-list.php" || fail "the login page did not ask the site for the server list"
+traced "built-in launcher: page 1" || fail "Enter on the menu did not open the login page"
+wait_for 20 traced "server-list.php ok" || fail "the login page did not get the site's server list"
 sleep 1
 type_text "demo"
 key Tab
 type_text "$PASSWORD"
 key Return
-sleep 1
+wait_for 10 traced "built-in launcher: page 3" || fail "connecting did not open the rules page"
+sleep 0.5
 
 # The rules page: tick the box, then Accept (the page's layout for the traced screen size).
 PW=$((W - 20 < 640 ? W - 20 : 640)); PH=$((H - 20 < 440 ? H - 20 : 440))
 PX=$(((W - PW) / 2)); PY=$((((H - PH) / 5) * 2)); [ "$PY" -lt 10 ] && PY=10
 BX=$((PX + 26)); BY=$((PY + 50)); BH=$((PH - 150))
-click $((BX + 5)) $((BY + BH + 14 + 8))
-click $((PX + PW / 2 - 150 + 70)) $((BY + BH + 46 + 15))
+for _ in 1 2 3; do
+  click $((BX + 5)) $((BY + BH + 14 + 8))
+  click $((PX + PW / 2 - 150 + 70)) $((BY + BH + 46 + 15))
+  wait_for 5 traced "built-in launcher: connect" && break
+done
 
 wait_for 20 traced "built-in launcher: connect" || fail "the launcher did not connect after the rules were accepted"
 traced "built-in launcher: server 'Local test server' reads Server Files" || fail "the server choice was not traced"
