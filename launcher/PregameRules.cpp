@@ -95,9 +95,11 @@ void DrawRulesPage(Screen& s) {
     if (up) s.rulesScroll = ClampScroll(int64_t(s.rulesScroll) + 1 - v, n, v);
     if (down) s.rulesScroll = ClampScroll(int64_t(s.rulesScroll) + v - 1, n, v);
 
-    ui.CheckBox(bx, by + bh + 14, Text(1428), s.rulesAccepted, true);
+    if (ui.CheckBox(bx, by + bh + 14, Text(1428), s.rulesAccepted, true) && s.trace)
+        s.trace(s.rulesAccepted ? "built-in launcher: rules box ticked" : "built-in launcher: rules box cleared");
     if (ui.Button(px + pw / 2 - 150, by + bh + 46, 140, 30, Text(1433), s.rulesAccepted, true)) {
         UserSettings::Instance().SetAcceptedRules(true);
+        if (s.trace) s.trace("built-in launcher: rules accepted");
         s.page = 1;
         if (s.resumeAfterRules) {
             s.resumeAfterRules = false;

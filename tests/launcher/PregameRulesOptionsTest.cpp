@@ -141,6 +141,11 @@ TEST_F(PregameRulesTest, DeclineStoresNothingAndAcceptResumesTheConnection) {
     Frame(kTick);
     Frame(kAccept);
     EXPECT_TRUE(UserSettings::Instance().GetAcceptedRules());
+    ASSERT_GE(traces.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(traces.begin(), traces.begin() + 3),
+              (std::vector<std::string>{"built-in launcher: rules box ticked", "built-in launcher: rules box ticked",
+                                        "built-in launcher: rules accepted"}))
+        << "each opening starts unticked";
     EXPECT_EQ(screen->page, 1);
     EXPECT_FALSE(screen->resumeAfterRules);
     EXPECT_EQ(screen->result, 1) << "the connection goes on";

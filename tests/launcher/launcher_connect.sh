@@ -48,8 +48,9 @@ focus() {
 }
 key() { focus; xdotool key --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
 # One character a frame at most: the launcher takes one typed key per frame.
-type_text() { focus; xdotool type --delay 250 --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
-# Press and release apart, so that the launcher's per-frame sampling sees both.
+type_text() { focus; xdotool type --delay 400 --window "$(window_id)" "$1" 2>/dev/null; sleep 0.4; }
+# Press and release apart, so that the launcher's per-frame sampling sees both, yet within the
+# 250 ms after which a press counts as held (frames of a sanitizer build take 100 ms and more).
 click() {
   focus
   local w
@@ -57,7 +58,7 @@ click() {
   xdotool mousemove --window "$w" "$1" "$2" 2>/dev/null
   sleep 0.2
   xdotool mousedown 1 2>/dev/null
-  sleep 0.15
+  sleep 0.12
   xdotool mouseup 1 2>/dev/null
   sleep 0.3
 }
@@ -88,11 +89,20 @@ sleep 0.5
 PW=$((W - 20 < 640 ? W - 20 : 640)); PH=$((H - 20 < 440 ? H - 20 : 440))
 PX=$(((W - PW) / 2)); PY=$((((H - PH) / 5) * 2)); [ "$PY" -lt 10 ] && PY=10
 BX=$((PX + 26)); BY=$((PY + 50)); BH=$((PH - 150))
-for _ in 1 2 3; do
+# A click the launcher missed is tried again: the box until the trace says it is ticked, then
+# Accept until the trace says the rules were accepted.
+box_state() { grep -o "built-in launcher: rules box [a-z]*" "$TRACE" 2>/dev/null | tail -n1; }
+for _ in $(seq 1 10); do
+  [ "$(box_state)" = "built-in launcher: rules box ticked" ] && break
   click $((BX + 5)) $((BY + BH + 14 + 8))
-  click $((PX + PW / 2 - 150 + 70)) $((BY + BH + 46 + 15))
-  wait_for 5 traced "built-in launcher: connect" && break
+  sleep 1
 done
+[ "$(box_state)" = "built-in launcher: rules box ticked" ] || fail "the rules box could not be ticked"
+for _ in $(seq 1 10); do
+  click $((PX + PW / 2 - 150 + 70)) $((BY + BH + 46 + 15))
+  wait_for 3 traced "built-in launcher: rules accepted" && break
+done
+traced "built-in launcher: rules accepted" || fail "the rules could not be accepted"
 
 wait_for 20 traced "built-in launcher: connect" || fail "the launcher did not connect after the rules were accepted"
 traced "built-in launcher: server 'Local test server' reads Server Files" || fail "the server choice was not traced"
