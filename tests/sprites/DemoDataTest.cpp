@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -233,6 +234,65 @@ TEST_F(DemoData, TheRulesTextsAreWrittenBesideTheProgramOnlyWhereMissing) {
     EXPECT_EQ(english.find('\r'), std::string::npos);
     EXPECT_TRUE(demodata::WriteDemoRules(dir.Path()).written.empty()) << "a second run changes nothing";
     EXPECT_FALSE(demodata::WriteDemoRules(dir.Path() + "/missing").ok);
+}
+
+// Small file sets whose bytes a test chooses: a pair written together and a single file.
+std::vector<demodata::FileSet> SmallSets(const std::string& pairBytes, const std::string& singleBytes) {
+    const auto put = [](const std::string& path, const std::string& bytes) {
+        return spritewriter::WriteFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    };
+    return {{{"PairI.did", "Pair00.dda"},
+             [=](const std::string& f) { return put(f + "/PairI.did", "index " + pairBytes) && put(f + "/Pair00.dda", pairBytes); }},
+            {{"Single.bin"}, [=](const std::string& f) { return put(f + "/Single.bin", singleBytes); }}};
+}
+
+TEST_F(DemoData, FilesAnotherGeneratorWroteAreBroughtUpToDateUnlessChanged) {
+    const demodata::Result first = demodata::WriteFileSets(dir.Path(), SmallSets("old pair", "old single"), 1);
+    EXPECT_EQ(first.written.size(), 3u);
+    EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + demodata::kWrittenListFile));
+
+    // The same generator makes nothing anew, whatever it would make now.
+    EXPECT_TRUE(demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "new single"), 1).replaced.empty());
+    EXPECT_EQ(ReadAll(GameFiles() + "/Pair00.dda"), "old pair");
+
+    // Somebody edits the single file; another generator brings the pair up to date only.
+    std::ofstream(GameFiles() + "/Single.bin", std::ios::trunc) << "hand-made";
+    const demodata::Result second = demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "new single"), 2);
+    EXPECT_TRUE(second.ok);
+    EXPECT_EQ(second.replaced, (std::vector<std::string>{"PairI.did", "Pair00.dda"}));
+    EXPECT_EQ(ReadAll(GameFiles() + "/PairI.did"), "index new pair");
+    EXPECT_EQ(ReadAll(GameFiles() + "/Pair00.dda"), "new pair");
+    EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "hand-made");
+
+    // A third generator that makes the same bytes changes nothing; no working folder is left.
+    const demodata::Result third = demodata::WriteFileSets(dir.Path(), SmallSets("new pair", "newer single"), 3);
+    EXPECT_TRUE(third.replaced.empty());
+    EXPECT_TRUE(third.written.empty());
+    EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "hand-made");
+    for (const auto& e : std::filesystem::directory_iterator(GameFiles()))
+        EXPECT_EQ(e.path().filename().string().rfind(".demodata-", 0) == 0,
+                  e.path().filename() == demodata::kWrittenListFile) << e.path();
+}
+
+TEST_F(DemoData, FilesNotWrittenByTheGeneratorAreNeverReplaced) {
+    std::filesystem::create_directories(GameFiles());
+    // A set partly present (another case), and a garbled or hostile list claiming the files.
+    std::ofstream(GameFiles() + "/pair00.dda") << "own data";
+    std::ofstream(GameFiles() + "/Single.bin") << "own single";
+    const char* zero = "0000000000000000";
+    for (const std::string& garbage :
+         std::vector<std::string>{std::string("\0\xff zz\n../x\n", 12), std::string(4000, 'f'),
+                                  "0123456789abcdeg Single.bin\n",
+                                  std::string(zero) + " ../Game Files/Single.bin\n",
+                                  "cbf29ce484222325 Single.bin\n" /* the hash of no bytes */}) {
+        std::ofstream(GameFiles() + "/" + demodata::kWrittenListFile, std::ios::trunc | std::ios::binary) << garbage;
+        const demodata::Result r = demodata::WriteFileSets(dir.Path(), SmallSets("pair", "single"), 7);
+        EXPECT_TRUE(r.replaced.empty());
+        EXPECT_TRUE(r.written.empty());
+        EXPECT_EQ(ReadAll(GameFiles() + "/pair00.dda"), "own data");
+        EXPECT_EQ(ReadAll(GameFiles() + "/Single.bin"), "own single");
+        EXPECT_FALSE(std::filesystem::exists(GameFiles() + "/PairI.did"));  // no index over another data file
+    }
 }
 
 TEST_F(DemoData, AnUnwritableFolderIsReported) {

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -70,6 +72,78 @@ void Place(const std::string& staging, const std::string& folder, const std::vec
     for (const std::string& n : placed) result.written.push_back(n);
 }
 
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
+}
+
+// Tells one build of this program from another: its executable's size, time and file number.
+std::optional<uint64_t> ThisGenerator() {
+    struct stat st {};
+    if (stat("/proc/self/exe", &st) != 0) return std::nullopt;
+    const std::string identity = std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                                 std::to_string(st.st_mtim.tv_nsec) + " " + std::to_string(st.st_ino);
+    return ContentHash(identity);
+}
+
+std::optional<uint64_t> FileHash(const std::string& path) {
+    const std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    return ContentHash(*bytes);
+}
+
+// The files an earlier run wrote, by their exact names, with the hash of the bytes it wrote. Lines
+// that are not "<16 hex digits> <name>" are ignored.
+using WrittenList = std::map<std::string, uint64_t>;
+// The entry holding the hash of the program that wrote the list: while it is the same program,
+// what it wrote is what it makes, and nothing needs making again to compare.
+constexpr const char* kGeneratorEntry = "/generator";
+
+WrittenList ReadWrittenList(const std::string& folder) {
+    WrittenList list;
+    const std::optional<std::string> text = ReadBytes(folder + "/" + kWrittenListFile);
+    if (!text) return list;
+    size_t at = 0;
+    while (at < text->size()) {
+        size_t end = text->find('\n', at);
+        if (end == std::string::npos) end = text->size();
+        const std::string line = text->substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 18 || line[16] != ' ') continue;
+        if (!std::all_of(line.begin(), line.begin() + 16, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string name = line.substr(17);
+        if (name == kGeneratorEntry) {
+            list[name] = std::strtoull(line.substr(0, 16).c_str(), nullptr, 16);
+            continue;
+        }
+        if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
+        list[name] = std::strtoull(line.substr(0, 16).c_str(), nullptr, 16);
+    }
+    return list;
+}
+
+// Writes the list through the working folder and renames it into place.
+bool SaveWrittenList(const std::string& staging, const std::string& folder, const WrittenList& list) {
+    std::string text;
+    char hex[17];
+    for (const auto& [name, hash] : list) {
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        text += std::string(hex) + " " + name + "\n";
+    }
+    const std::string staged = staging + "/" + kWrittenListFile;
+    if (!spritewriter::WriteFile(staged, std::vector<uint8_t>(text.begin(), text.end()))) return false;
+    if (std::rename(staged.c_str(), (folder + "/" + kWrittenListFile).c_str()) == 0) return true;
+    unlink(staged.c_str());
+    return false;
+}
+
 bool Failed(Result& result, const std::string& error) {
     result.ok = false;
     result.errors.push_back(error);
@@ -107,12 +181,90 @@ std::vector<uint8_t> LightImage(int width, int height) {
     return rgb;
 }
 
+// Writes each set whose files are all missing, and brings up to date each set that an earlier run
+// of another generator wrote and nobody changed since (see the header); the rest are kept.
+static void PlaceFileSets(const std::string& folder, const std::string& staging, const std::vector<FileSet>& sets,
+                   std::optional<uint64_t> generator, Result& result) {
+    const std::set<std::string> present = NamesIn(folder);
+    WrittenList list = ReadWrittenList(folder);
+    bool listChanged = false;
+        const bool sameGenerator = generator && list.count(kGeneratorEntry) && list[kGeneratorEntry] == *generator;
+    for (const FileSet& u : sets) {
+        bool any = false;
+        for (const std::string& n : u.names) any = any || present.count(Lower(n));
+        // A set that exists is left alone unless an earlier run of another generator wrote all of
+        // it and nobody has changed it since: then it is brought up to what this one makes.
+        bool ours = any && !sameGenerator;
+        for (const std::string& n : u.names) {
+            if (!ours) break;
+            const auto listed = list.find(n);
+            const std::optional<uint64_t> hash = FileHash(folder + "/" + n);
+            ours = listed != list.end() && hash && *hash == listed->second;
+        }
+        if (any && !ours) {
+            Place(staging, folder, u.names, result);  // records them as kept
+            continue;
+        }
+        if (!u.write(staging)) {
+            result.ok = false;
+            result.errors.push_back("could not write " + u.names.front() + " into " + staging);
+            continue;
+        }
+        std::map<std::string, uint64_t> staged;
+        for (const std::string& n : u.names)
+            if (const std::optional<uint64_t> hash = FileHash(staging + "/" + n)) staged[n] = *hash;
+        if (any) {
+            bool same = true;
+            for (const std::string& n : u.names) same = same && staged.count(n) && staged[n] == list[n];
+            if (same) {
+                for (const std::string& n : u.names) result.kept.push_back(n);
+                continue;
+            }
+            for (const std::string& n : u.names) {
+                if (std::rename((staging + "/" + n).c_str(), (folder + "/" + n).c_str()) != 0) {
+                    result.ok = false;
+                    result.errors.push_back("could not replace " + folder + "/" + n + ": " + std::strerror(errno));
+                    continue;
+                }
+                result.replaced.push_back(n);
+                list[n] = staged[n];
+                listChanged = true;
+            }
+            continue;
+        }
+        const size_t before = result.written.size();
+        Place(staging, folder, u.names, result);
+        for (size_t i = before; i < result.written.size(); ++i) {
+            const std::string& n = result.written[i];
+            if (staged.count(n)) {
+                list[n] = staged[n];
+                listChanged = true;
+            }
+        }
+    }
+    if (generator && !sameGenerator && result.ok) {
+        list[kGeneratorEntry] = *generator;
+        listChanged = true;
+    }
+    if (listChanged && !SaveWrittenList(staging, folder, list))
+        result.errors.push_back(std::string("could not write ") + folder + "/" + kWrittenListFile +
+                                ": the next run will keep these files as they are");
+}
+
+uint64_t ContentHash(const std::string& bytes) {
+    uint64_t h = 14695981039346656037ull;  // 64-bit FNV-1a
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 Result WriteDemoData(const std::string& installFolder) {
     Result result;
     const std::string folder = installFolder + "/Game Files";
     std::string staging;
     if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
-    const std::set<std::string> present = NamesIn(folder);
     const SpriteFileSettings settings;  // the built-in file settings the client reads with by default
 
     struct Unit {
@@ -140,22 +292,24 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
-    for (const Unit& u : units) {
-        bool any = false;
-        for (const std::string& n : u.names) any = any || present.count(Lower(n));
-        if (any) {
-            Place(staging, folder, u.names, result);  // records them as kept
-            continue;
-        }
-        if (!u.write()) {
-            result.ok = false;
-            result.errors.push_back("could not write " + u.names.front() + " into " + staging);
-            continue;
-        }
-        Place(staging, folder, u.names, result);
-    }
+    std::vector<FileSet> sets;
+    for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
+    PlaceFileSets(folder, staging, sets, ThisGenerator(), result);
     for (const Unit& u : units)
         for (const std::string& n : u.names) unlink((staging + "/" + n).c_str());
+    rmdir(staging.c_str());
+    return result;
+}
+
+Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
+                     std::optional<uint64_t> generator) {
+    Result result;
+    const std::string folder = installFolder + "/Game Files";
+    std::string staging;
+    if (!MakeFolderAndStaging(installFolder, folder, staging, result)) return result;
+    PlaceFileSets(folder, staging, sets, generator, result);
+    for (const FileSet& set : sets)
+        for (const std::string& n : set.names) unlink((staging + "/" + n).c_str());
     rmdir(staging.c_str());
     return result;
 }

@@ -2,11 +2,17 @@
 // English texts for the screens up to the world ("translations.json") and simple generated art
 // for the sprites those screens ask for by name (both sprite sets and both palette files).
 //
-// WriteDemoData never replaces a file that exists: each file (and each sprite set, an index with
-// its data file) is written only when no file of that name exists yet, matched without regard to
-// case as the client matches them.
+// WriteDemoData never replaces a file it did not write: each file (and each sprite set, an index
+// with its data file) is written when no file of that name exists yet, matched without regard to
+// case as the client matches them. It lists what it wrote, with a hash of the bytes, in
+// ".demodata-files" in the same folder; a later run replaces a listed file that still holds
+// exactly those bytes when its generator now makes different ones (an older run's stand-ins).
+// A file anybody changed, and every file it did not write, stays as it is.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +36,32 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
 
+// The list of the files a run wrote, and the hash it keeps of each file's bytes.
+inline constexpr const char* kWrittenListFile = ".demodata-files";
+uint64_t ContentHash(const std::string& bytes);
+
 struct Result {
     bool ok = true;
     std::vector<std::string> written;  // file names written
     std::vector<std::string> kept;     // file names that existed and were left alone
+    std::vector<std::string> replaced; // file names an earlier run wrote, now written anew
     std::vector<std::string> errors;
 };
 
 // Writes what is missing into "<installFolder>/Game Files" (created when missing).
 Result WriteDemoData(const std::string& installFolder);
+
+// A set of files written together (a sprite set's index and data file, say): `write` puts them
+// into the working folder it is given.
+struct FileSet {
+    std::vector<std::string> names;
+    std::function<bool(const std::string& folder)> write;
+};
+// What WriteDemoData does with its sets, for any sets: `generator` tells one build of the program
+// that makes them from another (WriteDemoData tells its own executable by size, time and file number), none when it
+// cannot be told.
+Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
+                     std::optional<uint64_t> generator);
 
 // The launcher's rules texts beside the program ("<installFolder>/QYX_EULA_TOS_PRIVACY_EN.txt" and
 // the French one): short stand-ins, written only where missing.

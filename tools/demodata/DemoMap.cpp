@@ -98,7 +98,18 @@ SpriteSpec MaskFor(const std::string& name, const SpriteSpec& sprite) {
 
 // ---- The map ----
 
-double RiverCentre(int y) { return 128.0 + 8.0 * std::sin(y / 17.0) + 4.0 * std::sin(y / 41.0); }
+double RiverCentreAt(int y) { return 128.0 + 8.0 * std::sin(y / 17.0) + 4.0 * std::sin(y / 41.0); }
+
+// Asked for every cell several times over: the rows of the map are worked out once.
+double RiverCentre(int y) {
+    constexpr int kRows = 4096;
+    static const std::vector<double> centres = [] {
+        std::vector<double> rows(kRows);
+        for (int r = 0; r < kRows; ++r) rows[size_t(r)] = RiverCentreAt(r);
+        return rows;
+    }();
+    return y >= 0 && y < kRows ? centres[size_t(y)] : RiverCentreAt(y);
+}
 
 uint16_t Ground(int x, int y) {
     const double d = std::fabs(x + 0.5 - RiverCentre(y));

@@ -1,6 +1,7 @@
 // morvane_make_demo_data <install folder>: writes generated stand-in texts and sprites into
 // "<install folder>/Game Files", the launcher's rules texts beside the program and a stand-in
-// typeface into "<install folder>/Fonts", where the game's own files are missing. Files that exist are never replaced.
+// typeface into "<install folder>/Fonts", where the game's own files are missing. Files it did not
+// write itself are never replaced.
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     if (!r.written.empty()) {
         std::printf("demo data written into %s/Game Files:", argv[1]);
         for (const std::string& n : r.written) std::printf(" %s", n.c_str());
+        std::printf("\n");
+    }
+    if (!r.replaced.empty()) {
+        std::printf("demo data brought up to date in %s/Game Files:", argv[1]);
+        for (const std::string& n : r.replaced) std::printf(" %s", n.c_str());
         std::printf("\n");
     }
     const demodata::Result rules = demodata::WriteDemoRules(argv[1]);
