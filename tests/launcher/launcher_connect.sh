@@ -49,17 +49,13 @@ focus() {
 key() { focus; xdotool key --window "$(window_id)" "$1" 2>/dev/null; sleep 0.3; }
 # One character a frame at most: the launcher takes one typed key per frame.
 type_text() { focus; xdotool type --delay 400 --window "$(window_id)" "$1" 2>/dev/null; sleep 0.4; }
-# Press and release apart, so that the launcher's per-frame sampling sees both, yet within the
-# 250 ms after which a press counts as held (frames of a sanitizer build take 100 ms and more).
+# Press and release apart, so that the launcher's once-a-frame sampling sees the press (frames of
+# a loaded sanitizer build take 100 ms and more), yet within the 250 ms after which it counts as
+# held.
 click() {
   focus
-  local w
-  w=$(window_id)
-  xdotool mousemove --window "$w" "$1" "$2" 2>/dev/null
-  sleep 0.2
-  xdotool mousedown 1 2>/dev/null
-  sleep 0.12
-  xdotool mouseup 1 2>/dev/null
+  # One xdotool run, so that the hold is what it asks for (a process start per step adds to it).
+  xdotool mousemove --window "$(window_id)" "$1" "$2" sleep 0.2 mousedown 1 sleep 0.15 mouseup 1 2>/dev/null
   sleep 0.3
 }
 
@@ -92,13 +88,13 @@ BX=$((PX + 26)); BY=$((PY + 50)); BH=$((PH - 150))
 # A click the launcher missed is tried again: the box until the trace says it is ticked, then
 # Accept until the trace says the rules were accepted.
 box_state() { grep -o "built-in launcher: rules box [a-z]*" "$TRACE" 2>/dev/null | tail -n1; }
-for _ in $(seq 1 10); do
+for _ in $(seq 1 20); do
   [ "$(box_state)" = "built-in launcher: rules box ticked" ] && break
   click $((BX + 5)) $((BY + BH + 14 + 8))
   sleep 1
 done
 [ "$(box_state)" = "built-in launcher: rules box ticked" ] || fail "the rules box could not be ticked"
-for _ in $(seq 1 10); do
+for _ in $(seq 1 20); do
   click $((PX + PW / 2 - 150 + 70)) $((BY + BH + 46 + 15))
   wait_for 3 traced "built-in launcher: rules accepted" && break
 done
