@@ -103,19 +103,6 @@ void Tileset::InitGraphics() {
     WeatherSprite(kFogSprite).Load("Weather_Fog", 0, 1);
 }
 
-bool Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap, DDrawSurface* target) {
-    if (id < 0 || id >= kGraphicIds) id = 0;
-    const bool hasEntry = LoadGraphic(id);
-    // Grounds draw the piece of their pattern that the cell's map position selects.
-    if (IsGroundGraphic(id)) {
-        DrawGroundGraphic(x, y, static_cast<uint16_t>(id), clip, wrap, target);
-        return hasEntry;
-    }
-    if (id >= 1)
-        if (WallSet* set = GetWallSet(id)) set->Draw(id, x, y, clip, wrap, target, TerrainColumn());
-    return hasEntry;
-}
-
 VisualObjectList& VisualObjectList::InitCatalogue() {
     CatalogueSteps steps;
     {

@@ -1,10 +1,14 @@
 #include "catalogue/WorldGraphicLoaders.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <utility>
 
+#include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
+#include "sprites/SurfaceSprite.h"
 
 namespace {
 
@@ -26,6 +30,43 @@ constexpr std::array<Tileset::WorldGraphicLoader, sizeof...(Indexes)> MakeLoader
 constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoaderCount>{});
 
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
+std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
+
+constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {44, 1, 1};
+
+// Loader index -> its rows, built once from the lists of the source files.
+struct RowsIndex {
+    std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
+    std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
+    RowsIndex() {
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows()})
+            for (size_t i = 0; i < list.count; ++i) {
+                const LoaderRows& l = list.loaders[i];
+                const int index = BoundLoaderIndex(l.servedId);
+                if (index < 0) continue;
+                rows[size_t(index)] = &l;
+                for (int k = 0; k < 2; ++k)
+                    runs[size_t(index)][size_t(k)] =
+                        int16_t(l.runsFirst[k] >= 0 ? BoundLoaderIndex(l.runsFirst[k]) : -1);
+            }
+    }
+};
+
+const RowsIndex& Rows() {
+    static const RowsIndex index;
+    return index;
+}
+
+void LoadOne(CV2Sprite* member, const char* name, int variant) {
+    if (!member) return;
+    const int result = member->Load(name, 0, variant);
+    if (SpriteLoadObserver* o = g_loadObserver.load(std::memory_order_acquire)) o->OnLoad(member, name, variant, result);
+}
+
+// Ids whose load-row names overflow the grid buffer are logged once each.
+void LogLongName(const char* base) {
+    DEBUG_LOG("RunLoadRows --> name too long: %s", base);
+}
 
 WorldGraphicSprites& ProcessSprites() {
     static WorldGraphicSprites* sprites = new WorldGraphicSprites;  // loaders may run until the end
@@ -56,8 +97,105 @@ int BoundLoaderIndex(int32_t id) {
     return -1;
 }
 
+int32_t WorldGraphicFamilySize(int family) {
+    return family >= 0 && family < kWorldGraphicFamilies ? kFamilySizes[family] : 0;
+}
+
+const LoaderRows* RowsOfLoader(int index) {
+    return index >= 0 && index < kWorldGraphicLoaderCount ? Rows().rows[size_t(index)] : nullptr;
+}
+
+bool FormatGridName(char (&buffer)[kGridNameBuffer], const char* base, int column, int row) {
+    const int n = std::snprintf(buffer, sizeof buffer, "%s (%d, %d)", base ? base : "", column, row);
+    return n > 0 && size_t(n) < sizeof buffer;
+}
+
+void SetSpriteLoadObserver(SpriteLoadObserver* observer) { g_loadObserver.store(observer, std::memory_order_release); }
+
+int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of) {
+    switch (group) {
+        case SpriteGroupKind::BlackTileSurface: return 0;
+        case SpriteGroupKind::BlackTile: return 1;
+        case SpriteGroupKind::Objects: return tiles.ObjectSprites().count;
+        case SpriteGroupKind::Trees: return tiles.TreeSprites().count;
+        case SpriteGroupKind::Family:
+            return of >= 0 && of < kWorldGraphicFamilies ? tiles.GraphicFamily(of).count : 0;
+        case SpriteGroupKind::GroundOf: {
+            int index = 0, columns = 0, rows = 0, firstRow = 0;
+            if (of < 0 || !Tileset::GroundPatternOf(uint16_t(of), index, columns, rows, firstRow)) return 0;
+            const int32_t available = tiles.GroundPattern(index).count - firstRow * columns;
+            return std::min(available, columns * rows);
+        }
+    }
+    return 0;
+}
+
+CV2Sprite* GroupEntry(Tileset& tiles, SpriteGroupKind group, int16_t of, int32_t entry) {
+    if (entry < 0 || entry >= GroupSize(tiles, group, of)) return nullptr;
+    switch (group) {
+        case SpriteGroupKind::BlackTileSurface: return nullptr;
+        case SpriteGroupKind::BlackTile: return &tiles.BlackTileSprite();
+        case SpriteGroupKind::Objects: return tiles.ObjectSprites().At(entry);
+        case SpriteGroupKind::Trees: return tiles.TreeSprites().At(entry);
+        case SpriteGroupKind::Family: return tiles.GraphicFamily(of).At(entry);
+        case SpriteGroupKind::GroundOf: {
+            int index = 0, columns = 0, rows = 0, firstRow = 0;
+            Tileset::GroundPatternOf(uint16_t(of), index, columns, rows, firstRow);
+            return tiles.GroundPattern(index).At(firstRow * columns + entry);
+        }
+    }
+    return nullptr;
+}
+
+void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const LoadRow& r = rows[i];
+        if (r.group == SpriteGroupKind::BlackTileSurface) {
+            tiles.LoadBlackTileSurface();
+            continue;
+        }
+        int32_t entry = r.entry;
+        auto next = [&] { return GroupEntry(tiles, r.group, r.of, entry++); };
+        switch (r.form) {
+            case NameForm::Literal:
+                for (int k = 0; k < std::max<int>(r.to, 1); ++k) LoadOne(next(), r.name, r.variant);
+                break;
+            case NameForm::Numbered:
+                for (int n = r.from; n <= r.to; ++n) {
+                    char name[kGridNameBuffer];
+                    const int len = std::snprintf(name, sizeof name, "%s%d", r.name, n);
+                    if (len <= 0 || size_t(len) >= sizeof name) {
+                        LogLongName(r.name);
+                        ++entry;
+                        continue;
+                    }
+                    LoadOne(next(), name, r.variant);
+                }
+                break;
+            case NameForm::Grid:
+                for (int row = 1; row <= r.to; ++row)
+                    for (int column = 1; column <= r.from; ++column) {
+                        char name[kGridNameBuffer];
+                        if (!FormatGridName(name, r.name, column, row)) {
+                            LogLongName(r.name);
+                            ++entry;
+                            continue;
+                        }
+                        LoadOne(next(), name, r.variant);
+                    }
+                break;
+        }
+    }
+}
+
 void RunWorldGraphicLoader(int index) {
     if (index < 0 || index >= kWorldGraphicLoaderCount) return;
+    if (const LoaderRows* rows = RowsOfLoader(index)) {
+        for (int16_t other : Rows().runs[size_t(index)])
+            if (other >= 0 && other != index) RunWorldGraphicLoader(other);
+        RunLoadRows(Tileset::LoaderTarget(), rows->rows, rows->rowCount);
+        return;
+    }
     const WorldGraphicLoaderSpec& spec = kWorldGraphicLoaderSpecs[index];
     for (int16_t other : spec.runs)
         if (other >= 0 && other != index) RunWorldGraphicLoader(other);
@@ -89,10 +227,14 @@ WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store) {
 }
 
 void RegisterWorldGraphics(Tileset& tiles) {
+    // The catalogue's groups are made once: loaders and draws may use them from then on.
+    for (int f = 0; f < kWorldGraphicFamilies; ++f)
+        if (tiles.GraphicFamily(f).count != kFamilySizes[f]) tiles.AllocateGraphicFamily(f, kFamilySizes[f]);
     tiles.ClearGraphicLoaders();
     // "Black Tile" is loaded before any other world graphic; ids 0 and 20 stay unmarked.
-    RunWorldGraphicLoader(BoundLoaderIndex(0));
+    tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
     for (const WorldGraphicBinding& b : kWorldGraphicBindings)
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
-    tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
+    if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
+    RegisterGroundDrawCases(tiles);
 }

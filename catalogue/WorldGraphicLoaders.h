@@ -3,9 +3,13 @@
 // A loader is a function with no argument that loads the sprites of one world graphic (or group)
 // into sprite members. The map view runs an id's loader on the id's first use, so a loader may
 // run more than once and on several threads at once; it is harmless then, because loading a
-// sprite member that already holds a sprite does nothing. Each loader here loads its first
-// sprite: the named sprite, or for a grid loader the sprite of column 1, row 1 ("Base (1, 1)").
-// Loaders that run other loaders run those first.
+// sprite member that already holds a sprite does nothing. Loaders that run other loaders run
+// those first.
+//
+// A loader's content is data: rows of (sprite group, first entry, names, palette variant) that
+// one routine walks, loading into the groups of the map view that runs the loader. Loaders whose
+// rows are not written yet load only their first sprite (the named sprite, or for a grid loader
+// the sprite of column 1, row 1, "Base (1, 1)") into a member of their own.
 //
 // The binding table (3081 ids, 510 loaders) is constant data generated into WorldGraphicTable.inc
 // by tools/catalogue/make_world_graphic_table.py.
@@ -72,7 +76,91 @@ WorldGraphicSprites& ActiveWorldGraphicSprites();
 // Sets the store the loaders use (null: the process-wide one); returns the one set before.
 WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store);
 
+// ---- Loader rows ----
+
+// The sprite groups of the map view that load rows fill.
+enum class SpriteGroupKind : uint8_t {
+    BlackTileSurface,  // the placeholder surface (its row loads "Black Tile")
+    BlackTile,         // the "Black Tile" sprite of ground ids without a grid
+    GroundOf,          // the ground grid of world-graphic id `of` (the one the terrain draws)
+    Objects,           // the shared object pool
+    Trees,             // the shared tree and plant group
+    Family,            // catalogue family `of` (WorldGraphicFamily)
+};
+
+// The sprite groups of the catalogue's own families, with their entry counts.
+enum WorldGraphicFamily : int16_t {
+    kCavernWallFamily = 0,  // 44
+    kAreaSourceFamily = 1,  // 1
+    kAreaDestFamily = 2,    // 1
+    kWorldGraphicFamilies = 3,
+};
+int32_t WorldGraphicFamilySize(int family);
+
+// How a row forms its names.
+enum class NameForm : uint8_t {
+    Literal,   // `name`, loaded `to` times (0 or 1: once) into consecutive entries
+    Numbered,  // `name` followed by each number from `from` to `to` in decimal
+    Grid,      // `name` " (" column ", " row ")", `from` columns by `to` rows, row by row
+};
+
+struct LoadRow {
+    SpriteGroupKind group;
+    int16_t of;
+    int16_t entry;  // the first entry loaded
+    NameForm form;
+    const char* name;
+    uint8_t from, to;
+    int8_t variant;  // palette variant
+};
+
+// The content of one table loader: the ids whose loaders it runs first (-1: none), then its rows.
+struct LoaderRows {
+    int32_t servedId;  // an id the loader is registered for
+    int32_t runsFirst[2];
+    const LoadRow* rows;
+    uint16_t rowCount;
+};
+
+// The loaders whose rows are written: the ground textures, the black tile and the cavern walls
+// (one list per source file, gathered here).
+struct LoaderRowsList {
+    const LoaderRows* loaders;
+    size_t count;
+};
+LoaderRowsList GroundTextureLoaderRows();
+LoaderRowsList GroundTileLoaderRows();
+// The rows of a table loader (null: a first-sprite loader).
+const LoaderRows* RowsOfLoader(int index);
+
+// Grid names are formed in a buffer of this size; a name that would not fit is not loaded.
+constexpr size_t kGridNameBuffer = 100;
+bool FormatGridName(char (&buffer)[kGridNameBuffer], const char* base, int column, int row);
+
+// Sees every load a row makes (tests, benchmarks): the member, the name, the variant and the
+// load's result. Set for the whole process; null: none.
+class SpriteLoadObserver {
+public:
+    virtual ~SpriteLoadObserver() = default;
+    virtual void OnLoad(const CV2Sprite* member, const char* name, int variant, int result) = 0;
+};
+void SetSpriteLoadObserver(SpriteLoadObserver* observer);
+
+// Walks load rows into a map view's groups.
+void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count);
+// The entry a group row starts at (null when the group or entry does not exist in `tiles`).
+CV2Sprite* GroupEntry(Tileset& tiles, SpriteGroupKind group, int16_t of, int32_t entry);
+// Entries a group holds in `tiles` (0 for the surface).
+int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of);
+
+// ---- Draw cases ----
+
+// Gives the map view's draw table the cases of the ground and floor ids (grids, seasonal grounds,
+// marker tiles, torch floors, wooden floor and the black tile), on this map view's members.
+void RegisterGroundDrawCases(Tileset& tiles);
+
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2
-// exceptions). Once per run, on the set-up thread, before the world is drawn.
+// exceptions), then gives its draw table the cases above. Once per run, on the set-up thread,
+// before the world is drawn.
 void RegisterWorldGraphics(Tileset& tiles);

@@ -14,6 +14,7 @@
 #include "sprites/SpriteGeometry.h"
 
 uint8_t g_boPlainSpriteDraw = 0;
+thread_local uint8_t g_boOverlapMode = 0;
 
 namespace {
 constexpr const char* kBlackTile = "Black Tile";

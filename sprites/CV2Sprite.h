@@ -54,6 +54,10 @@ struct SpriteDrawParams {
 // While set (by the world drawer around plain draws), draw type 7 draws without its glow and
 // run-coded sprites without their shadows. Read and written on the world-drawing thread.
 extern uint8_t g_boPlainSpriteDraw;
+// Set by the world-graphic drawing while it draws into an object's overlap mask on this thread;
+// draws as g_boPlainSpriteDraw does, so that the mask receives the solid pixels only.
+extern thread_local uint8_t g_boOverlapMode;
+inline bool PlainSpriteDraw() { return g_boPlainSpriteDraw != 0 || g_boOverlapMode != 0; }
 
 class CV2Sprite {
 public:

@@ -254,7 +254,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
             return (flags & DrawOutline) ? outlinePass(sprite) : 0;
         case 7:
             EffectDraw(target, dest, "Draw Sprite 3", [&](DDrawSurface* e) {
-                BlendBright(sprite, e, 0, 0, &s, key, 16, 2, g_boPlainSpriteDraw != 0);
+                BlendBright(sprite, e, 0, 0, &s, key, 16, 2, PlainSpriteDraw());
             });
             return 0;
         case 8: {

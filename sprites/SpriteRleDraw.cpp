@@ -531,7 +531,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     const qyx::display::BlitLevel level = qyx::display::BlitLevelInUse();
     if (!(flags & (DrawOutline | DrawOutlineOnly)) && colLo == 0 && colHi == W && sy >= clip.top &&
         int64_t(sy) + H <= clip.bottom && level != qyx::display::BlitLevel::Sse2 && RunImage(mirrored)) {
-        const bool shadows = !mirrored && !g_boPlainSpriteDraw;
+        const bool shadows = !mirrored && !PlainSpriteDraw();
         if (level == qyx::display::BlitLevel::Avx512)
             DrawRleImageAvx512(*runColours, pixels, pitch, sx, sy, H, mirrored, shadows);
         else
@@ -557,7 +557,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     w.outlineOnly = flags & DrawOutlineOnly;
     w.outline = flags & DrawOutline;
     w.outlineColour = uint16_t(params->outlineColor);
-    w.shadows = !mirrored && !w.outlineOnly && !g_boPlainSpriteDraw;
+    w.shadows = !mirrored && !w.outlineOnly && !PlainSpriteDraw();
     WalkRuns(w);
     target->Unlock(nullptr);
     return 0;

@@ -93,6 +93,9 @@ Tileset::Tileset(VisualObjectList* objects)
     for (CellBuffer& layer : m_layers) layer.Allocate(1);
     // The first filling is never read.
     m_variantTable.Reseed(1, 12, 65498478u, 0);
+    m_objectSprites.Allocate(kObjectSprites);
+    m_treeSprites.Allocate(kTreeSprites);
+    m_drawCases = std::make_unique<GraphicDrawTable>();
     m_graphicLoaded = std::make_unique<std::atomic<uint8_t>[]>(kGraphicIds);
     for (int i = 0; i < kGraphicIds; ++i) m_graphicLoaded[static_cast<size_t>(i)].store(0, std::memory_order_relaxed);
     for (auto& scratch : m_blendScratch) scratch = std::make_unique<uint8_t[]>(kBlendScratchBytes);
@@ -262,21 +265,46 @@ void Tileset::SetGraphicLoaded(int32_t id, bool loaded) {
 bool Tileset::LoadGraphic(int32_t id) {
     if (!ValidId(id)) return false;
     if (IsGraphicLoaded(id)) return true;
-    if (GraphicLoader loader = m_graphicLoaders[static_cast<size_t>(id)]) {
-        {
-            std::lock_guard<std::mutex> serial(LoaderLock(loader));
-            loader();
+    // A load step that throws leaves the id unmarked (its next use tries again) and the id is
+    // drawn as the placeholder meanwhile.
+    try {
+        if (GraphicLoader loader = m_graphicLoaders[static_cast<size_t>(id)]) {
+            {
+                std::lock_guard<std::mutex> serial(LoaderLock(loader));
+                RunGraphicLoader(loader);
+            }
+            SetGraphicLoaded(id, true);  // only after the loader has returned
+            return true;
         }
-        SetGraphicLoaded(id, true);  // only after the loader has returned
-        return true;
-    }
-    if (WallSet* set = m_wallSetById[static_cast<size_t>(id)]) {
-        set->Load();
-        SetGraphicLoaded(id, true);
-        return true;
+        if (WallSet* set = m_wallSetById[static_cast<size_t>(id)]) {
+            set->Load();
+            SetGraphicLoaded(id, true);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        DEBUG_LOG("Tileset::LoadGraphic --> id %d not loaded: %s", id, e.what());
+    } catch (...) {
+        DEBUG_LOG("Tileset::LoadGraphic --> id %d not loaded", id);
     }
     return false;
 }
+
+namespace {
+thread_local Tileset* t_loaderTarget = nullptr;
+}  // namespace
+
+void Tileset::RunGraphicLoader(GraphicLoader loader) {
+    if (!loader) return;
+    Tileset* previous = t_loaderTarget;
+    t_loaderTarget = this;
+    struct Restore {
+        Tileset* p;
+        ~Restore() { t_loaderTarget = p; }
+    } restore{previous};
+    loader();
+}
+
+Tileset& Tileset::LoaderTarget() { return t_loaderTarget ? *t_loaderTarget : Instance(); }
 
 // ---- Graphic preload ----
 

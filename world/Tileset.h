@@ -28,6 +28,7 @@
 #include "sprites/BasicSprite.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
+#include "world/GraphicDrawTable.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
 #include "world/WallSet.h"
@@ -177,7 +178,8 @@ public:
     void SetGraphicLoaded(int32_t id, bool loaded);
     // Runs the loader (or wall-set load) of an id once, unless it is loaded; then marks it loaded.
     // Loaders of one function run one at a time (a family loader loads the same sprites whatever
-    // id it is called with). False when the id has neither.
+    // id it is called with). False when the id has neither, or when its load step threw (logged;
+    // the id stays unmarked).
     bool LoadGraphic(int32_t id);
 
     // ---- Graphic preload ----
@@ -247,12 +249,39 @@ public:
     // loads the weather sprites. Nothing when a view or window size is 0. Once, on the set-up
     // thread, before the world is drawn.
     void InitGraphics();
-    // Runs the id's entry (loader, else wall-set load, then marks it loaded) unless it is loaded,
-    // then draws a wall-set piece for an id that has a wall set. Ids outside 0..16383 count as 0.
-    // True when the id has a loader or wall set.
-    bool DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap, DDrawSurface* target);
+    // Draws world graphic `id` for the cell in m_drawCellX, m_drawCellY at (x, y): ids below 0 or
+    // above 16384 count as 0; an id not yet loaded runs its load step first, and one that has
+    // neither loader nor wall set draws as 0; then the id's case, else its wall-set piece, else the
+    // "Black Tile" placeholder. In overlap mode (the overlap mask of world object `objectId`; clip
+    // set) the sprite layer leaves out shadows. Calls must not overlap (debug builds check).
+    void DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap, DDrawSurface* target,
+                     uint8_t overlapMode = 0, int32_t objectId = 0);
     // The current terrain column (the view-window column being drawn).
     int32_t TerrainColumn() const { return m_drawCellX; }
+    // The map position of the cell being drawn, from the player's tile and the view cell.
+    int32_t CellX() const;
+    int32_t CellY() const;
+    // The variant-table number (1 to 11) of the cell being drawn.
+    uint16_t CellVariant() const;
+    // The draw cases of the ids (filled by the catalogue) and an observer that sees the draws
+    // instead of the targets (null: draw).
+    GraphicDrawTable& DrawCases() { return *m_drawCases; }
+    void SetDrawObserver(GraphicDrawObserver* observer) { m_drawObserver = observer; }
+    // Runs a loader for this map view: the loader's sprites go into this map view's groups.
+    void RunGraphicLoader(GraphicLoader loader);
+    // The map view whose loader runs on this thread (the process-wide one outside a run).
+    static Tileset& LoaderTarget();
+    // The sprite groups that loaders of many families share, and "Black Tile": the surface the
+    // placeholder draws (loaded once, never replaced) and the sprite of ground ids without a grid.
+    static constexpr int kObjectSprites = 259, kTreeSprites = 43;
+    SpriteArray& ObjectSprites() { return m_objectSprites; }
+    SpriteArray& TreeSprites() { return m_treeSprites; }
+    SurfaceSprite& BlackTileSurface() { return m_graphicSurface; }
+    CV2Sprite& BlackTileSprite() { return FurtherSprite(0); }
+    // Loads "Black Tile" into the placeholder surface unless it holds it (a missing name leaves it
+    // empty and is tried again by the next call).
+    void LoadBlackTileSurface();
+    bool BlackTileSurfaceReady() const { return m_blackTileReady.load(std::memory_order_acquire); }
 
     // ---- The map window ----
     // The hooks of the first map-window load: the connection check is told to wait, and the
@@ -426,6 +455,12 @@ private:
     std::unique_ptr<CV2Sprite[]> m_furtherSprites;
     SurfaceSprite m_tileSprite;
     SurfaceSprite m_graphicSurface;
+    std::atomic<bool> m_blackTileReady{false};
+    std::mutex m_blackTileMutex;
+    SpriteArray m_objectSprites, m_treeSprites;
+    std::unique_ptr<GraphicDrawTable> m_drawCases;
+    GraphicDrawObserver* m_drawObserver = nullptr;
+    std::atomic<bool> m_drawing{false};  // a DrawGraphic call runs (debug check)
     std::vector<RangeEllipsePoint> m_rangeEllipse;
     std::array<std::unique_ptr<uint8_t[]>, 3> m_blendScratch;  // 1024 bytes each
 

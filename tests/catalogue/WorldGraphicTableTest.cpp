@@ -148,8 +148,8 @@ TEST_F(WorldGraphicEntries, RegistrationBindsEveryIdAndLoadsOnlyBlackTile) {
         }
     }
     EXPECT_EQ(bound, 3081);
-    ASSERT_NE(FirstSprite(0), nullptr);
-    EXPECT_EQ(FirstSprite(0)->GetName(), "Black Tile") << "loaded at once";
+    EXPECT_EQ(tiles_.BlackTileSprite().GetName(), "Black Tile") << "loaded at once";
+    EXPECT_TRUE(tiles_.BlackTileSurfaceReady());
     EXPECT_FALSE(FirstSprite(3343)->IsLoaded()) << "the others wait for their first use";
     // Fence: ids 3184-3193 and 3198-3201, nothing for 3194-3197 and 3202 on.
     WallSet* fence = tiles_.GetWallSet(3184);
@@ -178,8 +178,8 @@ TEST_F(WorldGraphicEntries, FirstUseRunsTheEntryAndMarksOnlyItsId) {
     EXPECT_TRUE(tiles_.IsGraphicLoaded(83));
     EXPECT_FALSE(tiles_.IsGraphicLoaded(63));
     EXPECT_FALSE(tiles_.IsGraphicLoaded(77));
-    EXPECT_EQ(FirstSprite(63)->GetName(), "KWRPF_Grass2Flower (1, 1)");
-    EXPECT_EQ(FirstSprite(77)->GetName(), "KWRPF_Snow2 (1, 1)");
+    EXPECT_EQ(GroupEntry(tiles_, SpriteGroupKind::GroundOf, 63, 0)->GetName(), "KWRPF_Grass2Flower (1, 1)");
+    EXPECT_EQ(GroupEntry(tiles_, SpriteGroupKind::GroundOf, 77, 0)->GetName(), "KWRPF_Snow2 (1, 1)");
     EXPECT_TRUE(tiles_.LoadGraphic(63));
     EXPECT_TRUE(tiles_.IsGraphicLoaded(63));
 
@@ -198,10 +198,10 @@ TEST_F(WorldGraphicEntries, FirstUseRunsTheEntryAndMarksOnlyItsId) {
     EXPECT_FALSE(tiles_.IsGraphicLoaded(0));
 
     // The draw dispatch runs the same entry: ids outside the table count as 0.
-    EXPECT_TRUE(tiles_.DrawGraphic(0, 0, 40000, nullptr, nullptr, nullptr));
+    tiles_.DrawGraphic(0, 0, 40000, nullptr, nullptr, nullptr);
     EXPECT_TRUE(tiles_.IsGraphicLoaded(0));
     // A wall-set id loads its set.
-    EXPECT_TRUE(tiles_.DrawGraphic(0, 0, 3199, nullptr, nullptr, nullptr));
+    tiles_.DrawGraphic(0, 0, 3199, nullptr, nullptr, nullptr);
     EXPECT_TRUE(tiles_.IsGraphicLoaded(3199));
     EXPECT_TRUE(tiles_.GetWallSet(3199)->Sprite(WallSet::kCorner, 0)->IsLoaded());
 }
@@ -223,7 +223,7 @@ TEST(ConcurrentFirstUse, TwoThreadsFirstUsingOneId) {
             };
             auto run = [&] {
                 while (!go.load()) std::this_thread::yield();
-                RunWorldGraphicLoader(BoundLoaderIndex(1314));
+                tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(1314)));
             };
             std::thread a(use, 3343), b(use, 3343), c(run), d(run);
             go = true;
@@ -233,8 +233,8 @@ TEST(ConcurrentFirstUse, TwoThreadsFirstUsingOneId) {
             d.join();
             EXPECT_TRUE(tiles.IsGraphicLoaded(3343));
             EXPECT_EQ(members.FirstSpriteOf(BoundLoaderIndex(3343))->GetName(), "Mount1");
-            EXPECT_EQ(members.FirstSpriteOf(BoundLoaderIndex(1314))->GetName(), "CavernCornerN");
-            EXPECT_EQ(members.FirstSpriteOf(BoundLoaderIndex(17))->GetName(), "CavernFloor (1, 1)");
+            EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::Family, kCavernWallFamily, 0)->GetName(), "CavernCornerN");
+            EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::GroundOf, 17, 0)->GetName(), "CavernFloor (1, 1)");
         }
         SetActiveWorldGraphicSprites(previous);
     }

@@ -167,7 +167,16 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
         int index = 0, columns = 0, rows = 0, firstRow = 0;
         ASSERT_TRUE(Tileset::GroundPatternOf(ground, index, columns, rows, firstRow)) << ground;
     }
-    for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile"}) {
+    // The floors laid over the ground as map objects, and the high grass with its winter snow.
+    std::set<uint16_t> floors;
+    for (int row = tiles.m_windowCutTop; row < 256; ++row)
+        for (int column = tiles.m_windowCutLeft; column < 256; ++column) floors.insert(tiles.WindowLayerCell(1, column, row));
+    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14}));
+    EXPECT_TRUE(grounds.count(84));
+    for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile",
+                              "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",
+                              "DungeonFloorTorch5 5", "DungeonFloorTorch1 1", "Dtm1 5", "Dtm5 5", "Floor: Wooden 5",
+                              "Floor: Wooden Separation"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
         if (r) EXPECT_EQ(r->width, 32) << piece;

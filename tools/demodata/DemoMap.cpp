@@ -1,5 +1,6 @@
-// The generated map of world 0: grass with patches of earth, a winding river with its beaches
-// and a cobbled road to it, in the six layer files, the two graphic lists and SmoothTiles.bin;
+// The generated map of world 0: grass with patches of earth, a winding river with its beaches,
+// a cobbled road to it, a meadow of high grass beyond it and three floors (a road square, a
+// torch-lit dungeon floor and a wooden floor) beside the road, in the six layer files, the two graphic lists and SmoothTiles.bin;
 // and the ground patterns and weather sprites it asks for by name.
 //
 // Ground patterns are 16 x 16 pieces of 32 x 16 pixels cut from one seamless texture per ground,
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/MapWriter.h"
@@ -24,6 +26,11 @@ constexpr int kTileW = 32, kTileH = 16, kGrid = 16;
 constexpr int kTexW = kTileW * kGrid, kTexH = kTileH * kGrid;
 constexpr uint16_t kPacked = 4, kPlain = 0, kKeyed = 1, kMaskType = 10;
 constexpr uint16_t kGrass = 64, kEarth = 68, kBeach = 70, kRiver = 76, kRoad = 59;
+// A meadow of high grass east of the river (its winter set is snow), and three floors laid over
+// the grass west of it as map objects: a town road square, a torch-lit dungeon floor and a
+// wooden floor.
+constexpr uint16_t kHighGrass = 84, kHighGrassSummer = 65, kSnow = 77;
+constexpr uint16_t kTownRoad = 12, kTorchFloor = 10, kWoodenFloor = 14;
 constexpr int kWorldBlocks = 24;
 
 uint8_t Ramp(int first, int count, double t) {
@@ -67,6 +74,17 @@ uint8_t TexturePixel(uint16_t ground, int x, int y) {
         case kRiver: {
             const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * M_PI / 64.0 + y * 2 * M_PI / 32.0);
             return Blue(0.30 + 0.25 * n + 0.15 * wave);
+        }
+        case kHighGrassSummer: return Teal(0.15 + 0.35 * n + 0.15 * grain);
+        case kSnow: return Grey(0.80 + 0.15 * n + 0.04 * grain);
+        case kTownRoad: {  // large flags of 32 x 16 with light joints
+            const bool joint = (x + (y / 16 % 2) * 16) % 32 == 0 || y % 16 == 0;
+            return Gold(joint ? 0.75 : 0.35 + 0.2 * n + 0.05 * grain);
+        }
+        case kTorchFloor: return Grey(0.10 + 0.15 * n + 0.05 * grain);
+        case kWoodenFloor: {  // planks along x
+            const bool seam = y % 8 == 0;
+            return Gold(seam ? 0.05 : 0.20 + 0.15 * Noise(x, y * 6, 16, kTexW / 16, kTexH * 6 / 16, 9));
         }
         default: {  // cobbles: rounded stones of 16 x 8 with dark joints
             const int sx = (x + ((y / 8) % 2) * 8) % 16, sy = y % 8;
@@ -117,7 +135,16 @@ uint16_t Ground(int x, int y) {
     if (d < 5.0) return kBeach;
     if ((y == 345 || y == 346) && x < RiverCentre(y) && x > 40) return kRoad;
     if (x < 1024 && y < 1024 && (Hash(x / 6, y / 5, 7) & 15) == 0) return kEarth;
+    if (x >= 136 && x < 152 && y >= 326 && y < 346) return kHighGrass;
     return kGrass;
+}
+
+// The floors laid over the ground as map objects.
+uint16_t Floor(int x, int y) {
+    if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
+    if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
+    if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
+    return 0;
 }
 
 // Grass next to another ground blends into it: the side toward the first different neighbour.
@@ -165,19 +192,39 @@ SmoothTileMap SmoothTiles() {
 std::vector<SpriteSpec> TerrainSprites() {
     std::vector<SpriteSpec> out;
     out.push_back(Sprite("Black Tile", kTileW, kTileH, kPlain, std::vector<uint8_t>(kTileW * kTileH, Grey(0.0))));
-    const std::pair<uint16_t, const char*> families[] = {{kGrass, "KWRPF_Grass2Low"}, {kEarth, "KWRPF_Earth2"},
-                                                         {kBeach, "KWRPF_Beach2"},    {kRiver, "KWRPF_River2"},
-                                                         {kRoad, "KWRPF_RockTown0"}};
-    for (const auto& [ground, base] : families)
-        for (int r = 0; r < kGrid; ++r)
-            for (int c = 0; c < kGrid; ++c) {
-                std::vector<uint8_t> image(size_t(kTileW) * kTileH);
-                for (int y = 0; y < kTileH; ++y)
-                    for (int x = 0; x < kTileW; ++x)
-                        image[size_t(y) * kTileW + size_t(x)] = TexturePixel(ground, c * kTileW + x, r * kTileH + y);
+    const auto piece = [](uint16_t ground, int c, int r) {
+        std::vector<uint8_t> image(size_t(kTileW) * kTileH);
+        for (int y = 0; y < kTileH; ++y)
+            for (int x = 0; x < kTileW; ++x)
+                image[size_t(y) * kTileW + size_t(x)] = TexturePixel(ground, c * kTileW + x, r * kTileH + y);
+        return image;
+    };
+    const std::tuple<uint16_t, const char*, int> families[] = {
+        {kGrass, "KWRPF_Grass2Low", kGrid},         {kEarth, "KWRPF_Earth2", kGrid}, {kBeach, "KWRPF_Beach2", kGrid},
+        {kRiver, "KWRPF_River2", kGrid},            {kRoad, "KWRPF_RockTown0", kGrid},
+        {kHighGrassSummer, "KWRPF_Grass2High", kGrid}, {kSnow, "KWRPF_Snow2", kGrid}, {kTownRoad, "TownRoadDale", 4}};
+    for (const auto& [ground, base, size] : families)
+        for (int r = 0; r < size; ++r)
+            for (int c = 0; c < size; ++c)
                 out.push_back(Sprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
-                                     kTileW, kTileH, kPlain, std::move(image)));
-            }
+                                     kTileW, kTileH, kPlain, piece(ground, c, r)));
+    // The torch-lit floor: plain tiles "Dtm<row> <column>", and torch tiles on and below the
+    // diagonal lit from the lower left.
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 5; ++c) {
+            std::vector<uint8_t> plain = piece(kTorchFloor, c - 1, r - 1), lit = plain;
+            for (int y = 0; y < kTileH; ++y)
+                for (int x = 0; x < kTileW; ++x) {
+                    const double d = std::hypot((c - 1) * kTileW + x, (5 - r) * kTileH + (kTileH - y)) / 120.0;
+                    if (d < 1.0) lit[size_t(y) * kTileW + size_t(x)] = Gold(0.9 - 0.6 * d);
+                }
+            const std::string n = std::to_string(r) + " " + std::to_string(c);
+            out.push_back(Sprite("Dtm" + n, kTileW, kTileH, kPlain, plain));
+            if (c <= r) out.push_back(Sprite("DungeonFloorTorch" + n, kTileW, kTileH, kPlain, lit));
+        }
+    for (int k = 1; k <= 6; ++k)
+        out.push_back(Sprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW, kTileH,
+                             kPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
 
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
@@ -223,13 +270,14 @@ bool WriteDemoMap(const std::string& folder) {
         return mapwriter::WriteBytes(base + suffix, mapwriter::BuildLayerFile(kWorldBlocks, kWorldBlocks, threshold, cell));
     };
     bool ok = layer('1', 0x4000, Ground);
-    ok = layer('2', 0x4000, [](int, int) { return uint16_t(0); }) && ok;
+    ok = layer('2', 0x4000, Floor) && ok;
     ok = layer('A', 0xC000, Smooth) && ok;
     ok = layer('M', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
-    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver})) && ok;
-    ok = mapwriter::WriteBytes(folder + "/Map.ID2", mapwriter::BuildMapIdList({kGrass})) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID2",
+                               mapwriter::BuildMapIdList({kGrass, kTownRoad, kTorchFloor, kWoodenFloor})) && ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
     return ok;
 }
