@@ -259,6 +259,20 @@ TEST_F(DemoData, ExistingFilesAreKeptWhateverTheirCase) {
         EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + n)) << n;
 }
 
+TEST_F(DemoData, TheRulesTextsAreWrittenBesideTheProgramOnlyWhereMissing) {
+    std::ofstream(dir.Path() + "/qyx_eula_tos_privacy_fr.txt") << "own rules";
+    const demodata::Result r = demodata::WriteDemoRules(dir.Path());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.written, std::vector<std::string>{"QYX_EULA_TOS_PRIVACY_EN.txt"});
+    EXPECT_EQ(r.kept, std::vector<std::string>{"QYX_EULA_TOS_PRIVACY_FR.txt"});
+    EXPECT_EQ(ReadAll(dir.Path() + "/qyx_eula_tos_privacy_fr.txt"), "own rules");
+    const std::string english = ReadAll(dir.Path() + "/QYX_EULA_TOS_PRIVACY_EN.txt");
+    EXPECT_NE(english.find("\n\n"), std::string::npos) << "paragraphs apart";
+    EXPECT_EQ(english.find('\r'), std::string::npos);
+    EXPECT_TRUE(demodata::WriteDemoRules(dir.Path()).written.empty()) << "a second run changes nothing";
+    EXPECT_FALSE(demodata::WriteDemoRules(dir.Path() + "/missing").ok);
+}
+
 // Small file sets whose bytes a test chooses: a pair written together and a single file.
 std::vector<demodata::FileSet> SmallSets(const std::string& pairBytes, const std::string& singleBytes) {
     const auto put = [](const std::string& path, const std::string& bytes) {

@@ -315,6 +315,46 @@ Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet
     return result;
 }
 
+Result WriteDemoRules(const std::string& installFolder) {
+    Result result;
+    struct RulesFile {
+        const char* name;
+        const char* text;
+    };
+    // Paragraphs of lines with LF ends, an empty line between them, as the launcher reads them.
+    const RulesFile files[] = {
+        {"QYX_EULA_TOS_PRIVACY_EN.txt",
+         "RULES OF THE REALMS (stand-in text of the local demonstration build)\n"
+         "\n"
+         "This client is running against the local test server. Nothing you do here\n"
+         "is kept on a real server, and no data leaves this machine.\n"
+         "\n"
+         "Be courteous to other players. Do not cheat, do not exploit faults of the game,\n"
+         "and do not share your account.\n"
+         "\n"
+         "By ticking the box below you accept these rules.\n"},
+        {"QYX_EULA_TOS_PRIVACY_FR.txt",
+         "R\xC8GLES DES ROYAUMES (texte de remplacement de la version de d\xE9monstration)\n"
+         "\n"
+         "Ce client joue sur le serveur de test local. Rien n'est conserv\xE9 sur un vrai serveur.\n"
+         "\n"
+         "En cochant la case ci-dessous, vous acceptez ces r\xE8gles.\n"},
+    };
+    const std::set<std::string> present = NamesIn(installFolder);
+    for (const RulesFile& f : files) {
+        if (present.count(Lower(f.name))) {
+            result.kept.push_back(f.name);
+            continue;
+        }
+        const std::string text = f.text;
+        if (spritewriter::WriteFile(installFolder + "/" + f.name, std::vector<uint8_t>(text.begin(), text.end())))
+            result.written.push_back(f.name);
+        else
+            Failed(result, std::string("could not write ") + f.name + " into " + installFolder);
+    }
+    return result;
+}
+
 Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont) {
     Result result;
     const std::string folder = installFolder + "/Fonts";

@@ -73,6 +73,10 @@ struct FileSet {
 Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
                      std::optional<uint64_t> generator);
 
+// The launcher's rules texts beside the program ("<installFolder>/QYX_EULA_TOS_PRIVACY_EN.txt" and
+// the French one): short stand-ins, written only where missing.
+Result WriteDemoRules(const std::string& installFolder);
+
 // The game's typeface: the file the client registers from "<install folder>/Fonts" and the family
 // its screens ask for. The stand-in is a condensed open typeface from the system's fonts (Debian's
 // fonts-dejavu-extra), whose widths suit the screens' layouts.
