@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "catalogue/OpenLandGroups.h"
 #include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
@@ -32,14 +33,14 @@ constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoad
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
-constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {44, 1, 1};
+constexpr int32_t kFamilySizes[kCatalogueFamilies] = {44, 1, 1};
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows()})
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), OpenLandLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -98,7 +99,10 @@ int BoundLoaderIndex(int32_t id) {
 }
 
 int32_t WorldGraphicFamilySize(int family) {
-    return family >= 0 && family < kWorldGraphicFamilies ? kFamilySizes[family] : 0;
+    if (family >= 0 && family < kCatalogueFamilies) return kFamilySizes[family];
+    if (family >= kOpenLandFirstFamily && family < kOpenLandFirstFamily + kOpenLandFamilies)
+        return OpenLandGroupSize(family - kOpenLandFirstFamily);
+    return 0;
 }
 
 const LoaderRows* RowsOfLoader(int index) {
@@ -172,6 +176,18 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                     LoadOne(next(), name, r.variant);
                 }
                 break;
+            case NameForm::Lettered:
+                for (int c = r.from; c <= r.to; ++c) {
+                    char name[kGridNameBuffer];
+                    const int len = std::snprintf(name, sizeof name, "%s%c", r.name, char(c));
+                    if (len <= 0 || size_t(len) >= sizeof name) {
+                        LogLongName(r.name);
+                        ++entry;
+                        continue;
+                    }
+                    LoadOne(next(), name, r.variant);
+                }
+                break;
             case NameForm::Grid:
                 for (int row = 1; row <= r.to; ++row)
                     for (int column = 1; column <= r.from; ++column) {
@@ -229,7 +245,8 @@ WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store) {
 void RegisterWorldGraphics(Tileset& tiles) {
     // The catalogue's groups are made once: loaders and draws may use them from then on.
     for (int f = 0; f < kWorldGraphicFamilies; ++f)
-        if (tiles.GraphicFamily(f).count != kFamilySizes[f]) tiles.AllocateGraphicFamily(f, kFamilySizes[f]);
+        if (tiles.GraphicFamily(f).count != WorldGraphicFamilySize(f))
+            tiles.AllocateGraphicFamily(f, WorldGraphicFamilySize(f));
     tiles.ClearGraphicLoaders();
     // "Black Tile" is loaded before any other world graphic; ids 0 and 20 stay unmarked.
     tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
@@ -237,4 +254,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
+    RegisterOpenLandDrawCases(tiles);
 }

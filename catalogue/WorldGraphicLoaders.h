@@ -93,7 +93,11 @@ enum WorldGraphicFamily : int16_t {
     kCavernWallFamily = 0,  // 44
     kAreaSourceFamily = 1,  // 1
     kAreaDestFamily = 2,    // 1
-    kWorldGraphicFamilies = 3,
+    kCatalogueFamilies = 3,
+    // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).
+    kOpenLandFirstFamily = kCatalogueFamilies,
+    kOpenLandFamilies = 66,
+    kWorldGraphicFamilies = kOpenLandFirstFamily + kOpenLandFamilies,
 };
 int32_t WorldGraphicFamilySize(int family);
 
@@ -102,6 +106,7 @@ enum class NameForm : uint8_t {
     Literal,   // `name`, loaded `to` times (0 or 1: once) into consecutive entries
     Numbered,  // `name` followed by each number from `from` to `to` in decimal
     Grid,      // `name` " (" column ", " row ")", `from` columns by `to` rows, row by row
+    Lettered,  // `name` followed by each character from `from` to `to` ('a' to 'l')
 };
 
 struct LoadRow {
@@ -130,6 +135,7 @@ struct LoaderRowsList {
 };
 LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
+LoaderRowsList OpenLandLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -158,6 +164,9 @@ int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of);
 // Gives the map view's draw table the cases of the ground and floor ids (grids, seasonal grounds,
 // marker tiles, torch floors, wooden floor and the black tile), on this map view's members.
 void RegisterGroundDrawCases(Tileset& tiles);
+// The cases of the open land: vegetation, mountains, forests, trees and bushes, river cliffs,
+// quays, river-bank walls, cliffs, bridge decks and river borders.
+void RegisterOpenLandDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

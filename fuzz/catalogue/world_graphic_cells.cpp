@@ -42,6 +42,7 @@ Tileset& Tiles() {
         // The cases on the catalogue's groups, every id marked loaded: no loader reads a database.
         for (int f = 0; f < kWorldGraphicFamilies; ++f) t->AllocateGraphicFamily(f, WorldGraphicFamilySize(f));
         RegisterGroundDrawCases(*t);
+        RegisterOpenLandDrawCases(*t);
         for (int32_t id = 0; id < Tileset::kGraphicIds; ++id) t->SetGraphicLoaded(id, true);
         t->SetDrawObserver(new MemberCheck(*t));
         return t;
