@@ -171,7 +171,11 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     std::set<uint16_t> floors;
     for (int row = tiles.m_windowCutTop; row < 256; ++row)
         for (int column = tiles.m_windowCutLeft; column < 256; ++column) floors.insert(tiles.WindowLayerCell(1, column, row));
-    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14}));
+    // Beside them the open land: trees, bushes, grass, flowers, cactus and a bridge deck.
+    std::set<uint16_t> laid{0, 10, 12, 14};
+    for (uint16_t id : demodata::OpenLandIds()) laid.insert(id);
+    for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
+    for (uint16_t id : {0, 10, 12, 14, 7500, 7502, 7505, 7515, 15057}) EXPECT_TRUE(floors.count(id)) << id;
     EXPECT_TRUE(grounds.count(84));
     for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile",
                               "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",

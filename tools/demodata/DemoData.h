@@ -35,6 +35,11 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// The open land laid over the map as objects: the id of a cell (0: none), the ids placed and the
+// sprites their loaders ask for.
+uint16_t OpenLandObject(int x, int y);
+std::vector<uint16_t> OpenLandIds();
+std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";

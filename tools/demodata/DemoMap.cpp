@@ -144,7 +144,7 @@ uint16_t Floor(int x, int y) {
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
     if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
-    return 0;
+    return OpenLandObject(x, y);
 }
 
 // Grass next to another ground blends into it: the side toward the first different neighbour.
@@ -185,6 +185,12 @@ SmoothTileMap SmoothTiles() {
         map[d] = t;
     }
     return map;
+}
+
+std::vector<uint16_t> WithOpenLand(std::vector<uint16_t> ids) {
+    const std::vector<uint16_t> more = OpenLandIds();
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
 }
 
 }  // namespace
@@ -254,6 +260,8 @@ std::vector<SpriteSpec> TerrainSprites() {
         }
         out.push_back(Sprite("lightning" + std::to_string(bolt), w, h, kKeyed, image));
     }
+    const std::vector<SpriteSpec> openLand = OpenLandSprites();
+    out.insert(out.end(), openLand.begin(), openLand.end());
     return out;
 }
 
@@ -277,7 +285,7 @@ bool WriteDemoMap(const std::string& folder) {
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID2",
-                               mapwriter::BuildMapIdList({kGrass, kTownRoad, kTorchFloor, kWoodenFloor})) && ok;
+                               mapwriter::BuildMapIdList(WithOpenLand({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) && ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
     return ok;
 }
