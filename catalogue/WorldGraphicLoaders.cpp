@@ -165,21 +165,11 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                 for (int k = 0; k < std::max<int>(r.to, 1); ++k) LoadOne(next(), r.name, r.variant);
                 break;
             case NameForm::Numbered:
+            case NameForm::Lettered:
                 for (int n = r.from; n <= r.to; ++n) {
                     char name[kGridNameBuffer];
-                    const int len = std::snprintf(name, sizeof name, "%s%d", r.name, n);
-                    if (len <= 0 || size_t(len) >= sizeof name) {
-                        LogLongName(r.name);
-                        ++entry;
-                        continue;
-                    }
-                    LoadOne(next(), name, r.variant);
-                }
-                break;
-            case NameForm::Lettered:
-                for (int c = r.from; c <= r.to; ++c) {
-                    char name[kGridNameBuffer];
-                    const int len = std::snprintf(name, sizeof name, "%s%c", r.name, char(c));
+                    const int len = r.form == NameForm::Numbered ? std::snprintf(name, sizeof name, "%s%d", r.name, n)
+                                                                 : std::snprintf(name, sizeof name, "%s%c", r.name, char(n));
                     if (len <= 0 || size_t(len) >= sizeof name) {
                         LogLongName(r.name);
                         ++entry;
