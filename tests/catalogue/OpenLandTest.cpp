@@ -732,6 +732,8 @@ TEST(OpenLandPixels, AMaskedCliffPieceBlendsThroughItsMask) {
     EXPECT_GT(blended, 0);
     // Outside the piece the target is untouched.
     EXPECT_EQ(masked[0], kBackground);
+    viaId->Release();
+    plain->Release();
 }
 
 }  // namespace
