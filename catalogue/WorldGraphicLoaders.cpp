@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "catalogue/OpenLandGroups.h"
 #include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
@@ -32,7 +33,7 @@ constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoad
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
-constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {
+constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     44, 1, 1,
     // House walls
     41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7,
@@ -40,7 +41,7 @@ constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {
     42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
     44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
 };
-static_assert(kFamilySizes[kWorldGraphicFamilies - 1] > 0, "every family has its size");
+static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
@@ -48,7 +49,7 @@ struct RowsIndex {
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
         for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
-                                    DungeonLoaderRows()})
+                                    DungeonLoaderRows(), OpenLandLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -107,7 +108,10 @@ int BoundLoaderIndex(int32_t id) {
 }
 
 int32_t WorldGraphicFamilySize(int family) {
-    return family >= 0 && family < kWorldGraphicFamilies ? kFamilySizes[family] : 0;
+    if (family >= 0 && family < kCatalogueFamilies) return kFamilySizes[family];
+    if (family >= kOpenLandFirstFamily && family < kOpenLandFirstFamily + kOpenLandFamilies)
+        return OpenLandGroupSize(family - kOpenLandFirstFamily);
+    return 0;
 }
 
 const LoaderRows* RowsOfLoader(int index) {
@@ -175,7 +179,7 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                 for (int n = r.from; n <= r.to; ++n) {
                     char name[kGridNameBuffer];
                     const int len = r.form == NameForm::Numbered ? std::snprintf(name, sizeof name, "%s%d", r.name, n)
-                                                                 : std::snprintf(name, sizeof name, "%s%c", r.name, n);
+                                                                 : std::snprintf(name, sizeof name, "%s%c", r.name, char(n));
                     if (len <= 0 || size_t(len) >= sizeof name) {
                         LogLongName(r.name);
                         ++entry;
@@ -266,7 +270,8 @@ WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store) {
 void RegisterWorldGraphics(Tileset& tiles) {
     // The catalogue's groups are made once: loaders and draws may use them from then on.
     for (int f = 0; f < kWorldGraphicFamilies; ++f)
-        if (tiles.GraphicFamily(f).count != kFamilySizes[f]) tiles.AllocateGraphicFamily(f, kFamilySizes[f]);
+        if (tiles.GraphicFamily(f).count != WorldGraphicFamilySize(f))
+            tiles.AllocateGraphicFamily(f, WorldGraphicFamilySize(f));
     tiles.ClearGraphicLoaders();
     // "Black Tile" is loaded before any other world graphic; ids 0 and 20 stay unmarked.
     tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
@@ -276,4 +281,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
     RegisterGroundDrawCases(tiles);
     RegisterHouseWallDrawCases(tiles);
     RegisterDungeonDrawCases(tiles);
+    RegisterOpenLandDrawCases(tiles);
 }

@@ -136,7 +136,12 @@ enum WorldGraphicFamily : int16_t {
     kCrypt02PatchFamily,   // 15
     kDungeon01WallFamily,  // 103
     kTrollFurnitureFamily, // 5
-    kWorldGraphicFamilies,
+    // Families up to here have their sizes in the table of WorldGraphicLoaders.cpp.
+    kCatalogueFamilies,
+    // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).
+    kOpenLandFirstFamily = kCatalogueFamilies,
+    kOpenLandFamilies = 66,
+    kWorldGraphicFamilies = kOpenLandFirstFamily + kOpenLandFamilies,
 };
 // The groups of a rock dungeon palette variant (1 to 4): the 42-piece wall set (dark rock walls,
 // corners, arch ends, wall ends), the dark arches, the arches and the rock walls.
@@ -151,7 +156,7 @@ enum class NameForm : uint8_t {
     Literal,   // `name`, loaded `to` times (0 or 1: once) into consecutive entries
     Numbered,  // `name` followed by each number from `from` to `to` in decimal
     Grid,      // `name` " (" column ", " row ")", `from` columns by `to` rows, row by row
-    Lettered,  // `name` followed by each letter from `from` to `to` ('a' to 'd': four names)
+    Lettered,  // `name` followed by each character from `from` to `to` ('a' to 'l')
 };
 
 struct LoadRow {
@@ -182,6 +187,7 @@ LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
 LoaderRowsList HouseWallLoaderRows();
 LoaderRowsList DungeonLoaderRows();
+LoaderRowsList OpenLandLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -218,6 +224,9 @@ void RegisterHouseWallDrawCases(Tileset& tiles);
 // The cases of the dungeon, rock, cavern and crypt walls (and the troll furniture), and the second
 // loaders of the ids whose cases draw members another loader fills.
 void RegisterDungeonDrawCases(Tileset& tiles);
+// The cases of the open land: vegetation, mountains, forests, trees and bushes, river cliffs,
+// quays, river-bank walls, cliffs, bridge decks and river borders.
+void RegisterOpenLandDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

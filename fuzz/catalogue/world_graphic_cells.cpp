@@ -44,6 +44,7 @@ Tileset& Tiles() {
         RegisterGroundDrawCases(*t);
         RegisterHouseWallDrawCases(*t);
         RegisterDungeonDrawCases(*t);
+        RegisterOpenLandDrawCases(*t);
         for (int32_t id = 0; id < Tileset::kGraphicIds; ++id) t->SetGraphicLoaded(id, true);
         t->SetDrawObserver(new MemberCheck(*t));
         return t;

@@ -175,8 +175,14 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     // House walls stand among them (ids 5300 to 6026), each family with all its sprites.
     std::set<uint16_t> walls;
     for (auto it = floors.begin(); it != floors.end();) it = ((*it >= 5300 && *it <= 5801) || (*it >= 6000 && *it <= 6026)) ? (walls.insert(*it), floors.erase(it)) : ++it;
-    // The dungeon pieces: rock and dark rock walls, ice-cavern floor and stalagmite, crypt and Dungeon01 walls.
-    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14, 3189 /* the palisade */, 3593, 3594, 4081, 4085, 5804, 5944}));
+    // The dungeon pieces: rock and dark rock walls, ice-cavern floor and stalagmite, crypt and
+    // Dungeon01 walls; beside them the open land: trees, bushes, grass, flowers, cactus and a
+    // bridge deck.
+    std::set<uint16_t> laid{0, 10, 12, 14, 3189 /* the palisade */, 3593, 3594, 4081, 4085, 5804, 5944};
+    for (uint16_t id : demodata::OpenLandIds()) laid.insert(id);
+    for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
+    for (uint16_t id : {0, 10, 12, 14, 3189, 3593, 3594, 4081, 4085, 5804, 5944, 7500, 7502, 7505, 7515, 15057})
+        EXPECT_TRUE(floors.count(id)) << id;
     for (uint16_t wall : {5300, 5301, 5678, 5784, 5739, 5507, 5622, 5392, 5654, 5473, 6000}) EXPECT_TRUE(walls.count(wall)) << wall;
     for (const char* piece : {"GRTleft0", "GRTRightbigwindows3", "castle_LP3d", "castle_SmallPatch09", "CWood01_CornerRightPatch",
                               "hsw0_patch7b", "wh_patch11d", "ggX_3", "GRTXFix"}) {

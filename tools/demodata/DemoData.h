@@ -45,6 +45,11 @@ std::vector<spritewriter::SpriteSpec> HouseWallSprites();
 // The dungeon pieces placed on that map (an object-layer id, or 0) and their pictures.
 uint16_t DungeonDemoPiece(int x, int y);
 std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
+// The open land laid over the map as objects: the id of a cell (0: none), the ids placed and the
+// sprites their loaders ask for.
+uint16_t OpenLandObject(int x, int y);
+std::vector<uint16_t> OpenLandIds();
+std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";

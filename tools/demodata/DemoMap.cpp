@@ -146,7 +146,7 @@ uint16_t Floor(int x, int y) {
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
     if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
-    return 0;
+    return OpenLandObject(x, y);
 }
 
 // Grass next to another ground blends into it: the side toward the first different neighbour.
@@ -191,6 +191,8 @@ SmoothTileMap SmoothTiles() {
 
 std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
     for (uint16_t id : HouseWallIds()) ids.push_back(id);
+    const std::vector<uint16_t> more = OpenLandIds();
+    ids.insert(ids.end(), more.begin(), more.end());
     return ids;
 }
 
@@ -280,6 +282,8 @@ std::vector<SpriteSpec> TerrainSprites() {
         }
         out.push_back(Sprite("lightning" + std::to_string(bolt), w, h, kKeyed, image));
     }
+    const std::vector<SpriteSpec> openLand = OpenLandSprites();
+    out.insert(out.end(), openLand.begin(), openLand.end());
     return out;
 }
 
