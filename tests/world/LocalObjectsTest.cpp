@@ -11,6 +11,7 @@
 
 #include "world/NTime.h"
 #include "world/VRKPlayer.h"
+#include "world/ObjectServices.h"
 #include "world/ObjectTypeTables.h"
 #include "world/VisualObjectList.h"
 
@@ -194,11 +195,13 @@ protected:
         list_.SetViewRange(31, 47);
         list_.SetObjectRange(40, 38);  // kept within 41 x 39
         list_.SetCentre(1000, 1000);
+        list_.SetServices(&services_);  // no sound engine, map view or sending here
         // Items enter the list only with a catalogue graphic.
         for (uint16_t type : {214, 215, 15, 858, 1065, 1066}) list_.GetGraphic(objtables::ItemGraphicId(type));
     }
     VRKObject* Local(int16_t id) { return list_.Find(uint32_t(int32_t(id))); }
     PlayerAt player_;
+    DetachedObjectServices services_;
     VisualObjectList list_;
 };
 
