@@ -194,6 +194,7 @@ void LoaderThread() {
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
+    WireTestSite();
     WireGameThread();
     // Test runs ask for an exit once the loading screen is up.
     if (const char* exitAfter = std::getenv("MORVANE_EXIT_AFTER_LOADING"); exitAfter && *exitAfter == '1') {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "catalogue/OpenLandGroups.h"
 #include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
@@ -32,14 +33,23 @@ constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoad
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
-constexpr int32_t kFamilySizes[kWorldGraphicFamilies] = {44, 1, 1};
+constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
+    44, 1, 1,
+    // House walls
+    41, 41, 41, 50, 35, 18, 35, 18, 31, 46, 29, 29, 29, 29, 29, 14, 14, 14, 14, 86, 19, 19, 19, 9, 9, 9, 7,
+    5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
+    42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
+    44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+};
+static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
 // Loader index -> its rows, built once from the lists of the source files.
 struct RowsIndex {
     std::array<const LoaderRows*, kWorldGraphicLoaderCount> rows{};
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
-        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows()})
+        for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
+                                    DungeonLoaderRows(), OpenLandLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -98,7 +108,10 @@ int BoundLoaderIndex(int32_t id) {
 }
 
 int32_t WorldGraphicFamilySize(int family) {
-    return family >= 0 && family < kWorldGraphicFamilies ? kFamilySizes[family] : 0;
+    if (family >= 0 && family < kCatalogueFamilies) return kFamilySizes[family];
+    if (family >= kOpenLandFirstFamily && family < kOpenLandFirstFamily + kOpenLandFamilies)
+        return OpenLandGroupSize(family - kOpenLandFirstFamily);
+    return 0;
 }
 
 const LoaderRows* RowsOfLoader(int index) {
@@ -161,9 +174,12 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                 for (int k = 0; k < std::max<int>(r.to, 1); ++k) LoadOne(next(), r.name, r.variant);
                 break;
             case NameForm::Numbered:
+            case NameForm::Lettered:
+                // The name followed by each number (or letter) from `from` to `to`.
                 for (int n = r.from; n <= r.to; ++n) {
                     char name[kGridNameBuffer];
-                    const int len = std::snprintf(name, sizeof name, "%s%d", r.name, n);
+                    const int len = r.form == NameForm::Numbered ? std::snprintf(name, sizeof name, "%s%d", r.name, n)
+                                                                 : std::snprintf(name, sizeof name, "%s%c", r.name, char(n));
                     if (len <= 0 || size_t(len) >= sizeof name) {
                         LogLongName(r.name);
                         ++entry;
@@ -186,6 +202,31 @@ void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count) {
                 break;
         }
     }
+}
+
+std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < count; ++i) {
+        const LoadRow& r = rows[i];
+        if (r.group == SpriteGroupKind::BlackTileSurface || !r.name) continue;
+        switch (r.form) {
+            case NameForm::Literal:
+                for (int k = 0; k < std::max<int>(r.to, 1); ++k) out.emplace_back(r.name);
+                break;
+            case NameForm::Numbered:
+                for (int n = r.from; n <= r.to; ++n) out.push_back(r.name + std::to_string(n));
+                break;
+            case NameForm::Lettered:
+                for (int c = r.from; c <= r.to; ++c) out.push_back(r.name + std::string(1, char(c)));
+                break;
+            case NameForm::Grid:
+                for (int row = 1; row <= r.to; ++row)
+                    for (int column = 1; column <= r.from; ++column)
+                        out.push_back(std::string(r.name) + " (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+                break;
+        }
+    }
+    return out;
 }
 
 void RunWorldGraphicLoader(int index) {
@@ -229,7 +270,8 @@ WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store) {
 void RegisterWorldGraphics(Tileset& tiles) {
     // The catalogue's groups are made once: loaders and draws may use them from then on.
     for (int f = 0; f < kWorldGraphicFamilies; ++f)
-        if (tiles.GraphicFamily(f).count != kFamilySizes[f]) tiles.AllocateGraphicFamily(f, kFamilySizes[f]);
+        if (tiles.GraphicFamily(f).count != WorldGraphicFamilySize(f))
+            tiles.AllocateGraphicFamily(f, WorldGraphicFamilySize(f));
     tiles.ClearGraphicLoaders();
     // "Black Tile" is loaded before any other world graphic; ids 0 and 20 stay unmarked.
     tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
@@ -237,4 +279,7 @@ void RegisterWorldGraphics(Tileset& tiles) {
         for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
+    RegisterHouseWallDrawCases(tiles);
+    RegisterDungeonDrawCases(tiles);
+    RegisterOpenLandDrawCases(tiles);
 }

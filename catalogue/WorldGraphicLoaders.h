@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "world/Tileset.h"
 
@@ -93,8 +94,61 @@ enum WorldGraphicFamily : int16_t {
     kCavernWallFamily = 0,  // 44
     kAreaSourceFamily = 1,  // 1
     kAreaDestFamily = 2,    // 1
-    kWorldGraphicFamilies = 3,
+    // House walls: the window-row, wh, bh, wdh, gg and hsw families with their patch groups, the
+    // castle family, the enclosures, the corner fixes and the skeleton floor (HouseWalls.cpp).
+    kGRTWallFamily = 3,          // 41
+    kBEWallFamily = 4,           // 41
+    kDGRTWallFamily = 5,         // 41
+    kDBLTWallFamily = 6,         // 50
+    kWhWallFamily = 7,           // 35
+    kWhPatchFamily = 8,          // 18
+    kBhWallFamily = 9,           // 35
+    kBhPatchFamily = 10,         // 18
+    kWdhWallFamily = 11,         // 31
+    kGgWallFamily = 12,          // 46
+    kHsw0WallFamily = 13,        // 29 each, families 0 to 4
+    kHsw0PatchFamily = 18,       // 14 each, families 0 to 3
+    kCastleWallFamily = 22,      // 86
+    kCim01WallFamily = 23,       // 19
+    kCWood01WallFamily = 24,     // 19
+    kCWood02WallFamily = 25,     // 19
+    kGRTCornerFixFamily = 26,    // 9
+    kBETCornerFixFamily = 27,    // 9
+    kDGRTCornerFixFamily = 28,   // 9
+    kSkeletonFloorFamily = 29,   // 7
+    // The dungeon walls, torches and arches (DungeonLoaders.cpp): torches and arches 5 each, the
+    // main wall set 28, the dark walls 5, the fence's seven copies of one wall piece.
+    kDungeonMainTorchFamily = 30,
+    kDungeonDarkTorchFamily,
+    kDungeonMainArcFamily,
+    kDungeonDarkArcFamily,
+    kDungeonMainArcTorchFamily,
+    kDungeonDarkArcTorchFamily,
+    kDungeonMainWallFamily,
+    kDungeonDarkWallFamily,
+    kDungeonMainWall1Family,
+    // The rock dungeon walls, four groups per palette variant 1 to 4 (RockFamily below).
+    kDungeonRockFamilies,
+    kDungeonRockFamiliesEnd = kDungeonRockFamilies + 16,
+    kGCavernWallFamily = kDungeonRockFamiliesEnd,  // 44
+    kCryptWallFamily,      // 146
+    kCrypt02WallFamily,    // 146
+    kCrypt02PatchFamily,   // 15
+    kDungeon01WallFamily,  // 103
+    kTrollFurnitureFamily, // 5
+    // Families up to here have their sizes in the table of WorldGraphicLoaders.cpp.
+    kCatalogueFamilies,
+    // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).
+    kOpenLandFirstFamily = kCatalogueFamilies,
+    kOpenLandFamilies = 66,
+    kWorldGraphicFamilies = kOpenLandFirstFamily + kOpenLandFamilies,
 };
+// The groups of a rock dungeon palette variant (1 to 4): the 42-piece wall set (dark rock walls,
+// corners, arch ends, wall ends), the dark arches, the arches and the rock walls.
+enum class RockGroup : int16_t { ArcEnds = 0, ArcDark = 1, Arc = 2, Wall = 3 };
+constexpr int16_t RockFamily(int variant, RockGroup group) {
+    return int16_t(kDungeonRockFamilies + (variant - 1) * 4 + int16_t(group));
+}
 int32_t WorldGraphicFamilySize(int family);
 
 // How a row forms its names.
@@ -102,6 +156,7 @@ enum class NameForm : uint8_t {
     Literal,   // `name`, loaded `to` times (0 or 1: once) into consecutive entries
     Numbered,  // `name` followed by each number from `from` to `to` in decimal
     Grid,      // `name` " (" column ", " row ")", `from` columns by `to` rows, row by row
+    Lettered,  // `name` followed by each character from `from` to `to` ('a' to 'l')
 };
 
 struct LoadRow {
@@ -130,6 +185,9 @@ struct LoaderRowsList {
 };
 LoaderRowsList GroundTextureLoaderRows();
 LoaderRowsList GroundTileLoaderRows();
+LoaderRowsList HouseWallLoaderRows();
+LoaderRowsList DungeonLoaderRows();
+LoaderRowsList OpenLandLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -148,6 +206,8 @@ void SetSpriteLoadObserver(SpriteLoadObserver* observer);
 
 // Walks load rows into a map view's groups.
 void RunLoadRows(Tileset& tiles, const LoadRow* rows, size_t count);
+// The names load rows ask for, in the order they load them (tools, tests, benchmarks).
+std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count);
 // The entry a group row starts at (null when the group or entry does not exist in `tiles`).
 CV2Sprite* GroupEntry(Tileset& tiles, SpriteGroupKind group, int16_t of, int32_t entry);
 // Entries a group holds in `tiles` (0 for the surface).
@@ -158,6 +218,15 @@ int32_t GroupSize(Tileset& tiles, SpriteGroupKind group, int16_t of);
 // Gives the map view's draw table the cases of the ground and floor ids (grids, seasonal grounds,
 // marker tiles, torch floors, wooden floor and the black tile), on this map view's members.
 void RegisterGroundDrawCases(Tileset& tiles);
+// Gives the map view's draw table the cases of the house-wall ids: one member each, fixed or picked
+// from its group of four by the cell's column.
+void RegisterHouseWallDrawCases(Tileset& tiles);
+// The cases of the dungeon, rock, cavern and crypt walls (and the troll furniture), and the second
+// loaders of the ids whose cases draw members another loader fills.
+void RegisterDungeonDrawCases(Tileset& tiles);
+// The cases of the open land: vegetation, mountains, forests, trees and bushes, river cliffs,
+// quays, river-bank walls, cliffs, bridge decks and river borders.
+void RegisterOpenLandDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

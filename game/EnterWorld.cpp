@@ -129,8 +129,8 @@ int EntergamePart2(void*) {
         if (!g_boQuitApp.load()) FailEntry("the smooth tiles were not ready in time");
         return 0;
     }
-    // The locks below are taken Objects before World, the reverse of every other path: the render
-    // thread must not be inside a frame meanwhile.
+    // The locks below are taken Player, World, then Objects, the order of every other path; the
+    // render thread stays parked meanwhile all the same.
     EnterWorldHooks hooks = Hooks();
     const auto parked = [&] { return hooks.renderParkedOrAbsent ? hooks.renderParkedOrAbsent() : IsRenderParked(); };
     if (!BoundedWait(parked, enterworld::kRenderParkLimitMs)) {
@@ -139,10 +139,10 @@ int EntergamePart2(void*) {
     }
 
     EntryWorld& w = GetEntryWorld();
-    int held = 0;  // 1 Player, 2 and Objects, 3 and World
+    int held = 0;  // 1 Player, 2 and World, 3 and Objects
     auto release = [&] {
-        if (held >= 3) w.UnlockWorld();
-        if (held >= 2) w.UnlockObjects();
+        if (held >= 3) w.UnlockObjects();
+        if (held >= 2) w.UnlockWorld();
         if (held >= 1) g_playerLock.Leave();
         held = 0;
     };
@@ -151,13 +151,13 @@ int EntergamePart2(void*) {
         g_playerLock.Enter();
         held = 1;
         Log(__LINE__, "EntergamePart2: after Player.Lock");
-        w.LockObjects();
+        w.LockWorld();
         held = 2;
+        Log(__LINE__, "EntergamePart2: after World.Lock");
+        w.LockObjects();
+        held = 3;
         Log(__LINE__, "EntergamePart2: after Objects.Lock");
         w.UpdateOwnSkin();
-        w.LockWorld();
-        held = 3;
-        Log(__LINE__, "EntergamePart2: after World.Lock");
         PlayerRecord& player = GetPlayer();
         const int16_t x = player.x.load(), y = player.y.load();
         const uint16_t world = player.world.load();
@@ -166,12 +166,12 @@ int EntergamePart2(void*) {
         Log(__LINE__, "EntergamePart2: after World.SetPosition");
         GetTargetFollowState().ownFacing = 1;
         w.SetOwnPlaced(1);
-        w.UnlockWorld();
-        held = 2;
-        Log(__LINE__, "EntergamePart2: after World.Unlock");
         w.UnlockObjects();
-        held = 1;
+        held = 2;
         Log(__LINE__, "EntergamePart2: after Objects.Unlock");
+        w.UnlockWorld();
+        held = 1;
+        Log(__LINE__, "EntergamePart2: after World.Unlock");
         g_playerLock.Leave();
         held = 0;
         Log(__LINE__, "EntergamePart2: after Player.Unlock");

@@ -1,8 +1,8 @@
 // Entering the world and moving between places.
 //
 // EntergamePart2 is the one-shot thread that places the character after the server accepted the
-// enter-game request: it takes the Player, Objects and World locks in that order (the only path
-// that takes Objects before World), rebuilds the own skin and jumps the map view to the player's
+// enter-game request: it takes the Player, World and Objects locks in that order (World before
+// Objects, as on every path), rebuilds the own skin and jumps the map view to the player's
 // cell. It runs only while the render thread does not exist yet or is parked; when that does not
 // hold within a bounded wait, or when anything in it throws, the entry fails: the locks taken so
 // far are released in reverse order, the failure flag stops the loading-screen wait, and the

@@ -7,6 +7,7 @@
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
 #include "game/Packet.h"
+#include "game/Placement.h"
 #include "Network/Comm.h"
 #include "platform/TraceLog.h"
 
@@ -221,6 +222,15 @@ void HandleTeleportMessage(VRKPacket& packet) {
         flow.positionUpdate = true;
 }
 
+// 1 and 9: i16 x, i16 y, the own character's tile; after 1 a far move asks for the view again.
+void HandleOwnPositionMessage(VRKPacket& packet) {
+    packet.SetPosition(0);
+    const uint16_t id = packet.Get16();
+    const int16_t x = packet.GetSigned16();
+    const int16_t y = packet.GetSigned16();
+    MoveOwnCharacter(x, y, id == 1);
+}
+
 // 97: u8 kind, u8 value; kind 1 is the game-master flag.
 void HandleGameMasterFlag(VRKPacket& packet) {
     const uint8_t kind = packet.Get8();
@@ -239,6 +249,8 @@ void RegisterGameFlowHandlers() {
     d.Register(38, &HandleReloadCharacter);
     d.Register(46, &HandleEnterWorldMessage);
     d.Register(57, &HandleTeleportMessage);
+    d.Register(1, &HandleOwnPositionMessage);
+    d.Register(9, &HandleOwnPositionMessage);
     d.Register(97, &HandleGameMasterFlag);
     d.Register(234, &HandleMaskIndex);
 }
@@ -257,6 +269,8 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
     add(38, [](VRKPacket& p) { p.Put8(0); });
     add(46, [](VRKPacket&) {});
     add(57, [](VRKPacket& p) { p.Put16(100).Put16(200).Put16(2); });
+    add(9, [](VRKPacket& p) { p.Put16(121).Put16(340); });
+    add(1, [](VRKPacket& p) { p.Put16(200).Put16(340); });
     add(97, [](VRKPacket& p) { p.Put8(1).Put8(1); });
     add(234, [](VRKPacket& p) { p.Put16(9); });
     return out;

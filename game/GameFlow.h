@@ -111,6 +111,7 @@ void HandleFirstWorldMessage(VRKPacket& packet);  // 16 and 60
 void HandleReloadCharacter(VRKPacket& packet);    // 38
 void HandleEnterWorldMessage(VRKPacket& packet);  // 46
 void HandleTeleportMessage(VRKPacket& packet);    // 57
+void HandleOwnPositionMessage(VRKPacket& packet); // 1 and 9
 void HandleGameMasterFlag(VRKPacket& packet);     // 97
 void HandleMaskIndex(VRKPacket& packet);          // 234
 

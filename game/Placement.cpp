@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 
+#include "game/GameFlow.h"
 #include "game/Walking.h"
+#include "Network/VRKPacket.h"
 
 namespace {
 PlacementWorld g_nullPlacement;
@@ -86,4 +88,40 @@ bool TeleportPlayer(int16_t x, int16_t y, int16_t world) {
     }
     w.ReportBadPlacement();
     return false;
+}
+
+bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
+    PlacementWorld& w = GetPlacementWorld();
+    if (!w.InGame() || x < 0 || y < 0 || x >= kPlacementMaxCell || y >= kPlacementMaxCell) return false;
+    PlayerRecord& player = GetPlayer();
+    const int32_t dx = x - player.x.load(), dy = y - player.y.load();
+    if (dx == 0 && dy == 0) return false;
+    TargetFollowState& follow = GetTargetFollowState();
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
+        {
+            WorldSection world(w);
+            ObjectsSection objects(w);
+            player.x = static_cast<int16_t>(x);
+            player.y = static_cast<int16_t>(y);
+            w.JumpOwn(x, y);
+        }
+        if (askForView) {
+            VRKPacket view;
+            view.Put16(60);
+            SendRequest(view);
+        }
+        return true;
+    }
+    // The own tile moves first: the step sets the walk-to-target origin to it.
+    player.x = static_cast<int16_t>(x);
+    player.y = static_cast<int16_t>(y);
+    uint8_t facing = 0;
+    {
+        WorldSection world(w);
+        ObjectsSection objects(w);
+        facing = w.StepOwn(x, y);
+    }
+    follow.ownFacing = facing;
+    follow.moveCompletionRequest = 1;
+    return true;
 }

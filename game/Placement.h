@@ -37,6 +37,12 @@ public:
     // Localized text 98 in red on the chat log, then the program closes 2.5 s later without
     // logout (the close marker of the program's own closes).
     virtual void ReportBadPlacement() {}
+    // World and Objects held: the own character moved farther than one tile: the view is rebuilt
+    // around (x, y) of the current world and the objects shift by the change.
+    virtual void JumpOwn(int32_t /*x*/, int32_t /*y*/) {}
+    // World and Objects held: one step of the own character to (x, y) is prepared; the result is
+    // the keypad code of the step.
+    virtual uint8_t StepOwn(int32_t /*x*/, int32_t /*y*/) { return 0; }
 };
 
 void SetPlacementWorld(PlacementWorld* world);
@@ -49,3 +55,7 @@ bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds);
 bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y);
 // The placement of a teleport (signed values from the message). False when refused.
 bool TeleportPlayer(int16_t x, int16_t y, int16_t world);
+// The own position from the server (messages 1 and 9): a move of one tile becomes a step of the
+// view that the walk step commits; a farther one rebuilds the view at once (after message 1 the
+// view is asked for again). Positions outside the map are ignored. False when nothing moved.
+bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView);

@@ -1,6 +1,7 @@
-// The launcher's entry, its screen object and the frame loop, the back arrow and the login form.
+// The launcher's entry, its screen object and the frame loop, and the back arrow.
 #include "launcher/Pregame.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/Clock.h"
@@ -12,6 +13,7 @@
 #include "display/IDirectXDraw.h"
 #include "input/Mouse.h"
 #include "launcher/WebClient.h"
+#include "platform/DesktopOpen.h"
 #include "platform/Input.h"
 #include "platform/TraceLog.h"
 
@@ -20,8 +22,6 @@ namespace pregame {
 namespace {
 
 std::atomic<bool> g_active{false};
-
-constexpr const char* kDefaultServer = "127.0.0.1:11677";
 
 // Without a mouse thread the launcher samples the input itself once a frame: the shared mouse
 // state follows the pointer and the buttons, and its click states (a click, a double click, a
@@ -37,6 +37,12 @@ void PollProcessMouse(int32_t& x, int32_t& y, int32_t& primary) {
     }
     Mouse::SetClampedPosition(s.x, s.y, width, height);
     Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0}, TimeGetTime());
+    // The wheel too: whole notches (120 each) go to the mouse service, the rest waits for more.
+    static int32_t wheelRest = 0;
+    const int64_t amount = int64_t(wheelRest) + qyx::platform::TakeMouseWheel();
+    const int64_t notches = amount / 120;
+    wheelRest = static_cast<int32_t>(amount - notches * 120);
+    if (notches != 0) Mouse::AddWheel(static_cast<int32_t>(std::clamp<int64_t>(notches, -1000, 1000)));
     const MouseReport report = Mouse::GetState();
     x = report.x;
     y = report.y;
@@ -113,9 +119,6 @@ std::unique_ptr<Screen> CreateScreen(HostContext& host) {
     if (auto it = s.savedAccounts.find(s.accountText); it != s.savedAccounts.end()) s.passwordText = it->second;
     if (s.accountText.size() > kMaxAccountLength) s.accountText.resize(kMaxAccountLength);
     if (s.passwordText.size() > kMaxPasswordLength) s.passwordText.clear();
-    s.serverText = settings.GetAccountIp();
-    if (s.serverText.empty()) s.serverText = kDefaultServer;
-    if (s.serverText.size() > kMaxServerLength) s.serverText.resize(kMaxServerLength);
     s.remember = true;
 
     s.loop.quitting = [] { return g_boQuitApp.load(); };
@@ -131,6 +134,9 @@ std::unique_ptr<Screen> CreateScreen(HostContext& host) {
     s.loop.nowMs = [] { return SystemClock().NowMs64(); };
     s.update = ProcessUpdateHooks();
     s.startSiteFetch = [] { return StartSiteFetch(); };
+    s.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    s.openFolder = [](const std::string& folder) { return qyx::platform::OpenWithDesktop(folder); };
+    s.installFile = [](const std::string& name) { return UserSettings::Instance().GetInstallFilePath(name); };
     return screen;
 }
 
@@ -155,13 +161,10 @@ void RunFrame(Screen& s) {
     switch (s.page) {
         case 0: DrawMainPage(s); break;
         case 1: DrawLoginPage(s); break;
+        case 2: DrawOptionsPage(s); break;
+        case 3: DrawRulesPage(s); break;
         case 4:
         case 5: DrawTextPage(s); break;
-        case 2:
-        case 3:
-            // The options and rules pages are not here yet: their back arrow leads home.
-            if (BackArrow(s)) s.page = 0;
-            break;
         default: break;
     }
     DrawUpdateStatus(s);
@@ -179,7 +182,12 @@ int RunLoop(Screen& s, bool loginMode) {
         UserSettings& settings = UserSettings::Instance();
         s.update.startCheck(settings.GetServerFolder(settings.GetAccountServerName()));
     }
+    int tracedPage = -1;
     for (;;) {
+        if (s.page != tracedPage) {
+            tracedPage = s.page;
+            if (s.trace) s.trace("built-in launcher: page " + std::to_string(tracedPage));
+        }
         if (s.loop.quitting && s.loop.quitting()) return 1;
         if (s.loop.lock) s.loop.lock();
         try {
@@ -196,17 +204,18 @@ int RunLoop(Screen& s, bool loginMode) {
 
 int Run(HostContext& host, int mode) {
     const bool loginMode = mode == kModeLogin;
-    qyx::platform::TraceLog("built-in launcher: start (%s)", loginMode ? "login" : "menu");
     SetWebLogSink(TraceWebLine);
     SetUpdateLogSink(TraceUpdateLine);
     g_active = true;
     std::unique_ptr<Screen> screen = CreateScreen(host);
+    qyx::platform::TraceLog("built-in launcher: start (%s), screen %d x %d", loginMode ? "login" : "menu",
+                            screen->width, screen->height);
     // Keys typed before the launcher showed are not typed into it.
     FrontEndKey::Instance().Clear();
     const int result = RunLoop(*screen, loginMode);
     qyx::platform::TraceLog("built-in launcher: %s, server '%s', host %s", result == 0 ? "connect" : "quit",
-                            g_LoginServerName.c_str(),
-                            UserSettings::Instance().GetAccountIp().c_str());
+                            PrintableForTrace(g_LoginServerName).c_str(),
+                            PrintableForTrace(UserSettings::Instance().GetAccountIp()).c_str());
     DestroyScreen(screen);
     return result;
 }
@@ -240,67 +249,6 @@ bool BackArrow(Screen& s) {
         return true;
     }
     return false;
-}
-
-// The small login form: account, password and the server's "host:port"; Enter connects once an
-// account and a server are given, the back arrow or Escape returns to the menu.
-void DrawLoginPage(Screen& s) {
-    Ui& ui = s.ui;
-    const int pw = 520, ph = 250;
-    const int px = (s.width - pw) / 2, py = ((s.height - ph) / 5) * 2;
-    ui.FillPanel(px, py, pw, ph);
-    const int lx = px + 30, fx = px + 220, fw = pw - 250;
-    ui.DrawText(lx, py + 30, Text(1402), colour::kSpriteLabel, ui.fonts.label);
-    ui.EditField(1, fx, py + 26, fw, s.accountText, false, kMaxAccountLength);
-    ui.DrawText(lx, py + 64, Text(49), colour::kSpriteLabel, ui.fonts.label);
-    ui.EditField(2, fx, py + 60, fw, s.passwordText, true, kMaxPasswordLength);
-    ui.DrawText(lx, py + 98, Text(1432), colour::kSpriteLabel, ui.fonts.label);
-    ui.EditField(3, fx, py + 94, fw, s.serverText, false, kMaxServerLength);
-    ui.CheckBox(fx, py + 130, Text(1400), s.remember, true);
-    if (!s.statusMessage.empty()) ui.DrawText(lx, py + 160, s.statusMessage, 0x6478F0, ui.fonts.text);
-    // Up and Down move between the fields as Tab does.
-    if (ui.key == kKeyDown) ui.key = kKeyTab;
-    if (ui.key == kKeyUp && ui.fieldCount > 0) {
-        for (int i = 0; i < ui.fieldCount; ++i)
-            if (ui.fieldIds[size_t(i)] == ui.focus) {
-                ui.focus = ui.fieldIds[size_t((i + ui.fieldCount - 1) % ui.fieldCount)];
-                break;
-            }
-        ui.key = 0;
-    }
-    ui.CycleFocus();
-    const bool connect = ui.Button(px + (pw - 140) / 2, py + ph - 50, 140, 24, Text(2), true, false) ||
-                         (ui.key == kKeyEnter && (ui.key = 0, true));
-    if (BackArrow(s)) {
-        s.page = 0;
-        return;
-    }
-    if (!connect) return;
-    if (s.accountText.empty()) {
-        s.statusMessage = Text(1430);
-        ui.focus = 1;
-        return;
-    }
-    if (s.serverText.empty()) {
-        s.statusMessage = Text(1431);
-        ui.focus = 3;
-        return;
-    }
-    UserSettings& settings = UserSettings::Instance();
-    WipeString(g_LoginPassword);
-    g_LoginAccount = s.accountText;
-    g_LoginPassword = s.passwordText;
-    settings.SetAccountLast(s.accountText);
-    settings.SetAccountIp(s.serverText);
-    if (settings.GetServerName().empty()) settings.SetServerName(s.serverText);
-    g_LoginServerName = settings.GetServerName();
-    if (s.remember) {
-        s.savedAccounts[s.accountText] = s.passwordText;
-        SaveAccounts(s.accountsPath, s.savedAccounts);
-    } else if (s.savedAccounts.erase(s.accountText) != 0) {
-        SaveAccounts(s.accountsPath, s.savedAccounts);
-    }
-    s.result = 1;
 }
 
 }  // namespace pregame

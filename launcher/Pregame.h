@@ -4,9 +4,10 @@
 // draw itself with the widgets of pregame::Ui, draws the update status line, the queued texts and
 // the cursor, and presents.
 //
-// Pages: 0 main menu, 1 login, 2 options, 3 rules, 4 and 5 the scrolling text pages. The login
-// page is still the small form (account, password, server as host:port); it writes the login
-// strings and qyx.ini ACCOUNT_IP and ends the launcher with connect.
+// Pages: 0 main menu, 1 login (the game site's server list, account, password, saved accounts and
+// news), 2 options, 3 rules, 4 and 5 the scrolling text pages. Connecting goes through
+// ChooseServer, which writes the login strings and qyx.ini ACCOUNT_IP and ends the launcher with
+// connect.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -207,9 +208,26 @@ struct LoopHooks {
 };
 
 inline constexpr uint32_t kFrameSleepMs = 25;
-inline constexpr size_t kMaxAccountLength = 64;
-inline constexpr size_t kMaxPasswordLength = 64;
-inline constexpr size_t kMaxServerLength = 128;
+inline constexpr size_t kMaxAccountLength = 32;
+inline constexpr size_t kMaxPasswordLength = 32;
+// Server rows shown at once on the login page, saved accounts in its drop-down.
+inline constexpr int kServerRows = 6;
+inline constexpr int kAccountRows = 10;
+// At most this many chat colours are added on the options page; at most this many resolutions.
+inline constexpr size_t kMaxLauncherColours = 16;
+inline constexpr int kResolutionCount = 19;
+inline constexpr int kLanguageCount = 5;
+inline constexpr int kFontChoices = 4;
+// The bytes of a news line that are measured at most (a longer line never fits anyway).
+inline constexpr size_t kMaxNewsBytes = 1024;
+
+// The names the options page offers (Windows-1252 bytes).
+extern const char* const kLanguageNames[kLanguageCount];
+extern const char* const kFontNames[kFontChoices];
+extern const char* const kResolutionNames[kResolutionCount];
+
+inline constexpr const char* kRulesFileEnglish = "QYX_EULA_TOS_PRIVACY_EN.txt";
+inline constexpr const char* kRulesFileFrench = "QYX_EULA_TOS_PRIVACY_FR.txt";
 
 struct Screen {
     HostContext* host = nullptr;
@@ -221,22 +239,49 @@ struct Screen {
     int width = 0, height = 0;
     int page = 0;
     int result = 0;  // 0 running, 1 connect, 2 quit
+    // The login page.
+    bool serverListCopied = false;  // the current fetch's list is in `servers`
+    std::vector<ServerEntry> servers;
+    int selectedServer = -1;
+    int serverScroll = 0;
     std::string accountsPath;
     SavedAccounts savedAccounts;
     std::string accountText;
     std::string passwordText;
-    std::string serverText;  // the login form's "host:port"
     bool remember = true;
+    bool accountListOpen = false;
+    int accountListScroll = 0;
     std::string statusMessage;
+    // The news lines as cut to the panel, and what they were cut from (cut once, not per frame).
+    std::vector<std::string> newsSource, newsShown;
+    int newsWidth = -1;
+    // The server choice.
+    bool resumeAfterRules = false;
+    bool waitingForUpdate = false;
+    bool updateCheckedForLogin = false;
     std::shared_ptr<WebState> web;  // the site data, fetched once the login page opens
     std::function<std::shared_ptr<WebState>()> startSiteFetch;
     bool restartRequested = false;
+    // The options page.
     Options options = DefaultOptions();
     int resolutionScroll = 2;
+    bool hotkeysResetRequested = false;
+    bool colourEditorOpen = false;
+    int colourEditTarget = -1;
+    std::array<std::string, 3> colourPartTexts;
+    // The rules page.
+    WordWrap rulesWrap;
+    bool rulesWrapped = false;
+    int rulesScroll = 0;
+    bool rulesAccepted = false;
     WordWrap textPageWrap;
     int textPageScroll = -1;
     LoopHooks loop;
     UpdateHooks update;
+    // The screen's ties to the desktop and the files beside the program; CreateScreen fills them.
+    std::function<void(const std::string& line)> trace;              // one trace-log line
+    std::function<bool(const std::string& folder)> openFolder;       // the file browser
+    std::function<std::string(const std::string& name)> installFile; // a file beside the program
 
     Screen() = default;
     ~Screen();
@@ -257,10 +302,25 @@ bool BackArrow(Screen& screen);
 
 void DrawMainPage(Screen& screen);
 void DrawLoginPage(Screen& screen);
+// Checks the login page's entries, waits for the rules and the update check, then hands the login
+// values to the game and ends the launcher with connect.
+void ChooseServer(Screen& screen);
+void DrawOptionsPage(Screen& screen);
+// Applies the colour editor's three parts to the record (appended or replacing the edited one).
+void ApplyColourEditor(Screen& screen);
+// One colour part as typed: decimal like atoi, 255 and above give 255, then the low 8 bits.
+uint32_t ColourPartValue(const std::string& text);
+void LoadRulesText(Screen& screen);
+void DrawRulesPage(Screen& screen);
+// The rules text's lines into a wrap: lines of a paragraph joined, an empty line a forced break.
+void AddRulesText(WordWrap& wrap, const std::string& text);
 void DrawUpdateStatus(Screen& screen);
 void OpenTextPage(Screen& screen, int page);
 void DrawTextPage(Screen& screen);
 void AddParagraph(WordWrap& wrap, const std::string& text);
+
+// A text from outside (a site's server name) as one trace line: control bytes become '?'.
+std::string PrintableForTrace(const std::string& text);
 
 // The log sinks the launcher points the web client and the updater at: the trace log.
 void TraceWebLine(const char* line);

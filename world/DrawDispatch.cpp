@@ -1,5 +1,6 @@
 // The draw dispatch of world graphics: the id check, the load on first use, the id's case from
 // the draw table (or its wall-set piece, or the "Black Tile" placeholder) and the overlap mark.
+#include <algorithm>
 #include <cassert>
 
 #include "core/CharacterOptions.h"
@@ -145,6 +146,12 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 if (sprite) sprite += k;
                 break;
             }
+            case GraphicDrawStep::Pick::Variant: {
+                if (s.columns == 0) continue;
+                const int32_t k = std::clamp(int32_t(CellVariant()) - 1 + s.a, 0, int32_t(s.columns) - 1);
+                if (sprite) sprite += k;
+                break;
+            }
             case GraphicDrawStep::Pick::Placeholder:
                 if (observer)
                     observer->OnPlaceholder(x + s.dx, y + s.dy);
@@ -153,9 +160,12 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 continue;
         }
         if (!sprite) continue;
+        const int32_t dx = s.fromRightEdge ? s.dx - int32_t(sprite->GetWidth()) : s.dx;
+        // A mask whose loader has not run yet leaves the sprite unmasked.
+        CV2Sprite* mask = s.mask && s.mask->GetRecord() ? s.mask : nullptr;
         if (observer)
-            observer->OnSprite(sprite, x + s.dx, y + s.dy, s.mirror, s.mask);
+            observer->OnSprite(sprite, x + dx, y + s.dy, s.mirror, mask);
         else
-            sprite->Draw(x + s.dx, y + s.dy, clip, wrap, target, s.mirror, 0, s.mask);
+            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, s.mirror, 0, mask);
     }
 }

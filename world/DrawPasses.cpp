@@ -520,6 +520,8 @@ void VisualObjectList::MarkPickCells(const VRKObject* o) {
     if (ObjectPassObserver* observer = g_observer.load()) observer->Pick(o ? o->m_id : 0);
     const VRKObject& which = o ? *o : m_ownObject;
     const int col = which.m_viewX + m_halfRangeX, row = which.m_viewY + m_halfRangeY;
+    // The frame cleared the pick grids: the object's claims go back in.
+    FillPickGrid(o);
     if (!pickIds_.Contains(col, row)) return;
     pickIds_.At(col, row) = which.m_id;
     if (o && BlocksCell(o->m_type)) occupied_.At(col, row) = 1;

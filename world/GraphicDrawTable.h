@@ -23,14 +23,17 @@ struct GraphicDrawStep {
         VariantOrRandom,  // `sprite`[fixedEntry] where the cell's variant-table number has its bit
                           // set in `variantBits`, else `sprite`[a random number below `columns`]
         Placeholder,      // the map view's "Black Tile" surface
+        Variant,          // `sprite`[P - 1 + a] for the cell's variant-table number P (1 to 11), kept
+                          // within entries 0 to `columns` - 1
     };
     Pick pick = Pick::Fixed;
     CV2Sprite* sprite = nullptr;  // the member, or the first element of a grid or group
     CV2Sprite* winter = nullptr;  // SeasonGrid: the first element of the winter grid
-    CV2Sprite* mask = nullptr;    // passed as the draw's mask sprite (null: none)
+    CV2Sprite* mask = nullptr;    // passed as the draw's mask sprite once it holds a picture (null: none)
     int16_t dx = 0, dy = 0;
     uint8_t mirror = 0;
     bool skipInOverlap = false;   // not drawn into an object's overlap mask
+    bool fromRightEdge = false;   // dx counts from the sprite's right edge: drawn at x + dx - width
     uint8_t columns = 1, rows = 1;
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;

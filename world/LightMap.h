@@ -67,6 +67,8 @@ public:
     const uint16_t* Pixels() const { return m_pixels; }
     uint16_t Width() const { return m_width; }
     uint16_t Height() const { return m_height; }
+    uint16_t GetWidth() const { return m_width; }
+    uint16_t GetHeight() const { return m_height; }
 
 private:
     static void AllocateBuffer();

@@ -320,6 +320,10 @@ void Tileset::DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t 
     drawer(*this, x, y, o, clip, wrap, target);
 }
 
+void Tileset::DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target) {
+    if (GraphicDrawer drawer = g_graphicDrawer.load()) drawer(*this, x, y, id, clip, nullptr, target);
+}
+
 void Tileset::DrawRowStrip() {
     const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
     const int32_t SW = (W + 2) * tw, SH = (H + 2) * th;
@@ -402,34 +406,51 @@ void Tileset::RedrawTerrain() {
 }
 
 bool Tileset::ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t ox, int32_t oy) {
-    DDrawSurface* ring = g_terrainBackSurface;
-    if (!terrainReady_ || !ring) return false;
+    // The view is the scroll source rectangle of the terrain surface, or, without that surface,
+    // the same rectangle of the ring read from the origin the terrain surface would hold.
+    DDrawSurface* terrain = m_terrainSurface;
+    const bool unwrapped = terrain != nullptr;
+    DDrawSurface* source = unwrapped ? terrain : g_terrainBackSurface;
+    if (!terrainReady_ || !source) return false;
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof d;
-    if (ring->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return false;
+    if (source->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return false;
     const auto* src = static_cast<const uint16_t*>(d.lpSurface);
     const int32_t SW = int32_t(d.dwWidth), SH = int32_t(d.dwHeight), sp = d.lPitch / 2;
-    const int32_t tw = m_tileWidth, th = m_tileHeight;
-    const int32_t viewW = (m_viewTilesX - 1) * tw, viewH = (m_viewTilesY - 1) * th;
-    // The resting view starts one and a half cells into the ring.
-    const int32_t baseX = tw + tw / 2 + m_shownRingOffsetX - ox, baseY = th + th / 2 + m_shownRingOffsetY - oy;
+    if (SW <= 0 || SH <= 0) {
+        source->Unlock(nullptr);
+        return false;
+    }
+    const RECT& dest = m_frameDestRect;
+    const int32_t viewW = std::max<int32_t>(0, dest.right - dest.left), viewH = std::max<int32_t>(0, dest.bottom - dest.top);
+    const int32_t baseX = m_scrollSourceRect.left - ox + (unwrapped ? 0 : m_shownRingOffsetX);
+    const int32_t baseY = m_scrollSourceRect.top - oy + (unwrapped ? 0 : m_shownRingOffsetY);
     for (int32_t y = 0; y < height; ++y) {
         uint16_t* line = pixels + ptrdiff_t(y) * pitch;
-        if (y >= viewH) {
+        const int32_t ry = y - dest.top;
+        const int32_t sy = baseY + ry;
+        if (ry < 0 || ry >= viewH || (unwrapped && (sy < 0 || sy >= SH))) {
             std::fill(line, line + width, uint16_t(0));
             continue;
         }
-        const uint16_t* from = src + ptrdiff_t(Mod(baseY + y, SH)) * sp;
-        const int32_t shown = std::min(width, viewW);
-        int32_t x = 0;
+        const uint16_t* from = src + ptrdiff_t(unwrapped ? sy : Mod(sy, SH)) * sp;
+        const int32_t first = std::clamp<int32_t>(dest.left, 0, width);
+        const int32_t shown = std::clamp<int32_t>(dest.left + viewW, first, width);
+        std::fill(line, line + first, uint16_t(0));
+        int32_t x = first;
         while (x < shown) {
-            const int32_t sx = Mod(baseX + x, SW);
+            const int32_t want = baseX + (x - dest.left);
+            if (unwrapped && (want < 0 || want >= SW)) {
+                line[x++] = 0;
+                continue;
+            }
+            const int32_t sx = unwrapped ? want : Mod(want, SW);
             const int32_t run = std::min(shown - x, SW - sx);
             std::memcpy(line + x, from + sx, size_t(run) * 2);
             x += run;
         }
         std::fill(line + shown, line + width, uint16_t(0));
     }
-    ring->Unlock(nullptr);
+    source->Unlock(nullptr);
     return true;
 }

@@ -57,18 +57,6 @@ std::once_flag g_tilesetOnce;
 
 }  // namespace
 
-// The World lock as a scope, seen by the lock-order observer.
-class WorldHold {
-public:
-    explicit WorldHold(Tileset& t) : t_(t) { t_.Lock(); }
-    ~WorldHold() { t_.Unlock(); }
-    WorldHold(const WorldHold&) = delete;
-    WorldHold& operator=(const WorldHold&) = delete;
-
-private:
-    Tileset& t_;
-};
-
 void Tileset::Create() {
     // Lives for the whole run: threads may draw until the process ends.
     std::call_once(g_tilesetOnce, [] { g_tileset = new Tileset(&VisualObjectList::Instance()); });
@@ -81,6 +69,7 @@ Tileset& Tileset::Instance() {
 
 Tileset::Tileset(VisualObjectList* objects)
     : m_variantTable(0, 65535, static_cast<uint32_t>(std::time(nullptr))), objects_(objects) {
+    if (objects_) objects_->SetMapView(this);
     for (int i = 0; i < kGroundArrays; ++i) {
         int rows = 0, columns = 0;
         GroundPatternShape(i, rows, columns);
@@ -106,6 +95,7 @@ Tileset::Tileset(VisualObjectList* objects)
 }
 
 Tileset::~Tileset() {
+    if (objects_ && objects_->MapView() == this) objects_->SetMapView(nullptr);
     // The surfaces are released by ReleaseSurfaces at shutdown; the wall sets, their sprites, the
     // layers and buffers go with their owners.
     m_wallSetById.fill(nullptr);
@@ -209,7 +199,27 @@ Tileset::GraphicLoader Tileset::GetGraphicLoader(int32_t id) const {
     return ValidId(id) ? m_graphicLoaders[static_cast<size_t>(id)] : nullptr;
 }
 
-void Tileset::ClearGraphicLoaders() { m_graphicLoaders.fill(nullptr); }
+void Tileset::ClearGraphicLoaders() {
+    m_graphicLoaders.fill(nullptr);
+    m_secondLoaders.clear();
+}
+
+void Tileset::SetSecondLoader(int32_t id, GraphicLoader loader) {
+    if (!ValidId(id)) return;
+    for (auto it = m_secondLoaders.begin(); it != m_secondLoaders.end(); ++it)
+        if (it->first == id) {
+            if (loader) it->second = loader;
+            else m_secondLoaders.erase(it);
+            return;
+        }
+    if (loader) m_secondLoaders.emplace_back(id, loader);
+}
+
+Tileset::GraphicLoader Tileset::GetSecondLoader(int32_t id) const {
+    for (const auto& [k, loader] : m_secondLoaders)
+        if (k == id) return loader;
+    return nullptr;
+}
 
 bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t variantCount, int32_t exceptionCount) {
     const int32_t lastId = firstId + 13 + 2 * std::max(exceptionCount, 0);
@@ -272,6 +282,10 @@ bool Tileset::LoadGraphic(int32_t id) {
             {
                 std::lock_guard<std::mutex> serial(LoaderLock(loader));
                 RunGraphicLoader(loader);
+            }
+            if (GraphicLoader second = GetSecondLoader(id)) {
+                std::lock_guard<std::mutex> serial(LoaderLock(second));
+                RunGraphicLoader(second);
             }
             SetGraphicLoaded(id, true);  // only after the loader has returned
             return true;
@@ -467,92 +481,6 @@ std::vector<RangeEllipsePoint> Tileset::CopyRangeEllipse() {
 
 void Tileset::SetMapLoadingHook(void (*hook)()) { mapLoadingHook_.store(hook); }
 
-void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, int, int) {
-    WorldHold l(*this);
-    x_ = x;
-    y_ = y;
-    world_ = world;
-    scrollDx_ = scrollDy_ = 0;
-    scrollSteps_ = 0;
-    scrolling_ = 0;
-    if (GetClientState().inGame.load())
-        if (auto hook = mapLoadingHook_.load()) hook();
-    // The ring starts again at its origin around the player, in the middle of a new window.
-    m_ringOffsetX = m_ringOffsetY = 0;
-    m_savedRingOffsetX = m_savedRingOffsetY = 0;
-    m_shownRingOffsetX = m_shownRingOffsetY = 0;
-    m_stepX = m_stepY = 0;
-    m_playerWindowX = m_windowWidth / 2;
-    m_playerWindowY = m_windowHeight / 2;
-    m_world = world;
-    {
-        VisualObjectList& objects = Objects();
-        ObjectsHold held(objects);
-        objects.ForgetOverlap(-1);
-    }
-    // The world's layer files in the server's folder, else in the game folder.
-    bool all = false;
-    if (world < m_worldCount.load()) {
-        std::error_code ec;
-        for (int set = 1; set >= 0 && !all; --set) {
-            all = true;
-            for (int k = 0; k < kLayers; ++k)
-                all = all && std::filesystem::is_regular_file(LayerPath(set * kLayers + k, world), ec);
-        }
-    }
-    LoadMapWindow(x - m_playerWindowX, y - m_playerWindowY, world);
-    RedrawTerrain();
-    terrainLoaded_ = all;
-    jumps_.fetch_add(1);
-}
-uint8_t Tileset::MovePlayer(int32_t dx, int32_t dy) {
-    WorldHold l(*this);
-    dx = std::clamp(dx, -1, 1);
-    dy = std::clamp(dy, -1, 1);
-    if (dx == 0 && dy == 0) return 0;
-    x_ = x_.load() + dx;
-    y_ = y_.load() + dy;
-    scrollDx_ = static_cast<int16_t>(dx);
-    scrollDy_ = static_cast<int16_t>(dy);
-    scrollSteps_ = scrollSteps_.load() + 1;
-    scrolling_ = 1;
-    // The terrain: the window follows the player, the ring's origin moves by the step and the
-    // strip the step exposes is drawn into the ring.
-    m_stepX = static_cast<int16_t>(dx);
-    m_stepY = static_cast<int16_t>(dy);
-    m_playerWindowX += dx;
-    m_playerWindowY += dy;
-    if (HasWindowLayers()) KeepWindowAroundPlayer();
-    const int32_t SW = (m_viewTilesX + 2) * m_tileWidth, SH = (m_viewTilesY + 2) * m_tileHeight;
-    m_savedRingOffsetX = m_ringOffsetX;
-    m_savedRingOffsetY = m_ringOffsetY;
-    if (SW > 0 && SH > 0) {
-        m_ringOffsetX = ((m_ringOffsetX + dx * m_tileWidth) % SW + SW) % SW;
-        m_ringOffsetY = ((m_ringOffsetY + dy * m_tileHeight) % SH + SH) % SH;
-    }
-    RenderTerrain((dy != 0 ? 1 : 0) | (dx != 0 ? 2 : 0));
-    if (dy == 0) return dx > 0 ? 6 : 4;
-    if (dx == 0) return dy > 0 ? 2 : 8;
-    if (dx > 0) return dy > 0 ? 3 : 9;
-    return dy > 0 ? 1 : 7;
-}
-
-void Tileset::FinishScroll() {
-    WorldHold l(*this);
-    // The ring's new content becomes the view.
-    m_shownRingOffsetX = m_ringOffsetX;
-    m_shownRingOffsetY = m_ringOffsetY;
-    scrollDx_ = scrollDy_ = 0;
-    scrolling_ = 0;
-}
-
-void Tileset::ResetScrollState() {
-    WorldHold l(*this);
-    scrollSteps_ = 0;
-    scrollDirection_ = 1;
-    scrolling_ = 0;
-}
-
 void Tileset::DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t ox, int32_t oy) {
     const int32_t cx = width / 2 + ox, cy = height / 2 + oy;
     const int32_t px = x_.load(), py = y_.load();
@@ -577,18 +505,22 @@ void Tileset::DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height,
                                 int32_t oy, bool fullRateTick) {
     if (!pixels || width <= 0 || height <= 0 || pitch < width) return;
     WorldHold world(*this);
+    AdvanceScroll();
     if (!ComposeTerrain(pixels, width, height, pitch, ox, oy)) DrawGround(pixels, width, height, pitch, ox, oy);
+    // While a step scrolls, the objects (already placed for the new tile) move with the ground.
+    const int32_t sx = ScrollPixelX(), sy = ScrollPixelY();
     VisualObjectList& objects = Objects();
     std::vector<ObjectMark>& marks = marks_;
     marks.clear();
     {
         ObjectsHold held(objects);
-        // The objects take their steps and animate in the object pass, then the marks show them.
+        // The objects take their steps and animate in the object pass, then the marks show them;
+        // while a step scrolls, they move with the ground.
         objects.SortForDrawing();
         objects.CreateDrawParams();
         objects.DrawObjects(0, 0, false, nullptr, true, false, fullRateTick);
         objects.DeleteDrawParams();
-        objects.CollectMarks(width / 2 + ox, height / 2 + oy, marks);
+        objects.CollectMarks(width / 2 + ox + sx, height / 2 + oy + sy, marks, width / 2 + ox, height / 2 + oy);
     }
     for (const ObjectMark& m : marks) {
         const int32_t x0 = std::max(m.x, 0), y0 = std::max(m.y, 0);
@@ -609,6 +541,7 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     surface->Unlock(nullptr);
     WorldHold world(*this);
     if (!terrainReady_) return;
+    RedrawForegroundOverMarks(surface);
     // The weather over the view, then the daylight.
     DrawWeatherOn(surface, 0, fullRateTick);
     if (!g_lightBuffer) return;
@@ -619,6 +552,19 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     surface->Unlock(nullptr);
 }
 
+void Tileset::RedrawForegroundOverMarks(DDrawSurface* surface) {
+    // Each object stands behind the foreground pieces of the rows below it: they are drawn again
+    // over its mark, within the mark. The object's cell in the view layer is its offset from the
+    // own character's cell, which lies half a view (and the margin) in.
+    const Global& g = Global::GetInstance();
+    const int32_t hx = g.GetHalfViewTilesX(), hy = g.GetHalfViewTilesY();
+    const int32_t sx = ScrollPixelX(), sy = ScrollPixelY();
+    for (const ObjectMark& m : marks_) {
+        const int32_t col = m.viewX + hx + 1, row = m.viewY + hy + 2;
+        const RECT rect{m.x, m.y, m.x + m.w, m.y + m.h};
+        RedrawForegroundInRect(col, row, sx, sy, col * 32 + 48, row * 16 - 13, surface, &rect);
+    }
+}
 
 void Tileset::RaiseBanner(uint32_t nowMs) {
     bannerStartMs_ = nowMs;
@@ -629,9 +575,4 @@ bool Tileset::ExpireBanner(uint32_t nowMs) {
     if (!bannerUp_.load() || nowMs - bannerStartMs_.load() <= kBannerMs) return false;
     bannerUp_ = false;
     return true;
-}
-
-void Tileset::DrawOverlap(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, SurfaceSprite*, uint8_t,
-                          FrameBounds* bounds, int32_t) {
-    if (bounds) bounds->overlap = 0;
 }

@@ -21,9 +21,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/TickTimer.h"
 #include "core/Locks.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/CV2Sprite.h"
@@ -34,6 +36,7 @@
 #include "world/WallSet.h"
 
 class DDrawSurface;
+class VRKPacket;
 
 // One point of the range ellipse, in frame-surface pixels.
 struct RangeEllipsePoint {
@@ -169,8 +172,12 @@ public:
     // ---- Graphics tables ----
     void SetGraphicLoader(int32_t id, GraphicLoader loader);
     GraphicLoader GetGraphicLoader(int32_t id) const;
-    // Empties the whole loader table.
+    // Empties the whole loader table (and the second loaders).
     void ClearGraphicLoaders();
+    // A second loader that an id's load step runs after the id's own loader: for ids whose draws
+    // read members that another loader fills. Null removes it.
+    void SetSecondLoader(int32_t id, GraphicLoader loader);
+    GraphicLoader GetSecondLoader(int32_t id) const;
     // Creates a wall set with `variantCount` numbered variants and `exceptionCount` exceptions,
     // points ids F to F + 9 and F + 12 + 2k, F + 13 + 2k (k = 1 to the exceptions) at it and gives
     // it the next slot of the fourteen group tables. Refused with a log line (false, nothing
@@ -365,32 +372,89 @@ public:
     int32_t m_shownRingOffsetX = 0, m_shownRingOffsetY = 0;  // the origin the frame shows
     int16_t m_stepX = 0, m_stepY = 0;
 
-    // ---- Jumps, steps and frames ----
-    // Jumps the view to a cell: resets scrolling, loads the map window around it and rebuilds
-    // the view. World lock held.
-    void JumpTo(int32_t x, int32_t y, uint16_t world, int placementFlag, int updateZone);
-    // One step of the player: the view moves by (dx, dy) (each -1, 0 or 1) and the pending
-    // scroll offsets take the step. Returns the keypad facing of the step (0 for none).
-    uint8_t MovePlayer(int32_t dx, int32_t dy);
-    // Completes a pending scroll at once.
+    // ---- Jumps, steps and frames (World lock held by the callers) ----
+    // What scrolling needs of the game flow: the walk-to-target origin goes to the own tile after
+    // each step, walking stops before a reload, and requests go to the server. Default: nothing,
+    // nothing, the game connection.
+    struct ScrollHooks {
+        std::function<void()> resetWalkOrigin;
+        std::function<void()> stopWalking;
+        std::function<void(const VRKPacket&)> sendRequest;
+    };
+    void SetScrollHooks(ScrollHooks hooks);
+    // Frames per step and pixels per frame come from this timer (default: the program's).
+    void SetTickTimer(const TickTimer* timer) { tickTimer_ = timer; }
+    // Rebuilds the whole view around tile (x, y) of a world: the ring from its origin, the map
+    // window, the view layers, every cell of the view and its margin, the view rectangles; with
+    // reloadZone the zone data of the world is loaded and the zone at (x, y) checked first. The
+    // rebuilt view is at rest: a scroll that was running belonged to the old terrain.
+    void JumpTo(int32_t x, int32_t y, uint16_t world, bool reloadZone);
+    // Prepares the step of the own character to tile (x, y), at most one tile from the current one
+    // in each axis (a farther target counts as one tile toward it): the own tile and window cell
+    // move, the ring's origin moves by a tile and the strip the step exposes is drawn into the
+    // ring. While a prepared step waits for FinishScroll, a new call changes nothing. Returns the
+    // keypad code of the prepared step (0 for none).
+    uint8_t MovePlayer(int32_t x, int32_t y);
+    // Commits the prepared step: the ring is copied into the terrain surface at its new origin,
+    // the own object faces the step, and the frames start scrolling the view one tile. With no
+    // step prepared it only brings the view to rest. Takes the Objects lock after the World lock.
     void FinishScroll();
-    // Whether foreground map graphics in front of an object cover part of its frame: sets
-    // bounds.overlap to 1 when they do, else 0 (mode 18 for creatures, 2 for items). The plain
-    // ground of this view has no foreground graphics.
-    void DrawOverlap(int32_t column, int32_t row, int32_t unused1, int32_t unused2, int32_t x, int32_t y,
-                     SurfaceSprite* surface, uint8_t mode, FrameBounds* bounds, int32_t objectId);
-    // Placement resets: scroll-step count 0, direction 1, not scrolling.
+    // Drops every world object and rebuilds the view around the own tile (World, then Objects
+    // lock), then asks the server for the view again (request 60).
+    void ReloadAroundPlayer();
+    // Shows cols + 1 by rows + 1 tiles of the view, centred in the terrain, and tells the objects.
+    void SetViewWindow(int32_t cols, int32_t rows);
+    // One frame of the running scroll: the source rectangle moves one frame's pixels toward its
+    // resting place. Called once per drawn frame.
+    void AdvanceScroll();
+    // The displacement of the objects while a scroll runs (0, 0 when none runs).
+    void ScrollObjectOffset(int32_t& dx, int32_t& dy) const;
+    // The keypad code of a step: 7 8 9 / 4 - 6 / 1 2 3 with y growing downward; 0 for no step.
+    static uint8_t StepDirection(int32_t dx, int32_t dy);
+    // The sub-tile offset of a running scroll in pixels: where the objects of the view are drawn
+    // relative to their resting place (0 at rest).
+    int32_t ScrollPixelX() const { return m_terrainBaseRect.left - m_scrollSourceRect.left; }
+    int32_t ScrollPixelY() const { return m_terrainBaseRect.top - m_scrollSourceRect.top; }
+
+    // ---- Overlaps and foreground ----
+    // Builds the overlap image of an object standing on view cell (col, row): the image is filled
+    // with its colour key and the foreground graphics (ids 1301 to 9999) of the 38 rows below
+    // the object and 15 columns to either side are drawn into it, nearer over farther. The image
+    // lies on the frame at (posX, posY); (originX, originY) is added to every position.
+    // bounds->overlap becomes 1 when something was drawn, 0 otherwise; it is left as it was when
+    // decorations are hidden, the image has no surface or its pixels cannot be had.
+    void DrawOverlap(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX, int32_t posY,
+                     SurfaceSprite* image, uint8_t unused, FrameBounds* bounds, int32_t ownerId);
+    // Draws again, onto the target and within the rectangle an animated decoration of cell
+    // (col, row) covered, the foreground graphics (ids 1301 to 9998) in front of it.
+    void RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX,
+                                int32_t posY, DDrawSurface* target, const RECT* rect);
+    // Whether an object on view cell (col, row) stands on a table: (0, -3, height 3 to 6) when a
+    // table graphic lies in the cells below it, else (0, 0, 0).
+    void GetStandOffset(int16_t col, int16_t row, int16_t* offsetX, int16_t* offsetY, int16_t* height) const;
+
+    // Placement resets: scroll-step count 0, direction 1.
     void ResetScrollState();
 
     int32_t X() const { return x_.load(); }
     int32_t Y() const { return y_.load(); }
     uint16_t World() const { return world_.load(); }
-    int16_t ScrollDx() const { return scrollDx_.load(); }
-    int16_t ScrollDy() const { return scrollDy_.load(); }
+    // The prepared step and whether one is prepared (the objects' scroll compensation).
+    int16_t ScrollDx() const { return m_stepX; }
+    int16_t ScrollDy() const { return m_stepY; }
     int32_t ScrollSteps() const { return scrollSteps_.load(); }
-    uint8_t Scrolling() const { return scrolling_.load(); }
+    uint8_t Scrolling() const { return m_stepFramesLeft != 0 ? 1 : 0; }
     bool TerrainLoaded() const { return terrainLoaded_.load(); }
     uint32_t Jumps() const { return jumps_.load(); }
+
+    // The view rectangles and the step and scroll state (World lock).
+    RECT m_frameDestRect{}, m_terrainBaseRect{}, m_scrollSourceRect{};
+    std::array<RECT, 3> m_terrainCopyRects{};
+    std::array<RECT, 4> m_wrapSourceRects{}, m_wrapDestRects{};
+    int32_t m_stepFramesLeft = 0;
+    int32_t m_scrollFramesLeft = 0;
+    int16_t m_scrollStepX = 0, m_scrollStepY = 0;
+    int32_t stepShiftX_ = 0, stepShiftY_ = 0;  // how far the prepared step moved the resting rectangle back
 
     // The world part of a frame: terrain, the object passes, range ellipse and weather on the frame
     // surface, the light into the back buffer, then the unlit labels, the level-up notice and the
@@ -434,6 +498,10 @@ public:
 
 private:
     uint16_t WindowCell(int layer, int32_t x, int32_t y) const;
+    // The world-graphic id of view-layer cell (x, y) (margin included); 0 outside the layer.
+    uint16_t ViewObjectCell(int32_t x, int32_t y) const;
+    // Draws a foreground map graphic with the world-graphic drawer (nothing without one).
+    void DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target);
     void LoadGroundPattern(int index, uint16_t groundId);
     // The map object of view cell (c, r) when it is of the pass's kind: flat (ids 1 to 498 and
     // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
@@ -443,6 +511,7 @@ private:
     void DrawColumnStrip();
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                         int32_t originY);
+    void RedrawForegroundOverMarks(DDrawSurface* surface);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
@@ -459,6 +528,7 @@ private:
     CellBuffer m_viewGround, m_viewObjects, m_viewLayerA;
     std::array<CellBuffer, kLayers> m_layers;  // 1, 2, A, M, L, X
     std::array<GraphicLoader, kGraphicIds> m_graphicLoaders{};
+    std::vector<std::pair<int32_t, GraphicLoader>> m_secondLoaders;  // few, set before the world is drawn
     std::array<WallSet*, kGraphicIds> m_wallSetById{};
     std::vector<std::unique_ptr<WallSet>> m_wallSets;
     std::unique_ptr<std::atomic<uint8_t>[]> m_graphicLoaded;  // kGraphicIds flags
@@ -492,10 +562,10 @@ private:
     VisualObjectList* objects_;
     std::atomic<int32_t> x_{0}, y_{0};
     std::atomic<uint16_t> world_{0};
-    std::atomic<int16_t> scrollDx_{0}, scrollDy_{0};
     std::atomic<int32_t> scrollSteps_{0};
     std::atomic<uint8_t> scrollDirection_{1};
-    std::atomic<uint8_t> scrolling_{0};
+    const TickTimer* tickTimer_ = nullptr;
+    ScrollHooks scrollHooks_;
     std::atomic<bool> terrainLoaded_{false};
     std::atomic<uint32_t> jumps_{0};
     std::atomic<bool> bannerUp_{false};
@@ -507,4 +577,16 @@ private:
     std::array<std::atomic<uint8_t>, kGroundArrays + 1> groundPatternLoaded_{};  // + "Black Tile"
     std::mutex groundPatternMutex_;
     bool terrainReady_ = false;
+};
+
+// The World lock as a scope, seen by the lock-order observer.
+class WorldHold {
+public:
+    explicit WorldHold(Tileset& t) : t_(t) { t_.Lock(); }
+    ~WorldHold() { t_.Unlock(); }
+    WorldHold(const WorldHold&) = delete;
+    WorldHold& operator=(const WorldHold&) = delete;
+
+private:
+    Tileset& t_;
 };

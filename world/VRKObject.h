@@ -211,6 +211,7 @@ public:
     int16_t m_iconIndex = 0;
     int16_t m_emoteIndex = 0;
     int16_t m_emoteTicks = 0;
+    uint8_t m_hitCount = 0;  // own confirmed actions on the object since it last moved
 
     // Values of the object-status and shown-value messages.
     std::array<uint8_t, 3> m_statusValues{};

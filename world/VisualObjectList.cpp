@@ -11,15 +11,13 @@
 #include "display/IDirectXDraw.h"
 #include "sprites/BasicSprite.h"
 #include "world/LockOrder.h"
+#include "world/ObjectTypeTables.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
-uint8_t FacingBySigns(int32_t dx, int32_t dy, uint8_t unchanged) {
-    if (dx == 0 && dy == 0) return unchanged;
-    if (dy == 0) return dx > 0 ? 6 : 4;
-    if (dx == 0) return dy > 0 ? 2 : 8;
-    if (dx > 0) return dy > 0 ? 3 : 9;
-    return dy > 0 ? 1 : 7;
+uint16_t StepToward(uint16_t from, uint16_t to) {
+    return static_cast<uint16_t>(from < to ? from + 1 : from > to ? from - 1 : from);
 }
 
 uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
@@ -56,7 +54,7 @@ VisualObjectList& VisualObjectList::Instance() {
 VisualObjectList::VisualObjectList() {
     SetViewRange(31, 47);
     SetObjectRange(31, 47);
-    Reset();
+    ResetState();
     InitListedItemTypes();
 }
 
@@ -81,6 +79,11 @@ void VisualObjectList::Unlock() {
 }
 
 void VisualObjectList::Reset() {
+    ResetState();
+    LoadLocalObjects(VRKPlayer::Instance().m_serverName);
+}
+
+void VisualObjectList::ResetState() {
     m_drawOrder.clear();
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
@@ -238,39 +241,6 @@ void VisualObjectList::PlaceInView(VRKObject& o) const {
 
 // ---- Objects ----
 
-bool VisualObjectList::AddObject(const ObjectSpawn& s) {
-    if (objects_.size() >= kMaxObjects && objects_.find(s.id) == objects_.end()) return false;
-    auto o = std::make_unique<VRKObject>();
-    o->m_id = s.id;
-    o->m_type = s.type;
-    o->m_mapX = Cell(s.x);
-    o->m_mapY = Cell(s.y);
-    o->m_direction = s.facing;
-    o->m_healthPercent = s.healthPercent;
-    o->m_sourceId = s.attackerId;
-    o->m_targetId = s.targetId;
-    o->m_frame = 1;
-    o->m_frameStep = 1;
-    o->m_frameDelay = 1;
-    o->m_attackDelay = 1;
-    o->m_moveDivisor = 2;
-    o->m_animMode = 255;
-    o->m_action = 1;
-    o->m_drawPass = 1;
-    o->m_hasSurface = 1;
-    o->m_skinIndex = -1;
-    o->m_labelOffsetY = -20;
-    o->m_markerKind = 255;
-    o->m_visibility = -1;
-    o->m_layerColors.fill(255);
-    PlaceInView(*o);
-    if (objects_.count(s.id)) m_drawOrder.clear();  // the replaced object leaves the draw order
-    objects_[s.id] = std::move(o);
-    StoreCount();
-    sortedFlag_.load()->store(false);
-    return true;
-}
-
 VRKObject* VisualObjectList::Find(uint32_t id) {
     if (id != 0 && id == m_ownObject.m_id) return &m_ownObject;
     auto it = objects_.find(id);
@@ -309,34 +279,9 @@ void VisualObjectList::UpdateObjects(bool) {
     ExpireSkins();
 }
 
-bool VisualObjectList::GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id) {
-    bool dying = false;
-    return GetObjectPosAndDying(dx, dy, dying, id);
-}
-
-bool VisualObjectList::GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dying, uint32_t id) {
-    dx = dy = 0;
-    dying = false;
-    VRKObject* o = Find(id);
-    if (!o || !InView(*o)) return false;
-    dx = o->m_viewX;
-    dy = o->m_viewY;
-    dying = o->m_healthPercent == 0;
-    return true;
-}
-
 void VisualObjectList::SetHealthPercent(uint32_t id, uint8_t percent) {
     if (id == m_ownObject.m_id) return;
     if (VRKObject* o = Find(id)) o->m_healthPercent = std::min<uint8_t>(percent, 100);
-}
-
-uint8_t VisualObjectList::GetDirection(uint32_t from, uint32_t to, bool apply) {
-    VRKObject* a = Find(from);
-    VRKObject* b = Find(to);
-    if (!a || !b) return a ? a->m_direction : 1;
-    const uint8_t facing = FacingBySigns(int32_t(b->m_mapX) - a->m_mapX, int32_t(b->m_mapY) - a->m_mapY, a->m_direction);
-    if (apply) a->m_direction = facing;
-    return facing;
 }
 
 
@@ -345,15 +290,9 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t h
 }
 
 uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
-    uint32_t best = 0;
-    bool found = false;
-    // The list is unordered: the lowest id of the type stands for "the first".
     for (const auto& [id, o] : objects_)
-        if (o->m_type == type && (!found || id < best)) {
-            best = id;
-            found = true;
-        }
-    return best;
+        if (o->m_type == type) return id;
+    return 0;
 }
 
 bool VisualObjectList::IsMonster(uint32_t id) {
@@ -370,20 +309,6 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
     o->Say(text, colour);
     if (facing != 0) o->m_direction = facing;
     return true;
-}
-
-void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c,
-                                      bool apply) {
-    if (id == m_ownObject.m_id) {
-        baseLight_ = light;
-        return;
-    }
-    if (!apply) return;
-    VRKObject* o = Find(id);
-    if (!o) return;
-    o->m_relation = RelationKindOfCode(kind);
-    o->m_light = static_cast<int8_t>(light);
-    o->m_statusValues = {a, b, c};
 }
 
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {
@@ -421,9 +346,11 @@ void VisualObjectList::UpdateOwnSkin(bool) {
     skinRebuilds_.fetch_add(1);
 }
 
-void VisualObjectList::SetPendingOwnType(uint16_t type) {
+int VisualObjectList::SetPendingOwnType(uint16_t type) {
+    if (m_pendingOwnTypeSet) return 1;
     m_pendingOwnType = type;
     m_pendingOwnTypeSet = 1;
+    return 1;
 }
 
 void VisualObjectList::ApplyPendingOwnType() {
@@ -431,21 +358,6 @@ void VisualObjectList::ApplyPendingOwnType() {
     m_pendingOwnTypeSet = 0;
     m_ownObject.m_type = m_pendingOwnType;
     UpdateOwnSkin(false);
-}
-
-void VisualObjectList::SpawnLocalObjectsInView() {}
-void VisualObjectList::SpawnMapAnimationsInView() {}
-
-void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
-    m_drawOrder.clear();  // it may name objects the shift drops; the next frame sorts again
-    SetCentre(centreX_ + dx, centreY_ + dy);
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        if (!InView(*it->second))
-            it = objects_.erase(it);
-        else
-            ++it;
-    }
-    StoreCount();
 }
 
 // ---- Lights ----
@@ -465,10 +377,6 @@ void VisualObjectList::LoadLights() {
     ObjectsHold hold(*this);
     for (LightMap& l : m_lights) l.Release();
     for (int i = 0; i < kLights; ++i) m_lights[size_t(i)].Load(kLightImages[i].file, kLightImages[i].width, kLightImages[i].height);
-}
-
-void VisualObjectList::UpdateLightLevel(int, int percent) {
-    lightLevel_ = static_cast<uint8_t>(std::clamp(int(baseLight_.load()) * percent / 100, 0, 255));
 }
 
 // ---- Map animations and overlap records ----
@@ -544,11 +452,6 @@ void VisualObjectList::PlaySoundNear(const WorldSound* sound, const VRKObject* o
 
 // ---- Pick grid and drawing ----
 
-void VisualObjectList::RefreshPickGrids() {
-    pickIds_.Clear();
-    for (const auto& [id, o] : objects_) pickIds_.At(o->m_viewX + m_halfRangeX, o->m_viewY + m_halfRangeY) = id;
-}
-
 bool VisualObjectList::BlocksCell(uint16_t type) {
     if (type == objtype::kMan || type == objtype::kWoman) return false;
     return (type >= 10001 && type <= 14999) || (type >= 20001 && type <= 24999);
@@ -562,14 +465,26 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
     return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
 }
 
-void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out) {
+void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out, int32_t ownX,
+                                     int32_t ownY) {
     constexpr int32_t kCellW = 32, kCellH = 16;
+    if (ownX == INT32_MIN) ownX = cx;
+    if (ownY == INT32_MIN) ownY = cy;
+    // Units stand as tall marks, items lie as flat ones; a closed door stands, an open one lies
+    // wide. A smiley shows as a yellow dot above its object, a light as a pale dot at its feet.
     const auto mark = [&](const VRKObject& o, uint16_t colour) {
         const bool missile = o.m_type == objtype::kMissile;
-        const int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
-        const int32_t x = cx + o.m_viewX * kCellW - w / 2;
-        const int32_t y = cy + o.m_viewY * kCellH - h + kCellH / 2;
-        out.push_back({x, y, w, h, colour});
+        const bool own = &o == &m_ownObject;
+        int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
+        if (o.m_type <= 3000) {
+            w = objtables::IsClosedDoor(o.m_type) ? 8 : 20;
+            h = objtables::IsClosedDoor(o.m_type) ? 30 : 8;
+        }
+        const int32_t x = (own ? ownX : cx) + o.m_viewX * kCellW - w / 2;
+        const int32_t y = (own ? ownY : cy) + o.m_viewY * kCellH - h + kCellH / 2;
+        out.push_back({x, y, w, h, colour, o.m_viewX, o.m_viewY});
+        if (o.m_emoteTicks > 0) out.push_back({x + w / 2 - 4, y - 12, 8, 8, Rgb565(255, 230, 0), o.m_viewX, o.m_viewY});
+        if (o.m_light > 0) out.push_back({x + w / 2 - 3, y + h + 2, 6, 3, Rgb565(255, 255, 200), o.m_viewX, o.m_viewY});
     };
     // The sort for drawing: back rows first, then left to right; the own character takes its
     // place among them.
@@ -583,17 +498,22 @@ void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMa
         return a->m_id < b->m_id;
     });
     occupied_.Clear();
-    for (const VRKObject* o : drawOrder_) {
+    for (VRKObject* o : drawOrder_) {
         if (o == &m_ownObject) {
             mark(m_ownObject, Rgb565(230, 230, 255));
             continue;
         }
         const int32_t col = o->m_viewX + m_halfRangeX, row = o->m_viewY + m_halfRangeY;
         if (BlocksCell(o->m_type) && occupied_.Contains(col, row)) occupied_.At(col, row) = 1;
-        uint16_t colour = Rgb565(200, 60, 60);
+        // By relation colour: hostile red, talk green, use cyan, pick up gold, others grey.
+        uint16_t colour = Rgb565(150, 150, 150);
         if (o->m_type == objtype::kMissile) colour = Rgb565(250, 220, 40);
-        else if (o->m_relation == 1 || o->m_relation == 2) colour = Rgb565(60, 200, 80);
+        else if (o->m_relation == 2) colour = Rgb565(200, 60, 60);
+        else if (o->m_relation == 3) colour = Rgb565(60, 200, 80);
+        else if (o->m_relation == 4 || o->m_relation == 6) colour = Rgb565(60, 200, 220);
+        else if (o->m_relation == 5) colour = Rgb565(230, 180, 40);
         mark(*o, colour);
+        if (o->m_emoteTicks > 0) --o->m_emoteTicks;
     }
     sortedFlag_.load()->store(true);
 }

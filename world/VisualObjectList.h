@@ -7,8 +7,7 @@
 // The Objects lock (Lock/Unlock, re-entrant) guards the list, every object in it, the own object,
 // the skin table, the map-animation table and the overlap records. Every operation except Lock,
 // Unlock, the counters and Instance expects it held by the caller. The World lock (Tileset), when
-// both are needed, is taken first; the only exception is the entry of the character into the
-// world, which runs while nothing draws.
+// both are needed, is taken first, on every path (the entry into the world too).
 //
 // Objects keep their world cells and their offset in cells from the own character (m_viewX,
 // m_viewY); the view centre follows the player's cell (SetCentre at placements, ShiftObjects at
@@ -18,6 +17,7 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,28 +32,42 @@
 #include "world/DrawOrder.h"
 #include "world/IdGrid.h"
 #include "world/LightMap.h"
+#include "world/ObjectServices.h"
+#include "world/ObjectStore.h"
 #include "world/SkinCatalogue.h"
 #include "world/VRKObject.h"
 
 class BasicSprite;
+class Tileset;
 
 class VisualObjectList;
 
-// The fields of a new world object.
+// The fields of a new world object: the values of an object message, a spawn record or an effect
+// the program makes. The defaults are those most callers pass.
 struct ObjectSpawn {
     uint32_t id = 0;
     uint16_t type = 0;
-    int32_t x = 0, y = 0;
-    uint8_t facing = 1;
+    int32_t x = 0, y = 0;         // world cell (0..65535)
+    uint8_t facing = 2;           // keypad direction
     uint8_t healthPercent = 100;
-    uint32_t attackerId = 0;
-    uint32_t targetId = 0;
+    uint32_t attackerId = 0;      // the source (caster) of an effect
+    uint32_t targetId = 0;        // the object an effect aims at
+    uint8_t status = 0;           // the flag byte (1: a player character)
+    int8_t light = 0;
+    uint8_t kindCode = 0;         // relation code of the object messages
+    uint8_t markerKind = 255;     // combat mode
+    uint8_t visibility = 255;     // status byte 3
+    uint8_t keepOutOfView = 0;
+    uint32_t effectArg = 0;
+    uint32_t linkedId = 0;
+    uint32_t hostId = 0;          // not used: objects are added without a host
 };
 
 // One rectangle of the objects' draw pass (pixels, RGB565 colour).
 struct ObjectMark {
     int32_t x, y, w, h;
     uint16_t colour;
+    int16_t viewX = 0, viewY = 0;  // the object's cell from the own character
 };
 
 // A fixed object the client places itself, and an animated map piece: the same record.
@@ -122,7 +136,8 @@ public:
     CriticalSectionWrapper& LockObject() { return m_lock; }
 
     // Forgets what the list and the own object kept from the previous login: objects, counters,
-    // skin slots, the pending own type (10011), the map-animation table and the local objects.
+    // skin slots, the pending own type (10011), the map-animation table; then loads the local
+    // objects of the server logged in to.
     void Reset();
     // Fills the catalogues (the graphics catalogue's steps), the object keep range, the skin marks
     // and the own character's start animation state. Objects lock held by the caller.
@@ -152,6 +167,7 @@ public:
     static uint16_t BaseItemId(uint16_t type);
     // The item class (an InteractionKind) of an id; an id without a class is added with class 0.
     uint8_t GetItemClass(uint16_t id);
+    void SetItemClass(uint16_t id, uint8_t itemClass) { m_itemClasses[id] = itemClass; }
     size_t ItemClassCount() const { return m_itemClasses.size(); }
 
     // ---- Member sprites of the draw pass ----
@@ -218,11 +234,63 @@ public:
     uint8_t ObjectRangeY() const { return m_objectRangeY; }
 
     // ---- Objects ----
-    // Adds an object (an existing id is replaced); false when the list is full.
+    // The single door of a world object into the list. A listed id only takes the status and
+    // visibility bytes; spell effects may be refused by the display filters; types 3001-10000
+    // are never added; an item without a catalogue graphic is dropped. True when an object was
+    // added or refreshed; false when nothing changed (also when the list is full).
     bool AddObject(const ObjectSpawn& spawn);
-    // Queues the object's move to a cell (keeping its removal and follow-up); false when it is not
-    // in the list.
+    void AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light, uint8_t kindCode,
+                   uint32_t hostId, uint8_t health, uint8_t markerKind, uint8_t visibility, uint8_t direction,
+                   uint8_t keepOutOfView, uint32_t effectArg, uint32_t linkedId, uint32_t sourceId, uint32_t targetId);
+    // The services the object operations use (null: the program's).
+    void SetServices(ObjectServices* services) { services_ = services; }
+    ObjectServices& Services() const { return services_ ? *services_ : ProgramObjectServices(); }
+    // The "Ice Cloud" voices: ten slots used in turn.
+    static constexpr int kSoundRingSlots = 10;
+    static constexpr uint16_t kIceCloudSound = 59;
+    uint32_t SoundRingNext() const { return m_soundRingNext; }
+    const WorldSound& SoundRingSlot(int i) const { return m_soundRing[static_cast<size_t>(i) % kSoundRingSlots]; }
+
+    // ---- Updates from server messages (Objects lock held) ----
+    // A new type from the server: 0 removes, dying types start dying, 15011/15012 vanish with an
+    // effect, door forms play their sound. Returns 1 when the id is absent, else 0.
+    int SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag);
+    // Removes the object now, or marks it remove-when-done while objects are attached to it.
+    void RemoveObject(uint32_t id);
+    void SetObjectAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag);
+    void ApplyAppearance(VRKObject& object, const std::array<uint16_t, 9>& ids);
+    void ShowSmiley(uint32_t id, uint16_t smiley);
+    bool CountHit(uint32_t id, bool probe);
+    // The three display filters of new spell effects: true when the effect is to be dropped.
+    bool FilterSelfEffects(uint16_t type, uint32_t sourceId, uint32_t targetId);
+    bool FilterPlayerEffects(uint16_t type, uint32_t sourceId, uint32_t targetId);
+    bool FilterEffectsByLoad(uint16_t type);
+
+    // ---- Queries, relation colours and picking (Objects lock held) ----
+    bool GetObjectPosAndRelation(int16_t& x, int16_t& y, uint8_t& colour, uint32_t id);
+    bool GetUnitPos(int16_t& x, int16_t& y, uint32_t id, bool anyObject);
+    bool ObjectAtCell(int16_t dx, int16_t dy, int16_t& x, int16_t& y);
+    bool IsTargetable(uint32_t id, bool force);
+    bool IsAlive(uint32_t id);
+    bool IsRemovePending(uint32_t id);
+    static bool IsDying(const VRKObject& o);
+    static bool IsUnitType(const VRKObject& o) { return o.m_type >= 10000 && o.m_type <= 30000; }
+    void RecolourByRelation();
+    void SetRelationMode(int32_t mode);
+    void MarkHostile(uint32_t id);
+    void ApplyRelationColour(VRKObject& object);
+    void RecolourItem(VRKObject& object) { ApplyItemClass(&object); }
+    void RequestHostilityToggle();
+    // The pick grids: an object's claims (null: the own character's pattern), and all of them.
+    void FillPickGrid(const VRKObject* object);
+    void RebuildPickGrids();
+    void ToggleMarkAt(int16_t viewX, int16_t viewY);
+    // Queues the object's move to a cell; false when it is not in the list.
     bool MoveObject(uint32_t id, int32_t x, int32_t y);
+    // An object message for a position: a listed object takes the status bytes and moves when the
+    // cell differs; otherwise (not listed, or already there) the object is added or refreshed.
+    // True when a move was queued.
+    bool MoveObject(const ObjectSpawn& spawn, bool applyRelation);
     VRKObject* Find(uint32_t id);
     VRKObject* FindObject(uint32_t id) { return Find(id); }
 
@@ -230,8 +298,9 @@ public:
     bool GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id);
     bool GetObjectPosAndDying(int16_t& dx, int16_t& dy, bool& dying, uint32_t id);
     void SetHealthPercent(uint32_t id, uint8_t percent);
-    // Keypad facing from one object to another (the own character counts); with apply, stored.
-    uint8_t GetDirection(uint32_t from, uint32_t to, bool apply);
+    // The keypad direction in which an object looks to face another (the own id counts as the
+    // view centre); 2 when the object is absent. With apply, stored on the object.
+    uint8_t GetDirection(uint32_t objectId, uint32_t fromId, bool apply);
     // The own attack confirmed: the own swing now, the target's hit sound 150 ms later; a health
     // above 0 (as a signed byte) is stored on the target.
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent);
@@ -242,25 +311,64 @@ public:
     // Puts the talk text over an object; no replacement text in this build.
     bool ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
                     uint8_t monsterSpeech);
-    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c, bool apply);
+    // Light, relation code (with apply), health, combat mode and status byte 3 of an object; for
+    // the own id the own light. A changed light recomputes the near-light range.
+    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t health, uint8_t combatMode, uint8_t status3,
+                        bool apply);
     void SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate);
 
     // The own skin from its type; counts rebuilds.
     void UpdateOwnSkin(bool rebuild);
-    void SetPendingOwnType(uint16_t type);
+    // Stores a type for the own object, unless one is already pending; returns 1.
+    int SetPendingOwnType(uint16_t type);
     void ApplyPendingOwnType();
-    // Local objects and map animations of the current world within view (none are loaded here).
+    // ---- Local objects, the view shift and the light level ----
+    // Local objects: loaded at each reset from "CliItmPD.bin" (the server's folder, else the game
+    // folder), else from the built-in list; ids -1 down to kLastLocalObjectId.
+    static constexpr int16_t kLastLocalObjectId = -8999;
+    static constexpr int32_t kBuiltInLocalObjects = 823;
+    void ClearLocalObjects();
+    // Appends a local object with the next id; false (logged) when the local ids have run out.
+    bool AddLocalObject(int16_t x, int16_t y, int16_t world, uint8_t light, uint16_t type, uint8_t status);
+    const std::vector<LocalObject>& LocalObjects() const { return m_localObjects; }
+    // Reads the local objects of a "CliItmPD.bin" image: the count is cut to the records the bytes
+    // hold. Returns the records read.
+    size_t ReadLocalObjects(const uint8_t* data, size_t size);
+    // Loads the local objects: the server's file, else the game folder's, else the built-in list.
+    // Returns where they came from: 2 the server's folder, 1 the game folder, 0 the built-in list.
+    int LoadLocalObjects(const std::string& serverName);
+    // Adds the local objects and map animations of the player's world within the object range.
     void SpawnLocalObjectsInView();
     void SpawnMapAnimationsInView();
+    // Moves every object's view offset by (-dx, -dy) after a step or jump of the player, drops
+    // those out of range, recomputes the near light, adds the local objects and map animations
+    // that come onto the range's edge, refreshes the pick grid and renews the own overlap mask.
     void ShiftObjects(int32_t dx, int32_t dy);
+    // The direction of the prepared step of the own character (the map view's keypad code).
+    uint8_t OwnStepDirection() const { return m_ownStepDirection; }
+    void SetOwnStepDirection(uint8_t direction) { m_ownStepDirection = direction; }
+    // The strongest and weakest light the objects near the own character give (kept by the game
+    // clock).
+    static int16_t NearLightHigh();
+    static int16_t NearLightLow();
+    // The light an object gives at a cell offset: light x (20 - distance, within 0..16) / 16.
+    static int32_t NearLight(int8_t light, int32_t dx, int32_t dy);
+    static int32_t NearLightAt(int8_t light, double distance);
+    // Where "CliItmPD.bin" of a server lies (default: the user settings' path).
+    void SetLocalObjectsPath(std::function<std::string(const std::string&)> path);
+    // The map view whose foreground masks the own character (set by the map view).
+    void SetMapView(Tileset* tiles) { mapView_ = tiles; }
+    Tileset* MapView() const { return mapView_; }
+    // True when an object id is in the list.
+    bool IsListed(uint32_t id) const { return objects_.count(id) != 0; }
     // Releases the eleven light images, then loads each from its file (takes the Objects lock).
     void LoadLights();
     LightMap& Light(int index) { return m_lights[static_cast<size_t>(index)]; }
     static const char* LightFile(int index);
     static void LightSize(int index, int& width, int& height);
     void UpdateLightLevel(int range, int percent);
-    // Fills the pick grids from the listed objects.
-    void RefreshPickGrids();
+    // Fills the pick grids from the listed objects (RebuildPickGrids).
+    void RefreshPickGrids() { RebuildPickGrids(); }
     IdGrid& PickIdGrid() { return pickIds_; }
 
     // ---- Skins ----
@@ -337,7 +445,9 @@ public:
     // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
     // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
     // objects-sorted flag and rebuilds the occupied-cell grid.
-    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out);
+    // While the view scrolls the own character stays at (ownX, ownY) (default: the view centre).
+    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out, int32_t ownX = INT32_MIN,
+                      int32_t ownY = INT32_MIN);
 
     // The occupied-cell grid of the last drawn frame: a view cell holds 1 under every unit
     // (types 10001-14999 and 20001-24999) other than a player character. Read at an offset from
@@ -379,7 +489,7 @@ public:
     // speech onto the lit back buffer. dx, dy: the scroll displacement of the objects.
     void DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass, bool secondCall,
                      bool animate);
-    // Writes an object's cells (null: the own character's) into the pick grid.
+    // Writes an object's cells (null: the own character's) into the pick grids.
     void MarkPickCells(const VRKObject* o);
     // The animated map decorations, each followed by a redraw of the foreground in front of it.
     void DrawMapAnimations(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer, uint8_t skip,
@@ -446,6 +556,13 @@ public:
     OwnCombat& Own() { return m_ownCombat; }
 
 private:
+    // A local object or map animation entering the list (an id already listed is only refreshed).
+    bool AddPlacedObject(int16_t id, uint16_t type, int32_t x, int32_t y, uint8_t light, uint8_t status);
+    static void AddNearLight(const VRKObject& o);
+    // Both near-light levels start from the own character's light.
+    void StartNearLight();
+    void ResetState();
+    void MarkPickCell(const VRKObject& o);
     bool InView(const VRKObject& o) const;
     void PlaceInView(VRKObject& o) const;
     void StoreCount() { m_objectCount.store(static_cast<int32_t>(objects_.size()), std::memory_order_relaxed); }
@@ -490,13 +607,24 @@ private:
     SpriteDrawParams* m_drawParams = nullptr;
     RECT* m_drawClip = nullptr;
     SurfaceSprite m_ownOverlap;
+    std::function<std::string(const std::string&)> localObjectsPath_;
+    Tileset* mapView_ = nullptr;
 
-    // The objects by id, and the stand-in movement and drawing state.
-    std::unordered_map<uint32_t, std::unique_ptr<VRKObject>> objects_;
+    // The objects in list order with their ids, and the stand-in movement and drawing state.
+    ObjectStore objects_;
+    ObjectServices* services_ = nullptr;
+    std::array<WorldSound, kSoundRingSlots> m_soundRing;
+    uint32_t m_soundRingNext = 0;
+    void FillPattern(int32_t column0, int32_t row0, int32_t left, int32_t right, int32_t up, int32_t down,
+                     int32_t divisor, int32_t centreColumn, int32_t rowShift, uint8_t colour, uint32_t id,
+                     bool colourFiveRule);
+    void ApplyTypeTables(VRKObject& o);
+    void DressInAppearance(VRKObject& o, const std::array<uint16_t, 9>& ids);
+    VRKObject* FindListed(uint32_t id);
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
-    std::vector<const VRKObject*> drawOrder_;  // reused by each draw pass
+    std::vector<VRKObject*> drawOrder_;  // reused by each draw pass
     std::atomic<bool> ownSorted_{true};
     std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
     std::atomic<int32_t> effectId_{kFirstLocalId};
@@ -523,6 +651,11 @@ private:
     void DrawOwnTagAndSmiley(DDrawSurface* surface);
     std::bitset<65536> m_loggedDefaultTypes;  // types whose missing drawing was logged
 };
+
+// Whether the own figure is drawn and ready: cleared when an own transformation form is added, set
+// again by the sort for drawing. Written under the Objects lock, read without it.
+extern std::atomic<bool> g_boOwnFigureVisible;
+extern std::atomic<bool> g_boOwnFigureReady;
 
 // The Objects lock as a scope.
 class ObjectsHold {

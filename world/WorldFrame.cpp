@@ -76,7 +76,9 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
     if (!m_frameSurface) m_frameSurface = MakeViewSurface(W, H);
     if (!m_frameSurface) return;
 
-    // 1-2. The terrain onto the frame surface.
+    // 1. The running scroll moves the terrain's source rectangle by one frame.
+    AdvanceScroll();
+    // 2. The terrain onto the frame surface.
     Step("terrain");
     DDSURFACEDESC2 frame{};
     frame.dwSize = sizeof frame;
@@ -86,8 +88,10 @@ void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool
         if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY)) DrawGround(pixels, fw, fh, pitch, originX, originY);
         m_frameSurface->Unlock(nullptr);
     }
-    // 3. The objects stand at their cells; the scroll of the terrain ring moves them with it.
-    const int32_t dx = 0, dy = 0;
+    // 3. The objects stand at their new cells already; while a scroll runs they are drawn displaced
+    // by the part of the step not yet scrolled.
+    int32_t dx = 0, dy = 0;
+    ScrollObjectOffset(dx, dy);
 
     // 4. The object passes on the frame surface.
     VisualObjectList& objects = Objects();

@@ -1,6 +1,11 @@
-// The updater's and the web client's log lines go to the trace log.
+// The updater's and the web client's log lines go to the trace log; test runs may point the
+// launcher at a game site on this machine.
 #include "app/wiring/Wiring.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "launcher/SiteRequests.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "platform/TraceLog.h"
@@ -14,6 +19,24 @@ void ToTrace(const char* text) { qyx::platform::TraceLog("%s", text); }
 void WireUpdaterLogs() {
     SetWebLogSink(&ToTrace);
     SetUpdateLogSink(&ToTrace);
+}
+
+void WireTestSite() {
+    const char* value = std::getenv("MORVANE_TEST_SITE_URL");
+    if (!value || !*value) return;
+    const std::string url = value;
+    // Only a site on this machine: the variable can never send the launcher elsewhere.
+    bool loopback = false;
+    for (const char* prefix : {"http://127.0.0.1:", "http://localhost:", "https://127.0.0.1:", "https://localhost:"})
+        if (url.rfind(prefix, 0) == 0) loopback = true;
+    if (!loopback || url.back() != '/' || url.find_first_of(" \t\r\n?#") != std::string::npos) {
+        qyx::platform::TraceLog("MORVANE_TEST_SITE_URL refused: not a loopback address ending in '/'");
+        return;
+    }
+    SiteOverrides overrides;
+    overrides.siteBase = url;
+    SetSiteOverridesForTesting(overrides);
+    qyx::platform::TraceLog("built-in launcher: game site %s (MORVANE_TEST_SITE_URL)", url.c_str());
 }
 
 }  // namespace startup

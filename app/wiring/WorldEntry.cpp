@@ -14,6 +14,7 @@
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
 #include "game/VRKSocket.h"
@@ -28,6 +29,7 @@
 #include "Network/Comm.h"
 #include "input/Mouse.h"
 #include "world/DrawOrder.h"
+#include "world/DrawPasses.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
 #include "world/TalkPartner.h"
@@ -42,8 +44,31 @@ constexpr int kTextBadPlacement = 98;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
 
+// The World lock, then the Objects lock, as a scope.
+class WorldThenObjects {
+public:
+    WorldThenObjects(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {
+        tiles_.Lock();
+        objects_.Lock();
+    }
+    ~WorldThenObjects() {
+        objects_.Unlock();
+        tiles_.Unlock();
+    }
+    WorldThenObjects(const WorldThenObjects&) = delete;
+    WorldThenObjects& operator=(const WorldThenObjects&) = delete;
+
+private:
+    Tileset& tiles_;
+    VisualObjectList& objects_;
+};
+
 // The map view and the world objects as the game flow sees them.
-class WorldAdapter final : public PlacementWorld, public EntryWorld, public WorldMessageTarget, public WalkWorld {
+class WorldAdapter final : public PlacementWorld,
+                           public EntryWorld,
+                           public WorldMessageTarget,
+                           public ObjectMessageTarget,
+                           public WalkWorld {
 public:
     WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
 
@@ -83,11 +108,12 @@ public:
         g.SetZonePosition(x, y);
     }
     void SpawnAndJump(uint16_t world, int32_t x, int32_t y) override {
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        tiles_.JumpTo(x, y, world, 1, 1);
+        // The zone was loaded by the placement.
+        tiles_.JumpTo(x, y, world, false);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
         objects_.ShiftObjects(0, 0);
         objects_.UpdateOwnSkin(true);
     }
@@ -112,6 +138,32 @@ public:
             qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
     }
 
+    void JumpOwn(int32_t x, int32_t y) override {
+        VRKPlayer& player = VRKPlayer::Instance();
+        const uint16_t world = uint16_t(VRKPlayer::Get(player.m_world));
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        tiles_.JumpTo(x, y, world, true);
+        objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
+        tiles_.FinishScroll();
+    }
+    uint8_t StepOwn(int32_t x, int32_t y) override {
+        // A step the walk step has not committed yet is committed now: the next one starts from
+        // the tile the server confirmed, and the view never falls behind the player.
+        if (tiles_.Scrolling()) {
+            objects_.GetOwnObject()->m_direction = objects_.OwnStepDirection();
+            objects_.ShiftObjects(tiles_.ScrollDx(), tiles_.ScrollDy());
+            tiles_.FinishScroll();
+            tiles_.m_stepX = tiles_.m_stepY = 0;
+        }
+        const uint8_t facing = tiles_.MovePlayer(x, y);
+        objects_.SetOwnStepDirection(facing);
+        return facing;
+    }
+
     // ---- EntryWorld ----
     void UpdateOwnSkin() override {
         objects_.SetOwnId(GetPlayer().ownId.load());
@@ -119,10 +171,16 @@ public:
         objects_.UpdateOwnSkin(true);
     }
     void JumpTo(int32_t x, int32_t y, uint16_t world) override {
-        tiles_.JumpTo(x, y, world, 0, 1);
-        LoadZone(world, x, y);
+        VRKPlayer& player = VRKPlayer::Instance();
+        VRKPlayer::Set(player.m_x, x);
+        VRKPlayer::Set(player.m_y, y);
+        VRKPlayer::Set(player.m_world, world);
+        tiles_.JumpTo(x, y, world, true);
         ApplyView();
         objects_.SetCentre(x, y);
+        objects_.SpawnLocalObjectsInView();
+        objects_.SpawnMapAnimationsInView();
+        objects_.ShiftObjects(0, 0);
     }
     void SetOwnPlaced(uint8_t facing) override {
         objects_.GetOwnObject()->m_direction = facing;
@@ -203,7 +261,8 @@ public:
     }
     void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
                     int32_t ty) override {
-        ObjectsHold s(objects_);
+        // A new object may ask the map view for its overlap: the World lock comes first.
+        WorldThenObjects held(tiles_, objects_);
         ObjectSpawn spawn;
         spawn.id = static_cast<uint32_t>(id);
         spawn.type = objtype::kMissile;
@@ -212,6 +271,7 @@ public:
         spawn.facing = facing;
         spawn.attackerId = attacker;
         spawn.targetId = target;
+        spawn.keepOutOfView = 1;
         objects_.AddObject(spawn);
         // The missile flies to its cell and is removed there.
         if (VRKObject* missile = objects_.Find(spawn.id)) missile->m_removePending = 1;
@@ -235,6 +295,38 @@ public:
         objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
     }
 
+    // ---- ObjectMessageTarget (World lock, then Objects lock) ----
+    void ObjectAtPosition(const ObjectPositionMessage& m) override {
+        WorldThenObjects held(tiles_, objects_);
+        objects_.MoveObject(SpawnOfPositionMessage(m), true);
+    }
+    void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) override {
+        WorldThenObjects held(tiles_, objects_);
+        objects_.SetObjectType(id, type, removeFlag);
+    }
+    void SetOwnType(uint16_t type) override {
+        ObjectsHold s(objects_);
+        objects_.SetPendingOwnType(type);
+    }
+    void RemoveObject(uint32_t id) override {
+        ObjectsHold s(objects_);
+        objects_.RemoveObject(id);
+        objects_.RebuildPickGrids();
+    }
+    void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectAppearance(id, ids, tag);
+    }
+    void ShowSmiley(uint32_t id, uint16_t smiley) override {
+        ObjectsHold s(objects_);
+        objects_.ShowSmiley(id, smiley);
+    }
+    void SetAllHostile(bool apply, bool on) override {
+        ObjectsHold s(objects_);
+        if (apply) VRKPlayer::Set(VRKPlayer::Instance().m_combatMode, on ? 1 : 0);
+        objects_.RecolourByRelation();
+    }
+
     // ---- WalkWorld (the world half; the pointer and input options stay at their defaults) ----
     int TicksPerTile() const override { return TickTimer::Instance().GetTicksPerTile(); }
     bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
@@ -243,6 +335,7 @@ public:
         objects_.GetOwnObject()->m_direction = ownFacing;
         objects_.ShiftObjects(dx, dy);
         tiles_.FinishScroll();
+        tiles_.m_stepX = tiles_.m_stepY = 0;
     }
     void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
@@ -293,7 +386,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetPlacementWorld(g_adapter);
     SetEntryWorld(g_adapter);
     SetWorldMessageTarget(g_adapter);
+    SetObjectMessageTarget(g_adapter);
     SetWalkWorld(g_adapter);
+    {
+        ObjectServiceHooks services;
+        services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
+        SetObjectServiceHooks(services);
+    }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
@@ -305,6 +404,11 @@ void WireWorldEntry(WorldEntryOptions options) {
         t.hovered = HoveredObjectId.load();
         t.selected = CurrentTargetId.load();
         return t;
+    });
+    // The animated decorations have the map's foreground drawn again in front of them.
+    SetForegroundRedraw([](int32_t column, int32_t row, int32_t originX, int32_t originY, int32_t scrollX,
+                           int32_t scrollY, DDrawSurface* surface, int32_t, const RECT& area) {
+        Tileset::Instance().RedrawForegroundInRect(column, row, scrollX, scrollY, originX, originY, surface, &area);
     });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
@@ -327,6 +431,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetCharacterScreenHooks(std::move(screens));
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+        RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
@@ -339,6 +444,12 @@ void WireWorldEntry(WorldEntryOptions options) {
         SendRequest(keepAlive);
     };
     Tileset::Instance().SetMapLoadHooks(std::move(mapLoad));
+    // Steps move the walk-to-target origin, a reload stops walking first and asks for the view.
+    Tileset::ScrollHooks scroll;
+    scroll.resetWalkOrigin = [] { ResetWalkOrigin(); };
+    scroll.stopWalking = [] { StopWalking(); };
+    scroll.sendRequest = [](const VRKPacket& request) { SendRequest(request); };
+    Tileset::Instance().SetScrollHooks(std::move(scroll));
     // The daylight reads the map's light layer under the player.
     NTime::LightSources light;
     light.mapLight = [] {
@@ -384,6 +495,21 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
 }
 
+ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& m) {
+    ObjectSpawn s;
+    s.x = m.x;
+    s.y = m.y;
+    s.type = m.type;
+    s.id = m.id;
+    s.status = m.status;
+    s.light = m.light;
+    s.kindCode = m.relationCode;
+    s.healthPercent = m.health;
+    s.markerKind = m.combatMode;
+    s.visibility = m.status3;
+    return s;
+}
+
 WorldMessageTarget& WorldEntryTarget() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
@@ -392,12 +518,15 @@ WorldMessageTarget& WorldEntryTarget() {
 
 void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
+    Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
     SetDrawTargetsSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
+    SetObjectMessageTarget(nullptr);
+    SetObjectServiceHooks({});
     SetWalkWorld(nullptr);
     VisualObjectList::Instance().SetSortedFlag(nullptr);
     SetWorldRenderHooks({});

@@ -13,6 +13,8 @@ class CV2Sprite;
 
 class WorldMessageTarget;
 struct VRKSocketHooks;
+struct ObjectPositionMessage;
+struct ObjectSpawn;
 
 namespace startup {
 
@@ -47,5 +49,7 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock = nullptr);
 void UnwireWorldEntry();
 // The world as the world-message handlers see it (after WireWorldEntry).
 WorldMessageTarget& WorldEntryTarget();
+// The new or moved object that an object position message describes.
+ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& message);
 
 }  // namespace startup

@@ -1,6 +1,6 @@
 // The launcher's per-frame work on a 1920 x 1080 memory back buffer: the panel fill, a whole main
-// page frame with the status line and its progress bar, and a masked edit field whose text is
-// wider than the field (measured as it is trimmed).
+// page frame with the status line and its progress bar, a masked edit field whose text is wider
+// than the field (measured as it is trimmed), and a whole login page frame.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -85,5 +85,35 @@ void BM_EditFieldMasked32In60Pixels(benchmark::State& state) {
     state.counters["dc/frame"] = benchmark::Counter(double(ui.dcTakes) / double(state.iterations()));
 }
 BENCHMARK(BM_EditFieldMasked32In60Pixels);
+
+// A login page frame with six servers, ten saved accounts and two news lines far wider than the
+// panel; argument 1 draws it with the saved-accounts list open.
+void BM_LoginPageFrame1920x1080(benchmark::State& state) {
+    Display d(1920, 1080);
+    pregame::HostContext host;
+    std::unique_ptr<pregame::Screen> screen = pregame::CreateScreen(host);
+    screen->loop = {};
+    screen->update = {};
+    screen->startSiteFetch = {};
+    screen->page = 1;
+    auto web = std::make_shared<pregame::WebState>();
+    for (int i = 0; i < 6; ++i)
+        web->servers.push_back(ServerEntry{"Server " + std::to_string(i), "127.0.0.1", 11677, false, 100 * i});
+    web->news = {NewsEntry{"2026-12-01", std::string(600, 'n'), ""}, NewsEntry{"2026-12-02", std::string(900, 'm'), ""}};
+    web->done = true;
+    screen->web = web;
+    for (int i = 0; i < 10; ++i) screen->savedAccounts["account" + std::to_string(i)] = "password";
+    screen->accountText = "account3";
+    screen->passwordText = "password";
+    screen->accountListOpen = state.range(0) != 0;
+    pregame::RunFrame(*screen);  // the list copied, the news cut
+    const uint64_t locks0 = screen->ui.backBufferLocks, dc0 = screen->ui.dcTakes;
+    for (auto _ : state) pregame::RunFrame(*screen);
+    const double frames = double(state.iterations());
+    state.counters["locks/frame"] = benchmark::Counter(double(screen->ui.backBufferLocks - locks0) / frames);
+    state.counters["dc/frame"] = benchmark::Counter(double(screen->ui.dcTakes - dc0) / frames);
+    pregame::DestroyScreen(screen);
+}
+BENCHMARK(BM_LoginPageFrame1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

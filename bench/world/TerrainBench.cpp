@@ -95,6 +95,7 @@ struct TerrainScene {
         d.dwHeight = DWORD((H + 2) * 16);
         display.CreateSurface(&d, &ring);
         g_terrainBackSurface = ring;
+        display.CreateSurface(&d, &tiles->TerrainSurface());
         for (int i = 0; i < 768; ++i) palette[i] = uint8_t(i * 37);
         for (uint16_t ground = 51; ground <= 56; ++ground) {
             int index = 0, columns = 0, rows = 0, first = 0;
@@ -114,7 +115,7 @@ struct TerrainScene {
             tiles->Layer(0).cells[i] = uint16_t(51 + i % 6);
             tiles->Layer(2).cells[i] = 1;
         }
-        tiles->JumpTo(1000, 1000, 0, 0, 1);
+        tiles->JumpTo(1000, 1000, 0, false);
         for (size_t i = 0; i < 256 * 256; ++i) {
             tiles->Layer(0).cells[i] = uint16_t(51 + i % 6);
             tiles->Layer(2).cells[i] = 1;
@@ -133,6 +134,31 @@ void BM_RenderTerrainStrip(benchmark::State& state) {
     for (auto _ : state) tiles.RenderTerrain(1);
 }
 BENCHMARK(BM_RenderTerrainStrip)->Unit(benchmark::kMillisecond);
+
+// One step of the player at 1920 x 1080: prepared (strip into the ring), committed (the ring
+// copied into the terrain surface) and scrolled over its frames at 32 frames per second.
+void BM_MovePlayerStep(benchmark::State& state) {
+    Tileset& tiles = *Scene().tiles;
+    TickTimer timer(SystemClock(), 32);
+    tiles.SetTickTimer(&timer);
+    tiles.FinishScroll();
+    int32_t dx = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tiles.MovePlayer(tiles.X() + dx, tiles.Y()));
+        tiles.FinishScroll();
+        for (int f = 0; f < timer.GetTicksPerTile(); ++f) tiles.AdvanceScroll();
+        dx = -dx;
+    }
+    tiles.SetTickTimer(nullptr);
+}
+BENCHMARK(BM_MovePlayerStep)->Unit(benchmark::kMillisecond);
+
+// A jump at 1920 x 1080: the window, the view layers, the whole ring and its copy.
+void BM_JumpTo(benchmark::State& state) {
+    Tileset& tiles = *Scene().tiles;
+    for (auto _ : state) tiles.JumpTo(1000, 1000, 0, false);
+}
+BENCHMARK(BM_JumpTo)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTerrainWholeView(benchmark::State& state) {
     Tileset& tiles = *Scene().tiles;

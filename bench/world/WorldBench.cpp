@@ -7,6 +7,7 @@
 #include "core/ProcessState.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -127,6 +128,56 @@ BENCHMARK(BM_MissileToObject96);
 BENCHMARK(BM_ObjectStatus69);
 BENCHMARK(BM_ObjectValue159);
 BENCHMARK(BM_Teleport57);
+
+// 10,000 object messages about 500 objects through the dispatcher: the 500 enter, then they
+// wander (positions), change type, show smileys and change light.
+void BM_ObjectMessages10000Into500(benchmark::State& state) {
+    Setup();
+    std::vector<VRKPacket> messages;
+    messages.reserve(10000);
+    auto at = [](uint32_t i, uint32_t step) {
+        ObjectPositionMessage m;
+        m.id = 5000 + i;
+        m.type = 20001 + i % 40;
+        m.x = static_cast<uint16_t>(100 + int32_t(i % 30) - 15 + int32_t(step % 3) - 1);
+        m.y = static_cast<uint16_t>(100 + int32_t(i / 30) - 8 + int32_t(step % 2));
+        m.relationCode = static_cast<uint8_t>(i % 4);
+        m.health = 100;
+        m.combatMode = m.status3 = 255;
+        return EncodeObjectPosition(m);
+    };
+    for (uint32_t i = 0; i < 500; ++i) messages.push_back(at(i, 0));
+    for (uint32_t n = 0; messages.size() < 10000; ++n) {
+        const uint32_t i = (n * 7) % 500;
+        switch (n % 10) {
+            case 0: messages.push_back(EncodeObjectType({5000 + i, static_cast<uint16_t>(20001 + (n / 10) % 40), 0})); break;
+            case 1: messages.push_back(EncodeObjectSmiley({5000 + i, static_cast<uint16_t>(1 + n % 136)})); break;
+            case 2: {
+                VRKPacket p;
+                p.Put16(69).Put32(1).Put16(0).Put16(0).Put32(5000 + i).Put8(0).Put8(n % 20).Put8(2).Put8(90).Put8(255).Put8(255);
+                messages.push_back(std::move(p));
+                break;
+            }
+            default: messages.push_back(at(i, n)); break;
+        }
+    }
+    VisualObjectList& list = VisualObjectList::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Lock();
+        list.RemoveAll();
+        list.Unlock();
+        state.ResumeTiming();
+        for (VRKPacket& p : messages) {
+            p.SetPosition(0);
+            ProcessPacket(p);
+        }
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["objects"] = list.Count();
+    state.SetItemsProcessed(state.iterations() * int64_t(messages.size()));
+}
+BENCHMARK(BM_ObjectMessages10000Into500)->Unit(benchmark::kMillisecond);
 
 void BM_WorldFrame1024x768(benchmark::State& state) {
     Setup();

@@ -42,6 +42,9 @@ Tileset& Tiles() {
         // The cases on the catalogue's groups, every id marked loaded: no loader reads a database.
         for (int f = 0; f < kWorldGraphicFamilies; ++f) t->AllocateGraphicFamily(f, WorldGraphicFamilySize(f));
         RegisterGroundDrawCases(*t);
+        RegisterHouseWallDrawCases(*t);
+        RegisterDungeonDrawCases(*t);
+        RegisterOpenLandDrawCases(*t);
         for (int32_t id = 0; id < Tileset::kGraphicIds; ++id) t->SetGraphicLoaded(id, true);
         t->SetDrawObserver(new MemberCheck(*t));
         return t;
@@ -65,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t overlap = (data[12] & 2) != 0;
         // Small ids are the common case: fold a third of the records into the cases' range.
         if (data[12] & 4) id = int32_t(uint32_t(id) % 140u);
+        else if (data[12] & 8) id = 2500 + int32_t(uint32_t(id) % 3600u);  // the wall styles
         tiles.DrawGraphic(0, 0, id, overlap ? &clip : nullptr, nullptr, nullptr, overlap, 1);
         data += 13;
         size -= 13;

@@ -84,3 +84,39 @@ TEST(LoginScriptWorld, WorldEntryCanBeLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoginScriptWorld, StepsAreAnsweredWithTheNewPositionWithinTheMap) {
+    LoginScriptOptions options;
+    options.teleportX = 3071;
+    options.teleportY = 1;
+    LoginScript script(options);
+    const auto step = [&](uint16_t id) {
+        VRKPacket p;
+        p.Put16(id);
+        return script.Handle(p);
+    };
+    EXPECT_TRUE(step(213).empty()) << "not in the world yet";
+    script.Handle(EnterRequest("Ann"));
+    const struct {
+        uint16_t id;
+        int16_t x, y;  // -1: no answer
+    } cases[] = {{217, 3070, 1}, {213, 3071, 1}, {213, -1, -1}, {211, 3071, 0}, {211, -1, -1}, {215, 3071, 1},
+                 {4, 3072, 2}, {8, 3070, 0}, {216, 3069, 1}};
+    for (const auto& c : cases) {
+        std::vector<VRKPacket> replies = step(c.id);
+        if (c.x < 0 || c.x >= 3072) {
+            EXPECT_TRUE(replies.empty()) << c.id << ": off the map";
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 1u) << c.id;
+        VRKPacket r = replies[0];
+        EXPECT_EQ(r.Get16(), 9);
+        EXPECT_EQ(r.GetSigned16(), c.x) << c.id;
+        EXPECT_EQ(r.GetSigned16(), c.y) << c.id;
+        EXPECT_EQ(r.GetRemaining(), 0u);
+    }
+}
+
+}  // namespace

@@ -120,7 +120,7 @@ void LogIn(Comm& comm) {
 // A quiet client in the world still hears from the server: the client ends a connection that has
 // been silent for two minutes.
 TEST(TestServerLoopback, AQuietClientInTheWorldHearsTheKeepAlive) {
-    ServerProcess server({});
+    ServerProcess server({"--world-life", "0"});  // the life around the character would fill the silence
     ASSERT_NE(server.Port(), 0);
     Comm comm;
     comm.SetHost("127.0.0.1");

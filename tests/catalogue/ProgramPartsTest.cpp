@@ -30,10 +30,10 @@ TEST(CreatureSounds, VoicesAreFreedByTheWorldSoundSlots) {
     SetWorldSoundHooks(before);
 }
 
-TEST(MapOverlap, PlainGroundCoversNothing) {
+TEST(MapOverlap, WithoutAnImageTheRecordIsLeftAsItWas) {
     FrameBounds bounds{1, 2, 3, 4, 1};
     Tileset::Instance().DrawOverlap(10, 10, 0, 0, 100, 100, nullptr, 18, &bounds, 7);
-    EXPECT_EQ(bounds.overlap, 0);
+    EXPECT_EQ(bounds.overlap, 1);
     Tileset::Instance().DrawOverlap(0, 0, 0, 0, 0, 0, nullptr, 2, nullptr, 0);  // no record: nothing
 }
 

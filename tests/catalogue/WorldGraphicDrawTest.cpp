@@ -362,7 +362,7 @@ TEST_F(CatalogueGraphics, WoodenFloorPicksAtRandomOnlyOffTheSeparationCells) {
 TEST_F(CatalogueGraphics, GroundDrawsPickTheTerrainsMemberAndStayInTheirGroups) {
     std::vector<int32_t> ids;
     for (int32_t id = 0; id < Tileset::kGraphicIds; ++id)
-        if (tiles_.DrawCases().Find(id)) ids.push_back(id);
+        if (tiles_.DrawCases().Find(id) && Tileset::IsGroundGraphic(id)) ids.push_back(id);
     EXPECT_EQ(ids.size(), 107u) << "ids 1 to 131 but 3, 4, 11, 13, 22, 24, 30, 31, 37 to 50, 57, 58";
     for (bool winter : {false, true}) {
         g_boWinterMode = winter;

@@ -147,10 +147,10 @@ protected:
 
 // ---- The entry thread ----
 
-TEST_F(EnterWorldTest, EntryTakesPlayerObjectsWorldAndReleasesInReverse) {
+TEST_F(EnterWorldTest, EntryTakesPlayerWorldObjectsAndReleasesInReverse) {
     EXPECT_EQ(EntergamePart2(nullptr), 0);
-    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:Objects+", "skin", "P:World+", "jump 100,200,1", "placed 1",
-                                                      "World-", "Objects-"}));
+    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:World+", "P:Objects+", "skin", "jump 100,200,1", "placed 1",
+                                                      "Objects-", "World-"}));
     EXPECT_TRUE(GetGameFlow().entryComplete.load());
     EXPECT_FALSE(GetGameFlow().entryFailed.load());
     EXPECT_EQ(GetTargetFollowState().ownFacing.load(), 1);
@@ -161,7 +161,7 @@ TEST_F(EnterWorldTest, EntryTakesPlayerObjectsWorldAndReleasesInReverse) {
 TEST_F(EnterWorldTest, FailedEntryReleasesEveryLockAndReportsOnce) {
     entry.throwInJump = true;
     EntergamePart2(nullptr);
-    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:Objects+", "skin", "P:World+", "World-", "Objects-"}));
+    EXPECT_EQ(entry.events, (std::vector<std::string>{"P:World+", "P:Objects+", "skin", "Objects-", "World-"}));
     EXPECT_FALSE(GetGameFlow().entryComplete.load());
     EXPECT_TRUE(GetGameFlow().entryFailed.load());
     ASSERT_EQ(failures.size(), 1u);

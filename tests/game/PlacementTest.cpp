@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/GameFlow.h"
 #include "game/Walking.h"
+#include "Network/VRKPacket.h"
 
 namespace {
 
@@ -44,6 +46,15 @@ public:
         jumps.push_back({w, x, y});
     }
     void FinishPlacement() override { events.push_back("finish"); }
+    void JumpOwn(int32_t x, int32_t y) override {
+        RequireBoth("jump own");
+        jumps.push_back({-1, x, y});
+    }
+    uint8_t StepOwn(int32_t x, int32_t y) override {
+        RequireBoth("step own");
+        steps.push_back({-1, x, y});
+        return 6;
+    }
     void ReportBadPlacement() override {
         if (worldHeld || objectsHeld) violations.push_back("report with a lock held");
         ++reports;
@@ -62,7 +73,7 @@ public:
     bool inGame = true;
     int worldHeld = 0, objectsHeld = 0, reports = 0;
     std::vector<std::string> events, violations;
-    std::vector<Cell> placed, zones, jumps;
+    std::vector<Cell> placed, zones, jumps, steps;
 };
 
 class PlacementTest : public ::testing::Test {
@@ -131,6 +142,52 @@ TEST_F(PlacementTest, PlacementStopsWalkingAndTakesWorldBeforeObjects) {
     EXPECT_TRUE(world.violations.empty());
     EXPECT_EQ(world.events, (std::vector<std::string>{"World+", "place", "Objects+", "remove", "Objects-", "scroll",
                                                       "Objects+", "jump", "Objects-", "finish", "World-"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The own position from the server: one tile is a step that the walk step commits, more is a
+// jump; message 1 asks for the view after a jump; positions off the map are ignored.
+TEST_F(PlacementTest, OwnPositionMessagesStepOrJump) {
+    std::vector<std::vector<uint8_t>> sent;
+    GameFlowHooks saved = GetGameFlowHooks();
+    GetGameFlowHooks().send = [&](const VRKPacket& p) { sent.emplace_back(p.Data(), p.Data() + p.Size()); };
+    PlayerRecord& player = GetPlayer();
+    player.x = 100;
+    player.y = 200;
+    const auto message = [](uint16_t id, int16_t x, int16_t y) {
+        VRKPacket p;
+        p.Put16(id).Put16(uint16_t(x)).Put16(uint16_t(y));
+        p.SetPosition(2);
+        return p;
+    };
+    VRKPacket step = message(9, 101, 200);
+    HandleOwnPositionMessage(step);
+    EXPECT_EQ(world.steps, (std::vector<RecordingWorld::Cell>{{-1, 101, 200}}));
+    EXPECT_EQ(GetTargetFollowState().ownFacing.load(), 6);
+    EXPECT_EQ(GetTargetFollowState().moveCompletionRequest.load(), 1);
+    EXPECT_EQ(player.x.load(), 101);
+
+    VRKPacket far = message(9, 105, 200);
+    HandleOwnPositionMessage(far);
+    EXPECT_EQ(world.jumps, (std::vector<RecordingWorld::Cell>{{-1, 105, 200}}));
+    EXPECT_TRUE(sent.empty()) << "message 9 does not ask for the view";
+    VRKPacket farAndView = message(1, 300, 300);
+    HandleOwnPositionMessage(farAndView);
+    EXPECT_EQ(world.jumps.back(), (RecordingWorld::Cell{-1, 300, 300}));
+    EXPECT_EQ(sent, (std::vector<std::vector<uint8_t>>{{0x00, 0x3C}}));
+    EXPECT_EQ(player.x.load(), 300);
+
+    for (auto [x, y] : {std::pair{-1, 300}, std::pair{300, 3072}, std::pair{300, 300}}) {
+        VRKPacket off = message(9, int16_t(x), int16_t(y));
+        HandleOwnPositionMessage(off);
+    }
+    EXPECT_EQ(world.jumps.size(), 2u) << "off the map, or where the player already is: nothing";
+    EXPECT_EQ(world.steps.size(), 1u);
+    EXPECT_TRUE(world.violations.empty()) << world.violations.front();
+    GetGameFlowHooks() = saved;
 }
 
 }  // namespace

@@ -1,118 +1,20 @@
 // The launcher's screen on a memory back buffer with scripted input and a fake update status:
-// the frame loop's order and results, the main page, the login form, the options record, the
-// update status line and the scrolling text pages.
+// the frame loop's order and results, the main page, the options record, the update status line
+// and the scrolling text pages.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/Global.h"
-#include "core/LauncherHandoff.h"
-#include "core/LocalizedTextTable.h"
-#include "core/UserSettings.h"
-#include "core/WindowEvents.h"
-#include "display/IDirectXDraw.h"
-#include "input/Mouse.h"
-#include "launcher/Pregame.h"
 #include "tests/launcher/PregameTestSupport.h"
-#include "tests/launcher/PatchTestSupport.h"
 
 namespace {
 
 using pregame::Screen;
+using pregame_test::Input;
 
-
-struct Input {
-    int x = 0, y = 0;
-    int32_t primary = 0;
-    uint8_t key = 0;
-};
-
-class PregameScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(display.Init(nullptr, 800, 600), DD_OK);
-        SetDirectXDraw(&display);
-        LocalizedTextTable::Instance().LoadFromText(R"({"en": {"2": "_Play", "8": "_Options", "3": "_Intro",
-            "5": "_Notes", "6": "_Quit", "45": "one two three four five six seven eight nine ten"}})",
-                                                    0);
-        UserSettings& u = UserSettings::Instance();
-        savedLanguage = u.GetGameLanguage();
-        savedAccount = u.GetAccountLast();
-        savedIp = u.GetAccountIp();
-        u.SetAccountLast("");
-        screen = pregame::CreateScreen(host);
-        screen->accountsPath = folder / "accounts.bin";
-        // The geometry below is worked out for a whole 800 x 600 screen.
-        screen->width = 800;
-        screen->height = 600;
-        screen->loop.quitting = [this] {
-            events.push_back("quit?");
-            return quitAfter-- <= 0;
-        };
-        screen->loop.lock = [this] { events.push_back("lock"); };
-        screen->loop.unlock = [this] { events.push_back("unlock"); };
-        screen->loop.flip = [this] { events.push_back("flip"); };
-        screen->loop.sleep = [this](uint32_t ms) { events.push_back("sleep " + std::to_string(ms)); };
-        screen->loop.pollMouse = [this](int32_t& x, int32_t& y, int32_t& primary) {
-            Input in = inputs.empty() ? Input{} : inputs.front();
-            x = in.x;
-            y = in.y;
-            primary = in.primary;
-        };
-        screen->loop.takeKey = [this] {
-            if (inputs.empty()) return uint8_t{0};
-            const uint8_t key = inputs.front().key;
-            inputs.pop_front();
-            return key;
-        };
-        screen->loop.takeWheel = [] { return 0; };
-        screen->loop.nowMs = [] { return uint64_t{0}; };
-        screen->update = {};
-        screen->update.status = [this] { return view; };
-        screen->startSiteFetch = [this] {
-            ++siteFetches;
-            return std::make_shared<pregame::WebState>();
-        };
-    }
-    void TearDown() override {
-        pregame::DestroyScreen(screen);
-        UserSettings& u = UserSettings::Instance();
-        u.SetGameLanguage(savedLanguage);
-        u.SetAccountLast(savedAccount);
-        u.SetAccountIp(savedIp);
-        LocalizedTextTable::Instance().LoadFromText("{}", 0);
-        SetDirectXDraw(nullptr);
-    }
-
-    void Frame(Input in = {}) {
-        inputs.push_back(in);
-        pregame::RunFrame(*screen);
-    }
-    // One frame's widgets only (no flush), so the queued texts can be read.
-    void Begin(Input in = {}) {
-        screen->ui.BeginFrame(in.x, in.y, in.primary == kButtonClicked || in.primary == kButtonDoubleClick, in.key, 0);
-    }
-    uint16_t Pixel(int x, int y) { return pregame_test::BackBufferPixel(display, x, y); }
-    const pregame::TextItem* FindText(const std::string& text) {
-        for (const auto& t : screen->ui.texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-
-    IDirectXDraw display;
-    patch_test::TempFolder folder;
-    pregame::HostContext host;
-    std::unique_ptr<Screen> screen;
-    std::vector<std::string> events;
-    std::deque<Input> inputs;
-    int quitAfter = 1000;
-    int siteFetches = 0;
-    UpdateStatus view;
-    uint8_t savedLanguage = 0;
-    std::string savedAccount, savedIp;
-};
+class PregameScreenTest : public pregame_test::PregameFixture {};
 
 // Main page geometry without sprites: panel 240 x 205 at (280, 158), entries 29 apart.
 constexpr int kEntryX = 280 + 40 + 5;
@@ -132,12 +34,14 @@ TEST_F(PregameScreenTest, ConnectAndQuitResultsEndTheLoopAfterTheirFrame) {
     EXPECT_EQ(pregame::RunLoop(*screen, false), 1);
     EXPECT_EQ(events, (std::vector<std::string>{"quit?", "lock", "flip", "unlock"}));
 
-    // Enter on the login form with an account and a server: result 1, the loop answers 0.
+    // Enter on the login page with an account and a server: result 1, the loop answers 0.
     events.clear();
     screen->result = 0;
     screen->accountText = "ann";
     screen->passwordText = "pw";
-    screen->serverText = "127.0.0.1:4000";
+    screen->servers = {ServerEntry{"Local", "127.0.0.1", 4000}};
+    screen->selectedServer = 0;
+    UserSettings::Instance().SetAcceptedRules(true);
     inputs.push_back({0, 0, 0, pregame::kKeyEnter});
     EXPECT_EQ(pregame::RunLoop(*screen, true), 0);
     EXPECT_EQ(g_LoginAccount, "ann");
@@ -213,30 +117,16 @@ TEST_F(PregameScreenTest, TheSiteIsAskedOnlyOnceTheLoginPageOpensAndOncePerScree
     ASSERT_TRUE(screen->web);
 }
 
-TEST_F(PregameScreenTest, TheLoginFormMovesBetweenItsFieldsAndConnectsOnlyWhenComplete) {
+TEST_F(PregameScreenTest, TheLoginPageTabsBetweenItsFieldsAndGoesBack) {
     pregame::OpenLoginPage(*screen);
     for (char c : std::string("ann")) Frame({0, 0, 0, uint8_t(c)});
     Frame({0, 0, 0, pregame::kKeyTab});
     EXPECT_EQ(screen->ui.focus, 2);
     for (char c : std::string("se cret")) Frame({0, 0, 0, uint8_t(c)});
-    Frame({0, 0, 0, pregame::kKeyDown});
-    EXPECT_EQ(screen->ui.focus, 3);
-    Frame({0, 0, 0, pregame::kKeyDown});
+    Frame({0, 0, 0, pregame::kKeyTab});
     EXPECT_EQ(screen->ui.focus, 1) << "the focus wraps";
-    Frame({0, 0, 0, pregame::kKeyUp});
-    EXPECT_EQ(screen->ui.focus, 3);
     EXPECT_EQ(screen->accountText, "ann");
     EXPECT_EQ(screen->passwordText, "se cret");
-
-    screen->serverText.clear();
-    Frame({0, 0, 0, pregame::kKeyEnter});
-    EXPECT_EQ(screen->result, 0);
-    EXPECT_EQ(screen->statusMessage, pregame::Text(1431));
-    screen->serverText = "h:1";
-    screen->accountText.clear();
-    Frame({0, 0, 0, pregame::kKeyEnter});
-    EXPECT_EQ(screen->result, 0);
-    EXPECT_EQ(screen->ui.focus, 1);
     for (int i = 0; i < 100; ++i) Frame({0, 0, 0, 'x'});
     EXPECT_EQ(screen->accountText.size(), pregame::kMaxAccountLength);
 
@@ -244,8 +134,10 @@ TEST_F(PregameScreenTest, TheLoginFormMovesBetweenItsFieldsAndConnectsOnlyWhenCo
     EXPECT_EQ(screen->page, 0) << "Escape goes back to the menu";
     pregame::OpenLoginPage(*screen);
     EXPECT_EQ(screen->ui.focus, 2) << "an account is known: the password field";
+    screen->statusMessage = "old";
     Frame({10 + 5, 600 - 30 - 10 + 5, kButtonClicked, 0});
     EXPECT_EQ(screen->page, 0) << "the back arrow, 40 x 30 without its sprite";
+    EXPECT_EQ(screen->statusMessage, "") << "leaving empties the status line";
 }
 
 TEST_F(PregameScreenTest, TheScreenStartsFromTheLastAccountOrTheFirstSavedOne) {
@@ -483,6 +375,7 @@ TEST_F(PregameScreenTest, TheOptionsEntryLeadsToAPageWithAWayBack) {
     view.state = 7;
     Frame({kEntryX, EntryY(1), kButtonClicked, 0});
     EXPECT_EQ(screen->page, 2);
+    Frame();
     Frame({0, 0, 0, pregame::kKeyEscape});
     EXPECT_EQ(screen->page, 0);
     EXPECT_EQ(screen->result, 0) << "Escape there goes home, it does not quit";

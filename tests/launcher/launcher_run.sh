@@ -7,45 +7,12 @@
 #   launcher_run.sh MORVANE
 set -u
 MORVANE=$1
-ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher.XXXXXX")
-XVFB_PID=""
-CLIENT_PID=""
-cleanup() {
-  for pid in "$CLIENT_PID" "$XVFB_PID"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  done
-  wait 2>/dev/null
-  rm -rf "$ROOT"
-}
-trap cleanup EXIT
-TRACE="$ROOT/install/QYX_SDL3_trace.txt"
-fail() {
-  echo "FAIL: $*"
-  echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
-  exit 1
-}
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  while [ $SECONDS -lt $end ]; do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
+source "$(dirname "${BASH_SOURCE[0]}")/run_support.sh"
 
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
-  export DISPLAY=":$(head -n1 "$ROOT/display")"
-else
-  fail "no Xvfb display could be started"
-fi
+start_xvfb
 
 (
   cd "$ROOT/install" || exit 1
@@ -57,8 +24,6 @@ fi
 ) &
 CLIENT_PID=$!
 
-window_id() { xdotool search --onlyvisible --name "^Morvane" 2>/dev/null | tail -n1; }
-has_window() { [ -n "$(window_id)" ]; }
 wait_for 30 has_window || fail "the client's window did not appear"
 wait_for 60 traced "built-in launcher: start (menu)" || fail "the built-in launcher did not start"
 sleep 1

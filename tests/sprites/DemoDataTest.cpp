@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -171,12 +172,30 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     std::set<uint16_t> floors;
     for (int row = tiles.m_windowCutTop; row < 256; ++row)
         for (int column = tiles.m_windowCutLeft; column < 256; ++column) floors.insert(tiles.WindowLayerCell(1, column, row));
-    EXPECT_EQ(floors, (std::set<uint16_t>{0, 10, 12, 14}));
+    // House walls stand among them (ids 5300 to 6026), each family with all its sprites.
+    std::set<uint16_t> walls;
+    for (auto it = floors.begin(); it != floors.end();) it = ((*it >= 5300 && *it <= 5801) || (*it >= 6000 && *it <= 6026)) ? (walls.insert(*it), floors.erase(it)) : ++it;
+    // The dungeon pieces: rock and dark rock walls, ice-cavern floor and stalagmite, crypt and
+    // Dungeon01 walls; beside them the open land: trees, bushes, grass, flowers, cactus and a
+    // bridge deck.
+    std::set<uint16_t> laid{0, 10, 12, 14, 3189 /* the palisade */, 3593, 3594, 4081, 4085, 5804, 5944};
+    for (uint16_t id : demodata::OpenLandIds()) laid.insert(id);
+    for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
+    for (uint16_t id : {0, 10, 12, 14, 3189, 3593, 3594, 4081, 4085, 5804, 5944, 7500, 7502, 7505, 7515, 15057})
+        EXPECT_TRUE(floors.count(id)) << id;
+    for (uint16_t wall : {5300, 5301, 5678, 5784, 5739, 5507, 5622, 5392, 5654, 5473, 6000}) EXPECT_TRUE(walls.count(wall)) << wall;
+    for (const char* piece : {"GRTleft0", "GRTRightbigwindows3", "castle_LP3d", "castle_SmallPatch09", "CWood01_CornerRightPatch",
+                              "hsw0_patch7b", "wh_patch11d", "ggX_3", "GRTXFix"}) {
+        V2SpriteRecord* r = nullptr;
+        EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
+        db.Release(piece);
+    }
     EXPECT_TRUE(grounds.count(84));
     for (const char* piece : {"KWRPF_Grass2Low (16, 16)", "KWRPF_River2 (1, 1)", "KWRPF_RockTown0 (8, 3)", "Black Tile",
                               "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",
                               "DungeonFloorTorch5 5", "DungeonFloorTorch1 1", "Dtm1 5", "Dtm5 5", "Floor: Wooden 5",
-                              "Floor: Wooden Separation"}) {
+                              "Floor: Wooden Separation", "CavernG (16, 16)", "64kDungeonRockWall 5",
+                              "crypt_128_left3", "Dungeon01_128_Ld"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
         if (r) EXPECT_EQ(r->width, 32) << piece;
@@ -192,10 +211,25 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     g_smoothTiles.clear();
 }
 
+TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
+    ASSERT_TRUE(first->ok);
+    const std::string bytes = ReadAll(SharedFiles() + "/CliItmPD.bin");
+    VisualObjectList list;
+    const size_t n = list.ReadLocalObjects(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(n, (bytes.size() - 4) / 9) << "the count matches the records";
+    ASSERT_GT(n, 10u);
+    for (const LocalObject& o : list.LocalObjects()) {
+        EXPECT_EQ(o.world, 0);
+        EXPECT_TRUE(o.type == 214 || o.type == 215);
+        EXPECT_EQ(o.light, 100);
+        EXPECT_LT(std::abs(o.x - 122) + std::abs(o.y - 341), 200);
+    }
+}
+
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 27u)
-        << "texts, two sprite sets, two palettes, eleven light images and the map's nine files";
+    EXPECT_EQ(first->written.size(), 28u)
+        << "texts, two sprite sets, two palettes, eleven light images, the map's nine files and the local objects";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -205,7 +239,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 27u);
+    EXPECT_EQ(second.kept.size(), 28u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -229,6 +263,20 @@ TEST_F(DemoData, ExistingFilesAreKeptWhateverTheirCase) {
     // What was missing is there.
     for (const char* n : {"V2KWSDataI.did", "V2KWSData00.dda", "V2ColorI.dpd", "V2KWSColorI.dpd"})
         EXPECT_TRUE(std::filesystem::exists(GameFiles() + "/" + n)) << n;
+}
+
+TEST_F(DemoData, TheRulesTextsAreWrittenBesideTheProgramOnlyWhereMissing) {
+    std::ofstream(dir.Path() + "/qyx_eula_tos_privacy_fr.txt") << "own rules";
+    const demodata::Result r = demodata::WriteDemoRules(dir.Path());
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.written, std::vector<std::string>{"QYX_EULA_TOS_PRIVACY_EN.txt"});
+    EXPECT_EQ(r.kept, std::vector<std::string>{"QYX_EULA_TOS_PRIVACY_FR.txt"});
+    EXPECT_EQ(ReadAll(dir.Path() + "/qyx_eula_tos_privacy_fr.txt"), "own rules");
+    const std::string english = ReadAll(dir.Path() + "/QYX_EULA_TOS_PRIVACY_EN.txt");
+    EXPECT_NE(english.find("\n\n"), std::string::npos) << "paragraphs apart";
+    EXPECT_EQ(english.find('\r'), std::string::npos);
+    EXPECT_TRUE(demodata::WriteDemoRules(dir.Path()).written.empty()) << "a second run changes nothing";
+    EXPECT_FALSE(demodata::WriteDemoRules(dir.Path() + "/missing").ok);
 }
 
 // Small file sets whose bytes a test chooses: a pair written together and a single file.

@@ -120,6 +120,8 @@ TEST_F(TextPageTest, TheTimeReadsTwelveHourInEnglishAndTwentyFourHourOtherwise) 
     setenv("TZ", "UTC0", 1);
     tzset();
     TextPageUI::SetTimeSource(&FiveMinutesNinePastMidnight);
+    // The language is set here: settings saved by other programs in the test user folder may hold another.
+    UserSettings::Instance().SetGameLanguage(0);
     EXPECT_EQ(TextPageUI::FormatTime(), "12:05:09 AM");
     UserSettings::Instance().SetGameLanguage(1);
     EXPECT_EQ(TextPageUI::FormatTime(), "00:05:09");

@@ -275,9 +275,10 @@ TEST_F(DrawPass, AnimatedCounters) {
     flag.m_frameCount = 12;
     flag.m_animTick = 20;  // frame 10: shown as 0
     CharacterOptions::Instance().SetAnimatedDecors(0);
+    const uint32_t grassTick = grass.m_animTick;  // decorations start at a random frame
     Frame();
     EXPECT_EQ(torch.m_animTick, 2u);
-    EXPECT_EQ(grass.m_animTick, 0u) << "stands still with animated decorations off";
+    EXPECT_EQ(grass.m_animTick, grassTick) << "stands still with animated decorations off";
     Frame(false);
     EXPECT_EQ(torch.m_animTick, 2u) << "counters wait for animation frames";
     CharacterOptions::Instance().SetAnimatedDecors(1);

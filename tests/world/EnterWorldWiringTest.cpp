@@ -164,12 +164,12 @@ protected:
 };
 
 TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
-    // Entry: Player, Objects, World on the entry thread only.
+    // Entry: Player, World, Objects, like every other path.
     Enter(120, 340, 0);
     EXPECT_EQ(Tileset::Instance().X(), 120);
     EXPECT_EQ(VRKPlayer::Instance().m_placed.load(), 1);
     EXPECT_EQ(VisualObjectList::Instance().GetOwnObject()->m_id, 1000u);
-    EXPECT_GE(g_rec.entryReverse, 1);
+    EXPECT_EQ(g_rec.entryReverse, 0);
 
     // Reload: two placements.
     GetGameFlow().enterState = 1;
@@ -224,7 +224,7 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     // A frame and a completed step.
     std::vector<uint16_t> pixels(64 * 48);
     Tileset::Instance().DrawFrameToPixels(pixels.data(), 64, 48, 64, 0, 0, true);
-    Tileset::Instance().MovePlayer(1, 0);
+    Tileset::Instance().MovePlayer(Tileset::Instance().X() + 1, Tileset::Instance().Y());
     GetTargetFollowState().moveCompletionRequest = 1;
     UpdateTargetFollow();
 
@@ -271,7 +271,8 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     status.Put32(0).Put16(1).Put16(0).Put32(2000).Put8(0).Put8(9).Put8(3).Put8(1).Put8(2).Put8(3);
     Dispatch(status);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->m_relation, 4) << "gated off: the kind became 0";
+    EXPECT_EQ(objects.Find(2000)->m_kind, 4) << "gated off: the code became 0 (a monster)";
+    EXPECT_EQ(objects.Find(2000)->m_relation, 2) << "recoloured hostile";
     objects.Unlock();
 }
 
@@ -300,6 +301,52 @@ TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {
         EXPECT_EQ(objects.GetOwnObject()->m_type, static_cast<uint16_t>(type));
         objects.Unlock();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The own position from the server: each step moves the view one tile (a step not yet committed
+// by the walk step is committed first), a far one jumps, and the objects follow.
+TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
+    Enter(50, 60, 0);
+    Tileset& tiles = Tileset::Instance();
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        WorldHold world(tiles);
+        ObjectsHold held(objects);
+        objects.AddObject({2000, 20001, 55, 60});
+    }
+    const auto position = [](uint16_t id, int16_t x, int16_t y) {
+        VRKPacket p = Message(id);
+        p.Put16(uint16_t(x)).Put16(uint16_t(y));
+        return p;
+    };
+    Dispatch(position(9, 51, 60));
+    EXPECT_EQ(tiles.X(), 51);
+    EXPECT_EQ(GetWalkState().originX.load(), 51) << "the walk-to-target origin is the new tile";
+    EXPECT_EQ(tiles.Scrolling(), 1) << "prepared, waiting for the walk step";
+    Dispatch(position(9, 52, 60));
+    EXPECT_EQ(tiles.X(), 52);
+    EXPECT_EQ(VRKPlayer::Instance().m_x.load(), 52);
+    UpdateTargetFollow();
+    EXPECT_EQ(tiles.Scrolling(), 0) << "committed by the walk step";
+    {
+        ObjectsHold held(objects);
+        ASSERT_NE(objects.Find(2000), nullptr);
+        EXPECT_EQ(objects.Find(2000)->m_viewX, 3);
+        EXPECT_EQ(objects.GetOwnObject()->m_direction, 6);
+    }
+    const uint32_t jumps = tiles.Jumps();
+    sent.clear();
+    Dispatch(position(1, 80, 90));
+    EXPECT_EQ(tiles.Jumps(), jumps + 1);
+    EXPECT_EQ(tiles.X(), 80);
+    EXPECT_EQ(GetPlayer().y.load(), 90);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (Bytes{0x00, 0x3C}));
+    EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 
 }  // namespace

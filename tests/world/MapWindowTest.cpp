@@ -130,6 +130,11 @@ protected:
     }
 
     // The world cell a window cell shows, or (-1, -1) where it holds nothing.
+    // One committed step of the player along x.
+    void Step(int dx) {
+        tiles_.MovePlayer(tiles_.X() + dx, tiles_.Y());
+        tiles_.FinishScroll();
+    }
     std::pair<int, int> Shows(int column, int row) const {
         const uint16_t g = tiles_.WindowLayerCell(0, column, row), m = tiles_.WindowLayerCell(3, column, row);
         const uint16_t o = tiles_.WindowLayerCell(1, column, row), a = tiles_.WindowLayerCell(5, column, row);
@@ -203,19 +208,19 @@ TEST_F(MapWindow, CellQueriesAnswerTheNearestWindowCell) {
 
 TEST_F(MapWindow, TheWindowReloadsOnlyWhenTheViewNearsItsEdge) {
     tiles_.SetViewTiles(60, 40);  // 61 x 41 tiles
-    tiles_.JumpTo(1152, 1152, 0, 0, 1);
+    tiles_.JumpTo(1152, 1152, 0, false);
     ASSERT_EQ(tiles_.m_playerWindowX, 128);
-    for (int step = 1; step <= 65; ++step) tiles_.MovePlayer(1, 0);
+    for (int step = 1; step <= 65; ++step) Step(1);
     EXPECT_EQ(tiles_.m_playerWindowX, 193);
     EXPECT_EQ(tiles_.m_windowOriginX, 1024) << "62 to 193 keep the window";
-    tiles_.MovePlayer(1, 0);
+    Step(1);
     EXPECT_EQ(tiles_.m_windowOriginX, 1152) << "194 reloads around the player";
     EXPECT_EQ(tiles_.m_playerWindowX, 66) << "128 moved by the alignment to the block";
     EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 66, 1152));
-    for (int step = 0; step < 4; ++step) tiles_.MovePlayer(-1, 0);
+    for (int step = 0; step < 4; ++step) Step(-1);
     EXPECT_EQ(tiles_.m_playerWindowX, 62);
     EXPECT_EQ(tiles_.m_windowOriginX, 1152);
-    tiles_.MovePlayer(-1, 0);
+    Step(-1);
     EXPECT_EQ(tiles_.m_playerWindowX, 189) << "61 reloads: 128 plus the alignment of 1085 to 1024";
     EXPECT_EQ(tiles_.m_windowOriginX, 1024);
     EXPECT_EQ(Shows(tiles_.m_playerWindowX, tiles_.m_playerWindowY), std::make_pair(1152 + 61, 1152));

@@ -7,6 +7,8 @@
 #include "core/Clock.h"
 #include "sprites/BasicSprite.h"
 #include "world/ObjectAnimation.h"
+#include "world/ObjectServices.h"
+#include "world/ObjectTypeTables.h"
 #include "world/VisualObjectList.h"
 #include "world/WorldSound.h"
 
@@ -168,9 +170,12 @@ struct SoundHooks {
 };
 
 struct ActionList {
+    DetachedObjectServices services;  // no sound engine, map view or sending here
     VisualObjectList list;
     ManualClock clock{1000};
     ActionList() {
+        list.SetServices(&services);
+        list.GetGraphic(objtables::ItemGraphicId(120));  // items enter the list only with a graphic
         list.SetViewRange(31, 47);
         list.SetObjectRange(31, 47);
         list.SetCentre(100, 100);

@@ -8,21 +8,13 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "tests/sprites/DrawTestSupport.h"
+#include "tests/world/ViewFixture.h"
 #include "world/SmoothTile.h"
 #include "world/Tileset.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-
-uint16_t PixelAt(DDrawSurface* s, int x, int y) {
-    DDSURFACEDESC2 d{};
-    d.dwSize = sizeof d;
-    if (s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK) return 0;
-    const uint16_t v = static_cast<const uint16_t*>(d.lpSurface)[size_t(y) * size_t(d.lPitch / 2) + size_t(x)];
-    s->Unlock(nullptr);
-    return v;
-}
 
 void Fill(DDrawSurface* s, uint16_t v) {
     DDSURFACEDESC2 d{};
@@ -38,22 +30,9 @@ void Fill(DDrawSurface* s, uint16_t v) {
 class Terrain : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(display_.Init(nullptr, 640, 480), DD_OK);
-        SetDirectXDraw(&display_);
-        Global& g = Global::GetInstance();
-        savedWidth_ = g.GetViewWidth();
-        savedHeight_ = g.GetViewHeight();
-        g.SetViewSize(640, 480);
+        ASSERT_TRUE(view_.Ok());
         tiles_ = std::make_unique<Tileset>(&objects_);
-        tiles_->SetTileSize(32, 16);
-        tiles_->SetViewTiles(20, 30);
-        tiles_->SetWindowSize(256, 256);
-        tiles_->SetWorldSize(3072, 3072);
-        for (int k = 0; k < Tileset::kLayers; ++k) tiles_->Layer(k).Allocate(256 * 256);
-        const uint32_t view = uint32_t((21 + 72) * (31 + 72));
-        tiles_->ViewGround().Allocate(view);
-        tiles_->ViewObjects().Allocate(view);
-        tiles_->ViewLayerA().Allocate(view);
+        SizeMapView(*tiles_, 20, 30);
         ring_ = NewSurface(SW, SH);
         g_terrainBackSurface = ring_;
         for (int i = 0; i < 768; ++i) palette_[size_t(i)] = 0;
@@ -70,8 +49,6 @@ protected:
         tiles_.reset();
         g_smoothTiles.clear();
         g_boWinterMode = false;
-        Global::GetInstance().SetViewSize(savedWidth_, savedHeight_);
-        SetDirectXDraw(nullptr);
     }
 
     void Solid(CV2Sprite& s, uint8_t colour) {
@@ -100,12 +77,11 @@ protected:
 
     static constexpr int W = 21, H = 31, SW = (W + 2) * 32, SH = (H + 2) * 16, kStride = W + 72;
     static constexpr int hx = 10, hy = 15;
-    IDirectXDraw display_;
+    HeadlessView view_{640, 480};
     VisualObjectList objects_;
     std::unique_ptr<Tileset> tiles_;
     DDrawSurface* ring_ = nullptr;
     uint8_t palette_[768];
-    int savedWidth_ = 0, savedHeight_ = 0;
 };
 
 TEST_F(Terrain, PatternsStayAnchoredToTheWorldWhileThePlayerMoves) {
@@ -115,14 +91,14 @@ TEST_F(Terrain, PatternsStayAnchoredToTheWorldWhileThePlayerMoves) {
     const int X = 140, Y = 90;  // one world cell
     for (int px : {100, 101, 116, 130})
         for (int py : {60, 61, 77}) {
-            tiles_->JumpTo(px, py, 0, 0, 1);
+            tiles_->JumpTo(px, py, 0, false);
             tiles_->m_drawCellX = X - px + hx + 37;
             tiles_->m_drawCellY = Y - py + hy + 38;
             const CV2Sprite* expected = tiles_->GroundPattern(index).At(((Y + 74) % 16) * 16 + (X + 73) % 16);
             EXPECT_EQ(tiles_->TerrainSprite(5), expected) << px << "," << py;
         }
     // The piece of a cell whose position is (100, 37) in the drawer's terms: column 8, row 9.
-    tiles_->JumpTo(100, 37, 0, 0, 1);
+    tiles_->JumpTo(100, 37, 0, false);
     tiles_->m_drawCellX = hx;
     tiles_->m_drawCellY = hy;
     EXPECT_EQ(tiles_->TerrainSprite(5), tiles_->GroundPattern(index).At(9 * 16 + 8));
@@ -202,7 +178,7 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
     SolidPattern(6, 2);
     SolidPattern(7, 3);
     SolidPattern(8, 4);
-    tiles_->JumpTo(1000, 1000, 0, 0, 1);
+    tiles_->JumpTo(1000, 1000, 0, false);
     FillLayer(0, 5);
     tiles_->RedrawTerrain();
     ASSERT_TRUE(tiles_->TerrainReady());
@@ -212,7 +188,7 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
 
     // Down: view row H + 37 goes to the old ring row 0; the ring's origin moves one row down.
     FillLayer(0, 6);
-    tiles_->MovePlayer(0, 1);
+    tiles_->MovePlayer(1000, 1001);
     EXPECT_EQ(tiles_->m_ringOffsetY, 16);
     EXPECT_EQ(tiles_->m_savedRingOffsetY, 0);
     EXPECT_EQ(PixelAt(ring_, 100, 0), c6);
@@ -220,24 +196,30 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
     EXPECT_EQ(PixelAt(ring_, 100, 16), c5) << "the rest of the ring is kept";
 
     // Up: view row 37 goes to the old ring row (16).
+    tiles_->FinishScroll();
     FillLayer(0, 7);
-    tiles_->MovePlayer(0, -1);
+    tiles_->MovePlayer(1000, 1000);
     EXPECT_EQ(tiles_->m_ringOffsetY, 0);
     EXPECT_EQ(PixelAt(ring_, 100, 16), c7);
     EXPECT_EQ(PixelAt(ring_, 100, 0), c6);
     EXPECT_EQ(PixelAt(ring_, 100, 32), c5);
 
     // Left from origin 0: the origin wraps to SW - 32 and the column strip lands there.
+    tiles_->FinishScroll();
     FillLayer(0, 8);
-    tiles_->MovePlayer(-1, 0);
+    tiles_->MovePlayer(999, 1000);
     EXPECT_EQ(tiles_->m_ringOffsetX, SW - 32);
     EXPECT_EQ(PixelAt(ring_, 0, 100), c8) << "view column 37 at the old ring column 0";
     EXPECT_EQ(PixelAt(ring_, 32, 100), c5);
 
-    // The frame shows the ring from its shown origin, one and a half cells in.
+    // Once the step has scrolled, the frame shows the ring from its new origin, one and a half
+    // cells in.
+    TickTimer timer(SystemClock(), 32);
+    tiles_->SetTickTimer(&timer);
     std::vector<uint16_t> frame(640 * 480);
     tiles_->FinishScroll();
-    tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+    for (int f = 0; f < timer.GetTicksPerTile(); ++f) tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+    tiles_->SetTickTimer(nullptr);
     EXPECT_EQ(frame[0], PixelAt(ring_, (48 + SW - 32) % SW, 24));
     EXPECT_EQ(frame[size_t(100) * 640 + 300], PixelAt(ring_, (348 + SW - 32) % SW, 124));
 }
@@ -249,7 +231,7 @@ TEST_F(Terrain, ObjectsGoIntoTheRingByKindUnlessDecorsAreHidden) {
     Tileset::SetGraphicDrawer([](Tileset&, int32_t, int32_t, int32_t id, const RECT*, const RECT*, DDrawSurface*) {
         sink->push_back(id);
     });
-    tiles_->JumpTo(1000, 1000, 0, 0, 1);
+    tiles_->JumpTo(1000, 1000, 0, false);
     FillLayer(0, 5);
     CellBuffer& objects = tiles_->Layer(1);
     // The player's window cell is (128, 128); objects on its row.

@@ -206,3 +206,27 @@ TEST_F(Preload, WorkerZeroSendsTheKeepAliveAfterMoreThanASecond) {
 }
 
 }  // namespace
+
+TEST_F(Preload, ASecondLoaderRunsAfterTheIdsOwnOnceAtItsFirstLoad) {
+    BindCountingLoaders(tiles);
+    tiles.SetSecondLoader(3, &CountingLoader<9>);
+    tiles.SetSecondLoader(12, &CountingLoader<9>);
+    tiles.SetSecondLoader(12, nullptr);
+    tiles.SetSecondLoader(-1, &CountingLoader<9>);  // refused
+    EXPECT_EQ(tiles.GetSecondLoader(3), &CountingLoader<9>);
+    EXPECT_EQ(tiles.GetSecondLoader(12), nullptr);
+    EXPECT_EQ(tiles.GetGraphicLoader(3), &CountingLoader<3>) << "the id's own loader stays";
+    ASSERT_TRUE(tiles.LoadGraphic(3));
+    ASSERT_TRUE(tiles.LoadGraphic(3));
+    EXPECT_EQ(g_loads[3].load(), 1);
+    EXPECT_EQ(g_loads[9].load(), 1);
+    EXPECT_FALSE(tiles.IsGraphicLoaded(9)) << "the second loader marks no other id";
+    ASSERT_TRUE(tiles.LoadGraphic(12));
+    EXPECT_EQ(g_loads[9].load(), 1);
+    // The preload runs it too; clearing the loader table clears the second loaders.
+    tiles.SetGraphicLoaded(3, false);
+    ASSERT_TRUE(tiles.PreloadGraphics({3}, 2));
+    EXPECT_EQ(g_loads[9].load(), 2);
+    tiles.ClearGraphicLoaders();
+    EXPECT_EQ(tiles.GetSecondLoader(3), nullptr);
+}

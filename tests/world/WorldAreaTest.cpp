@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/ProcessState.h"
 #include "world/IdGrid.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -13,7 +14,7 @@ namespace {
 TEST(Tileset, MovePlayerFacingsAndScroll) {
     VisualObjectList objects;
     Tileset tiles(&objects);
-    tiles.JumpTo(50, 60, 0, 0, 1);
+    tiles.JumpTo(50, 60, 0, false);
     struct Case {
         int32_t dx, dy;
         uint8_t facing;
@@ -21,16 +22,15 @@ TEST(Tileset, MovePlayerFacingsAndScroll) {
                  {0, 0, 0}, {5, 0, 6}};
     int32_t x = 50, y = 60;
     for (const Case& c : cases) {
-        EXPECT_EQ(tiles.MovePlayer(c.dx, c.dy), c.facing) << c.dx << "," << c.dy;
+        EXPECT_EQ(tiles.MovePlayer(x + c.dx, y + c.dy), c.facing) << c.dx << "," << c.dy;
+        EXPECT_EQ(tiles.Scrolling(), 1);
         x += c.dx > 0 ? 1 : c.dx < 0 ? -1 : 0;
         y += c.dy > 0 ? 1 : c.dy < 0 ? -1 : 0;
         EXPECT_EQ(tiles.X(), x);
         EXPECT_EQ(tiles.Y(), y);
+        tiles.FinishScroll();
+        EXPECT_EQ(tiles.Scrolling(), 0);
     }
-    EXPECT_EQ(tiles.Scrolling(), 1);
-    tiles.FinishScroll();
-    EXPECT_EQ(tiles.ScrollDx(), 0);
-    EXPECT_EQ(tiles.Scrolling(), 0);
     tiles.ResetScrollState();
     EXPECT_EQ(tiles.ScrollSteps(), 0);
 }
@@ -76,14 +76,21 @@ TEST(VisualObjectList, LightKindsBecomeRelationStates) {
     VisualObjectList list;
     list.SetOwnId(1);
     list.AddObject({2, 20001, 0, 0});
+    // The relation code gives the kind; a change to kind 2 or 4 recolours (kind 2: talk, 4: hostile).
     struct Case {
-        uint8_t kind, relation;
-    } cases[] = {{3, 5}, {2, 1}, {1, 2}, {7, 3}, {0, 4}};
+        uint8_t code;
+        int8_t kind;
+        uint8_t colour;
+    } cases[] = {{3, 5, 2}, {2, 1, 2}, {1, 2, 3}, {7, 3, 3}, {0, 4, 2}};
     for (const Case& c : cases) {
-        list.SetObjectLight(2, 9, c.kind, 1, 2, 3, true);
-        EXPECT_EQ(list.Find(2)->m_relation, c.relation) << int(c.kind);
+        list.SetObjectLight(2, 9, c.code, 1, 2, 3, true);
+        EXPECT_EQ(list.Find(2)->m_kind, c.kind) << int(c.code);
+        EXPECT_EQ(list.Find(2)->m_relation, c.colour) << int(c.code);
     }
     EXPECT_EQ(list.Find(2)->m_light, 9);
+    EXPECT_EQ(list.Find(2)->m_healthPercent, 1);
+    EXPECT_EQ(list.Find(2)->m_markerKind, 2);
+    EXPECT_EQ(list.Find(2)->m_visibility, 3);
     list.SetObjectLight(1, 42, 3, 0, 0, 0, true);
     EXPECT_EQ(list.BaseLight(), 42) << "the own character sets the base light";
     list.UpdateLightLevel(1, 100);
@@ -102,8 +109,9 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
     list.AddObject({7, 20028, 12, 10});
     list.AddObject({5, 20028, 9, 10});
     list.AddObject({8, 14000, 10, 13});
+    list.Find(7)->m_kind = 2;
     list.Find(8)->m_kind = 4;
-    EXPECT_EQ(list.FindIdOfType(20028), 5u);
+    EXPECT_EQ(list.FindIdOfType(20028), 7u) << "the first in list order";
     EXPECT_EQ(list.FindIdOfType(1), 0u);
     EXPECT_TRUE(list.IsMonster(8));
     EXPECT_FALSE(list.IsMonster(7));
@@ -126,15 +134,20 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
 
 TEST(VisualObjectList, ShiftDropsObjectsThatLeftTheViewAndPickGridFollows) {
     VisualObjectList list;
-    list.SetViewRange(7, 7);  // half range 4
+    list.SetViewRange(7, 7);    // half range 4
+    list.SetObjectRange(7, 7);  // kept while less than 8 cells away
     list.SetCentre(100, 100);
     list.AddObject({1, 20001, 102, 100});
     list.AddObject({2, 20001, 92, 100});
     list.ShiftObjects(1, 0);
     EXPECT_EQ(list.Count(), 1) << "(92, 100) is 9 cells away after the step";
+    for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(10, 10);
     list.RefreshPickGrids();
-    EXPECT_EQ(list.PickIdGrid().At(1 + 4, 0 + 4), 1u);
-    EXPECT_EQ(list.PickIdGrid().At(-1, 0), 0u);
+    // A unit one cell right of the player claims its column, rows -1 and 0 (grid row = view row + 5).
+    EXPECT_EQ(g_pickIdGrid.At(1 + 4, 0 + 4), 1u);
+    EXPECT_EQ(g_pickIdGrid.At(1 + 4, 0 + 5), 1u);
+    EXPECT_EQ(g_pickIdGrid.At(-1, 0), 0u);
+    for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(0, 0);
     list.RemoveAll();
     EXPECT_EQ(list.Count(), 0);
 }
@@ -155,7 +168,7 @@ TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
     objects.SetCentre(10, 10);
     objects.AddObject({3, 20001, 11, 10});
     Tileset tiles(&objects);
-    tiles.JumpTo(10, 10, 0, 0, 1);
+    tiles.JumpTo(10, 10, 0, false);
     constexpr int32_t w = 320, h = 240, pitch = 336;
     std::vector<uint16_t> pixels(size_t(pitch) * h, 0xFFFF);
     tiles.DrawFrameToPixels(pixels.data(), w, h, pitch, 0, 0, true);
@@ -181,11 +194,13 @@ namespace {
 
 TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
     VisualObjectList list;
-    list.SetViewRange(7, 7);  // half range 4
+    list.SetViewRange(7, 7);    // half range 4
+    list.SetObjectRange(7, 7);  // kept while less than 8 cells away
     list.SetCentre(100, 100);
     for (uint32_t id = 1; id <= VisualObjectList::kMaxObjects; ++id) ASSERT_TRUE(list.AddObject({id, 20001, 100, 100}));
     EXPECT_FALSE(list.AddObject({999999, 20001, 100, 100}));
-    EXPECT_TRUE(list.AddObject({5, 20002, 101, 101})) << "an existing id is replaced";
+    EXPECT_TRUE(list.AddObject({5, 20002, 101, 101})) << "an existing id is refreshed";
+    EXPECT_EQ(list.Find(5)->m_type, 20001) << "a refresh keeps the type";
     list.RemoveAll();
     list.AddObject({1, objtype::kMissile, 100, 100});
     list.MoveObject(1, 60000, 100);

@@ -532,6 +532,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     // The ground of the generated map and the weather.
     const std::vector<SpriteSpec> terrain = TerrainSprites();
     s.insert(s.end(), terrain.begin(), terrain.end());
+    const std::vector<SpriteSpec> walls = HouseWallSprites();
+    s.insert(s.end(), walls.begin(), walls.end());
     return s;
 }
 

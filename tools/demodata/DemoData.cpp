@@ -292,6 +292,7 @@ Result WriteDemoData(const std::string& installFolder) {
     }
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
+    units.push_back({{"CliItmPD.bin"}, [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
     std::vector<FileSet> sets;
     for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
     PlaceFileSets(folder, staging, sets, ThisGenerator(), result);
@@ -311,6 +312,46 @@ Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet
     for (const FileSet& set : sets)
         for (const std::string& n : set.names) unlink((staging + "/" + n).c_str());
     rmdir(staging.c_str());
+    return result;
+}
+
+Result WriteDemoRules(const std::string& installFolder) {
+    Result result;
+    struct RulesFile {
+        const char* name;
+        const char* text;
+    };
+    // Paragraphs of lines with LF ends, an empty line between them, as the launcher reads them.
+    const RulesFile files[] = {
+        {"QYX_EULA_TOS_PRIVACY_EN.txt",
+         "RULES OF THE REALMS (stand-in text of the local demonstration build)\n"
+         "\n"
+         "This client is running against the local test server. Nothing you do here\n"
+         "is kept on a real server, and no data leaves this machine.\n"
+         "\n"
+         "Be courteous to other players. Do not cheat, do not exploit faults of the game,\n"
+         "and do not share your account.\n"
+         "\n"
+         "By ticking the box below you accept these rules.\n"},
+        {"QYX_EULA_TOS_PRIVACY_FR.txt",
+         "R\xC8GLES DES ROYAUMES (texte de remplacement de la version de d\xE9monstration)\n"
+         "\n"
+         "Ce client joue sur le serveur de test local. Rien n'est conserv\xE9 sur un vrai serveur.\n"
+         "\n"
+         "En cochant la case ci-dessous, vous acceptez ces r\xE8gles.\n"},
+    };
+    const std::set<std::string> present = NamesIn(installFolder);
+    for (const RulesFile& f : files) {
+        if (present.count(Lower(f.name))) {
+            result.kept.push_back(f.name);
+            continue;
+        }
+        const std::string text = f.text;
+        if (spritewriter::WriteFile(installFolder + "/" + f.name, std::vector<uint8_t>(text.begin(), text.end())))
+            result.written.push_back(f.name);
+        else
+            Failed(result, std::string("could not write ") + f.name + " into " + installFolder);
+    }
     return result;
 }
 

@@ -35,6 +35,21 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
+std::vector<uint8_t> LocalObjectsFile();
+// House walls near the start: the id laid at a map cell (0: none), the first id of each family
+// laid (for the graphic lists) and the sprites of those families (part of set 0).
+uint16_t HouseWallAt(int x, int y);
+std::vector<uint16_t> HouseWallIds();
+std::vector<spritewriter::SpriteSpec> HouseWallSprites();
+// The dungeon pieces placed on that map (an object-layer id, or 0) and their pictures.
+uint16_t DungeonDemoPiece(int x, int y);
+std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
+// The open land laid over the map as objects: the id of a cell (0: none), the ids placed and the
+// sprites their loaders ask for.
+uint16_t OpenLandObject(int x, int y);
+std::vector<uint16_t> OpenLandIds();
+std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
@@ -62,6 +77,10 @@ struct FileSet {
 // cannot be told.
 Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
                      std::optional<uint64_t> generator);
+
+// The launcher's rules texts beside the program ("<installFolder>/QYX_EULA_TOS_PRIVACY_EN.txt" and
+// the French one): short stand-ins, written only where missing.
+Result WriteDemoRules(const std::string& installFolder);
 
 // The game's typeface: the file the client registers from "<install folder>/Fonts" and the family
 // its screens ask for. The stand-in is a condensed open typeface from the system's fonts (Debian's

@@ -141,10 +141,12 @@ uint16_t Ground(int x, int y) {
 
 // The floors laid over the ground as map objects.
 uint16_t Floor(int x, int y) {
+    if (const uint16_t wall = HouseWallAt(x, y)) return wall;
+    if (const uint16_t piece = DungeonDemoPiece(x, y)) return piece;
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
     if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
-    return 0;
+    return OpenLandObject(x, y);
 }
 
 // Grass next to another ground blends into it: the side toward the first different neighbour.
@@ -187,10 +189,35 @@ SmoothTileMap SmoothTiles() {
     return map;
 }
 
+std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
+    for (uint16_t id : HouseWallIds()) ids.push_back(id);
+    const std::vector<uint16_t> more = OpenLandIds();
+    ids.insert(ids.end(), more.begin(), more.end());
+    return ids;
+}
+
 }  // namespace
 
 std::vector<SpriteSpec> TerrainSprites() {
     std::vector<SpriteSpec> out;
+    // The three plain pieces of the fence wall set (ids 3184 on; 3189 is a plain piece): a
+    // palisade of pointed stakes rising 48 pixels above its cell, so that it hides what stands
+    // just behind it.
+    for (int v = 1; v <= 3; ++v) {
+        constexpr int w = kTileW, h = kTileH + 48;
+        std::vector<uint8_t> image(size_t(w) * h, 0);
+        for (int x = 0; x < w; ++x) {
+            const int stake = x % 8, top = 6 - std::abs(stake - 3) * 2 + (x / 8 + v) % 2 * 2;
+            for (int y = std::max(0, top); y < h - 2; ++y) {
+                if (stake == 7) continue;  // the gap between stakes
+                const double shade = 0.35 + 0.1 * stake + (y == 16 || y == 44 ? -0.25 : 0.0);
+                image[size_t(y) * w + size_t(x)] = Gold(shade * 0.8);
+            }
+        }
+        SpriteSpec fence = Sprite("Fence " + std::to_string(v), w, h, kKeyed, image);
+        fence.offsetY = -48;
+        out.push_back(std::move(fence));
+    }
     out.push_back(Sprite("Black Tile", kTileW, kTileH, kPlain, std::vector<uint8_t>(kTileW * kTileH, Grey(0.0))));
     const auto piece = [](uint16_t ground, int c, int r) {
         std::vector<uint8_t> image(size_t(kTileW) * kTileH);
@@ -226,6 +253,7 @@ std::vector<SpriteSpec> TerrainSprites() {
         out.push_back(Sprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW, kTileH,
                              kPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
 
+    for (SpriteSpec& s : DungeonDemoSprites()) out.push_back(std::move(s));
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
     for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = Grey(0.85);
@@ -254,7 +282,15 @@ std::vector<SpriteSpec> TerrainSprites() {
         }
         out.push_back(Sprite("lightning" + std::to_string(bolt), w, h, kKeyed, image));
     }
+    const std::vector<SpriteSpec> openLand = OpenLandSprites();
+    out.insert(out.end(), openLand.begin(), openLand.end());
     return out;
+}
+
+// Layer 2: a fence north of the place the test server puts the character, with a gate.
+static uint16_t Objects(int x, int y) {
+    constexpr uint16_t kFence = 3189;  // a plain piece of the fence wall set
+    return y == 336 && x >= 100 && x <= 144 && (x < 120 || x > 121) ? kFence : 0;
 }
 
 std::vector<std::string> DemoMapFiles() {
@@ -270,16 +306,50 @@ bool WriteDemoMap(const std::string& folder) {
         return mapwriter::WriteBytes(base + suffix, mapwriter::BuildLayerFile(kWorldBlocks, kWorldBlocks, threshold, cell));
     };
     bool ok = layer('1', 0x4000, Ground);
-    ok = layer('2', 0x4000, Floor) && ok;
+    // The palisade stands over whatever floor lies under it.
+    ok = layer('2', 0x4000, [](int x, int y) { const uint16_t o = Objects(x, y); return o ? o : Floor(x, y); }) && ok;
     ok = layer('A', 0xC000, Smooth) && ok;
     ok = layer('M', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID2",
-                               mapwriter::BuildMapIdList({kGrass, kTownRoad, kTorchFloor, kWoodenFloor})) && ok;
+                               mapwriter::BuildMapIdList(WithHouseWalls({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) && ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;
     return ok;
+}
+
+}  // namespace demodata
+
+namespace demodata {
+
+std::vector<uint8_t> LocalObjectsFile() {
+    // Records of 9 bytes (type, x, y, world, light) after a 32-bit count, little-endian. Posts
+    // (types 214 and 215) of world 0: a square around the place the test server puts the
+    // character, a row just behind the fence north of it and a scattered few farther out, which come
+    // into range as the character walks.
+    struct Record {
+        uint16_t type, x, y;
+    };
+    std::vector<Record> records;
+    for (int i = 0; i < 4; ++i) records.push_back({uint16_t(214 + i % 2), uint16_t(118 + 8 * (i % 2)), uint16_t(337 + 8 * (i / 2))});
+    for (int x = 104; x <= 140; x += 4) records.push_back({215, uint16_t(x), 334});  // behind the fence
+    for (int i = 0; i < 24; ++i) {
+        const uint32_t h = uint32_t(i) * 2654435761u;
+        records.push_back({uint16_t(214 + (h >> 7) % 2), uint16_t(60 + (h >> 9) % 130), uint16_t(290 + (h >> 17) % 110)});
+    }
+    std::vector<uint8_t> bytes;
+    const auto put16 = [&](uint32_t v) { bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    put16(uint32_t(records.size()));
+    put16(0);
+    for (const Record& r : records) {
+        put16(r.type);
+        put16(r.x);
+        put16(r.y);
+        put16(0);          // world
+        bytes.push_back(100);  // light
+    }
+    return bytes;
 }
 
 }  // namespace demodata

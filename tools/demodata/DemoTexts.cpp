@@ -37,6 +37,7 @@ std::map<int, std::string> MakeTexts() {
         {6, "_Quit"},
         {8, "_Options"},
         {49, "Password"},
+        {159, "Connect"},
         {20, "_Next"},
         {21, "_Back"},
         {687, "Message of the Day"},

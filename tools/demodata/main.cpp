@@ -1,6 +1,7 @@
 // morvane_make_demo_data <install folder>: writes generated stand-in texts and sprites into
-// "<install folder>/Game Files", and a stand-in typeface into "<install folder>/Fonts", where the
-// game's own files are missing. Files it did not write itself are never replaced.
+// "<install folder>/Game Files", the launcher's rules texts beside the program and a stand-in
+// typeface into "<install folder>/Fonts", where the game's own files are missing. Files it did not
+// write itself are never replaced.
 #include <cstdio>
 #include <string>
 
@@ -29,9 +30,12 @@ int main(int argc, char** argv) {
         for (const std::string& n : r.replaced) std::printf(" %s", n.c_str());
         std::printf("\n");
     }
+    const demodata::Result rules = demodata::WriteDemoRules(argv[1]);
+    for (const std::string& e : rules.errors) std::fprintf(stderr, "morvane_make_demo_data: %s\n", e.c_str());
+    for (const std::string& n : rules.written) std::printf("demo rules written: %s/%s\n", argv[1], n.c_str());
     // Without the typeface the screens still work, with the wider fall-back face: a warning.
     const demodata::Result font = demodata::WriteDemoTypeface(argv[1]);
     for (const std::string& e : font.errors) std::fprintf(stderr, "morvane_make_demo_data: warning: %s\n", e.c_str());
     for (const std::string& n : font.written) std::printf("demo typeface written: %s/Fonts/%s\n", argv[1], n.c_str());
-    return r.ok ? 0 : 1;
+    return r.ok && rules.ok ? 0 : 1;
 }

@@ -104,10 +104,17 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
+                position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
             case 60:  // the view after a placement: the world is entered again
                 if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
+                break;
+            case 211: case 212: case 213: case 214: case 215: case 216: case 217: case 218:
+                Step(id - 210, replies);  // a step of the keyboard walk
+                break;
+            case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+                Step(id, replies);  // a step of a world mouse action
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
@@ -116,6 +123,18 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {
+    if (entered_.empty() || !options_.enterWorld) return;
+    // 1 north, then clockwise to 8 north-west.
+    static constexpr int kDx[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1}, kDy[9] = {0, -1, -1, 0, 1, 1, 1, 0, -1};
+    const int x = position_.first + kDx[direction], y = position_.second + kDy[direction];
+    if (x < 0 || y < 0 || x >= 3072 || y >= 3072) return;
+    position_ = {int16_t(x), int16_t(y)};
+    VRKPacket moved = Reply(9);  // the own position: x, y
+    moved.Put16(uint16_t(x)).Put16(uint16_t(y));
+    replies.push_back(std::move(moved));
 }
 
 VRKPacket LoginScript::ClockMessage(uint64_t msSinceEntry) const {

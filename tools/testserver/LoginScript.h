@@ -3,11 +3,13 @@
 // character screens (list 26 with appearances 153, name check 90, creation 25, re-roll 31,
 // deletion 15), the enter-game request 13 with the world that follows it (the first world update
 // 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
-// after a teleport (answered with 46), and notices the client's logout (20).
+// after a teleport (answered with 46), the steps of the character (211 to 218 and 1 to 8,
+// answered with its new position, message 9: x, y) and notices the client's logout (20).
 // Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Network/VRKPacket.h"
@@ -71,6 +73,7 @@ private:
     std::vector<VRKPacket> CharacterList() const;
     void AppendWorldEntry(std::vector<VRKPacket>& replies) const;
     void PutStatistics(VRKPacket& reply);
+    void Step(int direction, std::vector<VRKPacket>& replies);
 
     LoginScriptOptions options_;
     bool clientLeft_ = false;
@@ -80,4 +83,5 @@ private:
     std::string creating_;
     uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
+    std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
 };

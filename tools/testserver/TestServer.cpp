@@ -54,6 +54,20 @@ void TestServer::SendClock() {
     lastClockMs_ = now;
 }
 
+void TestServer::SendWorldLife() {
+    if (!options_.worldLife || script_.Entered().empty() || script_.ClientLeft()) {
+        lifeStartMs_ = 0;
+        nextBeat_ = 0;
+        return;
+    }
+    const uint64_t now = clock_.NowMs64();
+    if (lifeStartMs_ == 0) lifeStartMs_ = now;
+    while (now - lifeStartMs_ >= uint64_t{nextBeat_} * worldlife::kBeatMs) {
+        for (const VRKPacket& message : WorldLifeBeat(options_.life, nextBeat_)) Send(message);
+        ++nextBeat_;
+    }
+}
+
 void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {
     auto* server = static_cast<TestServer*>(context);
     if (!server) return;
@@ -90,6 +104,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
     }
     KeepAlive(false);
     SendClock();
+    SendWorldLife();
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
     if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;

@@ -18,6 +18,7 @@
 #include "core/Clock.h"
 #include "Network/KWTransport.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/WorldLife.h"
 
 struct TestServerOptions {
     LoginScriptOptions script;
@@ -30,6 +31,10 @@ struct TestServerOptions {
     // In the world: the game clock (message 45) this often, as a game server sends it; it also
     // keeps the client's connection check, which wants a message at least every two minutes.
     uint32_t clockEveryMs = 30000;
+    // In the world: monsters that wander, a guide, an item and a door (WorldLife), one beat every
+    // half second.
+    bool worldLife = false;
+    WorldLifeOptions life;
 };
 
 class TestServer {
@@ -59,6 +64,7 @@ private:
     void Send(const VRKPacket& packet);
     void KeepAlive(bool answer);
     void SendClock();
+    void SendWorldLife();
 
     TestServerOptions options_;
     SendFn send_;
@@ -70,6 +76,8 @@ private:
     uint64_t lastKeepAliveMs_ = 0;
     uint64_t worldEntryMs_ = 0;  // 0 until the character is in the world
     uint64_t lastClockMs_ = 0;
+    uint64_t lifeStartMs_ = 0;  // 0 until the character is in the world
+    uint32_t nextBeat_ = 0;
     bool keepAliveSeen_ = false;  // the client's keep-alive has begun
     bool keptAlive_ = false;      // the server has sent a keep-alive
 

@@ -1,14 +1,20 @@
 // testserver: a small local game server for tests and for trying the client.
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
-//              [--motd TEXT] [--password TEXT] [--login-result N]
+//              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
 // handshake and the keep-alive, and stops by itself when its client logs out, when the client's
 // keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
 // it off), after --idle-limit seconds without a message (default 300) or after --time-limit
-// seconds (default 3600).
+// seconds (default 3600). In the world it keeps a little life around the character: monsters that
+// wander, a guide, a sword on the ground and a door that opens and closes (--world-life 0: none).
+//
+// With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
+// port (the server list naming this server as "Local test server", its players online and two
+// news lines) and prints "testserver site on http://127.0.0.1:<port>/launcher/" after the line
+// above; the client's launcher reads it through MORVANE_TEST_SITE_URL.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +24,7 @@
 #include <string>
 
 #include "Network/KWNetworkPacketM.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
 #include "tools/testserver/TestServer.h"
 
 namespace {
@@ -25,7 +32,7 @@ namespace {
 void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
-                 "                  [--motd TEXT] [--password TEXT] [--login-result N]\n");
+                 "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--site]\n");
 }
 
 std::optional<unsigned long> Number(const char* text, unsigned long max) {
@@ -41,7 +48,12 @@ std::optional<unsigned long> Number(const char* text, unsigned long max) {
 
 int main(int argc, char** argv) {
     TestServerOptions options;
+    options.worldLife = true;
+    options.life.centreX = options.script.teleportX;
+    options.life.centreY = options.script.teleportY;
+    options.life.guideId = options.script.guideId;
     unsigned long port = 0;
+    bool site = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -49,6 +61,9 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
             return 0;
+        } else if (arg == "--site") {
+            site = true;
+            continue;
         } else if (arg == "--port" && (n = Number(value, 65535))) {
             port = *n;
         } else if (arg == "--time-limit" && (n = Number(value, 86400))) {
@@ -59,6 +74,8 @@ int main(int argc, char** argv) {
             options.quietLimitMs = static_cast<uint32_t>(*n * 1000);
         } else if (arg == "--login-result" && (n = Number(value, 255))) {
             options.script.forcedLoginResult = static_cast<int>(*n);
+        } else if (arg == "--world-life" && (n = Number(value, 1))) {
+            options.worldLife = *n != 0;
         } else if (arg == "--motd" && value) {
             options.script.motd = value;
         } else if (arg == "--password" && value) {
@@ -111,7 +128,25 @@ int main(int argc, char** argv) {
     std::printf("testserver listening on 127.0.0.1:%u\n", unsigned{transport.LocalPort()});
     std::fflush(stdout);
 
+    loopback_http::Server siteServer;
+    if (site) {
+        const std::string gamePort = std::to_string(transport.LocalPort());
+        siteServer.Route("/launcher/server-list.php", {200, "Local test server|127.0.0.1|" + gamePort + "#"});
+        siteServer.Route("/launcher/online-player.php", {200, "Local test server|1#"});
+        siteServer.Route("/launcher/changelog.php",
+                         {200, "2026-12-14|https://www.morvane.invalid/news|The local test server is up.#"
+                               "2026-12-13|https://www.morvane.invalid/news|Any account name and password log in.#"});
+        if (!siteServer.Start()) {
+            std::fprintf(stderr, "testserver: cannot serve the site on 127.0.0.1\n");
+            transport.Shutdown();
+            return 1;
+        }
+        std::printf("testserver site on %slauncher/\n", siteServer.Base().c_str());
+        std::fflush(stdout);
+    }
+
     const TestServer::StopReason reason = server.Run();
+    siteServer.Stop();
     transport.Shutdown();
     std::fprintf(stderr, "testserver: stopping, %s\n", TestServer::ReasonText(reason));
     return 0;

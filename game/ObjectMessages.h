@@ -1,0 +1,103 @@
+// Server messages about world objects: an object at a position (entering the view, moving, or
+// refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance, a smiley
+// over it, and the all-hostile mode (198).
+//
+// Wire formats (big-endian, the read position after the 16-bit id):
+//   10004 object at a position: u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light,
+//         u8 relation code, u8 health, u8 combat mode, u8 status byte 3
+//   10002 type: u32 id, u16 type, u8 remove flag
+//   10003 removal: u32 id
+//   10005 appearance: u32 id, 9 x u16 appearance ids, u16 tag
+//   10006 smiley: u32 id, u16 smiley
+//   198   all-hostile mode: u32 value, u32 apply (the mode is set only when apply is not 0; the
+//         objects are recoloured either way)
+//
+// Each message is decoded whole first; a short one throws VRKPacketException and changes nothing.
+// Positions outside the world (3072 x 3072 tiles), the id 0, tags above 7 and smileys above 136
+// are refused before anything is looked up; the own id goes to the own object's operations.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "Network/VRKPacket.h"
+
+namespace objmsg {
+constexpr uint16_t kObjectAtPosition = 10004;
+constexpr uint16_t kObjectType = 10002;
+constexpr uint16_t kObjectRemoved = 10003;
+constexpr uint16_t kObjectAppearance = 10005;
+constexpr uint16_t kObjectSmiley = 10006;
+constexpr uint16_t kAllHostile = 198;
+constexpr int32_t kWorldTiles = 3072;
+constexpr uint16_t kMaxTag = 7;
+constexpr uint16_t kMaxSmiley = 136;
+}  // namespace objmsg
+
+struct ObjectPositionMessage {
+    uint16_t x = 0, y = 0, type = 0;
+    uint32_t id = 0;
+    uint8_t status = 0;
+    int8_t light = 0;
+    uint8_t relationCode = 0;
+    uint8_t health = 0, combatMode = 0, status3 = 0;
+};
+struct ObjectTypeMessage {
+    uint32_t id = 0;
+    uint16_t type = 0;
+    uint8_t removeFlag = 0;
+};
+struct ObjectAppearanceMessage {
+    uint32_t id = 0;
+    std::array<uint16_t, 9> ids{};
+    uint16_t tag = 0;
+};
+struct ObjectSmileyMessage {
+    uint32_t id = 0;
+    uint16_t smiley = 0;
+};
+struct AllHostileMessage {
+    uint32_t value = 0;
+    uint32_t apply = 0;
+};
+
+ObjectPositionMessage DecodeObjectPosition(VRKPacket& packet);
+ObjectTypeMessage DecodeObjectType(VRKPacket& packet);
+uint32_t DecodeObjectRemoved(VRKPacket& packet);
+ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& packet);
+ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& packet);
+AllHostileMessage DecodeAllHostile(VRKPacket& packet);
+
+// The encoders of the same formats (for the test server and tests); the id comes first.
+VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m);
+VRKPacket EncodeObjectType(const ObjectTypeMessage& m);
+VRKPacket EncodeObjectRemoved(uint32_t id);
+VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m);
+VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m);
+
+// What the handlers change; the implementation takes the World lock, then the Objects lock,
+// around each call.
+class ObjectMessageTarget {
+public:
+    virtual ~ObjectMessageTarget() = default;
+    virtual uint32_t OwnId() const = 0;
+    virtual void ObjectAtPosition(const ObjectPositionMessage& m) = 0;
+    virtual void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) = 0;
+    virtual void SetOwnType(uint16_t type) = 0;
+    virtual void RemoveObject(uint32_t id) = 0;
+    virtual void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) = 0;
+    virtual void ShowSmiley(uint32_t id, uint16_t smiley) = 0;
+    // Sets the mode when `apply`, then recolours the objects.
+    virtual void SetAllHostile(bool apply, bool on) = 0;
+};
+
+// The registered target (none: the handlers decode and change nothing). Not owned.
+void SetObjectMessageTarget(ObjectMessageTarget* target);
+
+void HandleObjectPosition(VRKPacket& packet);
+void HandleObjectType(VRKPacket& packet);
+void HandleObjectRemoved(VRKPacket& packet);
+void HandleObjectAppearance(VRKPacket& packet);
+void HandleObjectSmiley(VRKPacket& packet);
+void HandleAllHostile(VRKPacket& packet);
+
+void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t id, void (*handler)(VRKPacket&)));

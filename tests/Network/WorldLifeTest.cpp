@@ -1,0 +1,71 @@
+// The test server's life around an entered character: who enters, walks, opens and leaves.
+#include "tools/testserver/WorldLife.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+struct Seen {
+    std::multiset<uint16_t> ids;
+    std::map<uint32_t, std::pair<uint16_t, uint16_t>> positions;  // object id -> x, y (10004)
+    std::map<uint32_t, uint16_t> types;                           // object id -> type (10004, 10002)
+    std::set<uint32_t> removed;
+};
+
+Seen Read(const std::vector<VRKPacket>& beat) {
+    Seen s;
+    for (VRKPacket p : beat) {
+        p.SetPosition(0);
+        const uint16_t id = p.Get16();
+        s.ids.insert(id);
+        if (id == 10004) {
+            const uint16_t x = p.Get16(), y = p.Get16(), type = p.Get16();
+            const uint32_t object = p.Get32();
+            s.positions[object] = {x, y};
+            s.types[object] = type;
+            EXPECT_EQ(p.GetRemaining(), 6u);
+        } else if (id == 10002) {
+            const uint32_t object = p.Get32();
+            s.types[object] = p.Get16();
+        } else if (id == 10003) {
+            s.removed.insert(p.Get32());
+        }
+    }
+    return s;
+}
+
+TEST(WorldLife, EveryoneEntersThenMonstersWanderNearTheirHomes) {
+    const WorldLifeOptions o;
+    const Seen first = Read(WorldLifeBeat(o, 0));
+    EXPECT_EQ(first.ids.count(10004), 6u) << "guide, sword, door and three monsters";
+    EXPECT_EQ(first.types.at(worldlife::kDoorId), worldlife::kClosedDoor);
+    EXPECT_EQ(first.types.at(worldlife::kSwordId), worldlife::kSwordType);
+    EXPECT_EQ(first.types.at(o.guideId), worldlife::kGuideType);
+    for (uint32_t beat = 1; beat < 64; ++beat) {
+        const Seen s = Read(WorldLifeBeat(o, beat));
+        for (const auto& [id, xy] : s.positions) {
+            ASSERT_GE(id, worldlife::kFirstMonsterId);
+            EXPECT_LE(std::abs(xy.first - o.centreX), 8) << beat;
+            EXPECT_LE(std::abs(xy.second - o.centreY), 8) << beat;
+            EXPECT_FALSE(xy.first == o.centreX && xy.second == o.centreY) << "never on the character";
+        }
+    }
+}
+
+TEST(WorldLife, DoorOpensAndClosesAndAMonsterLeavesForAWhile) {
+    const WorldLifeOptions o;
+    EXPECT_EQ(Read(WorldLifeBeat(o, 4)).types.at(worldlife::kDoorId), worldlife::kOpenDoor);
+    EXPECT_EQ(Read(WorldLifeBeat(o, 12)).types.at(worldlife::kDoorId), worldlife::kClosedDoor);
+    const uint32_t third = worldlife::kFirstMonsterId + 2;
+    EXPECT_EQ(Read(WorldLifeBeat(o, 8)).removed.count(third), 1u);
+    EXPECT_EQ(Read(WorldLifeBeat(o, 9)).positions.count(third), 0u) << "away";
+    EXPECT_EQ(Read(WorldLifeBeat(o, 12)).positions.count(third), 1u) << "back";
+    const Seen smiles = Read(WorldLifeBeat(o, 5));
+    EXPECT_EQ(smiles.ids.count(10006), 1u);
+    EXPECT_EQ(smiles.ids.count(69), 1u);
+}
+
+}  // namespace

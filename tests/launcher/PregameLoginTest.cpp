@@ -1,0 +1,448 @@
+// The launcher's login page and server choice on an 800 x 600 memory back buffer, with a fake
+// site record, a fake update status and the real settings put back after each test.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/launcher/PregameTestSupport.h"
+
+namespace {
+
+using pregame_test::ClickAt;
+using pregame_test::Input;
+using pregame_test::KeyPress;
+using pregame_test::WheelAt;
+
+// The login page's layout on 800 x 600: panel 680 x 400 at (60, 80).
+constexpr int kPx = 60, kPy = 80, kPw = 680, kPh = 400;
+constexpr int kCw = (kPw - 70) / 2, kLx = kPx + 26, kRx = kCw + kPx + 44, kTy = kPy + 52;
+int ServerRowY(int j) { return kTy + 20 + 26 * j; }
+int AccountRowY(int m) { return kTy + 44 + 22 * m; }
+constexpr int kConnectX = kRx + 10, kConnectY = kTy + 140;
+
+class PregameLoginTest : public pregame_test::PregameFixture {
+protected:
+    void SetUp() override {
+        PregameFixture::SetUp();
+        screen->page = 1;
+        UserSettings::Instance().SetAcceptedRules(true);
+    }
+    std::vector<ServerEntry> Servers(int n) {
+        std::vector<ServerEntry> list;
+        for (int i = 0; i < n; ++i) list.push_back(ServerEntry{"S" + std::to_string(i), "127.0.0.1", 5000 + i});
+        return list;
+    }
+    void SaveSome(int n) {
+        SavedAccounts accounts;
+        for (int i = 0; i < n; ++i) accounts["acc" + std::string(i < 10 ? "0" : "") + std::to_string(i)] = "pw" + std::to_string(i);
+        screen->savedAccounts = accounts;
+        ASSERT_TRUE(SaveAccounts(screen->accountsPath, accounts));
+    }
+    // The account field's width this frame (its frame's right edge, found in the queued fields).
+    bool PixelIsField(int x, int y) {
+        const uint16_t p = Pixel(x, y);
+        return p == pregame::PackRgb565(pregame::colour::kBorder) || p == pregame::PackRgb565(pregame::colour::kPanelOuter);
+    }
+};
+
+TEST_F(PregameLoginTest, TheLastCaseInsensitiveMatchIsPreselectedElseTheFirstEntry) {
+    struct Case {
+        const char* saved;
+        std::vector<const char*> names;
+        int expected;
+    };
+    const Case cases[] = {
+        {"main", {"Other", "MAIN", "x", "Main"}, 3},
+        {"Main", {"main", "Other"}, 0},
+        {"gone", {"A", "B"}, 0},
+        {"", {"A"}, 0},
+    };
+    for (const Case& c : cases) {
+        UserSettings::Instance().SetAccountServerName(c.saved);
+        std::vector<ServerEntry> list;
+        for (const char* n : c.names) list.push_back(ServerEntry{n, "h", 1});
+        Site(list);
+        Frame();
+        EXPECT_TRUE(screen->serverListCopied);
+        EXPECT_EQ(screen->selectedServer, c.expected) << c.saved;
+        EXPECT_EQ(UserSettings::Instance().GetAccountServerName(), c.saved) << "preselection stores nothing";
+    }
+    // A list copied once is not copied again from the same fetch.
+    screen->selectedServer = 0;
+    screen->web->servers.clear();
+    Frame();
+    EXPECT_EQ(screen->servers.size(), 1u);
+    EXPECT_EQ(screen->selectedServer, 0);
+}
+
+TEST_F(PregameLoginTest, TheServerRowsShowNamesCountsAndTakeClicks) {
+    std::vector<ServerEntry> list = Servers(3);
+    list[0].players = 12;
+    list[1].players = -1;
+    list[2].players = 0;
+    Site(list);
+    Frame();
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    EXPECT_TRUE(FindText("12 online"));
+    EXPECT_TRUE(FindText("0 online"));
+    EXPECT_FALSE(FindText("-1 online")) << "no count for -1";
+    const pregame::TextItem* selected = FindText("S0");
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->colour, 0xA3DCF3u);
+    EXPECT_EQ(FindText("S1")->colour, 0xA4C8D8u);
+
+    Frame(ClickAt(kLx + 20, ServerRowY(2) + 10));
+    EXPECT_EQ(screen->selectedServer, 2);
+    EXPECT_EQ(UserSettings::Instance().GetAccountServerName(), "S2") << "a click stores the name at once";
+}
+
+TEST_F(PregameLoginTest, TheWheelMovesTheSelectionWhenAllFitAndScrollsOtherwise) {
+    const int insideX = kLx + 20, insideY = ServerRowY(1);
+    // Six servers: no scrolling; the selection moves and is stored.
+    Site(Servers(6));
+    Frame();
+    Frame(WheelAt(insideX, insideY, -2));
+    EXPECT_EQ(screen->selectedServer, 2);
+    EXPECT_EQ(screen->serverScroll, 0);
+    EXPECT_EQ(UserSettings::Instance().GetAccountServerName(), "S2");
+    Frame(WheelAt(insideX, insideY, -100));
+    EXPECT_EQ(screen->selectedServer, 5) << "held at the last entry";
+    Frame(WheelAt(insideX, insideY, 100));
+    EXPECT_EQ(screen->selectedServer, 0) << "held at the first entry";
+    Frame(WheelAt(kRx + 5, insideY, -1));
+    EXPECT_EQ(screen->selectedServer, 0) << "outside the list the wheel does nothing here";
+
+    // Seven servers: the list scrolls by the steps, within 0 .. 1, and the selection stays.
+    UserSettings::Instance().SetAccountServerName("S0");
+    Site(Servers(7));
+    Frame();
+    Frame(WheelAt(insideX, insideY, -3));
+    EXPECT_EQ(screen->serverScroll, 1);
+    EXPECT_EQ(screen->selectedServer, 0);
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    EXPECT_TRUE(FindText("S6"));
+    EXPECT_FALSE(FindText("S0"));
+    Frame(WheelAt(insideX, insideY, 5));
+    EXPECT_EQ(screen->serverScroll, 0);
+    Frame(ClickAt(insideX, ServerRowY(0) + 5));
+    EXPECT_EQ(screen->selectedServer, 0);
+}
+
+TEST_F(PregameLoginTest, AnEmptyListOffersRetryAndConnectStaysOff) {
+    Site({});
+    screen->accountText = "ann";
+    screen->passwordText = "pw";
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    ASSERT_TRUE(FindText("The server list could not be loaded."));
+    Frame(KeyPress(pregame::kKeyEnter));
+    EXPECT_EQ(screen->result, 0);
+    EXPECT_EQ(screen->ui.key, 0) << "Enter is taken even when it cannot connect";
+    Frame(ClickAt(kConnectX, kConnectY));
+    EXPECT_EQ(screen->result, 0);
+    EXPECT_EQ(screen->statusMessage, "") << "the disabled button does nothing";
+    Frame(ClickAt(kLx + 10 + 45, kTy + 56 + 13));
+    EXPECT_EQ(siteFetches, 1) << "Retry starts a new fetch";
+    EXPECT_FALSE(screen->serverListCopied);
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    EXPECT_TRUE(FindText("Loading the server list..."));
+}
+
+TEST_F(PregameLoginTest, TheDropDownKeepsItsScrollWithinTheAccounts) {
+    SaveSome(12);
+    Site(Servers(1));
+    Frame(ClickAt(kRx + kCw - 13, kTy + 30));
+    ASSERT_TRUE(screen->accountListOpen);
+    for (int steps : {-1, -5, 3, -2}) {
+        Frame(WheelAt(kRx + 10, AccountRowY(2), steps));
+        EXPECT_GE(screen->accountListScroll, 0);
+        EXPECT_LE(screen->accountListScroll, 2);
+    }
+    Frame(WheelAt(kRx + 10, AccountRowY(2), -5));
+    Frame();
+    EXPECT_EQ(screen->accountListScroll, 2);
+    for (int i = 0; i < 3; ++i) Frame(ClickAt(kRx + kCw + 10, AccountRowY(0) + 5));  // "^"
+    Frame();
+    EXPECT_EQ(screen->accountListScroll, 0);
+    Frame(ClickAt(kRx + kCw + 10, kTy + 43 + 22 * 10 - 18 + 5));  // "v"
+    EXPECT_EQ(screen->accountListScroll, 1);
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    EXPECT_TRUE(FindText("acc01"));
+    EXPECT_TRUE(FindText("acc10"));
+    EXPECT_FALSE(FindText("acc00"));
+    EXPECT_FALSE(FindText("acc11"));
+    EXPECT_FALSE(FindText("Password")) << "the password field is hidden under the list";
+
+    // Picking a row fills both fields, closes the list and moves the focus to the password.
+    Frame(ClickAt(kRx + 20, AccountRowY(0) + 5));
+    EXPECT_EQ(screen->accountText, "acc01");
+    EXPECT_EQ(screen->passwordText, "pw1");
+    EXPECT_FALSE(screen->accountListOpen);
+    EXPECT_EQ(screen->ui.focus, 2);
+}
+
+TEST_F(PregameLoginTest, DeletingASavedAccountSavesAtOnceAndClearsOnlyItsPassword) {
+    SaveSome(2);
+    Site(Servers(1));
+    screen->accountText = "acc01";
+    screen->passwordText = "typed";
+    Frame(ClickAt(kRx + kCw - 13, kTy + 30));
+    ASSERT_TRUE(screen->accountListOpen);
+    Frame(ClickAt(kRx + kCw - 24 + 5, AccountRowY(1) + 5));  // the "x" of acc01
+    EXPECT_EQ(screen->accountText, "acc01") << "the name stays";
+    EXPECT_EQ(screen->passwordText, "");
+    EXPECT_EQ(LoadAccounts(screen->accountsPath), (SavedAccounts{{"acc00", "pw0"}})) << "written at once";
+    EXPECT_TRUE(screen->accountListOpen);
+
+    screen->passwordText = "kept";
+    Frame(ClickAt(kRx + kCw - 24 + 5, AccountRowY(0) + 5));  // the last one, not the current
+    EXPECT_EQ(screen->passwordText, "kept");
+    EXPECT_TRUE(LoadAccounts(screen->accountsPath).empty());
+    Frame();
+    EXPECT_FALSE(screen->accountListOpen) << "no accounts: the list closes";
+    // The account field is as wide as the column again and the drop-down button is gone.
+    EXPECT_TRUE(PixelIsField(kRx + kCw - 1, kTy + 30));
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    EXPECT_FALSE(FindText("v"));
+}
+
+TEST_F(PregameLoginTest, EnterConnectsWhileTheDropDownIsOpenAndTabStaysOnTheAccount) {
+    SaveSome(1);
+    Site(Servers(2));
+    screen->accountText = "acc00";
+    screen->passwordText = "pw0";
+    Frame();
+    Frame(ClickAt(kRx + kCw - 13, kTy + 30));
+    ASSERT_TRUE(screen->accountListOpen);
+    screen->ui.focus = 1;
+    Frame(KeyPress(pregame::kKeyTab));
+    EXPECT_EQ(screen->ui.focus, 1) << "the password field is not drawn";
+    Frame(KeyPress(pregame::kKeyEnter));
+    EXPECT_EQ(screen->result, 1);
+    EXPECT_EQ(g_LoginServerName, "S0");
+}
+
+TEST_F(PregameLoginTest, AConnectionWaitsForTheUpdateCheckAndGoesOnWhenItEnds) {
+    Site(Servers(1));
+    screen->accountText = "ann";
+    screen->passwordText = "pw";
+    bool busy = false;
+    std::vector<std::string> checks;
+    screen->update.patcherConfigured = [] { return true; };
+    screen->update.busy = [&] { return busy; };
+    screen->update.startCheck = [&](const std::string& f) {
+        checks.push_back(f);
+        busy = true;
+        view.state = kUpdateChecking;
+        view.folder = f;
+    };
+    Frame();
+    Frame(ClickAt(kConnectX, kConnectY));
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_TRUE(screen->waitingForUpdate);
+    Frame(KeyPress(pregame::kKeyEnter));
+    Frame(ClickAt(kConnectX, kConnectY));
+    EXPECT_EQ(checks.size(), 1u) << "button and Enter do nothing while waiting";
+    EXPECT_EQ(screen->result, 0);
+
+    // A check that replaced the program: the wait ends without a connection.
+    busy = false;
+    view.state = kUpdateRestartNeeded;
+    Frame();
+    EXPECT_FALSE(screen->waitingForUpdate);
+    EXPECT_EQ(screen->result, 0);
+
+    // A check that ended up to date: the connection goes on without another click.
+    screen->waitingForUpdate = true;
+    busy = true;
+    Frame();
+    busy = false;
+    view.state = kUpdateUpToDate;
+    Frame();
+    EXPECT_EQ(screen->result, 1);
+    EXPECT_EQ(checks.size(), 1u);
+}
+
+TEST_F(PregameLoginTest, NewsLinesShowDateAndTextAndLoseBytesUntilTheyFit) {
+    const std::string longText(400, 'w');
+    Site(Servers(1), {NewsEntry{"2026-12-01", "short news", ""}, NewsEntry{"", longText, ""},
+                      NewsEntry{"x", "third is never shown", ""}});
+    Frame();
+    Begin();
+    pregame::DrawLoginPage(*screen);
+    const pregame::TextItem* first = FindText("2026-12-01  short news");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->y, kPy + kPh - 54);
+    EXPECT_FALSE(FindText("x  third is never shown"));
+    const pregame::TextItem* second = nullptr;
+    for (const auto& t : screen->ui.texts)
+        if (t.y == kPy + kPh - 54 + 18) second = &t;
+    ASSERT_TRUE(second);
+    ASSERT_FALSE(second->text.empty());
+    EXPECT_LT(second->text.size(), longText.size());
+    EXPECT_LE(screen->ui.TextWidth(screen->ui.fonts.text, second->text), kPw - 60);
+    EXPECT_GT(screen->ui.TextWidth(screen->ui.fonts.text, second->text + "w"), kPw - 60) << "the longest that fits";
+}
+
+// ---- the server choice ----
+
+class ChooseServerTest : public PregameLoginTest {
+protected:
+    void SetUp() override {
+        PregameLoginTest::SetUp();
+        screen->servers = {ServerEntry{"Alpha", "127.0.0.1", 4000}, ServerEntry{"Beta", "10.0.0.2", 4001}};
+        screen->selectedServer = 0;
+        screen->accountText = "ann";
+        screen->passwordText = "secret-pw";
+        g_LoginAccount = g_LoginPassword = g_LoginServerName = "";
+        UserSettings::Instance().SetAccountIp("before:1");
+        screen->update.patcherConfigured = [this] { return patcher; };
+        screen->update.busy = [this] { return busy; };
+        screen->update.startCheck = [this](const std::string& f) {
+            checks.push_back(f);
+            view.folder = f;
+        };
+    }
+    bool patcher = false, busy = false;
+    std::vector<std::string> checks;
+};
+
+TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
+    struct Case {
+        const char* name;
+        const char* account;
+        const char* password;
+        int selected;
+        bool rules;
+        bool patcher, busy;
+        int state;
+        bool checked;
+        const char* statusFolder;
+        // expected
+        const char* message;
+        int page, result, checks;
+        bool waiting, resume;
+    };
+    const std::string alpha = UserSettings::Instance().GetServerFolder("Alpha");
+    const Case cases[] = {
+        {"empty account, no server", "", "pw", -1, true, false, false, 0, false, "", "Enter an account name and a password.", 1, 0, 0, false, false},
+        {"empty password", "ann", "", 0, true, false, false, 0, false, "", "Enter an account name and a password.", 1, 0, 0, false, false},
+        {"no server", "ann", "pw", -1, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0, false, false},
+        {"index past the list", "ann", "pw", 2, true, false, false, 0, false, "", "Choose a server first.", 1, 0, 0, false, false},
+        {"rules not accepted", "ann", "pw", 0, false, true, false, 0, false, "", "", 3, 0, 0, false, true},
+        {"update busy", "ann", "pw", 0, true, true, true, 3, true, "", "", 1, 0, 0, true, false},
+        {"restart pending", "ann", "pw", 0, true, true, false, 8, true, "", "", 1, 0, 0, false, false},
+        {"first attempt checks", "ann", "pw", 0, true, true, false, 7, false, "", "", 1, 0, 1, true, false},
+        {"other folder checks", "ann", "pw", 0, true, true, false, 7, true, "elsewhere", "", 1, 0, 1, true, false},
+        {"needs administrator", "ann", "pw", 0, true, true, false, 5, true, "", "An update needs administrator permission.", 1, 0, 0, false, false},
+        {"failed update connects", "ann", "pw", 0, true, true, false, 9, true, "", "", 1, 1, 0, false, false},
+        {"up to date connects", "ann", "pw", 0, true, true, false, 7, true, "", "", 1, 1, 0, false, false},
+        {"no patcher connects", "ann", "pw", 0, true, false, false, 0, false, "", "", 1, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        screen->page = 1;
+        screen->result = 0;
+        screen->statusMessage = "old";
+        screen->waitingForUpdate = false;
+        screen->resumeAfterRules = false;
+        screen->updateCheckedForLogin = c.checked;
+        screen->accountText = c.account;
+        screen->passwordText = c.password;
+        screen->selectedServer = c.selected;
+        UserSettings::Instance().SetAcceptedRules(c.rules);
+        UserSettings::Instance().SetAccountIp("before:1");
+        patcher = c.patcher;
+        busy = c.busy;
+        view = UpdateStatus{};
+        view.state = c.state;
+        view.folder = *c.statusFolder ? std::string(c.statusFolder) : alpha;
+        checks.clear();
+        g_LoginAccount = g_LoginPassword = g_LoginServerName = "";
+        pregame::ChooseServer(*screen);
+        EXPECT_EQ(screen->statusMessage, c.message) << c.name;
+        EXPECT_EQ(screen->page, c.page) << c.name;
+        EXPECT_EQ(screen->result, c.result) << c.name;
+        EXPECT_EQ(static_cast<int>(checks.size()), c.checks) << c.name;
+        if (c.checks > 0) EXPECT_EQ(checks[0], alpha) << c.name;
+        EXPECT_EQ(screen->waitingForUpdate, c.waiting) << c.name;
+        EXPECT_EQ(screen->resumeAfterRules, c.resume) << c.name;
+        EXPECT_EQ(g_LoginAccount, c.result == 1 ? "ann" : "") << c.name;
+        if (c.state == 5) EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again";
+        const bool reachedPatcher = c.patcher && c.selected == 0 && c.rules && *c.account && *c.password;
+        EXPECT_EQ(UserSettings::Instance().GetAccountIp(), reachedPatcher || c.result == 1 ? "127.0.0.1:4000" : "before:1")
+            << c.name;
+    }
+}
+
+TEST_F(ChooseServerTest, AFolderThatDiffersOnlyInLetterCaseNeedsNoNewCheck) {
+    patcher = true;
+    screen->updateCheckedForLogin = true;
+    view.state = kUpdateUpToDate;
+    const std::string alpha = UserSettings::Instance().GetServerFolder("Alpha");
+    std::string shouted = alpha;
+    for (char& ch : shouted) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    ASSERT_NE(shouted, alpha);
+    view.folder = shouted;
+    pregame::ChooseServer(*screen);
+    EXPECT_TRUE(checks.empty());
+    EXPECT_EQ(screen->result, 1);
+}
+
+TEST_F(ChooseServerTest, ConnectingHandsOnTheLoginValuesAndTracesNoPassword) {
+    screen->selectedServer = 1;
+    pregame::ChooseServer(*screen);
+    ASSERT_EQ(screen->result, 1);
+    EXPECT_EQ(g_LoginServerName, "Beta");
+    EXPECT_EQ(g_LoginAccount, "ann");
+    EXPECT_EQ(g_LoginPassword, "secret-pw");
+    UserSettings& u = UserSettings::Instance();
+    EXPECT_EQ(u.GetAccountIp(), "10.0.0.2:4001");
+    EXPECT_EQ(u.GetAccountServerName(), "Beta");
+    EXPECT_EQ(u.GetServerName(), "Beta");
+    EXPECT_EQ(u.GetAccountLast(), "ann");
+    ASSERT_FALSE(traces.empty());
+    EXPECT_EQ(traces.back(), "built-in launcher: server 'Beta' reads Server Files\\" + u.FindServerFolder("Beta"));
+    for (const std::string& line : traces) EXPECT_EQ(line.find("secret-pw"), std::string::npos) << line;
+}
+
+TEST_F(ChooseServerTest, RememberAddsOrReplacesTheSavedPasswordAndItsAbsenceRemovesIt) {
+    ASSERT_TRUE(SaveAccounts(screen->accountsPath, {{"ann", "old-pw"}, {"bob", "b"}}));
+    screen->savedAccounts = LoadAccounts(screen->accountsPath);
+    struct Case {
+        bool remember;
+        const char* account;
+        SavedAccounts expected;
+    };
+    const Case cases[] = {
+        {true, "ann", {{"ann", "secret-pw"}, {"bob", "b"}}},
+        {true, "cid", {{"ann", "secret-pw"}, {"bob", "b"}, {"cid", "secret-pw"}}},
+        {false, "ann", {{"bob", "b"}, {"cid", "secret-pw"}}},
+        {false, "nobody", {{"bob", "b"}, {"cid", "secret-pw"}}},
+    };
+    for (const Case& c : cases) {
+        screen->result = 0;
+        screen->remember = c.remember;
+        screen->accountText = c.account;
+        pregame::ChooseServer(*screen);
+        ASSERT_EQ(screen->result, 1) << c.account;
+        EXPECT_EQ(screen->savedAccounts, c.expected) << c.account;
+        EXPECT_EQ(LoadAccounts(screen->accountsPath), c.expected) << c.account;
+    }
+}
+
+TEST_F(ChooseServerTest, ServerNamesWithControlBytesAreTracedAsOneLine) {
+    screen->servers = {ServerEntry{"Evil\nforged line\r", "127.0.0.1", 4000}};
+    pregame::ChooseServer(*screen);
+    ASSERT_EQ(screen->result, 1);
+    EXPECT_EQ(g_LoginServerName, "Evil\nforged line\r") << "the name itself is handed on unchanged";
+    for (const std::string& line : traces) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+}
+
+}  // namespace

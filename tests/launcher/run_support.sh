@@ -1,0 +1,47 @@
+# Shared by the launcher's whole-program runs (sourced): a scratch folder, the waits, the trace
+# test, the failure report, an own Xvfb and the client's window. The sourcing script sets TRACE
+# (once ROOT is known) and may add its own pids to EXTRA_PIDS for the cleanup.
+ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_launcher.XXXXXX")
+XVFB_PID=""
+CLIENT_PID=""
+EXTRA_PIDS=""
+cleanup() {
+  for pid in "$CLIENT_PID" $EXTRA_PIDS "$XVFB_PID"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$ROOT"
+}
+trap cleanup EXIT
+TRACE="$ROOT/install/QYX_SDL3_trace.txt"
+# Extra lines of the failure report (the sourcing script may replace it).
+report_more() { :; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- client trace"; grep -v "text: '" "$TRACE" 2>/dev/null | tail -n 40 | cut -c1-220
+  report_more
+  exit 1
+}
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ $SECONDS -lt $end ]; do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+traced() { grep -q "$1" "$TRACE" 2>/dev/null; }
+# Starts an Xvfb of its own and exports its DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
+    export DISPLAY=":$(head -n1 "$ROOT/display")"
+  else
+    fail "no Xvfb display could be started"
+  fi
+}
+window_id() { xdotool search --onlyvisible --name "^Morvane" 2>/dev/null | tail -n1; }
+has_window() { [ -n "$(window_id)" ]; }

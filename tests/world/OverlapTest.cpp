@@ -1,0 +1,231 @@
+// Objects behind map graphics: the overlap image built from a synthetic object layer, the
+// foreground redraw over a decoration, and the lift of objects standing on tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "core/Global.h"
+#include "display/IDirectXDraw.h"
+#include "tests/sprites/DrawTestSupport.h"
+#include "tests/world/ViewFixture.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+struct DrawCall {
+    int32_t x, y, id;
+    int32_t cellX, cellY;
+    DDrawSurface* target;
+    bool operator==(const DrawCall&) const = default;
+};
+std::vector<DrawCall>* g_calls = nullptr;
+
+// A view of 21 x 31 tiles whose object layer the tests fill cell by cell; the world-graphic
+// drawer records its calls.
+class Overlaps : public ::testing::Test {
+protected:
+    static constexpr int VX = 21, VY = 31, kStride = VX + 72;
+    void SetUp() override {
+        ASSERT_TRUE(view_.Ok());
+        tiles_ = std::make_unique<Tileset>(&objects_);
+        SizeMapView(*tiles_, VX - 1, VY - 1);
+        g_calls = &calls_;
+        Tileset::SetGraphicDrawer([](Tileset& t, int32_t x, int32_t y, int32_t id, const RECT*, const RECT*,
+                                     DDrawSurface* target) {
+            g_calls->push_back({x, y, id, t.m_drawCellX, t.m_drawCellY, target});
+        });
+        image_.Create(64, 96, 1, kKey, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        Tileset::SetGraphicDrawer(nullptr);
+        g_calls = nullptr;
+        g_boHideDecors = false;
+        image_.FreeSurface();
+        tiles_.reset();
+    }
+    // Cell (x, y) of the layer (margin included).
+    void Put(int x, int y, uint16_t id) { tiles_->ViewObjects().cells[size_t(y) * kStride + size_t(x)] = id; }
+    bool ImageAllKey() {
+        const uint16_t* p = image_.Lock();
+        bool all = p != nullptr;
+        for (int y = 0; all && y < image_.GetHeight(); ++y)
+            for (int x = 0; x < image_.GetWidth(); ++x) all = all && p[size_t(y) * image_.GetPitch() + x] == kKey;
+        image_.Unlock();
+        return all;
+    }
+    void Scribble() {
+        uint16_t* p = image_.Lock();
+        for (int i = 0; i < image_.GetPitch() * image_.GetHeight(); ++i) p[i] = 0x1234;
+        image_.Unlock();
+    }
+    static constexpr uint16_t kKey = 0x07E0;
+    HeadlessView view_{640, 480};
+    VisualObjectList objects_;
+    std::unique_ptr<Tileset> tiles_;
+    SurfaceSprite image_;
+    std::vector<DrawCall> calls_;
+};
+
+TEST_F(Overlaps, WithoutForegroundTheImageIsAllColourKey) {
+    Put(10 + 36, 10 + 38, 1300);  // below the foreground ids
+    Scribble();
+    FrameBounds bounds;
+    bounds.overlap = 7;
+    tiles_->DrawOverlap(10, 10, 0, 0, 100, 100, &image_, 30, &bounds, 5);
+    EXPECT_EQ(bounds.overlap, 0);
+    EXPECT_TRUE(ImageAllKey());
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(Overlaps, ForegroundBelowIsDrawnRightToLeftAndTopToBottom) {
+    const int ux = 10 + 36, uy = 12 + 36;
+    Put(ux + 15, uy + 2, 1301);
+    Put(ux - 15, uy + 2, 9999);
+    Put(ux + 16, uy + 2, 5000);  // beyond the 15 columns
+    Put(ux, uy + 39, 4000);      // the last row scanned
+    Put(ux, uy + 40, 4001);      // beyond it
+    Put(ux, uy + 1, 4002);       // above the scan
+    FrameBounds bounds;
+    const int posX = 300, posY = 200, originX = 5, originY = -3;
+    tiles_->DrawOverlap(10, 12, originX, originY, posX, posY, &image_, 30, &bounds, 99999999);
+    EXPECT_EQ(bounds.overlap, 1);
+    const auto at = [&](int x, int y, int id) {
+        return DrawCall{originX + (x - 37) * 32 - 16 - posX, originY + (y - 37) * 16 - 8 - posY, id, x, y,
+                        image_.GetSurface()};
+    };
+    EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 15, uy + 2, 1301), at(ux - 15, uy + 2, 9999),
+                                             at(ux, uy + 39, 4000)}));
+}
+
+// A wall running down from the object's cell (to the right, or to the left): in the first row
+// scanned only the columns on the object's side of it are drawn.
+TEST_F(Overlaps, AWallFromTheObjectsCellLimitsTheFirstRow) {
+    const int ux = 20 + 36, uy = 10 + 36;
+    const struct {
+        std::vector<std::tuple<int, int>> wall;
+        std::vector<int> firstRowDrawn;  // columns relative to the object's
+    } cases[] = {
+        {{{0, 1}, {1, 2}}, {-3}},     // down-right: from the own column leftward
+        {{{0, 1}, {-1, 2}}, {3}},     // down-left: rightward to the own column
+        {{{-2, 3}, {-1, 2}}, {3}},    // down-left without the cell below
+        {{{0, 1}}, {3, -3}},          // no wall: the whole row
+    };
+    for (const auto& c : cases) {
+        std::fill(tiles_->ViewObjects().cells.get(), tiles_->ViewObjects().cells.get() + tiles_->ViewObjects().count,
+                  uint16_t(0));
+        for (auto [dx, dy] : c.wall) Put(ux + dx, uy + dy, 2000);
+        Put(ux + 3, uy + 2, 3000);
+        Put(ux - 3, uy + 2, 3000);
+        calls_.clear();
+        FrameBounds bounds;
+        tiles_->DrawOverlap(20, 10, 0, 0, 0, 0, &image_, 30, &bounds, 1);
+        std::vector<int> firstRow;
+        for (const DrawCall& d : calls_)
+            if (d.cellY == uy + 2) firstRow.push_back(d.cellX - ux);
+        EXPECT_EQ(firstRow, c.firstRowDrawn) << c.wall.size();
+    }
+}
+
+TEST_F(Overlaps, ProbesOutsideTheViewCountAsNoForegroundAndHiddenDecorsDrawNothing) {
+    // An object at the left edge: U.x = 0, its probe cells to the left lie outside.
+    Put(0, 36 + 1, 2000);
+    Put(1, 36 + 2, 2000);
+    Put(0, 36 + 2, 3000);
+    FrameBounds bounds;
+    tiles_->DrawOverlap(-36, 0, 0, 0, 0, 0, &image_, 30, &bounds, 1);
+    ASSERT_EQ(calls_.size(), 1u) << "column 0 is outside the drawn area too";
+    EXPECT_EQ(calls_[0].cellX, 1);
+
+    g_boHideDecors = true;
+    calls_.clear();
+    Scribble();
+    bounds.overlap = 7;
+    tiles_->DrawOverlap(-36, 0, 0, 0, 0, 0, &image_, 30, &bounds, 1);
+    EXPECT_EQ(bounds.overlap, 7) << "left as it was";
+    EXPECT_FALSE(ImageAllKey()) << "the image is not rebuilt";
+    tiles_->RedrawForegroundInRect(0, 0, 0, 0, 0, 0, view_.Display().GetBackBuffer(), nullptr);
+    RECT r{0, 0, 100, 100};
+    tiles_->RedrawForegroundInRect(5, 5, 0, 0, 0, 0, view_.Display().GetBackBuffer(), &r);
+    EXPECT_TRUE(calls_.empty());
+
+    // Without a surface nothing happens either.
+    g_boHideDecors = false;
+    SurfaceSprite empty;
+    tiles_->DrawOverlap(5, 5, 0, 0, 0, 0, &empty, 30, &bounds, 1);
+    EXPECT_EQ(bounds.overlap, 7);
+}
+
+TEST_F(Overlaps, TheForegroundRedrawCoversEightColumnsEachSideUpTo9998) {
+    const int col = 8, row = 4, ux = col + 36, uy = row + 36;
+    Put(ux + 8, uy + 2, 1301);
+    Put(ux - 8, uy + 2, 9998);
+    Put(ux, uy + 3, 9999);      // counts only for the overlap image
+    Put(ux + 9, uy + 2, 4000);  // beyond the columns
+    DDrawSurface* target = view_.Display().GetBackBuffer();
+    RECT r{-10, -10, 5000, 5000};
+    const int originX = 2, originY = 1, posX = 200, posY = 90;
+    tiles_->RedrawForegroundInRect(col, row, originX, originY, posX, posY, target, &r);
+    const auto at = [&](int x, int y, int id) {
+        return DrawCall{originX + (col + x - 37) * 32 - posX + 32, originY + (row + y - 37) * 16 - posY - 21, id, x,
+                        y, target};
+    };
+    EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 8, uy + 2, 1301), at(ux - 8, uy + 2, 9998)}));
+    calls_.clear();
+    RECT off{700, 0, 800, 10};  // right of the view
+    tiles_->RedrawForegroundInRect(col, row, 0, 0, 0, 0, target, &off);
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(Overlaps, ObjectsOnTablesAreLiftedByTheFirstTableFound) {
+    const int col = 10, row = 10, X = col + 36, R = row + 38;
+    const struct {
+        int dx, dy;
+        uint16_t id;
+        int16_t height;
+    } cells[] = {
+        {0, 0, 3037, 3},  {0, 1, 3037, 4},  {1, 1, 3037, 4},  {-1, 1, 3037, 4}, {0, 2, 3037, 5},
+        {0, 0, 1401, 3},  {0, 1, 1401, 4},  {-1, 1, 1401, 4}, {1, 1, 1401, 4},  {0, 2, 1401, 5},
+        {1, 2, 1401, 5},  {2, 2, 1401, 5},  {1, 3, 1401, 6},  {0, 0, 1302, 3},  {0, 1, 1302, 4},
+        {-1, 1, 1302, 4}, {1, 1, 1302, 4},  {0, 2, 1302, 5},  {-1, 2, 1302, 5}, {-2, 2, 1302, 5},
+        {-1, 3, 1302, 6}, {0, 0, 3041, 3},  {0, 1, 3041, 4},  {1, 1, 3041, 4},  {-1, 1, 3041, 4},
+        {0, 2, 3041, 5},  {0, 0, 3040, 3},  {0, 0, 3038, 3},  {1, 0, 3038, 3},  {1, 1, 3038, 4},
+        {2, 1, 3038, 4},  {0, 0, 3039, 3},  {-1, 0, 3039, 3}, {-1, 1, 3039, 4}, {-2, 1, 3039, 4},
+    };
+    const auto clear = [&] {
+        std::fill(tiles_->ViewObjects().cells.get(), tiles_->ViewObjects().cells.get() + tiles_->ViewObjects().count,
+                  uint16_t(0));
+    };
+    for (const auto& c : cells) {
+        clear();
+        Put(X + c.dx, R + c.dy, c.id);
+        int16_t ox = 9, oy = 9, h = 9;
+        tiles_->GetStandOffset(col, row, &ox, &oy, &h);
+        EXPECT_EQ(std::tuple(ox, oy, h), std::tuple(int16_t(0), int16_t(-3), c.height)) << c.id << " " << c.dx << "," << c.dy;
+    }
+    // A table cell that belongs to another id's list lifts nothing: 3040 only counts on (X, R).
+    clear();
+    Put(X, R + 1, 3040);
+    int16_t ox = 9, oy = 9, h = 9;
+    tiles_->GetStandOffset(col, row, &ox, &oy, &h);
+    EXPECT_EQ(std::tuple(ox, oy, h), std::tuple(int16_t(0), int16_t(0), int16_t(0)));
+    // The first test in order wins: a medium circular table one row down beats a large table
+    // on the cell itself.
+    Put(X, R, 1401);
+    Put(X, R + 1, 3037);
+    tiles_->GetStandOffset(col, row, &ox, &oy, &h);
+    EXPECT_EQ(h, 4);
+    // Tables beyond the tested area: at the view's edges nothing is looked at.
+    clear();
+    Put(2, 2 + 38, 3037);
+    tiles_->GetStandOffset(-34, 2, &ox, &oy, &h);
+    EXPECT_EQ(std::tuple(ox, oy, h), std::tuple(int16_t(0), int16_t(0), int16_t(0)));
+    tiles_->GetStandOffset(VX + 33, 0, &ox, &oy, &h);
+    EXPECT_EQ(h, 0);
+    tiles_->GetStandOffset(0, int16_t(32767), &ox, &oy, &h);
+    EXPECT_EQ(h, 0) << "the row wraps as a 16-bit value";
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "tools/testserver/WorldLife.h"
+
+namespace {
+
+using namespace worldlife;
+
+VRKPacket At(uint16_t x, uint16_t y, uint16_t type, uint32_t id, uint8_t relationCode, int8_t light = 0,
+             uint8_t status = 4) {
+    VRKPacket p;
+    p.Put16(10004).Put16(x).Put16(y).Put16(type).Put32(id);
+    p.Put8(status).Put8(static_cast<uint8_t>(light)).Put8(relationCode).Put8(100).Put8(255).Put8(255);
+    return p;
+}
+
+VRKPacket Type(uint32_t id, uint16_t type, uint8_t remove = 0) {
+    VRKPacket p;
+    p.Put16(10002).Put32(id).Put16(type).Put8(remove);
+    return p;
+}
+
+VRKPacket Removed(uint32_t id) {
+    VRKPacket p;
+    p.Put16(10003).Put32(id);
+    return p;
+}
+
+VRKPacket Smiley(uint32_t id, uint16_t smiley) {
+    VRKPacket p;
+    p.Put16(10006).Put32(id).Put16(smiley);
+    return p;
+}
+
+VRKPacket Light(uint32_t id, uint8_t light, uint8_t relationCode) {
+    VRKPacket p;
+    p.Put16(69).Put32(0).Put16(0).Put16(0).Put32(id).Put8(0).Put8(light).Put8(relationCode);
+    p.Put8(100).Put8(255).Put8(255);
+    return p;
+}
+
+// A monster's home, type and walk: a square of side 3 around its home, one tile per beat.
+struct Monster {
+    int16_t homeX, homeY;
+    uint16_t type;
+};
+constexpr Monster kHerd[kMonsters] = {{4, -3, 20001}, {-5, 2, 20002}, {2, 5, 20011}};
+constexpr int8_t kWalk[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
+
+VRKPacket MonsterAt(const WorldLifeOptions& o, int i, uint32_t beat) {
+    const Monster& m = kHerd[i];
+    const auto& step = kWalk[(beat + static_cast<uint32_t>(i) * 3) % 8];
+    return At(static_cast<uint16_t>(o.centreX + m.homeX + step[0]), static_cast<uint16_t>(o.centreY + m.homeY + step[1]),
+              m.type, kFirstMonsterId + static_cast<uint32_t>(i), 0);
+}
+
+}  // namespace
+
+std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
+    std::vector<VRKPacket> out;
+    const uint16_t cx = static_cast<uint16_t>(o.centreX), cy = static_cast<uint16_t>(o.centreY);
+    if (beat == 0) {
+        out.push_back(At(static_cast<uint16_t>(cx - 2), static_cast<uint16_t>(cy - 2), kGuideType, o.guideId, 1, 0, 2));
+        out.push_back(At(static_cast<uint16_t>(cx + 1), static_cast<uint16_t>(cy + 2), kSwordType, kSwordId, 3, 0, 0));
+        out.push_back(At(static_cast<uint16_t>(cx - 4), cy, kClosedDoor, kDoorId, 3, 0, 0));
+    }
+    // The monsters walk on every beat; the third leaves for a while every 16 beats.
+    for (int i = 0; i < kMonsters; ++i) {
+        const bool away = i == 2 && beat % 16 >= 8 && beat % 16 < 12;
+        if (i == 2 && beat % 16 == 8) out.push_back(Removed(kFirstMonsterId + 2));
+        if (!away) out.push_back(MonsterAt(o, i, beat));
+    }
+    // The door opens and closes.
+    if (beat % 8 == 4) out.push_back(Type(kDoorId, (beat / 8) % 2 ? kClosedDoor : kOpenDoor));
+    // The guide smiles and the first monster's torch flickers.
+    if (beat % 10 == 5) {
+        out.push_back(Smiley(o.guideId, static_cast<uint16_t>(1 + beat / 10 % 20)));
+        out.push_back(Light(kFirstMonsterId, static_cast<uint8_t>(beat / 10 % 2 ? 40 : 10), 0));
+    }
+    return out;
+}

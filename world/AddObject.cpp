@@ -1,0 +1,293 @@
+// Objects entering the list: server objects, spawned decorations and the program's own effects.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Network/VRKPacket.h"
+#include "sprites/BasicSprite.h"
+#include "world/NTime.h"
+#include "world/ObjectTypeTables.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+constexpr uint16_t kIceCloud = 40001;
+constexpr uint16_t kAppearanceRequest = 68;
+constexpr int32_t kDecorationSkinCharacterLight = 100;
+
+// Types named by the kind override: they always count as kind 2 (talk).
+bool ForcesTalkKind(uint16_t t) {
+    return t == 9 || t == 10 || (t >= 290 && t <= 293) || t == 323 || t == 327 || t == 456 || t == 457 || t == 497 ||
+           t == 551 || (t >= 898 && t <= 911);
+}
+
+}  // namespace
+
+std::atomic<bool> g_boOwnFigureReady{true};
+
+void VisualObjectList::AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light,
+                                 uint8_t kindCode, uint32_t hostId, uint8_t health, uint8_t markerKind,
+                                 uint8_t visibility, uint8_t direction, uint8_t keepOutOfView, uint32_t effectArg,
+                                 uint32_t linkedId, uint32_t sourceId, uint32_t targetId) {
+    ObjectSpawn s;
+    s.status = status;
+    s.id = id;
+    s.type = type;
+    s.x = x;
+    s.y = y;
+    s.light = light;
+    s.kindCode = kindCode;
+    s.hostId = hostId;
+    s.healthPercent = health;
+    s.markerKind = markerKind;
+    s.visibility = visibility;
+    s.facing = direction;
+    s.keepOutOfView = keepOutOfView;
+    s.effectArg = effectArg;
+    s.linkedId = linkedId;
+    s.attackerId = sourceId;
+    s.targetId = targetId;
+    AddObject(s);
+}
+
+bool VisualObjectList::AddObject(const ObjectSpawn& s) {
+    ObjectServices& svc = Services();
+    const uint16_t passed = s.type;
+
+    // 1. The "Ice Cloud" plays first, whatever becomes of the object.
+    if (passed == kIceCloud) {
+        svc.AddSoundReference(kIceCloudSound, "Ice Cloud");
+        WorldSound& slot = m_soundRing[m_soundRingNext % kSoundRingSlots];
+        slot.Set(svc.DuplicateSound(kIceCloudSound));
+        PlaySoundNear(&slot, nullptr);
+        ++m_soundRingNext;
+    }
+    // 2. The display filters of spell effects.
+    if (FilterSelfEffects(passed, s.attackerId, s.targetId) || FilterPlayerEffects(passed, s.attackerId, s.targetId) ||
+        FilterEffectsByLoad(passed))
+        return false;
+    // 3. Types never shown as objects.
+    if (passed >= 3001 && passed <= 10000) return false;
+    // 4. A listed id only takes the status and visibility bytes.
+    auto listed = objects_.find(s.id);
+    if (listed != objects_.end()) {
+        VRKObject& o = *listed->second;
+        o.m_visibility = static_cast<int8_t>(s.visibility);
+        o.m_status = s.status;
+        return true;
+    }
+    if (objects_.size() >= kMaxObjects) return false;
+
+    // 5. - 7. A new object, placed relative to the own character.
+    auto made = std::make_unique<VRKObject>();
+    VRKObject& o = *made;
+    o.m_sourceId = s.attackerId;
+    o.m_targetId = s.targetId;
+    const uint16_t mapX = static_cast<uint16_t>(std::clamp<int32_t>(s.x, 0, 0xFFFF));
+    const uint16_t mapY = static_cast<uint16_t>(std::clamp<int32_t>(s.y, 0, 0xFFFF));
+    o.m_viewX = static_cast<int16_t>(mapX - centreX_);
+    o.m_viewY = static_cast<int16_t>(mapY - centreY_);
+    {
+        int16_t ox = 0, oy = 0, height = 0;
+        svc.GetStandOffset(static_cast<int16_t>(o.m_viewX + m_halfRangeX), static_cast<int16_t>(o.m_viewY + m_halfRangeY),
+                           ox, oy, height);
+        o.m_standHeight = height;
+        o.m_viewY = static_cast<int16_t>(o.m_viewY + oy);
+    }
+    int16_t stepX = 0, stepY = 0;
+    const bool midStep = svc.StepInProgress(stepX, stepY);
+    if (midStep) {
+        o.m_viewX = static_cast<int16_t>(o.m_viewX + stepX);
+        o.m_viewY = static_cast<int16_t>(o.m_viewY + stepY);
+    }
+    o.m_mapX = mapX;
+    o.m_mapY = mapY;
+    uint16_t type = passed;
+    if ((passed >= 21000 && passed <= 22999) || (passed >= 11000 && passed <= 14999)) {
+        o.m_variantForm = 1;
+        type = static_cast<uint16_t>(passed - 1000);
+    } else if (passed == 0) {
+        o.m_variantForm = 1;
+    }
+    o.m_status = s.status;
+    o.m_type = type;
+    if (objtables::IsCharacterDecoration(type)) {
+        o.m_status = 0;
+        o.m_id = static_cast<uint32_t>(effectId_.fetch_sub(1));
+        o.m_serverId = s.id;
+    } else {
+        o.m_id = s.id;
+    }
+    const uint32_t now = svc.Now();
+    o.m_frame = 1;
+    o.m_frameStep = 1;
+    o.m_direction = s.facing;
+    o.m_animMode = 255;
+    o.m_moveDivisor = 2;
+    o.m_frameDelay = 1;
+    o.m_attackDelay = 1;
+    o.m_extentLeft = 0;
+    o.m_extentRight = 0;
+    o.m_extentUp = 1;
+    o.m_extentDown = 1;
+    o.m_labelOffsetY = -20;
+    o.m_speechTime = now;
+    o.m_nameTime = now;
+    o.m_drawPass = 1;
+    o.m_action = 1;
+    o.m_hasSurface = 1;
+    o.m_skinIndex = -1;
+    o.m_dyingFrame = 255;
+    o.m_light = s.light;
+    o.m_healthPercent = s.healthPercent;
+    o.m_markerKind = s.markerKind;
+    o.m_visibility = static_cast<int8_t>(s.visibility);
+    o.m_layerColors.fill(255);
+    o.m_keepOutOfView = s.keepOutOfView;
+    o.m_effectArg = s.effectArg;
+    o.m_linkedId = s.linkedId;
+    if (objtables::IsDyingType(type)) {
+        o.m_dyingType = 1;
+        o.m_dyingTime = now;
+    }
+    o.m_kind = objtables::KindOfCode(s.kindCode);
+    if (type == 20031) o.m_kind = 4;
+    if (ForcesTalkKind(type)) o.m_kind = 2;
+
+    // 8. Items: the catalogue graphic gives the surface and the item class.
+    CV2Sprite* graphic = nullptr;
+    if (type < 10000) {
+        graphic = FindGraphic(objtables::ItemGraphicId(type));
+        if (!graphic) return false;
+        ApplyItemClass(&o);
+        o.m_surfaceWidth = graphic->GetWidth();
+        o.m_surfaceHeight = graphic->GetHeight();
+        o.m_skinFlag = graphic->HasType() ? 1 : 0;
+        o.m_skinValue = graphic->GetTransparentIndex();
+        const int16_t offX = std::min(graphic->GetOffsetX(), graphic->GetMirroredOffsetX());
+        const int16_t offY = std::min(graphic->GetOffsetY(), graphic->GetMirroredOffsetY());
+        o.m_surfaceOffsetX = static_cast<uint32_t>(static_cast<int32_t>(offX));
+        o.m_surfaceOffsetY = static_cast<uint32_t>(static_cast<int32_t>(offY));
+        o.m_surface.Create(graphic->GetWidth(), graphic->GetHeight(), 1, SurfaceColourKey(), offX, offY, 0, 0);
+        o.m_surface.translucent = svc.ObjectTransparency() ? 1 : 0;
+        o.m_extentLeft = 0;
+        o.m_extentRight = 1;
+        o.m_extentUp = 1;
+        o.m_extentDown = 1;
+
+        // 9. The foreground in front of an item on the ground, at its unshifted pixel position.
+        if (o.m_standHeight == 0) {
+            int32_t cx = 0, cy = 0;
+            if (midStep) {
+                cx = stepX == -1 ? 32 : stepX == 1 ? -32 : 0;
+                cy = stepY == -1 ? 16 : stepY == 1 ? -16 : 0;
+            }
+            FrameBounds bounds{graphic->GetWidth(), graphic->GetHeight(), graphic->GetOffsetX(), graphic->GetOffsetY(),
+                               0};
+            ForgetOverlap(static_cast<int32_t>(o.m_id));
+            const int32_t column = o.m_viewX + m_halfRangeX;
+            const int32_t row = o.m_viewY + o.m_standHeight + m_halfRangeY;
+            svc.DrawOverlap(column, row, column * 32 + offX + cx - 48, row * 16 + offY + cy + 13, &o.m_surface, bounds,
+                            static_cast<int32_t>(o.m_id));
+            o.m_hasSurface = bounds.overlap ? 1 : 0;
+        }
+    }
+
+    // 10. Per-type values, skin and sounds.
+    ApplyTypeTables(o);
+
+    // 11. The near light of the clock.
+    {
+        const double dist = std::sqrt(double(o.m_viewX) * o.m_viewX + double(o.m_viewY) * o.m_viewY);
+        const int32_t d = std::clamp(static_cast<int32_t>(20.0 - dist), 0, 16);
+        const int16_t v = static_cast<int16_t>(int32_t(o.m_light) * d / 16);
+        NTime& clock = NTime::Instance();
+        if (v > clock.m_nearLightHigh.load()) clock.m_nearLightHigh = v;
+        if (v < clock.m_nearLightLow.load()) clock.m_nearLightLow = v;
+    }
+
+    // 12. Into the list and its pick cells.
+    VRKObject* added = objects_.push_back(o.m_id, std::move(made));
+    StoreCount();
+    sortedFlag_.load()->store(false);
+    FillPickGrid(added);
+
+    // 13. A player character's appearance is asked for.
+    if ((added->m_type == objtype::kMan || added->m_type == objtype::kWoman) && !added->m_appearanceKnown) {
+        VRKPacket request;
+        request.Put16(kAppearanceRequest).Put32(added->m_id).Put16(added->m_mapX).Put16(added->m_mapY);
+        svc.Send(request);
+    }
+    // 14. The relation colour.
+    ApplyRelationColour(*added);
+    return true;
+}
+
+namespace {
+
+// Extents, label offset, frame count and random start of a display row.
+void ApplyDisplayRow(VRKObject& o, const objtables::DisplayRow& row, ObjectServices& svc) {
+    o.m_extentLeft = row.left;
+    o.m_extentRight = row.right;
+    o.m_extentUp = row.up;
+    o.m_extentDown = row.down;
+    o.m_labelOffsetY = row.labelOffset;
+    if (row.frames) o.m_frameCount = row.frames;
+    if (row.randomBelow) o.m_animTick = svc.BelowShort(row.randomBelow);
+}
+
+}  // namespace
+
+void VisualObjectList::ApplyTypeTables(VRKObject& o) {
+    ObjectServices& svc = Services();
+    const uint16_t type = o.m_type;
+    if (type <= 3000) {
+        if (const objtables::DisplayRow* row = objtables::ItemDisplayRow(type)) {
+            ApplyDisplayRow(o, *row, svc);
+            if (row->stateSound >= 0) {
+                o.m_surface.translucent = 0;
+                o.m_stateSound.Set(svc.DuplicateSound(static_cast<uint16_t>(row->stateSound)));
+            }
+        }
+        return;
+    }
+    if (type < 10001) return;
+    if (const objtables::DisplayRow* row = objtables::UnitDisplayRow(type)) {
+        ApplyDisplayRow(o, *row, svc);
+        return;
+    }
+    const int32_t skin = objtables::SkinOfType(type);
+    if (skin >= 0) {
+        o.m_skinIndex = skin;
+        SetupCreature(type, o);
+        if (objtables::PlaysAppearanceSound(type)) PlaySoundNear(&o.m_attackSounds[0], &o);
+    }
+    switch (type) {
+        case 30126:
+        case 30127:
+            o.m_effectValue = type == 30126 ? objtype::kMan : objtype::kWoman;
+            o.m_standHeight = 1;
+            o.m_light = static_cast<int8_t>(kDecorationSkinCharacterLight);
+            break;
+        case 30129:
+        case 30130:
+        case 30305:
+        case 30306:
+            o.m_effectValue = (type == 30129 || type == 30305) ? objtype::kMan : objtype::kWoman;
+            o.m_standHeight = 1;
+            break;
+        case 30128:
+        case 30131:
+        case 30307: {
+            g_boOwnFigureVisible = false;
+            g_boOwnFigureReady = false;
+            o.m_standHeight = 1;
+            const uint8_t dir = type == 30128 ? 1 : 2;
+            if (type == 30128) o.m_light = static_cast<int8_t>(kDecorationSkinCharacterLight);
+            m_ownObject.m_direction = dir;
+            m_ownStepDirection = dir;
+            break;
+        }
+        default: break;
+    }
+}

@@ -1,0 +1,115 @@
+#include "world/ObjectServices.h"
+
+#include <atomic>
+#include <mutex>
+#include <random>
+
+#include "Network/Comm.h"
+#include "SoundEngine/CreatureSounds.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/TickTimer.h"
+#include "sprites/BasicSprite.h"
+#include "world/Tileset.h"
+#include "world/VRKPlayer.h"
+
+namespace {
+std::atomic<bool (*)(uint32_t)> g_isPartyMember{nullptr};
+std::atomic<bool (*)()> g_hasPickCallback{nullptr};
+std::atomic<bool (*)()> g_ctrlOrAltHeld{nullptr};
+std::atomic<uint64_t (*)()> g_averageDrawMs{nullptr};
+std::atomic<void (*)()> g_releaseSeraph{nullptr};
+}  // namespace
+
+void SetObjectServiceHooks(ObjectServiceHooks hooks) {
+    g_isPartyMember = hooks.isPartyMember;
+    g_hasPickCallback = hooks.hasPickCallback;
+    g_ctrlOrAltHeld = hooks.ctrlOrAltHeld;
+    g_averageDrawMs = hooks.averageDrawMs;
+    g_releaseSeraph = hooks.releaseSeraph;
+}
+
+bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
+    Tileset& tiles = Tileset::Instance();
+    stepX = tiles.m_stepX;
+    stepY = tiles.m_stepY;
+    return tiles.Scrolling() != 0;
+}
+
+void ObjectServices::GetStandOffset(int16_t, int16_t, int16_t& offsetX, int16_t& offsetY, int16_t& height) {
+    // The map view's table lookup is not part of this view yet: nothing is lifted.
+    offsetX = offsetY = height = 0;
+}
+
+void ObjectServices::DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image,
+                                 FrameBounds& bounds, int32_t ownerId) {
+    Tileset::Instance().DrawOverlap(column, row, 0, 0, x, y, image, 2, &bounds, ownerId);
+}
+
+void ObjectServices::AddSoundReference(uint16_t id, const char* name) {
+    if (SoundObject* s = CreatureSound(id)) s->Create(name, 2);
+}
+
+void* ObjectServices::DuplicateSound(uint16_t id) { return DuplicateCreatureSound(id); }
+
+void ObjectServices::ReleaseSound(uint16_t id, bool force) {
+    if (SoundObject* s = CreatureSound(id)) s->Release(force);
+}
+
+void ObjectServices::ReleaseSeraphSound() {
+    if (auto f = g_releaseSeraph.load()) f();
+}
+
+void ObjectServices::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
+
+bool ObjectServices::AllHostile() { return VRKPlayer::Get(VRKPlayer::Instance().m_combatMode) != 0; }
+int32_t ObjectServices::TargetPickMode() { return VRKPlayer::Get(VRKPlayer::Instance().m_relationMode); }
+void ObjectServices::SetTargetPickMode(int32_t mode) { VRKPlayer::Set(VRKPlayer::Instance().m_relationMode, mode); }
+bool ObjectServices::CtrlOrAltHeld() {
+    auto f = g_ctrlOrAltHeld.load();
+    return f && f();
+}
+bool ObjectServices::IsPartyMember(uint32_t id) {
+    auto f = g_isPartyMember.load();
+    return f && f(id);
+}
+bool ObjectServices::HasPickCallback() {
+    auto f = g_hasPickCallback.load();
+    return f && f();
+}
+int8_t ObjectServices::OwnLight() { return static_cast<int8_t>(VRKPlayer::Get(VRKPlayer::Instance().m_baseLight)); }
+void ObjectServices::SetOwnLight(int8_t light) {
+    VRKPlayer::Set(VRKPlayer::Instance().m_baseLight, static_cast<uint8_t>(light));
+}
+
+bool ObjectServices::SelfSpellEffects() { return CharacterOptions::Instance().GetSelfSpellEffects(); }
+bool ObjectServices::PlayersSpellEffects() { return CharacterOptions::Instance().GetPlayersSpellEffects(); }
+bool ObjectServices::LimitedSpellEffects() { return CharacterOptions::Instance().GetLimitedSpellEffects(); }
+int32_t ObjectServices::SpellEffectLimit() { return CharacterOptions::GetSpellEffectLimit(); }
+bool ObjectServices::ObjectTransparency() { return CharacterOptions::Instance().GetObjectTransparency(); }
+bool ObjectServices::CastGroupMemberWithCtrlc() { return CharacterOptions::Instance().GetCastGroupMemberWithCtrlc(); }
+int32_t ObjectServices::TickRate() { return TickTimer::Instance().GetRate(); }
+uint64_t ObjectServices::AverageDrawMs() {
+    auto f = g_averageDrawMs.load();
+    return f ? f() : 0;
+}
+
+uint16_t ObjectServices::BelowShort(uint16_t n) {
+    if (n == 0) return 0;
+    static std::mutex m;
+    static std::minstd_rand rng(12345);
+    std::lock_guard<std::mutex> l(m);
+    return static_cast<uint16_t>(rng() % n);
+}
+
+uint32_t ObjectServices::Now() { return TimeGetTime(); }
+
+ObjectServices& ProgramObjectServices() {
+    static ObjectServices services;
+    return services;
+}
+
+void DetachedObjectServices::DrawOverlap(int32_t, int32_t, int32_t, int32_t, SurfaceSprite*, FrameBounds& bounds,
+                                         int32_t) {
+    bounds.overlap = 1;
+}
