@@ -12,6 +12,7 @@
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/VRKPlayer.h"
+#include "world/ObjectServices.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -72,6 +73,7 @@ public:
 
 class DrawPass : public ::testing::Test {
 protected:
+    DetachedObjectServices services_;
     void SetUp() override {
         Global& g = Global::GetInstance();
         savedW_ = g.GetViewWidth();
@@ -81,6 +83,7 @@ protected:
         list.SetObjectRange(31, 47);
         list.SetCentre(100, 100);
         list.SetOwnId(1);
+        list.SetServices(&services_);  // no sound engine, map view or sending here
         for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);  // every item graphic registered
         list.Skin(0) = new FakeSkin;  // the own skin and the units' skin
         list.SkinLoaded(0) = 1;
