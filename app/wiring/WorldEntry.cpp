@@ -14,6 +14,7 @@
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
@@ -369,6 +370,42 @@ private:
     std::atomic<uint32_t> equipmentRefreshes_{0};
 };
 
+// The player's level values, the level-up notice of the map view and the level-up effect.
+class LevelAdapter final : public LevelMessageTarget {
+public:
+    uint32_t Level() const override { return VRKPlayer::Get(VRKPlayer::Instance().m_level); }
+    int64_t ExperienceNext() const override { return VRKPlayer::Get(VRKPlayer::Instance().m_experienceNext); }
+    void SetLevelValues(uint16_t level, int64_t experienceNext, std::optional<int64_t> levelStart,
+                        const std::optional<LevelMessage::Vitals>& vitals) override {
+        VRKPlayer& p = VRKPlayer::Instance();
+        p.m_level = level;
+        if (levelStart) p.m_experienceLevelStart = *levelStart;
+        p.m_experienceNext = experienceNext;
+        if (!vitals) return;
+        p.m_health = vitals->life;
+        p.m_healthMax = vitals->lifeMax;
+        p.m_mana = vitals->mana;
+        p.m_manaMax = vitals->manaMax;
+    }
+    void RaiseLevelUpNotice() override { Tileset::Instance().RaiseBanner(TimeGetTime()); }
+    void PlayLevelUpEffect() override {
+        Tileset& tiles = Tileset::Instance();
+        VisualObjectList& objects = VisualObjectList::Instance();
+        // A new object may ask the map view for its overlap: the World lock comes first.
+        WorldThenObjects held(tiles, objects);
+        const VRKPlayer& p = VRKPlayer::Instance();
+        ObjectSpawn spawn;
+        spawn.id = static_cast<uint32_t>(objects.TakeLocalObjectId());
+        spawn.type = levelmsg::kLevelUpEffect;
+        spawn.x = VRKPlayer::Get(p.m_x);
+        spawn.y = VRKPlayer::Get(p.m_y);
+        spawn.light = levelmsg::kLevelUpEffectLight;
+        spawn.facing = 2;
+        objects.AddObject(spawn);
+    }
+};
+LevelAdapter g_levelAdapter;
+
 std::mutex g_wireMutex;
 WorldAdapter* g_adapter = nullptr;
 // Set while the only registered world is the stand-in of WireWorldEntry.
@@ -386,6 +423,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetPlacementWorld(g_adapter);
     SetEntryWorld(g_adapter);
     SetWorldMessageTarget(g_adapter);
+    SetLevelMessageTarget(&g_levelAdapter);
     SetObjectMessageTarget(g_adapter);
     SetWalkWorld(g_adapter);
     {
@@ -432,6 +470,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
+        RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
@@ -525,6 +564,7 @@ void UnwireWorldEntry() {
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
+    SetLevelMessageTarget(nullptr);
     SetObjectMessageTarget(nullptr);
     SetObjectServiceHooks({});
     SetWalkWorld(nullptr);
