@@ -1,0 +1,4 @@
+// The draw cases of the town walls.
+#include "catalogue/WorldGraphicLoaders.h"
+
+void RegisterTownWallDrawCases(Tileset&) {}
