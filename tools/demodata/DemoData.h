@@ -50,6 +50,11 @@ std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
+// Town walls west of the start (brick, cemetery fence and gate, castle, stucco): the id laid at a
+// map cell (0: none), the ids laid and the sprites their loaders ask for.
+uint16_t TownWallAt(int x, int y);
+std::vector<uint16_t> TownWallIds();
+std::vector<spritewriter::SpriteSpec> TownWallSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
