@@ -15,6 +15,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/catalogue/GraphicRecorders.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -31,49 +32,6 @@ const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = AllNames();
     return names;
 }
-
-// Every load, in order (thread-safe).
-class LoadLog : public SpriteLoadObserver {
-public:
-    LoadLog() { SetSpriteLoadObserver(this); }
-    ~LoadLog() override { SetSpriteLoadObserver(nullptr); }
-    void OnLoad(const CV2Sprite* member, const char* name, int variant, int result) override {
-        std::lock_guard<std::mutex> l(mutex_);
-        loads.push_back({member, name, variant, result != 0});
-    }
-    struct Load {
-        const CV2Sprite* member;
-        std::string name;
-        int variant;
-        bool fetched;
-    };
-    std::vector<Load> loads;
-    size_t Fetched() const {
-        size_t n = 0;
-        for (const Load& l : loads) n += l.fetched;
-        return n;
-    }
-
-private:
-    std::mutex mutex_;
-};
-
-struct Drawn {
-    const CV2Sprite* sprite;  // null: the placeholder
-    int32_t x, y;
-    uint8_t mirror;
-};
-
-class DrawLog : public GraphicDrawObserver {
-public:
-    void OnSprite(const CV2Sprite* s, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite*) override {
-        drawn.push_back({s, x, y, mirror});
-    }
-    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({nullptr, x, y, 0}); }
-    void OnWallSet(int32_t id, int32_t, int32_t, int32_t) override { wallSetIds.push_back(id); }
-    std::vector<Drawn> drawn;
-    std::vector<int32_t> wallSetIds;
-};
 
 class TownWalls : public ::testing::Test {
 protected:
@@ -367,6 +325,10 @@ TEST_F(TownWalls, BrickPiecesPickByColumn) {
         {3292, 1, "BrickDarkWall 1"},
         {3293, 1, "BrickWall 2"},
         {3330, 1, "Ruined_BrickWallWindow 1"},
+        {3319, 1, "BrickWall 1+Ruined_BrickDarkWall 2 m"},
+        {3329, 1, "Ruined_BrickDarkWallWindow 2"},
+        {3319, 2, "BrickWall 2+Ruined_BrickDarkWall 2 m"},
+        {3329, 2, "Ruined_BrickDarkWallWindow 3"},
         {3292, 2, "BrickDarkWall 2"},
         {3293, 2, "BrickWall 3"},
         {3316, 2, "BrickDarkWall 2"},
