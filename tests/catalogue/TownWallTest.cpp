@@ -15,7 +15,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
-#include "tests/catalogue/GraphicRecorders.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -523,19 +523,10 @@ TEST_F(TownWalls, CastleRampartAndNewerWallRuns) {
 TEST(TownWallSweep, NoCellReadsAMemberOutsideItsGroup) {
     NamedSprites names(Names());
     Global::GetInstance().SetViewSize(0, 0);
-    const int32_t ranges[][2] = {{3033, 3033}, {3051, 3114}, {3127, 3127}, {3145, 3163}, {3238, 3239},
-                                 {3292, 3336}, {3424, 3425}, {3435, 3484}, {3674, 3753}, {3759, 3803},
-                                 {3983, 4001}, {4010, 4064}, {4095, 4182}, {4197, 4223}, {4225, 4246},
-                                 {4269, 4300}, {4371, 4495}};
-    std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;
-    {
-        Tileset probe;
-        RegisterWorldGraphics(probe);
-        for (const auto& r : ranges)
-            for (int32_t id = r[0]; id <= r[1]; ++id)
-                if (probe.DrawCases().Find(id) && probe.GetGraphicLoader(id))
-                    byLoad[{probe.GetGraphicLoader(id), probe.GetSecondLoader(id)}].push_back(id);
-    }
+    const auto byLoad = IdsByLoadSteps({{3033, 3033}, {3051, 3114}, {3127, 3127}, {3145, 3163}, {3238, 3239},
+                                        {3292, 3336}, {3424, 3425}, {3435, 3484}, {3674, 3753}, {3759, 3803},
+                                        {3983, 4001}, {4010, 4064}, {4095, 4182}, {4197, 4223}, {4225, 4246},
+                                        {4269, 4300}, {4371, 4495}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {
         Tileset tiles;
@@ -563,19 +554,19 @@ TEST(TownWallSweep, NoCellReadsAMemberOutsideItsGroup) {
                     default: allowed.insert(s.sprite);
                 }
             }
-            for (int32_t k = -200; k <= 3300; k += (k > 100 && k < 3200 ? 37 : 1))
-                for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
-                    tiles.m_drawCellX = cx;
-                    tiles.m_drawCellY = cy;
-                    log.drawn.clear();
-                    tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
-                    ASSERT_LE(log.drawn.size(), c->steps.size()) << id;
-                    for (const Drawn& d : log.drawn) {
-                        ASSERT_TRUE(allowed.count(d.sprite)) << id << " at " << cx << "," << cy;
-                        ASSERT_TRUE(d.sprite->IsLoaded()) << id << " draws an empty member";
-                        ASSERT_NE(d.sprite->GetName(), "Black Tile") << id;
-                    }
+            ForEachSweepCell([&](int32_t cx, int32_t cy) {
+                tiles.m_drawCellX = cx;
+                tiles.m_drawCellY = cy;
+                log.drawn.clear();
+                tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
+                ASSERT_LE(log.drawn.size(), c->steps.size()) << id;
+                for (const Drawn& d : log.drawn) {
+                    ASSERT_TRUE(allowed.count(d.sprite)) << id << " at " << cx << "," << cy;
+                    ASSERT_TRUE(d.sprite->IsLoaded()) << id << " draws an empty member";
+                    ASSERT_NE(d.sprite->GetName(), "Black Tile") << id;
                 }
+            });
+            if (HasFatalFailure()) return;
         }
     }
     EXPECT_GT(ids, 600u);

@@ -1,13 +1,20 @@
-// Recorders of what the world-graphic loaders load and what the draw dispatch draws, for the tests
-// of the loaders and draw cases.
+// For the tests of the world-graphic loaders and draw cases: recorders of what the loaders load and
+// what the draw dispatch draws, and the ids and cells of a sweep over many cells.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/WorldGraphicLoaders.h"
 #include "world/GraphicDrawTable.h"
+#include "world/Tileset.h"
 
 // Every load, in order (thread-safe), while it lives.
 class LoadLog : public SpriteLoadObserver {
@@ -53,3 +60,28 @@ public:
     std::vector<Drawn> drawn;
     std::vector<int32_t> wallSetIds;
 };
+
+// The ids of the ranges that have a case and a loader, grouped by their load steps (loader, second
+// loader): the ids of one group can share a fresh map view.
+using LoadSteps = std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>;
+inline std::map<LoadSteps, std::vector<int32_t>> IdsByLoadSteps(std::initializer_list<std::array<int32_t, 2>> ranges) {
+    std::map<LoadSteps, std::vector<int32_t>> byLoad;
+    Tileset probe;
+    RegisterWorldGraphics(probe);
+    for (const auto& r : ranges)
+        for (int32_t id = r[0]; id <= r[1]; ++id)
+            if (probe.DrawCases().Find(id) && probe.GetGraphicLoader(id))
+                byLoad[{probe.GetGraphicLoader(id), probe.GetSecondLoader(id)}].push_back(id);
+    return byLoad;
+}
+
+// Calls f(CellX, CellY) for the cells of a sweep: column k on row 37 and row k in column 51, k from
+// -200 to 3300 (every k near the ends, every 37th between); stops at a fatal failure.
+template <class F>
+void ForEachSweepCell(F&& f) {
+    for (int32_t k = -200; k <= 3300; k += (k > 100 && k < 3200 ? 37 : 1))
+        for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
+            f(cx, cy);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+}
