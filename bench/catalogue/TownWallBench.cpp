@@ -1,7 +1,8 @@
 // Town walls on a generated sprite database holding every name the town-wall and dungeon-wall
 // loaders ask for: the first draw of a numbered castle id (its 23 loads) and of an NBrick id (17
 // loads) on a database opened afresh, and the warm rerun of the numbered castle loader from each
-// of its 80 ids (with the dungeon walls some of them run too), which fetches nothing.
+// of its 80 ids (with the dungeon walls some of them run too), which fetches nothing; and one draw
+// call of a brick wall, a brick wall with an overlay and a stucco window.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -64,5 +65,27 @@ void BM_WarmRerunOfCastleIds(benchmark::State& state) {
     state.counters["database_fetches"] = double(counter.fetches.load());
 }
 BENCHMARK(BM_WarmRerunOfCastleIds)->Unit(benchmark::kMicrosecond);
+
+// One DrawGraphic call of a loaded id whose pick follows the cell (the cell moves every call): a
+// brick wall picked by column with the remainder's sign kept, two overlays, and a stucco window
+// picked by the cell's table value.
+void DrawCalls(benchmark::State& state) {
+    const int32_t id = int32_t(state.range(0));
+    Data();
+    Global::GetInstance().SetViewSize(0, 0);
+    Tileset tiles;
+    RegisterWorldGraphics(tiles);
+    tiles.LoadGraphic(id);
+    DDrawSurface* target = Data().CreateTarget(512, 512);
+    const RECT clip{0, 0, 512, 512};
+    int32_t c = 0;
+    for (auto _ : state) {
+        tiles.m_drawCellX = c - 100;
+        tiles.m_drawCellY = c;
+        tiles.DrawGraphic(64 + (c & 255), 300, id, &clip, nullptr, target);
+        c = (c + 1) & 4095;
+    }
+}
+BENCHMARK(DrawCalls)->Name("BM_DrawGraphicTownWall")->Arg(3292)->Arg(3319)->Arg(3053);
 
 }  // namespace

@@ -132,6 +132,7 @@ TEST_F(TownWalls, DeadForestTreesFillTreeEntries39To42Only) {
 }
 
 TEST_F(TownWalls, StuccoLoadsThirtyTwoTimesInItsOrderAndEntry22Once) {
+    EXPECT_EQ(tiles_.GetGraphicLoader(3787), tiles_.GetGraphicLoader(3051)) << "3787 is bound to the stucco set";
     LoadLog log;
     ASSERT_TRUE(tiles_.LoadGraphic(3787));
     ASSERT_GE(log.loads.size(), 32u);
