@@ -152,6 +152,19 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 if (sprite) sprite += k;
                 break;
             }
+            case GraphicDrawStep::Pick::ColumnChoice: {
+                if (s.columns == 0 || s.columns > s.choices.size()) continue;
+                const int64_t k = (int64_t(CellX()) + s.a) % s.columns;  // truncating: negative stays negative
+                if (k < 0 || s.choices[size_t(k)] == GraphicDrawStep::kNoChoice) continue;
+                if (sprite) sprite += s.choices[size_t(k)];
+                break;
+            }
+            case GraphicDrawStep::Pick::VariantChoice: {
+                const uint16_t v = CellVariant();
+                if (v >= s.choices.size() || s.choices[v] == GraphicDrawStep::kNoChoice) continue;
+                if (sprite) sprite += s.choices[v];
+                break;
+            }
             case GraphicDrawStep::Pick::Placeholder:
                 if (observer)
                     observer->OnPlaceholder(x + s.dx, y + s.dy);

@@ -25,7 +25,13 @@ struct GraphicDrawStep {
         Placeholder,      // the map view's "Black Tile" surface
         Variant,          // `sprite`[P - 1 + a] for the cell's variant-table number P (1 to 11), kept
                           // within entries 0 to `columns` - 1
+        // Picks from a short list of entries of one group (`sprite`[choices[k]]), for pieces whose
+        // variants do not stand side by side in their group; a k with no choice draws nothing:
+        ColumnChoice,     // k = (CellX + a) rem `columns`, the remainder taking the sign of CellX + a
+                          // (a negative k draws nothing)
+        VariantChoice,    // k = the cell's variant-table number (choices[k] = kNoChoice: nothing)
     };
+    static constexpr uint8_t kNoChoice = 0xFF;
     Pick pick = Pick::Fixed;
     CV2Sprite* sprite = nullptr;  // the member, or the first element of a grid or group
     CV2Sprite* winter = nullptr;  // SeasonGrid: the first element of the winter grid
@@ -38,6 +44,7 @@ struct GraphicDrawStep {
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;
     uint8_t fixedEntry = 0;
+    std::array<uint8_t, 16> choices{};  // ColumnChoice, VariantChoice: entries after `sprite`
 };
 
 // The case of one id: its draws, or, for an animated decor (a non-zero animation), nothing while
