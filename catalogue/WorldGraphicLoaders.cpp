@@ -40,6 +40,7 @@ constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
     42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
     44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+    6, 3, 3, 3, 3, 3, 3, 3, 6,                                            // mounts, lanterns, stairs
 };
 static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
@@ -49,7 +50,7 @@ struct RowsIndex {
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
         for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
-                                    DungeonLoaderRows(), OpenLandLoaderRows()})
+                                    DungeonLoaderRows(), OpenLandLoaderRows(), FurnitureLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -282,4 +283,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
     RegisterHouseWallDrawCases(tiles);
     RegisterDungeonDrawCases(tiles);
     RegisterOpenLandDrawCases(tiles);
+    RegisterFurnitureDrawCases(tiles);
 }

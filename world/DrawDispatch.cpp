@@ -124,6 +124,7 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
     for (const GraphicDrawStep& s : c->steps) {
         if (overlapMode && s.skipInOverlap) continue;
         CV2Sprite* sprite = s.sprite;
+        uint8_t mirror = s.mirror;
         switch (s.pick) {
             case GraphicDrawStep::Pick::Fixed: break;
             case GraphicDrawStep::Pick::SeasonGrid:
@@ -152,6 +153,22 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 if (sprite) sprite += k;
                 break;
             }
+            case GraphicDrawStep::Pick::VariantChoice:
+            case GraphicDrawStep::Pick::ColumnChoice: {
+                int32_t k = 0;
+                if (s.pick == GraphicDrawStep::Pick::VariantChoice) {
+                    k = CellVariant();
+                    if (k >= kVariantChoices) continue;
+                } else {
+                    if (s.columns == 0) continue;
+                    k = static_cast<int32_t>(uint32_t(CellX()) + uint32_t(int32_t(s.a))) % int32_t(s.columns);
+                    if (k < 0) continue;
+                }
+                if (!s.choices || s.choices[k].entry < 0) continue;
+                if (sprite) sprite += s.choices[k].entry;
+                mirror |= s.choices[k].mirror;
+                break;
+            }
             case GraphicDrawStep::Pick::Placeholder:
                 if (observer)
                     observer->OnPlaceholder(x + s.dx, y + s.dy);
@@ -164,8 +181,8 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
         // A mask whose loader has not run yet leaves the sprite unmasked.
         CV2Sprite* mask = s.mask && s.mask->GetRecord() ? s.mask : nullptr;
         if (observer)
-            observer->OnSprite(sprite, x + dx, y + s.dy, s.mirror, mask);
+            observer->OnSprite(sprite, x + dx, y + s.dy, mirror, mask);
         else
-            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, s.mirror, 0, mask);
+            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, mirror, 0, mask);
     }
 }

@@ -13,6 +13,16 @@
 
 class CV2Sprite;
 
+// One choice of a pick by a small number (the cell's variant-table number, or the remainder of its
+// column): the entry counted from the step's `sprite`, drawn mirrored when `mirror` is set (or the
+// step's own mirror byte is); an entry below 0 draws nothing.
+struct GraphicDrawChoice {
+    int16_t entry = -1;
+    uint8_t mirror = 0;
+};
+// A variant-table pick has one choice for each number 0 to 15; a larger number draws nothing.
+constexpr int kVariantChoices = 16;
+
 // One sprite draw of a case.
 struct GraphicDrawStep {
     enum class Pick : uint8_t {
@@ -25,6 +35,9 @@ struct GraphicDrawStep {
         Placeholder,      // the map view's "Black Tile" surface
         Variant,          // `sprite`[P - 1 + a] for the cell's variant-table number P (1 to 11), kept
                           // within entries 0 to `columns` - 1
+        VariantChoice,    // `choices`[P] for the cell's variant-table number P (kVariantChoices entries)
+        ColumnChoice,     // `choices`[r] for r = (CellX + a) mod `columns` in 32-bit signed arithmetic,
+                          // the remainder taking the sign of CellX + a: a negative r draws nothing
     };
     Pick pick = Pick::Fixed;
     CV2Sprite* sprite = nullptr;  // the member, or the first element of a grid or group
@@ -38,6 +51,7 @@ struct GraphicDrawStep {
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;
     uint8_t fixedEntry = 0;
+    const GraphicDrawChoice* choices = nullptr;  // VariantChoice, ColumnChoice: static tables
 };
 
 // The case of one id: its draws, or, for an animated decor (a non-zero animation), nothing while
