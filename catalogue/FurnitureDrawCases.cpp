@@ -8,8 +8,11 @@
 //   do) and the entrance after it;
 // - the lanterns draw through their masks;
 // - the cavern's inner corner "InnerCorner" stands with its right edge 128 pixels right of x;
-// - a mount pair draws one "Mount2" copy mirrored and another over it.
+// - a mount pair draws one "Mount2" copy mirrored and another over it;
+// - the ramparts follow the cell's column.
 #include <algorithm>
+#include <array>
+#include <tuple>
 
 #include "catalogue/OpenLandGroups.h"
 #include "core/DebugLog.h"
@@ -18,7 +21,15 @@
 namespace {
 
 using Pick = GraphicDrawStep::Pick;
-using Choices = GraphicDrawChoice[kVariantChoices];
+
+// What a variant-table number picks: the entry counted from the piece's first entry (-1: nothing),
+// and whether it is drawn mirrored.
+struct Choice {
+    int16_t entry = -1;
+    uint8_t mirror = 0;
+};
+constexpr int kChoices = int(std::tuple_size_v<decltype(GraphicDrawStep::choices)>);
+using Choices = Choice[kChoices];
 
 constexpr int16_t kPool = -1;  // the shared object pool
 constexpr int16_t kDrakes = OpenLandFamily(kDrakeSkeletonGroup);
@@ -42,13 +53,13 @@ struct ByVariant {
     int16_t id;
     int16_t family;
     int16_t entry;
-    const GraphicDrawChoice* choices;
+    const Choice* choices;
     uint8_t mirror = 0;  // every choice mirrored
 };
 
-constexpr GraphicDrawChoice P(int16_t entry) { return {entry, 0}; }
-constexpr GraphicDrawChoice M(int16_t entry) { return {entry, 1}; }
-constexpr GraphicDrawChoice kNone{};
+constexpr Choice P(int16_t entry) { return {entry, 0}; }
+constexpr Choice M(int16_t entry) { return {entry, 1}; }
+constexpr Choice kNone{};
 
 // Choices for the numbers 0 to 15; the table yields 1 to 11.
 constexpr Choices kRugChoices = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), M(0), M(0), M(0), M(0), M(0)};
@@ -62,7 +73,7 @@ constexpr Choices kPaintingChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1),
 constexpr Choices kTableChoices = {kNone, P(0), P(0), P(3), P(56), P(0), P(3), P(3), P(56), P(0), P(56), P(3)};
 constexpr Choices kTrunkChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(2), P(2), P(2)};
 // Plain for 1 to 6, mirrored for 7 to 11 (to 12 where the second sprite also takes 12).
-constexpr const GraphicDrawChoice* kPlainThenMirrored = kRugChoices;
+constexpr const Choice* kPlainThenMirrored = kRugChoices;
 constexpr Choices kPlainThenMirrored12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), M(0), M(0), M(0), M(0), M(0), M(0)};
 constexpr Choices kFirstThenSecond12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(1), P(1)};
 
@@ -234,10 +245,14 @@ public:
     }
     void Set(const ByVariant& v) {
         int16_t last = 0;
-        for (int k = 0; k < kVariantChoices; ++k) last = std::max(last, v.choices[k].entry);
+        for (int k = 0; k < kChoices; ++k) last = std::max(last, v.choices[k].entry);
         GraphicDrawStep s = Step(v.id, Piece{v.family, v.entry, 0, 0, v.mirror}, last + 1);
         s.pick = Pick::VariantChoice;
-        s.choices = v.choices;
+        for (int k = 0; k < kChoices; ++k) {
+            const Choice& c = v.choices[k];
+            s.choices[size_t(k)] = c.entry < 0 ? GraphicDrawStep::kNoChoice : uint8_t(c.entry);
+            if (c.mirror) s.choiceMirrors = uint16_t(s.choiceMirrors | 1u << k);
+        }
         Set(v.id, {s});
     }
     void Empty(int32_t id) { table_.Set(id, GraphicDrawCase{}); }
@@ -298,6 +313,24 @@ void CornersAndMounts(CaseWriter& w) {
         }
 }
 
+// Ramparts: the piece follows the cell's column, r = (CellX + 36) rem 4, a negative r (left of
+// column -36) drawing nothing; "Tour" stands alone. The rampart set holds "Rampart 2" in entry 0,
+// "Tour" in 1 and "Rampart 5", "Rampart 4", "Rampart 3" in 4 to 6.
+void Ramparts(CaseWriter& w) {
+    constexpr std::array<uint8_t, 4> kPlain = {6, 5, 4, 0}, kMirrored = {0, 4, 5, 6};
+    for (int32_t id = 3355; id <= 3358; ++id) {
+        const bool mirrored = id >= 3357;
+        GraphicDrawStep s = w.Step(id, Piece{kRampartFamily, 0, 0, 0, uint8_t(mirrored)}, 7);
+        s.pick = Pick::ColumnChoice;
+        s.columns = 4;
+        s.a = 36;
+        s.choices.fill(GraphicDrawStep::kNoChoice);
+        for (size_t r = 0; r < 4; ++r) s.choices[r] = (mirrored ? kMirrored : kPlain)[r];
+        w.Set(id, {s});
+    }
+    for (int32_t id : {3359, 3360}) w.Set(id, {w.Step(id, Piece{kRampartFamily, 1})});
+}
+
 void Lanterns(CaseWriter& w) {
     for (int16_t k = 0; k < 7; ++k) {
         const int32_t id = 2000 + k;
@@ -340,5 +373,6 @@ void RegisterFurnitureDrawCases(Tileset& tiles) {
     for (const Fixed& f : kTrainingAndSigns) w.Set(f);
     for (const ByVariant& v : kTrainingByVariant) w.Set(v);
     CornersAndMounts(w);
+    Ramparts(w);
     Objects(w);
 }

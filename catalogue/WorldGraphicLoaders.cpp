@@ -40,6 +40,8 @@ constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     5, 5, 5, 5, 5, 5, 28, 5, 7,                                           // dungeon walls
     42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5, 42, 5, 5, 5,                   // rock, variants 1 to 4
     44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
+    7, 10, 31, 31, 18, 5, 43, 31, 19, 17, 21, 17, 17, 17, 17, 17, 5, 5, 5, 5,  // town walls
+    28, 11, 21, 7, 4, 29, 45, 56, 39, 38,
     6, 3, 3, 3, 3, 3, 3, 3, 6,                                            // mounts, lanterns, stairs
 };
 static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
@@ -50,7 +52,8 @@ struct RowsIndex {
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
         for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
-                                    DungeonLoaderRows(), OpenLandLoaderRows(), FurnitureLoaderRows()})
+                                    DungeonLoaderRows(), OpenLandLoaderRows(), TownWallLoaderRows(),
+                                    FurnitureLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -283,5 +286,6 @@ void RegisterWorldGraphics(Tileset& tiles) {
     RegisterHouseWallDrawCases(tiles);
     RegisterDungeonDrawCases(tiles);
     RegisterOpenLandDrawCases(tiles);
+    RegisterTownWallDrawCases(tiles);
     RegisterFurnitureDrawCases(tiles);
 }

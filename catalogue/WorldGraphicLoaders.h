@@ -136,6 +136,33 @@ enum WorldGraphicFamily : int16_t {
     kCrypt02PatchFamily,   // 15
     kDungeon01WallFamily,  // 103
     kTrollFurnitureFamily, // 5
+    // Town walls (TownWallLoaders.cpp): ramparts, cemetery gates, the stucco, brick and numbered
+    // castle wall sets, their ruined sets, the wood and NBrick house walls with the small ruin sets,
+    // the castle, rampart, small-castle, beam and tower sets, StucoNew and the KWS wall styles.
+    kRampartFamily,             // 7 (entries 2 and 3 stay empty)
+    kCemeteryGatesFamily,       // 10
+    kStuccoWallFamily,          // 31
+    kBrickWallFamily,           // 31
+    kNumberedCastleWallFamily,  // 18
+    kCastleDarkWallFamily,      // 5
+    kRuinedStuccoWallFamily,    // 43
+    kRuinedBrickWallFamily,     // 31
+    kWoodWallFamily,            // 19
+    kNBrickWallFamily,          // 17
+    kNBrickWallSFamily,         // 21
+    kNBrickWallS2Family,        // 17
+    kNBrickWallS3Family,        // 17 each, the numbered families 3 to 6
+    kRuined3Family = kNBrickWallS3Family + 4,  // 5 each, the ruin sets 3 to 6
+    kCastleFamily = kRuined3Family + 4,        // 28
+    kV2RampartFamily,           // 11
+    kSCastleFamily,             // 21
+    kPoutreFamily,              // 7
+    kTourGardeFamily,           // 4
+    kCastle8Family,             // 29
+    kStucoNewFamily,            // 45
+    kKWSBrWallFamily,           // 56
+    kKWSBrickWall01Family,      // 39
+    kKWDungeonWall01Family,     // 38
     // Furniture (FurnitureLoaders.cpp): the mount pieces ("Mount1", four "Mount2", "Cent"), the
     // seven lanterns (lantern, mask, base: four of style B, three of iron) and the staircase set.
     kMountFamily,                                   // 6
@@ -194,6 +221,7 @@ LoaderRowsList GroundTileLoaderRows();
 LoaderRowsList HouseWallLoaderRows();
 LoaderRowsList DungeonLoaderRows();
 LoaderRowsList OpenLandLoaderRows();
+LoaderRowsList TownWallLoaderRows();
 LoaderRowsList FurnitureLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
@@ -234,6 +262,9 @@ void RegisterDungeonDrawCases(Tileset& tiles);
 // The cases of the open land: vegetation, mountains, forests, trees and bushes, river cliffs,
 // quays, river-bank walls, cliffs, bridge decks and river borders.
 void RegisterOpenLandDrawCases(Tileset& tiles);
+// The cases of the town walls: cemetery gates and the dungeon fence, the stucco, brick, ruined,
+// wood, NBrick, numbered castle, castle, rampart, StucoNew and KWS wall styles, beams and towers.
+void RegisterTownWallDrawCases(Tileset& tiles);
 // The cases of carpets, remains, paintings, tables, bridges, stairs, furnishings, lanterns, signs,
 // cavern corners, mounts and the single objects of dungeons, caves, sieges and towns.
 void RegisterFurnitureDrawCases(Tileset& tiles);

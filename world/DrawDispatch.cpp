@@ -153,20 +153,19 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 if (sprite) sprite += k;
                 break;
             }
-            case GraphicDrawStep::Pick::VariantChoice:
             case GraphicDrawStep::Pick::ColumnChoice: {
-                int32_t k = 0;
-                if (s.pick == GraphicDrawStep::Pick::VariantChoice) {
-                    k = CellVariant();
-                    if (k >= kVariantChoices) continue;
-                } else {
-                    if (s.columns == 0) continue;
-                    k = static_cast<int32_t>(uint32_t(CellX()) + uint32_t(int32_t(s.a))) % int32_t(s.columns);
-                    if (k < 0) continue;
-                }
-                if (!s.choices || s.choices[k].entry < 0) continue;
-                if (sprite) sprite += s.choices[k].entry;
-                mirror |= s.choices[k].mirror;
+                if (s.columns == 0 || s.columns > s.choices.size()) continue;
+                const int64_t k = (int64_t(CellX()) + s.a) % s.columns;  // truncating: negative stays negative
+                if (k < 0 || s.choices[size_t(k)] == GraphicDrawStep::kNoChoice) continue;
+                if (sprite) sprite += s.choices[size_t(k)];
+                if (s.choiceMirrors >> k & 1) mirror = 1;
+                break;
+            }
+            case GraphicDrawStep::Pick::VariantChoice: {
+                const uint16_t v = CellVariant();
+                if (v >= s.choices.size() || s.choices[v] == GraphicDrawStep::kNoChoice) continue;
+                if (sprite) sprite += s.choices[v];
+                if (s.choiceMirrors >> v & 1) mirror = 1;
                 break;
             }
             case GraphicDrawStep::Pick::Placeholder:

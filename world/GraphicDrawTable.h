@@ -13,16 +13,6 @@
 
 class CV2Sprite;
 
-// One choice of a pick by a small number (the cell's variant-table number, or the remainder of its
-// column): the entry counted from the step's `sprite`, drawn mirrored when `mirror` is set (or the
-// step's own mirror byte is); an entry below 0 draws nothing.
-struct GraphicDrawChoice {
-    int16_t entry = -1;
-    uint8_t mirror = 0;
-};
-// A variant-table pick has one choice for each number 0 to 15; a larger number draws nothing.
-constexpr int kVariantChoices = 16;
-
 // One sprite draw of a case.
 struct GraphicDrawStep {
     enum class Pick : uint8_t {
@@ -35,10 +25,13 @@ struct GraphicDrawStep {
         Placeholder,      // the map view's "Black Tile" surface
         Variant,          // `sprite`[P - 1 + a] for the cell's variant-table number P (1 to 11), kept
                           // within entries 0 to `columns` - 1
-        VariantChoice,    // `choices`[P] for the cell's variant-table number P (kVariantChoices entries)
-        ColumnChoice,     // `choices`[r] for r = (CellX + a) mod `columns` in 32-bit signed arithmetic,
-                          // the remainder taking the sign of CellX + a: a negative r draws nothing
+        // Picks from a short list of entries of one group (`sprite`[choices[k]]), for pieces whose
+        // variants do not stand side by side in their group; a k with no choice draws nothing:
+        ColumnChoice,     // k = (CellX + a) rem `columns`, the remainder taking the sign of CellX + a
+                          // (a negative k draws nothing)
+        VariantChoice,    // k = the cell's variant-table number (choices[k] = kNoChoice: nothing)
     };
+    static constexpr uint8_t kNoChoice = 0xFF;
     Pick pick = Pick::Fixed;
     CV2Sprite* sprite = nullptr;  // the member, or the first element of a grid or group
     CV2Sprite* winter = nullptr;  // SeasonGrid: the first element of the winter grid
@@ -51,7 +44,8 @@ struct GraphicDrawStep {
     int16_t a = 0, b = 0;
     uint16_t variantBits = 0;
     uint8_t fixedEntry = 0;
-    const GraphicDrawChoice* choices = nullptr;  // VariantChoice, ColumnChoice: static tables
+    std::array<uint8_t, 16> choices{};  // ColumnChoice, VariantChoice: entries after `sprite`
+    uint16_t choiceMirrors = 0;         // ColumnChoice, VariantChoice: bit k set: choice k drawn mirrored
 };
 
 // The case of one id: its draws, or, for an animated decor (a non-zero animation), nothing while

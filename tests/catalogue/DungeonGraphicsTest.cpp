@@ -460,7 +460,8 @@ TEST_F(DungeonGraphics, TrollFurnitureDrawsItsGroupMirroredWhereTheTableSays) {
 TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Database();
     Global::GetInstance().SetViewSize(0, 0);
-    const int32_t ranges[][2] = {{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3429}, {3529, 3575}, {3589, 3673},
+    // (3424 and 3425 are stucco pieces.)
+    const int32_t ranges[][2] = {{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575}, {3589, 3673},
                                  {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}};
     // Ids that share their load steps share a fresh map view.
     std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;

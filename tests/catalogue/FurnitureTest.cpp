@@ -29,7 +29,7 @@ namespace {
 const std::vector<std::pair<int32_t, int32_t>>& DrawnRanges() {
     static const std::vector<std::pair<int32_t, int32_t>> ranges = {
         {1251, 1297}, {1301, 1316}, {1401, 1415}, {2000, 2006}, {3001, 3050}, {3121, 3121}, {3130, 3144},
-        {3166, 3167}, {3216, 3257}, {3264, 3271}, {3276, 3277}, {3287, 3290}, {3337, 3354}, {3361, 3364},
+        {3166, 3167}, {3216, 3257}, {3264, 3271}, {3276, 3277}, {3287, 3290}, {3337, 3364},
         {3417, 3439}, {3485, 3527}, {3576, 3588}, {3754, 3758}, {3804, 3823}, {3934, 3982},
     };
     return ranges;
@@ -539,6 +539,34 @@ TEST_F(Furniture, CavernCornersAndMountPairs) {
     EXPECT_EQ(OneDraw(1405).mirror, 0);
 }
 
+TEST_F(Furniture, RampartsFollowTheColumnAndSkipANegativeRemainder) {
+    struct Case {
+        int32_t cx;
+        const char* plain;
+        const char* mirrored;
+    };
+    for (const Case& c : {Case{0, "Rampart 3", "Rampart 2"}, Case{1, "Rampart 4", "Rampart 5"},
+                          Case{2, "Rampart 5", "Rampart 4"}, Case{3, "Rampart 2", "Rampart 3"},
+                          Case{-36, "Rampart 3", "Rampart 2"}, Case{42, "Rampart 5", "Rampart 4"},
+                          Case{-40, "Rampart 3", "Rampart 2"}}) {
+        for (int32_t id : {3355, 3356}) {
+            const Drawn d = OneDraw(id, c.cx);
+            EXPECT_EQ(std::tuple(d.Name(), d.x, d.y, d.mirror), std::tuple(c.plain, 100, 200, 0)) << id << " at " << c.cx;
+        }
+        for (int32_t id : {3357, 3358}) {
+            const Drawn d = OneDraw(id, c.cx);
+            EXPECT_EQ(std::tuple(d.Name(), d.mirror), std::tuple(c.mirrored, 1)) << id << " at " << c.cx;
+        }
+    }
+    // Left of column -36 the remainder is negative unless CellX + 36 is a multiple of 4.
+    for (int32_t cx : {-37, -38, -39, -41, -199})
+        for (int32_t id = 3355; id <= 3358; ++id) EXPECT_TRUE(DrawAt(id, cx).empty()) << id << " at " << cx;
+    for (int32_t id : {3359, 3360}) {
+        EXPECT_EQ(OneDraw(id, -100).Name(), "Tour");
+        EXPECT_EQ(OneDraw(id, -100).mirror, 0);
+    }
+}
+
 // Every id with a case here, loaded alone on a fresh map view (ids sharing their load steps share
 // one), draws only loaded members of the group its step names, for any cell.
 TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
@@ -572,13 +600,20 @@ TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
                     tiles.m_drawCellY = cy;
                     log.drawn.clear();
                     tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
-                    ASSERT_EQ(log.drawn.size(), c->steps.size()) << id << " at " << cx << "," << cy;
-                    for (size_t s = 0; s < c->steps.size(); ++s) {
-                        const GraphicDrawStep& step = c->steps[s];
+                    // A column pick whose remainder is negative draws nothing.
+                    std::vector<const GraphicDrawStep*> steps;
+                    for (const GraphicDrawStep& step : c->steps)
+                        if (step.pick != GraphicDrawStep::Pick::ColumnChoice || (int64_t(cx) + step.a) % step.columns >= 0)
+                            steps.push_back(&step);
+                    ASSERT_EQ(log.drawn.size(), steps.size()) << id << " at " << cx << "," << cy;
+                    for (size_t s = 0; s < steps.size(); ++s) {
+                        const GraphicDrawStep& step = *steps[s];
                         int32_t size = 1;
                         if (step.pick == GraphicDrawStep::Pick::Grid) size = step.columns * step.rows;
-                        if (step.choices)
-                            for (int v = 0; v < kVariantChoices; ++v) size = std::max(size, step.choices[v].entry + 1);
+                        if (step.pick == GraphicDrawStep::Pick::VariantChoice ||
+                            step.pick == GraphicDrawStep::Pick::ColumnChoice)
+                            for (uint8_t e : step.choices)
+                                if (e != GraphicDrawStep::kNoChoice) size = std::max(size, e + 1);
                         const CV2Sprite* d = log.drawn[s].sprite;
                         ASSERT_TRUE(d >= step.sprite && d < step.sprite + size) << id << " at " << cx << "," << cy;
                         ASSERT_TRUE(d->IsLoaded()) << id << " draws an empty member";
