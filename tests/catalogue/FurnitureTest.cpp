@@ -643,6 +643,7 @@ TEST(DemoFurniture, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
             laid.insert(id);
             EXPECT_EQ(demodata::HouseWallAt(x, y), 0) << x << "," << y;
             EXPECT_EQ(demodata::DungeonDemoPiece(x, y), 0) << x << "," << y;
+            EXPECT_EQ(demodata::TownWallAt(x, y), 0) << x << "," << y;
             EXPECT_NE(tiles.DrawCases().Find(id), nullptr) << id;
             const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(id));
             ASSERT_NE(rows, nullptr) << id;

@@ -223,6 +223,49 @@ TEST_F(DispatchFrame, AnimatedDecorsRecordOnlyInOverlapModeWithAClip) {
     options.SetAnimatedDecors(before ? 1 : 0);
 }
 
+TEST_F(DispatchFrame, ChoicePicksByColumnKeepTheSignOfTheColumnAndByValueSkipUnlistedValues) {
+    GraphicDrawCase c;
+    c.steps.push_back({});
+    GraphicDrawStep& byColumn = c.steps.back();
+    byColumn.pick = GraphicDrawStep::Pick::ColumnChoice;
+    byColumn.sprite = tiles_.ObjectSprites().At(10);
+    byColumn.columns = 3;
+    byColumn.a = 36;
+    byColumn.choices.fill(GraphicDrawStep::kNoChoice);
+    byColumn.choices[0] = 5;
+    byColumn.choices[1] = 0;
+    byColumn.choices[2] = 9;
+    c.steps.push_back({});
+    GraphicDrawStep& byValue = c.steps.back();
+    byValue.pick = GraphicDrawStep::Pick::VariantChoice;
+    byValue.sprite = tiles_.ObjectSprites().At(100);
+    byValue.choices.fill(GraphicDrawStep::kNoChoice);
+    const uint16_t listed = tiles_.Variants().Pick(0);
+    byValue.choices[listed] = 7;
+    tiles_.DrawCases().Set(7, c);
+
+    struct Case {
+        int32_t cellX;
+        int32_t entry;  // -1: nothing
+    };
+    for (const Case& k : {Case{0, 15}, Case{1, 10}, Case{2, 19}, Case{3, 15}, Case{-36, 15}, Case{-37, -1},
+                          Case{-38, -1}, Case{-39, 15}}) {
+        tiles_.m_drawCellX = k.cellX;
+        tiles_.m_drawCellY = 36;
+        recorder_.drawn.clear();
+        Draw(7);
+        const bool valueListed = tiles_.CellVariant() == listed;
+        ASSERT_EQ(recorder_.drawn.size(), size_t(k.entry >= 0) + size_t(valueListed)) << k.cellX;
+        if (k.entry >= 0) EXPECT_EQ(recorder_.drawn[0].sprite, tiles_.ObjectSprites().At(k.entry)) << k.cellX;
+        if (valueListed) EXPECT_EQ(recorder_.drawn.back().sprite, tiles_.ObjectSprites().At(107));
+    }
+    tiles_.m_drawCellX = 36;  // table index 0: the listed value
+    recorder_.drawn.clear();
+    Draw(7);
+    ASSERT_EQ(recorder_.drawn.size(), 2u);
+    EXPECT_EQ(recorder_.drawn[1].sprite, tiles_.ObjectSprites().At(107));
+}
+
 // ---- The catalogue's loaders and cases ----
 
 std::vector<std::string> CatalogueNames() {

@@ -180,6 +180,12 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     // bridge deck.
     std::set<uint16_t> laid{0, 10, 12, 14, 3189 /* the palisade */, 3593, 3594, 4081, 4085, 5804, 5944};
     for (uint16_t id : demodata::OpenLandIds()) laid.insert(id);
+    // West of the start the town walls: brick, cemetery fence and gate, castle and stucco.
+    for (uint16_t id : demodata::TownWallIds()) laid.insert(id);
+    // Between the rock and crypt walls the furniture: lanterns, a carpet, a table, a sign, stairs.
+    for (uint16_t id : demodata::FurnitureIds()) laid.insert(id);
+    for (uint16_t id : {2000, 1255, 3130, 3500}) EXPECT_TRUE(floors.count(id)) << id;
+    for (uint16_t id : {3088, 3089, 3087, 3440, 3442, 4197, 4212, 3053}) EXPECT_TRUE(floors.count(id)) << id;
     for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
     for (uint16_t id : {0, 10, 12, 14, 3189, 3593, 3594, 4081, 4085, 5804, 5944, 7500, 7502, 7505, 7515, 15057})
         EXPECT_TRUE(floors.count(id)) << id;
@@ -195,7 +201,8 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
                               "KWRPF_Grass2High (16, 1)", "KWRPF_Snow2 (1, 16)", "TownRoadDale (4, 4)",
                               "DungeonFloorTorch5 5", "DungeonFloorTorch1 1", "Dtm1 5", "Dtm5 5", "Floor: Wooden 5",
                               "Floor: Wooden Separation", "CavernG (16, 16)", "64kDungeonRockWall 5",
-                              "crypt_128_left3", "Dungeon01_128_Ld"}) {
+                              "crypt_128_left3", "Dungeon01_128_Ld", "Gate", "Cemetery Gates \\v", "BrickWall 3",
+                              "Castle_SE_4", "Caltle_Poutre", "StuccoDarkWindowC"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
         if (r) EXPECT_EQ(r->width, 32) << piece;

@@ -50,7 +50,12 @@ std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
-// Furniture west of the start (lanterns, a carpet, a table, a sign, stairs): the id laid at a map
+// Town walls west of the start (brick, cemetery fence and gate, castle, stucco): the id laid at a
+// map cell (0: none), the ids laid and the sprites their loaders ask for.
+uint16_t TownWallAt(int x, int y);
+std::vector<uint16_t> TownWallIds();
+std::vector<spritewriter::SpriteSpec> TownWallSprites();
+// Furniture east of the start (lanterns, a carpet, a table, a sign, stairs): the id laid at a map
 // cell (0: none), the ids laid and the sprites their loaders ask for.
 uint16_t FurnitureAt(int x, int y);
 std::vector<uint16_t> FurnitureIds();

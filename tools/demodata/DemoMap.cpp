@@ -143,6 +143,7 @@ uint16_t Ground(int x, int y) {
 uint16_t Floor(int x, int y) {
     if (const uint16_t wall = HouseWallAt(x, y)) return wall;
     if (const uint16_t piece = DungeonDemoPiece(x, y)) return piece;
+    if (const uint16_t town = TownWallAt(x, y)) return town;
     if (const uint16_t piece = FurnitureAt(x, y)) return piece;
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
@@ -194,6 +195,7 @@ std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
     for (uint16_t id : HouseWallIds()) ids.push_back(id);
     const std::vector<uint16_t> more = OpenLandIds();
     ids.insert(ids.end(), more.begin(), more.end());
+    for (uint16_t id : TownWallIds()) ids.push_back(id);
     const std::vector<uint16_t> furniture = FurnitureIds();
     ids.insert(ids.end(), furniture.begin(), furniture.end());
     return ids;
@@ -288,6 +290,7 @@ std::vector<SpriteSpec> TerrainSprites() {
     }
     const std::vector<SpriteSpec> openLand = OpenLandSprites();
     out.insert(out.end(), openLand.begin(), openLand.end());
+    for (SpriteSpec& s : TownWallSprites()) out.push_back(std::move(s));
     return out;
 }
 

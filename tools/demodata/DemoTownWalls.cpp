@@ -1,0 +1,141 @@
+// Town walls just west of the start, between the floors and the road, laid as map objects: a dark
+// and light brick wall with windows and doors, a cemetery fence with its double gate, and a castle
+// wall with a door and a beam beside a stucco wall with windows; with generated pictures under
+// every name the loaders of those walls ask for.
+//
+// Colours are indexes of the palette "Bright1" (see DemoArt.cpp): 1-64 blue, 65-128 gold, 129-192
+// teal, 193-254 grey.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/WorldGraphicLoaders.h"
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+
+using spritewriter::SpriteSpec;
+
+constexpr int kW = 32;
+constexpr uint16_t kPacked = 4, kKeyed = 1;
+
+struct WallRow {
+    int y, x;
+    std::vector<uint16_t> ids;
+};
+const std::vector<WallRow>& Rows() {
+    static const std::vector<WallRow> rows = {
+        // Brick: corner, dark and light walls (their shade follows the column), windows, doors.
+        {339, 102, {3445, 3440, 3441, 3442, 3443, 3440, 3469, 3472, 3441, 3440, 3473, 3474, 3441, 3440, 3447}},
+        // The cemetery fence with the two leaves of its gate in the middle.
+        {341, 102, {3099, 3087, 3087, 3087, 3087, 3088, 3089, 3087, 3087, 3087, 3087, 3099}},
+        // A castle wall with a door and a beam, then a stucco wall with windows.
+        {343, 102, {4206, 4197, 4197, 4201, 4202, 4197, 4212, 4197, 4207, 3056, 3051, 3053, 3052, 3054, 3058}},
+    };
+    return rows;
+}
+
+bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+uint8_t Ramp(int first, int count, double t) {
+    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
+}
+
+SpriteSpec Picture(const std::string& name, int h, int16_t offsetY, std::vector<uint8_t> image) {
+    SpriteSpec s;
+    s.name = name;
+    s.kind = kPacked;
+    s.width = kW;
+    s.height = uint16_t(h);
+    s.offsetY = offsetY;
+    s.type = kKeyed;
+    s.transparentIndex = 0;
+    s.image = std::move(image);
+    return s;
+}
+
+// How far above the cell's position the draw cases put a piece of this name.
+int DrawnAbove(const std::string& name) {
+    if (name.rfind("Brick", 0) == 0) return 95;
+    if (name.rfind("Cemetery Gates", 0) == 0) return 35;
+    if (name == "Gate") return -10;
+    return 0;
+}
+
+// A fence of iron bars between two rails; the gate's leaves are gold with a rounded top.
+SpriteSpec Fence(const std::string& name) {
+    const bool gate = name == "Gate";
+    const int rise = gate ? 30 : 22, h = rise + 16;
+    std::vector<uint8_t> image(size_t(kW) * size_t(h), 0);
+    for (int y = 0; y < h - 4; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int top = gate ? int(6 * std::fabs(x - 15.5) / 16.0) : (x % 8 == 0 ? 0 : 3);
+            const bool bar = x % 4 == 0 && y >= top;
+            const bool rail = y == 6 || y == h - 10;
+            if (!bar && !rail) continue;
+            image[size_t(y) * kW + size_t(x)] = gate ? Ramp(65, 64, 0.7 - 0.01 * y) : Ramp(193, 62, 0.25 + 0.2 * rail);
+        }
+    return Picture(name, h, int16_t(-rise + DrawnAbove(name)), image);
+}
+
+// A wall block rising 40 pixels above its cell: brick courses (gold), castle ashlar (grey) or
+// stucco (teal); dark pieces darker, windows and doors cut into it, corners edged.
+SpriteSpec Wall(const std::string& name) {
+    constexpr int rise = 40, h = rise + 16;
+    const bool brick = Has(name, "Brick"), stucco = Has(name, "Stucco");
+    const int ramp = brick ? 65 : stucco ? 129 : 193;
+    const char last = name.back();
+    const int variant = std::isdigit(static_cast<unsigned char>(last)) ? (last - '0') % 3 : 0;
+    const double tone = (Has(name, "Dark") ? 0.3 : 0.55) + 0.06 * variant;
+    const int course = brick ? 6 : stucco ? 64 : 10, block = brick ? 10 : 16;
+    std::vector<uint8_t> image(size_t(kW) * size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const bool joint = y % course == 0 || (x + (y / course % 2) * (block / 2)) % block == 0;
+            double t = joint ? tone - 0.2 : tone + 0.06 * std::sin(x * 0.9 + y * 0.4);
+            if (stucco) t = tone + 0.05 * std::sin(x * 0.5) * std::cos(y * 0.7);
+            if (y < 3) t = tone + 0.3;  // the lit top edge
+            if (Has(name, "Window") && x >= 9 && x < 23 && y >= 10 && y < 28) t = (x == 16 || y == 19) ? tone : 0.06;
+            if (Has(name, "Door") && x >= 8 && x < 24 && y >= 14 && std::hypot(x - 15.5, std::max(0, 22 - y)) < 8.5)
+                t = 0.1;
+            if ((Has(name, "Corner") || Has(name, "Coin")) && (x < 2 || x >= kW - 2)) t = tone - 0.3;
+            if (Has(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
+            image[size_t(y) * kW + size_t(x)] = Ramp(ramp, ramp == 193 ? 62 : 64, t);
+        }
+    return Picture(name, h, int16_t(-rise + DrawnAbove(name)), image);
+}
+
+}  // namespace
+
+uint16_t TownWallAt(int x, int y) {
+    for (const WallRow& r : Rows())
+        if (y == r.y && x >= r.x && x < r.x + int(r.ids.size())) return r.ids[size_t(x - r.x)];
+    return 0;
+}
+
+std::vector<uint16_t> TownWallIds() {
+    std::set<uint16_t> ids;
+    for (const WallRow& r : Rows()) ids.insert(r.ids.begin(), r.ids.end());
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<SpriteSpec> TownWallSprites() {
+    std::set<int> loaders;
+    for (uint16_t id : TownWallIds()) loaders.insert(BoundLoaderIndex(id));
+    std::set<std::string> names;
+    const LoaderRowsList list = TownWallLoaderRows();
+    for (size_t k = 0; k < list.count; ++k)
+        if (loaders.count(BoundLoaderIndex(list.loaders[k].servedId)))
+            for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount)) names.insert(std::move(n));
+    std::vector<SpriteSpec> out;
+    for (const std::string& n : names) out.push_back(n == "Gate" || n.rfind("Cemetery", 0) == 0 ? Fence(n) : Wall(n));
+    return out;
+}
+
+}  // namespace demodata
