@@ -55,8 +55,8 @@ std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 uint16_t TownWallAt(int x, int y);
 std::vector<uint16_t> TownWallIds();
 std::vector<spritewriter::SpriteSpec> TownWallSprites();
-// Furniture east of the start (lanterns, a carpet, a table, a sign, stairs): the id laid at a map
-// cell (0: none), the ids laid and the sprites their loaders ask for.
+// Furniture south of the road near the start (lanterns, a carpet, a table, a sign, stairs): the id
+// laid at a map cell (0: none), the ids laid and the sprites their loaders ask for.
 uint16_t FurnitureAt(int x, int y);
 std::vector<uint16_t> FurnitureIds();
 std::vector<spritewriter::SpriteSpec> FurnitureSprites();

@@ -1,5 +1,5 @@
-// Furniture and placed objects east of the start of the generated map, on the grass between the
-// rock wall and the crypt wall: two lanterns (one of style B, one of iron, each drawn through its
+// Furniture and placed objects near the start of the generated map, on the grass between the road
+// and the ice-cavern floor: two lanterns (one of style B, one of iron, each drawn through its
 // mask, which gives the lamp a soft halo), a red carpet, a table, a shop sign and a flight of
 // stairs, laid as map objects; with generated pictures for every name the loaders of those ids ask
 // for (the lanterns' bases and the table's other two pictures too).
@@ -29,15 +29,15 @@ struct Placed {
     int x, y;
     uint16_t id;
 };
-// The character starts at (122, 341): the pieces stand just east of it, between the rock wall
-// and the crypt wall.
+// The character starts at (122, 341): the pieces stand just south of the road, in front of the
+// ice-cavern floor.
 constexpr Placed kPlaced[] = {
-    {124, 338, 2000},  // a lantern of style B
-    {130, 338, 2004},  // an iron lantern
-    {126, 339, 1255},  // a red carpet
-    {127, 340, 1302},  // a table (one of three, by the cell)
-    {129, 340, 3130},  // a shop sign
-    {125, 341, 3500},  // stairs
+    {117, 347, 2000},  // a lantern of style B
+    {127, 347, 2004},  // an iron lantern
+    {124, 347, 3130},  // a shop sign
+    {120, 348, 1255},  // a red carpet
+    {122, 348, 1302},  // a table (one of three, by the cell)
+    {125, 349, 3500},  // stairs
 };
 
 uint8_t Ramp(int first, int count, double t) {
