@@ -32,11 +32,11 @@ struct WallRow {
 const std::vector<WallRow>& Rows() {
     static const std::vector<WallRow> rows = {
         // Brick: corner, dark and light walls (their shade follows the column), windows, doors.
-        {339, 102, {3445, 3440, 3441, 3442, 3443, 3440, 3469, 3472, 3441, 3440, 3473, 3474, 3441, 3440, 3447}},
-        // The cemetery fence with the two leaves of its gate in the middle.
-        {341, 102, {3099, 3087, 3087, 3087, 3087, 3088, 3089, 3087, 3087, 3087, 3087, 3099}},
+        {339, 104, {3445, 3440, 3441, 3442, 3443, 3440, 3469, 3472, 3441, 3440, 3473, 3474, 3441, 3440, 3447}},
         // A castle wall with a door and a beam, then a stucco wall with windows.
-        {343, 102, {4206, 4197, 4197, 4201, 4202, 4197, 4212, 4197, 4207, 3056, 3051, 3053, 3052, 3054, 3058}},
+        {342, 104, {4206, 4197, 4197, 4201, 4202, 4197, 4212, 4197, 4207, 3056, 3051, 3053, 3052, 3054, 3058}},
+        // In front, along the road, the cemetery fence with the two leaves of its gate.
+        {344, 104, {3099, 3087, 3087, 3087, 3087, 3088, 3089, 3087, 3087, 3087, 3087, 3099}},
     };
     return rows;
 }
@@ -71,7 +71,7 @@ int DrawnAbove(const std::string& name) {
 // A fence of iron bars between two rails; the gate's leaves are gold with a rounded top.
 SpriteSpec Fence(const std::string& name) {
     const bool gate = name == "Gate";
-    const int rise = gate ? 30 : 22, h = rise + 16;
+    const int rise = gate ? 34 : 28, h = rise + 16;
     std::vector<uint8_t> image(size_t(kW) * size_t(h), 0);
     for (int y = 0; y < h - 4; ++y)
         for (int x = 0; x < kW; ++x) {
@@ -79,7 +79,7 @@ SpriteSpec Fence(const std::string& name) {
             const bool bar = x % 4 == 0 && y >= top;
             const bool rail = y == 6 || y == h - 10;
             if (!bar && !rail) continue;
-            image[size_t(y) * kW + size_t(x)] = gate ? Ramp(65, 64, 0.7 - 0.01 * y) : Ramp(193, 62, 0.25 + 0.2 * rail);
+            image[size_t(y) * kW + size_t(x)] = gate ? Ramp(65, 64, 0.7 - 0.01 * y) : Ramp(193, 62, 0.55 + 0.2 * rail);
         }
     return Picture(name, h, int16_t(-rise + DrawnAbove(name)), image);
 }
