@@ -106,10 +106,7 @@ void BM_PreloadFurnitureIds(benchmark::State& state) {
     double members = 0, maxFetches = 0, meanFetches = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(Data().folder);
-        db->SetPaletteManager(Data().palettes.get());
-        db->LoadIndex();
+        auto db = Data().OpenAfresh();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
         RegisterWorldGraphics(*tiles);

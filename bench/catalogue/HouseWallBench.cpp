@@ -69,10 +69,7 @@ void BM_FirstDraw(benchmark::State& state) {
     FetchCounter counter;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(Data().folder);
-        db->SetPaletteManager(Data().palettes.get());
-        db->LoadIndex();
+        auto db = Data().OpenAfresh();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
         RegisterWorldGraphics(*tiles);

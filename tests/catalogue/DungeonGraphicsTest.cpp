@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/catalogue/GraphicRecorders.h"
 #include "tools/GeneratedSprites.h"
 #include "world/Tileset.h"
 
@@ -66,43 +66,6 @@ spritewriter::GeneratedSpriteDatabase& Database() {
     }();
     return *db;
 }
-
-// Every load, in order (thread-safe).
-class LoadLog : public SpriteLoadObserver {
-public:
-    LoadLog() { SetSpriteLoadObserver(this); }
-    ~LoadLog() override { SetSpriteLoadObserver(nullptr); }
-    void OnLoad(const CV2Sprite* member, const char* name, int variant, int result) override {
-        std::lock_guard<std::mutex> l(mutex_);
-        loads.push_back({member, name, variant, result != 0});
-    }
-    struct Load {
-        const CV2Sprite* member;
-        std::string name;
-        int variant;
-        bool fetched;
-    };
-    std::vector<Load> loads;
-
-private:
-    std::mutex mutex_;
-};
-
-struct Drawn {
-    const CV2Sprite* sprite;  // null: the placeholder
-    int32_t x, y;
-    uint8_t mirror;
-};
-
-class DrawLog : public GraphicDrawObserver {
-public:
-    void OnSprite(const CV2Sprite* s, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite*) override {
-        drawn.push_back({s, x, y, mirror});
-    }
-    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({nullptr, x, y, 0}); }
-    void OnWallSet(int32_t, int32_t, int32_t, int32_t) override { ADD_FAILURE() << "no wall set here"; }
-    std::vector<Drawn> drawn;
-};
 
 class DungeonGraphics : public ::testing::Test {
 protected:
