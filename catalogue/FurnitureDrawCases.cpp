@@ -72,7 +72,8 @@ constexpr Choices kPaintingChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1),
 // The three tables lie in entries 22, 25 and 78.
 constexpr Choices kTableChoices = {kNone, P(0), P(0), P(3), P(56), P(0), P(3), P(3), P(56), P(0), P(56), P(3)};
 constexpr Choices kTrunkChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(2), P(2), P(2)};
-// Plain for 1 to 6, mirrored for 7 to 11 (to 12 where the second sprite also takes 12).
+// Plain for 1 to 6 and mirrored for 7 to 11; the training pieces and the wood sign take 12 as their
+// second choice too.
 constexpr const Choice* kPlainThenMirrored = kRugChoices;
 constexpr Choices kPlainThenMirrored12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), M(0), M(0), M(0), M(0), M(0), M(0)};
 constexpr Choices kFirstThenSecond12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(1), P(1)};
