@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/catalogue/FirstDrawBench.h"
 #include "catalogue/WorldGraphicLoaders.h"
 #include "core/Global.h"
 #include "sprites/CV2Database.h"
@@ -50,44 +51,8 @@ spritewriter::GeneratedSpriteDatabase& Data() {
     return *data;
 }
 
-class FetchCounter : public SpriteLoadObserver {
-public:
-    void OnLoad(const CV2Sprite*, const char*, int, int result) override {
-        fetches.fetch_add(result != 0 ? 1 : 0, std::memory_order_relaxed);
-        loads.fetch_add(1, std::memory_order_relaxed);
-    }
-    std::atomic<uint64_t> fetches{0}, loads{0};
-};
-
 // The first draw of `id` on a new map view over a database opened afresh (every picture decoded).
-void BM_FirstDraw(benchmark::State& state) {
-    const int32_t id = int32_t(state.range(0));
-    Data();
-    Global::GetInstance().SetViewSize(0, 0);
-    auto* target = Data().CreateTarget(256, 256);
-    const RECT clip{0, 0, 256, 256};
-    FetchCounter counter;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = Data().OpenAfresh();
-        SetActiveSpriteDatabase(db.get());
-        auto tiles = std::make_unique<Tileset>();
-        RegisterWorldGraphics(*tiles);
-        tiles->m_drawCellX = 40;
-        tiles->m_drawCellY = 40;
-        SetSpriteLoadObserver(&counter);
-        state.ResumeTiming();
-        tiles->DrawGraphic(64, 64, id, &clip, nullptr, target);
-        state.PauseTiming();
-        SetSpriteLoadObserver(nullptr);
-        tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["loads_per_draw"] = double(counter.loads.load()) / double(state.iterations());
-    state.counters["fetches_per_draw"] = double(counter.fetches.load()) / double(state.iterations());
-}
+void BM_FirstDraw(benchmark::State& state) { TimeFirstDraw(state, Data(), int32_t(state.range(0)), 64); }
 BENCHMARK(BM_FirstDraw)->Arg(5678)->Arg(5369)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every id of the families runs its loader again once all are loaded: one lock and one name test

@@ -1,7 +1,8 @@
 // Town walls on a generated sprite database holding every name the town-wall and dungeon-wall
 // loaders ask for: the first draw of a numbered castle id (its 23 loads) and of an NBrick id (17
 // loads) on a database opened afresh, and the warm rerun of the numbered castle loader from each
-// of its 80 ids (with the dungeon walls some of them run too), which fetches nothing.
+// of its 80 ids (with the dungeon walls some of them run too), which fetches nothing; and one draw
+// call of a brick wall, a brick wall with an overlay and a stucco window.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/catalogue/FirstDrawBench.h"
 #include "catalogue/WorldGraphicLoaders.h"
 #include "core/Global.h"
 #include "sprites/CV2Database.h"
@@ -38,47 +40,8 @@ spritewriter::GeneratedSpriteDatabase& Data() {
     return *data;
 }
 
-class FetchCounter : public SpriteLoadObserver {
-public:
-    void OnLoad(const CV2Sprite*, const char*, int, int result) override {
-        fetches.fetch_add(result != 0 ? 1 : 0, std::memory_order_relaxed);
-        loads.fetch_add(1, std::memory_order_relaxed);
-    }
-    std::atomic<uint64_t> fetches{0}, loads{0};
-};
-
-// The first draw of `id` on a new map view over a database opened afresh (every picture decoded).
-void BM_FirstDrawTownWall(benchmark::State& state) {
-    const int32_t id = int32_t(state.range(0));
-    Data();
-    Global::GetInstance().SetViewSize(0, 0);
-    auto* target = Data().CreateTarget(256, 256);
-    const RECT clip{0, 0, 256, 256};
-    FetchCounter counter;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(Data().folder);
-        db->SetPaletteManager(Data().palettes.get());
-        db->LoadIndex();
-        SetActiveSpriteDatabase(db.get());
-        auto tiles = std::make_unique<Tileset>();
-        RegisterWorldGraphics(*tiles);
-        tiles->m_drawCellX = 40;
-        tiles->m_drawCellY = 40;
-        SetSpriteLoadObserver(&counter);
-        state.ResumeTiming();
-        tiles->DrawGraphic(64, 200, id, &clip, nullptr, target);
-        state.PauseTiming();
-        SetSpriteLoadObserver(nullptr);
-        tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["loads_per_draw"] = double(counter.loads.load()) / double(state.iterations());
-    state.counters["fetches_per_draw"] = double(counter.fetches.load()) / double(state.iterations());
-}
+// The first draw of an id on a database opened afresh.
+void BM_FirstDrawTownWall(benchmark::State& state) { TimeFirstDraw(state, Data(), int32_t(state.range(0)), 200); }
 BENCHMARK(BM_FirstDrawTownWall)->Arg(3674)->Arg(4104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Once every castle id is loaded, each of the 80 ids runs its load step again (its flag cleared):
@@ -102,5 +65,27 @@ void BM_WarmRerunOfCastleIds(benchmark::State& state) {
     state.counters["database_fetches"] = double(counter.fetches.load());
 }
 BENCHMARK(BM_WarmRerunOfCastleIds)->Unit(benchmark::kMicrosecond);
+
+// One DrawGraphic call of a loaded id whose pick follows the cell (the cell moves every call): a
+// brick wall picked by column with the remainder's sign kept, two overlays, and a stucco window
+// picked by the cell's table value.
+void DrawCalls(benchmark::State& state) {
+    const int32_t id = int32_t(state.range(0));
+    Data();
+    Global::GetInstance().SetViewSize(0, 0);
+    Tileset tiles;
+    RegisterWorldGraphics(tiles);
+    tiles.LoadGraphic(id);
+    DDrawSurface* target = Data().CreateTarget(512, 512);
+    const RECT clip{0, 0, 512, 512};
+    int32_t c = 0;
+    for (auto _ : state) {
+        tiles.m_drawCellX = c - 100;
+        tiles.m_drawCellY = c;
+        tiles.DrawGraphic(64 + (c & 255), 300, id, &clip, nullptr, target);
+        c = (c + 1) & 4095;
+    }
+}
+BENCHMARK(DrawCalls)->Name("BM_DrawGraphicTownWall")->Arg(3292)->Arg(3319)->Arg(3053);
 
 }  // namespace

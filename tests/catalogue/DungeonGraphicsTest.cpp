@@ -12,7 +12,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
-#include "tests/catalogue/GraphicRecorders.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "tools/GeneratedSprites.h"
 #include "world/Tileset.h"
 
@@ -75,6 +75,7 @@ protected:
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
     }
+    ~DungeonGraphics() override { EXPECT_TRUE(draws_.wallSetIds.empty()) << "no wall set here"; }
     CV2Sprite* At(int16_t family, int32_t entry) { return GroupEntry(tiles_, SpriteGroupKind::Family, family, entry); }
     std::string NameAt(int16_t family, int32_t entry) { return At(family, entry)->GetName(); }
     bool FamilyEmpty(int16_t family) {
@@ -424,18 +425,8 @@ TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Database();
     Global::GetInstance().SetViewSize(0, 0);
     // (3424 and 3425 are stucco pieces.)
-    const int32_t ranges[][2] = {{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575}, {3589, 3673},
-                                 {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}};
-    // Ids that share their load steps share a fresh map view.
-    std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;
-    {
-        Tileset probe;
-        RegisterWorldGraphics(probe);
-        for (const auto& r : ranges)
-            for (int32_t id = r[0]; id <= r[1]; ++id)
-                if (probe.DrawCases().Find(id) && probe.GetGraphicLoader(id))
-                    byLoad[{probe.GetGraphicLoader(id), probe.GetSecondLoader(id)}].push_back(id);
-    }
+    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},
+                                        {3589, 3673}, {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {
         Tileset tiles;
@@ -449,23 +440,24 @@ TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
         for (int32_t id : group) {
             ++ids;
             const GraphicDrawCase* c = tiles.DrawCases().Find(id);
-            for (int32_t k = -200; k <= 3300; k += (k > 100 && k < 3200 ? 37 : 1))
-                for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
-                    tiles.m_drawCellX = cx;
-                    tiles.m_drawCellY = cy;
-                    log.drawn.clear();
-                    tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
-                    ASSERT_EQ(log.drawn.size(), c->steps.size()) << id;
-                    for (size_t s = 0; s < c->steps.size(); ++s) {
-                        const GraphicDrawStep& step = c->steps[s];
-                        const CV2Sprite* d = log.drawn[s].sprite;
-                        const int32_t size = step.pick == GraphicDrawStep::Pick::Grid ? step.columns * step.rows : 1;
-                        ASSERT_TRUE(d >= step.sprite && d < step.sprite + size) << id << " at " << cx << "," << cy;
-                        ASSERT_TRUE(d->IsLoaded()) << id << " draws an empty member";
-                        ASSERT_NE(d->GetName(), "Black Tile") << id;
-                    }
+            ForEachSweepCell([&](int32_t cx, int32_t cy) {
+                tiles.m_drawCellX = cx;
+                tiles.m_drawCellY = cy;
+                log.drawn.clear();
+                tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
+                ASSERT_EQ(log.drawn.size(), c->steps.size()) << id;
+                for (size_t s = 0; s < c->steps.size(); ++s) {
+                    const GraphicDrawStep& step = c->steps[s];
+                    const CV2Sprite* d = log.drawn[s].sprite;
+                    const int32_t size = step.pick == GraphicDrawStep::Pick::Grid ? step.columns * step.rows : 1;
+                    ASSERT_TRUE(d >= step.sprite && d < step.sprite + size) << id << " at " << cx << "," << cy;
+                    ASSERT_TRUE(d->IsLoaded()) << id << " draws an empty member";
+                    ASSERT_NE(d->GetName(), "Black Tile") << id;
                 }
+            });
+            if (HasFatalFailure()) return;
         }
+        EXPECT_TRUE(log.wallSetIds.empty()) << "no wall set here";
     }
     EXPECT_GT(ids, 500u);
 }

@@ -17,7 +17,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
-#include "tests/catalogue/GraphicRecorders.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "tools/GeneratedSprites.h"
 #include "tools/demodata/DemoData.h"
 #include "world/Tileset.h"
@@ -556,35 +556,34 @@ TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
         ASSERT_TRUE(tiles.LoadGraphic(group[0]));
         for (int32_t id : group) {
             const GraphicDrawCase* c = tiles.DrawCases().Find(id);
-            for (int32_t k = -200; k <= 3300; k += (k > 100 && k < 3200 ? 37 : 1))
-                for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
-                    tiles.m_drawCellX = cx;
-                    tiles.m_drawCellY = cy;
-                    log.drawn.clear();
-                    tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
-                    // A column pick whose remainder is negative draws nothing.
-                    std::vector<const GraphicDrawStep*> steps;
-                    for (const GraphicDrawStep& step : c->steps)
-                        if (step.pick != GraphicDrawStep::Pick::ColumnChoice || (int64_t(cx) + step.a) % step.columns >= 0)
-                            steps.push_back(&step);
-                    ASSERT_EQ(log.drawn.size(), steps.size()) << id << " at " << cx << "," << cy;
-                    for (size_t s = 0; s < steps.size(); ++s) {
-                        const GraphicDrawStep& step = *steps[s];
-                        int32_t size = 1;
-                        if (step.pick == GraphicDrawStep::Pick::Grid) size = step.columns * step.rows;
-                        if (step.pick == GraphicDrawStep::Pick::VariantChoice ||
-                            step.pick == GraphicDrawStep::Pick::ColumnChoice)
-                            for (uint8_t e : step.choices)
-                                if (e != GraphicDrawStep::kNoChoice) size = std::max(size, e + 1);
-                        const CV2Sprite* d = log.drawn[s].sprite;
-                        ASSERT_TRUE(d >= step.sprite && d < step.sprite + size) << id << " at " << cx << "," << cy;
-                        ASSERT_TRUE(d->IsLoaded()) << id << " draws an empty member";
-                        ASSERT_NE(d->GetName(), "Black Tile") << id;
-                        if (log.drawn[s].mask) {
-                            ASSERT_TRUE(log.drawn[s].mask->IsLoaded()) << id;
-                        }
+            ForEachSweepCell([&](int32_t cx, int32_t cy) {
+                tiles.m_drawCellX = cx;
+                tiles.m_drawCellY = cy;
+                log.drawn.clear();
+                tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
+                // A column pick whose remainder is negative draws nothing.
+                std::vector<const GraphicDrawStep*> steps;
+                for (const GraphicDrawStep& step : c->steps)
+                    if (step.pick != GraphicDrawStep::Pick::ColumnChoice || (int64_t(cx) + step.a) % step.columns >= 0)
+                        steps.push_back(&step);
+                ASSERT_EQ(log.drawn.size(), steps.size()) << id << " at " << cx << "," << cy;
+                for (size_t s = 0; s < steps.size(); ++s) {
+                    const GraphicDrawStep& step = *steps[s];
+                    int32_t size = 1;
+                    if (step.pick == GraphicDrawStep::Pick::Grid) size = step.columns * step.rows;
+                    if (step.pick == GraphicDrawStep::Pick::VariantChoice ||
+                        step.pick == GraphicDrawStep::Pick::ColumnChoice)
+                        for (uint8_t e : step.choices)
+                            if (e != GraphicDrawStep::kNoChoice) size = std::max(size, e + 1);
+                    const CV2Sprite* d = log.drawn[s].sprite;
+                    ASSERT_TRUE(d >= step.sprite && d < step.sprite + size) << id << " at " << cx << "," << cy;
+                    ASSERT_TRUE(d->IsLoaded()) << id << " draws an empty member";
+                    ASSERT_NE(d->GetName(), "Black Tile") << id;
+                    if (log.drawn[s].mask) {
+                        ASSERT_TRUE(log.drawn[s].mask->IsLoaded()) << id;
                     }
                 }
+            });
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/catalogue/GraphicTestSupport.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -31,49 +32,6 @@ const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = AllNames();
     return names;
 }
-
-// Every load, in order (thread-safe).
-class LoadLog : public SpriteLoadObserver {
-public:
-    LoadLog() { SetSpriteLoadObserver(this); }
-    ~LoadLog() override { SetSpriteLoadObserver(nullptr); }
-    void OnLoad(const CV2Sprite* member, const char* name, int variant, int result) override {
-        std::lock_guard<std::mutex> l(mutex_);
-        loads.push_back({member, name, variant, result != 0});
-    }
-    struct Load {
-        const CV2Sprite* member;
-        std::string name;
-        int variant;
-        bool fetched;
-    };
-    std::vector<Load> loads;
-    size_t Fetched() const {
-        size_t n = 0;
-        for (const Load& l : loads) n += l.fetched;
-        return n;
-    }
-
-private:
-    std::mutex mutex_;
-};
-
-struct Drawn {
-    const CV2Sprite* sprite;  // null: the placeholder
-    int32_t x, y;
-    uint8_t mirror;
-};
-
-class DrawLog : public GraphicDrawObserver {
-public:
-    void OnSprite(const CV2Sprite* s, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite*) override {
-        drawn.push_back({s, x, y, mirror});
-    }
-    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({nullptr, x, y, 0}); }
-    void OnWallSet(int32_t id, int32_t, int32_t, int32_t) override { wallSetIds.push_back(id); }
-    std::vector<Drawn> drawn;
-    std::vector<int32_t> wallSetIds;
-};
 
 class TownWalls : public ::testing::Test {
 protected:
@@ -174,6 +132,7 @@ TEST_F(TownWalls, DeadForestTreesFillTreeEntries39To42Only) {
 }
 
 TEST_F(TownWalls, StuccoLoadsThirtyTwoTimesInItsOrderAndEntry22Once) {
+    EXPECT_EQ(tiles_.GetGraphicLoader(3787), tiles_.GetGraphicLoader(3051)) << "3787 is bound to the stucco set";
     LoadLog log;
     ASSERT_TRUE(tiles_.LoadGraphic(3787));
     ASSERT_GE(log.loads.size(), 32u);
@@ -367,6 +326,10 @@ TEST_F(TownWalls, BrickPiecesPickByColumn) {
         {3292, 1, "BrickDarkWall 1"},
         {3293, 1, "BrickWall 2"},
         {3330, 1, "Ruined_BrickWallWindow 1"},
+        {3319, 1, "BrickWall 1+Ruined_BrickDarkWall 2 m"},
+        {3329, 1, "Ruined_BrickDarkWallWindow 2"},
+        {3319, 2, "BrickWall 2+Ruined_BrickDarkWall 2 m"},
+        {3329, 2, "Ruined_BrickDarkWallWindow 3"},
         {3292, 2, "BrickDarkWall 2"},
         {3293, 2, "BrickWall 3"},
         {3316, 2, "BrickDarkWall 2"},
@@ -561,19 +524,10 @@ TEST_F(TownWalls, CastleRampartAndNewerWallRuns) {
 TEST(TownWallSweep, NoCellReadsAMemberOutsideItsGroup) {
     NamedSprites names(Names());
     Global::GetInstance().SetViewSize(0, 0);
-    const int32_t ranges[][2] = {{3033, 3033}, {3051, 3114}, {3127, 3127}, {3145, 3163}, {3238, 3239},
-                                 {3292, 3336}, {3424, 3425}, {3435, 3438}, {3440, 3484}, {3674, 3753}, {3759, 3803},
-                                 {3983, 4001}, {4010, 4064}, {4095, 4182}, {4197, 4223}, {4225, 4246},
-                                 {4269, 4300}, {4371, 4495}};
-    std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;
-    {
-        Tileset probe;
-        RegisterWorldGraphics(probe);
-        for (const auto& r : ranges)
-            for (int32_t id = r[0]; id <= r[1]; ++id)
-                if (probe.DrawCases().Find(id) && probe.GetGraphicLoader(id))
-                    byLoad[{probe.GetGraphicLoader(id), probe.GetSecondLoader(id)}].push_back(id);
-    }
+    const auto byLoad = IdsByLoadSteps({{3033, 3033}, {3051, 3114}, {3127, 3127}, {3145, 3163}, {3238, 3239},
+                                        {3292, 3336}, {3424, 3425}, {3435, 3438}, {3440, 3484}, {3674, 3753}, {3759, 3803},
+                                        {3983, 4001}, {4010, 4064}, {4095, 4182}, {4197, 4223}, {4225, 4246},
+                                        {4269, 4300}, {4371, 4495}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {
         Tileset tiles;
@@ -601,19 +555,19 @@ TEST(TownWallSweep, NoCellReadsAMemberOutsideItsGroup) {
                     default: allowed.insert(s.sprite);
                 }
             }
-            for (int32_t k = -200; k <= 3300; k += (k > 100 && k < 3200 ? 37 : 1))
-                for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
-                    tiles.m_drawCellX = cx;
-                    tiles.m_drawCellY = cy;
-                    log.drawn.clear();
-                    tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
-                    ASSERT_LE(log.drawn.size(), c->steps.size()) << id;
-                    for (const Drawn& d : log.drawn) {
-                        ASSERT_TRUE(allowed.count(d.sprite)) << id << " at " << cx << "," << cy;
-                        ASSERT_TRUE(d.sprite->IsLoaded()) << id << " draws an empty member";
-                        ASSERT_NE(d.sprite->GetName(), "Black Tile") << id;
-                    }
+            ForEachSweepCell([&](int32_t cx, int32_t cy) {
+                tiles.m_drawCellX = cx;
+                tiles.m_drawCellY = cy;
+                log.drawn.clear();
+                tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
+                ASSERT_LE(log.drawn.size(), c->steps.size()) << id;
+                for (const Drawn& d : log.drawn) {
+                    ASSERT_TRUE(allowed.count(d.sprite)) << id << " at " << cx << "," << cy;
+                    ASSERT_TRUE(d.sprite->IsLoaded()) << id << " draws an empty member";
+                    ASSERT_NE(d.sprite->GetName(), "Black Tile") << id;
                 }
+            });
+            if (HasFatalFailure()) return;
         }
     }
     EXPECT_GT(ids, 600u);

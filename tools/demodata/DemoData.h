@@ -37,6 +37,32 @@ std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
 // "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
 std::vector<uint8_t> LocalObjectsFile();
+// Pieces laid in rows as map objects: the map row, the first column and the ids laid from there,
+// one per cell; the id a list of rows lays at a cell (0: none).
+struct MapObjectRow {
+    int y, x;
+    std::vector<uint16_t> ids;
+};
+inline uint16_t ObjectInRows(const std::vector<MapObjectRow>& rows, int x, int y) {
+    for (const MapObjectRow& r : rows)
+        if (y == r.y && x >= r.x && x < r.x + int(r.ids.size())) return r.ids[size_t(x - r.x)];
+    return 0;
+}
+// A run-coded picture of palette indexes, index 0 transparent, drawn `offsetY` below its place.
+inline spritewriter::SpriteSpec KeyedPicture(const std::string& name, int w, int h, int16_t offsetY,
+                                             std::vector<uint8_t> image) {
+    spritewriter::SpriteSpec s;
+    s.name = name;
+    s.kind = 4;  // run-coded
+    s.width = uint16_t(w);
+    s.height = uint16_t(h);
+    s.offsetY = offsetY;
+    s.type = 1;  // colour-keyed
+    s.transparentIndex = 0;
+    s.image = std::move(image);
+    return s;
+}
+
 // House walls near the start: the id laid at a map cell (0: none), the first id of each family
 // laid (for the graphic lists) and the sprites of those families (part of set 0).
 uint16_t HouseWallAt(int x, int y);

@@ -21,7 +21,6 @@ using spritewriter::SpriteSpec;
 
 constexpr uint16_t kIceFloor = 4081, kStalagmite = 4085, kRockWall = 3593, kDarkRockWall = 3594;
 constexpr uint16_t kCryptWall = 5804, kDungeon01Wall = 5944;
-constexpr uint16_t kPacked = 4, kKeyed = 1;
 
 uint8_t Ramp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
@@ -36,18 +35,6 @@ double Grain(int x, int y, uint32_t seed) {
     return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
-SpriteSpec Picture(const std::string& name, int w, int h, int16_t offsetY, std::vector<uint8_t> image) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = uint16_t(w);
-    s.height = uint16_t(h);
-    s.offsetY = offsetY;
-    s.type = kKeyed;
-    s.transparentIndex = 0;
-    s.image = std::move(image);
-    return s;
-}
 
 // A wall slab one cell wide: rough blocks in courses, with a lighter top edge.
 SpriteSpec Wall(const std::string& name, int h, int16_t offsetY, int courseHeight, uint8_t (*colour)(double),
@@ -62,7 +49,7 @@ SpriteSpec Wall(const std::string& name, int h, int16_t offsetY, int courseHeigh
                                                                           0.1 * Grain(course, (x + course * 11) / 16, seed);
             image[size_t(y) * w + size_t(x)] = colour(t);
         }
-    return Picture(name, w, h, offsetY, image);
+    return KeyedPicture(name, w, h, offsetY, image);
 }
 
 }  // namespace
@@ -87,7 +74,7 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
                     const double crack = std::fabs(std::sin(gx / 23.0 + std::sin(gy / 17.0) * 2.0)) < 0.04 ? -0.3 : 0.0;
                     image[size_t(y) * 32 + size_t(x)] = Blue(0.72 + 0.12 * Grain(gx / 4, gy / 2, 5) + crack);
                 }
-            out.push_back(Picture("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")", 32, 16, 0, image));
+            out.push_back(KeyedPicture("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")", 32, 16, 0, image));
         }
     // Two icy stalagmites rising from their cell.
     for (int k = 1; k <= 2; ++k) {
@@ -98,7 +85,7 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
             for (int x = 0; x < w; ++x)
                 if (std::fabs(x + 0.5 - w / 2.0) <= half) image[size_t(y) * w + size_t(x)] = Blue(0.6 + 0.35 * (x < w / 2));
         }
-        out.push_back(Picture("GStal" + std::to_string(k), w, h, int16_t(-h + 12), image));
+        out.push_back(KeyedPicture("GStal" + std::to_string(k), w, h, int16_t(-h + 12), image));
     }
     // The rock walls, numbered 1 to 5 along the run; a pale and a dark rock.
     for (int k = 1; k <= 5; ++k) {

@@ -22,7 +22,7 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint16_t kPacked = 4, kKeyed = 1, kMaskType = 10;
+constexpr uint16_t kKeyed = 1, kMaskType = 10;
 constexpr int kCellW = 32, kCellH = 16;
 
 struct Placed {
@@ -62,16 +62,11 @@ struct Picture {
 
 // The picture standing on its cell: its foot on the cell's lower half, its top rising above.
 SpriteSpec Spec(const std::string& name, const Picture& p, uint16_t type = kKeyed, uint8_t transparent = 0) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = uint16_t(p.w);
-    s.height = uint16_t(p.h);
+    SpriteSpec s = KeyedPicture(name, p.w, p.h, int16_t(kCellH - p.h), p.px);
     s.offsetX = s.mirroredOffsetX = int16_t((kCellW - p.w) / 2);
-    s.offsetY = s.mirroredOffsetY = int16_t(kCellH - p.h);
+    s.mirroredOffsetY = s.offsetY;
     s.type = type;
     s.transparentIndex = transparent;
-    s.image = p.px;
     return s;
 }
 

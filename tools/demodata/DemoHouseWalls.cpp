@@ -19,15 +19,10 @@ namespace {
 using spritewriter::SpriteSpec;
 
 constexpr int kW = 32, kH = 48, kRise = 32;  // a wall block 32 pixels above its 16-pixel cell
-constexpr uint16_t kPacked = 4, kKeyed = 1;
 
 // Rows of pieces: map row, first column, the ids laid from there (one per cell).
-struct WallRow {
-    int y, x;
-    std::vector<uint16_t> ids;
-};
-const std::vector<WallRow>& Rows() {
-    static const std::vector<WallRow> rows = {
+const std::vector<MapObjectRow>& Rows() {
+    static const std::vector<MapObjectRow> rows = {
         // A plastered house front: corners, plain walls (their shade follows the column),
         // big and small windows, and the corner fixes.
         {323, 110, {5314, 5300, 5301, 5300, 5302, 5300, 5301, 5300, 5302, 5300, 5317, 6000}},
@@ -84,25 +79,12 @@ SpriteSpec WallSprite(const std::string& name, int family) {
             if (Has(name, "patch") && (x - y + 64) % 10 < 2) t = tone - 0.3;
             image[size_t(y) * kW + size_t(x)] = Ramp(ramp, ramp == 193 ? 62 : 64, t);
         }
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = kW;
-    s.height = kH;
-    s.offsetY = -kRise;
-    s.type = kKeyed;
-    s.transparentIndex = 0;
-    s.image = std::move(image);
-    return s;
+    return KeyedPicture(name, kW, kH, -kRise, std::move(image));
 }
 
 }  // namespace
 
-uint16_t HouseWallAt(int x, int y) {
-    for (const WallRow& r : Rows())
-        if (y == r.y && x >= r.x && x < r.x + int(r.ids.size())) return r.ids[size_t(x - r.x)];
-    return 0;
-}
+uint16_t HouseWallAt(int x, int y) { return ObjectInRows(Rows(), x, y); }
 
 std::vector<uint16_t> HouseWallIds() { return {std::begin(kFamilyIds), std::end(kFamilyIds)}; }
 

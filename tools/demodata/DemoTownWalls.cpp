@@ -23,14 +23,9 @@ namespace {
 using spritewriter::SpriteSpec;
 
 constexpr int kW = 32;
-constexpr uint16_t kPacked = 4, kKeyed = 1;
 
-struct WallRow {
-    int y, x;
-    std::vector<uint16_t> ids;
-};
-const std::vector<WallRow>& Rows() {
-    static const std::vector<WallRow> rows = {
+const std::vector<MapObjectRow>& Rows() {
+    static const std::vector<MapObjectRow> rows = {
         // Brick: corner, dark and light walls (their shade follows the column), windows, doors.
         {339, 104, {3445, 3440, 3441, 3442, 3443, 3440, 3469, 3472, 3441, 3440, 3473, 3474, 3441, 3440, 3447}},
         // A castle wall with a door and a beam, then a stucco wall with windows.
@@ -47,18 +42,6 @@ uint8_t Ramp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
 }
 
-SpriteSpec Picture(const std::string& name, int h, int16_t offsetY, std::vector<uint8_t> image) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = kW;
-    s.height = uint16_t(h);
-    s.offsetY = offsetY;
-    s.type = kKeyed;
-    s.transparentIndex = 0;
-    s.image = std::move(image);
-    return s;
-}
 
 // How far above the cell's position the draw cases put a piece of this name.
 int DrawnAbove(const std::string& name) {
@@ -81,7 +64,7 @@ SpriteSpec Fence(const std::string& name) {
             if (!bar && !rail) continue;
             image[size_t(y) * kW + size_t(x)] = gate ? Ramp(65, 64, 0.7 - 0.01 * y) : Ramp(193, 62, 0.55 + 0.2 * rail);
         }
-    return Picture(name, h, int16_t(-rise + DrawnAbove(name)), image);
+    return KeyedPicture(name, kW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
 
 // A wall block rising 40 pixels above its cell: brick courses (gold), castle ashlar (grey) or
@@ -108,20 +91,16 @@ SpriteSpec Wall(const std::string& name) {
             if (Has(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
             image[size_t(y) * kW + size_t(x)] = Ramp(ramp, ramp == 193 ? 62 : 64, t);
         }
-    return Picture(name, h, int16_t(-rise + DrawnAbove(name)), image);
+    return KeyedPicture(name, kW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
 
 }  // namespace
 
-uint16_t TownWallAt(int x, int y) {
-    for (const WallRow& r : Rows())
-        if (y == r.y && x >= r.x && x < r.x + int(r.ids.size())) return r.ids[size_t(x - r.x)];
-    return 0;
-}
+uint16_t TownWallAt(int x, int y) { return ObjectInRows(Rows(), x, y); }
 
 std::vector<uint16_t> TownWallIds() {
     std::set<uint16_t> ids;
-    for (const WallRow& r : Rows()) ids.insert(r.ids.begin(), r.ids.end());
+    for (const MapObjectRow& r : Rows()) ids.insert(r.ids.begin(), r.ids.end());
     return {ids.begin(), ids.end()};
 }
 
