@@ -42,6 +42,7 @@ constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     44, 146, 146, 15, 103, 5,                                             // caverns, crypts, troll furniture
     7, 10, 31, 31, 18, 5, 43, 31, 19, 17, 21, 17, 17, 17, 17, 17, 5, 5, 5, 5,  // town walls
     28, 11, 21, 7, 4, 29, 45, 56, 39, 38,
+    6, 3, 3, 3, 3, 3, 3, 3, 6,                                            // mounts, lanterns, stairs
 };
 static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
@@ -51,7 +52,8 @@ struct RowsIndex {
     std::array<std::array<int16_t, 2>, kWorldGraphicLoaderCount> runs{};
     RowsIndex() {
         for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
-                                    DungeonLoaderRows(), OpenLandLoaderRows(), TownWallLoaderRows()})
+                                    DungeonLoaderRows(), OpenLandLoaderRows(), TownWallLoaderRows(),
+                                    FurnitureLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -285,4 +287,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
     RegisterDungeonDrawCases(tiles);
     RegisterOpenLandDrawCases(tiles);
     RegisterTownWallDrawCases(tiles);
+    RegisterFurnitureDrawCases(tiles);
 }

@@ -163,6 +163,12 @@ enum WorldGraphicFamily : int16_t {
     kKWSBrWallFamily,           // 56
     kKWSBrickWall01Family,      // 39
     kKWDungeonWall01Family,     // 38
+    // Furniture (FurnitureLoaders.cpp): the mount pieces ("Mount1", four "Mount2", "Cent"), the
+    // seven lanterns (lantern, mask, base: four of style B, three of iron) and the staircase set.
+    kMountFamily,                                   // 6
+    kLanterneBFamily1,                              // 3 each, lanterns B01 to B04
+    kLanterneIronFamily1 = kLanterneBFamily1 + 4,   // 3 each, iron lanterns 01 to 03
+    kEscalierFamily = kLanterneIronFamily1 + 3,     // 6
     // Families up to here have their sizes in the table of WorldGraphicLoaders.cpp.
     kCatalogueFamilies,
     // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).
@@ -216,6 +222,7 @@ LoaderRowsList HouseWallLoaderRows();
 LoaderRowsList DungeonLoaderRows();
 LoaderRowsList OpenLandLoaderRows();
 LoaderRowsList TownWallLoaderRows();
+LoaderRowsList FurnitureLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -258,6 +265,9 @@ void RegisterOpenLandDrawCases(Tileset& tiles);
 // The cases of the town walls: cemetery gates and the dungeon fence, the stucco, brick, ruined,
 // wood, NBrick, numbered castle, castle, rampart, StucoNew and KWS wall styles, beams and towers.
 void RegisterTownWallDrawCases(Tileset& tiles);
+// The cases of carpets, remains, paintings, tables, bridges, stairs, furnishings, lanterns, signs,
+// cavern corners, mounts and the single objects of dungeons, caves, sieges and towns.
+void RegisterFurnitureDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

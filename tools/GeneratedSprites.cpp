@@ -83,6 +83,14 @@ GeneratedSpriteDatabase::~GeneratedSpriteDatabase() {
     if (!folder.empty()) std::filesystem::remove_all(folder, ec);
 }
 
+std::unique_ptr<CV2Database> GeneratedSpriteDatabase::OpenAfresh() const {
+    auto fresh = std::make_unique<CV2Database>();
+    fresh->SetFolder(folder);
+    fresh->SetPaletteManager(palettes.get());
+    fresh->LoadIndex();
+    return fresh;
+}
+
 DDrawSurface* GeneratedSpriteDatabase::CreateTarget(int width, int height) {
     DDSURFACEDESC2 d{};
     d.dwSize = sizeof d;

@@ -42,6 +42,9 @@ public:
 
     // A system-memory surface of the display object (owned by the display).
     DDrawSurface* CreateTarget(int width, int height);
+    // A new database over the same files and palettes, its index loaded and no picture decoded
+    // yet (first draws from it decode every picture again); the caller makes it the active one.
+    std::unique_ptr<CV2Database> OpenAfresh() const;
 
     IDirectXDraw display;
     std::string folder;

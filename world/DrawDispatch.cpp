@@ -124,6 +124,7 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
     for (const GraphicDrawStep& s : c->steps) {
         if (overlapMode && s.skipInOverlap) continue;
         CV2Sprite* sprite = s.sprite;
+        uint8_t mirror = s.mirror;
         switch (s.pick) {
             case GraphicDrawStep::Pick::Fixed: break;
             case GraphicDrawStep::Pick::SeasonGrid:
@@ -157,12 +158,14 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
                 const int64_t k = (int64_t(CellX()) + s.a) % s.columns;  // truncating: negative stays negative
                 if (k < 0 || s.choices[size_t(k)] == GraphicDrawStep::kNoChoice) continue;
                 if (sprite) sprite += s.choices[size_t(k)];
+                if (s.choiceMirrors >> k & 1) mirror = 1;
                 break;
             }
             case GraphicDrawStep::Pick::VariantChoice: {
                 const uint16_t v = CellVariant();
                 if (v >= s.choices.size() || s.choices[v] == GraphicDrawStep::kNoChoice) continue;
                 if (sprite) sprite += s.choices[v];
+                if (s.choiceMirrors >> v & 1) mirror = 1;
                 break;
             }
             case GraphicDrawStep::Pick::Placeholder:
@@ -177,8 +180,8 @@ void Tileset::DrawGraphic(int32_t x, int32_t y, int32_t id, const RECT* clip, co
         // A mask whose loader has not run yet leaves the sprite unmasked.
         CV2Sprite* mask = s.mask && s.mask->GetRecord() ? s.mask : nullptr;
         if (observer)
-            observer->OnSprite(sprite, x + dx, y + s.dy, s.mirror, mask);
+            observer->OnSprite(sprite, x + dx, y + s.dy, mirror, mask);
         else
-            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, s.mirror, 0, mask);
+            sprite->Draw(x + dx, y + s.dy, clip, wrap, target, mirror, 0, mask);
     }
 }

@@ -45,6 +45,7 @@ struct GraphicDrawStep {
     uint16_t variantBits = 0;
     uint8_t fixedEntry = 0;
     std::array<uint8_t, 16> choices{};  // ColumnChoice, VariantChoice: entries after `sprite`
+    uint16_t choiceMirrors = 0;         // ColumnChoice, VariantChoice: bit k set: choice k drawn mirrored
 };
 
 // The case of one id: its draws, or, for an animated decor (a non-zero animation), nothing while

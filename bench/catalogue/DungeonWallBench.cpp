@@ -59,10 +59,7 @@ void FirstDraw(benchmark::State& state, int32_t id, double loads) {
     Global::GetInstance().SetViewSize(0, 0);
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(Data().folder);
-        db->SetPaletteManager(Data().palettes.get());
-        db->LoadIndex();
+        auto db = Data().OpenAfresh();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
         RegisterWorldGraphics(*tiles);

@@ -32,10 +32,7 @@ inline void TimeFirstDraw(benchmark::State& state, spritewriter::GeneratedSprite
     FetchCounter counter;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = std::make_unique<CV2Database>();
-        db->SetFolder(data.folder);
-        db->SetPaletteManager(data.palettes.get());
-        db->LoadIndex();
+        auto db = data.OpenAfresh();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
         RegisterWorldGraphics(*tiles);

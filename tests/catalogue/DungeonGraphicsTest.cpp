@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,7 +425,7 @@ TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Database();
     Global::GetInstance().SetViewSize(0, 0);
     // (3424 and 3425 are stucco pieces.)
-    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3423}, {3426, 3429}, {3529, 3575},
+    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},
                                         {3589, 3673}, {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/WorldGraphicLoaders.h"
+#include "sprites/CV2Sprite.h"
 #include "world/GraphicDrawTable.h"
 #include "world/Tileset.h"
 
@@ -47,13 +48,15 @@ struct Drawn {
     const CV2Sprite* sprite;  // null: the placeholder
     int32_t x, y;
     uint8_t mirror;
+    const CV2Sprite* mask = nullptr;
+    std::string Name() const { return sprite ? sprite->GetName() : "<placeholder>"; }
 };
 
 // The sprite and placeholder draws in order; the ids drawn through their wall set apart.
 class DrawLog : public GraphicDrawObserver {
 public:
-    void OnSprite(const CV2Sprite* s, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite*) override {
-        drawn.push_back({s, x, y, mirror});
+    void OnSprite(const CV2Sprite* s, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite* mask) override {
+        drawn.push_back({s, x, y, mirror, mask});
     }
     void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({nullptr, x, y, 0}); }
     void OnWallSet(int32_t id, int32_t, int32_t, int32_t) override { wallSetIds.push_back(id); }

@@ -127,7 +127,6 @@ protected:
         RegisterWorldGraphics(tiles_);
     }
     ~WorldGraphicEntries() override { SetActiveWorldGraphicSprites(previous_); }
-    CV2Sprite* FirstSprite(int32_t id) { return members_.FirstSpriteOf(BoundLoaderIndex(id)); }
 
     LogCapture log_;
     NamedSprites sprites_;
@@ -150,7 +149,8 @@ TEST_F(WorldGraphicEntries, RegistrationBindsEveryIdAndLoadsOnlyBlackTile) {
     EXPECT_EQ(bound, 3081);
     EXPECT_EQ(tiles_.BlackTileSprite().GetName(), "Black Tile") << "loaded at once";
     EXPECT_TRUE(tiles_.BlackTileSurfaceReady());
-    EXPECT_FALSE(FirstSprite(3343)->IsLoaded()) << "the others wait for their first use";
+    EXPECT_FALSE(GroupEntry(tiles_, SpriteGroupKind::Family, kMountFamily, 0)->IsLoaded())
+        << "the others wait for their first use";
     // Fence: ids 3184-3193 and 3198-3201, nothing for 3194-3197 and 3202 on.
     WallSet* fence = tiles_.GetWallSet(3184);
     ASSERT_NE(fence, nullptr);
@@ -165,7 +165,7 @@ TEST_F(WorldGraphicEntries, FirstUseRunsTheEntryAndMarksOnlyItsId) {
     EXPECT_TRUE(tiles_.LoadGraphic(3343));
     EXPECT_TRUE(tiles_.IsGraphicLoaded(3343));
     EXPECT_FALSE(tiles_.IsGraphicLoaded(3344));
-    CV2Sprite* mount = FirstSprite(3343);
+    CV2Sprite* mount = GroupEntry(tiles_, SpriteGroupKind::Family, kMountFamily, 0);
     ASSERT_TRUE(mount->IsLoaded());
     EXPECT_EQ(mount->GetName(), "Mount1");
     const V2SpriteRecord* record = mount->GetRecord();
@@ -232,7 +232,7 @@ TEST(ConcurrentFirstUse, TwoThreadsFirstUsingOneId) {
             c.join();
             d.join();
             EXPECT_TRUE(tiles.IsGraphicLoaded(3343));
-            EXPECT_EQ(members.FirstSpriteOf(BoundLoaderIndex(3343))->GetName(), "Mount1");
+            EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::Family, kMountFamily, 0)->GetName(), "Mount1");
             EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::Family, kCavernWallFamily, 0)->GetName(), "CavernCornerN");
             EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::GroundOf, 17, 0)->GetName(), "CavernFloor (1, 1)");
         }

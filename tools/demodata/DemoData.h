@@ -81,6 +81,11 @@ std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 uint16_t TownWallAt(int x, int y);
 std::vector<uint16_t> TownWallIds();
 std::vector<spritewriter::SpriteSpec> TownWallSprites();
+// Furniture south of the road near the start (lanterns, a carpet, a table, a sign, stairs): the id
+// laid at a map cell (0: none), the ids laid and the sprites their loaders ask for.
+uint16_t FurnitureAt(int x, int y);
+std::vector<uint16_t> FurnitureIds();
+std::vector<spritewriter::SpriteSpec> FurnitureSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";

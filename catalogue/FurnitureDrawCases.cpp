@@ -1,0 +1,379 @@
+// The draw cases of furniture and placed objects. Most ids draw one sprite of the object pool (or
+// of a group of their own) at the cell's position, plain or mirrored, some shifted; the two
+// facings of a piece are two ids. Some pieces vary from cell to cell by the cell's variant-table
+// number: they draw one of two or three sprites, plain or mirrored, so that a room full of one id
+// does not repeat one picture. Besides:
+// - the weapon racks and the golden mirror are left out of an object's overlap mask;
+// - the cavern entrances draw a piece of the cavern wall run (by the cell's column, as the walls
+//   do) and the entrance after it;
+// - the lanterns draw through their masks;
+// - the cavern's inner corner "InnerCorner" stands with its right edge 128 pixels right of x;
+// - a mount pair draws one "Mount2" copy mirrored and another over it;
+// - the ramparts follow the cell's column.
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "catalogue/OpenLandGroups.h"
+#include "core/DebugLog.h"
+#include "sprites/CV2Sprite.h"
+
+namespace {
+
+using Pick = GraphicDrawStep::Pick;
+
+// What a variant-table number picks: the entry counted from the piece's first entry (-1: nothing),
+// and whether it is drawn mirrored.
+struct Choice {
+    int16_t entry = -1;
+    uint8_t mirror = 0;
+};
+constexpr int kChoices = int(std::tuple_size_v<decltype(GraphicDrawStep::choices)>);
+using Choices = Choice[kChoices];
+
+constexpr int16_t kPool = -1;  // the shared object pool
+constexpr int16_t kDrakes = OpenLandFamily(kDrakeSkeletonGroup);
+
+// One draw: entry `entry` of `family` (kPool: the object pool) at (x + dx, y + dy).
+struct Piece {
+    int16_t family;
+    int16_t entry;
+    int16_t dx = 0, dy = 0;
+    uint8_t mirror = 0;
+};
+
+// An id that draws one piece.
+struct Fixed {
+    int16_t id;
+    Piece piece;
+};
+
+// An id whose piece the cell's variant-table number picks: entries counted from `entry`.
+struct ByVariant {
+    int16_t id;
+    int16_t family;
+    int16_t entry;
+    const Choice* choices;
+    uint8_t mirror = 0;  // every choice mirrored
+};
+
+constexpr Choice P(int16_t entry) { return {entry, 0}; }
+constexpr Choice M(int16_t entry) { return {entry, 1}; }
+constexpr Choice kNone{};
+
+// Choices for the numbers 0 to 15; the table yields 1 to 11.
+constexpr Choices kRugChoices = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), M(0), M(0), M(0), M(0), M(0)};
+constexpr Choices kBloodChoices = {kNone, P(0), P(0), P(0), M(0), M(0), M(0), M(1), M(1), M(1), P(1), P(1)};
+constexpr Choices kCorpseChoices = {kNone, P(0), P(0), P(0), M(0), P(1), P(1), P(1), M(1), M(0), M(0), M(1)};
+// "Head" and "Heads" lie two entries apart.
+constexpr Choices kHeadChoices = {kNone, P(0), P(0), P(0), M(0), M(0), M(0), P(2), P(2), P(2), M(2), M(2)};
+constexpr Choices kManacleChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(0), P(0), P(1)};
+constexpr Choices kPaintingChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(2), P(2), P(2)};
+// The three tables lie in entries 22, 25 and 78.
+constexpr Choices kTableChoices = {kNone, P(0), P(0), P(3), P(56), P(0), P(3), P(3), P(56), P(0), P(56), P(3)};
+constexpr Choices kTrunkChoices = {kNone, P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(2), P(2), P(2)};
+// Plain for 1 to 6 and mirrored for 7 to 11; the training pieces and the wood sign take 12 as their
+// second choice too.
+constexpr const Choice* kPlainThenMirrored = kRugChoices;
+constexpr Choices kPlainThenMirrored12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), M(0), M(0), M(0), M(0), M(0), M(0)};
+constexpr Choices kFirstThenSecond12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(1), P(1)};
+
+// ---- Carpets, remains, paintings and tables ----
+constexpr Fixed kCarpets[] = {
+    {1251, {kPool, 90}},    {1252, {kPool, 90, 0, 0, 1}}, {1254, {kPool, 94, 0, 0, 1}}, {1255, {kPool, 95}},
+    {1256, {kPool, 96}},    {1257, {kPool, 94}},          {1258, {kPool, 95, 0, 0, 1}}, {1259, {kPool, 96, 0, 0, 1}},
+};
+constexpr ByVariant kRemains[] = {
+    {1253, kPool, 93, kRugChoices},     {1260, kPool, 101, kBloodChoices},   {1261, kPool, 115, kCorpseChoices},
+    {1262, kPool, 110, kHeadChoices},   {1263, kPool, 113, kManacleChoices}, {1264, kPool, 113, kManacleChoices, 1},
+    {1265, kPool, 87, kPaintingChoices}, {1266, kPool, 87, kPaintingChoices, 1},
+    {1302, kPool, 22, kTableChoices},   {1401, kPool, 22, kTableChoices, 1},
+};
+
+// ---- Bridges, stairs and furnishings ----
+constexpr Fixed kBridgesAndStairs[] = {
+    {1267, {kPool, 157}},                  {1268, {kPool, 158}},
+    {1269, {kPool, 157, 0, 0, 1}},         {1270, {kPool, 158, 0, 0, 1}},
+    {1271, {kPool, 162}},                  {1272, {kPool, 162, 0, 0, 1}},
+    {1273, {kPool, 159, -93, -158}},       {1274, {kPool, 159, 55, -158, 1}},
+    {1275, {kPool, 160, -87, -182}},       {1276, {kPool, 160, 10, -182, 1}},
+    {1277, {kPool, 208}},                  {1278, {kPool, 222}},
+    {1279, {kPool, 222, 0, 0, 1}},         {1280, {kPool, 237}},
+    {1281, {kPool, 237, 0, 0, 1}},         {1282, {kEscalierFamily, 0}},
+    {1283, {kEscalierFamily, 0, 0, 0, 1}}, {1284, {kEscalierFamily, 1}},
+    {1285, {kEscalierFamily, 2}},          {1286, {kEscalierFamily, 3}},
+    {1287, {kEscalierFamily, 4}},          {1288, {kEscalierFamily, 5}},
+    {1289, {kPool, 240}},                  {1290, {kPool, 240, 0, 0, 1}},
+    {1291, {kDrakes, 0}},                  {1292, {kDrakes, 1}},
+    {1293, {kDrakes, 2}},                  {1294, {kDrakes, 3}},
+    {1295, {kPool, 179}},                  {1296, {kPool, 180}},
+    {1297, {kPool, 181}},
+    // Furnishings, their first facing mirrored.
+    {1301, {kPool, 63, 0, 0, 1}},          {1403, {kPool, 63}},
+    {1303, {kPool, 64, 0, 0, 1}},          {1402, {kPool, 64}},
+    {1304, {kPool, 97, 0, 0, 1}},          {1404, {kPool, 97}},
+    {1305, {kMountFamily, 1, 0, 0, 1}},    {1405, {kMountFamily, 1}},
+    {1306, {kMountFamily, 2, 0, 0, 1}},    {1406, {kMountFamily, 2}},
+    {1307, {kMountFamily, 3, 0, 0, 1}},    {1407, {kMountFamily, 3}},
+    {1308, {kMountFamily, 4, 0, 0, 1}},    {1408, {kMountFamily, 4}},
+    {1312, {kPool, 153, 0, 0, 1}},         {1412, {kPool, 153}},
+    {1313, {kPool, 154, 0, 0, 1}},         {1413, {kPool, 154}},
+    {1315, {kPool, 164}},                  {1415, {kPool, 91}},
+    {1316, {kPool, 7}},
+};
+// Left out of an object's overlap mask.
+constexpr Fixed kNotInOverlap[] = {
+    {1309, {kPool, 71}},          {1409, {kPool, 71, 0, 0, 1}},          {1310, {kPool, 70}},
+    {1410, {kPool, 70, 0, 0, 1}}, {1311, {kPool, 12, -17, 0}},           {1411, {kPool, 12, -17, 0, 1}},
+};
+
+// ---- Furniture in facings and household furnishings ----
+constexpr Fixed kFurniture[] = {
+    {3001, {kPool, 0}},                 {3002, {kPool, 0, 30, -15, 1}},   {3003, {kPool, 0, 0, 0, 1}},
+    {3004, {kPool, 0}},                 {3005, {kPool, 3}},               {3006, {kPool, 3, 30, -15, 1}},
+    {3007, {kPool, 3, 0, 0, 1}},        {3008, {kPool, 3}},               {3009, {kPool, 1}},
+    {3010, {kPool, 1, 0, 0, 1}},        {3011, {kPool, 1, 30, -15, 1}},   {3012, {kPool, 1}},
+    {3013, {kPool, 2}},                 {3014, {kPool, 2, 0, 0, 1}},      {3015, {kPool, 2, 30, -15, 1}},
+    {3016, {kPool, 2}},                 {3017, {kPool, 4}},               {3018, {kPool, 5}},
+    {3019, {kPool, 6}},                 {3023, {kPool, 151}},             {3024, {kPool, 152}},
+    {3029, {kPool, 13}},                {3030, {kPool, 13, 0, 0, 1}},     {3031, {kPool, 13, 30, -15, 1}},
+    {3032, {kPool, 13}},                {3037, {kPool, 18}},              {3038, {kPool, 19}},
+    {3039, {kPool, 19, 0, 0, 1}},       {3040, {kPool, 20}},              {3041, {kPool, 21}},
+    {3045, {kPool, 27}},                {3046, {kPool, 26}},              {3047, {kPool, 28}},
+    {3048, {kPool, 27, 2, -1, 1}},      {3049, {kPool, 26, -30, -13, 1}}, {3050, {kPool, 28, -20, -16, 1}},
+    // Household furnishings; in 3242 to 3257 the second placement is shifted by (-1, -13).
+    {3240, {kPool, 80, 0, 0, 1}},       {3241, {kPool, 30}},              {3242, {kPool, 45, 0, 0, 1}},
+    {3243, {kPool, 45, -1, -13}},       {3244, {kPool, 46}},              {3245, {kPool, 46, -1, -13, 1}},
+    {3246, {kPool, 47, 0, 0, 1}},       {3247, {kPool, 47, -1, -13}},     {3248, {kPool, 51}},
+    {3249, {kPool, 52}},                {3250, {kPool, 52, -1, -13, 1}},  {3251, {kPool, 53}},
+    {3252, {kPool, 53, -1, -13, 1}},    {3253, {kPool, 50}},              {3254, {kPool, 48, 0, 0, 1}},
+    {3255, {kPool, 48, -1, -13}},       {3256, {kPool, 49, 0, 0, 1}},     {3257, {kPool, 49, -1, -13}},
+    {3264, {kPool, 55}},                {3265, {kPool, 55, 0, 0, 1}},     {3266, {kPool, 54}},
+    {3267, {kPool, 54, 0, 0, 1}},       {3268, {kPool, 80}},              {3269, {kPool, 79, 0, 0, 1}},
+    {3270, {kPool, 79}},                {3271, {kPool, 81, 0, 0, 1}},     {3289, {kPool, 81}},
+    {3290, {kPool, 82}},                {3337, {kPool, 82, 0, 0, 1}},     {3338, {kPool, 83, 0, 0, 1}},
+    {3339, {kPool, 83}},                {3340, {kPool, 84, 0, 0, 1}},     {3341, {kPool, 84}},
+    {3361, {kPool, 99}},                {3362, {kPool, 99, 0, 0, 1}},     {3363, {kPool, 100}},
+    {3364, {kPool, 100, 0, 0, 1}},
+};
+
+// ---- Training, prison and ruined pieces; signs, plaques and borders ----
+constexpr Fixed kTrainingAndSigns[] = {
+    {3166, {kPool, 165, 0, 0, 1}},        {3167, {kPool, 165}},                  {3220, {kPool, 66, 0, 0, 1}},
+    {3221, {kPool, 67, 0, 0, 1}},         {3224, {kPool, 73}},                   {3225, {kPool, 74}},
+    {3226, {kPool, 74, 0, 0, 1}},         {3227, {kPool, 75}},                   {3230, {kPool, 66}},
+    {3231, {kPool, 67}},                  {3233, {kPool, 73, 0, 0, 1}},
+    // The mirrored shop signs stand 34 pixels right of their plain forms.
+    {3130, {kPool, 37}},                  {3136, {kPool, 37, 34, 0, 1}},         {3131, {kPool, 38}},
+    {3137, {kPool, 38, 0, 0, 1}},         {3132, {kPool, 39}},                   {3138, {kPool, 39, 0, 0, 1}},
+    {3133, {kPool, 40}},                  {3139, {kPool, 40, 0, 0, 1}},          {3134, {kPool, 41}},
+    {3140, {kPool, 41, 0, 0, 1}},         {3135, {kPool, 42}},                   {3141, {kPool, 42, 0, 0, 1}},
+    {3143, {kPool, 44}},                  {3144, {kPool, 44, -1, -13, 1}},       {3276, {kPool, 57}},
+    {3277, {kPool, 57, 34, 0, 1}},        {3234, {kPool, 159, -200, -120}},      {3235, {kPool, 159, 95, -120, 1}},
+    {3236, {kPool, 160, -252, -115}},     {3237, {kPool, 160, 110, -115, 1}},
+};
+constexpr ByVariant kTrainingByVariant[] = {
+    {3121, kPool, 56, kPlainThenMirrored12}, {3223, kPool, 72, kPlainThenMirrored12},
+    {3222, kPool, 68, kFirstThenSecond12, 1}, {3232, kPool, 68, kFirstThenSecond12},
+    {3228, kPool, 76, kFirstThenSecond12},    {3229, kPool, 76, kFirstThenSecond12, 1},
+    {3142, kPool, 43, kPlainThenMirrored12},
+};
+
+// ---- Cavern corners and mounts ----
+constexpr Fixed kCornersAndMounts[] = {
+    {3025, {kCavernWallFamily, 40, -128, 4}}, {3027, {kCavernWallFamily, 43, -128, 4}},
+    {3028, {kCavernWallFamily, 41, -128, 4}}, {3287, {kMountFamily, 1}},
+    {3288, {kMountFamily, 1, 0, 0, 1}},       {3342, {kMountFamily, 0}},
+};
+
+// ---- Dungeon, cave, siege, prison and town objects ----
+// Pieces drawn plain by one id and mirrored by another (0: no such id).
+struct Pair {
+    int16_t plain, mirrored;
+    int16_t family;
+    int16_t entry;
+};
+constexpr Pair kObjectPairs[] = {
+    {3417, 3418, kPool, 103}, {3487, 3488, kPool, 104}, {3489, 3490, kPool, 105}, {3491, 3492, kPool, 106},
+    {3493, 3494, kPool, 107}, {3419, 0, kPool, 109},    {3421, 0, kPool, 108},    {3422, 3434, kPool, 86},
+    {3430, 3433, kPool, 117}, {3431, 3485, kPool, 111}, {3439, 3754, kPool, 92},  {0, 3486, kPool, 75},
+    {3495, 0, kPool, 118},    {3496, 0, kPool, 119},    {3497, 0, kPool, 120},    {3498, 0, kPool, 121},
+    {3500, 3499, kPool, 122}, {3502, 3501, kPool, 124}, {3504, 3503, kPool, 123}, {3506, 3505, kPool, 125},
+    {3587, 3586, kMountFamily, 5}, {0, 3588, kMountFamily, 0}, {3755, 3758, kPool, 98},
+    // Siege, prison and town objects.
+    {3805, 3817, kPool, 166}, {3806, 3818, kPool, 167}, {3807, 0, kPool, 168},    {3808, 0, kPool, 169},
+    {3809, 0, kPool, 170},    {3810, 0, kPool, 171},    {3811, 0, kPool, 172},    {3812, 3819, kPool, 173},
+    {3813, 3820, kPool, 174}, {3814, 3821, kPool, 175}, {3815, 3822, kPool, 176}, {3816, 3823, kPool, 177},
+    {3934, 0, kPool, 178},    {0, 3938, kPool, 182},    {0, 3939, kPool, 183},    {0, 3940, kPool, 184},
+    {3941, 3942, kPool, 185}, {3943, 3944, kPool, 187}, {3945, 3980, kPool, 189}, {3946, 3981, kPool, 190},
+    {3947, 3975, kPool, 191}, {3948, 3982, kPool, 192}, {3954, 0, kPool, 198},    {3955, 0, kPool, 199},
+    {0, 3956, kPool, 200},    {0, 3957, kPool, 201},    {3958, 0, kPool, 202},    {0, 3959, kPool, 203},
+    {3963, 0, kPool, 207},    {3964, 0, kPool, 209},    {3965, 3966, kPool, 223}, {3967, 3968, kPool, 221},
+    {3969, 3970, kPool, 224}, {3971, 3972, kPool, 225}, {3973, 3974, kPool, 226}, {3976, 3977, kPool, 186},
+    {3978, 3979, kPool, 188},
+};
+constexpr ByVariant kObjectsByVariant[] = {
+    {3420, kPool, 85, kPlainThenMirrored},
+    {3507, kPool, 126, kTrunkChoices},
+    {3804, kPool, 65, kPlainThenMirrored},
+};
+
+class CaseWriter {
+public:
+    explicit CaseWriter(Tileset& tiles) : tiles_(tiles), table_(tiles.DrawCases()) {}
+
+    // The step of a piece (its sprite null, logged, when its group lacks the entry).
+    GraphicDrawStep Step(int32_t id, const Piece& p, int32_t entries = 1) {
+        GraphicDrawStep s;
+        s.sprite = Entry(id, p.family, p.entry, entries);
+        s.dx = p.dx;
+        s.dy = p.dy;
+        s.mirror = p.mirror;
+        return s;
+    }
+    void Set(int32_t id, std::initializer_list<GraphicDrawStep> steps) {
+        GraphicDrawCase c;
+        for (const GraphicDrawStep& s : steps) {
+            if (!s.sprite) return;
+            c.steps.push_back(s);
+        }
+        table_.Set(id, std::move(c));
+    }
+    void Set(const Fixed& f, bool skipInOverlap = false) {
+        GraphicDrawStep s = Step(f.id, f.piece);
+        s.skipInOverlap = skipInOverlap;
+        Set(f.id, {s});
+    }
+    void Set(const ByVariant& v) {
+        int16_t last = 0;
+        for (int k = 0; k < kChoices; ++k) last = std::max(last, v.choices[k].entry);
+        GraphicDrawStep s = Step(v.id, Piece{v.family, v.entry, 0, 0, v.mirror}, last + 1);
+        s.pick = Pick::VariantChoice;
+        for (int k = 0; k < kChoices; ++k) {
+            const Choice& c = v.choices[k];
+            s.choices[size_t(k)] = c.entry < 0 ? GraphicDrawStep::kNoChoice : uint8_t(c.entry);
+            if (c.mirror) s.choiceMirrors = uint16_t(s.choiceMirrors | 1u << k);
+        }
+        Set(v.id, {s});
+    }
+    void Empty(int32_t id) { table_.Set(id, GraphicDrawCase{}); }
+
+    // Entry `entry` of a group, when the group holds `entries` entries from it on (else null, logged).
+    CV2Sprite* Entry(int32_t id, int16_t family, int32_t entry, int32_t entries = 1) {
+        const SpriteGroupKind group = family == kPool ? SpriteGroupKind::Objects : SpriteGroupKind::Family;
+        const int16_t of = family == kPool ? 0 : family;
+        if (entry < 0 || entry + entries > GroupSize(tiles_, group, of)) {
+            DEBUG_LOG("RegisterFurnitureDrawCases --> id %d: group %d lacks entries %d to %d", id, family, entry,
+                      entry + entries - 1);
+            return nullptr;
+        }
+        return GroupEntry(tiles_, group, of, entry);
+    }
+
+private:
+    Tileset& tiles_;
+    GraphicDrawTable& table_;
+};
+
+// The cavern entrances: a piece of a wall run of nine (by the cell's column), then the entrance.
+void CavernEntrances(CaseWriter& w) {
+    constexpr int16_t kEntrance = 161;
+    struct Entrance {
+        int32_t id;
+        int16_t run;    // the run's first entry in the cavern wall set
+        int16_t shift;  // the column the run starts at
+        int16_t entranceDx;
+        uint8_t entranceMirror;
+    };
+    for (const Entrance& e : {Entrance{1314, 10, 33, 32, 1}, Entrance{1414, 1, 29, -32, 0}}) {
+        GraphicDrawStep run = w.Step(e.id, Piece{kCavernWallFamily, e.run, 0, -118}, 9);
+        // Left of the run's first column the remainder is taken non-negative, so that every cell
+        // draws a piece of the run.
+        run.pick = Pick::Grid;
+        run.columns = 9;
+        run.rows = 1;
+        run.a = int16_t(-e.shift);
+        w.Set(e.id, {run, w.Step(e.id, Piece{kPool, kEntrance, e.entranceDx, 0, e.entranceMirror})});
+    }
+}
+
+void CornersAndMounts(CaseWriter& w) {
+    for (const Fixed& f : kCornersAndMounts) w.Set(f);
+    // The inner corner stands with its right edge 128 pixels right of x.
+    GraphicDrawStep corner = w.Step(3026, Piece{kCavernWallFamily, 42, 128, 4});
+    corner.fromRightEdge = true;
+    w.Set(3026, {corner});
+    for (int32_t id = 3216; id <= 3219; ++id) w.Empty(id);
+    // Ids 3343 to 3354: copy i mirrored, then each other copy j over it, i and j from 1 to 4.
+    int32_t id = 3343;
+    for (int16_t i = 1; i <= 4; ++i)
+        for (int16_t j = 1; j <= 4; ++j) {
+            if (j == i) continue;
+            w.Set(id, {w.Step(id, Piece{kMountFamily, i, 0, 0, 1}), w.Step(id, Piece{kMountFamily, j})});
+            ++id;
+        }
+}
+
+// Ramparts: the piece follows the cell's column, r = (CellX + 36) rem 4, a negative r (left of
+// column -36) drawing nothing; "Tour" stands alone. The rampart set holds "Rampart 2" in entry 0,
+// "Tour" in 1 and "Rampart 5", "Rampart 4", "Rampart 3" in 4 to 6.
+void Ramparts(CaseWriter& w) {
+    constexpr std::array<uint8_t, 4> kPlain = {6, 5, 4, 0}, kMirrored = {0, 4, 5, 6};
+    for (int32_t id = 3355; id <= 3358; ++id) {
+        const bool mirrored = id >= 3357;
+        GraphicDrawStep s = w.Step(id, Piece{kRampartFamily, 0, 0, 0, uint8_t(mirrored)}, 7);
+        s.pick = Pick::ColumnChoice;
+        s.columns = 4;
+        s.a = 36;
+        s.choices.fill(GraphicDrawStep::kNoChoice);
+        for (size_t r = 0; r < 4; ++r) s.choices[r] = (mirrored ? kMirrored : kPlain)[r];
+        w.Set(id, {s});
+    }
+    for (int32_t id : {3359, 3360}) w.Set(id, {w.Step(id, Piece{kRampartFamily, 1})});
+}
+
+void Lanterns(CaseWriter& w) {
+    for (int16_t k = 0; k < 7; ++k) {
+        const int32_t id = 2000 + k;
+        const int16_t family = int16_t(k < 4 ? kLanterneBFamily1 + k : kLanterneIronFamily1 + (k - 4));
+        GraphicDrawStep s = w.Step(id, Piece{family, 0});
+        s.mask = w.Entry(id, family, 1);
+        w.Set(id, {s});
+    }
+}
+
+void Objects(CaseWriter& w) {
+    for (const Pair& p : kObjectPairs) {
+        if (p.plain) w.Set(Fixed{p.plain, {p.family, p.entry}});
+        if (p.mirrored) w.Set(Fixed{p.mirrored, {p.family, p.entry, 0, 0, 1}});
+    }
+    // "Torture2" to "Torture6" by 3949 to 3953; web k plain by 3506 + 2k, mirrored by 3507 + 2k;
+    // "Stal" n by 3575 + n, "LargeC" n by 3582 + n; the tents mirrored.
+    for (int16_t n = 2; n <= 6; ++n) w.Set(Fixed{int16_t(3947 + n), {kPool, int16_t(191 + n)}});
+    for (int16_t k = 1; k <= 10; ++k) {
+        w.Set(Fixed{int16_t(3506 + 2 * k), {kPool, int16_t(128 + k)}});
+        w.Set(Fixed{int16_t(3507 + 2 * k), {kPool, int16_t(128 + k), 0, 0, 1}});
+    }
+    for (int16_t n = 1; n <= 7; ++n) w.Set(Fixed{int16_t(3575 + n), {kPool, int16_t(140 + n)}});
+    for (int16_t n = 1; n <= 3; ++n) w.Set(Fixed{int16_t(3582 + n), {kPool, int16_t(147 + n)}});
+    for (int16_t n = 0; n < 3; ++n) w.Set(Fixed{int16_t(3960 + n), {kPool, int16_t(204 + n), 0, 0, 1}});
+    for (const ByVariant& v : kObjectsByVariant) w.Set(v);
+}
+
+}  // namespace
+
+void RegisterFurnitureDrawCases(Tileset& tiles) {
+    CaseWriter w(tiles);
+    for (const Fixed& f : kCarpets) w.Set(f);
+    for (const ByVariant& v : kRemains) w.Set(v);
+    for (const Fixed& f : kBridgesAndStairs) w.Set(f);
+    for (const Fixed& f : kNotInOverlap) w.Set(f, true);
+    CavernEntrances(w);
+    Lanterns(w);
+    for (const Fixed& f : kFurniture) w.Set(f);
+    for (const Fixed& f : kTrainingAndSigns) w.Set(f);
+    for (const ByVariant& v : kTrainingByVariant) w.Set(v);
+    CornersAndMounts(w);
+    Ramparts(w);
+    Objects(w);
+}
