@@ -50,6 +50,12 @@ std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
+// The world objects around the start: the torches on the posts of "CliItmPD.bin" and the test
+// server's sword, door, monsters and guide. The item types and unit types shown, and the item
+// graphics and creature-skin frames they are drawn with (part of set 0).
+std::vector<uint16_t> DemoObjectItemTypes();
+std::vector<uint16_t> DemoObjectUnitTypes();
+std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
