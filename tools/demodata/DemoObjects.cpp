@@ -14,6 +14,7 @@
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/SkinTable.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 #include "world/ObjectTypeTables.h"
 
 namespace demodata {
@@ -31,18 +32,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint16_t kSword = 1, kClosedDoor = 15, kOpenDoor = 16, kFirstDoorStep = 18, kPost = 214, kMirroredPost = 215;
 constexpr int kDoorSteps = 9;
 
-uint8_t Ramp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t Blue(double t) { return Ramp(1, 64, t); }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+using bright::Blue;
+using bright::Gold;
+using bright::Grey;
+using bright::Teal;
 using Colour = uint8_t (*)(double);
 
-// A picture in palette indexes with its anchor: the pixel that lands on the point the game draws
-// the object at (a figure's feet, an item's middle), given as the screen offset of that point from
-// the draw position.
+// A picture in palette indexes (0: transparent).
 struct Canvas {
     int w, h;
     std::vector<uint8_t> px;
@@ -166,7 +162,7 @@ struct Pose {
     bool lying = false;
 };
 
-// The parts of a figure, so that each body layer can be drawn alone.
+// The parts a figure is made of.
 enum Part : unsigned {
     kFeet = 1, kLegs = 2, kBody = 4, kLeftArm = 8, kRightArm = 16, kLeftHand = 32, kRightHand = 64, kHead = 128,
     kHair = 256, kWings = 512, kTail = 1024, kEars = 2048, kBands = 4096, kAll = 0xFFFF
@@ -179,16 +175,16 @@ struct Look {
     double hover = 0;     // flying figures keep off the ground
 };
 
-// Paints the chosen parts of a figure on a 64 x 96 canvas with its feet at (32, 90); the parts
-// further from the viewer first.
-void PaintFigure(Canvas& c, const Look& look, const Pose& p, unsigned parts) {
+// Paints a figure on a 64 x 96 canvas with its feet at (32, 90); the parts further from the
+// viewer first.
+void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
     const double s = look.size, cx = 32, foot = 90 - look.hover - p.bob;
     // Sideways on screen: right of the facing direction.
     const double rx = -p.fy, ry = p.fx * 0.5;
     const double swing = 5 * s * p.stride;
     const double hipY = foot - 22 * s, shoulderY = foot - 38 * s, headY = foot - 47 * s;
     const bool front = p.fy > -0.3;  // the face shows
-    auto want = [&](unsigned part) { return (parts & part) && (look.parts & part); };
+    auto want = [&](unsigned part) { return (look.parts & part) != 0; };
     if (p.lying) {
         // On the ground, head to the left.
         if (want(kLegs)) c.Limb(cx - 2, foot - 4, cx + 16 * s, foot - 2, 3 * s, look.cloth, 0.3);
@@ -240,7 +236,6 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p, unsigned parts) {
             if (want(arm)) c.Limb(sx, sy, ex, ey, 2.1 * s, look.skin, 0.55);
             if (want(hand)) c.Blob(ex, ey, 2.4 * s, 2.4 * s, look.skin, 0.65);
         }
-        if (!nearPass && want(kBody) && nearSide == 0) c.Blob(cx, foot - 30 * s, 7.5 * s, 10 * s, look.cloth, 0.5);
     }
     if (want(kHead)) {
         c.Blob(cx, headY, 6 * s, 6.5 * s, look.skin, 0.7);
@@ -301,12 +296,11 @@ struct FigureMaker {
     std::vector<SpriteSpec>& out;
     std::set<std::string>& names;  // every name made, so that a name shared by two sources is made once
     const Look& look;
-    unsigned parts;
 
     void Frame(const std::string& name, const Pose& pose) {
         if (!names.insert(name).second) return;
         Canvas c(64, 96);
-        PaintFigure(c, look, pose, parts);
+        PaintFigure(c, look, pose);
         out.push_back(Cut(name, c, 32, 90, kFootX, kFootY, kRunCoded));
     }
     // "<base><infix><direction>-<letter>" for every stored direction.
@@ -357,7 +351,7 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
     using skins::SkinLoader;
     const std::string base = e.baseName ? e.baseName : "";
     const Look look = LookOf(base);
-    FigureMaker make{out, names, look, kAll};
+    FigureMaker make{out, names, look};
     switch (e.loader) {
         case SkinLoader::AttackSet:
         case SkinLoader::AttackSetFramePalettes:
