@@ -529,6 +529,9 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvSpiked Mace", Mace(32));
     Add(s, "64kIconWarHammer", Mace(24));
     Add(s, "64kInvRope", Rope(32));
+    // The world objects around the start.
+    const std::vector<SpriteSpec> objects = DemoObjectSprites();
+    s.insert(s.end(), objects.begin(), objects.end());
     // The ground of the generated map and the weather.
     const std::vector<SpriteSpec> terrain = TerrainSprites();
     s.insert(s.end(), terrain.begin(), terrain.end());

@@ -29,6 +29,12 @@ std::string TranslationsJson();
 std::vector<spritewriter::SpriteSpec> SpriteSet(int set);
 // The palettes of palette file 0 ("V2ColorI.dpd", the default "Bright1") and 1 ("V2KWSColorI.dpd").
 std::vector<spritewriter::PaletteSpec> Palettes(int set);
+// The world objects around the start: the torches on the posts of "CliItmPD.bin" and the test
+// server's sword, door, monsters and guide. The item types and unit types shown, and the item
+// graphics and creature-skin frames they are drawn with (part of set 0).
+std::vector<uint16_t> DemoObjectItemTypes();
+std::vector<uint16_t> DemoObjectUnitTypes();
+std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 
 // The ground patterns, "Black Tile" and the weather sprites of the generated map (part of set 0).
 std::vector<spritewriter::SpriteSpec> TerrainSprites();
