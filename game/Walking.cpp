@@ -156,28 +156,6 @@ int16_t DirectionToWalkTarget() {
     return dy > 0 ? walk::kSouthEast : walk::kNorthEast;
 }
 
-int16_t PointerDirection(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight) {
-    if (viewWidth <= 0 || viewHeight <= 0) return walk::kNone;
-    // Scale to a 1024 x 768 reference, then to a 3072-unit square with the centre at 1536.
-    int64_t a = 3 * (int64_t(x) * 1024 / viewWidth);
-    int64_t b = 4 * (int64_t(y) * 768 / viewHeight);
-    constexpr int64_t c = 1536;
-    if (b > c && a > c) {
-        a -= c, b -= c;
-        return a > 2 * b ? walk::kEast : b > 2 * a ? walk::kSouth : walk::kSouthEast;
-    }
-    if (b > c) {
-        a = c - a, b -= c;
-        return a > 2 * b ? walk::kWest : b > 2 * a ? walk::kSouth : walk::kSouthWest;
-    }
-    if (a > c) {
-        a -= c, b = c - b;
-        return a > 2 * b ? walk::kEast : b > 2 * a ? walk::kNorth : walk::kNorthEast;
-    }
-    a = c - a, b = c - b;
-    return a > 2 * b ? walk::kWest : b > 2 * a ? walk::kNorth : walk::kNorthWest;
-}
-
 int16_t NextWalkDirection() {
     if (g_walk.stopped.load()) return walk::kNone;
     WalkWorld& w = GetWalkWorld();
