@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -208,7 +209,7 @@ public:
         return objects_.IsMonster(id);
     }
     bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
-    uint32_t TalkTarget() const override { return GetTalkTarget().id.load(); }
+    uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
         ObjectsHold s(objects_);
@@ -392,7 +393,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
-    SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    SetTalkPartnerSource([] { return ConversationPartner::Get().objectId; });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
