@@ -65,6 +65,8 @@ bool MouseCursor::Choose(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHe
             else if (c < kTableSize) entry = static_cast<int>(c);
         }
     }
+    // A cursor the game files lack shows as the arrow: in the world there always is a cursor.
+    if (!TableSprite(entry)) entry = kArrow;
     out.sprite = TableSprite(entry);
     out.mask = TableMask(entry);
     return out.sprite != nullptr;

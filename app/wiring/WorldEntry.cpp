@@ -21,6 +21,7 @@
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/NpcDialogBox.h"
@@ -336,6 +337,15 @@ public:
     void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
         return objects_.GetObjectPosAndDying(dx, dy, dying, id);
+    }
+    // The pointer and the walk-mode cursor of the world mouse actions, and their target.
+    void PointerPosition(int32_t& x, int32_t& y) const override { Mouse::GetPosition(x, y); }
+    int CursorIndex() const override { return WalkModeCursor.load(); }
+    int32_t ViewWidth() const override { return Global::GetInstance().GetViewWidth(); }
+    int32_t ViewHeight() const override { return Global::GetInstance().GetViewHeight(); }
+    uint32_t SelectedTarget() const override {
+        const int32_t action = ActionTargetId.load();
+        return static_cast<uint32_t>(action != 0 ? action : CurrentTargetId.load());
     }
 
 private:
