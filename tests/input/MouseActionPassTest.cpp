@@ -216,6 +216,9 @@ TEST_F(CursorChoiceTest, TheRelationColourUnderThePointerChoosesTheCursor) {
         ranged = c.ranged;
         EXPECT_EQ(Entry(300, 170), c.entry) << "colour " << c.colour;
     }
+    table[MouseCursor::kGlove] = nullptr;
+    g_pickClassGrid.At(10, 10) = 5;
+    EXPECT_EQ(Entry(300, 170), 0) << "a cursor the game files lack shows as the arrow";
     overUi = true;
     EXPECT_EQ(Entry(300, 170), 0) << "over the interface the arrow";
     Mouse::SetPointerInside(false);
