@@ -51,15 +51,9 @@ int16_t DirectionBySigns(int32_t dx, int32_t dy) {
 }
 
 void SendCellRequest(uint16_t id, int32_t x, int32_t y, uint32_t targetId) {
-    VRKPacket p;
-    p.Put16(id).Put16(static_cast<uint32_t>(x)).Put16(static_cast<uint32_t>(y)).Put32(targetId);
-    Connection().SendPacket(p);
+    Connection().SendPacket(VRKPacket::CellRequest(id, x, y, targetId));
 }
-void SendBare(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    Connection().SendPacket(p);
-}
+void SendBare(uint16_t id) { Connection().SendPacket(VRKPacket::Bare(id)); }
 
 }  // namespace
 

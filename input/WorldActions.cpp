@@ -54,16 +54,10 @@ void PositionAndResetLabels(uint32_t id, int16_t& dx, int16_t& dy) {
 }
 
 void SendCellRequest(uint16_t request, int32_t x, int32_t y, uint32_t id) {
-    VRKPacket p;
-    p.Put16(request).Put16(static_cast<uint32_t>(x)).Put16(static_cast<uint32_t>(y)).Put32(id);
-    Env().Send(p);
+    Env().Send(VRKPacket::CellRequest(request, x, y, id));
 }
 
-void SendBare(uint16_t request) {
-    VRKPacket p;
-    p.Put16(request);
-    Env().Send(p);
-}
+void SendBare(uint16_t request) { Env().Send(VRKPacket::Bare(request)); }
 
 // The conversation record's place: the tile the player faces in this world; its line count 0.
 void SetActionPosition(uint32_t partner, int32_t x, int32_t y) {

@@ -11,13 +11,13 @@
 #include <thread>
 
 #include "Network/Comm.h"
+#include "tests/Network/QueuedMessages.h"
 #include "tests/TestServerProcess.h"
 
 #ifdef MORVANE_TESTSERVER
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // The test server on a free port, with limits that end it if a test goes wrong.
 class ServerProcess : public TestServerProcess {
@@ -33,25 +33,9 @@ private:
     }
 };
 
-// The next queued message, waiting up to a few seconds for it.
-std::unique_ptr<VRKPacket> NextMessage(Comm& comm) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-        VRKPacket* p = nullptr;
-        comm.Lock();
-        const int got = comm.PopReceived(&p);
-        comm.Unlock();
-        if (got) return std::unique_ptr<VRKPacket>(p);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return nullptr;
-}
+using nettest::NextMessage;
 
-VRKPacket Request(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+VRKPacket Request(uint16_t id) { return VRKPacket::Bare(id); }
 
 TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     ServerProcess server({"--motd", "Hello"});

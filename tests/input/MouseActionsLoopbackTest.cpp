@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "input/MouseActionPass.h"
+#include "tests/Network/QueuedMessages.h"
 #include "tests/TestServerProcess.h"
 #include "tests/input/WorldActionsFixture.h"
 
@@ -16,26 +17,9 @@
 namespace actiontest {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+using nettest::NextMessage;
 
-std::unique_ptr<VRKPacket> NextMessage(Comm& comm) {
-    const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
-    while (SteadyClock::now() < deadline) {
-        VRKPacket* p = nullptr;
-        comm.Lock();
-        const int got = comm.PopReceived(&p);
-        comm.Unlock();
-        if (got) return std::unique_ptr<VRKPacket>(p);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return nullptr;
-}
-
-VRKPacket Request(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+VRKPacket Request(uint16_t id) { return VRKPacket::Bare(id); }
 
 // The next message with the id; others are passed over.
 std::unique_ptr<VRKPacket> Await(Comm& comm, uint16_t id) {
