@@ -1,7 +1,11 @@
-// Test support: the messages a connection in its login phase has queued, taken one at a time.
+// Test support: the messages a connection in its login phase has queued, taken one at a time, and
+// the test server's login handshake.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Network/Comm.h"
@@ -21,6 +25,21 @@ inline std::unique_ptr<VRKPacket> NextMessage(Comm& comm) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return nullptr;
+}
+
+// Logs in as "Ann" through the handshake, draining each reply.
+inline void LogIn(Comm& comm) {
+    comm.SendPacket(VRKPacket::Bare(18));
+    ASSERT_NE(NextMessage(comm), nullptr);
+    VRKPacket login = VRKPacket::Bare(14);
+    login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
+    login.Put16(1815).Put16(0).Put16(21).Put16(12);
+    comm.SendPacket(login);
+    ASSERT_NE(NextMessage(comm), nullptr);
+    VRKPacket version = VRKPacket::Bare(99);
+    version.Put32(1815);
+    comm.SendPacket(version);
+    ASSERT_NE(NextMessage(comm), nullptr);
 }
 
 }  // namespace nettest

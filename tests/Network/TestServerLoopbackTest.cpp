@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The test server on a free port, with limits that end it if a test goes wrong.
 class ServerProcess : public TestServerProcess {
 public:
@@ -86,20 +85,7 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     comm.Close();
 }
 
-// Logs in as "Ann" through the handshake, draining each reply.
-void LogIn(Comm& comm) {
-    comm.SendPacket(Request(18));
-    ASSERT_NE(NextMessage(comm), nullptr);
-    VRKPacket login = Request(14);
-    login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
-    login.Put16(1815).Put16(0).Put16(21).Put16(12);
-    comm.SendPacket(login);
-    ASSERT_NE(NextMessage(comm), nullptr);
-    VRKPacket version = Request(99);
-    version.Put32(1815);
-    comm.SendPacket(version);
-    ASSERT_NE(NextMessage(comm), nullptr);
-}
+using nettest::LogIn;
 
 // A quiet client in the world still hears from the server: the client ends a connection that has
 // been silent for two minutes.

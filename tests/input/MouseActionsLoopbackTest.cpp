@@ -50,13 +50,7 @@ TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
     comm.SetHost("127.0.0.1");
     comm.SetPort(server.Port());
     ASSERT_TRUE(comm.Connect());
-    comm.SendPacket(Request(18));
-    ASSERT_NE(NextMessage(comm), nullptr);
-    VRKPacket login = Request(14);
-    login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
-    login.Put16(1815).Put16(0).Put16(21).Put16(12);
-    comm.SendPacket(login);
-    ASSERT_NE(NextMessage(comm), nullptr);
+    nettest::LogIn(comm);
     VRKPacket enter = Request(13);
     enter.Put8(3).PutBytes(std::string("Ann")).Put32(0);
     comm.SendPacket(enter);
