@@ -190,6 +190,11 @@ V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
     return window;
 }
 
+bool V3_GroupOSDlg::MemberAtPoint(UIPoint, uint32_t& id) const {
+    id = 0;
+    return false;
+}
+
 void V3_GroupOSDlg::Open() {
     OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
 }

@@ -85,9 +85,12 @@ class V3_LifeDlg : public LayoutWindow {
 public:
     static V3_LifeDlg& GetInstance();
     void Open();
+    bool IsPinned() const { return pinned_.load(); }
+    void SetPinned(bool pinned) { pinned_ = pinned; }
 
 private:
     V3_LifeDlg();
+    std::atomic<bool> pinned_{false};
 };
 
 // The three compact life displays drawn over the player's figure by the world.
@@ -152,9 +155,15 @@ class V3_GroupOSDlg : public LayoutWindow {
 public:
     static V3_GroupOSDlg& GetInstance();
     void Open();
+    // The party member whose row lies under the point (the own row skipped); the rows come with
+    // the party display's content, none until then.
+    bool MemberAtPoint(UIPoint p, uint32_t& id) const;
+    bool IsPinned() const { return pinned_.load(); }
+    void SetPinned(bool pinned) { pinned_ = pinned; }
 
 private:
     V3_GroupOSDlg();
+    std::atomic<bool> pinned_{false};
 };
 
 class V3_EffectStatusDlg : public LayoutWindow {

@@ -1,5 +1,6 @@
 #include "Interface/UtilityWindows.h"
 
+#include "Interface/CharacterWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/WorldHud.h"
 
@@ -100,6 +101,8 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     V3_ChatDlg::GetInstance();
     // The item windows exist before the frame first asks whether one is shown.
     V3_InvDlg::GetInstance();
+    V3_SpellDlg::GetInstance();
+    V3_StatsDlg::GetInstance();
     V3_AHDlg::GetInstance();
     V3_AHVendreDlg::GetInstance();
     V3_TradeDlg::GetInstance();

@@ -1,6 +1,7 @@
 // Wiring of the mouse: the UI mouse events into the UI root, the cursor table and the cursor's
 // questions to the interface, and the world actions' environment over the world-object list, the
 // game flow's walking, the keyboard snapshot and the interface's windows.
+#include "Interface/CharacterWindows.h"
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -82,6 +83,20 @@ public:
         V3_LifeDlg& life = V3_LifeDlg::GetInstance();
         return At(life, life.GetRect(), x, y);
     }
+    bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
+    bool AtPartyList(int32_t x, int32_t y) override {
+        V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+        return At(party, party.GetRect(), x, y);
+    }
+    bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id) override {
+        return V3_GroupOSDlg::GetInstance().MemberAtPoint({x, y}, id);
+    }
+    bool PartyPinned() override { return V3_GroupOSDlg::GetInstance().IsPinned(); }
+    bool SpellKnown() override { return V3_SpellDlg::GetInstance().IsSelectedSpellKnown(); }
+    bool SpellAwaitingTarget() override { return V3_SpellDlg::GetInstance().IsAwaitingTarget(); }
+    CV2Sprite* SpellCursor() override { return V3_SpellDlg::GetInstance().GetTargetingCursor(); }
+    void CastSelectedSpell() override { V3_SpellDlg::GetInstance().CastSelectedSpell(); }
+    void UseSelectedSkill() override { V3_StatsDlg::GetInstance().FindSkillRow(); }
     bool TradeVisible() override { return V3_TradeDlg::GetInstance().IsVisible(); }
     CV2Sprite* CursorSprite(const std::string& name) override {
         static const CursorSource source = DatabaseCursorSource();
@@ -115,6 +130,10 @@ void WireInput() {
     MouseCursor::DrawHooks draw;
     draw.ready = [] { return GetClientState().resourcesLoaded.load() != 0 && g_boCatalogueReady.load() != 0; };
     draw.overUi = [](int32_t x, int32_t y) { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); };
+    draw.spellTargeting = [] {
+        return KeyDown(0x1D, 0x9D) && V3_SpellDlg::GetInstance().IsSelectedSpellKnown();
+    };
+    draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
     draw.rangedAttack = [] { return VRKPlayer::Get(VRKPlayer::Instance().m_rangedAttack) != 0; };
     MouseCursor::SetDrawHooks(draw);
 }

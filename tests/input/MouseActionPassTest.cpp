@@ -243,3 +243,26 @@ TEST_F(CursorChoiceTest, WalkModePicksTheDirectionArrowFromTheViewCentre) {
 
 }  // namespace
 }  // namespace actiontest
+
+namespace actiontest {
+namespace {
+
+TEST_F(MouseActionPassTest, CtrlWithAKnownSpellCastsItAndAltUsesTheSelectedSkill) {
+    world.Place(900, 11, 10, {1, 1, 2});
+    world.ctrl = true;
+    world.spellKnown = true;
+    ClickAndPass();
+    EXPECT_EQ(world.casts, 1);
+    EXPECT_TRUE(sent.empty()) << "a cast, not an attack";
+    EXPECT_EQ(world.walk.stepAllowed->load(), 1);
+    world.ctrl = false;
+    world.alt = true;
+    world.clock.Advance(600);
+    ClickAndPass();
+    EXPECT_EQ(world.skills, 1);
+    EXPECT_EQ(world.casts, 1);
+    EXPECT_TRUE(world.walks.empty()) << "neither walks to the target";
+}
+
+}  // namespace
+}  // namespace actiontest
