@@ -159,11 +159,40 @@ void V3_TargetDlg::Open() {
     OpenAt(Layout().GetTargetBarX(), Layout().GetTargetBarY());
 }
 
+void V3_TargetDlg::SetTarget(const std::string& name, int32_t health, uint16_t nameFlags) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        name_ = name;
+    }
+    health_ = health;
+    nameFlags_ = nameFlags;
+}
+
+std::string V3_TargetDlg::GetTargetName() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return name_;
+}
+
+void V3_TargetDlg::DrawTarget(uint32_t objectId) {
+    drawn_ = objectId;
+    Draw(nullptr);
+}
+
+UIRect V3_TargetDlg::GetPictureRect() {
+    const UIRect r = GetRect();
+    return {r.left + kPictureX, r.top + kPictureY, r.left + kPictureX + kPictureSize, r.top + kPictureY + kPictureSize};
+}
+
 V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
 
 V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
     static V3_GroupOSDlg window;
     return window;
+}
+
+bool V3_GroupOSDlg::MemberAtPoint(UIPoint, uint32_t& id) const {
+    id = 0;
+    return false;
 }
 
 void V3_GroupOSDlg::Open() {

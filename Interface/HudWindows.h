@@ -6,6 +6,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "ui/BoxUi.h"
 
@@ -83,9 +85,12 @@ class V3_LifeDlg : public LayoutWindow {
 public:
     static V3_LifeDlg& GetInstance();
     void Open();
+    bool IsPinned() const { return pinned_.load(); }
+    void SetPinned(bool pinned) { pinned_ = pinned; }
 
 private:
     V3_LifeDlg();
+    std::atomic<bool> pinned_{false};
 };
 
 // The three compact life displays drawn over the player's figure by the world.
@@ -118,21 +123,47 @@ private:
 
 class V3_TargetDlg : public LayoutWindow {
 public:
+    // The target picture: a 59 x 59 square at (10, 10) in the frame.
+    static constexpr int32_t kPictureX = 10, kPictureY = 10, kPictureSize = 59;
+
     static V3_TargetDlg& GetInstance();
     // Shown only with the HP_TARGET_BAR option on.
     void Open();
+    // The target's name (empty clears it), its health and its name flags, kept for the frame.
+    void SetTarget(const std::string& name, int32_t health, uint16_t nameFlags);
+    std::string GetTargetName() const;
+    int32_t GetHealth() const { return health_.load(); }
+    uint16_t GetNameFlags() const { return nameFlags_.load(); }
+    // Draws the frame for the object with the id (the frame's content comes with the window).
+    virtual void DrawTarget(uint32_t objectId);
+    uint32_t GetDrawnTarget() const { return drawn_.load(); }
+    UIRect GetPictureRect();
+    bool IsPinned() const { return pinned_.load(); }
+    void SetPinned(bool pinned) { pinned_ = pinned; }
 
 private:
     V3_TargetDlg();
+    mutable std::mutex mutex_;
+    std::string name_;
+    std::atomic<int32_t> health_{0};
+    std::atomic<uint16_t> nameFlags_{0};
+    std::atomic<uint32_t> drawn_{0};
+    std::atomic<bool> pinned_{false};
 };
 
 class V3_GroupOSDlg : public LayoutWindow {
 public:
     static V3_GroupOSDlg& GetInstance();
     void Open();
+    // The party member whose row lies under the point (the own row skipped); the rows come with
+    // the party display's content, none until then.
+    bool MemberAtPoint(UIPoint p, uint32_t& id) const;
+    bool IsPinned() const { return pinned_.load(); }
+    void SetPinned(bool pinned) { pinned_ = pinned; }
 
 private:
     V3_GroupOSDlg();
+    std::atomic<bool> pinned_{false};
 };
 
 class V3_EffectStatusDlg : public LayoutWindow {

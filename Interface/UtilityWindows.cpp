@@ -1,5 +1,9 @@
 #include "Interface/UtilityWindows.h"
 
+#include "Interface/CharacterWindows.h"
+#include "Interface/ItemWindows.h"
+#include "Interface/WorldHud.h"
+
 #include "Interface/V3_ChatLogDlg.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
@@ -95,6 +99,21 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     V3_AskValueSldDlg::GetInstance();
     V3_ComboDlg::GetInstance();
     V3_ChatDlg::GetInstance();
+    // The item windows exist before the frame first asks whether one is shown.
+    V3_InvDlg::GetInstance();
+    V3_SpellDlg::GetInstance();
+    V3_StatsDlg::GetInstance();
+    V3_AHDlg::GetInstance();
+    V3_AHVendreDlg::GetInstance();
+    V3_TradeDlg::GetInstance();
+    V3_BuyDlg::GetInstance();
+    V3_VolDlg::GetInstance();
+    V3_ChestDlg::GetInstance();
+    V3_ChestNewDlg::GetInstance();
+    V3_AccountChestDlg::GetInstance();
+    V3_AccountChestNewDlg::GetInstance();
+    V3_GuildChestDlg::GetInstance();
+    V3_GuildChestNewDlg::GetInstance();
 
     RootBoxUI::Hooks hooks;
     hooks.mainBarEscape = [] { return V3_MainBarDlg::GetInstance().OnEscape(); };
@@ -108,5 +127,11 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
         return V3_AskValueDlg::GetInstance().IsVisible() || V3_AskValueSldDlg::GetInstance().IsVisible();
     };
     hooks.reloadChatSettings = [] { V3_ChatDlg::GetInstance().LoadSettings(); };
+    hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
+    hooks.drawItemInfo = [] {
+        ItemInfoStep();
+        V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+        if (info.IsVisible()) info.Draw(nullptr);
+    };
     root.SetHooks(std::move(hooks));
 }

@@ -196,3 +196,15 @@ bool VRKPacket::SetPayloadCipher(std::span<const uint8_t> key, std::span<const u
 void VRKPacket::ResetPayloadCipher() {
     SetPayloadCipher(kBuiltInKey, kBuiltInIv);
 }
+
+VRKPacket VRKPacket::Bare(uint16_t id) {
+    VRKPacket p;
+    p.Put16(id);
+    return p;
+}
+
+VRKPacket VRKPacket::CellRequest(uint16_t id, int32_t x, int32_t y, uint32_t objectId) {
+    VRKPacket p;
+    p.Put16(id).Put16(static_cast<uint32_t>(x)).Put16(static_cast<uint32_t>(y)).Put32(objectId);
+    return p;
+}

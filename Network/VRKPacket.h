@@ -24,6 +24,11 @@ public:
     // A packet holding exactly these bytes (id included), read position 0.
     VRKPacket(const uint8_t* data, size_t length) : bytes_(data, data + length) {}
 
+    // A request of nothing but its id.
+    static VRKPacket Bare(uint16_t id);
+    // A request about the object at a map cell: id, x and y (16-bit each), the object's id.
+    static VRKPacket CellRequest(uint16_t id, int32_t x, int32_t y, uint32_t objectId);
+
     // Writers: append and return the packet.
     VRKPacket& Put8(uint32_t value);   // low 8 bits
     VRKPacket& Put16(uint32_t value);  // low 16 bits; the first Put16 of a request is its id

@@ -51,15 +51,9 @@ int16_t DirectionBySigns(int32_t dx, int32_t dy) {
 }
 
 void SendCellRequest(uint16_t id, int32_t x, int32_t y, uint32_t targetId) {
-    VRKPacket p;
-    p.Put16(id).Put16(static_cast<uint32_t>(x)).Put16(static_cast<uint32_t>(y)).Put32(targetId);
-    Connection().SendPacket(p);
+    Connection().SendPacket(VRKPacket::CellRequest(id, x, y, targetId));
 }
-void SendBare(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    Connection().SendPacket(p);
-}
+void SendBare(uint16_t id) { Connection().SendPacket(VRKPacket::Bare(id)); }
 
 }  // namespace
 
@@ -154,28 +148,6 @@ int16_t DirectionToWalkTarget() {
     if (dy == 0 || ax > 2 * ay) return dx > 0 ? walk::kEast : walk::kWest;
     if (dx < 0) return dy > 0 ? walk::kSouthWest : walk::kNorthWest;
     return dy > 0 ? walk::kSouthEast : walk::kNorthEast;
-}
-
-int16_t PointerDirection(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight) {
-    if (viewWidth <= 0 || viewHeight <= 0) return walk::kNone;
-    // Scale to a 1024 x 768 reference, then to a 3072-unit square with the centre at 1536.
-    int64_t a = 3 * (int64_t(x) * 1024 / viewWidth);
-    int64_t b = 4 * (int64_t(y) * 768 / viewHeight);
-    constexpr int64_t c = 1536;
-    if (b > c && a > c) {
-        a -= c, b -= c;
-        return a > 2 * b ? walk::kEast : b > 2 * a ? walk::kSouth : walk::kSouthEast;
-    }
-    if (b > c) {
-        a = c - a, b -= c;
-        return a > 2 * b ? walk::kWest : b > 2 * a ? walk::kSouth : walk::kSouthWest;
-    }
-    if (a > c) {
-        a -= c, b = c - b;
-        return a > 2 * b ? walk::kEast : b > 2 * a ? walk::kNorth : walk::kNorthEast;
-    }
-    a = c - a, b = c - b;
-    return a > 2 * b ? walk::kWest : b > 2 * a ? walk::kNorth : walk::kNorthWest;
 }
 
 int16_t NextWalkDirection() {

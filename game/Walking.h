@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/Clock.h"
+#include "core/ScreenDirection.h"
 
 class Comm;
 
@@ -179,8 +180,6 @@ void StepWalkOrigin();
 int16_t DirectionToWalkTarget();
 int16_t NextWalkDirection();
 
-// The direction a pointer at (x, y) on a view of width x height points to from the screen centre.
-int16_t PointerDirection(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight);
 
 // The keyboard auto-walk, once per game-loop pass with the 256-byte key state; may press arrows.
 void UpdateKeyboardWalk(uint8_t* keys);

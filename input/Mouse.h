@@ -95,6 +95,38 @@ public:
     bool IsTemporary();
     void GetHotSpot(int32_t& x, int32_t& y);
 
+    // The cursor table: 19 sprites and their masks (null where none), kept by their owner for the
+    // run. Entries: 0 the arrow, 1 sword, 2 bow, 7..14 the eight direction arrows, 16 glove,
+    // 17 talk, 18 door.
+    static constexpr int kTableSize = 19;
+    static constexpr int kArrow = 0, kSword = 1, kBow = 2, kGlove = 16, kTalk = 17;
+    static void SetTable(CV2Sprite* const* sprites, CV2Sprite* const* masks);
+    static CV2Sprite* TableSprite(int entry);
+    static CV2Sprite* TableMask(int entry);
+
+    // What the cursor drawing asks of the rest of the program (each may be null).
+    struct DrawHooks {
+        bool (*ready)() = nullptr;                    // interface sprites and graphics catalogue loaded
+        bool (*overUi)(int32_t x, int32_t y) = nullptr;  // takes the UI lock itself
+        bool (*spellTargeting)() = nullptr;           // Ctrl held and the selected spell known
+        CV2Sprite* (*spellCursor)() = nullptr;        // the spell book's targeting cursor
+        bool (*rangedAttack)() = nullptr;             // the own character attacks from range
+    };
+    static void SetDrawHooks(DrawHooks hooks);
+
+    struct Choice {
+        CV2Sprite* sprite = nullptr;
+        CV2Sprite* mask = nullptr;
+        int32_t x = 0, y = 0;  // where it is drawn
+    };
+    // The cursor for a pointer at (x, y): a current sprite, a direction arrow in walk mode (a walk
+    // mode of 1 becomes 6 + the direction of the pointer from the view's centre), the arrow over the
+    // interface, else the cursor of the relation colour under the pointer. False while the pointer
+    // is outside the window. The cursor lock is never held while the UI is asked.
+    bool Choose(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight, Choice& out);
+    // Draws the chosen cursor on the back buffer (once per frame).
+    void Draw(int32_t x, int32_t y);
+
 private:
     CriticalSectionWrapper lock_;
     CV2Sprite* sprite_ = nullptr;

@@ -14,8 +14,10 @@
 
 class TestServerProcess {
 public:
-    // Starts `program --port 0 <args...>` and reads the port it prints.
-    TestServerProcess(const std::string& program, const std::vector<std::string>& args) {
+    // Starts `program --port 0 <args...>` and reads the port it prints. With `errorLog`, the server's
+    // own log (its standard error) goes to that file.
+    TestServerProcess(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& errorLog = "") {
         int out[2];
         if (pipe(out) != 0) return;
         std::vector<std::string> argv0 = {program, "--port", "0"};
@@ -23,6 +25,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             dup2(out[1], STDOUT_FILENO);
+            if (!errorLog.empty()) {
+                if (FILE* err = std::fopen(errorLog.c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
+            }
             close(out[0]);
             close(out[1]);
             std::vector<char*> argv;

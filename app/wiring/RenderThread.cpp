@@ -22,6 +22,8 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
+#include "input/MouseActionPass.h"
+#include "input/MouseThread.h"
 #include "platform/Input.h"
 #include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
@@ -119,6 +121,11 @@ RenderHooks ProgramRenderHooks() {
     h.chatLine = [](const std::string& text, uint32_t colour) {
         V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
     };
+    h.updateDirectionCursor = [] {
+        int32_t x = 0, y = 0;
+        Mouse::GetPosition(x, y);
+        MouseCursor::Instance().Draw(x, y);
+    };
     h.isMinimised = [] {
         SDL_Window* window = AppWindow::GetWindow();
         return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
@@ -126,34 +133,10 @@ RenderHooks ProgramRenderHooks() {
     return h;
 }
 
-// Until the mouse thread samples the input every millisecond, each mouse-action pass samples it
-// once: the shared mouse state follows the pointer and the buttons, and a changed left or right
-// button reaches the UI root.
-void FeedUiMouse() {
-    static bool left = false, right = false;
-    pt::InputState s;
-    pt::GetInputState(s);
-    Mouse::SetPointerInside(s.mouseInside != 0);
-    const Global& global = Global::GetInstance();
-    Mouse::SetClampedPosition(s.x, s.y, global.GetViewWidth(), global.GetViewHeight());
-    Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0}, TimeGetTime());
-    UIPoint at;
-    Mouse::GetPosition(at.x, at.y);
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    if ((s.buttons[0] != 0) != left) {
-        left = !left;
-        left ? root.LeftButtonDown(at) : root.LeftButtonUp(at);
-    } else if ((s.buttons[1] != 0) != right) {
-        right = !right;
-        right ? root.RightButtonDown(at) : root.RightButtonUp(at);
-    } else if (left && Mouse::GetStoredState(Mouse::kLeft) == kButtonHeld) {
-        root.MouseDrag(at);
-    }
-}
-
 MouseActionHooks ProgramMouseHooks() {
     MouseActionHooks h;
-    h.processMouseActions = [] { FeedUiMouse(); };
+    h.processMouseActions = [] { ProcessMouseActions(); };
+    h.requestUiEventFlush = [] { RequestUiEventFlush(); };
     h.characterChosen = [] { return GetGameFlow().characterChosen.load(); };
     h.worldReloading = [] { return GetGameFlow().worldReload.load() != 0; };
     return h;
@@ -172,6 +155,7 @@ void StartProgramWorldThreads() {
         root.Reset();
         root.OpenHudWindows(true);
     }
+    StartProgramMouseThread();
     StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
 }
 
@@ -192,6 +176,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     // The render thread draws with the fonts and sprites: it stops before they go.
     exitHooks.freeResources = [free = std::move(exitHooks.freeResources)] {
         StopWorldThreads();
+        StopMouseThread();
         FreeRenderFonts();
         if (free) free();
     };

@@ -35,6 +35,11 @@ void WireGameThread();
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
 
+// The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'
+// environment; before the game thread. The mouse thread starts with the world's threads.
+void WireInput();
+void StartProgramMouseThread();
+
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
 void WireUiSounds(ExitState::Hooks& exitHooks);
 

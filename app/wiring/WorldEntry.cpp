@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -21,6 +22,7 @@
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/NpcDialogBox.h"
@@ -212,7 +214,7 @@ public:
         return objects_.IsMonster(id);
     }
     bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
-    uint32_t TalkTarget() const override { return GetTalkTarget().id.load(); }
+    uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
         ObjectsHold s(objects_);
@@ -342,6 +344,15 @@ public:
     bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
         return objects_.GetObjectPosAndDying(dx, dy, dying, id);
     }
+    // The pointer and the walk-mode cursor of the world mouse actions, and their target.
+    void PointerPosition(int32_t& x, int32_t& y) const override { Mouse::GetPosition(x, y); }
+    int CursorIndex() const override { return WalkModeCursor.load(); }
+    int32_t ViewWidth() const override { return Global::GetInstance().GetViewWidth(); }
+    int32_t ViewHeight() const override { return Global::GetInstance().GetViewHeight(); }
+    uint32_t SelectedTarget() const override {
+        const int32_t action = ActionTargetId.load();
+        return static_cast<uint32_t>(action != 0 ? action : CurrentTargetId.load());
+    }
 
 private:
     // Options are replaced whole; a handler keeps the set it started with.
@@ -435,7 +446,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
-    SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    SetTalkPartnerSource([] { return ConversationPartner::Get().objectId; });
     // The draw passes highlight the hovered object and the selected target of the mouse.
     SetDrawTargetsSource([] {
         DrawTargets t;

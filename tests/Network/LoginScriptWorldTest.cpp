@@ -120,3 +120,47 @@ TEST(LoginScriptWorld, StepsAreAnsweredWithTheNewPositionWithinTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+VRKPacket Speech(uint16_t id, uint32_t npc, const std::string& text, uint16_t declaredLength) {
+    VRKPacket p;
+    p.Put16(id).Put16(10).Put16(20).Put32(npc).Put8(8).Put32(0xDCFF).Put32(1).Put16(declaredLength);
+    p.PutBytes(text);
+    return p;
+}
+
+TEST(LoginScriptWorld, CharactersAnswerTalkAndFarewellAndObjectsAreNamed) {
+    LoginScriptOptions options;
+    LoginScript script(options);
+    VRKPacket name;
+    name.Put16(152).Put32(options.guideId).Put16(1).Put16(2).Put16(1);
+    EXPECT_TRUE(script.Handle(name).empty()) << "nothing before the world";
+    script.Handle(EnterRequest("Ann"));
+
+    std::vector<VRKPacket> replies = script.Handle(Speech(30, options.guideId, "", 0));
+    ASSERT_EQ(replies.size(), 1u);
+    replies[0].Get16();
+    ChatLineMessage line = DecodeChatLine(replies[0]);
+    EXPECT_EQ(line.speakerId, options.guideId);
+    EXPECT_EQ(line.text, options.npcGreeting);
+
+    replies = script.Handle(Speech(50, options.guideId, "Bye Adieu", 9));
+    ASSERT_EQ(replies.size(), 1u);
+    replies[0].Get16();
+    EXPECT_EQ(DecodeChatLine(replies[0]).text, options.npcFarewell);
+    EXPECT_TRUE(script.Handle(Speech(50, options.guideId, "Bye", 200)).empty())
+        << "a text shorter than its length gets no answer";
+
+    replies = script.Handle(name);
+    ASSERT_EQ(replies.size(), 1u);
+    VRKPacket r = replies[0];
+    EXPECT_EQ(r.Get16(), 152);
+    EXPECT_EQ(r.Get32(), options.guideId);
+    const uint16_t n = r.Get16();
+    std::string text(n, '\0');
+    for (char& c : text) c = static_cast<char>(r.Get8());
+    EXPECT_EQ(text, options.guideName);
+}
+
+}  // namespace

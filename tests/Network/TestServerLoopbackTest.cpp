@@ -11,13 +11,12 @@
 #include <thread>
 
 #include "Network/Comm.h"
+#include "tests/Network/QueuedMessages.h"
 #include "tests/TestServerProcess.h"
 
 #ifdef MORVANE_TESTSERVER
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The test server on a free port, with limits that end it if a test goes wrong.
 class ServerProcess : public TestServerProcess {
@@ -33,25 +32,9 @@ private:
     }
 };
 
-// The next queued message, waiting up to a few seconds for it.
-std::unique_ptr<VRKPacket> NextMessage(Comm& comm) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < deadline) {
-        VRKPacket* p = nullptr;
-        comm.Lock();
-        const int got = comm.PopReceived(&p);
-        comm.Unlock();
-        if (got) return std::unique_ptr<VRKPacket>(p);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return nullptr;
-}
+using nettest::NextMessage;
 
-VRKPacket Request(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+VRKPacket Request(uint16_t id) { return VRKPacket::Bare(id); }
 
 TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     ServerProcess server({"--motd", "Hello"});
@@ -102,20 +85,7 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     comm.Close();
 }
 
-// Logs in as "Ann" through the handshake, draining each reply.
-void LogIn(Comm& comm) {
-    comm.SendPacket(Request(18));
-    ASSERT_NE(NextMessage(comm), nullptr);
-    VRKPacket login = Request(14);
-    login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
-    login.Put16(1815).Put16(0).Put16(21).Put16(12);
-    comm.SendPacket(login);
-    ASSERT_NE(NextMessage(comm), nullptr);
-    VRKPacket version = Request(99);
-    version.Put32(1815);
-    comm.SendPacket(version);
-    ASSERT_NE(NextMessage(comm), nullptr);
-}
+using nettest::LogIn;
 
 // A quiet client in the world still hears from the server: the client ends a connection that has
 // been silent for two minutes.

@@ -116,6 +116,34 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
                 Step(id, replies);  // a step of a world mouse action
                 break;
+            case 30: case 50: {  // talk to, or say a text to, a character: it answers
+                request.Get16();
+                request.Get16();
+                const uint32_t npc = request.Get32();
+                request.Get8();
+                request.Get32();
+                request.Get32();
+                const uint16_t length = request.Get16();
+                if (length > request.GetRemaining()) break;
+                std::string said(length, '\0');
+                for (char& c : said) c = static_cast<char>(request.Get8());
+                if (entered_.empty() || !options_.enterWorld) break;
+                replies.push_back(NpcLine(npc, id == 30 ? options_.npcGreeting
+                                                        : said == "Bye Adieu" ? options_.npcFarewell
+                                                                              : "You asked about " + said + "."));
+                break;
+            }
+            case 152: {  // an object's name: id, name, guild text, name colour, name flags
+                const uint32_t object = request.Get32();
+                if (entered_.empty() || !options_.enterWorld) break;
+                VRKPacket r = Reply(152);
+                r.Put32(object);
+                PutString16(r, object == options_.guideId ? options_.guideName : "Creature " + std::to_string(object));
+                PutString16(r, "");
+                r.Put32(0xFF9B00).Put16(0);
+                replies.push_back(std::move(r));
+                break;
+            }
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
         }
@@ -123,6 +151,16 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+VRKPacket LoginScript::NpcLine(uint32_t npc, const std::string& text) const {
+    // facing, speech-only, speaker, colour, value, name, text, force-log, monster speech
+    VRKPacket chat = Reply(27);
+    chat.Put8(2).Put8(0).Put32(npc).Put32(0xC0C000).Put32(0);
+    PutString16(chat, npc == options_.guideId ? options_.guideName : "");
+    PutString16(chat, text);
+    chat.Put8(1).Put8(0);
+    return chat;
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

@@ -4,7 +4,10 @@
 // deletion 15), the enter-game request 13 with the world that follows it (the first world update
 // 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
 // after a teleport (answered with 46), the steps of the character (211 to 218 and 1 to 8,
-// answered with its new position, message 9: x, y) and notices the client's logout (20).
+// answered with its new position, message 9: x, y), the talk and say requests 30 and 50 (the
+// character answers with a chat line 27), the name request 152 (answered with message 152: u32
+// id, u16-length name, u16-length guild text, u32 name colour, u16 name flags) and notices the
+// client's logout (20).
 // Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
@@ -46,6 +49,10 @@ struct LoginScriptOptions {
     uint32_t guideId = 2000;
     std::string guideName = "Guide";
     std::string greeting = "Welcome to the Morvane test server.";
+    // What a character answers a talk request (30) and the farewell (50 "Bye Adieu"); keywords
+    // between at-signs.
+    std::string npcGreeting = "Well met! Ask me about the @road@, or say @Bye@.";
+    std::string npcFarewell = "Farewell, traveller.";
 };
 
 class LoginScript {
@@ -69,6 +76,7 @@ public:
     uint64_t MessagesSeen() const { return messagesSeen_; }
 
 private:
+    VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
     std::vector<VRKPacket> Login(VRKPacket& request);
     std::vector<VRKPacket> CharacterList() const;
     void AppendWorldEntry(std::vector<VRKPacket>& replies) const;

@@ -1,0 +1,53 @@
+#include "Interface/CharacterWindows.h"
+
+V3_SpellDlg::V3_SpellDlg() : LayoutWindow(420, 460) { Attach(); }
+
+V3_SpellDlg& V3_SpellDlg::GetInstance() {
+    static V3_SpellDlg window;
+    return window;
+}
+
+void V3_SpellDlg::SetKnownSpells(std::set<uint16_t> ids) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    known_ = std::move(ids);
+}
+
+bool V3_SpellDlg::IsSelectedSpellKnown() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return known_.count(selected_.load()) != 0;
+}
+
+void V3_SpellDlg::SetCastAction(std::function<void(uint16_t)> cast) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    cast_ = std::move(cast);
+}
+
+void V3_SpellDlg::CastSelectedSpell() {
+    std::function<void(uint16_t)> cast;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        cast = cast_;
+    }
+    if (cast) cast(selected_.load());
+}
+
+V3_StatsDlg::V3_StatsDlg() : LayoutWindow(420, 460) { Attach(); }
+
+V3_StatsDlg& V3_StatsDlg::GetInstance() {
+    static V3_StatsDlg window;
+    return window;
+}
+
+void V3_StatsDlg::SetSkillAction(std::function<void()> apply) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    apply_ = std::move(apply);
+}
+
+void V3_StatsDlg::FindSkillRow() {
+    std::function<void()> apply;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        apply = apply_;
+    }
+    if (apply) apply();
+}

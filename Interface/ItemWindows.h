@@ -1,0 +1,36 @@
+// The item, merchant, trade and storage chest windows as the UI root and the world mouse pass see
+// them: window singletons that add themselves to the root, hidden until opened. Their content
+// comes with the windows themselves.
+#pragma once
+#include "Interface/HudWindows.h"
+
+#define MORVANE_PLAIN_WINDOW(Name, width, height)      \
+    class Name : public LayoutWindow {                 \
+    public:                                            \
+        static Name& GetInstance() {                   \
+            static Name window;                        \
+            return window;                             \
+        }                                              \
+                                                       \
+    private:                                           \
+        Name() : LayoutWindow(width, height) { Attach(); } \
+    };
+
+MORVANE_PLAIN_WINDOW(V3_InvDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_AHDlg, 640, 480)
+MORVANE_PLAIN_WINDOW(V3_AHVendreDlg, 320, 240)
+MORVANE_PLAIN_WINDOW(V3_TradeDlg, 480, 360)  // while shown, world clicks do nothing
+MORVANE_PLAIN_WINDOW(V3_BuyDlg, 480, 420)
+MORVANE_PLAIN_WINDOW(V3_VolDlg, 320, 240)
+MORVANE_PLAIN_WINDOW(V3_ChestDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_ChestNewDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_AccountChestDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_AccountChestNewDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_GuildChestDlg, 320, 420)
+MORVANE_PLAIN_WINDOW(V3_GuildChestNewDlg, 320, 420)
+
+#undef MORVANE_PLAIN_WINDOW
+
+// True when any window over which the item information becomes the modal box is shown: the
+// inventory, the auction house, the chests, trade and the merchant.
+bool ItemWindowShown();

@@ -1,0 +1,17 @@
+// The two steps of the interface's frame that follow the world: the target frame keeps in step
+// with the selected world object, and the item information window opens when its data arrives.
+// Both run under the UI lock on the render thread and take the Objects lock inside it.
+#pragma once
+
+// The target is the action target, else the current target. With none the frame is hidden.
+// Otherwise the frame is opened, and a listed object with a creature skin (or of the types 23000
+// to 23500, 10011 and 10012) is shown: its name, health and name flags go to the frame, which
+// draws it; an object without a name is asked for it (request 152, at most once a second). A
+// target that is gone or not shown clears both targets and hides the frame.
+void DrawTargetFrameStep();
+
+// While the item-information record is set (and the auction sell form is not shown): a record
+// with nothing to show is cleared and the object's name is asked for instead; otherwise the item
+// information window opens, as the modal box when an item window is shown. Without a record a
+// shown item information window is hidden.
+void ItemInfoStep();

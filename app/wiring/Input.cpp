@@ -1,0 +1,152 @@
+// Wiring of the mouse: the UI mouse events into the UI root, the cursor table and the cursor's
+// questions to the interface, and the world actions' environment over the world-object list, the
+// game flow's walking, the keyboard snapshot and the interface's windows.
+#include "Interface/CharacterWindows.h"
+#include "Interface/HudWindows.h"
+#include "Interface/ItemWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "app/wiring/Wiring.h"
+#include "core/LoadingThreads.h"
+#include "core/ProcessState.h"
+#include "game/GameFlow.h"
+#include "game/LoginScreen.h"
+#include "game/Walking.h"
+#include "input/Mouse.h"
+#include "input/MouseThread.h"
+#include "input/UIMouseEvent.h"
+#include "input/WorldActions.h"
+#include "platform/Input.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+#include "world/VRKPlayer.h"
+
+namespace startup {
+namespace pt = qyx::platform;
+
+namespace {
+
+bool KeyDown(uint8_t a, uint8_t b) {
+    pt::InputState s;
+    pt::GetInputState(s);
+    return (s.keys[a] | s.keys[b]) & 0x80;
+}
+
+bool At(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
+    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
+}
+
+class ProgramActionEnv : public WorldActionEnv {
+public:
+    ProgramActionEnv() {
+        TargetFollowState& f = GetTargetFollowState();
+        walk.walking = &f.follow;
+        walk.attackFollow = &f.chase;
+        walk.pendingAttack = &f.attackOnReach;
+        walk.pendingPickUp = &f.actOnReach;
+        walk.pendingUse = &f.useOnReach;
+        walk.stepAllowed = &f.stepAllowed;
+        walk.targetId = &f.targetId;
+        walk.lastStepTime = &f.lastStepTime;
+        walk.attackX = &f.lastTargetX;
+        walk.attackY = &f.lastTargetY;
+        walk.pickUpX = &f.actX;
+        walk.pickUpY = &f.actY;
+        walk.useX = &f.useX;
+        walk.useY = &f.useY;
+    }
+
+    uint32_t OwnId() override { return GetPlayer().ownId.load(); }
+    int32_t OwnX() override { return GetPlayer().x.load(); }
+    int32_t OwnY() override { return GetPlayer().y.load(); }
+    int32_t OwnWorld() override { return GetPlayer().world.load(); }
+    uint32_t LoginValue() override { return GetPlayer().loginReplyValue.load(); }
+
+    bool ShiftHeld() override { return KeyDown(0x2A, 0x36); }
+    bool CtrlHeld() override { return KeyDown(0x1D, 0x9D); }
+    bool AltHeld() override { return KeyDown(0x38, 0xB8); }
+
+    void StartWalkTo(int32_t x, int32_t y, bool force) override { ::StartWalkTo(x, y, force); }
+    void StopWalking() override { ::StopWalking(); }
+    bool HasReachedWalkTarget(int32_t range) override { return ::HasReachedWalkTarget(range); }
+    int16_t NextWalkDirection() override { return ::NextWalkDirection(); }
+
+    void ChatLine(const std::string& text, uint32_t colour) override {
+        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, false, true);
+    }
+
+    bool IsPointOverUi(int32_t x, int32_t y) override { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); }
+    bool AtTargetPicture(int32_t x, int32_t y) override {
+        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+        return At(frame, frame.GetPictureRect(), x, y);
+    }
+    bool AtLifeBar(int32_t x, int32_t y) override {
+        V3_LifeDlg& life = V3_LifeDlg::GetInstance();
+        return At(life, life.GetRect(), x, y);
+    }
+    bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
+    bool AtPartyList(int32_t x, int32_t y) override {
+        V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+        return At(party, party.GetRect(), x, y);
+    }
+    bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id) override {
+        return V3_GroupOSDlg::GetInstance().MemberAtPoint({x, y}, id);
+    }
+    bool PartyPinned() override { return V3_GroupOSDlg::GetInstance().IsPinned(); }
+    bool SpellKnown() override { return V3_SpellDlg::GetInstance().IsSelectedSpellKnown(); }
+    bool SpellAwaitingTarget() override { return V3_SpellDlg::GetInstance().IsAwaitingTarget(); }
+    CV2Sprite* SpellCursor() override { return V3_SpellDlg::GetInstance().GetTargetingCursor(); }
+    void CastSelectedSpell() override { V3_SpellDlg::GetInstance().CastSelectedSpell(); }
+    void UseSelectedSkill() override { V3_StatsDlg::GetInstance().FindSkillRow(); }
+    bool TradeVisible() override { return V3_TradeDlg::GetInstance().IsVisible(); }
+    CV2Sprite* CursorSprite(const std::string& name) override {
+        static const CursorSource source = DatabaseCursorSource();
+        return source.sprite ? source.sprite(name) : nullptr;
+    }
+};
+
+bool ToRoot(int32_t kind, int32_t x, int32_t y) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const UIPoint p{x, y};
+    switch (kind) {
+        case UIMouseEvent::kLeftUp: return root.LeftButtonUp(p);
+        case UIMouseEvent::kLeftDown: return root.LeftButtonDown(p);
+        case UIMouseEvent::kRightUp: return root.RightButtonUp(p);
+        case UIMouseEvent::kRightDown: return root.RightButtonDown(p);
+        case UIMouseEvent::kWheelBack: return root.WheelDown(p);
+        case UIMouseEvent::kWheelForward: return root.WheelUp(p);
+        case UIMouseEvent::kLeftHeld: return root.MouseDrag(p);
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void WireInput() {
+    static ProgramActionEnv env;
+    SetWorldActionEnv(&env);
+    UIMouseEvent::SetReceiver(ToRoot);
+    CursorTables& tables = GetCursorTables();
+    MouseCursor::SetTable(tables.cursor.data(), tables.mask.data());
+    MouseCursor::DrawHooks draw;
+    draw.ready = [] { return GetClientState().resourcesLoaded.load() != 0 && g_boCatalogueReady.load() != 0; };
+    draw.overUi = [](int32_t x, int32_t y) { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); };
+    draw.spellTargeting = [] {
+        return KeyDown(0x1D, 0x9D) && V3_SpellDlg::GetInstance().IsSelectedSpellKnown();
+    };
+    draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
+    draw.rangedAttack = [] { return VRKPlayer::Get(VRKPlayer::Instance().m_rangedAttack) != 0; };
+    MouseCursor::SetDrawHooks(draw);
+}
+
+void StartProgramMouseThread() {
+    MouseThreadHooks hooks;
+    hooks.windowMoving = [] { return WindowLayout::IsWindowMoving(); };
+    hooks.showRoot = [] {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.Show(true, true);
+    };
+    StartMouseThread(hooks);
+}
+
+}  // namespace startup

@@ -1,0 +1,118 @@
+#include "input/MouseThread.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "core/DebugLog.h"
+#include "core/ExitState.h"
+#include "core/Global.h"
+#include "core/ProcessState.h"
+#include "input/Mouse.h"
+#include "input/UIMouseEvent.h"
+#include "platform/TraceLog.h"
+
+namespace pt = qyx::platform;
+
+namespace {
+// ceil(v / 120) for v >= 0, in 64 bits so that no delta overflows.
+int32_t NotchesUp(int64_t v) { return static_cast<int32_t>((v + 119) / 120); }
+}  // namespace
+
+MouseSampler::Result MouseSampler::Pass(const pt::InputState& s, int32_t (*takeWheel)(), uint32_t now,
+                                        int32_t viewWidth, int32_t viewHeight, bool windowMoving) {
+    Result result;
+    Mouse::SetPointerInside(s.mouseInside != 0);
+    if (!s.mouseInside && !windowMoving) return result;
+
+    const int32_t h = takeWheel ? takeWheel() : 0;
+    Mouse::SetClampedPosition(s.x, s.y, viewWidth, viewHeight);
+    int32_t x = 0, y = 0;
+    Mouse::GetPosition(x, y);
+    UIMouseEvent& queue = UIMouseEvent::Instance();
+
+    const uint8_t left = s.buttons[0], right = s.buttons[1];
+    if (left != left_) {
+        result.kind = left ? UIMouseEvent::kLeftDown : UIMouseEvent::kLeftUp;
+        result.count = 1;
+        queue.Post(result.kind, x, y);
+        left_ = left;
+    } else if (right != right_) {
+        result.kind = right ? UIMouseEvent::kRightDown : UIMouseEvent::kRightUp;
+        result.count = 1;
+        queue.Post(result.kind, x, y);
+        right_ = right;
+    } else if (h != previousWheel_) {
+        const int64_t h64 = h;
+        const int32_t n = static_cast<int32_t>(-h64 / 120);
+        Mouse::AddWheel(h >= 0 ? -NotchesUp(h64) : NotchesUp(-h64));
+        result.kind = n > 0 ? UIMouseEvent::kWheelBack : UIMouseEvent::kWheelForward;
+        result.count = n > 0 ? n : -n;
+        for (int32_t i = 0; i < result.count; ++i) queue.Post(result.kind, x, y);
+        if (result.count == 0) result.kind = 0;
+        previousWheel_ = h;
+    } else if (Mouse::GetStoredState(Mouse::kLeft) == kButtonHeld) {
+        result.kind = UIMouseEvent::kLeftHeld;
+        result.count = 1;
+        queue.Post(result.kind, x, y);
+    }
+
+    Mouse::SampleButtons({s.buttons[0] != 0, s.buttons[1] != 0, s.buttons[2] != 0, s.buttons[3] != 0}, now);
+    return result;
+}
+
+namespace {
+
+std::mutex g_threadMutex;
+std::thread g_thread;
+std::atomic<bool> g_stop{false};
+std::atomic<bool> g_running{false};
+
+void MouseThreadBody(MouseThreadHooks hooks) {
+    ExitState& exit = ExitState::Instance();
+    exit.MarkThreadRunning(1);
+    try {
+        MouseSampler sampler;
+        pt::InputState s;
+        pt::GetInputState(s);
+        sampler.Begin(pt::TakeMouseWheel());
+        Mouse::SetPointerInside(s.mouseInside != 0);
+        pt::TraceLog("mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d", int(s.focused),
+                 int(s.mouseInside));
+        if (hooks.showRoot) hooks.showRoot();
+        const Global& global = Global::GetInstance();
+        while (!g_boQuitApp.load() && !g_stop.load()) {
+            SystemClock().SleepMs(1);
+            pt::GetInputState(s);
+            const bool moving = !s.mouseInside && hooks.windowMoving && hooks.windowMoving();
+            sampler.Pass(s, &pt::TakeMouseWheel, Mouse::Clock().NowMs(), global.GetViewWidth(),
+                         global.GetViewHeight(), moving);
+        }
+    } catch (const std::exception& e) {
+        DEBUG_LOG("Exception: %s", e.what());
+    } catch (...) {
+        DEBUG_LOG("Exception: Unknowed");
+    }
+    exit.MarkThreadDone(1);
+    g_running.store(false);
+}
+
+}  // namespace
+
+void StartMouseThread(MouseThreadHooks hooks) {
+    std::lock_guard<std::mutex> hold(g_threadMutex);
+    if (g_thread.joinable()) return;
+    g_stop.store(false);
+    g_running.store(true);
+    g_thread = std::thread(MouseThreadBody, hooks);
+}
+
+void StopMouseThread() {
+    std::lock_guard<std::mutex> hold(g_threadMutex);
+    g_stop.store(true);
+    if (g_thread.joinable() && g_thread.get_id() != std::this_thread::get_id()) g_thread.join();
+}
+
+bool MouseThreadRunning() { return g_running.load(); }

@@ -1,0 +1,47 @@
+// The mouse thread: once a millisecond it copies the platform input snapshot, keeps the click
+// state of the four buttons in the shared mouse state and turns button and wheel changes into UI
+// mouse events, one event per pass. MouseSampler is one pass's logic over a snapshot, so tests
+// and benchmarks drive it with scripted input and a clock of their own.
+#pragma once
+#include <cstdint>
+
+#include "platform/Input.h"
+
+class MouseSampler {
+public:
+    // What a pass posted (0 nothing); a wheel change posts as many events as it has notches.
+    struct Result {
+        int32_t kind = 0;
+        int32_t count = 0;
+    };
+
+    // The first sample: remembers the wheel delta as the previous one.
+    void Begin(int32_t wheelDelta) { previousWheel_ = wheelDelta; }
+
+    // One pass over snapshot `s` at `now`. While the pointer is outside the window and no window is
+    // being moved, only the pointer-inside flag is updated and the wheel is not taken (the
+    // platform keeps adding to it). Otherwise the wheel is taken, the position clamped to
+    // 0..view width and 0..view height, and exactly one of: the left byte changed, the right byte
+    // changed, the wheel delta differs from the previous pass's, the left button is held. Then the
+    // four buttons' click states are sampled.
+    Result Pass(const qyx::platform::InputState& s, int32_t (*takeWheel)(), uint32_t now, int32_t viewWidth,
+                int32_t viewHeight, bool windowMoving = false);
+
+private:
+    uint8_t left_ = 0;
+    uint8_t right_ = 0;
+    int32_t previousWheel_ = 0;
+};
+
+struct MouseThreadHooks {
+    bool (*windowMoving)() = nullptr;  // a window is being dragged by the layout
+    void (*showRoot)() = nullptr;      // the UI root is shown once the thread starts
+};
+
+// Starts the thread once (later calls do nothing until it has been stopped). It marks thread 1
+// running, writes "mouse thread: SDL3 input (no DirectInput), focused=%d inside=%d" to the trace
+// log, then passes every millisecond until the program quits or StopMouseThread; thread 1 is
+// marked done on every way out.
+void StartMouseThread(MouseThreadHooks hooks);
+void StopMouseThread();
+bool MouseThreadRunning();
