@@ -18,6 +18,7 @@
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
@@ -54,6 +55,7 @@ void OnWindowClose(uint32_t closeCode) {
 }
 
 void OnFocus(bool gained) {
+    AcquireInput(gained);
     if (gained) {
         g_shiftHeld = 0;
         Global::GetInstance().OnAppFocus();
