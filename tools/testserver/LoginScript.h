@@ -4,7 +4,9 @@
 // deletion 15), the enter-game request 13 with the world that follows it (the first world update
 // 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
 // after a teleport (answered with 46), the steps of the character (211 to 218 and 1 to 8,
-// answered with its new position, message 9: x, y) and notices the client's logout (20).
+// answered with its new position, message 9: x, y), the name request of an object in the world
+// (152, answered with message 152: u32 id, the name, u32 name colour, u16 name flags, the guild,
+// u32 guild colour; texts with a 16-bit length) and notices the client's logout (20).
 // Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
@@ -54,6 +56,9 @@ public:
 
     // The game clock (message 45) some time after the world entry: a game second per 50 ms.
     VRKPacket ClockMessage(uint64_t msSinceEntry) const;
+    // The name message of an object of the world life (the guide, the monsters, the sword, the
+    // door; any other id is a stranger).
+    VRKPacket ObjectName(uint32_t object) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 
