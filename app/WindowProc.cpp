@@ -26,6 +26,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 #include "ui/RootBoxUI.h"
+#include "world/VisualObjectList.h"
 
 namespace startup {
 namespace {
@@ -145,7 +146,7 @@ void MissingNames(void*) {
     const uint32_t now = TimeGetTime();
     if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
     last = now;
-    DEBUG_LOG("hotkey: missing names not available");
+    VisualObjectList::Instance().RequestMissingNames();
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ void VisualObjectList::Reset() {
 void VisualObjectList::ResetState() {
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
+    m_nameRequestSent = m_nameSweepDone = false;
     StoreCount();
     VRKObject& own = m_ownObject;
     own.m_action = 1;
@@ -274,6 +275,7 @@ void VisualObjectList::UpdateObjects(bool fullRateTick) {
     for (auto it = objects_.begin(); it != objects_.end();) {
         VRKObject& o = *it->second;
         if (o.HasNameLabel() && now - o.m_speechTime > kTalkLifeMs) o.ClearTalk();
+        ExpireNameLabels(o, now);
         o.ExpireSpeech(now);
         if (o.m_shownValueTicks > 0) --o.m_shownValueTicks;
         bool drop = false;
@@ -301,6 +303,7 @@ void VisualObjectList::UpdateObjects(bool fullRateTick) {
         ++it;
     }
     if (m_ownObject.HasNameLabel() && now - m_ownObject.m_speechTime > kOwnTalkLifeMs) m_ownObject.ClearTalk();
+    ExpireNameLabels(m_ownObject, now);
     m_ownObject.ExpireSpeech(now);
     if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
     StoreCount();
@@ -350,17 +353,6 @@ uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
 bool VisualObjectList::IsMonster(uint32_t id) {
     VRKObject* o = Find(id);
     return o && o->GetLabelStyle(true, false).m_kind == LabelStyle::Monster;
-}
-
-bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
-                                  std::string& replacement, uint8_t) {
-    replacement.clear();
-    VRKObject* o = Find(id);
-    if (!o || !InView(*o)) return false;
-    o->m_speechTime = TimeGetTime();
-    o->Say(text, colour);
-    if (facing != 0) o->m_direction = facing;
-    return true;
 }
 
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {

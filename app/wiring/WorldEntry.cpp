@@ -29,7 +29,6 @@
 #include "Network/Comm.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
-#include "world/TalkPartner.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -222,6 +221,14 @@ public:
         ObjectsHold s(objects_);
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
     }
+    void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectGuild(id, text, colour);
+    }
+    void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectName(id, name, show, colour, flags);
+    }
     void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
@@ -392,7 +399,6 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
-    SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
@@ -503,7 +509,6 @@ void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
-    SetTalkPartnerSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);

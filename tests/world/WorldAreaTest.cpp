@@ -103,7 +103,7 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
     EXPECT_EQ(list.GetDirection(1, 8, false), 2);
     std::string replacement = "x";
     EXPECT_TRUE(list.ObjectSays(7, "hello", 0xC0C000, 6, replacement, 0));
-    EXPECT_TRUE(replacement.empty());
+    EXPECT_EQ(replacement, "hello") << "a character that talks gives the text as its box shows it";
     EXPECT_EQ(list.Find(7)->GetTalkText(), "hello");
     EXPECT_EQ(list.Find(7)->m_direction, 6);
     EXPECT_FALSE(list.ObjectSays(99, "nobody", 0, 0, replacement, 0));
