@@ -51,6 +51,9 @@ uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
 
+// The frames of the layered character figure that the character screens show (part of set 0).
+std::vector<spritewriter::SpriteSpec> CharacterFigureSprites();
+
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
 uint64_t ContentHash(const std::string& bytes);
