@@ -22,7 +22,7 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint16_t kPacked = 4, kKeyed = 1;
+constexpr uint16_t kRunCoded = 2, kKeyed = 1;
 constexpr int kW = 40, kH = 100;  // the frame; the feet stand at the bottom centre
 
 uint8_t Ramp(int first, int count, double t) {
@@ -34,7 +34,8 @@ uint8_t Teal(double t) { return Ramp(129, 64, t); }
 uint8_t Grey(double t) { return Ramp(193, 62, t); }
 
 // The names the client's layered figure loads for one layer: base, family infix, direction
-// ("000" away from the viewer ... "180" toward), "-" and the frame letter.
+// ("000" toward the viewer, "045" down-left, "090" left, "135" up-left, "180" away; the right-hand
+// facings are these mirrored), "-" and the frame letter.
 struct LayerFrames {
     std::string base;
     int walk = 13, attack = 0, attack2 = 0;
@@ -70,8 +71,8 @@ struct Picture {
     }
 };
 
-// One layer's part of the figure, by slot, facing direction slot d (0 away ... 4 toward) and the
-// walking frame (the legs swing).
+// One layer's part of the figure, by slot, facing direction slot d (0 toward the viewer, 2 to the
+// left, 4 away) and the walking frame (the legs swing).
 std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
     Picture p;
     const bool side = d == 2;
@@ -93,10 +94,10 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
         case Robe:
             p.Box(10 + narrow, 32, 30 - narrow, 64, woman ? Teal(0.75) : Teal(0.5));
             if (woman) p.Box(8 + narrow, 56, 32 - narrow, 70, Teal(0.65));  // a skirt's hem
-            p.Box(18, 32, 22, 35, d == 4 ? skin : Teal(0.4));                // the neck line in front
+            p.Box(18, 32, 22, 35, d <= 1 ? skin : Teal(0.4));                // the neck line in front
             break;
         case LeftArm:
-            if (!side || d == 2) p.Box(5 + narrow, 33, 9 + narrow, 58, Teal(0.45));
+            p.Box(5 + narrow, 33, 9 + narrow, 58, Teal(0.45));
             break;
         case RightArm:
             if (!side) p.Box(31, 33, 35, 58, Teal(0.45));
@@ -107,22 +108,23 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
             break;
         case Head: {
             p.Disc(20, 20, 9, 10, skin);
-            if (d == 4 || d == 3) {  // toward the viewer: two eyes and a mouth
-                p.Box(15, 18, 17, 20, Blue(0.05));
-                p.Box(23, 18, 25, 20, Blue(0.05));
-                p.Box(17, 25, 23, 26, Gold(0.45));
-            } else if (d == 2 || d == 1) {  // to the side: one eye and the nose
-                p.Box(24, 18, 26, 20, Blue(0.05));
-                p.Box(29, 21, 30, 23, skin);
+            if (d <= 1) {  // toward the viewer: two eyes and a mouth, turned left at 045
+                const int s = d == 1 ? -3 : 0;
+                p.Box(15 + s, 18, 17 + s, 20, Blue(0.05));
+                p.Box(23 + s, 18, 25 + s, 20, Blue(0.05));
+                p.Box(17 + s, 25, 23 + s, 26, Gold(0.45));
+            } else if (d == 2) {  // to the left: one eye and the nose
+                p.Box(14, 18, 16, 20, Blue(0.05));
+                p.Box(10, 21, 11, 23, skin);
             }
             break;
         }
         case Hair:
-            if (d == 0)
+            if (d >= 3)
                 p.Disc(20, 19, 10, 11, Gold(woman ? 0.35 : 0.2));  // the back of the head
             else
                 p.Box(11, 9, 29, 14, Gold(woman ? 0.35 : 0.2));
-            if (woman) p.Box(d == 0 ? 11 : 10, 14, d == 0 ? 29 : 13, 34, Gold(0.35));
+            if (woman) p.Box(d >= 3 ? 11 : (d == 2 ? 27 : 10), 14, d >= 3 ? 29 : (d == 2 ? 30 : 13), 34, Gold(0.35));
             break;
         default:
             p.Put(kW / 2, kH - 1, 0);  // not drawn: an empty frame
@@ -134,7 +136,7 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
 SpriteSpec Frame(const std::string& name, const std::vector<uint8_t>& image) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kPacked;
+    s.kind = kRunCoded;  // creature frames stay compact in memory and are drawn from their runs
     s.type = kKeyed;
     s.width = kW;
     s.height = kH;
