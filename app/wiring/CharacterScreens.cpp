@@ -29,6 +29,7 @@ void DrawCharacterScreenFigure(int x, int y, int direction, const RECT& view, in
     figure.m_skinIndex = VisualObjectList::kLayeredCharacterSkin;
     objects.ApplyAppearance(figure, appearance);
     objects.DrawCharacterFigure(x, y, direction, &view, &figure);
+}
 
 }  // namespace
 
