@@ -198,6 +198,7 @@ void VRKObject::ShowTalkText(const std::string& text, uint32_t colour, int flag,
     }
     if (!m_dialogBox) m_dialogBox = MakeTalkBox().release();
     m_dialogBox->ParseText(text, colour, flag, mode, shown);
+    ReportLineCount(m_id, m_dialogBox->LineCount());
 }
 
 bool VRKObject::HasNameLabel() const {

@@ -11,6 +11,8 @@
 
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
+#include "world/TalkBox.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/TextLabel.h"
 #include "world/ObjectServices.h"
@@ -183,6 +185,37 @@ TEST_F(ObjectNamesTest, ChatLinesOfTalkingCharactersAndOthers) {
     EXPECT_TRUE(list.ObjectSays(7, "grr", 0xC0C000, 10, shown, 0));
     EXPECT_EQ(O(7).m_direction, 3) << "not a facing";
     EXPECT_FALSE(list.ObjectSays(99, "?", 0, 2, shown, 0));
+}
+
+// A talk box that lays every text out on four lines.
+class FourLineBox : public TalkBox {
+public:
+    void ParseText(const std::string& text, uint32_t, int, int, std::string& shown) override { text_ = shown = text; }
+    void SetText(const std::string& text, uint32_t, int, int) override { text_ = text; }
+    void Draw(int32_t, int32_t, const RECT*) override {}
+    bool HitKeyword(bool, int32_t, int32_t, std::string&, int32_t&) override { return false; }
+    const std::string& GetText() const override { return text_; }
+    int32_t BoxWidth() override { return 0; }
+    int32_t BoxHeight() override { return 0; }
+    uint32_t LineCount() const override { return 4; }
+
+private:
+    std::string text_;
+};
+
+TEST_F(ObjectNamesTest, TheConversationPartnerKeepsTheLineCountOfItsNewText) {
+    CharacterOptions::Instance().SetOldText(0);
+    SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<FourLineBox>(); });
+    ConversationPartner::Set({9, 101, 200, 0, 0});
+    O(9).m_kind = 2;
+    std::string shown;
+    list.ObjectSays(7, "not the partner", 0, 0, shown, 0);
+    EXPECT_EQ(ConversationPartner::Get().lineCount, 0);
+    list.ObjectSays(9, "Welcome, traveller", 0, 0, shown, 0);
+    EXPECT_EQ(ConversationPartner::Get().lineCount, 4);
+    EXPECT_EQ(ConversationPartner::Get().objectId, 9u);
+    SetTalkBoxFactory(nullptr);
+    ConversationPartner::Clear();
 }
 
 // ---- Character figures ----
