@@ -6,36 +6,15 @@
 
 #include "input/DirectXInput.h"
 #include "platform/Input.h"
+#include "tests/SdlInputEvents.h"
 
 namespace {
 
 namespace pt = qyx::platform;
 
-SDL_Event Key(SDL_Scancode sc, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
-    e.key.scancode = sc;
-    e.key.down = down;
-    return e;
-}
-
-SDL_Event Pointer(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-}
-
-SDL_Event Button(int button, bool down, float x, float y) {
-    SDL_Event e{};
-    e.type = down ? SDL_EVENT_MOUSE_BUTTON_DOWN : SDL_EVENT_MOUSE_BUTTON_UP;
-    e.button.button = static_cast<Uint8>(button);
-    e.button.down = down;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
+using sdltest::Button;
+using sdltest::Key;
+SDL_Event Pointer(float x, float y) { return sdltest::Motion(x, y); }
 
 void Press(SDL_Scancode sc) { pt::HandleInputEvent(Key(sc, true)); }
 void Release(SDL_Scancode sc) { pt::HandleInputEvent(Key(sc, false)); }

@@ -14,6 +14,7 @@
 
 #include "catalogue/CreatureSkins.h"
 #include "sprites/AppearanceTables.h"
+#include "tools/demodata/DemoColours.h"
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {
@@ -25,13 +26,10 @@ using spritewriter::SpriteSpec;
 constexpr uint16_t kRunCoded = 2, kKeyed = 1;
 constexpr int kW = 40, kH = 100;  // the frame; the feet stand at the bottom centre
 
-uint8_t Ramp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t Blue(double t) { return Ramp(1, 64, t); }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+using colours::Blue;
+using colours::Gold;
+using colours::Grey;
+using colours::Teal;
 
 // The names the client's layered figure loads for one layer: base, family infix, direction
 // ("000" toward the viewer, "045" down-left, "090" left, "135" up-left, "180" away; the right-hand
