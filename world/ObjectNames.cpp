@@ -1,5 +1,6 @@
 // Names, name labels, chat lines and speech lines of the world objects: the list-level operations
 // that the dispatcher, the world actions and the item windows call (Objects lock held by them).
+#include <memory>
 #include <string>
 
 #include "Network/VRKPacket.h"
@@ -37,7 +38,7 @@ void VisualObjectList::SetObjectName(uint32_t id, const std::string& name, int16
     // Built anew: a label keeps the colour it was made with.
     o->ReleaseLabels();
     o->RefreshLabels(show != 2);
-    o->m_nameTime = Services().Now();
+    o->m_nameTime = Now();
 }
 
 void VisualObjectList::SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) {
@@ -50,7 +51,7 @@ void VisualObjectList::SetObjectGuild(uint32_t id, const std::string& text, uint
 void VisualObjectList::RequestObjectName(uint32_t id, bool force) {
     VRKObject* o = Find(id);
     if (!o) return;
-    const uint32_t now = Services().Now();
+    const uint32_t now = Now();
     if (!o->m_name.empty()) {
         ShowNameLabels(*o, true, now);
         return;
@@ -63,7 +64,7 @@ void VisualObjectList::RequestObjectName(uint32_t id, bool force) {
 
 void VisualObjectList::RequestMissingNames() {
     ObjectsHold hold(*this);
-    const uint32_t now = Services().Now();
+    const uint32_t now = Now();
     if (m_nameSweepDone && now - m_lastNameSweepTime <= kNameSweepIntervalMs) return;
     m_nameSweepDone = true;
     m_lastNameSweepTime = now;
@@ -92,14 +93,22 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
     } else {
         o->Say(text, colour);
     }
-    o->m_speechTime = Services().Now();
-    if (facing >= 1 && facing <= 9) o->m_direction = facing;
+    o->m_speechTime = Now();
+    // The turn waits for the object's earlier actions; a flood of lines with facings cannot grow
+    // the queue without bound.
+    if (facing >= 1 && facing <= 9 && o->m_actions.GetCount() < kMaxQueuedTurns) {
+        auto turn = std::make_unique<ObjectAction>();
+        turn->objectId = id;
+        turn->kind = ObjectAction::Turn;
+        turn->direction = facing;
+        o->m_actions.Push(turn.release());
+    }
     return true;
 }
 
 void VisualObjectList::ShowSpeech(uint32_t id, const std::string& text, uint32_t colour) {
     if (text.empty()) return;
-    const uint32_t now = Services().Now();
+    const uint32_t now = Now();
     if (id != 0 && id == m_ownObject.m_id) {
         ObjectsHold hold(*this);
         m_ownObject.AddSpeech(text, now, colour);

@@ -27,6 +27,9 @@
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "Network/Comm.h"
+#include "input/Mouse.h"
+#include "world/DrawOrder.h"
+#include "world/DrawPasses.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
 #include "world/Tileset.h"
@@ -277,6 +280,8 @@ public:
         spawn.targetId = target;
         spawn.keepOutOfView = 1;
         objects_.AddObject(spawn);
+        // The missile flies to its cell and is removed there.
+        if (VRKObject* missile = objects_.Find(spawn.id)) missile->m_removePending = 1;
         objects_.MoveObject(spawn.id, tx, ty);
     }
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
@@ -399,6 +404,18 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
+    // The draw passes highlight the hovered object and the selected target of the mouse.
+    SetDrawTargetsSource([] {
+        DrawTargets t;
+        t.hovered = HoveredObjectId.load();
+        t.selected = CurrentTargetId.load();
+        return t;
+    });
+    // The animated decorations have the map's foreground drawn again in front of them.
+    SetForegroundRedraw([](int32_t column, int32_t row, int32_t originX, int32_t originY, int32_t scrollX,
+                           int32_t scrollY, DDrawSurface* surface, int32_t, const RECT& area) {
+        Tileset::Instance().RedrawForegroundInRect(column, row, scrollX, scrollY, originX, originY, surface, &area);
+    });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
@@ -509,6 +526,7 @@ void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
+    SetDrawTargetsSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Network/VRKPacket.h"
+#include "core/Clock.h"
 #include "world/ObjectServices.h"
 #include "world/VisualObjectList.h"
 
@@ -22,11 +23,25 @@ public:
     uint64_t bytes = 0;
 };
 
+// The list's clock: the services' time, which the batch benchmark moves on.
+class BenchClock : public IClock {
+public:
+    explicit BenchClock(const BenchServices& s) : s_(s) {}
+    uint32_t NowMs() const override { return s_.now; }
+    uint64_t NowMs64() const override { return s_.now; }
+    void SleepMs(uint32_t) const override {}
+
+private:
+    const BenchServices& s_;
+};
+
 struct NameScene {
     BenchServices services;
+    BenchClock clock{services};
     VisualObjectList list;
     NameScene() {
         list.SetServices(&services);
+        list.SetClock(&clock);
         list.SetOwnId(1);
         list.SetCentre(500, 500);
         list.SetViewRange(61, 67);
@@ -39,7 +54,10 @@ struct NameScene {
             list.ShowSpeech(id, "Grr", 0xFFFFFF);
         }
     }
-    ~NameScene() { list.SetServices(nullptr); }
+    ~NameScene() {
+        list.SetServices(nullptr);
+        list.SetClock(nullptr);
+    }
 };
 
 NameScene& Scene() {
@@ -64,6 +82,7 @@ void BM_ShowNamesBatch(benchmark::State& state) {
         s.list.RequestMissingNames();
     }
     state.counters["requests/batch"] = kObjects / 2;
+    state.counters["bytes sent"] = double(s.services.bytes);
 }
 BENCHMARK(BM_ShowNamesBatch);
 

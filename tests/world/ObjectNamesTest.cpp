@@ -11,6 +11,7 @@
 
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
+#include "core/Clock.h"
 #include "core/ConversationPartner.h"
 #include "world/TalkBox.h"
 #include "sprites/BasicSprite.h"
@@ -30,6 +31,18 @@ public:
     std::vector<std::vector<uint8_t>> packets;
 };
 
+// The list's clock: the services' time.
+class ServicesClock : public IClock {
+public:
+    explicit ServicesClock(const RecordingServices& s) : s_(s) {}
+    uint32_t NowMs() const override { return s_.now; }
+    uint64_t NowMs64() const override { return s_.now; }
+    void SleepMs(uint32_t) const override {}
+
+private:
+    const RecordingServices& s_;
+};
+
 std::vector<uint8_t> NameRequestBytes(uint32_t id, uint16_t x, uint16_t y, uint16_t mode) {
     VRKPacket p;
     p.Put16(152).Put32(id).Put16(x).Put16(y).Put16(mode);
@@ -40,6 +53,7 @@ class ObjectNamesTest : public ::testing::Test {
 protected:
     ObjectNamesTest() {
         list.SetServices(&services);
+        list.SetClock(&clock);
         list.SetOwnId(1);
         list.SetCentre(100, 200);
         list.AddObject({7, 14000, 103, 198});  // a monster at view (3, -2)
@@ -50,9 +64,11 @@ protected:
     ~ObjectNamesTest() override {
         CharacterOptions::Instance().SetRadarMonsters(0);
         list.SetServices(nullptr);
+        list.SetClock(nullptr);
     }
     VRKObject& O(uint32_t id) { return *list.Find(id); }
     RecordingServices services;
+    ServicesClock clock{services};
     VisualObjectList list;
 };
 
@@ -178,12 +194,17 @@ TEST_F(ObjectNamesTest, ChatLinesOfTalkingCharactersAndOthers) {
     EXPECT_TRUE(list.ObjectSays(9, "Buy a @sword@", 0xC0C000, 0, shown, 0));
     EXPECT_EQ(shown, "Buy a @sword@") << "the named form gives the text as its box shows it";
     EXPECT_EQ(O(9).m_speechTime, 8000u);
-    EXPECT_EQ(O(9).m_direction, 2) << "no facing given: as it was";
+    EXPECT_TRUE(O(9).m_actions.IsEmpty()) << "no facing given: no turn";
     EXPECT_TRUE(list.ObjectSays(7, "grr", 0xC0C000, 3, shown, 0));
     EXPECT_TRUE(shown.empty()) << "the plain form gives no text back";
-    EXPECT_EQ(O(7).m_direction, 3);
+    ASSERT_EQ(O(7).m_actions.GetCount(), 1);
+    EXPECT_EQ(O(7).m_actions.Peek()->kind, ObjectAction::Turn);
+    EXPECT_EQ(O(7).m_actions.Peek()->direction, 3);
     EXPECT_TRUE(list.ObjectSays(7, "grr", 0xC0C000, 10, shown, 0));
-    EXPECT_EQ(O(7).m_direction, 3) << "not a facing";
+    EXPECT_EQ(O(7).m_actions.GetCount(), 1) << "not a facing";
+    // A flood of lines with facings: the turns stop at the bound.
+    for (int i = 0; i < 200; ++i) list.ObjectSays(7, "grr", 0xC0C000, 2, shown, 0);
+    EXPECT_EQ(O(7).m_actions.GetCount(), VisualObjectList::kMaxQueuedTurns);
     EXPECT_FALSE(list.ObjectSays(99, "?", 0, 2, shown, 0));
 }
 

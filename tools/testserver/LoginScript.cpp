@@ -102,7 +102,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 entered_ = request.GetString8();
                 request.Get32();
                 VRKPacket r = Reply(13);
-                r.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(options_.startX));
+                r.Put32(0).Put32(kOwnId).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
@@ -216,6 +216,12 @@ void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
     replies.push_back(std::move(equipment));
 
     replies.push_back(ClockMessage(0));
+
+    // The character carries a light: the own light of the view (mask, gate, spare, own id,
+    // spare, light, kind, three status bytes).
+    VRKPacket light = Reply(69);
+    light.Put32(0).Put16(0).Put16(0).Put32(kOwnId).Put8(0).Put8(1).Put8(2).Put8(0).Put8(0).Put8(0);
+    replies.push_back(std::move(light));
 }
 
 std::vector<VRKPacket> LoginScript::CharacterList() const {
