@@ -53,4 +53,6 @@ bool NpcDialogBox::HitKeyword(bool, int32_t, int32_t, std::string& keyword, int3
 }
 
 int32_t NpcDialogBox::BoxWidth() { return text_.empty() ? 0 : label_->GetTextWidth(); }
+uint32_t NpcDialogBox::LineCount() const { return text_.empty() ? 0 : label_->GetLineCount(); }
+
 int32_t NpcDialogBox::BoxHeight() { return text_.empty() ? 0 : label_->GetHeight(); }

@@ -23,6 +23,7 @@ public:
     const std::string& GetText() const override { return text_; }
     int32_t BoxWidth() override;
     int32_t BoxHeight() override;
+    uint32_t LineCount() const override;
 
     const std::vector<std::string>& Keywords() const { return keywords_; }
     // The shown text of a talk text: each at-sign pair becomes the word between its at-signs.

@@ -191,6 +191,7 @@ void LoaderThread() {
     InstallGameDispatcher();
     WireWorldEntry();
     WireCharacterScreens();
+    WireKeyboard();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.

@@ -18,6 +18,7 @@
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
 #include "app/Startup.h"
+#include "app/wiring/Wiring.h"
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
@@ -25,6 +26,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/WindowMessages.h"
 #include "ui/RootBoxUI.h"
+#include "world/VisualObjectList.h"
 
 namespace startup {
 namespace {
@@ -54,6 +56,7 @@ void OnWindowClose(uint32_t closeCode) {
 }
 
 void OnFocus(bool gained) {
+    AcquireInput(gained);
     if (gained) {
         g_shiftHeld = 0;
         Global::GetInstance().OnAppFocus();
@@ -143,7 +146,7 @@ void MissingNames(void*) {
     const uint32_t now = TimeGetTime();
     if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
     last = now;
-    DEBUG_LOG("hotkey: missing names not available");
+    VisualObjectList::Instance().RequestMissingNames();
 }
 
 }  // namespace

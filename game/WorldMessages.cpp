@@ -15,6 +15,21 @@ std::string ReadName(VRKPacket& p) { return p.GetString(); }
 
 // ---- Decoders ----
 
+ObjectNameMessage DecodeObjectName(VRKPacket& p) {
+    ObjectNameMessage m;
+    m.objectId = p.Get32();
+    m.name = ReadName(p);
+    m.nameColour = p.Get32();
+    m.nameFlags = p.Get16();
+    m.guild = ReadName(p);
+    m.guildColour = p.Get32();
+    if (m.name.size() > worldmsg::kMaxNameBytes) m.name.resize(worldmsg::kMaxNameBytes);
+    if (m.guild.size() > worldmsg::kMaxNameBytes) m.guild.resize(worldmsg::kMaxNameBytes);
+    return m;
+}
+
+std::string GuildLine(const std::string& guild) { return "[" + guild + "]"; }
+
 ChatLineMessage DecodeChatLine(VRKPacket& p) {
     ChatLineMessage m;
     m.facing = p.Get8();
@@ -302,6 +317,15 @@ void HandleMessage159(VRKPacket& packet) {
     t->SetObjectValue(m.objectId, m.value);
 }
 
+void HandleObjectName(VRKPacket& packet) {
+    const ObjectNameMessage m = DecodeObjectName(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t) return;
+    // An empty guild text leaves the guild line as it was.
+    if (!m.guild.empty()) t->SetObjectGuild(m.objectId, GuildLine(m.guild), m.guildColour);
+    t->SetObjectName(m.objectId, m.name, 1, m.nameColour, m.nameFlags);
+}
+
 void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
     registerHandler(worldmsg::kChatLine, &HandleChatLine);
@@ -310,4 +334,5 @@ void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRK
     registerHandler(worldmsg::kMissileToObject, &HandleMissileToObject);
     registerHandler(worldmsg::kObjectStatus, &HandleMessage69);
     registerHandler(worldmsg::kObjectValue, &HandleMessage159);
+    registerHandler(worldmsg::kObjectName, &HandleObjectName);
 }

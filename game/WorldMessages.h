@@ -1,6 +1,6 @@
 // Server messages about the world that the dispatcher hands off: a chat line (27), the player's
-// equipment (19), missiles (95, 96), an object's light and status (69) and a value shown on an
-// object (159).
+// equipment (19), missiles (95, 96), an object's light and status (69), a value shown on an
+// object (159) and an object's name (152).
 //
 // Each message is decoded whole into a plain struct first; a message shorter than its fields
 // throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
@@ -23,6 +23,9 @@ constexpr uint16_t kMissileToCell = 95;
 constexpr uint16_t kMissileToObject = 96;
 constexpr uint16_t kObjectStatus = 69;
 constexpr uint16_t kObjectValue = 159;
+constexpr uint16_t kObjectName = 152;
+// The longest name or guild text kept from a name message; the rest is dropped.
+constexpr size_t kMaxNameBytes = 255;
 
 constexpr uint32_t kChatColour = 0xC0C000;
 constexpr uint32_t kOwnSpeechColour = 0x00DCFF;
@@ -88,6 +91,17 @@ struct ObjectValueMessage {
     uint32_t objectId = 0;
 };
 
+// Message 152: u32 id, the name, u32 name colour (0x00BBGGRR), u16 name flags, the guild text,
+// u32 guild colour; texts with a 16-bit length.
+struct ObjectNameMessage {
+    uint32_t objectId = 0;
+    std::string name;
+    uint32_t nameColour = 0;
+    uint16_t nameFlags = 0;
+    std::string guild;
+    uint32_t guildColour = 0;
+};
+
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
 ChatLineMessage DecodeChatLine(VRKPacket& packet);
 EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& packet);
@@ -96,6 +110,10 @@ MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
 MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
 ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
 ObjectValueMessage DecodeObjectValue(VRKPacket& packet);
+// The name and the guild are cut to kMaxNameBytes.
+ObjectNameMessage DecodeObjectName(VRKPacket& packet);
+// The guild line shown under a name: the guild text in square brackets.
+std::string GuildLine(const std::string& guild);
 
 // Player text for routines that read colour tags: the tags inside it are broken up so that they
 // show as typed instead of changing colours ("[:" becomes "[ :", "[/]" becomes "[ /]").
@@ -166,6 +184,10 @@ public:
     virtual int32_t TakeLocalObjectId() = 0;  // the counter's value, then decremented
     virtual void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) = 0;
     virtual void SetObjectValue(uint32_t id, uint16_t value) = 0;
+    // Names: the guild line and colour, then the name, its colour and flags (show: above 0 builds
+    // the name labels, 2 without the label flag).
+    virtual void SetObjectGuild(uint32_t, const std::string&, uint32_t) {}
+    virtual void SetObjectName(uint32_t, const std::string&, int16_t, uint32_t, uint16_t) {}
 };
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
@@ -178,6 +200,7 @@ void HandleMissileToCell(VRKPacket& packet);
 void HandleMissileToObject(VRKPacket& packet);
 void HandleMessage69(VRKPacket& packet);
 void HandleMessage159(VRKPacket& packet);
+void HandleObjectName(VRKPacket& packet);
 void LaunchMissile(const MissileLaunch& missile);
 
 // Registers the handlers above with a dispatcher's register function.

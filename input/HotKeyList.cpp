@@ -15,26 +15,38 @@ void HotKeyList::Register(HotKey key, HotKeyCallback fn, void* user) {
 
 void HotKeyList::Unregister(HotKey key) {
     CriticalSectionLock lock(lock_);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const HotKeyEntry& e) { return e.key == key; });
     if (it != entries_.end()) entries_.erase(it);
 }
 
 bool HotKeyList::IsRegistered(HotKey key) {
     CriticalSectionLock lock(lock_);
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const HotKeyEntry& e) { return e.key == key; });
 }
 
 bool HotKeyList::Dispatch(HotKey key) {
     if (!enabled_.load()) return false;
-    CriticalSectionLock lock(lock_);
-    for (const Entry& e : entries_) {
-        if (!(e.key == key)) continue;
+    HotKeyEntry found;
+    {
+        CriticalSectionLock lock(lock_);
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const HotKeyEntry& e) { return e.key == key; });
+        if (it == entries_.end()) return false;
         bool (*blocked)() = blocked_.load();
         if (blocked && blocked()) return false;
-        if (e.fn) e.fn(e.user);
-        return true;
+        found = *it;
     }
-    return false;
+    // The entry may be replaced or removed meanwhile: the copy still names what was bound when the
+    // key came.
+    if (found.fn) found.fn(found.user);
+    return true;
+}
+
+std::vector<HotKey> HotKeyList::Keys() {
+    CriticalSectionLock lock(lock_);
+    std::vector<HotKey> keys;
+    keys.reserve(entries_.size());
+    for (const HotKeyEntry& e : entries_) keys.push_back(e.key);
+    return keys;
 }
 
 size_t HotKeyList::Count() {

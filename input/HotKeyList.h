@@ -1,5 +1,11 @@
 // The hotkey registry: key combinations bound to game functions (Ctrl and a letter opens a
-// window). Consulted first for every key pressed in game. One process-wide instance.
+// window). Consulted first for every key pressed in game, before the macro bar and the UI root.
+// One process-wide instance.
+//
+// Register, Unregister, IsRegistered and Dispatch take the registry's lock, so any thread may call
+// them. Dispatch runs the callback after leaving that lock: a callback may take the UI lock, or
+// register and unregister hotkeys, without ever holding the registry's lock at the same time, so
+// no lock order exists between the registry and the UI.
 #pragma once
 #include <atomic>
 #include <vector>
@@ -9,34 +15,42 @@
 
 using HotKeyCallback = void (*)(void* user);
 
+// One binding: the combination, the function and the pointer handed to it.
+struct HotKeyEntry {
+    HotKey key;
+    HotKeyCallback fn = nullptr;
+    void* user = nullptr;
+};
+
 class HotKeyList {
 public:
     static HotKeyList& Instance();
 
-    // Replaces the entry of `key` if any; the new entry goes to the end.
+    // Replaces the entry of `key` if any (the comparison of HotKey, bits 23 and 24 ignored); the
+    // new entry goes to the end.
     void Register(HotKey key, HotKeyCallback fn, void* user);
+    // Removes the first entry of `key`; nothing without one.
     void Unregister(HotKey key);
     bool IsRegistered(HotKey key);
-    // Runs the first entry of `key` on the calling thread, under the registry's lock; true when
-    // one ran. Nothing runs while the registry is disabled or while the blocking check (the
-    // dispatcher's teleport-pending flag) answers true.
+    // Runs the callback of the first entry of `key` on the calling thread, once the registry's lock
+    // is left; true when one ran. Nothing runs (false) while the registry is disabled, for a
+    // combination without an entry, or while the blocking check (the dispatcher's teleport-pending
+    // flag) answers true.
     bool Dispatch(HotKey key);
+    // The macro list turns the registry off while the player picks a macro key.
     void Disable() { enabled_.store(false); }
     void Enable() { enabled_.store(true); }
     bool IsEnabled() const { return enabled_.load(); }
-    // The dispatcher registers its teleport-pending test here.
+    // The dispatcher's teleport-pending test (null: never blocked).
     void SetBlockedCheck(bool (*blocked)()) { blocked_.store(blocked); }
+    // The registered combinations, oldest first.
+    std::vector<HotKey> Keys();
     size_t Count();
     void Clear();
 
 private:
-    struct Entry {
-        HotKey key;
-        HotKeyCallback fn;
-        void* user;
-    };
     CriticalSectionWrapper lock_;
-    std::vector<Entry> entries_;
+    std::vector<HotKeyEntry> entries_;
     std::atomic<bool> enabled_{true};
     std::atomic<bool (*)()> blocked_{nullptr};
 };

@@ -131,6 +131,15 @@ void GetInputState(InputState& out) {
     out = d.state;
 }
 
+void ClearInputState(InputState& state) { state = InputState{}; }
+
+void ReadInputSnapshot(uint8_t (&keys)[256]) {
+    InputState state;
+    ClearInputState(state);
+    GetInputState(state);
+    std::memcpy(keys, state.keys, sizeof keys);
+}
+
 int32_t TakeMouseWheel() {
     InputData& d = Data();
     std::lock_guard<std::mutex> lock(d.mutex);

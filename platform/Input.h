@@ -29,6 +29,10 @@ uint32_t KeycodeToVirtualKey(SDL_Keycode key);
 void HandleInputEvent(const SDL_Event& event);
 // Copies the snapshot.
 void GetInputState(InputState& out);
+// Zeroes a record before it is filled.
+void ClearInputState(InputState& state);
+// A cleared record filled with the snapshot; its 256 key bytes are copied to `keys`.
+void ReadInputSnapshot(uint8_t (&keys)[256]);
 // The wheel amount summed since the last call (120 per notch); sets it back to 0.
 int32_t TakeMouseWheel();
 // Clears keys, buttons, position, wheel and fraction and sets the two flags (platform start).

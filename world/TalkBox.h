@@ -23,6 +23,8 @@ public:
     // The box's width and height in pixels.
     virtual int32_t BoxWidth() = 0;
     virtual int32_t BoxHeight() = 0;
+    // The lines of the text as laid out (0 for a box that draws nothing).
+    virtual uint32_t LineCount() const { return 0; }
 };
 
 using TalkBoxFactory = std::unique_ptr<TalkBox> (*)();

@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "world/SkinCatalogue.h"
-#include "world/TalkPartner.h"
 
 namespace {
 
@@ -60,11 +60,13 @@ private:
 };
 
 std::atomic<TalkBoxFactory> g_talkBoxFactory{nullptr};
-std::atomic<uint32_t (*)()> g_talkPartner{nullptr};
+
+// The partner of the player's conversation keeps the line count of its newly laid-out text.
+void ReportLineCount(uint32_t id, uint32_t lines) {
+    ConversationPartner::SetLineCountIf(id, static_cast<uint16_t>(lines > 0xFFFF ? 0xFFFF : lines));
+}
 
 }  // namespace
-
-std::atomic<uint32_t> g_talkLineCount{0};
 
 void SetTalkBoxFactory(TalkBoxFactory factory) { g_talkBoxFactory.store(factory); }
 
@@ -72,13 +74,6 @@ std::unique_ptr<TalkBox> MakeTalkBox() {
     if (TalkBoxFactory f = g_talkBoxFactory.load())
         if (std::unique_ptr<TalkBox> box = f()) return box;
     return std::make_unique<PlainTalkBox>();
-}
-
-void SetTalkPartnerSource(uint32_t (*partner)()) { g_talkPartner.store(partner); }
-
-uint32_t TalkPartnerId() {
-    auto partner = g_talkPartner.load();
-    return partner ? partner() : 0;
 }
 
 SpeechLine::SpeechLine() = default;
@@ -198,11 +193,12 @@ void VRKObject::ShowTalkText(const std::string& text, uint32_t colour, int flag,
         const bool changed = !EqualNoCase(shown, m_bubbleLabel->GetText());
         m_bubbleLabel->SetTextKeepStyle(shown);
         if (changed) m_bubbleLabel->Render();
-        if (TalkPartnerId() == m_id) g_talkLineCount = m_bubbleLabel->GetLineCount();
+        ReportLineCount(m_id, m_bubbleLabel->GetLineCount());
         return;
     }
     if (!m_dialogBox) m_dialogBox = MakeTalkBox().release();
     m_dialogBox->ParseText(text, colour, flag, mode, shown);
+    ReportLineCount(m_id, m_dialogBox->LineCount());
 }
 
 bool VRKObject::HasNameLabel() const {
@@ -244,7 +240,7 @@ void VRKObject::ScrollTalk(int32_t firstLine) {
     if (!OldTextStyle() || !HasNameLabel()) return;
     m_bubbleLabel->SetLineWindow(kBubbleLines, firstLine);
     m_bubbleLabel->Render();
-    if (TalkPartnerId() == m_id) g_talkLineCount = m_bubbleLabel->GetLineCount();
+    ReportLineCount(m_id, m_bubbleLabel->GetLineCount());
 }
 
 // ---- Labels ----
@@ -318,6 +314,13 @@ void VRKObject::ReleaseLabels() {
     m_nameLabel = nullptr;
     delete m_guildLabel;
     m_guildLabel = nullptr;
+}
+
+AppearanceRecord& VRKObject::GetAppearanceRecord() {
+    m_appearanceRecord.m_type = m_type;
+    static_assert(sizeof m_appearanceRecord.m_appearance == sizeof m_layerSprites);
+    std::copy(m_layerSprites.begin(), m_layerSprites.end(), m_appearanceRecord.m_appearance);
+    return m_appearanceRecord;
 }
 
 void VRKObject::SetAppearance(const std::array<uint16_t, 9>& ids) {

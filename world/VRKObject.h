@@ -15,6 +15,7 @@
 
 #include "core/Locks.h"
 #include "core/PointerQueue.h"
+#include "sprites/Puppet.h"
 #include "sprites/SurfaceSprite.h"
 #include "world/TalkBox.h"
 #include "world/WorldSound.h"
@@ -60,7 +61,9 @@ struct LabelStyle {
     uint32_t m_color = 0;  // 0x00BBGGRR
 };
 
-class VRKObject {
+// The object is its own subject when a skin draws it: the layered character skin reads what it
+// wears from its appearance record, filled from the worn-appearance bytes (m_layerSprites).
+class VRKObject : public AppearanceSubject {
 public:
     static constexpr size_t kMaxSpeechLines = 8;
     static constexpr int32_t kSpeechGap = 14;          // pixels between a new line and the one before
@@ -107,6 +110,14 @@ public:
     // second-hand item, cape, hair) into the worn-appearance record m_layerSprites; an id without
     // a row writes nothing. The record is not cleared first: callers clear it.
     void SetAppearance(const std::array<uint16_t, 9>& ids);
+
+    // ---- As the subject of a skin's draw ----
+    const SpriteSubject* Subject() const { return this; }
+    uint8_t GetVariantMarker() const override { return m_variantForm; }
+    // The non-const form first copies the type and the 32 worn-appearance bytes into the record
+    // (a skin then loads the layers they name); the const form gives the record as last loaded.
+    AppearanceRecord& GetAppearanceRecord() override;
+    const AppearanceRecord& GetAppearanceRecord() const override { return m_appearanceRecord; }
 
     // ---- Labels ----
     LabelStyle GetLabelStyle(bool force, bool monsterColour) const;
@@ -220,6 +231,7 @@ public:
     std::array<uint16_t, 9> m_appearance{};
 
 private:
+    AppearanceRecord m_appearanceRecord;
     TalkBox* m_dialogBox = nullptr;      // owned
     TextLabel* m_bubbleLabel = nullptr;  // owned
     TextLabel* m_nameLabel = nullptr;    // owned

@@ -87,6 +87,7 @@ void VisualObjectList::ResetState() {
     m_drawOrder.clear();
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
+    m_nameRequestSent = m_nameSweepDone = false;
     StoreCount();
     VRKObject& own = m_ownObject;
     own.m_action = 1;
@@ -268,10 +269,12 @@ void VisualObjectList::UpdateObjects(bool) {
     for (auto& [id, p] : objects_) {
         VRKObject& o = *p;
         if (o.HasNameLabel() && now - o.m_speechTime > kTalkLifeMs) o.ClearTalk();
+        ExpireNameLabels(o, now);
         o.ExpireSpeech(now);
         if (o.m_shownValueTicks > 0) --o.m_shownValueTicks;
     }
     if (m_ownObject.HasNameLabel() && now - m_ownObject.m_speechTime > kOwnTalkLifeMs) m_ownObject.ClearTalk();
+    ExpireNameLabels(m_ownObject, now);
     m_ownObject.ExpireSpeech(now);
     if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
     UpdateObjectTimers();
@@ -298,17 +301,6 @@ uint32_t VisualObjectList::FindIdOfType(uint16_t type) {
 bool VisualObjectList::IsMonster(uint32_t id) {
     VRKObject* o = Find(id);
     return o && o->GetLabelStyle(true, false).m_kind == LabelStyle::Monster;
-}
-
-bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
-                                  std::string& replacement, uint8_t) {
-    replacement.clear();
-    VRKObject* o = Find(id);
-    if (!o || !InView(*o)) return false;
-    o->m_speechTime = TimeGetTime();
-    o->Say(text, colour);
-    if (facing != 0) o->m_direction = facing;
-    return true;
 }
 
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {

@@ -38,6 +38,7 @@
 #include "world/VRKObject.h"
 
 class BasicSprite;
+class DDrawSurface;
 class Tileset;
 
 class VisualObjectList;
@@ -308,9 +309,6 @@ public:
     uint32_t FindIdOfType(uint16_t type);
     // True when the object's label style (forced, without the monster colour) is monster.
     bool IsMonster(uint32_t id);
-    // Puts the talk text over an object; no replacement text in this build.
-    bool ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
-                    uint8_t monsterSpeech);
     // Light, relation code (with apply), health, combat mode and status byte 3 of an object; for
     // the own id the own light. A changed light recomputes the near-light range.
     void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t health, uint8_t combatMode, uint8_t status3,
@@ -370,6 +368,53 @@ public:
     // Fills the pick grids from the listed objects (RebuildPickGrids).
     void RefreshPickGrids() { RebuildPickGrids(); }
     IdGrid& PickIdGrid() { return pickIds_; }
+
+    // ---- Names, labels and speech (Objects lock held) ----
+    static constexpr uint32_t kNameRequestIntervalMs = 1000;  // between single name requests
+    static constexpr uint32_t kNameSweepIntervalMs = 2000;    // between batches of name requests
+    static constexpr uint32_t kNameLabelLifeMs = 3500;        // name labels after they were built
+    static constexpr int32_t kMaxQueuedTurns = 64;             // actions an object may hold for a turn
+    // Stores the name, its colour and flags on the object; show above 0 builds its name labels
+    // (with the label flag unless show is 2) and stamps the label time.
+    void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags);
+    // The guild line under the name (the caller encloses the guild in brackets) and its colour.
+    void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour);
+    // A named object shows its labels and loses its chat line; an unnamed one is asked for by
+    // request 152 (mode 1), at most once a second unless forced.
+    void RequestObjectName(uint32_t id, bool force);
+    // At most every 2 s (takes the Objects lock): every listed object without a name is asked for
+    // (mode 2), every one with a name shows its labels (label flag clear) and loses its chat line.
+    void RequestMissingNames();
+    // Frees the object's name labels; they are built anew next time.
+    void ResetObjectLabels(uint32_t id);
+    // The chat line over an object: a character that talks (relation kind 2) gets its named form,
+    // which names it unless nameFlag is set and gives the text as shown in `replacement`; others
+    // the plain form. The say time is stamped; a facing 1-9 queues a turn of the object (while
+    // fewer than kMaxQueuedTurns actions wait). False when the object is not in view.
+    bool ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
+                    uint8_t nameFlag);
+    // A rising speech line over the object (and over the own character for the own id; that part
+    // takes the Objects lock). An empty text shows nothing.
+    void ShowSpeech(uint32_t id, const std::string& text, uint32_t colour);
+    // Old text style: at most three lines of the object's chat line from `firstLine`.
+    void ScrollSayText(uint32_t id, int16_t firstLine);
+    // Frees the object's name labels once they are older than kNameLabelLifeMs.
+    static void ExpireNameLabels(VRKObject& object, uint32_t now);
+
+    // ---- Character figures for windows (each takes the Objects lock) ----
+    // The standing figure (frame 0, action 1) onto `surface` (null: the skin's default target, the
+    // back buffer). A skin slot without a loaded skin draws nothing.
+    // The own character in the own skin.
+    void DrawOwnFigure(int x, int y, int direction, DDrawSurface* surface = nullptr);
+    // Any object in the own skin; nothing (and no lock) for no object.
+    void DrawFigureFor(int x, int y, int direction, const VRKObject* object, DDrawSurface* surface = nullptr);
+    // An object in its own skin, clipped: the layered character skin at (x, y), any other skin at
+    // (x, y - 40) and, facing 3, 10 pixels to the right; an object without a skin (index 0 or
+    // less) in the own skin at (x, y).
+    void DrawCharacterFigure(int x, int y, int direction, const RECT* clip, const VRKObject* object,
+                             DDrawSurface* surface = nullptr);
+    // The skin of a slot when it is loaded, else null.
+    BasicSprite* LoadedSkinAt(int32_t index) const;
 
     // ---- Skins ----
     // The store owns the object of each slot; the catalogue fills empty slots (BuildSkin).
@@ -600,6 +645,10 @@ private:
     uint8_t m_objectRangeX = 0, m_objectRangeY = 0;
     uint32_t m_lastNameRequestTime = 0;
     uint32_t m_lastNameSweepTime = 0;
+    bool m_nameRequestSent = false;  // a single name request went out since the reset
+    bool m_nameSweepDone = false;    // a batch of name requests went out since the reset
+    void SendNameRequest(const VRKObject& object, uint16_t mode);
+    static void ShowNameLabels(VRKObject& object, bool labelFlag, uint32_t now);
     int16_t m_mapAnimationCount = 0;
     int16_t m_nextMapAnimationId = 0;
     std::unique_ptr<MapAnimation[]> m_mapAnimations;

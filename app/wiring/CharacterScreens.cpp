@@ -1,7 +1,7 @@
 // Wiring of the character screens (game/CharacterScreens.h) to the areas above the game flow: the
-// shared click sound of the front-end screens and the legal line of the loading screen. The
-// character figure and the game cursor stay with their own areas, which fill those hooks when they
-// exist; until then the screens draw no figure and a plain arrow.
+// shared click sound of the front-end screens, the legal line of the loading screen and the
+// character figure, drawn by the world objects' skins. The game cursor stays with the input area,
+// which fills that hook when it exists; until then the screens draw a plain arrow.
 #include <memory>
 #include <mutex>
 
@@ -9,12 +9,28 @@
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
 #include "game/CharacterScreens.h"
+#include "world/VRKObject.h"
+#include "world/VisualObjectList.h"
 
 namespace startup {
 
 namespace {
 std::mutex g_clickMutex;
 std::unique_ptr<SoundObject> g_clickSound;  // "Generic Drop Item"
+// A figure of the character screens: a passing world object of the type, in the layered character
+// skin, dressed in the nine worn-appearance values, drawn standing onto the back buffer, all under
+// the Objects lock.
+void DrawCharacterScreenFigure(int x, int y, int direction, const RECT& view, int16_t type,
+                               const std::array<uint16_t, 9>& appearance) {
+    VisualObjectList& objects = VisualObjectList::Instance();
+    ObjectsHold hold(objects);
+    VRKObject figure;
+    figure.m_type = static_cast<uint16_t>(type);
+    figure.m_skinIndex = VisualObjectList::kLayeredCharacterSkin;
+    objects.ApplyAppearance(figure, appearance);
+    objects.DrawCharacterFigure(x, y, direction, &view, &figure);
+}
+
 }  // namespace
 
 void WireCharacterScreens() {
@@ -34,6 +50,7 @@ void WireCharacterScreens() {
         if (g_clickSound) g_clickSound->Play(SoundObject::kFrontEnd);
     };
     hooks.drawLegalLine = [] { DrawFrontEndLegalLine(); };
+    hooks.drawFigure = DrawCharacterScreenFigure;
     SetCharacterScreenHooks(std::move(hooks));
 }
 

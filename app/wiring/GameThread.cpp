@@ -40,6 +40,7 @@ void WireGameThread() {
         V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, false);
     };
     AddWorldGameThreadHooks(hooks);
+    AddInputGameThreadHooks(hooks);
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     VRKSocket::Instance().SetHooks(std::move(hooks));

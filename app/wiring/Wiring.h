@@ -5,6 +5,8 @@
 #include "catalogue/CatalogueSteps.h"
 #include "core/ExitState.h"
 
+struct VRKSocketHooks;
+
 namespace startup {
 
 // Lower-area services (Services.cpp): the data files' index-error exit (before anything reads a
@@ -28,6 +30,13 @@ void WireCreatureSkins();
 
 // The character screens' hooks into sound and start-up (CharacterScreens.cpp).
 void WireCharacterScreens();
+
+// The keyboard (Keyboard.cpp): the hotkeys' teleport block and the character screens' keyboard
+// device, before the game thread starts; the game thread's key reads through the keyboard
+// device; the device acquired on focus gain and released on focus loss (window thread).
+void WireKeyboard();
+void AddInputGameThreadHooks(VRKSocketHooks& hooks);
+void AcquireInput(bool acquire);
 
 // The game thread (GameThread.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
 void WireGameThread();

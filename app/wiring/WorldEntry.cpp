@@ -35,7 +35,6 @@
 #include "world/DrawPasses.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
-#include "world/TalkPartner.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -227,6 +226,14 @@ public:
                     uint8_t monsterSpeech) override {
         ObjectsHold s(objects_);
         objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
+    }
+    void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectGuild(id, text, colour);
+    }
+    void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectName(id, name, show, colour, flags);
     }
     void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
         ChatLine(*Options(), sender, line, colour, onScreen);
@@ -446,7 +453,6 @@ void WireWorldEntry(WorldEntryOptions options) {
     Tileset::Instance().SetMapLoadingHook([] { GetClientState().mapLoadingCounter = 1; });
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
-    SetTalkPartnerSource([] { return ConversationPartner::Get().objectId; });
     // The draw passes highlight the hovered object and the selected target of the mouse.
     SetDrawTargetsSource([] {
         DrawTargets t;
@@ -570,7 +576,6 @@ void UnwireWorldEntry() {
     std::lock_guard<std::mutex> l(g_wireMutex);
     Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
-    SetTalkPartnerSource(nullptr);
     SetDrawTargetsSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);

@@ -47,6 +47,8 @@ public:
     int32_t TakeLocalObjectId() override { return counter--; }
     void SetObjectLight(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}
     void SetObjectValue(uint32_t, uint16_t) override {}
+    void SetObjectGuild(uint32_t, const std::string& text, uint32_t) override { bytes += text.size(); }
+    void SetObjectName(uint32_t, const std::string& name, int16_t, uint32_t, uint16_t) override { bytes += name.size(); }
 
     size_t bytes = 0;
     int32_t counter = -10000;
@@ -59,10 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SinkTarget target;
     SetWorldMessageTarget(&target);
     static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,        &HandleEquipment, &HandleMissileToCell,
-                                                    &HandleMissileToObject, &HandleMessage69, &HandleMessage159};
+                                                    &HandleMissileToObject, &HandleMessage69, &HandleMessage159,
+                                                    &HandleObjectName};
     VRKPacket packet(data + 1, size - 1);
     try {
-        handlers[data[0] % 6](packet);
+        handlers[data[0] % 7](packet);
     } catch (const VRKPacketException&) {
     }
     return 0;

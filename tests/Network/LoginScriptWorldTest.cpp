@@ -163,4 +163,36 @@ TEST(LoginScriptWorld, CharactersAnswerTalkAndFarewellAndObjectsAreNamed) {
     EXPECT_EQ(text, options.guideName);
 }
 
+VRKPacket NameRequest(uint32_t id, uint16_t mode) {
+    VRKPacket p;
+    p.Put16(152).Put32(id).Put16(120).Put16(340).Put16(mode);
+    return p;
+}
+
+TEST(LoginScriptWorld, NameRequestsAreAnsweredWithTheClientsNameMessage) {
+    LoginScript script;
+    EXPECT_TRUE(script.Handle(NameRequest(2000, 1)).empty()) << "not in the world yet";
+    script.Handle(EnterRequest("Ann"));
+    struct Case {
+        uint32_t id;
+        const char* name;
+        const char* guild;
+    };
+    const Case cases[] = {{2000, "Guide", "Wardens"}, {3002, "Wolf 2", ""}, {3101, "Short Sword", ""}, {9, "Stranger 9", ""}};
+    for (const Case& c : cases) {
+        std::vector<VRKPacket> replies = script.Handle(NameRequest(c.id, 2));
+        ASSERT_EQ(replies.size(), 1u) << c.id;
+        VRKPacket r = replies[0];
+        EXPECT_EQ(r.Get16(), 152);
+        const ObjectNameMessage m = DecodeObjectName(r);
+        EXPECT_EQ(r.GetRemaining(), 0u);
+        EXPECT_EQ(m.objectId, c.id);
+        EXPECT_EQ(m.name, c.name);
+        EXPECT_EQ(m.guild, c.guild);
+    }
+    VRKPacket shortRequest;
+    shortRequest.Put16(152).Put32(2000);
+    EXPECT_TRUE(script.Handle(shortRequest).empty());
+}
+
 }  // namespace

@@ -85,6 +85,23 @@ public:
         lights.push_back({id, light, kind, a, b, c});
     }
     void SetObjectValue(uint32_t id, uint16_t value) override { values.push_back({id, value}); }
+    void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) override {
+        names.push_back({"guild", id, text, colour, 0, 0});
+    }
+    void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags) override {
+        names.push_back({"name", id, name, colour, show, flags});
+    }
+
+    struct NameCall {
+        std::string what;
+        uint32_t id;
+        std::string text;
+        uint32_t colour;
+        int16_t show;
+        uint16_t flags;
+        bool operator==(const NameCall&) const = default;
+    };
+    std::vector<NameCall> names;
 
     struct Said {
         uint32_t id;
@@ -120,7 +137,7 @@ public:
 
     bool Untouched() const {
         return said.empty() && logs.empty() && refreshes == 0 && missiles.empty() && queued.empty() &&
-               lights.empty() && values.empty() && counter == -10000;
+               lights.empty() && values.empty() && names.empty() && counter == -10000;
     }
 };
 
@@ -202,6 +219,7 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
         {"96", Body({0, 0, 0, 9, 0, 0, 0, 8, 50}), &HandleMissileToObject},
         {"69", Body({0, 0, 0, 4, 0, 1, 0, 1, 0, 0, 0, 42, 9, 7, 3, 10, 11, 12}), &HandleMessage69},
         {"159", Body({0x12, 0x34, 0, 0, 0, 5}), &HandleMessage159},
+        {"152", Body({0, 0, 0, 9, 0, 2, 'A', 'b', 0, 1, 2, 3, 0, 4, 0, 1, 'G', 0, 0, 0, 7}), &HandleObjectName},
     };
     target.objects[9] = {1, 1};
     for (const Case& c : cases) {
@@ -457,12 +475,44 @@ TEST_F(WorldMessagesTest, StatusGateAndMask) {
     EXPECT_EQ(target.values, (std::vector<std::pair<uint32_t, uint16_t>>{{42, 0x0102}}));
 }
 
+// ---- Names ----
+
+VRKPacket NamePacket(uint32_t id, const std::string& name, uint32_t colour, uint16_t flags, const std::string& guild,
+                     uint32_t guildColour) {
+    VRKPacket p;
+    p.Put32(id).Put16(static_cast<uint32_t>(name.size())).PutBytes(name);
+    p.Put32(colour).Put16(flags).Put16(static_cast<uint32_t>(guild.size())).PutBytes(guild).Put32(guildColour);
+    return p;
+}
+
+TEST_F(WorldMessagesTest, NameMessageSetsTheGuildInBracketsThenTheName) {
+    VRKPacket p = NamePacket(77, "Ann", 0x00FF00, 0x0102, "Wardens", 0x123456);
+    HandleObjectName(p);
+    using N = FakeTarget::NameCall;
+    EXPECT_EQ(target.names, (std::vector<N>{{"guild", 77, "[Wardens]", 0x123456, 0, 0},
+                                            {"name", 77, "Ann", 0x00FF00, 1, 0x0102}}));
+    // An empty guild text leaves the guild line alone.
+    target.names.clear();
+    VRKPacket q = NamePacket(78, "Bob", 1, 0, "", 2);
+    HandleObjectName(q);
+    EXPECT_EQ(target.names, (std::vector<N>{{"name", 78, "Bob", 1, 1, 0}}));
+}
+
+TEST_F(WorldMessagesTest, OverlongNamesAreCut) {
+    const std::string longName(4000, 'n');
+    VRKPacket p = NamePacket(5, longName, 0, 0, std::string(300, 'g'), 0);
+    HandleObjectName(p);
+    ASSERT_EQ(target.names.size(), 2u);
+    EXPECT_EQ(target.names[0].text, "[" + std::string(worldmsg::kMaxNameBytes, 'g') + "]");
+    EXPECT_EQ(target.names[1].text, std::string(worldmsg::kMaxNameBytes, 'n'));
+}
+
 TEST(WorldMessageRegistration, RegistersEveryId) {
     static std::map<uint16_t, void (*)(VRKPacket&)> seen;
     seen.clear();
     RegisterWorldMessageHandlers([](uint16_t id, void (*h)(VRKPacket&)) { seen[id] = h; });
-    EXPECT_EQ(seen.size(), 6u);
-    for (uint16_t id : {27, 19, 95, 96, 69, 159}) EXPECT_NE(seen[id], nullptr) << id;
+    EXPECT_EQ(seen.size(), 7u);
+    for (uint16_t id : {27, 19, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
 }
 
 }  // namespace

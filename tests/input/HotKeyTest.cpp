@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,123 @@ TEST(HotKeyListTest, RegisterReplaceDispatch) {
     list.Unregister(ctrlI);
     EXPECT_FALSE(list.IsRegistered(ctrlI));
     EXPECT_EQ(g_calls, (std::vector<int>{2, 2}));
+}
+
+TEST(HotKeyListTest, ReplacedEntryMovesToTheEnd) {
+    HotKeyList list;
+    const HotKey a = HotKey::Make('A', true, false, false);
+    const HotKey b = HotKey::Make('B', true, false, false);
+    const HotKey c = HotKey::Make('C', true, false, false);
+    list.Register(a, CallA, nullptr);
+    list.Register(b, CallA, nullptr);
+    list.Register(c, CallA, nullptr);
+    // The same combination with bit 24 set is the same hotkey: it replaces A's entry.
+    list.Register(HotKey(a.GetValue() | (1u << 24)), CallB, nullptr);
+    const std::vector<HotKey> keys = list.Keys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].GetValue(), b.GetValue());
+    EXPECT_EQ(keys[1].GetValue(), c.GetValue());
+    EXPECT_EQ(keys[2].GetValue(), a.GetValue() | (1u << 24));
+    g_calls.clear();
+    EXPECT_TRUE(list.Dispatch(a));
+    EXPECT_EQ(g_calls, std::vector<int>{2});  // only the new callback
+}
+
+TEST(HotKeyListTest, IgnoredBitsMatchAndOtherBitsDoNot) {
+    HotKeyList list;
+    EXPECT_FALSE(list.IsRegistered(HotKey::Make('Q', true, false, false)));  // empty registry
+    const HotKey ctrlQ = HotKey::Make('Q', true, false, false);
+    list.Register(ctrlQ, CallA, nullptr);
+    struct Case {
+        uint32_t value;
+        bool dispatched;
+    };
+    const Case cases[] = {
+        {ctrlQ.GetValue(), true},
+        {ctrlQ.GetValue() | (1u << 23), true},
+        {ctrlQ.GetValue() | (1u << 24), true},
+        {ctrlQ.GetValue() | (3u << 23), true},
+        {'Q' | HotKey::kCtrl2, false},              // the second Ctrl bit is another combination
+        {ctrlQ.GetValue() | HotKey::kShift, false},
+        {'Q', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        g_calls.clear();
+        EXPECT_EQ(list.Dispatch(HotKey(c.value)), c.dispatched);
+        EXPECT_EQ(g_calls.size(), c.dispatched ? 1u : 0u);
+        EXPECT_EQ(list.IsRegistered(HotKey(c.value)), c.dispatched);
+    }
+}
+
+// The registry and the callback it runs.
+struct LockProbe {
+    HotKeyList* list = nullptr;
+    std::future<bool> other;
+    bool otherThreadGotIn = false;
+};
+
+// Another thread asks the registry while the callback runs: it gets in only when the registry's
+// lock is no longer held by the dispatching thread. The callback waits for it a while but never
+// for good, so a lock still held fails the test instead of hanging it.
+void AskFromAnotherThread(void* user) {
+    auto* probe = static_cast<LockProbe*>(user);
+    HotKeyList* list = probe->list;
+    probe->other = std::async(std::launch::async, [list] {
+        list->Register(HotKey::Make('Z', true, false, false), CallA, nullptr);
+        return list->IsRegistered(HotKey::Make('Z', true, false, false));
+    });
+    probe->otherThreadGotIn = probe->other.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+TEST(HotKeyListTest, CallbackRunsAfterTheRegistryLockIsLeft) {
+    HotKeyList list;
+    LockProbe probe;
+    probe.list = &list;
+    const HotKey f2 = HotKey::Make(113, false, false, false);
+    list.Register(f2, AskFromAnotherThread, &probe);
+    EXPECT_TRUE(list.Dispatch(f2));
+    EXPECT_TRUE(probe.otherThreadGotIn);
+    EXPECT_TRUE(probe.other.get());
+}
+
+void UnregisterItself(void* user) {
+    auto* list = static_cast<HotKeyList*>(user);
+    list->Unregister(HotKey::Make('U', true, false, false));
+    g_calls.push_back(3);
+}
+
+TEST(HotKeyListTest, CallbackMayRemoveItsOwnEntry) {
+    HotKeyList list;
+    g_calls.clear();
+    const HotKey ctrlU = HotKey::Make('U', true, false, false);
+    list.Register(ctrlU, UnregisterItself, &list);
+    EXPECT_TRUE(list.Dispatch(ctrlU));
+    EXPECT_EQ(g_calls, std::vector<int>{3});
+    EXPECT_FALSE(list.IsRegistered(ctrlU));
+    EXPECT_FALSE(list.Dispatch(ctrlU));
+}
+
+bool g_teleportPending = false;
+bool TeleportPending() { return g_teleportPending; }
+
+TEST(HotKeyListTest, TeleportPendingAndDisabledRunNothing) {
+    HotKeyList list;
+    g_calls.clear();
+    const HotKey ctrlI = HotKey::Make('I', true, false, false);
+    list.Register(ctrlI, CallA, nullptr);
+    list.SetBlockedCheck(TeleportPending);
+    g_teleportPending = true;
+    EXPECT_FALSE(list.Dispatch(ctrlI));  // the key goes on to the macro bar and the UI root
+    EXPECT_TRUE(list.IsRegistered(ctrlI));
+    g_teleportPending = false;
+    list.Disable();
+    EXPECT_FALSE(list.IsEnabled());
+    EXPECT_FALSE(list.Dispatch(ctrlI));
+    EXPECT_TRUE(g_calls.empty());
+    list.Enable();
+    EXPECT_TRUE(list.Dispatch(ctrlI));
+    EXPECT_EQ(g_calls, std::vector<int>{1});
 }
 
 }  // namespace

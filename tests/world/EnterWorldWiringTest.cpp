@@ -248,7 +248,9 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     Dispatch(line);
     objects.Lock();
     EXPECT_EQ(objects.Find(2000)->GetTalkText(), "[ /] ok [ :") << "tags in speech over objects are broken up";
-    EXPECT_EQ(objects.Find(2000)->m_direction, 4);
+    ASSERT_NE(objects.Find(2000)->m_actions.Peek(), nullptr);
+    EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->kind, ObjectAction::Turn) << "the speaker turns in its turn";
+    EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->direction, 4);
     objects.Unlock();
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "Guide|{Guide}\":\" [/] ok [:|" + std::to_string(worldmsg::kChatColour));
@@ -263,7 +265,7 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     ASSERT_NE(objects.Find(static_cast<uint32_t>(id)), nullptr);
     EXPECT_EQ(objects.Find(static_cast<uint32_t>(id))->m_type, objtype::kMissile);
     EXPECT_EQ(objects.Find(2000)->m_direction, 4);
-    EXPECT_EQ(objects.Find(2000)->m_actions.GetCount(), 1);
+    EXPECT_EQ(objects.Find(2000)->m_actions.GetCount(), 2) << "the speaker's turn, then the attack";
     objects.Unlock();
     EXPECT_EQ(objects.PeekLocalObjectId(), id - 1);
 

@@ -120,12 +120,14 @@ TEST(VisualObjectList, SpeechFacingsAttacksAndTypes) {
     EXPECT_EQ(list.GetDirection(1, 8, false), 2);
     std::string replacement = "x";
     EXPECT_TRUE(list.ObjectSays(7, "hello", 0xC0C000, 6, replacement, 0));
-    EXPECT_TRUE(replacement.empty());
+    EXPECT_EQ(replacement, "hello") << "a character that talks gives the text as its box shows it";
     EXPECT_EQ(list.Find(7)->GetTalkText(), "hello");
-    EXPECT_EQ(list.Find(7)->m_direction, 6);
+    ASSERT_NE(list.Find(7)->m_actions.Peek(), nullptr);
+    EXPECT_EQ(list.Find(7)->m_actions.Peek()->kind, ObjectAction::Turn) << "the speaker turns in its turn";
+    EXPECT_EQ(list.Find(7)->m_actions.Peek()->direction, 6);
     EXPECT_FALSE(list.ObjectSays(99, "nobody", 0, 0, replacement, 0));
     for (int i = 0; i < 40; ++i) list.QueueAttack(7, 1, 50, 3);
-    EXPECT_EQ(list.Find(7)->m_actions.GetCount(), 16) << "bounded";
+    EXPECT_EQ(list.Find(7)->m_actions.GetCount(), 17) << "the attacks bounded, the turn kept";
     list.SetHealthPercent(1, 5);
     EXPECT_EQ(list.GetOwnObject()->m_healthPercent, 0) << "not for the own character";
     list.SetHealthPercent(7, 250);

@@ -13,7 +13,7 @@
 #include "core/ProcessState.h"
 #include "sprites/TextLabel.h"
 #include "world/PickGrids.h"
-#include "world/TalkPartner.h"
+#include "core/ConversationPartner.h"
 #include "world/VRKObject.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -64,8 +64,7 @@ class TalkStyle : public ::testing::Test {
 protected:
     void TearDown() override {
         CharacterOptions::Instance().SetOldText(0);
-        SetTalkPartnerSource(nullptr);
-        g_talkLineCount = 0;
+        ConversationPartner::Clear();
     }
 };
 
@@ -92,12 +91,13 @@ TEST_F(TalkStyle, TheOldBubbleListsKeywordsAndKeepsItsFirstColour) {
     CharacterOptions::Instance().SetOldText(1);
     VRKObject o;
     o.m_id = 77;
-    SetTalkPartnerSource([] { return uint32_t{77}; });
+    ConversationPartner::Set({77, 10, 20, 0, 0});
     std::string shown;
     o.ShowTalkText("Buy a @sword@ or @shield@ today", 0x00FF00, 0, 0, shown);
     EXPECT_EQ(shown, "Buy a  <>> sword <>> shield");
     EXPECT_EQ(o.GetTalkText(), shown);
-    EXPECT_EQ(g_talkLineCount.load(), o.BubbleLabel()->GetLineCount()) << "the talk partner's line count";
+    EXPECT_EQ(ConversationPartner::Get().lineCount, o.BubbleLabel()->GetLineCount()) << "the talk partner's line count";
+    EXPECT_EQ(ConversationPartner::Get().x, 10) << "the rest of the record is kept";
     std::string keyword;
     int32_t id = 0;
     EXPECT_TRUE(o.NameHitTest(false, -5000, -5000, keyword, id)) << "any point hits the bubble";

@@ -537,6 +537,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     s.insert(s.end(), terrain.begin(), terrain.end());
     const std::vector<SpriteSpec> walls = HouseWallSprites();
     s.insert(s.end(), walls.begin(), walls.end());
+    const std::vector<SpriteSpec> figure = CharacterFigureSprites();
+    s.insert(s.end(), figure.begin(), figure.end());
     return s;
 }
 

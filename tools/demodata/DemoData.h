@@ -93,6 +93,9 @@ uint16_t FurnitureAt(int x, int y);
 std::vector<uint16_t> FurnitureIds();
 std::vector<spritewriter::SpriteSpec> FurnitureSprites();
 
+// The frames of the layered character figure that the character screens show (part of set 0).
+std::vector<spritewriter::SpriteSpec> CharacterFigureSprites();
+
 // The list of the files a run wrote, and the hash it keeps of each file's bytes.
 inline constexpr const char* kWrittenListFile = ".demodata-files";
 uint64_t ContentHash(const std::string& bytes);

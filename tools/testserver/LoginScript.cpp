@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/WorldLife.h"
+
 namespace {
 
 VRKPacket Reply(uint16_t id) {
@@ -133,15 +135,12 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                                                                               : "You asked about " + said + "."));
                 break;
             }
-            case 152: {  // an object's name: id, name, guild text, name colour, name flags
+            case 152: {  // an object's name: id, x, y, mode
                 const uint32_t object = request.Get32();
-                if (entered_.empty() || !options_.enterWorld) break;
-                VRKPacket r = Reply(152);
-                r.Put32(object);
-                PutString16(r, object == options_.guideId ? options_.guideName : "Creature " + std::to_string(object));
-                PutString16(r, "");
-                r.Put32(0xFF9B00).Put16(0);
-                replies.push_back(std::move(r));
+                request.Get16();
+                request.Get16();
+                request.Get16();
+                if (!entered_.empty()) replies.push_back(ObjectName(object));
                 break;
             }
             default:  // the keep-alive 10 and everything not scripted yet: no answer
@@ -173,6 +172,34 @@ void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {
     VRKPacket moved = Reply(9);  // the own position: x, y
     moved.Put16(uint16_t(x)).Put16(uint16_t(y));
     replies.push_back(std::move(moved));
+}
+
+VRKPacket LoginScript::ObjectName(uint32_t object) const {
+    std::string name, guild;
+    uint32_t colour = 0xFFFFFF;
+    if (object == options_.guideId) {
+        name = options_.guideName;
+        guild = "Wardens";
+        colour = 0x00FF9B;
+    } else if (object >= worldlife::kFirstMonsterId && object < worldlife::kFirstMonsterId + worldlife::kMonsters) {
+        name = "Wolf " + std::to_string(object - worldlife::kFirstMonsterId + 1);
+        colour = 0x78BEFF;
+    } else if (object == worldlife::kSwordId) {
+        name = "Short Sword";
+        colour = 0x32CD32;
+    } else if (object == worldlife::kDoorId) {
+        name = "Door";
+    } else {
+        name = "Stranger " + std::to_string(object);
+    }
+    // id, name, name colour, name flags, guild, guild colour
+    VRKPacket r = Reply(152);
+    r.Put32(object);
+    PutString16(r, name);
+    r.Put32(colour).Put16(0);
+    PutString16(r, guild);
+    r.Put32(0xC8C8C8);
+    return r;
 }
 
 VRKPacket LoginScript::ClockMessage(uint64_t msSinceEntry) const {

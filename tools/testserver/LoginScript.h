@@ -5,9 +5,9 @@
 // 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
 // after a teleport (answered with 46), the steps of the character (211 to 218 and 1 to 8,
 // answered with its new position, message 9: x, y), the talk and say requests 30 and 50 (the
-// character answers with a chat line 27), the name request 152 (answered with message 152: u32
-// id, u16-length name, u16-length guild text, u32 name colour, u16 name flags) and notices the
-// client's logout (20).
+// character answers with a chat line 27), the name request of an object in the world (152,
+// answered with message 152: u32 id, the name, u32 name colour, u16 name flags, the guild, u32
+// guild colour; texts with a 16-bit length) and notices the client's logout (20).
 // Transport-free, so it is tested without sockets.
 #pragma once
 #include <cstdint>
@@ -63,6 +63,9 @@ public:
 
     // The game clock (message 45) some time after the world entry: a game second per 50 ms.
     VRKPacket ClockMessage(uint64_t msSinceEntry) const;
+    // The name message of an object of the world life (the guide, the monsters, the sword, the
+    // door; any other id is a stranger).
+    VRKPacket ObjectName(uint32_t object) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 

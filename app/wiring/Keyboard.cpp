@@ -1,0 +1,49 @@
+// Wiring of the keyboard: the keyboard device behind the game flow's key reads and the
+// character screens' device set-up, and the dispatcher's teleport-pending flag that holds the
+// hotkeys back.
+#include "app/wiring/Wiring.h"
+#include "game/CharacterScreens.h"
+#include "game/GameFlow.h"
+#include "game/VRKSocket.h"
+#include "input/DirectXInput.h"
+#include "input/HotKeyList.h"
+
+namespace startup {
+
+namespace {
+
+// The login and character screens' order: the input object once, then the keyboard device,
+// acquired.
+void PrepareKeyboard() {
+    DirectXInput& input = DirectXInput::Instance();
+    if (!input.IsCreated()) input.Create();
+    if (input.DeviceKind() != DirectXInput::kKeyboardDevice) input.CreateDevice(GUID_SysKeyboard);
+    input.Acquire();
+}
+
+}  // namespace
+
+void WireKeyboard() {
+    HotKeyList::Instance().SetBlockedCheck([] { return GetGameFlow().positionUpdate.load(); });
+    CharacterScreenHooks hooks = GetCharacterScreenHooks();
+    hooks.prepareInput = PrepareKeyboard;
+    SetCharacterScreenHooks(std::move(hooks));
+}
+
+void AddInputGameThreadHooks(VRKSocketHooks& hooks) {
+    hooks.readKeys = [](uint8_t* keys) {
+        DirectXInput& input = DirectXInput::Instance();
+        // Entered without the character screens (a reload): the device is made as they would.
+        if (input.DeviceKind() != DirectXInput::kKeyboardDevice) PrepareKeyboard();
+        input.GetKeyboardState(*reinterpret_cast<uint8_t(*)[256]>(keys));
+    };
+}
+
+void AcquireInput(bool acquire) {
+    DirectXInput& input = DirectXInput::Instance();
+    if (!input.IsCreated()) return;
+    if (acquire) input.Acquire();
+    else input.Unacquire();
+}
+
+}  // namespace startup
