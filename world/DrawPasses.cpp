@@ -206,7 +206,7 @@ struct Pass {
                            companion != nullptr);
         if (skin)
             skin->Draw(o.m_direction, o.m_frame - 1, x, y, uint8_t(action), list.DrawClip(), hl, tint, target,
-                       drawByte, nullptr, companion);
+                       drawByte, o.Subject(), companion);
     }
 
     // The attack drawing of a unit: the second attack set in the alternate stance.
@@ -218,11 +218,11 @@ struct Pass {
             observer->Skin(o.m_id, alt ? "attack2" : "attack", index, o.m_direction, o.m_attackFrame, X(), Y(), 3, hl,
                            tint, companion != nullptr);
         if (alt)
-            skin->DrawAttack2(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), hl, tint, target, 0, nullptr,
-                              companion);
+            skin->DrawAttack2(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), hl, tint, target, 0,
+                              o.Subject(), companion);
         else
-            skin->DrawAttack(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), hl, tint, target, 0, nullptr,
-                             companion);
+            skin->DrawAttack(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), hl, tint, target, 0,
+                             o.Subject(), companion);
     }
 
     // An object whose attack flag is set, in the main pass.
@@ -639,10 +639,11 @@ void VisualObjectList::DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted
     const char* op = d.kind == OwnDrawing::Walk ? "draw" : d.kind == OwnDrawing::Attack ? "attack" : "attack2";
     if (ObjectPassObserver* observer = g_observer.load()) observer->Own(op, d.frame, x, y, highlighted, tint);
     if (d.kind == OwnDrawing::Walk)
-        skin->Draw(own.m_direction, d.frame, x, y, own.m_action, nullptr, highlighted, tint, target, 0, nullptr, nullptr);
+        skin->Draw(own.m_direction, d.frame, x, y, own.m_action, nullptr, highlighted, tint, target, 0, own.Subject(),
+                   nullptr);
     else if (d.kind == OwnDrawing::Attack)
-        skin->DrawAttack(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, nullptr, nullptr);
+        skin->DrawAttack(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
     else
-        skin->DrawAttack2(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, nullptr, nullptr);
+        skin->DrawAttack2(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
     if (own.m_hasSurface) m_ownOverlap.Draw(m_halfRangeX * 32 + dx, m_halfRangeY * 16 + dy, nullptr, nullptr, target);
 }
