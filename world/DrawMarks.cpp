@@ -8,6 +8,7 @@
 #include "sprites/BasicSprite.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
+#include "world/ObjectTypeTables.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
@@ -132,7 +133,7 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && IsDoorType(o.m_type))) {
+            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) {
                 ownDone = true;
                 if (ownBarShown) DrawOwnBar(surface, ownX, ownY, false);
             }
@@ -228,7 +229,7 @@ void VisualObjectList::DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int3
     for (int pass = 0; pass < 2; ++pass) {
         for (VRKObject* object : m_drawOrder) {
             VRKObject& o = *object;
-            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && IsDoorType(o.m_type))) {
+            if (pass == 1 && !ownDone && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) {
                 ownDone = true;
                 if (ownShown) DrawOwnTagAndSmiley(surface);
             }

@@ -51,13 +51,6 @@ DrawTargets CurrentDrawTargets() {
     return source ? source() : DrawTargets{};
 }
 
-bool IsDoorType(uint16_t t) {
-    if (t == 15 || t == 16 || t == 130 || t == 131) return true;
-    for (uint16_t x : {769, 791, 804, 817, 830, 843, 856, 1065})
-        if (t >= x && t <= x + 3) return true;
-    return false;
-}
-
 // ---- The draw-order build ----
 
 bool VisualObjectList::HasLinkedObject(uint32_t id) {

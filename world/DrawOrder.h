@@ -36,5 +36,3 @@ struct DrawTargets {
 void SetDrawTargetsSource(DrawTargets (*source)());
 DrawTargets CurrentDrawTargets();
 
-// The door types: the own character is drawn after the doors of its row and the two rows below.
-bool IsDoorType(uint16_t type);

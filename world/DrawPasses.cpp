@@ -13,6 +13,7 @@
 #include "sprites/Sprite3D.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
+#include "world/ObjectTypeTables.h"
 #include "world/LightMap.h"
 #include "world/NTime.h"
 #include "world/ObjectAnimation.h"
@@ -331,7 +332,7 @@ struct Pass {
             if (o.m_standHeight == 0) Cover();
             return true;
         }
-        if (IsDoorType(uint16_t(t))) {
+        if (objtables::IsDoor(uint16_t(t))) {
             Door();
             return true;
         }
@@ -560,7 +561,7 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
             for (VRKObject* object : m_drawOrder) {
                 VRKObject& o = *object;
                 if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) continue;
-                if (!floor && !ownDrawn && o.m_viewY >= 0 && !(o.m_viewY <= 2 && IsDoorType(o.m_type))) drawOwn();
+                if (!floor && !ownDrawn && o.m_viewY >= 0 && !(o.m_viewY <= 2 && objtables::IsDoor(o.m_type))) drawOwn();
                 if ((o.m_drawPass != 0) == drawPass) {
                     bool waiting = false;
                     if (!floor && o.m_linkedId != 0) waiting = HasEffectArg(o.m_linkedId);
