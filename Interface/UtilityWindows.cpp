@@ -1,6 +1,8 @@
 #include "Interface/UtilityWindows.h"
 
+#include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
