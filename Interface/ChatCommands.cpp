@@ -18,13 +18,13 @@
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 #include "display/ScreenMessage.h"
+#include "game/GameFlow.h"
 #include "game/RenderFrame.h"
 #include "input/Mouse.h"
 #include "world/LightMap.h"
 #include "world/NTime.h"
 #include "world/Tileset.h"
 #include "world/VRKObject.h"
-#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 #include "world/Weather.h"
 
@@ -275,7 +275,7 @@ void ObjectInformation() {
                                       static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
                                       static_cast<unsigned long>(o->m_hostId));
     fields += FormatString("Coordinates X: %d; Y: %d; ", int(o->m_mapX), int(o->m_mapY));
-    fields += FormatString("W: %d; <>", int(VRKPlayer::Get(VRKPlayer::Instance().m_world)));
+    fields += FormatString("W: %d; <>", int(GetPlayer().world.load()));
     fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_kind) + ";";
     objects.Unlock();
     text.push_back({" ", false});
@@ -391,7 +391,7 @@ DisplaySwitchesView DisplaySwitches() {
 bool RunChatCommand(const std::string& line) {
     if (line.empty()) return false;
     const Parsed p = Parse(line);
-    const bool gameMaster = VRKPlayer::Get(VRKPlayer::Instance().m_gameMaster) != 0;
+    const bool gameMaster = GetPlayer().gameMaster.load();
     if (line[0] == '!' || line[0] == '.') {
         if (p.word == "afk") {
             Afk(p);
@@ -408,7 +408,7 @@ bool RunChatCommand(const std::string& line) {
         if (p.word == "mp") {
             const Global& g = Global::GetInstance();
             Say(FormatString("Mouse pos: %d, %d, %d.", int(g.GetMouseTileX()), int(g.GetMouseTileY()),
-                             int(VRKPlayer::Get(VRKPlayer::Instance().m_world))),
+                             int(GetPlayer().world.load())),
                 kOrange);
         } else if (p.word == "info") {
             ObjectInformation();

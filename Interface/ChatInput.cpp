@@ -15,7 +15,6 @@
 #include "core/UserSettings.h"
 #include "display/ColorTags.h"
 #include "game/GameFlow.h"
-#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 std::atomic<uint32_t> SpeechColour{0x00DCFF};
@@ -101,9 +100,9 @@ void SendPage(const std::string& line) {
 }
 
 void SendSpeech(const std::string& line) {
-    const VRKPlayer& player = VRKPlayer::Instance();
+    const PlayerRecord& player = GetPlayer();
     VRKPacket packet;
-    packet.Put16(27).Put8(0).Put32(VRKPlayer::Get(player.m_id)).Put32(VRKPlayer::Get(player.m_loginValue));
+    packet.Put16(27).Put8(0).Put32(player.ownId.load()).Put32(player.loginReplyValue.load());
     packet.Put32(SpeechColour.load());
     PutText(packet, line);
     SendChatPacket(packet);
@@ -157,7 +156,7 @@ uint8_t TalkDirectionToward(int32_t dx, int32_t dy) {
 }
 
 void ProcessChatInput(std::string line) {
-    const bool gameMaster = VRKPlayer::Get(VRKPlayer::Instance().m_gameMaster) != 0;
+    const bool gameMaster = GetPlayer().gameMaster.load();
     line = FilterColorTags(line, gameMaster);
     if (line.size() > kChatLineMaxBytes) line.resize(kChatLineMaxBytes);
 
@@ -202,13 +201,12 @@ void ProcessChatInput(std::string line) {
                 packet.Put16(34).Put32(partner.objectId).Put16(partner.lineCount);
             } else {
                 ConversationPartner::SetLineCountIf(partner.objectId, 0);
-                const VRKPlayer& player = VRKPlayer::Instance();
-                const uint8_t direction = TalkDirectionToward(partner.x - VRKPlayer::Get(player.m_x),
-                                                              partner.y - VRKPlayer::Get(player.m_y));
+                const PlayerRecord& player = GetPlayer();
+                const uint8_t direction = TalkDirectionToward(partner.x - player.x.load(), partner.y - player.y.load());
                 TalkDirection = direction;
                 packet.Put16(30).Put16(uint32_t(partner.x) & 0xFFFF).Put16(uint32_t(partner.y) & 0xFFFF);
                 packet.Put32(partner.objectId).Put8(direction).Put32(SpeechColour.load());
-                packet.Put32(VRKPlayer::Get(player.m_loginValue));
+                packet.Put32(player.loginReplyValue.load());
                 PutText(packet, line);
             }
             SendChatPacket(packet);

@@ -94,7 +94,7 @@ TEST_F(ChatInputTest, LinesBecomeRequests) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        VRKPlayer::Set(VRKPlayer::Instance().m_gameMaster, c.gameMaster ? 1 : 0);
+        GetPlayer().gameMaster = bool(c.gameMaster ? 1 : 0);
         ProcessChatInput(c.line);
         EXPECT_EQ(caught_->Take(), c.requests);
         std::vector<LogLine> log = TakeLogLines();

@@ -16,7 +16,6 @@
 #include "core/LocalizedTextTable.h"
 #include "core/UserSettings.h"
 #include "game/GameFlow.h"
-#include "world/VRKPlayer.h"
 
 struct CaughtRequests {
     CaughtRequests() {
@@ -71,12 +70,12 @@ inline void ResetChatWorld() {
     o.SetLogEnabled(0);
     UserSettings::Instance().SetAfkStatus(false);
     UserSettings::Instance().SetAfkMessage("");
-    VRKPlayer& p = VRKPlayer::Instance();
-    VRKPlayer::Set(p.m_gameMaster, 0);
-    VRKPlayer::Set(p.m_id, 0x01020304);
-    VRKPlayer::Set(p.m_loginValue, 0x0A0B0C0D);
-    VRKPlayer::Set(p.m_x, 100);
-    VRKPlayer::Set(p.m_y, 200);
+    PlayerRecord& p = GetPlayer();
+    p.gameMaster = false;
+    p.ownId = 0x01020304;
+    p.loginReplyValue = 0x0A0B0C0D;
+    p.x = 100;
+    p.y = 200;
     SetChosenCharacterName("Hero");
     ConversationPartner::Clear();
     V3_ChatDlg::GetInstance().ClearIgnored();
