@@ -86,10 +86,15 @@ V3_ChatLogDlg::V3_ChatLogDlg()
                                                                 &listEndEvent_, &pinEvent_, &listTextEvent_})
         EventVisitor::SetOwner(e, this);
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetChatLogX();
-    y_ = layout.GetChatLogY();
-    height_ = layout.GetChatLogHeight();
-    width_ = layout.GetChatLogWidth();
+    // The layout's defaults follow the view size: before the view exists (a window built at
+    // start-up) nothing is read, so that no default is fixed from an empty view; ApplySettings
+    // reads them once the game is entered.
+    if (Global::GetInstance().GetViewWidth() > 0) {
+        x_ = layout.GetChatLogX();
+        y_ = layout.GetChatLogY();
+        height_ = layout.GetChatLogHeight();
+        width_ = layout.GetChatLogWidth();
+    }
 
     normalBack_.SetSprites("V3_ChatLogBack", true, "V3_ChatLogBackMask");
     darkBack_.SetSprites("V3_ChatLogBack", true, "V3_ChatLogBackMask2");
@@ -171,6 +176,8 @@ void V3_ChatLogDlg::Relayout() {
 
 int V3_ChatLogDlg::ApplySettings(int) {
     CriticalSectionLock hold(UiLock());
+    // The fonts may have come after the page was built: it measures its lines again.
+    page_.Relayout();
     WindowLayout& layout = WindowLayout::Instance();
     pinned_ = layout.IsChatLogPinned() ? 1 : 0;
     ShowPinState();
@@ -178,6 +185,15 @@ int V3_ChatLogDlg::ApplySettings(int) {
     y_ = layout.GetChatLogY();
     width_ = layout.GetChatLogWidth();
     height_ = layout.GetChatLogHeight();
+    // A stored place off the view (a layout saved for a larger view, or edited by hand) is
+    // brought back into it, so the window can always be seen and reached.
+    const Global& g = Global::GetInstance();
+    if (g.GetViewWidth() > 0 && g.GetViewHeight() > 0) {
+        if (x_ + width_ > g.GetViewWidth()) x_ = g.GetViewWidth() - width_;
+        if (y_ + height_ > g.GetViewHeight()) y_ = g.GetViewHeight() - height_;
+        if (x_ < 0) x_ = 0;
+        if (y_ < 0) y_ = 0;
+    }
     SetLayout(x_, y_, width_, height_);
     Open();
     return 0;

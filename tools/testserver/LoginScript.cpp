@@ -100,7 +100,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 entered_ = request.GetString8();
                 request.Get32();
                 VRKPacket r = Reply(13);
-                r.Put32(0).Put32(1000).Put16(static_cast<uint16_t>(options_.startX));
+                r.Put32(0).Put32(kOwnId).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
@@ -116,6 +116,10 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
                 Step(id, replies);  // a step of a world mouse action
                 break;
+            case 27:  // speech: heard back as the character's own chat line
+            case 28:  // a colon message: the same
+                Echo(id, request, replies);
+                break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
         }
@@ -123,6 +127,29 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const {
+    if (entered_.empty() || !options_.enterWorld) return;
+    std::string text;
+    if (id == 27) {
+        request.Get8();   // 0
+        request.Get32();  // own id
+        request.Get32();  // login value
+        request.Get32();  // colour
+    } else {
+        request.GetString();  // the character's name
+        request.Get32();      // colour
+    }
+    text = request.GetString();
+    if (id == 28) text = ":" + text;
+    // facing, speech-only, speaker, colour, value, name, text, force-log, monster speech
+    VRKPacket chat = Reply(27);
+    chat.Put8(2).Put8(0).Put32(kOwnId).Put32(0x00DCFF).Put32(0);
+    PutString16(chat, entered_);
+    PutString16(chat, text);
+    chat.Put8(1).Put8(0);
+    replies.push_back(std::move(chat));
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

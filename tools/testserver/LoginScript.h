@@ -56,6 +56,8 @@ public:
     VRKPacket ClockMessage(uint64_t msSinceEntry) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
+    // The object id the character gets in the world.
+    static constexpr uint32_t kOwnId = 1000;
 
     bool ClientLeft() const { return clientLeft_; }
     bool LoggedIn() const { return loggedIn_; }
@@ -72,6 +74,8 @@ private:
     void AppendWorldEntry(std::vector<VRKPacket>& replies) const;
     void PutStatistics(VRKPacket& reply);
     void Step(int direction, std::vector<VRKPacket>& replies);
+    // A line the character said (27) or a colon message (28), heard back as its own speech.
+    void Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const;
 
     LoginScriptOptions options_;
     bool clientLeft_ = false;
