@@ -71,6 +71,18 @@ struct ScriptRun {
 thread_local bool t_scriptThread = false;
 
 struct ScriptState {
+    // At exit no script thread is left running or unjoined.
+    ~ScriptState() {
+        for (auto& run : runs) {
+            run->stop = true;
+            if (run->thread.joinable()) {
+                if (run->thread.get_id() == std::this_thread::get_id())
+                    run->thread.detach();
+                else
+                    run->thread.join();
+            }
+        }
+    }
     std::mutex lock;
     std::atomic<bool> running{false};
     std::string name;

@@ -1,6 +1,8 @@
 #include "Interface/Smileys.h"
 
 #include <array>
+#include <bitset>
+#include <unordered_map>
 
 #include "core/StringUtils.h"
 
@@ -26,17 +28,68 @@ void AddColonKeyword(std::vector<std::string>& list, const char* keyword) {
     if (keyword && *keyword) list.push_back(std::string(":") + keyword + ":");
 }
 
-// The variants of every emote that can decide the keyword pass (codes left out), built once.
-const std::array<std::vector<std::string>, 136>& KeywordVariants() {
-    static const auto table = [] {
-        std::array<std::vector<std::string>, 136> t;
+bool IsLowerLetters(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < 'a' || c > 'z') return false;
+    return true;
+}
+
+// The variants that can decide the keyword pass (codes left out), built once: the colon words
+// (":cake:" kept as "cake") with the lowest emote naming each, and the other variants (":)", "xd")
+// with their emote.
+struct KeywordIndex {
+    std::unordered_map<std::string, int16_t> colonWords;
+    // The other variants by their first byte, and which second bytes they have.
+    std::array<std::vector<std::pair<std::string, int16_t>>, 256> others;
+    std::array<std::bitset<256>, 256> secondBytes;
+};
+
+const KeywordIndex& Keywords() {
+    static const KeywordIndex index = [] {
+        KeywordIndex k;
         for (int16_t n = 1; n <= kEmoteCount; ++n) {
-            std::vector<std::string> list = SmileyKeywordList(n);
-            t[size_t(n - 1)].assign(list.begin() + 2, list.end());
+            const std::vector<std::string> list = SmileyKeywordList(n);
+            for (size_t i = 2; i < list.size(); ++i) {
+                const std::string& v = list[i];
+                const std::string_view inner = std::string_view(v).substr(1, v.size() >= 2 ? v.size() - 2 : 0);
+                if (v.size() > 2 && v.front() == ':' && v.back() == ':' && IsLowerLetters(inner))
+                    k.colonWords.emplace(std::string(inner), n);  // the first (lowest) emote stays
+                else if (v.size() >= 2) {
+                    const auto first = static_cast<unsigned char>(v[0]), second = static_cast<unsigned char>(v[1]);
+                    k.others[first].emplace_back(v, n);
+                    k.secondBytes[first].set(second);
+                }
+            }
         }
-        return t;
+        return k;
     }();
-    return table;
+    return index;
+}
+
+// The lowest emote one of whose keyword variants stands in the lowered text as a whole word, or 0.
+// A colon word of the tables stands as a whole word exactly where the text holds ":letters:"
+// with those letters, a boundary before the first colon and after the second.
+int KeywordPass(std::string_view s) {
+    const KeywordIndex& k = Keywords();
+    int best = kEmoteCount + 1;
+    for (size_t p = 0; p < s.size(); ++p) {
+        if (p > 0 && !IsWordBoundary(s, p - 1)) continue;
+        const char c = s[p];
+        if (c == ':') {
+            size_t e = p + 1;
+            while (e < s.size() && s[e] >= 'a' && s[e] <= 'z') ++e;
+            if (e > p + 1 && e < s.size() && s[e] == ':' && IsWordBoundary(s, e + 1)) {
+                const auto it = k.colonWords.find(std::string(s.substr(p + 1, e - p - 1)));
+                if (it != k.colonWords.end() && it->second < best) best = it->second;
+            }
+        }
+        const auto first = static_cast<unsigned char>(c);
+        if (p + 1 >= s.size() || !k.secondBytes[first].test(static_cast<unsigned char>(s[p + 1]))) continue;
+        for (const auto& [v, n] : k.others[first])
+            if (n < best && s.compare(p, v.size(), v) == 0 && IsWordBoundary(s, p + v.size())) best = n;
+    }
+    return best <= kEmoteCount ? best : 0;
 }
 
 // The code that starts at i of the lowered text ("[sm5]", ":smile5:", ":s:5:"), or 0.
@@ -123,14 +176,9 @@ bool ParseSmiley(std::string_view text, int16_t& number) {
     }
     // Every variant holds ':', ';' or "xd": a text without them names no keyword.
     if (s.find_first_of(":;x") == std::string::npos) return false;
-    const auto& variants = KeywordVariants();
-    for (size_t k = 0; k < variants.size(); ++k) {
-        for (const std::string& v : variants[k]) {
-            if (ContainsWord(s, v)) {
-                number = static_cast<int16_t>(k + 1);
-                return true;
-            }
-        }
+    if (const int n = KeywordPass(s)) {
+        number = static_cast<int16_t>(n);
+        return true;
     }
     return false;
 }

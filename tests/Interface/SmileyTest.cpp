@@ -137,3 +137,40 @@ TEST(Smileys, WholeWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keyword pass as the variant lists say it: the lowest emote any of whose variants stands in
+// the lowered text as a whole word.
+int KeywordPassByLists(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    for (int16_t n = 1; n <= 136; ++n) {
+        const std::vector<std::string> list = SmileyKeywordList(n);
+        for (size_t i = 2; i < list.size(); ++i)
+            if (ContainsWord(text, list[i])) return n;
+    }
+    return 0;
+}
+
+TEST(Smileys, KeywordPassAgreesWithTheVariantLists) {
+    // Pieces that make near-misses likely: colons, keyword halves, emoticon parts, letters.
+    const std::vector<std::string> pieces = {":",     "::",   "cake", "kuss", ":)",  ")",   "-",  "x",  "d",  " ",
+                                             "ok",    ":o",   "k:",   "CAKE", ";",   "sm",  "5",  "[", "]",  "\xE9",
+                                             "pouce", "wein", "lol",  "ane",  "or",  "des", "go", "a", "!",  ":-"};
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int count = int(next() % 8);
+        for (int i = 0; i < count; ++i) text += pieces[(next() >> 8) % pieces.size()];
+        int16_t n = 0;
+        const bool found = ParseSmiley(text, n);
+        // Texts with a code are decided by the code scan; the rest by the keyword pass.
+        if (text.find("sm") != std::string::npos || text.find("SM") != std::string::npos) continue;
+        const int expected = KeywordPassByLists(text);
+        ASSERT_EQ(found ? n : 0, expected) << "\"" << text << "\"";
+    }
+}
+
+}  // namespace
