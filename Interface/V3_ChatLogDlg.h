@@ -90,6 +90,7 @@ public:
     void TogglePin();
 
     TextPageUI& Page() { return page_; }
+    EventVisitor& PageEvent() { return listTextEvent_; }
     bool IsPinned() const { return pinned_ != 0; }
     UIRect StoredRect() const { return UIRect(x_, y_, x_ + width_, y_ + height_); }
     bool IsMoving() const { return moving_ != 0; }
