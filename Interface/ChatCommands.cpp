@@ -62,7 +62,12 @@ bool Toggle(std::atomic<bool>& flag) {
 // ---- scripts ----
 
 struct ScriptRun {
+    // A thread nobody joins any more (its run was dropped at exit) ends by itself.
+    ~ScriptRun() {
+        if (thread.joinable()) thread.detach();
+    }
     std::string name;
+    std::atomic<bool> go{false};  // set once the start line is shown
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
     std::thread thread;
@@ -132,6 +137,7 @@ void FinishRun(const std::shared_ptr<ScriptRun>& run) {
 void RunChatScript(std::shared_ptr<ScriptRun> run) {
     t_scriptThread = true;
     t_run = run.get();
+    while (!run->go.load() && !run->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     try {
         const std::string path = ScriptPath(run->name);
         std::ifstream file;
@@ -180,10 +186,10 @@ bool StartScript(const std::string& name) {
         s.name = name;
         s.current = run;
         s.runs.push_back(run);
+        run->thread = std::thread(RunChatScript, run);
     }
     Say(FormatString("Running the script: %s.", name.c_str()), kOrange);
-    std::lock_guard<std::mutex> hold(s.lock);
-    run->thread = std::thread(RunChatScript, run);
+    run->go = true;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -235,6 +236,9 @@ protected:
     static constexpr int32_t kBarX = 50, kBarY = 470;
     void SetUp() override {
         ResetChatWorld();
+        // A gui.ini of this process: test programs run side by side.
+        file_ = (std::filesystem::temp_directory_path() / ("chat_gui_" + std::to_string(::getpid()) + ".ini")).string();
+        WindowLayout::Instance().UseFile([f = file_] { return f; });
         CharacterOptions::Instance().SetCustomizableInterfaces(1);
         CharacterOptions::Instance().SetShortMainBar(0);
         CharacterOptions::Instance().SetHideMacroBar(0);
@@ -254,7 +258,17 @@ protected:
         w.Hide();
         CharacterOptions::Instance().SetCustomizableInterfaces(1);
         Global::GetInstance().SetViewSize(0, 0);
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(file_);
     }
+    // The layout as the file now holds it.
+    std::unique_ptr<WindowLayout> Reread() const {
+        auto layout = std::make_unique<WindowLayout>();
+        layout->UseFile([f = file_] { return f; });
+        layout->Load();
+        return layout;
+    }
+    std::string file_;
     // The stored rectangle (x, y, w, h), applied.
     void Start(int32_t x, int32_t y, int32_t w = 300, int32_t h = 120) {
         WindowLayout::Instance().SetChatLogRect(x, y, w, h);
@@ -300,8 +314,8 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
         SCOPED_TRACE(c.what);
         Start(100, c.startY);
         EXPECT_EQ(Move(c.dx, c.dy), c.expected);
-        WindowLayout reread;
-        EXPECT_EQ(R(reread.GetChatLogX(), reread.GetChatLogY(), reread.GetChatLogWidth(), reread.GetChatLogHeight()),
+        const auto reread = Reread();
+        EXPECT_EQ(R(reread->GetChatLogX(), reread->GetChatLogY(), reread->GetChatLogWidth(), reread->GetChatLogHeight()),
                   c.expected)
             << "gui.ini holds the result";
         EXPECT_FALSE(WindowLayout::IsWindowMoving());
@@ -339,9 +353,9 @@ TEST_F(ChatLogGeometryTest, SizeChanges) {
         EXPECT_EQ(w.PreviewRect(), c.preview);
         w.EndResize();
         EXPECT_EQ(w.StoredRect(), c.expected);
-        WindowLayout reread;
-        EXPECT_EQ(reread.GetChatLogWidth(), c.expected.Width());
-        EXPECT_EQ(reread.GetChatLogHeight(), c.expected.Height());
+        const auto reread = Reread();
+        EXPECT_EQ(reread->GetChatLogWidth(), c.expected.Width());
+        EXPECT_EQ(reread->GetChatLogHeight(), c.expected.Height());
     }
     Start(100, 200);
     EXPECT_FALSE(w.BeginResize({405, 300})) << "beyond the right edge starts nothing";
@@ -353,7 +367,7 @@ TEST_F(ChatLogGeometryTest, PinningAndLockedInterfaces) {
     Start(100, 200);
     w.TogglePin();
     EXPECT_TRUE(w.IsPinned());
-    EXPECT_TRUE(WindowLayout().IsChatLogPinned()) << "saved";
+    EXPECT_TRUE(Reread()->IsChatLogPinned()) << "saved";
     EXPECT_EQ(w.GetRect(), UIRect(100, 200, 120, 320)) << "only the scroll column takes the mouse";
     EXPECT_EQ(w.NormalBackground().GetRect(), UIRect(100, 200, 400, 320));
     EXPECT_EQ(w.MoveHandle().GetRect(), UIRect());
@@ -364,7 +378,7 @@ TEST_F(ChatLogGeometryTest, PinningAndLockedInterfaces) {
     EXPECT_FALSE(w.BeginResize({395, 300}));
     w.TogglePin();
     EXPECT_FALSE(w.IsPinned());
-    EXPECT_FALSE(WindowLayout().IsChatLogPinned());
+    EXPECT_FALSE(Reread()->IsChatLogPinned());
     EXPECT_EQ(w.MoveHandle().GetRect(), UIRect(370, 215, 385, 320));
     EXPECT_EQ(w.TopSizeHandle().GetRect(), UIRect(125, 185, 385, 215));
 
