@@ -425,7 +425,14 @@ void V3_ChatLogDlg::ListTextEvent::RightClicked() {
 // ---- on-screen copies ----
 
 TemplateList<TimedText>& ChatScreenCopies() {
-    static TemplateList<TimedText> copies;
+    // The copies still queued at exit go with the list.
+    struct Copies : TemplateList<TimedText> {
+        ~Copies() {
+            TemplateListWalk<TimedText> hold(*this);
+            DeleteAllLocked(*this);
+        }
+    };
+    static Copies copies;
     return copies;
 }
 
