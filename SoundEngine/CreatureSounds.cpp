@@ -24,6 +24,13 @@ void* DuplicateCreatureSound(uint16_t id) {
     return voice;
 }
 
+void* DuplicateSoundHandle(void* handle) {
+    if (!handle) return nullptr;
+    auto* voice = new SoundObject();
+    voice->Duplicate(*static_cast<SoundObject*>(handle));
+    return voice;
+}
+
 void PlaySoundHandle(void* handle, int context) {
     if (handle) static_cast<SoundObject*>(handle)->Play(static_cast<uint8_t>(context));
 }

@@ -17,6 +17,8 @@ SoundObject* CreatureSound(uint16_t id);
 // A new voice over the shared sound of an id (silent while that sound is not loaded or audio is
 // off), as a handle for a world sound slot; null for an id of 250 or more.
 void* DuplicateCreatureSound(uint16_t id);
+// A new voice over the same sound as a handle (null for a null handle).
+void* DuplicateSoundHandle(void* handle);
 // What the world sound slots do with such a handle.
 void PlaySoundHandle(void* handle, int context);
 void ReleaseSoundHandle(void* handle);

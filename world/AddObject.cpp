@@ -23,7 +23,6 @@ bool ForcesTalkKind(uint16_t t) {
 
 }  // namespace
 
-std::atomic<bool> g_boOwnFigureVisible{true};
 std::atomic<bool> g_boOwnFigureReady{true};
 
 void VisualObjectList::AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light,

@@ -84,6 +84,7 @@ void VisualObjectList::RemoveObject(uint32_t id) {
         auto host = objects_.find(o.m_hostId);
         if (host != objects_.end() && host->second->m_attachedCount > 0) --host->second->m_attachedCount;
     }
+    m_drawOrder.clear();  // it may name the object; the next frame sorts again
     objects_.erase(it);
     StoreCount();
 }

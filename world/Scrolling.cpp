@@ -129,6 +129,14 @@ void Tileset::AdvanceScroll() {
     if (--m_scrollFramesLeft == 0) m_scrollSourceRect = m_terrainBaseRect;
 }
 
+void Tileset::ScrollObjectOffset(int32_t& dx, int32_t& dy) const {
+    // The objects already stand at their new cells: they are drawn displaced by the part of the
+    // step not yet scrolled.
+    const TickTimer& timer = tickTimer_ ? *tickTimer_ : TickTimer::Instance();
+    dx = int32_t(float(int32_t(m_scrollStepX) * m_scrollFramesLeft) * timer.GetTileStepX());
+    dy = int32_t(float(int32_t(m_scrollStepY) * m_scrollFramesLeft) * timer.GetTileStepY());
+}
+
 void Tileset::JumpTo(int32_t x, int32_t y, uint16_t world, bool reloadZone) {
     WorldHold l(*this);
     x_ = x;

@@ -514,6 +514,12 @@ void Tileset::DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height,
     marks.clear();
     {
         ObjectsHold held(objects);
+        // The objects take their steps and animate in the object pass, then the marks show them;
+        // while a step scrolls, they move with the ground.
+        objects.SortForDrawing();
+        objects.CreateDrawParams();
+        objects.DrawObjects(0, 0, false, nullptr, true, false, fullRateTick);
+        objects.DeleteDrawParams();
         objects.CollectMarks(width / 2 + ox + sx, height / 2 + oy + sy, marks, width / 2 + ox, height / 2 + oy);
     }
     for (const ObjectMark& m : marks) {
@@ -537,22 +543,7 @@ void Tileset::DrawFrameTo(DDrawSurface* surface, int32_t ox, int32_t oy, bool fu
     if (!terrainReady_) return;
     RedrawForegroundOverMarks(surface);
     // The weather over the view, then the daylight.
-    if (CharacterOptions::Instance().GetMeteoEffect()) {
-        const Global& g = Global::GetInstance();
-        const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
-        SpriteDrawParams params{};
-        params.clipRect = &clip;
-        params.target = surface;
-        Weather::Sprites sprites;
-        sprites.rain = WeatherArray(0).At(0);
-        sprites.rainMask = WeatherArray(0).At(1);
-        sprites.snow = &WeatherSprite(kSnowSprite);
-        sprites.snow2 = &WeatherSprite(kSecondSnowSprite);
-        sprites.lightning1 = WeatherArray(kLightningPair).At(0);
-        sprites.lightning2 = WeatherArray(kLightningPair).At(1);
-        sprites.fog = &WeatherSprite(kFogSprite);
-        Weather::Instance().Draw(fullRateTick, world_.load(), x_.load(), y_.load(), &params, sprites);
-    }
+    DrawWeatherOn(surface, 0, fullRateTick);
     if (!g_lightBuffer) return;
     NTime::Instance().UpdateAmbientLight();
     if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK || !desc.lpSurface) return;
@@ -573,12 +564,6 @@ void Tileset::RedrawForegroundOverMarks(DDrawSurface* surface) {
         const RECT rect{m.x, m.y, m.x + m.w, m.y + m.h};
         RedrawForegroundInRect(col, row, sx, sy, col * 32 + 48, row * 16 - 13, surface, &rect);
     }
-}
-
-void Tileset::DrawFrame(bool, int32_t ox, int32_t oy, bool fullRateTick) {
-    IDirectXDraw* display = GetDirectXDraw();
-    if (!display) return;
-    DrawFrameTo(display->GetBackBuffer(), ox, oy, fullRateTick);
 }
 
 void Tileset::RaiseBanner(uint32_t nowMs) {

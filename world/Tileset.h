@@ -66,6 +66,13 @@ struct CellBuffer {
     }
 };
 
+// Blends range-ellipse points into RGB565 pixels (pitch in bytes); a point whose byte offset
+// y x pitch + 2 x x falls outside the pixels is skipped.
+void BlendRangePoints(uint8_t* pixels, int32_t pitch, int32_t height, const std::vector<RangeEllipsePoint>& points);
+
+// Draws the level-up notice onto the back buffer (the display's text layer registers it).
+void SetLevelUpNoticeDrawer(void (*draw)(DDrawSurface* backBuffer, int32_t viewWidth));
+
 // The terrain ring and the zoom surface, made by the graphics set-up.
 extern DDrawSurface* g_terrainBackSurface;
 extern DDrawSurface* g_zoomSurface;
@@ -400,6 +407,8 @@ public:
     // One frame of the running scroll: the source rectangle moves one frame's pixels toward its
     // resting place. Called once per drawn frame.
     void AdvanceScroll();
+    // The displacement of the objects while a scroll runs (0, 0 when none runs).
+    void ScrollObjectOffset(int32_t& dx, int32_t& dy) const;
     // The keypad code of a step: 7 8 9 / 4 - 6 / 1 2 3 with y growing downward; 0 for no step.
     static uint8_t StepDirection(int32_t dx, int32_t dy);
     // The sub-tile offset of a running scroll in pixels: where the objects of the view are drawn
@@ -447,13 +456,30 @@ public:
     int16_t m_scrollStepX = 0, m_scrollStepY = 0;
     int32_t stepShiftX_ = 0, stepShiftY_ = 0;  // how far the prepared step moved the resting rectangle back
 
-    // Draws terrain and objects into the display's back buffer. The Objects lock is taken inside.
-    void DrawFrame(bool fullRedraw, int32_t originX, int32_t originY, bool fullRateTick);
+    // The world part of a frame: terrain, the object passes, range ellipse and weather on the frame
+    // surface, the light into the back buffer, then the unlit labels, the level-up notice and the
+    // zoom. viewShifted: the own character walks; animate: the frame advances animations. The
+    // caller holds the World lock and then the Objects lock.
+    void DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool animate);
+    // The weather over the frame surface (while the weather option is on), and over any surface
+    // with the draw flags given.
+    void DrawWeather(bool animate);
+    void DrawWeatherOn(DDrawSurface* target, uint32_t flags, bool animate);
     // The same into a surface.
     void DrawFrameTo(DDrawSurface* surface, int32_t originX, int32_t originY, bool fullRateTick);
     // The same into RGB565 pixels (pitch in pixels).
     void DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                            int32_t originY, bool fullRateTick);
+
+    // ---- The world frame's own steps ----
+    // Stretches the centre of the back buffer's view over the whole view by the zoom percentage
+    // (nothing while the world-zoom option is off, at 100 percent, or without the zoom surface).
+    void DrawZoomed();
+    // The ids of the frame's overlap redraw (reused by each frame).
+    std::vector<int32_t> m_overlapIds;
+    // Blends each point into the surface (RGB565 channels, (colour x a + pixel x (255 - a)) / 255);
+    // only on a large view with the radar-range option on. Points outside the pixels are skipped.
+    void DrawRangeEllipse(DDrawSurface* surface, const std::vector<RangeEllipsePoint>& points);
 
     // The banner of the map view: raised with its start time, shown while up, cleared by the
     // game loop once more than kBannerMs have passed.

@@ -27,14 +27,20 @@ constexpr uint16_t kWoman = 10012;
 constexpr uint16_t kMissile = 30027;
 }  // namespace objtype
 
-// A queued action of an object: a move step to a cell, or an attack on a target.
+// A queued action of an object: a move step to a cell, an attack (on a target or not), a turn
+// toward the own character or a plain turn. It owns its two sounds.
 struct ObjectAction {
-    enum Kind : uint8_t { Move, Attack };
+    enum Kind : uint8_t { Move = 0, Attack = 1, FaceOwn = 2, AttackNoTarget = 3, Turn = 4 };
+    uint32_t objectId = 0;
     Kind kind = Move;
     uint16_t x = 0, y = 0;   // the cell of a move
     uint32_t target = 0;     // an attack's target
+    uint8_t value = 0;       // a byte of the attack message, kept with the action
     uint8_t healthPercent = 0;
-    uint8_t direction = 1;
+    uint8_t direction = 0;   // keypad facing, 0 when not given
+    uint8_t noHitSound = 0;  // 1: no hit sound is scheduled
+    WorldSound hitSound;
+    WorldSound secondSound;
 };
 
 // One rising speech line.

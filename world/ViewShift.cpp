@@ -7,20 +7,11 @@
 
 #include "sprites/BasicSprite.h"
 #include "world/Tileset.h"
+#include "world/ObjectTypeTables.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-
-// Doors take their place in the pick order before the own character when they stand on its row
-// or one or two rows below it.
-bool IsDoorType(uint16_t t) {
-    if (t == 15 || t == 16 || t == 130 || t == 131 || t == 1066 || t == 1067) return true;
-    static constexpr uint16_t kFirstOfFour[] = {769, 791, 804, 817, 830, 843, 856};
-    for (uint16_t first : kFirstOfFour)
-        if (t >= first && t <= first + 3) return true;
-    return false;
-}
 
 // The edge of the object range: one less than the range in one axis and within it in the other.
 bool OnRangeEdge(int32_t ax, int32_t ay, int32_t rangeX, int32_t rangeY) {
@@ -36,6 +27,7 @@ void VisualObjectList::MarkPickCell(const VRKObject& o) {
 }
 
 void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
+    m_drawOrder.clear();  // it may name objects the shift drops; the next frame sorts again
     pickIds_.Clear();
     StartNearLight();
     centreX_ += dx;
@@ -47,7 +39,7 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
         VRKObject& o = *it->second;
         o.m_viewX = int16_t(o.m_viewX - dx);
         o.m_viewY = int16_t(o.m_viewY - dy);
-        if (!ownMarked && o.m_viewY >= 0 && (o.m_viewY >= 3 || !IsDoorType(o.m_type))) {
+        if (!ownMarked && o.m_viewY >= 0 && (o.m_viewY >= 3 || !objtables::IsPickOrderDoor(o.m_type))) {
             MarkPickCell(m_ownObject);
             ownMarked = true;
         }

@@ -84,6 +84,7 @@ void VisualObjectList::Reset() {
 }
 
 void VisualObjectList::ResetState() {
+    m_drawOrder.clear();
     objects_.clear();
     m_lastNameRequestTime = m_lastNameSweepTime = 0;
     StoreCount();
@@ -112,6 +113,7 @@ void VisualObjectList::ResetState() {
 }
 
 void VisualObjectList::RemoveAll() {
+    m_drawOrder.clear();
     objects_.clear();
     StoreCount();
 }
@@ -248,61 +250,31 @@ VRKObject* VisualObjectList::Find(uint32_t id) {
 bool VisualObjectList::MoveObject(uint32_t id, int32_t x, int32_t y) {
     auto it = objects_.find(id);
     if (it == objects_.end()) return false;
-    VRKObject& o = *it->second;
-    o.m_hitCount = 0;
-    // One move at a time: a newer target replaces the queued moves.
-    std::vector<ObjectAction*> keep;
-    while (ObjectAction* a = o.m_actions.Pop()) {
-        if (a->kind == ObjectAction::Move)
-            delete a;
-        else
-            keep.push_back(a);
-    }
-    for (ObjectAction* a : keep) o.m_actions.Push(a);
-    auto move = new ObjectAction;
-    move->kind = ObjectAction::Move;
-    move->x = Cell(x);
-    move->y = Cell(y);
-    o.m_actions.Push(move);
-    o.m_idleTicks = 0;
+    MoveArgs m;
+    m.flags = it->second->m_status;
+    m.id = id;
+    m.x = Cell(x);
+    m.y = Cell(y);
+    m.removeWhenDone = it->second->m_removePending;
+    m.followUpType = static_cast<uint16_t>(it->second->m_effectValue);
+    m.type = it->second->m_type;
+    MoveObject(m);
     return true;
 }
 
-void VisualObjectList::UpdateObjects(bool fullRateTick) {
+void VisualObjectList::UpdateObjects(bool) {
     ++tick_;
-    const uint32_t now = TimeGetTime();
-    for (auto it = objects_.begin(); it != objects_.end();) {
-        VRKObject& o = *it->second;
+    const uint32_t now = Now();
+    for (auto& [id, p] : objects_) {
+        VRKObject& o = *p;
         if (o.HasNameLabel() && now - o.m_speechTime > kTalkLifeMs) o.ClearTalk();
         o.ExpireSpeech(now);
         if (o.m_shownValueTicks > 0) --o.m_shownValueTicks;
-        bool drop = false;
-        // The queued actions in order: attacks turn the object (one per full-rate tick), a move
-        // steps one cell toward its cell per tick.
-        if (ObjectAction* a = o.m_actions.Peek()) {
-            if (a->kind == ObjectAction::Attack) {
-                if (fullRateTick) {
-                    o.m_direction = a->direction;
-                    delete o.m_actions.Pop();
-                }
-            } else {
-                o.m_mapX = StepToward(o.m_mapX, a->x);
-                o.m_mapY = StepToward(o.m_mapY, a->y);
-                PlaceInView(o);
-                const bool arrived = o.m_mapX == a->x && o.m_mapY == a->y;
-                if (arrived) delete o.m_actions.Pop();
-                drop = (arrived && o.m_type == objtype::kMissile) || !InView(o);  // a missile ends at its target
-            }
-        }
-        if (drop) {
-            it = objects_.erase(it);
-            continue;
-        }
-        ++it;
     }
     if (m_ownObject.HasNameLabel() && now - m_ownObject.m_speechTime > kOwnTalkLifeMs) m_ownObject.ClearTalk();
     m_ownObject.ExpireSpeech(now);
     if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
+    UpdateObjectTimers();
     StoreCount();
     ExpireSkins();
 }
@@ -312,33 +284,9 @@ void VisualObjectList::SetHealthPercent(uint32_t id, uint8_t percent) {
     if (VRKObject* o = Find(id)) o->m_healthPercent = std::min<uint8_t>(percent, 100);
 }
 
-void VisualObjectList::PlayAttackSounds(uint32_t, uint8_t) {
-    // The swing sound and the target's hit sound come with the creature skins; counted here.
-    attackSounds_.fetch_add(1);
-}
 
 void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) {
-    VRKObject* o = Find(attacker);
-    if (!o) return;
-    constexpr size_t kMaxQueued = 16;  // a flood of attacks cannot grow an object without bound
-    std::vector<ObjectAction*> queued;
-    while (ObjectAction* a = o->m_actions.Pop()) queued.push_back(a);
-    size_t attacks = 0;
-    for (ObjectAction* a : queued) attacks += a->kind == ObjectAction::Attack;
-    for (ObjectAction* a : queued) {
-        if (attacks >= kMaxQueued && a->kind == ObjectAction::Attack) {
-            delete a;  // the oldest attack makes room
-            --attacks;
-            continue;
-        }
-        o->m_actions.Push(a);
-    }
-    auto attack = new ObjectAction;
-    attack->kind = ObjectAction::Attack;
-    attack->target = target;
-    attack->healthPercent = healthPercent;
-    attack->direction = facing;
-    o->m_actions.Push(attack);
+    QueueAttack(attacker, target, 0, true, static_cast<int8_t>(healthPercent), facing);
 }
 
 uint32_t VisualObjectList::FindIdOfType(uint16_t type) {

@@ -15,6 +15,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,9 +25,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Clock.h"
 #include "core/Locks.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
+#include "world/DrawOrder.h"
 #include "world/IdGrid.h"
 #include "world/LightMap.h"
 #include "world/ObjectServices.h"
@@ -92,7 +95,7 @@ struct OverlapAnimation {
 // A sound played 150 ms after it was queued and dropped 2501 ms after.
 struct DelayedSound {
     uint32_t created = 0;
-    WorldSound* sound = nullptr;
+    std::unique_ptr<WorldSound> sound;
     bool played = false;
 };
 
@@ -117,6 +120,8 @@ public:
     static constexpr int32_t kOwnOverlapId = 99999999;
     static constexpr uint32_t kTalkLifeMs = 25000;     // talk text over an object
     static constexpr uint32_t kOwnTalkLifeMs = 10000;  // over the own character
+    // Queued attacks kept per object: a flood of attack messages cannot grow a queue without bound.
+    static constexpr int32_t kMaxQueuedAttacks = 16;
     static constexpr uint16_t kDefaultOwnType = objtype::kMan;
 
     static VisualObjectList& Instance();
@@ -199,8 +204,9 @@ public:
     // hold frame 0 from frame 10 on.
     static int32_t SequenceFrame(int32_t type, uint32_t step, int32_t frameCount);
     void RemoveAll();
-    // One tick: moves, speech and value countdowns, queued attacks; objects that left the view
-    // range (a missile flying off) are dropped.
+    // One game-loop tick: talk texts, labels and speech lines expire, value countdowns run, dying
+    // forms, corpses and delayed hit sounds follow their timings, idle skins are released. The
+    // objects move and animate in the draw pass.
     void UpdateObjects(bool fullRateTick);
 
     // The own character's object; the same object for the whole run.
@@ -295,6 +301,8 @@ public:
     // The keypad direction in which an object looks to face another (the own id counts as the
     // view centre); 2 when the object is absent. With apply, stored on the object.
     uint8_t GetDirection(uint32_t objectId, uint32_t fromId, bool apply);
+    // The own attack confirmed: the own swing now, the target's hit sound 150 ms later; a health
+    // above 0 (as a signed byte) is stored on the target.
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent);
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing);
     uint32_t FindIdOfType(uint16_t type);
@@ -464,6 +472,89 @@ public:
     bool PendingOwnTypeSet() const { return m_pendingOwnTypeSet != 0; }
     uint16_t PendingOwnType() const { return m_pendingOwnType; }
 
+    // ---- World draw passes ----
+    // Drops the objects that are done or out of the keep range (spawning their follow-ups),
+    // turns transformation effects into their follow-ups, and orders the rest back to front.
+    void SortForDrawing();
+    // The draw order the last SortForDrawing made (valid while the Objects lock is held and no
+    // object is added or removed).
+    const std::vector<VRKObject*>& DrawOrder() const { return m_drawOrder; }
+    // True when some object waits under this key (its m_effectArg equals the id; 0 never).
+    bool HasLinkedObject(uint32_t id);
+    bool HasEffectArg(uint32_t id) { return HasLinkedObject(id); }
+
+    // The object pass of the world frame: the first call (secondCall false) draws the floor and
+    // main passes onto the frame surface, animating and moving the objects, placing the own
+    // character among them and stamping the light sprites; the second draws the labels and
+    // speech onto the lit back buffer. dx, dy: the scroll displacement of the objects.
+    void DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass, bool secondCall,
+                     bool animate);
+    // Writes an object's cells (null: the own character's) into the pick grids.
+    void MarkPickCells(const VRKObject* o);
+    // The animated map decorations, each followed by a redraw of the foreground in front of it.
+    void DrawMapAnimations(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer, uint8_t skip,
+                           bool advance);
+    // Health bars, target frames and combat-mode icons of the hovered unit and the target, the own
+    // bar, and the effects drawn by a creature skin.
+    void DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSurface* surface, uint8_t layer, uint8_t skip,
+                        bool advance);
+    // The tags and smileys above characters and the own character.
+    void DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int32_t unused, DDrawSurface* surface, uint8_t layer,
+                            uint8_t skip);
+    // Redraws the decorations of an overlap record in front of an object (with adjust, the
+    // offsets are adjusted by -48 and +13 first).
+    void RedrawAnimationsOverPlayer(int32_t recordId, uint8_t adjust, int32_t x, int32_t y, DDrawSurface* surface);
+    void RedrawOverlapDecorations(int32_t id, bool adjust, int32_t x, int32_t y, DDrawSurface* surface) {
+        RedrawAnimationsOverPlayer(id, adjust ? 1 : 0, x, y, surface);
+    }
+    SurfaceSprite& OwnOverlap() { return m_ownOverlap; }
+    uint8_t& OwnIdleStarted() { return m_ownIdleStarted; }
+
+    // The relation kind of a relation code of the object messages: 3 gives 5, 2 gives 1, 1 gives
+    // 2, 0 gives 4, any other value 3.
+    static uint8_t RelationKindOfCode(uint8_t code) {
+        switch (code) {
+            case 3: return 5;
+            case 2: return 1;
+            case 1: return 2;
+            case 0: return 4;
+            default: return 3;
+        }
+    }
+
+    // ---- Actions, movement steps and attack sounds ----
+    // A move of an object to a world cell (x 0xFFFF: it turns toward the own character instead):
+    // queued when the cell differs from the object's, else the object is created or refreshed.
+    struct MoveArgs {
+        uint8_t flags = 0;
+        uint32_t id = 0;
+        uint16_t x = 0, y = 0;
+        uint8_t removeWhenDone = 0;
+        uint16_t followUpType = 0;
+        int8_t health = -1, combatMode = -1, visibility = -1;  // above 0: stored
+        uint16_t type = 0;
+        int8_t light = 0;
+        uint8_t relationCode = 0;
+        bool applyRelation = false;
+    };
+    void MoveObject(const MoveArgs& move);
+    // An attack of an object (on a target, or none: 0) with its hit sound.
+    void QueueAttack(uint32_t attacker, uint32_t target, uint8_t value, bool hit, int8_t health, uint8_t direction);
+    // Starts an action on an object (the draw pass takes it from the object's queue first).
+    void StartNextAction(VRKObject& o, ObjectAction& action);
+    // The per-tick timings: dying forms become corpses 500 ms after their queue emptied, corpses
+    // go 5000 ms after dying began, delayed hit sounds play after 150 ms and go at 2501 ms.
+    void UpdateObjectTimers();
+    size_t PendingHitSounds();
+    // The clock of the list's timings (null: the system clock).
+    void SetClock(IClock* clock) { m_clock = clock; }
+    uint32_t Now() const { return (m_clock ? *m_clock : SystemClock()).NowMs(); }
+    // The own character's last attack time.
+    struct OwnCombat {
+        uint32_t lastAttack = 0;
+    };
+    OwnCombat& Own() { return m_ownCombat; }
+
 private:
     // A local object or map animation entering the list (an id already listed is only refreshed).
     bool AddPlacedObject(int16_t id, uint16_t type, int32_t x, int32_t y, uint8_t light, uint8_t status);
@@ -543,6 +634,22 @@ private:
     std::atomic<uint8_t> lightLevel_{0};
     uint32_t tick_ = 0;
     SkinCatalogue* m_catalogue = nullptr;
+    // The draw passes' state: the list order, the draw order and the sort's scratch tables.
+    uint32_t RemoveForDrawing(uint32_t id);
+    bool SpawnFollowUp(const ObjectSpawn& spawn, const VRKObject& from, uint8_t relationCode);
+    std::vector<uint32_t> m_listOrder, m_listOrderSorted, m_walkScratch;
+    std::vector<VRKObject*> m_drawOrder;
+    std::vector<DrawSortEntry> m_sortScratch;
+    IClock* m_clock = nullptr;
+    OwnCombat m_ownCombat;
+    void AddPendingHitSound(WorldSound& sound);
+    void DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass, bool animate);
+    // The frame's clip rectangle of a layer and a fresh draw-parameter block onto the surface.
+    void BeginMarkPass(uint8_t layer, DDrawSurface* surface);
+    // The own marks (bar, tag, smiley) of the mark passes.
+    void DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, bool withFrame);
+    void DrawOwnTagAndSmiley(DDrawSurface* surface);
+    std::bitset<65536> m_loggedDefaultTypes;  // types whose missing drawing was logged
 };
 
 // Whether the own figure is drawn and ready: cleared when an own transformation form is added, set

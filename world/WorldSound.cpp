@@ -5,14 +5,29 @@
 namespace {
 std::atomic<void (*)(void*, int)> g_play{nullptr};
 std::atomic<void (*)(void*)> g_release{nullptr};
+std::atomic<void* (*)(uint16_t)> g_byId{nullptr};
+std::atomic<void* (*)(void*)> g_copy{nullptr};
 }  // namespace
 
 void SetWorldSoundHooks(WorldSoundHooks hooks) {
     g_play.store(hooks.play);
     g_release.store(hooks.release);
+    g_byId.store(hooks.byId);
+    g_copy.store(hooks.copy);
 }
 
-WorldSoundHooks GetWorldSoundHooks() { return {g_play.load(), g_release.load()}; }
+WorldSoundHooks GetWorldSoundHooks() { return {g_play.load(), g_release.load(), g_byId.load(), g_copy.load()}; }
+
+void WorldSound::SetFromId(uint16_t id) {
+    auto byId = g_byId.load();
+    Set(byId ? byId(id) : nullptr);
+}
+
+void WorldSound::CopyFrom(const WorldSound& other) {
+    if (&other == this) return;
+    auto copy = g_copy.load();
+    Set(other.m_handle && copy ? copy(other.m_handle) : nullptr);
+}
 
 void WorldSound::Play(int mode) const {
     if (!m_handle) return;

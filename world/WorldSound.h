@@ -7,6 +7,9 @@
 struct WorldSoundHooks {
     void (*play)(void* handle, int mode) = nullptr;
     void (*release)(void* handle) = nullptr;
+    // A new voice over the shared sound of a world sound id, and a new voice over a slot's sound.
+    void* (*byId)(uint16_t id) = nullptr;
+    void* (*copy)(void* handle) = nullptr;
 };
 void SetWorldSoundHooks(WorldSoundHooks hooks);
 WorldSoundHooks GetWorldSoundHooks();
@@ -25,6 +28,15 @@ public:
     }
     void* Handle() const { return m_handle; }
     bool IsEmpty() const { return m_handle == nullptr; }
+    // Takes a new voice of a world sound id, or of another slot's sound (silent without one).
+    void SetFromId(uint16_t id);
+    void CopyFrom(const WorldSound& other);
+    // Moves the other slot's voice here (the other slot is silent afterwards).
+    void TakeFrom(WorldSound& other) {
+        if (&other == this) return;
+        Set(other.m_handle);
+        other.m_handle = nullptr;
+    }
     // Plays the sound, unless the slot is silent.
     void Play(int mode) const;
     // Gives the handle back to the sound engine; the slot is silent afterwards.

@@ -24,7 +24,19 @@ public:
         percent_.store(p - kStep < kMin ? kMin : p - kStep);
         return true;
     }
+    void Reset() { percent_.store(kMin); }
 
 private:
     std::atomic<int> percent_{kMin};
 };
+
+// The part of a W x H view that a zoom percentage stretches over the whole view: w = W x 100 / z,
+// h = H x 100 / z, centred (halves truncated). Empty (all 0) at 100 percent or less.
+struct ZoomSource {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+ZoomSource ZoomSourceRect(int viewWidth, int viewHeight, int percent);
+
+// A screen point seen through the zoom: the view point it shows, cx + (x - cx) / (z / 100) with
+// (cx, cy) half the view, in double and truncated. Unchanged at 100 percent or less.
+void UnzoomPoint(int viewWidth, int viewHeight, int percent, int& x, int& y);

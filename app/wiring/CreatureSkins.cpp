@@ -14,6 +14,8 @@ void WireCreatureSkins() {
     WorldSoundHooks hooks;
     hooks.play = &PlaySoundHandle;
     hooks.release = &ReleaseSoundHandle;
+    hooks.byId = &DuplicateCreatureSound;
+    hooks.copy = &DuplicateSoundHandle;
     SetWorldSoundHooks(hooks);
 }
 

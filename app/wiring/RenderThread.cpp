@@ -21,10 +21,12 @@
 #include "sprites/CV2Sprite.h"
 #include "core/Clock.h"
 #include "core/Global.h"
+#include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
 #include "platform/Input.h"
 #include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
+#include "world/Tileset.h"
 
 namespace startup {
 namespace pt = qyx::platform;
@@ -32,7 +34,7 @@ namespace pt = qyx::platform;
 namespace {
 
 struct RenderAssets {
-    TextFont stats, messageLong, message;
+    TextFont stats, messageLong, message, levelUp;
     pt::HFONT banner = nullptr;
     CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
     bool loaded = false;
@@ -53,6 +55,21 @@ pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t we
     return lf;
 }
 
+// The level-up notice over the world (localized text 86): centred at y 150, white over a black
+// shadow on both sides, unlit.
+void DrawLevelUpNotice(DDrawSurface* back, int32_t viewWidth) {
+    if (!back) return;
+    pt::HDC dc = nullptr;
+    if (back->GetDC(&dc) != DD_OK || !dc) return;
+    const TextFont& font = Assets().levelUp;
+    const std::string text = LocalizedTextTable::Get(86);
+    const int32_t x = viewWidth / 2 - font.GetTextWidth(dc, text) / 2;
+    font.DrawColorText(dc, x - 1, 149, 0x000000, 0, text, 0);
+    font.DrawColorText(dc, x + 1, 151, 0x000000, 0, text, 0);
+    font.DrawColorText(dc, x, 150, 0xFFFFFF, 0, text, 0);
+    back->ReleaseDC(dc);
+}
+
 void LoadRenderAssets() {
     RenderAssets& a = Assets();
     if (a.loaded) return;
@@ -63,6 +80,9 @@ void LoadRenderAssets() {
     a.messageLong.CreateFontHandle();
     a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
     a.message.CreateFontHandle();
+    a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
+    a.levelUp.CreateFontHandle();
+    SetLevelUpNoticeDrawer(&DrawLevelUpNotice);
     const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
     a.banner = pt::PortableCreateFontIndirect(&banner);
     a.diskAccess.LoadFromDatabase(render::kDiskAccessSprite, 0, 1);
@@ -82,6 +102,7 @@ void LoadRenderAssets() {
 
 void FreeRenderFonts() {
     RenderAssets& a = Assets();
+    SetLevelUpNoticeDrawer(nullptr);
     SetRenderResources({});
     if (a.banner) pt::PortableDeleteObject(a.banner);
     a.banner = nullptr;

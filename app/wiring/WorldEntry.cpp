@@ -14,6 +14,7 @@
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
@@ -28,6 +29,9 @@
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "Network/Comm.h"
+#include "input/Mouse.h"
+#include "world/DrawOrder.h"
+#include "world/DrawPasses.h"
 #include "world/NTime.h"
 #include "world/Weather.h"
 #include "world/TalkPartner.h"
@@ -271,6 +275,8 @@ public:
         spawn.targetId = target;
         spawn.keepOutOfView = 1;
         objects_.AddObject(spawn);
+        // The missile flies to its cell and is removed there.
+        if (VRKObject* missile = objects_.Find(spawn.id)) missile->m_removePending = 1;
         objects_.MoveObject(spawn.id, tx, ty);
     }
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
@@ -365,6 +371,42 @@ private:
     std::atomic<uint32_t> equipmentRefreshes_{0};
 };
 
+// The player's level values, the level-up notice of the map view and the level-up effect.
+class LevelAdapter final : public LevelMessageTarget {
+public:
+    uint32_t Level() const override { return VRKPlayer::Get(VRKPlayer::Instance().m_level); }
+    int64_t ExperienceNext() const override { return VRKPlayer::Get(VRKPlayer::Instance().m_experienceNext); }
+    void SetLevelValues(uint16_t level, int64_t experienceNext, std::optional<int64_t> levelStart,
+                        const std::optional<LevelMessage::Vitals>& vitals) override {
+        VRKPlayer& p = VRKPlayer::Instance();
+        p.m_level = level;
+        if (levelStart) p.m_experienceLevelStart = *levelStart;
+        p.m_experienceNext = experienceNext;
+        if (!vitals) return;
+        p.m_health = vitals->life;
+        p.m_healthMax = vitals->lifeMax;
+        p.m_mana = vitals->mana;
+        p.m_manaMax = vitals->manaMax;
+    }
+    void RaiseLevelUpNotice() override { Tileset::Instance().RaiseBanner(TimeGetTime()); }
+    void PlayLevelUpEffect() override {
+        Tileset& tiles = Tileset::Instance();
+        VisualObjectList& objects = VisualObjectList::Instance();
+        // A new object may ask the map view for its overlap: the World lock comes first.
+        WorldThenObjects held(tiles, objects);
+        const VRKPlayer& p = VRKPlayer::Instance();
+        ObjectSpawn spawn;
+        spawn.id = static_cast<uint32_t>(objects.TakeLocalObjectId());
+        spawn.type = levelmsg::kLevelUpEffect;
+        spawn.x = VRKPlayer::Get(p.m_x);
+        spawn.y = VRKPlayer::Get(p.m_y);
+        spawn.light = levelmsg::kLevelUpEffectLight;
+        spawn.facing = 2;
+        objects.AddObject(spawn);
+    }
+};
+LevelAdapter g_levelAdapter;
+
 std::mutex g_wireMutex;
 WorldAdapter* g_adapter = nullptr;
 // Set while the only registered world is the stand-in of WireWorldEntry.
@@ -382,6 +424,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetPlacementWorld(g_adapter);
     SetEntryWorld(g_adapter);
     SetWorldMessageTarget(g_adapter);
+    SetLevelMessageTarget(&g_levelAdapter);
     SetObjectMessageTarget(g_adapter);
     SetWalkWorld(g_adapter);
     {
@@ -394,6 +437,18 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (Tileset::Instance().LoadedWorlds() == 0 && Tileset::Instance().AddWorld(Tileset::kWorldMapNames[0]))
         g_standInWorld = true;
     SetTalkPartnerSource([] { return GetTalkTarget().id.load(); });
+    // The draw passes highlight the hovered object and the selected target of the mouse.
+    SetDrawTargetsSource([] {
+        DrawTargets t;
+        t.hovered = HoveredObjectId.load();
+        t.selected = CurrentTargetId.load();
+        return t;
+    });
+    // The animated decorations have the map's foreground drawn again in front of them.
+    SetForegroundRedraw([](int32_t column, int32_t row, int32_t originX, int32_t originY, int32_t scrollX,
+                           int32_t scrollY, DDrawSurface* surface, int32_t, const RECT& area) {
+        Tileset::Instance().RedrawForegroundInRect(column, row, scrollX, scrollY, originX, originY, surface, &area);
+    });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
     WorldRenderHooks render;
@@ -416,6 +471,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
+        RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
@@ -505,9 +561,11 @@ void UnwireWorldEntry() {
     Tileset::Instance().SetScrollHooks({});
     SetPlacementWorld(nullptr);
     SetTalkPartnerSource(nullptr);
+    SetDrawTargetsSource(nullptr);
     SetTalkBoxFactory(nullptr);
     SetEntryWorld(nullptr);
     SetWorldMessageTarget(nullptr);
+    SetLevelMessageTarget(nullptr);
     SetObjectMessageTarget(nullptr);
     SetObjectServiceHooks({});
     SetWalkWorld(nullptr);

@@ -1,5 +1,6 @@
 // The test server's world entry: after the enter-game reply come the first world update, enter
-// world, a teleport, a chat line and the equipment, each readable by the client's decoders.
+// world, a teleport, a chat line, the equipment, the clock and the own light, each readable by
+// the client's decoders.
 #include <gtest/gtest.h>
 
 #include "game/WorldMessages.h"
@@ -21,10 +22,17 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.teleportY = 5;
     LoginScript script(options);
     std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
-    ASSERT_EQ(replies.size(), 7u);
+    ASSERT_EQ(replies.size(), 8u);
     std::vector<uint16_t> ids;
     for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
-    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45, 69}));
+    VRKPacket light = replies[7];
+    light.Get16();
+    const ObjectStatusMessage own = DecodeObjectStatus(light);
+    EXPECT_EQ(own.objectId, LoginScript::kOwnId);
+    EXPECT_EQ(own.light, 1) << "the character carries a light";
+    EXPECT_EQ(own.gate, 0);
+    EXPECT_EQ(light.GetRemaining(), 0u);
     VRKPacket clock = replies[6];
     clock.Get16();
     const uint8_t second = clock.Get8(), minute = clock.Get8(), hour = clock.Get8();

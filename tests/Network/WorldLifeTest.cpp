@@ -69,3 +69,24 @@ TEST(WorldLife, DoorOpensAndClosesAndAMonsterLeavesForAWhile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLife, TheCharacterRisesALevelEveryHalfMinute) {
+    WorldLifeOptions o;
+    std::vector<std::pair<uint32_t, uint16_t>> levels;  // beat, level
+    for (uint32_t beat = 0; beat < worldlife::kFirstLevelBeat + 2 * worldlife::kLevelEveryBeats + 1; ++beat)
+        for (VRKPacket p : WorldLifeBeat(o, beat)) {
+            p.SetPosition(0);
+            if (p.Get16() != 37) continue;
+            const uint16_t level = p.Get16();
+            EXPECT_EQ(p.Get32(), 0u);
+            EXPECT_EQ(p.Get32(), 1000u * level * level);
+            EXPECT_EQ(p.GetRemaining(), 12u);  // life, its maximum, mana, its maximum
+            levels.push_back({beat, level});
+        }
+    const uint32_t first = worldlife::kFirstLevelBeat, every = worldlife::kLevelEveryBeats;
+    EXPECT_EQ(levels, (std::vector<std::pair<uint32_t, uint16_t>>{{first, 2}, {first + every, 3}, {first + 2 * every, 4}}));
+}
+
+}  // namespace

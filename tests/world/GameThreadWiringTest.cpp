@@ -15,6 +15,7 @@
 #include "world/LockOrder.h"
 #include "world/NTime.h"
 #include "world/Tileset.h"
+#include "world/ObjectAnimation.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -128,7 +129,7 @@ protected:
     std::vector<uint16_t> sent;
 };
 
-TEST_F(GameThreadWiring, PassesMoveTheWorldObjectsTickTheClockAndExpireTheBanner) {
+TEST_F(GameThreadWiring, PassesTickTheClockAndExpireTheBannerWhileDrawnFramesMoveTheObjects) {
     Add(7, 10001, 3, 0);
     VisualObjectList& objects = VisualObjectList::Instance();
     objects.Lock();
@@ -137,16 +138,21 @@ TEST_F(GameThreadWiring, PassesMoveTheWorldObjectsTickTheClockAndExpireTheBanner
     const NTime::Value before = NTime::Instance().Get();
     Tileset::Instance().RaiseBanner(clock.NowMs());
 
-    RunFor(1);
+    RunFor(200);
     objects.Lock();
-    EXPECT_EQ(objects.Find(7)->m_mapY, kCentreY) << "no world tick due yet";
+    EXPECT_EQ(objects.Find(7)->m_mapY, kCentreY) << "the passes leave the move queued";
     objects.Unlock();
-    RunFor(199);  // three world ticks of 62.5 ms
+    DrawFrame();
     objects.Lock();
-    const VRKObject* o = objects.Find(7);
+    VRKObject* o = objects.Find(7);
     ASSERT_NE(o, nullptr);
-    EXPECT_EQ(o->m_mapY, kCentreY + 2) << "one cell per world tick";
-    EXPECT_EQ(const_cast<VRKObject*>(o)->m_actions.GetCount(), 0) << "arrived";
+    EXPECT_EQ(o->m_mapY, kCentreY + 2) << "the drawn frame starts the step";
+    EXPECT_EQ(o->m_actions.GetCount(), 0);
+    EXPECT_NE(o->m_offsetY, 0) << "and the pixels follow over the next frames";
+    objects.Unlock();
+    for (int i = 0; i < 40; ++i) DrawFrame();
+    objects.Lock();
+    EXPECT_TRUE(Arrived(*objects.Find(7)));
     objects.Unlock();
 
     RunFor(Tileset::kBannerMs - 199);  // the last pass exactly its time after the start

@@ -35,6 +35,14 @@ TEST(Tileset, MovePlayerFacingsAndScroll) {
     EXPECT_EQ(tiles.ScrollSteps(), 0);
 }
 
+// One frame of the object pass: the objects take their steps and move.
+void DrawnFrame(VisualObjectList& list) {
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    list.DrawObjects(0, 0, false, nullptr, true, false, true);
+    list.DeleteDrawParams();
+}
+
 TEST(VisualObjectList, MissileFliesToItsCellAndIsRemoved) {
     VisualObjectList list;
     list.SetViewRange(31, 47);
@@ -43,16 +51,25 @@ TEST(VisualObjectList, MissileFliesToItsCellAndIsRemoved) {
     EXPECT_EQ(id, VisualObjectList::kFirstLocalId);
     EXPECT_EQ(list.PeekLocalObjectId(), VisualObjectList::kFirstLocalId - 1);
     list.AddObject({static_cast<uint32_t>(id), objtype::kMissile, 100, 100, 6, 100, 5, 6});
+    list.Find(static_cast<uint32_t>(id))->m_removePending = 1;  // it ends at its target
     ASSERT_TRUE(list.MoveObject(static_cast<uint32_t>(id), 103, 101));
     EXPECT_FALSE(list.MoveObject(12345, 0, 0));
     for (int i = 0; i < 2; ++i) list.UpdateObjects(true);
     int16_t dx = 0, dy = 0;
     ASSERT_TRUE(list.GetObjectPos(dx, dy, static_cast<uint32_t>(id)));
-    EXPECT_EQ(dx, 2);
+    EXPECT_EQ(dx, 0) << "the game loop's update does not move objects";
+    DrawnFrame(list);
+    ASSERT_TRUE(list.GetObjectPos(dx, dy, static_cast<uint32_t>(id)));
+    EXPECT_EQ(dx, 3) << "the step takes the cell at once; the pixels follow";
     EXPECT_EQ(dy, 1);
-    list.UpdateObjects(true);
-    EXPECT_FALSE(list.GetObjectPos(dx, dy, static_cast<uint32_t>(id)));
+    EXPECT_NE(list.Find(static_cast<uint32_t>(id))->m_offsetX, 0);
+    int frames = 1;
+    while (list.Count() > 0 && frames < 100) {
+        DrawnFrame(list);
+        ++frames;
+    }
     EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(frames, 5) << "three cells at 28 pixels a frame, then its removal";
 }
 
 TEST(VisualObjectList, LightKindsBecomeRelationStates) {
@@ -187,10 +204,10 @@ TEST(VisualObjectList, FloodsAreBoundedAndFlyingOffTheViewDrops) {
     list.RemoveAll();
     list.AddObject({1, objtype::kMissile, 100, 100});
     list.MoveObject(1, 60000, 100);
-    for (int i = 0; i < 8; ++i) list.UpdateObjects(true);
+    DrawnFrame(list);
     EXPECT_EQ(list.Count(), 1);
-    list.UpdateObjects(true);
-    EXPECT_EQ(list.Count(), 0) << "nine cells out: beyond the half view and its margin";
+    DrawnFrame(list);
+    EXPECT_EQ(list.Count(), 0) << "far beyond the keep range";
 }
 
 }  // namespace

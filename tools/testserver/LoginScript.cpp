@@ -205,6 +205,12 @@ void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
     replies.push_back(std::move(equipment));
 
     replies.push_back(ClockMessage(0));
+
+    // The character carries a light: the own light of the view (mask, gate, spare, own id,
+    // spare, light, kind, three status bytes).
+    VRKPacket light = Reply(69);
+    light.Put32(0).Put16(0).Put16(0).Put32(kOwnId).Put8(0).Put8(1).Put8(2).Put8(0).Put8(0).Put8(0);
+    replies.push_back(std::move(light));
 }
 
 std::vector<VRKPacket> LoginScript::CharacterList() const {

@@ -50,6 +50,8 @@ struct LoginScriptOptions {
 
 class LoginScript {
 public:
+    // The id of every character that enters the world.
+    static constexpr uint32_t kOwnId = 1000;
     explicit LoginScript(LoginScriptOptions options = {});
 
     // The game clock (message 45) some time after the world entry: a game second per 50 ms.

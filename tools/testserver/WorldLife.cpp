@@ -45,6 +45,15 @@ struct Monster {
 constexpr Monster kHerd[kMonsters] = {{4, -3, 20001}, {-5, 2, 20002}, {2, 5, 20011}};
 constexpr int8_t kWalk[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
 
+// Message 37: level, the next level's experience (high half first), life, life maximum, mana and
+// mana maximum.
+VRKPacket LevelUp(uint16_t level) {
+    VRKPacket p;
+    p.Put16(37).Put16(level).Put32(0).Put32(1000u * level * level);
+    p.Put32(100u + 20u * level).Put32(100u + 20u * level).Put16(uint16_t(50 + 10 * level)).Put16(uint16_t(50 + 10 * level));
+    return p;
+}
+
 VRKPacket MonsterAt(const WorldLifeOptions& o, int i, uint32_t beat) {
     const Monster& m = kHerd[i];
     const auto& step = kWalk[(beat + static_cast<uint32_t>(i) * 3) % 8];
@@ -68,6 +77,9 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
         if (i == 2 && beat % 16 == 8) out.push_back(Removed(kFirstMonsterId + 2));
         if (!away) out.push_back(MonsterAt(o, i, beat));
     }
+    // Every half minute, from ten seconds in, the character rises a level (the level-up notice).
+    if (beat >= kFirstLevelBeat && (beat - kFirstLevelBeat) % kLevelEveryBeats == 0)
+        out.push_back(LevelUp(static_cast<uint16_t>(2 + (beat - kFirstLevelBeat) / kLevelEveryBeats)));
     // The door opens and closes.
     if (beat % 8 == 4) out.push_back(Type(kDoorId, (beat / 8) % 2 ? kClosedDoor : kOpenDoor));
     // The guide smiles and the first monster's torch flickers.

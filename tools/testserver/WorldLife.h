@@ -21,6 +21,9 @@ struct WorldLifeOptions {
 
 namespace worldlife {
 constexpr uint32_t kBeatMs = 500;
+// The character rises a level at this beat and every kLevelEveryBeats after it.
+constexpr uint32_t kFirstLevelBeat = 20;
+constexpr uint32_t kLevelEveryBeats = 60;
 constexpr uint32_t kFirstMonsterId = 3001;
 constexpr int kMonsters = 3;
 constexpr uint32_t kSwordId = 3101;

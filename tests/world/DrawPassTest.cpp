@@ -1,0 +1,376 @@
+// The world object pass and the mark passes seen through a recording observer: which objects
+// each pass draws, where the own character falls among them, the highlight and visibility rules,
+// doors and counters, light stamps, health bars and combat icons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "sprites/BasicSprite.h"
+#include "world/DrawOrder.h"
+#include "world/DrawPasses.h"
+#include "world/VRKPlayer.h"
+#include "world/ObjectServices.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+struct Recorder : ObjectPassObserver {
+    std::vector<std::string> events;
+    struct SkinCall {
+        uint32_t id;
+        std::string op;
+        int frame;
+        bool highlighted;
+        uint8_t tint;
+    };
+    std::vector<SkinCall> skins;
+    struct GraphicCall {
+        uint32_t id;
+        int32_t graphic;
+        int32_t x, y;
+        uint32_t flags;
+    };
+    std::vector<GraphicCall> graphics;
+    std::vector<std::array<int, 3>> lights;
+    std::vector<std::pair<std::string, int>> marks;
+
+    void Graphic(uint32_t id, int32_t g, int32_t x, int32_t y, uint32_t flags) override {
+        graphics.push_back({id, g, x, y, flags});
+        events.push_back("g" + std::to_string(id));
+    }
+    void Skin(uint32_t id, const char* op, int32_t, int, int frame, int, int, int, bool hl, uint8_t tint, bool) override {
+        skins.push_back({id, op, frame, hl, tint});
+        events.push_back("s" + std::to_string(id));
+    }
+    void Own(const char*, int, int, int, bool, uint8_t) override { events.push_back("own"); }
+    void Light(int entry, int x, int y) override { lights.push_back({entry, x, y}); }
+    void Mark(uint32_t, const char* what, int value, int32_t, int32_t) override { marks.push_back({what, value}); }
+    void Pick(uint32_t id) override { events.push_back("p" + std::to_string(id)); }
+};
+
+DrawTargets g_targets;
+DrawTargets Targets() { return g_targets; }
+
+class FakeSkin : public BasicSprite {
+public:
+    FakeSkin() {
+        m_walkFrameCount = 4;
+        m_attackFrameCount = 3;
+        m_attack2FrameCount = 2;
+    }
+    void Draw(int, int, int, int, uint8_t, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t, const SpriteSubject*,
+              const Sprite3D*) override {}
+    void DrawAttack(int, int, int, int, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t, const SpriteSubject*,
+                    const Sprite3D*) override {}
+    void DrawAttack2(int, int, int, int, const RECT*, uint8_t, uint8_t, DDrawSurface*, uint8_t, const SpriteSubject*,
+                     const Sprite3D*) override {}
+    void DrawCorpse(int, int, int, const RECT*, const void*, const void*, DDrawSurface*, uint8_t, int, int,
+                    const SpriteSubject*, const Sprite3D*) override {}
+};
+
+class DrawPass : public ::testing::Test {
+protected:
+    DetachedObjectServices services_;
+    void SetUp() override {
+        Global& g = Global::GetInstance();
+        savedW_ = g.GetViewWidth();
+        savedH_ = g.GetViewHeight();
+        g.SetViewSize(1024, 768);
+        list.SetViewRange(31, 47);
+        list.SetObjectRange(31, 47);
+        list.SetCentre(100, 100);
+        list.SetOwnId(1);
+        list.SetServices(&services_);  // no sound engine, map view or sending here
+        for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);  // every item graphic registered
+        list.Skin(0) = new FakeSkin;  // the own skin and the units' skin
+        list.SkinLoaded(0) = 1;
+        g_targets = {};
+        SetDrawTargetsSource(&Targets);
+        SetObjectPassObserver(&rec);
+        g_boOwnFigureVisible = true;
+        CharacterOptions::Instance().SetNewSelectionMode(0);
+    }
+    void TearDown() override {
+        SetObjectPassObserver(nullptr);
+        SetDrawTargetsSource(nullptr);
+        CharacterOptions::Instance().SetNewSelectionMode(1);
+        Global::GetInstance().SetViewSize(savedW_, savedH_);
+    }
+    VRKObject& Add(uint32_t id, uint16_t type, int dx, int dy) {
+        ObjectSpawn s;
+        s.id = id;
+        s.type = type;
+        s.x = 100 + dx;
+        s.y = 100 + dy;
+        list.AddObject(s);
+        VRKObject& o = *list.Find(id);
+        o.m_skinIndex = type >= 10001 ? 0 : -1;
+        return o;
+    }
+    void Frame(bool animate = true) {
+        list.SortForDrawing();
+        list.CreateDrawParams();
+        list.DrawObjects(0, 0, false, nullptr, true, false, animate);
+        list.DeleteDrawParams();
+    }
+    // The main-pass drawings (graphics, skins, own) in order, without pick marks.
+    std::vector<std::string> Drawn() const {
+        std::vector<std::string> out;
+        for (const std::string& e : rec.events)
+            if (e[0] != 'p') out.push_back(e);
+        return out;
+    }
+
+    VisualObjectList list;
+    Recorder rec;
+    int savedW_ = 0, savedH_ = 0;
+};
+
+TEST_F(DrawPass, TheOwnCharacterComesBeforeTheFirstObjectOfItsRow) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 4>> objects;  // id, type, dx, dy
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"empty list", {}, {"own"}},
+        {"all above", {{{5, 100, 0, -2}}, {{6, 100, 1, -1}}}, {"g5", "g6", "own"}},
+        {"door one row below", {{{7, 769, 0, 1}}}, {"g7", "own"}},
+        {"chest in the same row", {{{8, 120, 2, 0}}}, {"own", "g8"}},
+        {"door and chest", {{{7, 769, 0, 1}}, {{8, 120, 2, 0}}}, {"own", "g8", "g7"}},
+        {"door three rows below", {{{7, 769, 0, 3}}}, {"own", "g7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.RemoveAll();
+        rec.events.clear();
+        for (const auto& o : c.objects) Add(uint32_t(o[0]), uint16_t(o[1]), o[2], o[3]);
+        Frame();
+        EXPECT_EQ(Drawn(), c.expected);
+        // The own cells are marked once, right after its drawing.
+        int ownMarks = 0;
+        for (const std::string& e : rec.events) ownMarks += e == "p0";
+        EXPECT_EQ(ownMarks, 1);
+    }
+}
+
+TEST_F(DrawPass, PassMembershipAndPickMarks) {
+    Add(5, 120, 0, 1).m_drawPass = 0;              // not drawn, but marked
+    Add(6, 10011, 1, 1);                            // a character without its appearance: nothing
+    Add(7, 1210, 2, 1);                             // floor graphic: floor pass only (main: the item row)
+    Add(8, 214, 3, 1);                              // drawn in both passes
+    Frame();
+    std::vector<std::string> expected = {"g7", "g8", "own", "g7", "g8"};
+    EXPECT_EQ(Drawn(), expected);
+    int marks5 = 0, marks6 = 0;
+    for (const std::string& e : rec.events) marks5 += e == "p5", marks6 += e == "p6";
+    EXPECT_EQ(marks5, 1);
+    EXPECT_EQ(marks6, 0);
+    EXPECT_EQ(list.Find(8)->m_animTick, 2u) << "214 counts in both passes";
+}
+
+TEST_F(DrawPass, HighlightTintAndVisibility) {
+    struct Case {
+        int32_t selected, locked;
+        int8_t visibility;
+        bool drawn, highlighted;
+        uint8_t tint;
+    } cases[] = {
+        {0, 0, -1, true, false, 0},   {7, 0, -1, true, true, 40},   {7, 7, -1, true, true, 40},
+        {0, 7, -1, true, true, 150},  {9, 7, -1, true, true, 150},  {0, 0, 5, false, false, 0},
+        {7, 0, 5, true, true, 40},    {0, 0, 0, true, false, 0},    {0, 7, 5, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.selected << "/" << c.locked << "/" << int(c.visibility));
+        list.RemoveAll();
+        rec.skins.clear();
+        VRKObject& o = Add(7, 10007, 0, -1);
+        o.m_healthPercent = 40;
+        o.m_visibility = c.visibility;
+        g_targets.selected = c.selected;
+        g_targets.locked = c.locked;
+        Frame();
+        ASSERT_EQ(rec.skins.size(), c.drawn ? 1u : 0u);
+        if (!c.drawn) continue;
+        EXPECT_EQ(rec.skins[0].highlighted, c.highlighted);
+        EXPECT_EQ(rec.skins[0].tint, c.tint);
+    }
+}
+
+TEST_F(DrawPass, TheNewSelectionModeDropsTheSkinOutlineButNotAnEffects) {
+    CharacterOptions::Instance().SetNewSelectionMode(1);
+    Add(7, 10007, 0, -1);
+    Add(8, 30001, 1, -1);
+    g_targets.selected = 7;
+    Frame();
+    g_targets.selected = 8;
+    Frame();
+    ASSERT_EQ(rec.skins.size(), 4u);
+    EXPECT_FALSE(rec.skins[0].highlighted);
+    EXPECT_TRUE(rec.skins[3].highlighted);
+}
+
+TEST_F(DrawPass, DoorsPlayTheirStepsThenShowTheirStaticGraphic) {
+    struct Case {
+        uint16_t type;
+        std::vector<int32_t> graphics;
+        bool mirrored;
+    } cases[] = {
+        {769, {781, 780, 779, 778, 777, 776, 775, 774, 769}, false},
+        {770, {773, 774, 775, 776, 777, 778, 779, 780, 770}, false},
+        {772, {773, 774, 775, 776, 777, 778, 779, 780, 770}, true},
+        {15, {26, 25, 24, 23, 22, 21, 20, 19, 15}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        list.RemoveAll();
+        rec.graphics.clear();
+        Add(7, c.type, 0, -1).m_animTick = 8;
+        for (int i = 0; i < 9; ++i) Frame();
+        std::vector<int32_t> shown;
+        for (const auto& g : rec.graphics) {
+            shown.push_back(g.graphic);
+            EXPECT_EQ((g.flags & 1) != 0, c.mirrored);
+        }
+        EXPECT_EQ(shown, c.graphics);
+    }
+}
+
+TEST_F(DrawPass, LightStampsOfTheOwnLightAndTheSources) {
+    list.SetObjectLight(1, 1, 0, 0, 0, 0, true);  // the own base light
+    // Draw points: the tile point (cells from the view corner, less 48 and plus 13) plus offsets.
+    // The object stands arrived with that offset: each step points the way its offset does.
+    auto place = [&](VRKObject& o, int x, int y) {
+        o.m_offsetX = int16_t(x - ((o.m_viewX + list.HalfRangeX()) * 32 - 48));
+        o.m_offsetY = int16_t(y - ((o.m_viewY + list.HalfRangeY()) * 16 + 13));
+        o.m_moveX = o.m_offsetX;
+        o.m_moveY = o.m_offsetY;
+        o.m_stepX = o.m_offsetX < 0 ? -1.0f : o.m_offsetX > 0 ? 1.0f : 0.0f;
+        o.m_stepY = o.m_offsetY < 0 ? -1.0f : o.m_offsetY > 0 ? 1.0f : 0.0f;
+    };
+    place(Add(7, 190, 0, -2), 100, 200);
+    place(Add(8, 2228, 1, -2), 500, 300);
+    VRKObject& unit = Add(9, 10007, 2, -2);
+    unit.m_light = 99;
+    Frame();
+    ASSERT_EQ(rec.lights.size(), 3u);
+    EXPECT_EQ(rec.lights[0], (std::array<int, 3>{0, 2, 20}));
+    EXPECT_EQ(rec.lights[1], (std::array<int, 3>{3, -22, 40}));
+    EXPECT_EQ(rec.lights[2], (std::array<int, 3>{10, 149, 15}));
+    rec.lights.clear();
+    unit.m_light = 100;
+    Frame();
+    ASSERT_EQ(rec.lights.size(), 4u);
+    EXPECT_EQ(rec.lights[3][0], 2);
+    rec.lights.clear();
+    unit.m_visibility = 5;  // hidden: no torch either
+    Frame();
+    EXPECT_EQ(rec.lights.size(), 3u);
+}
+
+TEST_F(DrawPass, AnimatedCounters) {
+    VRKObject& torch = Add(7, 297, 0, -1);
+    VRKObject& grass = Add(8, 2139, 1, -1);
+    VRKObject& flag = Add(9, 2109, 2, -1);
+    flag.m_frameCount = 12;
+    flag.m_animTick = 20;  // frame 10: shown as 0
+    CharacterOptions::Instance().SetAnimatedDecors(0);
+    const uint32_t grassTick = grass.m_animTick;  // decorations start at a random frame
+    Frame();
+    EXPECT_EQ(torch.m_animTick, 2u);
+    EXPECT_EQ(grass.m_animTick, grassTick) << "stands still with animated decorations off";
+    Frame(false);
+    EXPECT_EQ(torch.m_animTick, 2u) << "counters wait for animation frames";
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    std::vector<int32_t> flags;
+    for (const auto& g : rec.graphics)
+        if (g.id == 9) flags.push_back(g.graphic);
+    EXPECT_EQ(flags, (std::vector<int32_t>{2109, 2109}));
+}
+
+TEST_F(DrawPass, AttackersAndDyingForms) {
+    VRKObject& attacker = Add(7, 10007, 0, -1);  // not in the attack table: not drawn while attacking
+    attacker.m_attacking = 1;
+    attacker.m_skinFrameA = 200;
+    VRKObject& archer = Add(8, 20010, 1, -1);
+    archer.m_attacking = 1;
+    archer.m_skinFrameA = 200;
+    archer.m_attackFrame = 1;  // advanced to 2 = the second set's count: drawn as 0
+    archer.m_layerSprites[8] = 16;
+    VRKObject& dying = Add(9, 25010, 2, -1);
+    dying.m_skinFrameB = 3;
+    dying.m_dyingFrame = 1;
+    Frame();
+    ASSERT_EQ(rec.skins.size(), 2u);
+    EXPECT_EQ(rec.skins[0].id, 9u);  // floor pass: 1 became 2, the corpse frame
+    EXPECT_EQ(rec.skins[0].op, "corpse");
+    EXPECT_EQ(rec.skins[1].id, 8u);
+    EXPECT_EQ(rec.skins[1].op, "attack2");
+    EXPECT_EQ(rec.skins[1].frame, 0);
+}
+
+TEST_F(DrawPass, HealthBarFramesAndSharedCombatIcons) {
+    struct Case {
+        int32_t health;
+        int frame;
+    } cases[] = {{100, 0}, {0, 49}, {150, 0}, {50, 24}, {-5, 49}};
+    for (const Case& c : cases) EXPECT_EQ(VisualObjectList::HealthBarElement(c.health), c.frame) << c.health;
+
+    CharacterOptions::Instance().SetNewSelectionMode(1);
+    VRKObject& a = Add(7, 10007, 0, -1);
+    VRKObject& b = Add(8, 10007, 1, -1);
+    a.m_markerKind = b.m_markerKind = 2;
+    a.m_healthPercent = 100;
+    b.m_visibility = 0;
+    g_targets.hovered = 7;
+    g_targets.selected = 8;
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    const uint32_t before = list.CombatMarkerFrame(2);
+    list.DrawHealthBars(0, 0, nullptr, 1, 0, true);  // two objects, two walks: four counted draws
+    EXPECT_EQ(list.CombatMarkerFrame(2), (before + 1) % 12);
+    int bars = 0, frames = 0;
+    for (const auto& m : rec.marks) bars += m.first == "bar", frames += m.first == "frame";
+    EXPECT_EQ(bars, 2);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(rec.marks[0], (std::pair<std::string, int>{"icon", int(before)}));
+
+    // The own bar: hovered own character, maximum 0 hit points.
+    rec.marks.clear();
+    list.RemoveAll();
+    list.SortForDrawing();
+    g_targets.hovered = 1;
+    VRKPlayer& player = VRKPlayer::Instance();
+    const uint32_t savedMax = player.m_healthMax.load(), savedHp = player.m_health.load();
+    player.m_healthMax = 0;
+    player.m_health = 10;
+    list.DrawHealthBars(0, 0, nullptr, 1, 0, true);
+    ASSERT_EQ(rec.marks.size(), 1u);
+    EXPECT_EQ(rec.marks[0], (std::pair<std::string, int>{"ownbar", 49}));
+    player.m_healthMax = savedMax;
+    player.m_health = savedHp;
+    list.DeleteDrawParams();
+}
+
+TEST_F(DrawPass, TagsAndSmileysAreRangeChecked) {
+    VRKObject& c = Add(7, 10011, 0, -1);
+    c.m_appearanceKnown = 1;
+    c.m_iconIndex = 8;  // no such tag
+    c.m_emoteIndex = 3;
+    c.m_emoteTicks = 2;
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    list.DrawTagsAndSmileys(0, 0, 0, nullptr, 1, 0);
+    list.DrawTagsAndSmileys(0, 0, 0, nullptr, 1, 0);
+    list.DeleteDrawParams();
+    std::vector<std::pair<std::string, int>> objectMarks;
+    for (const auto& m : rec.marks)
+        if (m.first == "tag" || m.first == "smiley") objectMarks.push_back(m);
+    EXPECT_EQ(objectMarks, (std::vector<std::pair<std::string, int>>{{"smiley", 3}, {"smiley", 3}}));
+    EXPECT_EQ(c.m_emoteIndex, 0) << "cleared when its countdown ran out";
+}
+
+}  // namespace

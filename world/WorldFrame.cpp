@@ -1,0 +1,181 @@
+// The world part of every frame: the terrain onto the frame surface, the object passes over it,
+// the range ellipse and the weather, the light into the back buffer, the unlit labels and the
+// own character's talk, the level-up notice, and last the zoom.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "display/DDraw.h"
+#include "display/IDirectXDraw.h"
+#include "world/DrawPasses.h"
+#include "world/LightMap.h"
+#include "world/PickGrids.h"
+#include "world/Tileset.h"
+#include "world/Weather.h"
+
+namespace {
+
+std::atomic<void (*)(DDrawSurface*, int32_t)> g_levelUpNotice{nullptr};
+
+void Step(const char* name) {
+    if (ObjectPassObserver* o = GetObjectPassObserver()) o->FrameStep(name);
+}
+
+DDrawSurface* MakeViewSurface(int32_t width, int32_t height) {
+    IDirectXDraw* display = GetDirectXDraw();
+    if (!display || width <= 0 || height <= 0) return nullptr;
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = DWORD(width);
+    desc.dwHeight = DWORD(height);
+    DDrawSurface* s = nullptr;
+    return display->CreateSurface(&desc, &s) == DD_OK ? s : nullptr;
+}
+
+}  // namespace
+
+void SetLevelUpNoticeDrawer(void (*draw)(DDrawSurface* backBuffer, int32_t viewWidth)) { g_levelUpNotice.store(draw); }
+
+void Tileset::DrawWeather(bool animate) {
+    if (CharacterOptions::Instance().GetMeteoEffect() && m_frameSurface) Step("weather");
+    DrawWeatherOn(m_frameSurface, DrawRawPosition, animate);
+}
+
+void Tileset::DrawWeatherOn(DDrawSurface* target, uint32_t flags, bool animate) {
+    if (!CharacterOptions::Instance().GetMeteoEffect() || !target) return;
+    const Global& g = Global::GetInstance();
+    const RECT clip{0, 0, g.GetViewWidth(), g.GetViewHeight()};
+    SpriteDrawParams params{};
+    params.clipRect = &clip;
+    params.target = target;
+    params.flags = flags;
+    Weather::Sprites sprites;
+    sprites.rain = WeatherArray(0).At(0);
+    sprites.rainMask = WeatherArray(0).At(1);
+    sprites.snow = &WeatherSprite(kSnowSprite);
+    sprites.snow2 = &WeatherSprite(kSecondSnowSprite);
+    sprites.lightning1 = WeatherArray(kLightningPair).At(0);
+    sprites.lightning2 = WeatherArray(kLightningPair).At(1);
+    sprites.fog = &WeatherSprite(kFogSprite);
+    Weather::Instance().Draw(animate, world_.load(), x_.load(), y_.load(), &params, sprites);
+}
+
+void Tileset::DrawFrame(bool viewShifted, int32_t originX, int32_t originY, bool animate) {
+    Lock();
+    struct Leave {
+        Tileset& t;
+        ~Leave() { t.Unlock(); }
+    } leave{*this};
+    const Global& g = Global::GetInstance();
+    const int32_t W = g.GetViewWidth(), H = g.GetViewHeight();
+    if (!m_frameSurface) m_frameSurface = MakeViewSurface(W, H);
+    if (!m_frameSurface) return;
+
+    // 1. The running scroll moves the terrain's source rectangle by one frame.
+    AdvanceScroll();
+    // 2. The terrain onto the frame surface.
+    Step("terrain");
+    DDSURFACEDESC2 frame{};
+    frame.dwSize = sizeof frame;
+    if (m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT, nullptr) == DD_OK && frame.lpSurface) {
+        auto* pixels = static_cast<uint16_t*>(frame.lpSurface);
+        const int32_t fw = int32_t(frame.dwWidth), fh = int32_t(frame.dwHeight), pitch = frame.lPitch / 2;
+        if (!ComposeTerrain(pixels, fw, fh, pitch, originX, originY)) DrawGround(pixels, fw, fh, pitch, originX, originY);
+        m_frameSurface->Unlock(nullptr);
+    }
+    // 3. The objects stand at their new cells already; while a scroll runs they are drawn displaced
+    // by the part of the step not yet scrolled.
+    int32_t dx = 0, dy = 0;
+    ScrollObjectOffset(dx, dy);
+
+    // 4. The object passes on the frame surface.
+    VisualObjectList& objects = Objects();
+    {
+        ObjectsHold held(objects);
+        Step("sort");
+        objects.SortForDrawing();
+        objects.CreateDrawParams();
+        ClearPickGrids();
+        Step("decorations");
+        objects.DrawMapAnimations(dx, dy, m_frameSurface, 1, 0, animate);
+        Step("bars");
+        objects.DrawHealthBars(dx, dy, m_frameSurface, 1, 0, animate);
+        Step("objects");
+        objects.DrawObjects(dx, dy, viewShifted, m_frameSurface, true, false, animate);
+        Step("tags");
+        objects.DrawTagsAndSmileys(dx, dy, 0, m_frameSurface, 1, 0);
+        objects.DeleteDrawParams();
+        std::vector<int32_t>& ids = m_overlapIds;
+        objects.CollectOverlapIds(VisualObjectList::kOwnOverlapId, ids);
+        for (int32_t id : ids) objects.RedrawAnimationsOverPlayer(id, 1, dx, dy, m_frameSurface);
+        ids.clear();
+    }
+
+    // 5-6. The range ellipse and the weather, lit with the frame.
+    Step("ellipse");
+    DrawRangeEllipse(m_frameSurface, m_rangeEllipse);
+    DrawWeather(animate);
+
+    // 7. The light: the frame surface, multiplied by the light buffer, into the back buffer.
+    IDirectXDraw* display = GetDirectXDraw();
+    DDSURFACEDESC2 back{};
+    back.dwSize = sizeof back;
+    DDrawSurface* backBuffer = display ? display->LockBackBuffer(nullptr, &back, DDLOCK_WAIT) : nullptr;
+    if (!backBuffer) {
+        Step("no back buffer");
+        return;
+    }
+    if (m_frameSurface->IsLost() != DD_OK) {
+        backBuffer->Unlock(nullptr);
+        Step("frame lost");
+        return;
+    }
+    frame = DDSURFACEDESC2{};
+    frame.dwSize = sizeof frame;
+    const bool frameLocked = m_frameSurface->Lock(nullptr, &frame, DDLOCK_WAIT, nullptr) == DD_OK;
+    if (frameLocked && back.lpSurface && frame.lpSurface) {
+        Step("light");
+        auto* dst = static_cast<uint16_t*>(back.lpSurface);
+        const auto* src = static_cast<const uint16_t*>(frame.lpSurface);
+        if (g_lightBuffer) {
+            g_screenLight.ApplyToSurface(dst, src, back.lPitch, frame.lPitch, 0, 0);
+        } else {
+            // Without light images the frame goes over unlit.
+            const int32_t w = std::min<int32_t>({W, int32_t(back.dwWidth), int32_t(frame.dwWidth)});
+            const int32_t h = std::min<int32_t>({H, int32_t(back.dwHeight), int32_t(frame.dwHeight)});
+            for (int32_t y = 0; y < h; ++y)
+                std::memcpy(reinterpret_cast<uint8_t*>(dst) + ptrdiff_t(y) * back.lPitch,
+                            reinterpret_cast<const uint8_t*>(src) + ptrdiff_t(y) * frame.lPitch, size_t(w) * 2);
+        }
+    } else {
+        Step("no light");
+    }
+    if (frameLocked) m_frameSurface->Unlock(nullptr);
+    backBuffer->Unlock(nullptr);
+
+    // 8. The unlit layer: labels and speech, the own character's talk.
+    {
+        ObjectsHold held(objects);
+        Step("labels");
+        objects.DrawObjects(dx, dy, viewShifted, backBuffer, true, true, animate);
+        VRKObject* own = objects.GetOwnObject();
+        const int32_t x = objects.HalfRangeX() * 32 - 32, y = objects.HalfRangeY() * 16 - 87;
+        own->DrawName(x, y);
+        if (own->HasSpeech()) own->DrawSpeech(x, y);
+    }
+
+    // 9. The level-up notice.
+    if (BannerUp()) {
+        Step("notice");
+        if (auto notice = g_levelUpNotice.load()) notice(backBuffer, W);
+    }
+
+    // 10. The zoom.
+    Step("zoom");
+    DrawZoomed();
+}
