@@ -58,8 +58,6 @@ public:
     VRKPacket ClockMessage(uint64_t msSinceEntry) const;
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
-    // The object id the character gets in the world.
-    static constexpr uint32_t kOwnId = 1000;
 
     bool ClientLeft() const { return clientLeft_; }
     bool LoggedIn() const { return loggedIn_; }
