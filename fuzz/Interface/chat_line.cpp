@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Interface/ChatCommands.h"
+#include "bench/display/CountingTextDevice.h"
 #include "Interface/ChatInput.h"
 #include "Interface/Smileys.h"
 #include "Network/VRKPacket.h"
@@ -15,6 +16,7 @@
 
 namespace {
 struct Setup {
+    CountingTextDevice device;  // text is measured without the machine's fonts
     Setup() {
         Global::GetInstance().SetViewSize(640, 480);
         ChatScripts::SetFolder("/nonexistent-chat-script-folder");
