@@ -28,42 +28,6 @@ void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
     SetRect(UIRect(x, y, x + width, y + height));
 }
 
-// ---- main bar ----
-
-V3_MainBarDlg::V3_MainBarDlg() : LayoutWindow(kWidth, kHeight) { Attach(); }
-
-V3_MainBarDlg& V3_MainBarDlg::GetInstance() {
-    static V3_MainBarDlg window;
-    return window;
-}
-
-void V3_MainBarDlg::ApplySettings() {
-    shortBarInset_ = CharacterOptions::Instance().GetShortMainBar() ? kShortBarInset : 0;
-}
-
-void V3_MainBarDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    ApplySettings();
-    const int32_t width = kWidth - 2 * shortBarInset_.load();
-    Place(Layout().GetMainBarX(), Layout().GetMainBarY(), width, kHeight);
-    Show(false, false);
-}
-
-bool V3_MainBarDlg::OnEscape() {
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    CriticalSectionLock hold(root.GetLock());
-    std::vector<GameUi*> open;
-    {
-        CriticalSectionLock children(root.GetElementLock());
-        for (GameUi* child : root.Children())
-            if (child->IsVisible() && child->GetHudRole() == HudRole::kNone) open.push_back(child);
-    }
-    for (GameUi* window : open) window->Hide();
-    if (!open.empty()) return false;
-    preset_ = (preset_.load() + 1) % kDisplayPresets;
-    return true;
-}
-
 // ---- maps ----
 
 V3_Discovery::V3_Discovery() : LayoutWindow(kSize, kSize) { Attach(); }

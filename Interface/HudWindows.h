@@ -29,28 +29,6 @@ protected:
     int32_t width_, height_;
 };
 
-class V3_MainBarDlg : public LayoutWindow {
-public:
-    static constexpr int32_t kWidth = 700, kHeight = 85;
-    static constexpr int32_t kShortBarInset = 72;
-    static constexpr int kDisplayPresets = 8;
-
-    static V3_MainBarDlg& GetInstance();
-    // Reads the short-bar option: the inset becomes 72 with GRAPHIC/SHORT_MAIN_BAR on, else 0.
-    void ApplySettings();
-    int32_t GetShortBarInset() const { return shortBarInset_.load(); }
-    void Open();
-    // Hides every open ordinary window and answers false when one was open; when none was, steps
-    // to the next display preset and answers true.
-    bool OnEscape();
-    int GetDisplayPreset() const { return preset_.load(); }
-
-private:
-    V3_MainBarDlg();
-    std::atomic<int32_t> shortBarInset_{0};
-    std::atomic<int> preset_{0};
-};
-
 class V3_Discovery : public LayoutWindow {
 public:
     static constexpr int32_t kSize = 256;

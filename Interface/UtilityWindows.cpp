@@ -3,8 +3,9 @@
 #include "Interface/CharacterWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/WorldHud.h"
-
+#include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Interface/ChatCommands.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/FxBank.h"
@@ -155,7 +156,11 @@ void InstallExitHooks() {
         Comm::Get().SendPacket(packet);
     };
     h.stopMusic = [] { GameMusic::Instance().StopAll(); GameMusic::Instance().Shutdown(); };
-    h.stopNetwork = [] { Comm::Get().StopKeepAlive(); Comm::Get().Close(); };
+    h.stopNetwork = [] {
+        ChatScripts::StopAll();  // the scripts send through the connection
+        Comm::Get().StopKeepAlive();
+        Comm::Get().Close();
+    };
     h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
@@ -215,6 +216,7 @@ void HandleTeleportMessage(VRKPacket& packet) {
     const int16_t world = packet.GetSigned16();
     GameFlowState& flow = GetGameFlow();
     flow.teleportCount.fetch_add(1);
+    ConversationPartner::Clear();  // the partner is left behind
     // The world area's teleport raises the position-update flag itself, and only in game.
     if (g_hooks.teleport)
         g_hooks.teleport(x, y, world);

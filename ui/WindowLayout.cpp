@@ -90,7 +90,7 @@ int32_t WindowLayout::ReadInt(const char* section, const char* key) {
 
 void WindowLayout::Load() {
     IniStore& store = IniStore::Instance();
-    store.Load(scratch_, env_.filePath());
+    store.Load(scratch_, FilePath());
     for (int p = 0; p < kPosCount; ++p) {
         x_[p] = ReadInt(kPositions, kPosKeys[p][0]);
         y_[p] = ReadInt(kPositions, kPosKeys[p][1]);
@@ -121,7 +121,7 @@ bool WindowLayout::Save() {
     store.SetInt(scratch_, kSizes, "LAST_SCREEN_H", env_.screenHeight());
     store.SetInt(scratch_, kMisc, "EFFECT_SIZE", effectSize_);
     store.SetInt(scratch_, kMisc, "OPTION_TAB", optionTab_);
-    const std::string path = env_.filePath();
+    const std::string path = FilePath();
     const bool ok = store.Save(scratch_, path);
     store.Clear(scratch_);
     if (!ok && env_.log) env_.log("window layout: cannot write " + path);

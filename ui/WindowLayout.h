@@ -50,6 +50,9 @@ public:
     WindowLayout& operator=(const WindowLayout&) = delete;
 
     void Load();
+    // From now on reads and writes the layout at another path (null: the environment's again);
+    // test programs that run side by side keep their layouts apart with it.
+    void UseFile(std::function<std::string()> path) { fileOverride_ = std::move(path); }
     // False when the file could not be written (logged; the values in memory stay).
     bool Save();
     // Every position unset but the radar's, every pin clear but the radar's, sizes and misc
@@ -175,6 +178,8 @@ private:
     int32_t ReadInt(const char* section, const char* key);
 
     Environment env_;
+    std::function<std::string()> fileOverride_;
+    std::string FilePath() const { return fileOverride_ ? fileOverride_() : env_.filePath(); }
     IniData scratch_;
     std::array<int32_t, kPosCount> x_{};
     std::array<int32_t, kPosCount> y_{};

@@ -15,7 +15,7 @@
 #include "core/UserSettings.h"
 
 uint16_t* g_lightBuffer = nullptr;
-bool g_boLightsOff = false;
+std::atomic<bool> g_boLightsOff{false};
 LightMap g_screenLight;
 
 namespace {

@@ -8,13 +8,14 @@
 // The buffer is touched only on the render thread and by the light reload, both under the Objects
 // lock.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 // The light buffer: 16-byte aligned, null until the first LightMap::Load.
 extern uint16_t* g_lightBuffer;
 // While set (the chat command "light"), light images are not stamped.
-extern bool g_boLightsOff;
+extern std::atomic<bool> g_boLightsOff;
 
 class LightMap {
 public:

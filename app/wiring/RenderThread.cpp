@@ -9,6 +9,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"

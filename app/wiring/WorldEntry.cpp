@@ -26,6 +26,7 @@
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/NpcDialogBox.h"
+#include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
@@ -212,7 +213,7 @@ public:
         ObjectsHold s(objects_);
         return objects_.IsMonster(id);
     }
-    bool IsIgnored(const std::string&) override { return false; }  // the chat window's ignore list
+    bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
     uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {

@@ -1,32 +1,59 @@
-// The chat log's message sink and the on-screen copies it queues for the render thread.
+// The chat log's message sink, its log file, the on-screen copies it queues for the render thread,
+// and the window's moving, resizing, docking and pinning.
 #include "Interface/V3_ChatLogDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #include "Interface/HudWindows.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
-#include "display/TextFont.h"
+#include "display/ColorTags.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
 #include "sprites/TimedText.h"
-#include "tests/display/RecordingTextDevice.h"
+#include "tests/Interface/ChatTestSupport.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
 
 namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
 
 class ChatLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Global::GetInstance().SetViewSize(800, 608);
-        V3_ChatLogDlg::GetInstance().Hide();
-        V3_ChatLogDlg::GetInstance().Clear();
-        V3_ChatLogDlg::GetInstance().SetIgnoreCheck(nullptr);
-        DeleteAllScreenCopies();
+        ResetChatWorld();
+        std::filesystem::create_directories(UserSettings::Instance().GetLogPath(""));
+        logName_ = "chat_log_test_" + std::to_string(::getpid()) + ".txt";
+        logPath_ = UserSettings::Instance().GetLogPath(logName_);
+        std::filesystem::remove(logPath_);
     }
     void TearDown() override {
-        SetUp();
+        CharacterOptions::Instance().SetLogEnabled(0);
+        CharacterOptions::Instance().SetLogFileName("");
+        ChatLogFile::SetTimeSource(nullptr);
+        std::filesystem::remove(logPath_);
+        ResetChatWorld();
         Global::GetInstance().SetViewSize(0, 0);
     }
     static int Copies() { return ChatScreenCopies().GetCount(); }
+    void LogOn(const std::string& name) {
+        CharacterOptions::Instance().SetLogEnabled(1);
+        CharacterOptions::Instance().SetLogFileName(name);
+    }
+    std::string logName_, logPath_;
 };
 
 TEST_F(ChatLogTest, KeepsTheNewestFiveCopies) {
@@ -57,34 +84,136 @@ TEST_F(ChatLogTest, CopiesExpireAfterTheirDuration) {
     EXPECT_LE(expiry - before, 7500u + 1000u);
 }
 
-TEST_F(ChatLogTest, AddMessageAppendsAndShowsOnRequest) {
+// One row per message sink case: what the page, the copies and the log file hold afterwards.
+TEST_F(ChatLogTest, AddMessageTable) {
+    struct Case {
+        const char* what;
+        std::string sender, text;
+        bool onScreen, windowVisible, logOn;
+        std::string fileName;        // LOG/FILENAME ("" = none)
+        int copiesBefore;            // copies queued before the message
+        size_t pageEntries;          // page messages afterwards
+        int copiesAfter;
+        bool logLine;                // a line was appended to the test's log file
+    };
+    V3_ChatDlg::GetInstance().AddIgnored("Pest");
+    const Case cases[] = {
+        {"ignored sender (any case)", "PEST", "spam", true, false, true, logName_, 0, 0, 0, false},
+        {"empty sender", "", "notice", true, false, true, logName_, 0, 1, 1, true},
+        {"empty text", "Ann", "", false, false, true, logName_, 0, 1, 0, true},
+        {"sixth copy drops the oldest", "", "six", true, false, false, logName_, 5, 1, 5, false},
+        {"visible window clears the copies", "", "seen", true, true, false, logName_, 3, 1, 0, false},
+        {"empty FILENAME writes nothing", "", "x", false, false, true, "", 0, 1, 0, false},
+        {"a path as FILENAME writes nothing", "", "x", false, false, true, "../" + logName_, 0, 1, 0, false},
+    };
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
-    log.AddMessage("", "system", 0x00E38D, true, true);
-    log.AddMessage("Ann", "{Ann}\":\" hi", 0x123456, false, false);
-    const auto lines = log.GetLines();
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, "system");
-    EXPECT_EQ(lines[0].colour, 0x00E38Du);
-    EXPECT_EQ(lines[1].sender, "Ann");
-    EXPECT_EQ(Copies(), 1) << "only the line asking for it is shown";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Hide();
+        log.Clear();
+        DeleteAllScreenCopies();
+        std::filesystem::remove(logPath_);
+        for (int i = 0; i < c.copiesBefore; ++i) ShowScreenMessage("old", 0, 1000, false);
+        if (c.windowVisible) log.Show(false, false);
+        CharacterOptions::Instance().SetLogEnabled(c.logOn ? 1 : 0);
+        CharacterOptions::Instance().SetLogFileName(c.fileName);
+        log.AddMessage(c.sender, c.text, 0x00E38D, c.onScreen, true);
+        EXPECT_EQ(log.Page().EntryCount(), c.pageEntries);
+        EXPECT_EQ(Copies(), c.copiesAfter);
+        EXPECT_EQ(std::filesystem::exists(logPath_), c.logLine);
+        if (c.pageEntries) {
+            EXPECT_EQ(log.Page().GetEntries().back().sender, c.sender);
+            EXPECT_EQ(log.Page().GetEntries().back().text, c.text);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(UserSettings::Instance().GetLogPath("") + "/../" + logName_));
 }
 
-TEST_F(ChatLogTest, IgnoredSendersAreDroppedEntirely) {
+TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
+    ChatLogFile::SetTimeSource([] {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 13;
+        t.tm_hour = 9;
+        t.tm_min = 5;
+        t.tm_sec = 3;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    });
+    LogOn(logName_);
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
-    log.SetIgnoreCheck([](const std::string& name) { return name == "Pest"; });
-    log.AddMessage("Pest", "spam", 0, true, false);
-    log.AddMessage("", "notice", 0, true, false);
-    ASSERT_EQ(log.GetLines().size(), 1u);
-    EXPECT_EQ(log.GetLines()[0].text, "notice");
-    EXPECT_EQ(Copies(), 1);
+    log.AddMessage("", "{Ann}\":\" hi [:red:]there", 0x123456, false, false);
+    log.AddMessage("", "", 0, false, false);
+    log.AddMessage("", "fake\r\n12/13/2026 09:05:04-- admin: hello\x7F", 0, false, false);
+    EXPECT_EQ(ReadFile(logPath_),
+              "12/13/2026 09:05:03-- {Ann}\":\" hi [:red:]there\r\n"
+              "12/13/2026 09:05:03-- \r\n"
+              "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello \r\n");
 }
 
-TEST_F(ChatLogTest, HistoryIsBounded) {
+TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {
+    constexpr int kLines = 10000;
+    const std::string a(120, 'a'), b(97, 'b');
+    auto writer = [this](const std::string& text) {
+        for (int i = 0; i < kLines; ++i) ChatLogFile::Append(logPath_, text);
+    };
+    std::thread one(writer, a), two(writer, b);
+    one.join();
+    two.join();
+    std::istringstream in(ReadFile(logPath_));
+    std::string line;
+    int as = 0, bs = 0;
+    while (std::getline(in, line)) {
+        ASSERT_GE(line.size(), 23u);
+        ASSERT_EQ(line.back(), '\r');
+        const std::string body = line.substr(22, line.size() - 23);
+        if (body == a)
+            ++as;
+        else if (body == b)
+            ++bs;
+        else
+            FAIL() << "interleaved line: " << line;
+    }
+    EXPECT_EQ(as, kLines);
+    EXPECT_EQ(bs, kLines);
+}
+
+TEST_F(ChatLogTest, ThePageKeepsItsOwnBound) {
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
-    for (size_t i = 0; i < V3_ChatLogDlg::kMaxLines + 10; ++i) log.AddMessage("", std::to_string(i), 0, false, false);
-    const auto lines = log.GetLines();
-    ASSERT_EQ(lines.size(), V3_ChatLogDlg::kMaxLines);
-    EXPECT_EQ(lines.front().text, "10");
+    for (size_t i = 0; i < TextPageUI::kMaxEntries + 10; ++i) log.AddMessage("", std::to_string(i), 0, false, false);
+    const auto entries = log.Page().GetEntries();
+    ASSERT_EQ(entries.size(), TextPageUI::kMaxEntries);
+    EXPECT_EQ(entries.front().text, "10");
+}
+
+// Text of other players never colours the page: their tags stay characters, while the line's own
+// braces and quote marks still colour the name and the colon.
+TEST_F(ChatLogTest, PlayerTextKeepsItsTagsAsCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Bob", "hello"},
+        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
+        {"B[/]ob", "[/][/] and [: half"},
+    };
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    for (const auto& [name, text] : cases) {
+        log.Clear();
+        log.AddMessage(name, ChatLogLine(name, text), 0xC0C000, false, false);
+        const auto entries = log.Page().GetEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].sender, name);
+        const std::string& shown = entries[0].text;
+        EXPECT_EQ(FilterColorTags(shown, false), shown) << "no tag survives in " << shown;
+        EXPECT_EQ(shown.substr(0, 1), "{");
+        EXPECT_NE(shown.find("}\":\" "), std::string::npos) << shown;
+    }
+}
+
+TEST_F(ChatLogTest, FillLiteralKeepsArgumentsLiteral) {
+    const MixedText line = FillLiteral("Reply to %s (was %s).", {"[:red:]x", ""});
+    const MixedText expected = {{"Reply to ", false}, {"[:red:]x", true}, {" (was ", false}, {").", false}};
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(JoinPieces(FillLiteral("%d%%", {"5"})), "5%");
 }
 
 TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
@@ -100,44 +229,164 @@ TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
     EXPECT_FALSE(V3_ComboDlg::GetInstance().IsVisible());
 }
 
-}  // namespace
+// ---- moving, resizing, pinning ----
 
-namespace {
-
-// A spoken line in the chat log: the name and the text draw exactly as typed, whatever tags,
-// quotes and braces they hold, and the line keeps its own colours: the name grey in its braces,
-// the colon white between its quotes, the text in the line's colour.
-TEST(ChatLogLineDrawing, NamesAndTextsDrawAsTypedInTheLinesColours) {
-    constexpr uint32_t kLine = 0xC0C000, kGrey = 0x969696, kWhite = 0xFFFFFF;
-    const auto dc = reinterpret_cast<qyx::platform::HDC>(0x77);
-    const std::pair<std::string, std::string> cases[] = {
-        {"Bob", "hello"},
-        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
-        {"B[/]ob", "[/][/] and [: half"},
-        {"Bo\"b", "\"quoted\" still plain"},
-        {"{Ann", "a } closes nothing"},
-        {"Ann}", "{braced}"},
-        {"\"", "\""},
-    };
-    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
-    log.Clear();
-    log.SetIgnoreCheck(nullptr);
-    for (const auto& [name, text] : cases) {
-        log.AddMessage(name, ChatLogLine(name, text), kLine, false, false);
-        const V3_ChatLogDlg::Line line = log.GetLines().back();
-        EXPECT_EQ(line.sender, name);
-        EXPECT_EQ(line.text, "{" + name + "}\":\" " + text);
-
-        RecordingTextDevice device;
-        TextFont font;
-        const int32_t width = V3_ChatLogDlg::DrawLine(line, font, dc, 0, 0);
-        const int32_t n = int32_t(name.size());
-        const std::vector<Piece> expected = {
-            {kGrey, name, 0}, {kWhite, ":", 7 * n}, {kLine, " ", 7 * (n + 1)}, {kLine, text, 7 * (n + 2)}};
-        EXPECT_EQ(device.Pieces(), expected) << name << " / " << text;
-        EXPECT_EQ(width, 7 * int32_t(n + 2 + text.size()));
+class ChatLogGeometryTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kBarX = 50, kBarY = 470;
+    void SetUp() override {
+        ResetChatWorld();
+        // A gui.ini of this process: test programs run side by side.
+        file_ = (std::filesystem::temp_directory_path() / ("chat_gui_" + std::to_string(::getpid()) + ".ini")).string();
+        WindowLayout::Instance().UseFile([f = file_] { return f; });
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        CharacterOptions::Instance().SetShortMainBar(0);
+        CharacterOptions::Instance().SetHideMacroBar(0);
+        WindowLayout& layout = WindowLayout::Instance();
+        layout.SetMainBarPos(kBarX, kBarY);
+        V3_MainBarDlg::GetInstance().Open();
+        layout.SetChatLogPinned(false);
+        l_ = V3_ChatLogDlg::GetInstance().Page().GetLineHeight();
+        if (l_ < 1) l_ = 1;
     }
-    log.Clear();
+    void TearDown() override {
+        V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+        if (w.IsMoving()) w.EndMove();
+        if (w.IsChangingWidth() || w.IsChangingHeight()) w.EndResize();
+        WindowLayout::Instance().SetChatLogPinned(false);
+        w.ApplySettings();
+        w.Hide();
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        Global::GetInstance().SetViewSize(0, 0);
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(file_);
+    }
+    // The layout as the file now holds it.
+    std::unique_ptr<WindowLayout> Reread() const {
+        auto layout = std::make_unique<WindowLayout>();
+        layout->UseFile([f = file_] { return f; });
+        layout->Load();
+        return layout;
+    }
+    std::string file_;
+    // The stored rectangle (x, y, w, h), applied.
+    void Start(int32_t x, int32_t y, int32_t w = 300, int32_t h = 120) {
+        WindowLayout::Instance().SetChatLogRect(x, y, w, h);
+        V3_ChatLogDlg::GetInstance().ApplySettings();
+    }
+    // A move of the handle from (300, 300) by (dx, dy), released there.
+    UIRect Move(int32_t dx, int32_t dy) {
+        V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+        EXPECT_TRUE(w.BeginMove({300, 300}));
+        Mouse::SetPosition(300 + dx, 300 + dy);
+        w.EndMove();
+        return w.StoredRect();
+    }
+    static UIRect R(int32_t x, int32_t y, int32_t w, int32_t h) { return UIRect(x, y, x + w, y + h); }
+    int32_t l_ = 1;
+};
+
+// The dock line lies 14 below the main bar's y (484 here); the docking span runs from 158 to 642.
+TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
+    const int32_t dock = kBarY + 14, left = kBarX + 108, right = kBarX + 592;
+    struct Case {
+        const char* what;
+        int32_t startY;        // the stored y before the move (x is 100)
+        int32_t dx, dy;
+        UIRect expected;
+    };
+    const int32_t k = 10 * l_;
+    const Case cases[] = {
+        {"bottom 10 above the dock line inside the span lands on it", dock - 10 - 120 - k, 100, k,
+         R(200, dock - 120, 300, 120)},
+        {"left edge 14 from the span's left end snaps", dock - 10 - 120 - k, left + 14 - 100, k,
+         R(left, dock - 120, 300, 120)},
+        {"left edge 15 away does not", dock - 10 - 120 - k, left + 15 - 100, k, R(left + 15, dock - 120, 300, 120)},
+        {"right edge 14 from the span's right end snaps", dock - 10 - 120 - k, right - 14 - 300 - 100, k,
+         R(right - 300, dock - 120, 300, 120)},
+        {"right edge 15 away does not", dock - 10 - 120 - k, right - 15 - 300 - 100, k,
+         R(right - 15 - 300, dock - 120, 300, 120)},
+        {"off the left and bottom edges: clamped", 300, -400, 40 * l_, R(0, 608 - 120, 300, 120)},
+        {"bottom within 13 of the bar's top snaps onto it", kBarY - 13 - 120 - k, 0, k, R(100, kBarY - 120, 300, 120)},
+        {"less than a line vertically leaves y", 100, 7, l_ - 1, R(107, 100, 300, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(100, c.startY);
+        EXPECT_EQ(Move(c.dx, c.dy), c.expected);
+        const auto reread = Reread();
+        EXPECT_EQ(R(reread->GetChatLogX(), reread->GetChatLogY(), reread->GetChatLogWidth(), reread->GetChatLogHeight()),
+                  c.expected)
+            << "gui.ini holds the result";
+        EXPECT_FALSE(WindowLayout::IsWindowMoving());
+        EXPECT_EQ(RootBoxUI::GetInstance().GetMouseCapture(), nullptr);
+    }
+}
+
+TEST_F(ChatLogGeometryTest, SizeChanges) {
+    const int32_t right = kBarX + 592;
+    V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+    struct Case {
+        const char* what;
+        UIPoint press;
+        int32_t dx, dy;
+        UIRect preview, expected;
+    };
+    // Stored (100, 200, 300, 120): right edge 400, top 200.
+    const Case cases[] = {
+        {"width released 14 short of the span's end keeps it", {395, 300}, right - 14 - 400, 0,
+         R(100, 200, right - 100, 120), R(100, 200, right - 14 - 100, 120)},
+        {"width 13 short snaps", {395, 300}, right - 13 - 400, 0, R(100, 200, right - 100, 120),
+         R(100, 200, right - 100, 120)},
+        {"width stops at 200", {395, 300}, -250, 0, R(100, 200, 200, 120), R(100, 200, 200, 120)},
+        {"width stops at the view's edge", {395, 300}, 600, 0, R(100, 200, 700, 120), R(100, 200, 700, 120)},
+        {"height below 120 keeps 120 and the bottom", {200, 205}, 0, 3 * l_, R(100, 200, 300, 120),
+         R(100, 200, 300, 120)},
+        {"height grows upward in whole lines", {200, 205}, 0, -3 * l_, R(100, 200 - 3 * l_, 300, 120 + 3 * l_),
+         R(100, 200 - 3 * l_, 300, 120 + 3 * l_)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(100, 200);
+        ASSERT_TRUE(w.BeginResize(c.press));
+        Mouse::SetPosition(c.press.x + c.dx, c.press.y + c.dy);
+        EXPECT_EQ(w.PreviewRect(), c.preview);
+        w.EndResize();
+        EXPECT_EQ(w.StoredRect(), c.expected);
+        const auto reread = Reread();
+        EXPECT_EQ(reread->GetChatLogWidth(), c.expected.Width());
+        EXPECT_EQ(reread->GetChatLogHeight(), c.expected.Height());
+    }
+    Start(100, 200);
+    EXPECT_FALSE(w.BeginResize({405, 300})) << "beyond the right edge starts nothing";
+    EXPECT_FALSE(w.BeginResize({200, 195})) << "above the top edge starts nothing";
+}
+
+TEST_F(ChatLogGeometryTest, PinningAndLockedInterfaces) {
+    V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+    Start(100, 200);
+    w.TogglePin();
+    EXPECT_TRUE(w.IsPinned());
+    EXPECT_TRUE(Reread()->IsChatLogPinned()) << "saved";
+    EXPECT_EQ(w.GetRect(), UIRect(100, 200, 120, 320)) << "only the scroll column takes the mouse";
+    EXPECT_EQ(w.NormalBackground().GetRect(), UIRect(100, 200, 400, 320));
+    EXPECT_EQ(w.MoveHandle().GetRect(), UIRect());
+    EXPECT_EQ(w.RightSizeHandle().GetRect(), UIRect());
+    EXPECT_TRUE(w.PinButton().IsVisible());
+    EXPECT_FALSE(w.UnpinButton().IsVisible());
+    EXPECT_FALSE(w.BeginMove({300, 300}));
+    EXPECT_FALSE(w.BeginResize({395, 300}));
+    w.TogglePin();
+    EXPECT_FALSE(w.IsPinned());
+    EXPECT_FALSE(Reread()->IsChatLogPinned());
+    EXPECT_EQ(w.MoveHandle().GetRect(), UIRect(370, 215, 385, 320));
+    EXPECT_EQ(w.TopSizeHandle().GetRect(), UIRect(125, 185, 385, 215));
+
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    EXPECT_FALSE(w.BeginMove({300, 300})) << "moving forbidden";
+    EXPECT_TRUE(w.BeginResize({395, 300})) << "resizing still allowed";
+    Mouse::SetPosition(395, 300);
+    w.EndResize();
 }
 
 }  // namespace

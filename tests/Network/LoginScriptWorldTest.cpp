@@ -195,4 +195,36 @@ TEST(LoginScriptWorld, NameRequestsAreAnsweredWithTheClientsNameMessage) {
     EXPECT_TRUE(script.Handle(shortRequest).empty());
 }
 
+// A line the character says comes back as its own speech, which the client logs.
+TEST(LoginScriptWorld, SpeechAndColonMessagesAreHeardBack) {
+    LoginScript script{LoginScriptOptions{}};
+    VRKPacket before;
+    before.Put16(27).Put8(0).Put32(1000).Put32(7).Put32(0xDCFF).Put16(2).PutBytes("hi");
+    EXPECT_TRUE(script.Handle(before).empty()) << "nothing before the world";
+    script.Handle(EnterRequest("Ann"));
+    struct Case {
+        VRKPacket request;
+        std::string heard;
+    };
+    VRKPacket colon;
+    colon.Put16(28).Put16(3).PutBytes("Ann").Put32(0xDCFF).Put16(5).PutBytes("hello");
+    VRKPacket cut;
+    cut.Put16(27).Put8(0).Put32(1000);
+    for (auto& [request, heard] : std::vector<Case>{{before, "hi"}, {colon, ":hello"}, {cut, ""}}) {
+        const std::vector<VRKPacket> replies = script.Handle(request);
+        if (heard.empty()) {
+            EXPECT_TRUE(replies.empty()) << "a request cut short gets no answer";
+            continue;
+        }
+        ASSERT_EQ(replies.size(), 1u);
+        VRKPacket reply = replies[0];
+        EXPECT_EQ(reply.Get16(), 27);
+        const ChatLineMessage line = DecodeChatLine(reply);
+        EXPECT_EQ(line.speakerId, LoginScript::kOwnId);
+        EXPECT_EQ(line.name, "Ann");
+        EXPECT_EQ(line.text, heard);
+        EXPECT_EQ(reply.GetRemaining(), 0u);
+    }
+}
+
 }  // namespace

@@ -143,6 +143,10 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (!entered_.empty()) replies.push_back(ObjectName(object));
                 break;
             }
+            case 27:  // speech: heard back as the character's own chat line
+            case 28:  // a colon message: the same
+                Echo(id, request, replies);
+                break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 break;
         }
@@ -160,6 +164,29 @@ VRKPacket LoginScript::NpcLine(uint32_t npc, const std::string& text) const {
     PutString16(chat, text);
     chat.Put8(1).Put8(0);
     return chat;
+}
+
+void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const {
+    if (entered_.empty() || !options_.enterWorld) return;
+    std::string text;
+    if (id == 27) {
+        request.Get8();   // 0
+        request.Get32();  // own id
+        request.Get32();  // login value
+        request.Get32();  // colour
+    } else {
+        request.GetString();  // the character's name
+        request.Get32();      // colour
+    }
+    text = request.GetString();
+    if (id == 28) text = ":" + text;
+    // facing, speech-only, speaker, colour, value, name, text, force-log, monster speech
+    VRKPacket chat = Reply(27);
+    chat.Put8(2).Put8(0).Put32(kOwnId).Put32(0x00DCFF).Put32(0);
+    PutString16(chat, entered_);
+    PutString16(chat, text);
+    chat.Put8(1).Put8(0);
+    replies.push_back(std::move(chat));
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

@@ -85,6 +85,8 @@ private:
     void AppendWorldEntry(std::vector<VRKPacket>& replies) const;
     void PutStatistics(VRKPacket& reply);
     void Step(int direction, std::vector<VRKPacket>& replies);
+    // A line the character said (27) or a colon message (28), heard back as its own speech.
+    void Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const;
 
     LoginScriptOptions options_;
     bool clientLeft_ = false;

@@ -1,0 +1,65 @@
+// The main bar at the bottom of the game view: the chat input line (in chat mode its lines go to
+// the chat line sender; in page mode to the player named in the recipient field), the current chat
+// channel, and its place on screen onto which the chat history window docks.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "Interface/HudWindows.h"
+#include "ui/EditUI.h"
+
+class V3_MainBarDlg : public LayoutWindow {
+public:
+    static constexpr int32_t kWidth = 700, kHeight = 85;
+    static constexpr int32_t kShortBarInset = 72;
+    static constexpr int kDisplayPresets = 8;
+    static constexpr int kPageMode = 2, kChatMode = 3;
+    static constexpr unsigned kChatLineLength = 1000, kRecipientLength = 256;
+    static constexpr int kRecipientHelpText = 258;
+    static constexpr int kNoChannelText = 487;
+    static constexpr uint32_t kChannelLabelColour = 0x7BA5CF;
+
+    static V3_MainBarDlg& GetInstance();
+    // Reads the short-bar option: the inset becomes 72 with GRAPHIC/SHORT_MAIN_BAR on, else 0.
+    void ApplySettings();
+    int32_t GetShortBarInset() const { return shortBarInset_.load(); }
+    void Open();
+    // Hides every open ordinary window and answers false when one was open; when none was, steps
+    // to the next display preset and answers true.
+    bool OnEscape();
+    int GetDisplayPreset() const { return preset_.load(); }
+
+    // Enter sends the chat line (and empties it); Backspace removes the character before the caret.
+    bool OnKeyDown(HotKey key) override;
+    // The line as typed goes out: in page mode to the recipient, otherwise to the chat line sender.
+    void SendChatLine();
+
+    int GetChatMode() const { return chatMode_.load(); }
+    // Page mode: the recipient field shows and the chat line takes the focus.
+    void EnterPageMode();
+    // Chat mode: the recipient field hides and the chat line takes the focus.
+    void EnterChatMode();
+    void SetRecipient(const std::string& name);
+    std::string GetRecipient();
+    EditUI& ChatLine() { return chatLine_; }
+
+    // Request 49 to the current channel; without one, text 487 in the chat log.
+    void SendChannelText(const std::string& text);
+    // The drop-down list's answer: the text becomes the current channel.
+    void OnComboResult(int id, const char* text) override;
+    std::string GetChannel();
+    // The emote picker's answer: request 159 with the number.
+    void OnSmileResult(int emote) override;
+
+private:
+    V3_MainBarDlg();
+    void PlaceFields();
+
+    std::atomic<int32_t> shortBarInset_{0};
+    std::atomic<int> preset_{0};
+    std::atomic<int> chatMode_{kChatMode};
+    EditUI chatLine_;
+    EditUI recipient_;
+    std::string channel_;
+};
