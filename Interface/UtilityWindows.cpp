@@ -34,6 +34,71 @@ V3_AskValueDlg& V3_AskValueDlg::GetInstance() {
     return window;
 }
 
+void V3_AskValueDlg::SetPrompt(bool captureKey, HotKey key, const std::string& title, const std::string& initial,
+                               unsigned maxLength, int helpText) {
+    captureKey_ = captureKey;
+    key_ = key;
+    title_ = title;
+    maxLength_ = maxLength;
+    first_ = initial.substr(0, maxLength);
+    hasSecond_ = false;
+    second_.clear();
+    secondMax_ = 0;
+    if (helpText != 0) SetTooltipTextId(helpText);
+}
+
+void V3_AskValueDlg::SetSecondField(const std::string& label, const std::string& initial, unsigned maxLength, int) {
+    hasSecond_ = true;
+    secondLabel_ = label;
+    secondMax_ = maxLength;
+    second_ = initial.substr(0, maxLength);
+}
+
+void V3_AskValueDlg::SetButtons(const std::string& ok, const std::string& cancel, int, int, bool) {
+    okCaption_ = ok;
+    cancelCaption_ = cancel;
+}
+
+void V3_AskValueDlg::SetPosition(int32_t x, int32_t y) {
+    posX_ = x;
+    posY_ = y;
+}
+
+void V3_AskValueDlg::Open(int mode, bool mandatory) {
+    if (IsVisible() && mandatory_) return;
+    mode_ = mode;
+    mandatory_ = mandatory;
+    Place(posX_, posY_, width_, height_);
+    Show(true, true);
+}
+
+void V3_AskValueDlg::SetTexts(const std::string& first, const std::string& second) {
+    first_ = first.substr(0, maxLength_);
+    second_ = hasSecond_ ? second.substr(0, secondMax_) : std::string();
+}
+
+void V3_AskValueDlg::Answer(bool ok) {
+    if (!IsVisible()) return;
+    answering_ = true;
+    BoxUi::Hide();
+    mandatory_ = false;
+    answering_ = false;
+    if (owner_) {
+        if (ok)
+            owner_->OnAskValueResult(true, mode_, first_.c_str(), second_.c_str(), key_);
+        else
+            owner_->OnAskValueResult(false, 0, "", "", key_);
+    }
+}
+
+void V3_AskValueDlg::Hide() {
+    if (answering_ || !IsVisible()) {
+        BoxUi::Hide();
+        return;
+    }
+    Answer(false);
+}
+
 V3_AskValueSldDlg::V3_AskValueSldDlg() : LayoutWindow(300, 150) { Attach(); }
 
 V3_AskValueSldDlg& V3_AskValueSldDlg::GetInstance() {

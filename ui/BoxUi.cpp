@@ -153,7 +153,7 @@ void BoxUi::Show(bool bringToFront, bool playSound) {
     Unhide(true);
 }
 
-void BoxUi::OnAskValueResult(bool, int, const char*) {}
+void BoxUi::OnAskValueResult(bool, int, const char*, const char*, HotKey) {}
 void BoxUi::OnAskValueSldResult(bool, int, const char*, uint64_t) {}
 void BoxUi::OnConfirmResult(bool, int) {}
 void BoxUi::OnComboResult(int, const char*) {}

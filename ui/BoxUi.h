@@ -33,7 +33,8 @@ public:
     // Walk mode off; nothing more while a box is modal; else to the front of the root's children,
     // the box sound, and shown.
     virtual void Show(bool bringToFront, bool playSound);
-    virtual void OnAskValueResult(bool ok, int mode, const char* text);
+    // The text prompt's answer: its first and second text and its key combination.
+    virtual void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key);
     virtual void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value);
     virtual void OnConfirmResult(bool yes, int mode);
     virtual void OnComboResult(int id, const char* text);

@@ -96,6 +96,14 @@ void ListUI::Clear() {
     SetRange(0);
 }
 
+void ListUI::SelectRow(int32_t row) {
+    if (row < 0 || row >= RowCount()) return;
+    clickedRow_ = row;
+    clickedItem_ = GetCell(0, row);
+    clickedCell_ = clickedItem_;
+    clickedColumn_ = 0;
+}
+
 void ListUI::RemoveClickedRow() {
     if (clickedRow_ >= 0 && clickedRow_ < RowCount()) {
         for (auto& column : columns_) {

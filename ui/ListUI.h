@@ -37,6 +37,8 @@ public:
     void SetLastRowCell(int32_t column, GameUi* element);
     void Clear();
     void RemoveClickedRow();
+    // Makes the row the selected (clicked) row, as a click on its first column would.
+    void SelectRow(int32_t row);
     void RemoveLastRow();
     int32_t RowCount() const;
     // Rows shown at once, as the range counts them: height / (pitch + 1).
