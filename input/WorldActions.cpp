@@ -161,7 +161,9 @@ bool WorldActionEnv::ObjectAtCell(int16_t vx, int16_t vy, int16_t& x, int16_t& y
     return VisualObjectList::Instance().ObjectAtCell(vx, vy, x, y);
 }
 void WorldActionEnv::ToggleMarkAt(int16_t x, int16_t y) { VisualObjectList::Instance().ToggleMarkAt(x, y); }
-bool WorldActionEnv::NpcKeywordAt(int32_t, int32_t, uint32_t, std::string&, int32_t&) { return false; }
+bool WorldActionEnv::NpcKeywordAt(int32_t x, int32_t y, uint32_t talkNpc, std::string& keyword, int32_t& npcId) {
+    return VisualObjectList::Instance().HitTalkKeyword(talkNpc, x, y, keyword, npcId);
+}
 void WorldActionEnv::RequestObjectName(uint32_t id) {
     // A stand-in until the world-object list asks for names itself: an unnamed object gets request
     // 152 (mode 1) at most once a second.

@@ -82,6 +82,25 @@ void VisualObjectList::ResetObjectLabels(uint32_t id) {
     if (VRKObject* o = Find(id)) o->ReleaseLabels();
 }
 
+bool VisualObjectList::HitTalkKeyword(uint32_t talkTargetId, int32_t x, int32_t y, std::string& sendText,
+                                      int32_t& speakerId) {
+    bool hit = false;
+    sendText.clear();
+    speakerId = 0;
+    for (auto& [id, object] : objects_) {
+        VRKObject& o = *object;
+        if (o.m_kind != 2 || !InView(o) || !o.HasNameLabel()) continue;
+        std::string text;
+        int32_t speaker = 0;
+        if (o.NameHitTest(talkTargetId, x, y, text, speaker)) {
+            hit = true;
+            sendText = text;
+            speakerId = speaker;
+        }
+    }
+    return hit;
+}
+
 bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing,
                                   std::string& replacement, uint8_t nameFlag) {
     replacement.clear();

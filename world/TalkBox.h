@@ -12,13 +12,15 @@
 class TalkBox {
 public:
     virtual ~TalkBox() = default;
-    // Parses a talk text (keyword links between at-signs) and shows it; `shown` receives the text
-    // as shown.
-    virtual void ParseText(const std::string& text, uint32_t colour, int flag, int mode, std::string& shown) = 0;
-    virtual void SetText(const std::string& text, uint32_t colour, int flag, int width) = 0;
+    // Parses a talk text and shows it: keyword mode (an NPC's links), the speaker's object id (0
+    // for plain speech); `logText` receives the text the chat log shows instead (may be empty).
+    virtual void ParseText(const std::string& text, uint32_t colour, int keywordMode, int speakerId,
+                           std::string& logText) = 0;
+    virtual void SetText(const std::string& text, uint32_t colour, int keywordMode, int speakerId) = 0;
     virtual void Draw(int32_t x, int32_t y, const RECT* clip) = 0;
-    // True when (x, y) hits a keyword; its text and id are returned.
-    virtual bool HitKeyword(bool force, int32_t x, int32_t y, std::string& keyword, int32_t& id) = 0;
+    // True when (x, y) hits a link: the text to send and the NPC's id are returned (else empty and
+    // 0). With no conversation partner (talkTargetId 0) an NPC's box drops its links.
+    virtual bool HitKeyword(uint32_t talkTargetId, int32_t x, int32_t y, std::string& sendText, int32_t& speakerId) = 0;
     virtual const std::string& GetText() const = 0;
     // The box's width and height in pixels.
     virtual int32_t BoxWidth() = 0;

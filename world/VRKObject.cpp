@@ -50,7 +50,7 @@ public:
     }
     void SetText(const std::string& text, uint32_t, int, int) override { text_ = text; }
     void Draw(int32_t, int32_t, const RECT*) override {}
-    bool HitKeyword(bool, int32_t, int32_t, std::string&, int32_t&) override { return false; }
+    bool HitKeyword(uint32_t, int32_t, int32_t, std::string&, int32_t&) override { return false; }
     const std::string& GetText() const override { return text_; }
     int32_t BoxWidth() override { return 0; }
     int32_t BoxHeight() override { return 0; }
@@ -216,9 +216,9 @@ void VRKObject::DrawName(int32_t x, int32_t y) {
     m_dialogBox->Draw(x - m_dialogBox->BoxWidth() / 2, y - m_dialogBox->BoxHeight(), nullptr);
 }
 
-bool VRKObject::NameHitTest(bool force, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId) {
+bool VRKObject::NameHitTest(uint32_t talkTargetId, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId) {
     if (OldTextStyle()) return m_bubbleLabel && !m_bubbleLabel->GetText().empty();
-    if (m_dialogBox && !m_dialogBox->GetText().empty()) return m_dialogBox->HitKeyword(force, x, y, keyword, keywordId);
+    if (m_dialogBox && !m_dialogBox->GetText().empty()) return m_dialogBox->HitKeyword(talkTargetId, x, y, keyword, keywordId);
     return false;
 }
 

@@ -97,7 +97,7 @@ public:
     void ShowTalkText(const std::string& text, uint32_t colour, int flag, int mode, std::string& shown);
     void DrawName(int32_t x, int32_t y);
     bool HasNameLabel() const;
-    bool NameHitTest(bool force, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId);
+    bool NameHitTest(uint32_t talkTargetId, int32_t x, int32_t y, std::string& keyword, int32_t& keywordId);
     void ClearTalk();
     std::string GetTalkText() const;
     void ScrollTalk(int32_t firstLine);

@@ -294,6 +294,9 @@ public:
     bool MoveObject(const ObjectSpawn& spawn, bool applyRelation);
     VRKObject* Find(uint32_t id);
     VRKObject* FindObject(uint32_t id) { return Find(id); }
+    // Hit-tests the talk boxes of the talking characters in view at a screen point (callers hold
+    // the Objects lock); the last box that answers gives the text to send and the speaker's id.
+    bool HitTalkKeyword(uint32_t talkTargetId, int32_t x, int32_t y, std::string& sendText, int32_t& speakerId);
 
     // Offset of an object from the player; false when it is not in view.
     bool GetObjectPos(int16_t& dx, int16_t& dy, uint32_t id);

@@ -214,7 +214,7 @@ public:
     void ParseText(const std::string& text, uint32_t, int, int, std::string& shown) override { text_ = shown = text; }
     void SetText(const std::string& text, uint32_t, int, int) override { text_ = text; }
     void Draw(int32_t, int32_t, const RECT*) override {}
-    bool HitKeyword(bool, int32_t, int32_t, std::string&, int32_t&) override { return false; }
+    bool HitKeyword(uint32_t, int32_t, int32_t, std::string&, int32_t&) override { return false; }
     const std::string& GetText() const override { return text_; }
     int32_t BoxWidth() override { return 0; }
     int32_t BoxHeight() override { return 0; }
