@@ -75,8 +75,8 @@ public:
     int32_t BoxHeight() override { return int32_t(GetTextHeight()); }
     uint32_t LineCount() const override { return shownLines_; }
 
-    uint32_t GetTextWidth() const { return width_; }
-    uint32_t GetTextHeight() const { return height_; }
+    uint32_t GetTextWidth() const { return surface_.GetWidth(); }
+    uint32_t GetTextHeight() const { return surface_.GetHeight(); }
     // The pixel width of the text in the box's font (null: the box's width).
     uint32_t MeasureText(const char* text) const;
 
@@ -108,5 +108,5 @@ private:
     std::vector<DialogKeywordLink> links_;
     std::vector<std::string> phrases_;
     std::vector<DialogLine> lines_;
-    uint32_t width_ = 0, height_ = 0, shownLines_ = 0;
+    uint32_t shownLines_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "core/SaveGame.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
@@ -193,6 +194,8 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
         return V3_AskValueDlg::GetInstance().IsVisible() || V3_AskValueSldDlg::GetInstance().IsVisible();
     };
     hooks.reloadChatSettings = [] { V3_ChatDlg::GetInstance().LoadSettings(); };
+    SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
+                                             [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
     hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
     hooks.drawItemInfo = [] {
         ItemInfoStep();

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Interface/ChatCommands.h"
+#include "Interface/V3_ChatDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/FxBank.h"
@@ -158,6 +159,7 @@ void InstallExitHooks() {
     h.stopMusic = [] { GameMusic::Instance().StopAll(); GameMusic::Instance().Shutdown(); };
     h.stopNetwork = [] {
         ChatScripts::StopAll();  // the scripts send through the connection
+        V3_ChatDlg::StopRefreshThread();
         Comm::Get().StopKeepAlive();
         Comm::Get().Close();
     };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
@@ -166,7 +167,7 @@ void InitializeVRKData1() {
         {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
         {s.GetMacroKey(), s.GetMacroEnable(), WindowNotAvailable},
         {s.GetProfessionKey(), s.GetProfessionEnable(), WindowNotAvailable},
-        {s.GetChatterKey(), s.GetChatterEnable(), WindowNotAvailable},
+        {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
         {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},
         {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},
         {s.GetOptionKey(), s.GetOptionEnable(), WindowNotAvailable},

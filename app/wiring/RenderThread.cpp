@@ -8,6 +8,8 @@
 
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatDlg.h"
+#include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
@@ -152,6 +154,9 @@ void StartProgramWorldThreads() {
     LoadRenderAssets();
     RootBoxUI& root = RootBoxUI::GetInstance();
     {
+        // The chat window reads the save game's chat lists while opening: the save lock comes
+        // before the UI lock.
+        CriticalSectionLock saving(SaveGame::GetInstance().GetLock());
         CriticalSectionLock hold(root.GetLock());
         root.Reset();
         root.OpenHudWindows(true);
@@ -170,6 +175,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ButtonUi::SetCaptionFont(&Assets().stats);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
+    flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

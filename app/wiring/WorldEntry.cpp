@@ -25,6 +25,7 @@
 #include "input/Mouse.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/ChatWindowMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -487,6 +488,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetCharacterScreenHooks(std::move(screens));
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
+        RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // 45: the game clock.
