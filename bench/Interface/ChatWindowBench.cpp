@@ -1,0 +1,108 @@
+// The chat window's per-message work: a user list of 2,000 users sorted and rebuilt; and an NPC's
+// speech of 1,250 bytes with 10 links parsed, laid out and rendered into its surface.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Interface/ChatInput.h"
+#include "Interface/NpcDialogBox.h"
+#include "Interface/V3_ChatDlg.h"
+#include "bench/display/CountingTextDevice.h"
+#include "core/Global.h"
+#include "display/IDirectXDraw.h"
+#include "sprites/CV2Database.h"
+#include "sprites/CV2PalManager.h"
+#include "sprites/SurfaceSprite.h"
+#include "tools/SpriteWriter.h"
+
+namespace {
+
+// The pictures of the list rows in a small sprite set, so the bench measures the list's work and
+// not the look-ups of missing pictures.
+class RowSprites {
+public:
+    RowSprites() {
+        char pattern[] = "/tmp/morvane-bench-chat-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        spritewriter::PaletteSpec palette;
+        palette.name = "Bright1";
+        for (int i = 0; i < 768; ++i) palette.colours[i] = uint8_t(i * 37);
+        spritewriter::WritePaletteFile(folder_, 0, {palette}, settings_);
+        std::vector<spritewriter::SpriteSpec> sprites;
+        for (const char* name : {"V3_CheckX18_ON_N", "V3_CheckX18_ON_H", "V3_CheckX18_OFF_N", "V3_CheckX18_OFF_H",
+                                 "Black Tile"}) {
+            spritewriter::SpriteSpec s;
+            s.name = name;
+            s.width = s.height = 18;
+            s.image.assign(18 * 18, 7);
+            sprites.push_back(s);
+        }
+        spritewriter::WriteSpriteSet(folder_, 0, sprites, settings_);
+        palettes_ = std::make_unique<CV2PalManager>(folder_);
+        db_.SetFolder(folder_);
+        db_.SetPaletteManager(palettes_.get());
+        SetActiveSpriteDatabase(&db_);
+        SetActiveSpritePalettes(palettes_.get());
+    }
+    ~RowSprites() {
+        SetActiveSpriteDatabase(nullptr);
+        SetActiveSpritePalettes(nullptr);
+        std::filesystem::remove_all(folder_);
+    }
+
+private:
+    std::string folder_;
+    SpriteFileSettings settings_;
+    std::unique_ptr<CV2PalManager> palettes_;
+    CV2Database db_;
+};
+
+void BM_SetUserList(benchmark::State& state) {
+    CountingTextDevice device;
+    RowSprites sprites;
+    Global::GetInstance().SetViewSize(1024, 768);
+    V3_ChatDlg::StopRefreshThread();
+    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    std::vector<ChatUserEntry> users;
+    for (int i = 0; i < 2000; ++i) {
+        ChatUserEntry u;
+        u.name = "Player" + std::to_string((i * 7919) % 2000);
+        u.title = "Title" + std::to_string(i % 37);
+        u.guild = "Guild" + std::to_string(i % 53);
+        u.rank = int8_t(i % 4);
+        u.star = int8_t(i % 3 == 0);
+        users.push_back(u);
+    }
+    for (auto _ : state) chat.SetUserList(users);
+    state.SetItemsProcessed(state.iterations() * int64_t(users.size()));
+}
+BENCHMARK(BM_SetUserList)->Unit(benchmark::kMillisecond);
+
+void BM_NpcSpeech(benchmark::State& state) {
+    IDirectXDraw display;
+    display.Init(nullptr, 1024, 768);
+    SetDirectXDraw(&display);
+    CountingTextDevice device;
+    Global::GetInstance().SetViewSize(1024, 768);
+    std::string text;
+    for (int i = 0; i < 10; ++i) text += "Traveller, ask me about \"topic number " + std::to_string(i) + "\" and ";
+    while (text.size() < 1250 - 40) text += "the long road goes on through the hills ";
+    text.resize(1250 - 30);
+    text += " @a@ @b@ @c@ @d@ @e@ @f@ @g@ @h@ @i@ @j@";
+    text.resize(1250);
+    NpcDialogBox box;
+    std::string log;
+    uint32_t flip = 0;
+    for (auto _ : state) {
+        box.ParseText(text, 0, 1, int(1 + (flip++ & 1)), log);  // a new speaker: parsed again
+        benchmark::DoNotOptimize(box.Links().size());
+    }
+    SetDirectXDraw(nullptr);
+}
+BENCHMARK(BM_NpcSpeech)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
