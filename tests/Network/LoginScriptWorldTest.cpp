@@ -227,4 +227,37 @@ TEST(LoginScriptWorld, SpeechAndColonMessagesAreHeardBack) {
     }
 }
 
+TEST(LoginScriptWorld, ChatWindowGetsChannelsAndUsers) {
+    LoginScriptOptions options;
+    LoginScript script(options);
+    auto join = [](const std::string& name, bool last) {
+        VRKPacket p;
+        p.Put16(48).Put8(0).Put8(last ? 1 : 0).Put16(uint32_t(name.size())).PutBytes(name).Put16(0);
+        return p;
+    };
+    EXPECT_TRUE(script.Handle(join("Guild", true)).empty()) << "nothing before the world";
+    script.Handle(EnterRequest("Ann"));
+    EXPECT_TRUE(script.Handle(join("Guild", false)).empty()) << "the list follows the last join of a batch";
+    std::vector<VRKPacket> replies = script.Handle(join("Market", true));
+    ASSERT_EQ(replies.size(), 1u);
+    VRKPacket list = replies[0];
+    EXPECT_EQ(list.Get16(), 75);
+    std::vector<std::string> names;
+    for (uint16_t n = list.Get16(); n > 0; --n) {
+        names.push_back(list.GetString());
+        EXPECT_EQ(list.Get8(), 1);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Guild", "Market", "Main", "Trade"}));
+
+    VRKPacket ask;
+    ask.Put16(51).Put16(4).PutBytes(std::string("Main"));
+    replies = script.Handle(ask);
+    ASSERT_EQ(replies.size(), 1u);
+    VRKPacket users = replies[0];
+    EXPECT_EQ(users.Get16(), 51);
+    EXPECT_EQ(users.GetString(), "Main");
+    EXPECT_EQ(users.Get16(), options.channelUsers.size());
+    EXPECT_EQ(users.GetString(), options.channelUsers[0]);
+}
+
 }  // namespace

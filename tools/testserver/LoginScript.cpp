@@ -143,6 +143,9 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (!entered_.empty()) replies.push_back(ObjectName(object));
                 break;
             }
+            case 48: case 86: case 89: case 51:
+                ChatWindow(id, request, replies);
+                break;
             case 27:  // speech: heard back as the character's own chat line
             case 28:  // a colon message: the same
                 Echo(id, request, replies);
@@ -164,6 +167,50 @@ VRKPacket LoginScript::NpcLine(uint32_t npc, const std::string& text) const {
     PutString16(chat, text);
     chat.Put8(1).Put8(0);
     return chat;
+}
+
+void LoginScript::ChatWindow(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) {
+    if (entered_.empty() || !options_.enterWorld) return;
+    auto joined = [this](const std::string& name) {
+        for (auto& j : joined_)
+            if (j.first == name) return &j;
+        return static_cast<std::pair<std::string, bool>*>(nullptr);
+    };
+    if (id == 51) {
+        const std::string channel = request.GetString();
+        VRKPacket r = Reply(51);
+        PutString16(r, channel);
+        r.Put16(static_cast<uint16_t>(options_.channelUsers.size()));
+        uint8_t rank = 0;
+        for (const std::string& user : options_.channelUsers) {
+            PutString16(r, user);
+            PutString16(r, user == options_.guideName ? "Guides" : "Travellers");
+            PutString16(r, user == options_.guideName ? "Guide" : "Wanderer");
+            r.Put8(1).Put8(rank++ % 4).Put8(user == options_.guideName ? 1 : 0).Put8(0);
+        }
+        replies.push_back(std::move(r));
+        return;
+    }
+    if (id == 48) {
+        request.Get8();
+        const bool last = request.Get8() != 0;
+        const std::string name = request.GetString();
+        if (!name.empty() && !joined(name)) joined_.emplace_back(name, true);
+        if (!last) return;  // the list follows the last join of a batch
+    } else if (id == 86) {
+        const std::string name = request.GetString();
+        const bool on = request.Get8() != 0;
+        if (auto* j = joined(name)) j->second = on;
+    }
+    for (const std::string& name : options_.channels)
+        if (!joined(name)) joined_.emplace_back(name, true);
+    VRKPacket r = Reply(75);
+    r.Put16(static_cast<uint16_t>(joined_.size()));
+    for (const auto& [name, listening] : joined_) {
+        PutString16(r, name);
+        r.Put8(listening ? 1 : 0);
+    }
+    replies.push_back(std::move(r));
 }
 
 void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const {

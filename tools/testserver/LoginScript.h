@@ -51,8 +51,12 @@ struct LoginScriptOptions {
     std::string greeting = "Welcome to the Morvane test server.";
     // What a character answers a talk request (30) and the farewell (50 "Bye Adieu"); keywords
     // between at-signs.
-    std::string npcGreeting = "Well met! Ask me about the @road@, or say @Bye@.";
+    std::string npcGreeting = "Well met! Ask me about \"the road\" or say \"Bye\". @road@ @Bye@";
     std::string npcFarewell = "Farewell, traveller.";
+    // The chat channels every character is in (message 75 after a join, a listening change or the
+    // page setting) and the users of every channel (reply 51).
+    std::vector<std::string> channels = {"Main", "Trade"};
+    std::vector<std::string> channelUsers = {"Guide", "Alba", "brom", "Cato"};
 };
 
 class LoginScript {
@@ -87,6 +91,9 @@ private:
     void Step(int direction, std::vector<VRKPacket>& replies);
     // A line the character said (27) or a colon message (28), heard back as its own speech.
     void Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const;
+    // The chat window's requests: joins (48), listening (86) and pages (89) get the channel list,
+    // 51 the users of the channel.
+    void ChatWindow(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies);
 
     LoginScriptOptions options_;
     bool clientLeft_ = false;
@@ -97,4 +104,5 @@ private:
     uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
     std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
+    std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
 };
