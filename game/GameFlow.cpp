@@ -126,7 +126,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
-    flow.characterChosen = false;
+    if (flow.characterChosen.exchange(false) && g_hooks.clearChatHistory) g_hooks.clearChatHistory();
     player.maskIndex = mask;
     player.ownId = ownId;
     player.x = x;

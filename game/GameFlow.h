@@ -73,6 +73,8 @@ struct GameFlowHooks {
     std::function<bool()> startEntergamePart2;
     std::function<void()> drawLoadingScreen;
     std::function<bool()> smoothTilesReady;  // default: g_boSmoothTilesReady
+    // The chosen character enters the game: the chat history starts empty.
+    std::function<void()> clearChatHistory;
     // After a reload, the windows re-read their settings and macros.
     std::function<void()> afterReload;
     // First world message: clear and flip the back buffer twice, start the render thread and the

@@ -176,6 +176,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
+    flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

@@ -204,10 +204,13 @@ TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
     hooks.drawLoadingScreen = [&] {
         if (++frames == 4) GetGameFlow().entryComplete = true;  // placed by the entry thread
     };
+    int historyCleared = 0;
+    hooks.clearChatHistory = [&] { ++historyCleared; };
     const uint64_t start = clock.NowMs64();
     VRKPacket p = GameFlowSampleMessages()[0].packet;
     ProcessPacket(p);
     EXPECT_FALSE(GetGameFlow().characterChosen.load());
+    EXPECT_EQ(historyCleared, 1) << "the chosen character enters: the chat history starts empty";
     EXPECT_EQ(GetPlayer().ownId.load(), 777u);
     EXPECT_EQ(GetPlayer().x.load(), 120);
     EXPECT_EQ(GetPlayer().y.load(), 340);
@@ -216,6 +219,10 @@ TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(clock.NowMs64() - start, 2 * 100u + 4 * 50u);
     EXPECT_TRUE(sent.empty()) << "request 60 only follows a reload";
+    hooks.drawLoadingScreen = [] { GetGameFlow().entryComplete = true; };
+    VRKPacket again = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(again);
+    EXPECT_EQ(historyCleared, 1) << "no character was chosen for the second reply";
 }
 
 TEST_F(DispatcherTest, ReloadAsksToEnterAgainWithTheSwitchedCharacterAndTheReplySends60) {
