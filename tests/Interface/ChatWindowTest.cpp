@@ -9,8 +9,11 @@
 
 #include "Interface/ChatPasswordBox.h"
 #include "Interface/ChatWindowMessages.h"
+#include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "core/Clock.h"
+#include "core/DebugLog.h"
 #include "core/SaveGame.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
@@ -162,6 +165,10 @@ TEST_F(ChatWindowTest, AnnounceChannelsWriteTheirOptions) {
 }
 
 TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
+    std::vector<std::string> logged;
+    DebugLog::SetEnabled(true);
+    DebugLog::SetFolder("");
+    DebugLog::SetSink([&logged](const std::string& line) { logged.push_back(line); });
     V3_ChatDlg& w = Chat();
     w.AddChannel("Secret", "hunter2", 0xABCDEF, false, true, true);
     w.AddChannel(std::string(300, 'n'), "", 0x1, true, true, true);
@@ -209,6 +216,9 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     EXPECT_TRUE(sealed);
     ChatPasswordBox nowhere("");
     EXPECT_FALSE(nowhere.Seal("abc", field, sizeof field));
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEnabled(false);
+    for (const std::string& line : logged) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
 }
 
 TEST_F(ChatWindowTest, RequestTextNeedsTenBytes) {
@@ -410,6 +420,106 @@ TEST_F(ChatWindowTest, UserListMessageIsBoundedByItsBytes) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_TRUE(entries[0].listening);
     EXPECT_FALSE(entries[1].listening);
+}
+
+TEST_F(ChatWindowTest, ChannelClicksChooseAndRecolour) {
+    V3_ChatDlg& w = Chat();
+    w.AddChannel("Main", "", 0x0000FF, true, true, true);
+    w.AddChannel("Trade", "", 0x00FF00, true, true, true);
+    requests.Take();
+    ListUI& list = w.ChannelList();
+    const UIRect r = list.GetRect();
+    const UIPoint main{r.left + 5, r.top + 5}, trade{r.left + 5, r.top + 5 + 22};
+
+    list.SelectAt(main);
+    EXPECT_TRUE(requests.Take().empty()) << "the current channel again asks nothing";
+    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetChannel(), "Main") << "but the main bar hears it";
+    list.SelectAt(trade);
+    EXPECT_EQ(w.GetCurrentChannel(), "Trade");
+    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetChannel(), "Trade");
+    EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Trade")});
+    EXPECT_EQ(w.Slider(1).GetValue(), 0xFF) << "the sliders show the channel's colour";
+
+    // Double clicks step through COLORS; a colour not in it, or an empty list, gives the default.
+    struct Case {
+        std::vector<uint32_t> colours;
+        uint32_t from, to;
+    } cases[] = {{{0x00FF00, 0x112233}, 0x00FF00, 0x112233},
+                 {{0x00FF00, 0x112233}, 0x112233, 0x00FF00},
+                 {{0x00FF00}, 0x445566, V3_ChatDlg::kDefaultChannelColour},
+                 {{}, 0x00FF00, V3_ChatDlg::kDefaultChannelColour}};
+    for (const Case& c : cases) {
+        UserSettings::Instance().SetColors(c.colours);
+        auto* row = dynamic_cast<V3_ChatDlg::ChannelUI*>(list.GetCell(0, 1));
+        row->colour = c.from;
+        list.SelectDoubleClicked(trade);
+        EXPECT_EQ(row->colour, c.to) << std::hex << c.from;
+        EXPECT_EQ(w.GetChannelColour("trade"), c.to);
+    }
+    UserSettings::Instance().SetColors({});
+    const std::vector<ChatChannelSetting> settings = w.GetChannelSettings();
+    EXPECT_EQ(settings.at(1).colour, V3_ChatDlg::kDefaultChannelColour) << "the setting follows the row";
+}
+
+TEST_F(ChatWindowTest, BottomButtonsSendTheirRequests) {
+    V3_ChatDlg& w = Chat();
+    w.Open();
+    CharacterOptions::Instance().SetPageEnable(1);
+    w.PageButtonEvent().LeftClicked();
+    EXPECT_EQ(w.PageButton().GetCaption(), "off");
+    w.PageButtonEvent().LeftClicked();
+    EXPECT_EQ(w.PageButton().GetCaption(), "on");
+    SaveGame::GetInstance().AddChatChannel(Saved("Main", "", 1, true));
+    w.DeleteChannelButtonEvent().LeftClicked();
+    EXPECT_EQ(SaveGame::GetInstance().ChatChannelCount(), 0u) << "the saved record goes";
+    w.GuildButtonEvent().LeftClicked();
+    EXPECT_FALSE(w.IsVisible()) << "the guild button hides the window";
+    w.SetCurrentChannel("");
+    w.DeleteChannelButtonEvent().LeftClicked();
+    const std::vector<std::vector<uint8_t>> expected = {Bytes().U16(89).U8(0).b, Bytes().U16(89).U8(1).b,
+                                                        Bytes().U16(74).Text("Main").b, Bytes().U16(259).b};
+    EXPECT_EQ(requests.Take(), expected);
+}
+
+TEST_F(ChatWindowTest, IgnoreToggleSparesTheOwnCharacter) {
+    V3_ChatDlg& w = Chat();
+    w.SetUserList({{"Hero"}, {"Rude"}});
+    ListUI& list = w.UserList();
+    const UIRect r = list.GetRect();
+    const int32_t toggleX = r.left + 218 + 2 + 140 + 2 + 110 + 2 + 5;
+    for (int32_t row : {0, 1}) {
+        clock.Advance(1000);
+        list.SelectAt(UIPoint{toggleX, r.top + 5 + 21 * row});
+        EXPECT_EQ(requests.Take().size(), 1u) << "every toggle click asks for the list";
+    }
+    EXPECT_EQ(w.GetIgnored(), std::vector<std::string>{"Rude"}) << "the own character is never ignored";
+    w.SetUserList({{"Hero"}, {"Rude"}});
+    clock.Advance(1000);
+    list.SelectAt(UIPoint{toggleX, r.top + 5 + 21});
+    EXPECT_TRUE(w.GetIgnored().empty());
+}
+
+TEST_F(ChatWindowTest, PromptsAnswerTheWindow) {
+    V3_ChatDlg& w = Chat();
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    w.Open();
+    w.AddChannelButtonEvent().LeftClicked();
+    ASSERT_TRUE(prompt.IsVisible());
+    EXPECT_TRUE(GameUi::HasModalBox());
+    EXPECT_EQ(prompt.GetMaxLength(), 20u);
+    EXPECT_EQ(prompt.GetSecondMaxLength(), 16u);
+    prompt.SetTexts(std::string(25, 'c'), std::string(30, 'p'));
+    prompt.Answer(true);
+    EXPECT_FALSE(prompt.IsVisible());
+    EXPECT_FALSE(GameUi::HasModalBox());
+    EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Join(std::string(20, 'c'), std::string(16, 'p'), 0, 1)});
+
+    w.RequestButtonEvent().LeftClicked();
+    EXPECT_EQ(prompt.GetMaxLength(), 180u);
+    EXPECT_FALSE(prompt.HasSecondField()) << "the second field of the earlier use is gone";
+    prompt.SetTexts("a request long enough", "");
+    prompt.Hide();  // closed without OK: a negative answer
+    EXPECT_TRUE(requests.Take().empty());
 }
 
 }  // namespace
