@@ -421,6 +421,34 @@ Canvas Rope(int size) {
     return cv;
 }
 
+// A check box: a frame, with a tick (or a cross) when on.
+Canvas CheckBox(int size, bool on, bool hover, bool cross) {
+    Canvas cv(size, size);
+    cv.Each([&](int x, int y) {
+        const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
+        cv.Set(x, y, edge ? (hover ? Gold(0.95) : Gold(0.6)) : Blue(0.1));
+    });
+    if (on)
+        for (int i = 3; i < size - 3; ++i) {
+            cv.Set(i, cross ? i : size - 1 - (i + 3) / 2, Teal(0.95));
+            cv.Set(cross ? size - 1 - i : i, cross ? i : size - 1 - (i + 3) / 2 + 1, Teal(0.95));
+        }
+    return cv;
+}
+
+// A small sort arrow (up or down) in an 8 x 8 cell.
+Canvas SortArrow(bool up, uint8_t c) {
+    Canvas cv(8, 8);
+    for (int y = 1; y < 7; ++y) {
+        const int half = up ? (y - 1) / 2 : (6 - y) / 2;
+        for (int x = 3 - half; x <= 4 + half; ++x) cv.Set(x, y, c);
+    }
+    return cv;
+}
+
+// A filled box in one colour (list markers, the dialogue box's frame pieces).
+Canvas Fill(int w, int h, uint8_t c) { return Canvas(w, h, c); }
+
 void Add(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, uint16_t type = kKeyed) {
     out.push_back(Spec(name, cv, type));
 }
@@ -519,6 +547,45 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "V3_DeeBtn_N", die);
     Add(s, "V3_DeeBtn_H", Die(44, true));
     s.push_back(MaskOf("V3_DeeBtn_NMask", die));
+
+    // The chat window, its buttons, check boxes and list markers; the emote picker; the frame of
+    // the speech box (the back as large as the largest box: 363 x 25 lines + margins).
+    AddWithMask(s, "V3_ChatBack", Panel(780, 450, {{34, 114, 180, 202}, {228, 114, 522, 258}}), "V3_ChatBackMask");
+    for (const auto& [w, prefix] : {std::pair{72, "V3_Btn72x24_"}, {130, "V3_Btn130x24_"}, {92, "V3_Btn92x24_D"}}) {
+        if (w == 92) {
+            Add(s, prefix, Button(92, 24, true));
+            continue;
+        }
+        Add(s, std::string(prefix) + "N", Button(w, 24, false));
+        Add(s, std::string(prefix) + "D", Button(w, 24, true));
+        Add(s, std::string(prefix) + "H", Button(w, 24, true));
+    }
+    Add(s, "V3_BtnX_N", CheckBox(27, true, false, true));
+    Add(s, "V3_BtnX_H", CheckBox(27, true, true, true));
+    for (const bool on : {true, false}) {
+        const std::string state = on ? "ON" : "OFF";
+        Add(s, "V3_Check18_" + state + "_N", CheckBox(18, on, false, false));
+        Add(s, "V3_Check18_" + state + "_H", CheckBox(18, on, true, false));
+        Add(s, "V3_CheckX18_" + state + "_N", CheckBox(18, on, false, true));
+        Add(s, "V3_CheckX18_" + state + "_H", CheckBox(18, on, true, true));
+    }
+    for (const bool up : {true, false}) {
+        const std::string set = up ? "V3_Check_12_Up_" : "V3_Check_12_Down_";
+        Add(s, set + "Off", SortArrow(up, Grey(0.5)));
+        Add(s, set + "D", SortArrow(up, Gold(0.6)));
+        Add(s, set + "H", SortArrow(up, Gold(0.95)));
+        Add(s, set + "On", SortArrow(up, Teal(0.95)));
+    }
+    Add(s, "V3_ChatCCListPatch", Fill(152, 20, Blue(0.5)));
+    Add(s, "V3_ChatUserListPatch", Fill(492, 20, Blue(0.5)));
+    Add(s, "V3_StatIcon", CornerIcon(2));
+    Add(s, "V3_Smile3Back", Panel(360, 189));
+    s.push_back(MaskOf("V3_Smile2BackMask", Panel(360, 189)));
+    const Canvas dialogBack = Panel(400, 440);
+    AddWithMask(s, "V3_DialogBoxBack", dialogBack, "V3_DialogBoxBackMask");
+    AddWithMask(s, "V3_DialogBoxBackRight", Fill(4, 440, Gold(0.6)), "V3_DialogBoxBackRightMask");
+    AddWithMask(s, "V3_DialogBoxBackBottom", Fill(400, 4, Gold(0.6)), "V3_DialogBoxBackBottomMask");
+    AddWithMask(s, "V3_DialogBoxBackBottomRight", Fill(4, 4, Gold(0.6)), "V3_DialogBoxBackBottomRightMask");
 
     // The zone banner the frame shows on entering a zone (the name is written on it).
     Add(s, "V3_ZoneDisplayN", Banner(324, 48));
