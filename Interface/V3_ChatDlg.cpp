@@ -5,9 +5,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "Interface/ChatInput.h"
-#include "Interface/ChatPasswordBox.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
@@ -19,6 +19,7 @@
 #include "core/ProcessState.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
+#include "core/UserSealing.h"
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
@@ -38,8 +39,12 @@ CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 std::atomic<IClock*> g_clock{nullptr};
 std::atomic<uint32_t> g_lastHotkeyPress{0};
 
-std::mutex g_keyPathLock;
-std::string g_keyPath;
+std::atomic<UserSealing*> g_sealing{nullptr};
+
+UserSealing& Sealing() {
+    UserSealing* s = g_sealing.load();
+    return s ? *s : UserSealing::ForCurrentUser();
+}
 
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
 constexpr int32_t kRowWrap = 640;
@@ -146,6 +151,26 @@ SavedChatLists ReadSavedChatLists() {
     for (size_t i = 0, n = save.IgnoredNameCount(); i < n; ++i)
         if (const char* name = save.GetIgnoredName(i)) out.ignored.push_back(FieldText(name, SaveGame::kIgnoredNameSize));
     return out;
+}
+
+bool SealChannelPassword(UserSealing& sealing, const std::string& password, char* field, size_t fieldSize) {
+    std::memset(field, 0, fieldSize);
+    const std::optional<std::string> sealed =
+        sealing.Seal(std::string_view(password).substr(0, kMaxSavedChannelPassword));
+    if (!sealed || sealed->size() >= fieldSize) return false;
+    std::memcpy(field, sealed->data(), sealed->size());
+    return true;
+}
+
+std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t fieldSize) {
+    const std::string text = FieldText(field, fieldSize);
+    std::string password;
+    switch (sealing.Open(text, password)) {
+        case UserSealing::Opened::kOpened: return password;
+        case UserSealing::Opened::kNotSealed: return text;
+        case UserSealing::Opened::kRefused: break;
+    }
+    return {};
 }
 
 VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& password, bool firstOfBatch,
@@ -647,19 +672,7 @@ void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const cha
 
 // ---- save game ----
 
-void V3_ChatDlg::SetPasswordKeyPath(const std::string& path) {
-    std::lock_guard<std::mutex> hold(g_keyPathLock);
-    g_keyPath = path;
-}
-
-std::string V3_ChatDlg::PasswordKeyPath() {
-    {
-        std::lock_guard<std::mutex> hold(g_keyPathLock);
-        if (!g_keyPath.empty()) return g_keyPath;
-    }
-    const std::string& folder = UserSettings::Instance().GetUserFolder();
-    return folder.empty() ? std::string() : folder + "/" + ChatPasswordBox::kKeyFileName;
-}
+void V3_ChatDlg::SetPasswordSealing(UserSealing* sealing) { g_sealing.store(sealing); }
 
 void V3_ChatDlg::LoadSettings() {
     // The save game's lists are copied under the save lock before the UI lock is taken.
@@ -667,7 +680,7 @@ void V3_ChatDlg::LoadSettings() {
 }
 
 void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
-    const ChatPasswordBox box(PasswordKeyPath());
+    UserSealing& sealing = Sealing();
     CriticalSectionLock hold(UiLock());
     ignored_.clear();
     channelList_.Clear();
@@ -675,7 +688,7 @@ void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
     const size_t n = saved.channels.size();
     for (size_t i = 0; i < n; ++i) {
         const SavedChatChannel& c = saved.channels[i];
-        const std::string password = box.Open(reinterpret_cast<const uint8_t*>(c.password), sizeof c.password);
+        const std::string password = OpenChannelPassword(sealing, c.password, sizeof c.password);
         AddChannel(FieldText(c.name, sizeof c.name), password, c.colour, c.listening != 0, i + 1 == n, i == 0);
     }
     const bool pages = CharacterOptions::Instance().GetPageEnable() != 0;
@@ -684,7 +697,7 @@ void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
 }
 
 void V3_ChatDlg::SaveSettings() {
-    const ChatPasswordBox box(PasswordKeyPath());
+    UserSealing& sealing = Sealing();
     std::vector<SavedIgnoredName> names;
     std::vector<SavedChatChannel> channels;
     {
@@ -697,12 +710,8 @@ void V3_ChatDlg::SaveSettings() {
         for (const ChatChannelSetting& s : settings_) {
             SavedChatChannel c;
             FillField(c.name, s.name);
-            if (!s.password.empty() &&
-                !box.Seal(s.password, reinterpret_cast<uint8_t*>(c.password), sizeof c.password)) {
-                // Never written in clear: without its key the password is not kept.
-                std::memset(c.password, 0, sizeof c.password);
-                DEBUG_LOG("chat: a channel password could not be protected and is not saved");
-            }
+            if (!s.password.empty() && !SealChannelPassword(sealing, s.password, c.password, sizeof c.password))
+                DEBUG_LOG("chat: a channel password could not be sealed and is not saved");
             c.colour = s.colour;
             c.listening = s.listening ? 1 : 0;
             channels.push_back(c);

@@ -18,6 +18,7 @@
 #include "ui/StaticTextUI.h"
 
 class IClock;
+class UserSealing;
 class VRKPacket;
 struct SavedChatChannel;
 
@@ -68,6 +69,16 @@ struct SavedChatLists {
     std::vector<std::string> ignored;
 };
 SavedChatLists ReadSavedChatLists();
+
+// A channel password in its 256-byte saved field: sealed for the current user (the sealed text,
+// then zeros). Passwords longer than 157 bytes (the most a sealed text of 255 bytes holds) are
+// cut. False, with the field all zero, when nothing could be sealed: a password is never saved
+// in clear.
+constexpr size_t kMaxSavedChannelPassword = 157;
+bool SealChannelPassword(UserSealing& sealing, const std::string& password, char* field, size_t fieldSize);
+// The password of a saved field: sealed (empty when it does not open here), or the clear text of an
+// older save up to its first zero byte (never past the field).
+std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t fieldSize);
 
 class V3_ChatDlg : public LayoutWindow {
 public:
@@ -166,9 +177,8 @@ public:
     void LoadSettings(const SavedChatLists& saved);
     // Fills the save game's two chat lists (which the caller has emptied).
     void SaveSettings();
-    // Where the key of the saved passwords lives (default: the user folder's file).
-    static void SetPasswordKeyPath(const std::string& path);
-    static std::string PasswordKeyPath();
+    // What seals the saved passwords (null: the current user's sealing).
+    static void SetPasswordSealing(UserSealing* sealing);
 
     // ---- user list ----
     void RequestUserList();

@@ -1,11 +1,11 @@
 // The chat window's server messages and saved password fields, arbitrary: the first byte chooses
 // the channel list (even) or the user list (odd); a decoded user list never holds more users than
-// the bytes allow, and any 256-byte field opens to at most 255 bytes.
+// the bytes allow, and a saved password field is never read past its 256 bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "Interface/ChatPasswordBox.h"
+#include "core/UserSealing.h"
 #include "Interface/ChatWindowMessages.h"
 #include "Network/VRKPacket.h"
 
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const VRKPacketException&) {
         // a record cut short: the dispatcher drops the message
     }
-    uint8_t field[ChatPasswordBox::kFieldSize] = {};
-    for (size_t i = 0; i < sizeof field && i + 1 < size; ++i) field[i] = data[i + 1];
-    const ChatPasswordBox box("");
-    if (box.Open(field, sizeof field).size() > 255) std::abort();
+    static UserSealing sealing("/nonexistent-chat-fuzz-folder/seal.key");  // no key: nothing opens
+    char field[256] = {};
+    for (size_t i = 0; i < sizeof field && i + 1 < size; ++i) field[i] = char(data[i + 1]);
+    if (OpenChannelPassword(sealing, field, sizeof field).size() > sizeof field) std::abort();
     return 0;
 }

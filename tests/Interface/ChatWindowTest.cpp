@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Interface/ChatPasswordBox.h"
 #include "Interface/ChatWindowMessages.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -15,6 +14,7 @@
 #include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/SaveGame.h"
+#include "core/UserSealing.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -32,7 +32,8 @@ protected:
         V3_ChatDlg::SetClock(&clock);
         dir = std::filesystem::temp_directory_path() / ("chatwin-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        V3_ChatDlg::SetPasswordKeyPath((dir / "key").string());
+        sealing = std::make_unique<UserSealing>((dir / UserSealing::kKeyFileName).string());
+        V3_ChatDlg::SetPasswordSealing(sealing.get());
         LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"527": "%d users", "528": "one user", "1196": "too short", "1162": "off", "1163": "on"}})", 0);
         V3_ChatDlg& w = Chat();
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         Chat().Hide();
         V3_ChatDlg::SetClock(nullptr);
-        V3_ChatDlg::SetPasswordKeyPath("");
+        V3_ChatDlg::SetPasswordSealing(nullptr);
         SaveGame::GetInstance().ClearLists();
         std::filesystem::remove_all(dir);
         ResetChatWorld();
@@ -73,6 +74,7 @@ protected:
     ManualClock clock;
     CaughtRequests requests;
     std::filesystem::path dir;
+    std::unique_ptr<UserSealing> sealing;
 };
 
 TEST_F(ChatWindowTest, JoinRequestsComeAsOneBatch) {
@@ -180,12 +182,12 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     ASSERT_EQ(save.ChatChannelCount(), 2u);
     const SavedChatChannel* secret = save.FindChatChannel("secret");
     ASSERT_NE(secret, nullptr);
-    EXPECT_TRUE(ChatPasswordBox::IsSealed(reinterpret_cast<const uint8_t*>(secret->password), 256));
+    EXPECT_TRUE(UserSealing::IsSealed(secret->password));
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
     EXPECT_EQ(std::strlen(save.GetChatChannel(0)->name), 255u) << "a long name is cut to 255 bytes";
     struct stat st{};
-    ASSERT_EQ(::stat((dir / "key").c_str(), &st), 0);
+    ASSERT_EQ(::stat((dir / UserSealing::kKeyFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A legacy clear password beside the sealed one.
@@ -203,19 +205,24 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     w.SaveSettings();
     const SavedChatChannel* legacy = save.FindChatChannel("Legacy");
     ASSERT_NE(legacy, nullptr);
-    EXPECT_TRUE(ChatPasswordBox::IsSealed(reinterpret_cast<const uint8_t*>(legacy->password), 256))
-        << "written sealed at the next save";
+    EXPECT_TRUE(UserSealing::IsSealed(legacy->password)) << "written sealed at the next save";
 
-    // A field whose seal does not open under the key gives no password.
-    ChatPasswordBox box((dir / "key").string());
-    uint8_t field[256];
-    ASSERT_TRUE(box.Seal("abc", field, sizeof field));
-    field[ChatPasswordBox::kHeaderSize + 1] ^= 1;
-    bool sealed = false;
-    EXPECT_EQ(box.Open(field, sizeof field, &sealed), "");
-    EXPECT_TRUE(sealed);
-    ChatPasswordBox nowhere("");
-    EXPECT_FALSE(nowhere.Seal("abc", field, sizeof field));
+    // The longest password that fits its field sealed; longer ones are cut to it.
+    char field[256];
+    const std::string longest(kMaxSavedChannelPassword, 'p');
+    ASSERT_TRUE(SealChannelPassword(*sealing, longest + "tail", field, sizeof field));
+    EXPECT_LT(std::strlen(field), sizeof field);
+    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), longest);
+    // A seal that does not open here gives no password, never its bytes.
+    ASSERT_TRUE(SealChannelPassword(*sealing, "abc", field, sizeof field));
+    UserSealing other((dir / "other.key").string());
+    EXPECT_EQ(OpenChannelPassword(other, field, sizeof field), "");
+    // A clear field of an older save fills its whole 256 bytes: read without running past it.
+    std::memset(field, 'c', sizeof field);
+    EXPECT_EQ(OpenChannelPassword(*sealing, field, sizeof field), std::string(256, 'c'));
+    UserSealing nowhere("/nonexistent-folder/seal.key");
+    EXPECT_FALSE(SealChannelPassword(nowhere, "abc", field, sizeof field));
+    EXPECT_EQ(field[0], 0);
     DebugLog::SetSink(nullptr);
     DebugLog::SetEnabled(false);
     for (const std::string& line : logged) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
