@@ -526,7 +526,7 @@ void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password
     if (name.empty()) return;
     CriticalSectionLock hold(UiLock());
     const VRKPacket join = BuildJoinChannelRequest(name, password, firstOfBatch, lastOfBatch);
-    settings_.insert(ChatChannelSetting{name, password, colour, listening});
+    settings_.emplace(name, ChatChannelSetting{name, password, colour, listening});
     SendChatPacket(join);
     AddChannelRow(name, colour, listening);
     if (!listening) SendChatPacket(BuildChannelListeningRequest(name, false));
@@ -542,21 +542,20 @@ void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
     for (const ChatChannelEntry& e : entries) {
         uint32_t colour = kDefaultChannelColour;
         bool listening = true;
-        auto it = settings_.find(ChatChannelSetting{e.name, "", 0, false});
-        if (it != settings_.end()) {
-            colour = it->colour;
-            listening = it->listening;
+        if (auto it = settings_.find(e.name); it != settings_.end()) {
+            colour = it->second.colour;
+            listening = it->second.listening;
         } else {
-            settings_.insert(ChatChannelSetting{e.name, "", kDefaultChannelColour, e.listening});
+            settings_.emplace(e.name, ChatChannelSetting{e.name, "", kDefaultChannelColour, e.listening});
         }
         AddChannelRow(e.name, colour, listening);
         SetAnnounceChannel(e.name, listening);
     }
     for (auto it = settings_.begin(); it != settings_.end();) {
         const bool listed = std::any_of(entries.begin(), entries.end(),
-                                        [&](const ChatChannelEntry& e) { return ChatNamesEqual(e.name, it->name); });
+                                        [&](const ChatChannelEntry& e) { return ChatNamesEqual(e.name, it->first); });
         const bool savedToo = std::any_of(saved.channels.begin(), saved.channels.end(), [&](const SavedChatChannel& c) {
-            return ChatNamesEqual(FieldText(c.name, sizeof c.name), it->name);
+            return ChatNamesEqual(FieldText(c.name, sizeof c.name), it->first);
         });
         if (!listed && !savedToo)
             it = settings_.erase(it);
@@ -577,13 +576,7 @@ void V3_ChatDlg::SetChannelListening(const std::string& name, bool on) {
     if (!row) return;
     row->listening = on;
     SendChatPacket(BuildChannelListeningRequest(row->name, on));
-    auto it = settings_.find(ChatChannelSetting{row->name, "", 0, false});
-    if (it != settings_.end()) {
-        ChatChannelSetting s = *it;
-        s.listening = on;
-        settings_.erase(it);
-        settings_.insert(s);
-    }
+    if (auto it = settings_.find(row->name); it != settings_.end()) it->second.listening = on;
 }
 
 void V3_ChatDlg::SetAnnounceChannel(const std::string& name, bool on) {
@@ -610,7 +603,9 @@ uint32_t V3_ChatDlg::GetChannelColour(const std::string& name) {
 
 std::vector<ChatChannelSetting> V3_ChatDlg::GetChannelSettings() {
     CriticalSectionLock hold(UiLock());
-    return {settings_.begin(), settings_.end()};
+    std::vector<ChatChannelSetting> out;
+    for (const auto& [name, setting] : settings_) out.push_back(setting);
+    return out;
 }
 
 std::string V3_ChatDlg::GetCurrentChannel() {
@@ -641,13 +636,7 @@ void V3_ChatDlg::ApplyChannelColour() {
     row->colour = colour;
     ShowColour(colour, false);
     SetRowText(*row, row->name, colour, 0);
-    auto it = settings_.find(ChatChannelSetting{row->name, "", 0, false});
-    if (it != settings_.end()) {
-        ChatChannelSetting s = *it;
-        s.colour = colour;
-        settings_.erase(it);
-        settings_.insert(s);
-    }
+    if (auto it = settings_.find(row->name); it != settings_.end()) it->second.colour = colour;
 }
 
 // ---- prompts ----
@@ -707,7 +696,7 @@ void V3_ChatDlg::SaveSettings() {
             FillField(field.name, name);
             names.push_back(field);
         }
-        for (const ChatChannelSetting& s : settings_) {
+        for (const auto& [key, s] : settings_) {
             SavedChatChannel c;
             FillField(c.name, s.name);
             if (!s.password.empty() && !SealChannelPassword(sealing, s.password, c.password, sizeof c.password))
@@ -906,13 +895,7 @@ void V3_ChatDlg::ChannelListEventT::LeftClicked() {
     SendChatPacket(BuildChannelListeningRequest(row->name, now));
     row->listening = now;
     w.SetAnnounceChannel(row->name, now);
-    auto it = w.settings_.find(ChatChannelSetting{row->name, "", 0, false});
-    if (it != w.settings_.end()) {
-        ChatChannelSetting s = *it;
-        s.listening = now;
-        w.settings_.erase(it);
-        w.settings_.insert(s);
-    }
+    if (auto it = w.settings_.find(row->name); it != w.settings_.end()) it->second.listening = now;
 }
 
 void V3_ChatDlg::ChannelListEventT::LeftDoubleClicked() {

@@ -5,6 +5,7 @@
 // themselves.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -33,12 +34,6 @@ struct ChatChannelSetting {
     std::string password;
     uint32_t colour = 0;
     bool listening = true;
-};
-
-struct ChatChannelSettingLess {
-    bool operator()(const ChatChannelSetting& a, const ChatChannelSetting& b) const {
-        return ChatNameLess()(a.name, b.name);
-    }
 };
 
 // One channel of the server's channel list.
@@ -266,7 +261,8 @@ private:
     int32_t x_ = 0, y_ = 0;
     int32_t dragX_ = 0, dragY_ = 0;
     bool moving_ = false;
-    std::set<ChatChannelSetting, ChatChannelSettingLess> settings_;
+    // One setting per name, letter case ignored; inserting a name that is there changes nothing.
+    std::map<std::string, ChatChannelSetting, ChatNameLess> settings_;
     std::string currentChannel_ = "Main";
     std::string selectedUser_;
     std::string replyTarget_;

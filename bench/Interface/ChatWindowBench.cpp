@@ -2,11 +2,8 @@
 // speech of 1,250 bytes with 10 links parsed, laid out and rendered into its surface.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "Interface/ChatInput.h"
 #include "Interface/NpcDialogBox.h"
@@ -14,56 +11,22 @@
 #include "bench/display/CountingTextDevice.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
-#include "sprites/CV2Database.h"
-#include "sprites/CV2PalManager.h"
-#include "sprites/SurfaceSprite.h"
-#include "tools/SpriteWriter.h"
+#include "tools/GeneratedSprites.h"
 
 namespace {
 
-// The pictures of the list rows in a small sprite set, so the bench measures the list's work and
-// not the look-ups of missing pictures.
-class RowSprites {
-public:
-    RowSprites() {
-        char pattern[] = "/tmp/morvane-bench-chat-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        spritewriter::PaletteSpec palette;
-        palette.name = "Bright1";
-        for (int i = 0; i < 768; ++i) palette.colours[i] = uint8_t(i * 37);
-        spritewriter::WritePaletteFile(folder_, 0, {palette}, settings_);
-        std::vector<spritewriter::SpriteSpec> sprites;
-        for (const char* name : {"V3_CheckX18_ON_N", "V3_CheckX18_ON_H", "V3_CheckX18_OFF_N", "V3_CheckX18_OFF_H",
-                                 "Black Tile"}) {
-            spritewriter::SpriteSpec s;
-            s.name = name;
-            s.width = s.height = 18;
-            s.image.assign(18 * 18, 7);
-            sprites.push_back(s);
-        }
-        spritewriter::WriteSpriteSet(folder_, 0, sprites, settings_);
-        palettes_ = std::make_unique<CV2PalManager>(folder_);
-        db_.SetFolder(folder_);
-        db_.SetPaletteManager(palettes_.get());
-        SetActiveSpriteDatabase(&db_);
-        SetActiveSpritePalettes(palettes_.get());
-    }
-    ~RowSprites() {
-        SetActiveSpriteDatabase(nullptr);
-        SetActiveSpritePalettes(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
-
-private:
-    std::string folder_;
-    SpriteFileSettings settings_;
-    std::unique_ptr<CV2PalManager> palettes_;
-    CV2Database db_;
-};
+// The pictures of the list rows, so the bench measures the list's work and not the look-ups of
+// missing pictures.
+std::vector<spritewriter::SpriteSpec> RowSprites() {
+    std::vector<spritewriter::SpriteSpec> out;
+    for (const char* name : {"V3_CheckX18_ON_N", "V3_CheckX18_ON_H", "V3_CheckX18_OFF_N", "V3_CheckX18_OFF_H"})
+        out.push_back(spritewriter::FigureFrame(name, 18, 18));
+    return out;
+}
 
 void BM_SetUserList(benchmark::State& state) {
     CountingTextDevice device;
-    RowSprites sprites;
+    spritewriter::GeneratedSpriteDatabase sprites({spritewriter::VariedPalette("Bright1")}, RowSprites());
     Global::GetInstance().SetViewSize(1024, 768);
     V3_ChatDlg::StopRefreshThread();
     V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
