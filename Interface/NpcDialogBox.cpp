@@ -364,8 +364,12 @@ void NpcDialogBox::Draw(int32_t x, int32_t y, const RECT* clip) {
 
 bool NpcDialogBox::HitKeyword(uint32_t talkTargetId, int32_t x, int32_t y, std::string& sendText, int32_t& speakerId) {
     if (talkTargetId == 0 && speakerId_ != 0) {
-        const std::string raw = raw_;
-        SetText(raw, baseColour_, 0, int(speakerId_));
+        // Without a partner the keyword lines go; a box that already dropped them stays as it is
+        // (parsing the same text again would give the same box).
+        if (keywordMode_) {
+            const std::string raw = raw_;
+            SetText(raw, baseColour_, 0, int(speakerId_));
+        }
         sendText.clear();
         speakerId = 0;
         return false;

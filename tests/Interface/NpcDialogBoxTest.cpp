@@ -150,6 +150,16 @@ TEST_F(NpcBoxTest, TwentyFiveLinesAndEdgeHits) {
     EXPECT_FALSE(box.HitKeyword(0, r.left, r.top, send, speaker));
     EXPECT_FALSE(box.KeywordMode());
     EXPECT_TRUE(box.Links().empty());
+    const std::string dropped = box.GetText();
+    EXPECT_FALSE(box.HitKeyword(0, r.left, r.top, send, speaker));
+    EXPECT_EQ(box.GetText(), dropped);
+
+    // Plain speech keeps its text and never hits.
+    NpcDialogBox plain;
+    plain.ParseText("\"quoted\" words", 0, 0, 0, log);
+    EXPECT_FALSE(plain.HitKeyword(0, 8, 8, send, speaker));
+    EXPECT_FALSE(plain.HitKeyword(5, 8, 8, send, speaker));
+    EXPECT_EQ(plain.GetText(), "\"quoted\" words");
 }
 
 }  // namespace
