@@ -1,5 +1,5 @@
 // NPC speech, arbitrary: the box parses, lays out and hit-tests any text; it never shows more than
-// 25 lines, every link index of a glyph is valid, and a hit hands back a link's own text.
+// 25 lines, every link index of a glyph is valid, and a hit answers the box's own speaker.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     NpcDialogBox box;
     std::string log;
-    box.ParseText(text, 0, data[0] & 1, (data[0] & 2) ? 77 : 0, log);
+    const int32_t speakerId = (data[0] & 2) ? 77 : 0;
+    box.ParseText(text, 0, data[0] & 1, speakerId, log);
     if (box.LineCount() > 25) std::abort();
     for (const DialogLine& line : box.Lines())
         for (const DialogGlyph& g : line)
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string send;
     int32_t speaker = 0;
     for (int32_t y = 0; y < 60; y += 7) {
-        if (box.HitKeyword(77, 10, y, send, speaker) && speaker != 77) std::abort();
+        if (box.HitKeyword(77, 10, y, send, speaker) && speaker != speakerId) std::abort();
     }
     box.HitKeyword(0, 10, 10, send, speaker);
     return 0;
