@@ -358,6 +358,9 @@ void Objects(CaseWriter& w) {
     for (int16_t n = 1; n <= 3; ++n) w.Set(Fixed{int16_t(3582 + n), {kPool, int16_t(147 + n)}});
     for (int16_t n = 0; n < 3; ++n) w.Set(Fixed{int16_t(3960 + n), {kPool, int16_t(204 + n), 0, 0, 1}});
     for (const ByVariant& v : kObjectsByVariant) w.Set(v);
+    // Id 3528 has a case but no loader: the dispatch never loads it, so it never reaches its case
+    // and draws the placeholder.
+    w.Empty(3528);
 }
 
 }  // namespace
