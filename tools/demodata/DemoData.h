@@ -82,6 +82,18 @@ std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
+// The open land's pictures, for other pieces of the map: a tree standing on its cell (`size` 0 to
+// 1; a dead one bare), a bush, a tuft of grass (with flowers) of `height` pixels, a stone deck.
+spritewriter::SpriteSpec OpenLandTree(const std::string& name, bool dead, double size);
+spritewriter::SpriteSpec OpenLandBush(const std::string& name);
+spritewriter::SpriteSpec OpenLandTuft(const std::string& name, int height, bool flowers);
+spritewriter::SpriteSpec OpenLandDeck(const std::string& name, int w, int h);
+// Outdoor decor east of the river by the start (trees, a rock, ferns, tall grass and wheat, a
+// pond) and on the river south of the road (a boat of three by three tiles, a bridge's pieces):
+// the id laid at a map cell (0: none), the ids laid and the sprites their loaders ask for.
+uint16_t OutdoorDecorAt(int x, int y);
+std::vector<uint16_t> OutdoorDecorIds();
+std::vector<spritewriter::SpriteSpec> OutdoorDecorSprites();
 // Town walls west of the start (brick, cemetery fence and gate, castle, stucco): the id laid at a
 // map cell (0: none), the ids laid and the sprites their loaders ask for.
 uint16_t TownWallAt(int x, int y);
