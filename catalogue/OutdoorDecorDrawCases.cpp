@@ -14,32 +14,22 @@
 #include <algorithm>
 #include <array>
 
+#include "catalogue/DrawCaseWriter.h"
 #include "catalogue/OpenLandGroups.h"
-#include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 
 namespace {
 
 using Pick = GraphicDrawStep::Pick;
 
-constexpr int16_t kPool = -1;   // the shared object pool
-constexpr int16_t kTrees = -2;  // the shared tree and plant group
+constexpr int16_t kPool = kPoolGroup;
+constexpr int16_t kTrees = kTreeGroup;
 
 constexpr int16_t kPonds = OpenLandFamily(kKWSRoulotteRobeGroup);
 constexpr int16_t kStoneBridge = OpenLandFamily(kKWSPont01Group);
 
-// One draw: entry `entry` of `family` at (x + dx, y), mirrored or not.
-struct Piece {
-    int16_t family;
-    int16_t entry;
-    uint8_t mirror = 0;
-    int16_t dx = 0;
-};
-
-struct Fixed {
-    int16_t id;
-    Piece piece;
-};
+using Piece = CasePiece;
+using Fixed = FixedCase;
 
 // What each variant-table number 0 to 15 picks: entries counted from the group's entry 0 (-1:
 // nothing), and which numbers draw mirrored (bit v).
@@ -90,8 +80,8 @@ constexpr ByVariant kTreesByVariant[] = {
 
 // ---- Outdoor decor objects (the object pool) ----
 constexpr Fixed kOutdoorObjects[] = {
-    {3035, {kPool, 16}},    {3036, {kPool, 17}},    {3044, {kPool, 156, 1}}, {3123, {kPool, 139}},
-    {3124, {kPool, 31}},    {3164, {kPool, 163}},   {3165, {kPool, 163, 1}}, {3278, {kPool, 58, 1}},
+    {3035, {kPool, 16}},    {3036, {kPool, 17}},    {3044, {kPool, 156, 0, 0, 1}}, {3123, {kPool, 139}},
+    {3124, {kPool, 31}},    {3164, {kPool, 163}},   {3165, {kPool, 163, 0, 0, 1}}, {3278, {kPool, 58, 0, 0, 1}},
     {3279, {kPool, 58}},    {3284, {kPool, 62}},
 };
 constexpr ByVariant kOutdoorByVariant[] = {
@@ -183,46 +173,14 @@ constexpr Pairs kPairs[] = {
 };
 
 constexpr Fixed kSinglePieces[] = {
-    {4183, {kPool, 197, 1}}, {4224, {kPool, 239}}, {4249, {kPool, 242}}, {4250, {kPool, 243}},
+    {4183, {kPool, 197, 0, 0, 1}}, {4224, {kPool, 239}}, {4249, {kPool, 242}}, {4250, {kPool, 243}},
     {4540, {kPool, 257}},    {4541, {kPool, 258}},
 };
 
-class CaseWriter {
+class CaseWriter : public DrawCaseWriter {
 public:
-    explicit CaseWriter(Tileset& tiles) : tiles_(tiles), table_(tiles.DrawCases()) {}
-
-    // Entry `entry` of a group, when the group holds `entries` entries from it on (else null, logged).
-    CV2Sprite* Entry(int32_t id, int16_t family, int32_t entry, int32_t entries = 1) {
-        SpriteGroupKind group = SpriteGroupKind::Family;
-        int16_t of = family;
-        if (family == kPool || family == kTrees) {
-            group = family == kPool ? SpriteGroupKind::Objects : SpriteGroupKind::Trees;
-            of = 0;
-        }
-        if (entry < 0 || entry + entries > GroupSize(tiles_, group, of)) {
-            DEBUG_LOG("RegisterOutdoorDecorDrawCases --> id %d: group %d lacks entries %d to %d", id, family, entry,
-                      entry + entries - 1);
-            return nullptr;
-        }
-        return GroupEntry(tiles_, group, of, entry);
-    }
-    GraphicDrawStep Step(int32_t id, const Piece& p) {
-        GraphicDrawStep s;
-        s.sprite = Entry(id, p.family, p.entry);
-        s.mirror = p.mirror;
-        s.dx = p.dx;
-        return s;
-    }
-    void Set(int32_t id, std::initializer_list<GraphicDrawStep> steps, int32_t animation = 0) {
-        GraphicDrawCase c;
-        c.animatedDecor = animation;
-        for (const GraphicDrawStep& s : steps) {
-            if (!s.sprite) return;
-            c.steps.push_back(s);
-        }
-        table_.Set(id, std::move(c));
-    }
-    void Set(const Fixed& f) { Set(f.id, {Step(f.id, f.piece)}); }
+    explicit CaseWriter(Tileset& tiles) : DrawCaseWriter(tiles, "RegisterOutdoorDecorDrawCases") {}
+    using DrawCaseWriter::Set;
     void Set(const ByVariant& v) {
         int16_t first = 0x7FFF, last = -1;
         for (int16_t e : v.entries)
@@ -235,10 +193,6 @@ public:
         s.choiceMirrors = v.mirrors;
         Set(v.id, {s});
     }
-
-private:
-    Tileset& tiles_;
-    GraphicDrawTable& table_;
 };
 
 }  // namespace
@@ -253,7 +207,7 @@ void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
     for (const Run& r : kRuns)
         for (int16_t k = 0; k < r.count; ++k) {
             const int32_t id = r.first + k;
-            GraphicDrawStep s = w.Step(id, Piece{r.family, int16_t(r.entry + k), r.mirror});
+            GraphicDrawStep s = w.Step(id, Piece{r.family, int16_t(r.entry + k), 0, 0, r.mirror});
             s.skipInOverlap = r.skipInOverlap;
             w.Set(id, {s});
         }
@@ -261,16 +215,16 @@ void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
         for (int16_t k = 0; k < p.pieces; ++k)
             for (uint8_t m = 0; m < 2; ++m) {
                 const int32_t id = p.first + 2 * k + m;
-                w.Set(id, {w.Step(id, Piece{p.family, int16_t(p.entry + k), m, p.dx})});
+                w.Set(id, {w.Step(id, Piece{p.family, int16_t(p.entry + k), p.dx, 0, m})});
             }
     for (const Fixed& f : kSinglePieces) w.Set(f);
     // The stone bridge's pillar: the upper part, then the lower part through its mask, left out of
     // overlap masks.
     for (uint8_t m = 0; m < 2; ++m) {
         const int32_t id = 5100 + m;
-        GraphicDrawStep lower = w.Step(id, Piece{kStoneBridge, 2, m});
+        GraphicDrawStep lower = w.Step(id, Piece{kStoneBridge, 2, 0, 0, m});
         lower.mask = w.Entry(id, kStoneBridge, 3);
         lower.skipInOverlap = true;
-        w.Set(id, {w.Step(id, Piece{kStoneBridge, 1, m}), lower});
+        w.Set(id, {w.Step(id, Piece{kStoneBridge, 1, 0, 0, m}), lower});
     }
 }

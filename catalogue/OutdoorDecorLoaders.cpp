@@ -12,13 +12,8 @@ namespace {
 using G = SpriteGroupKind;
 using F = NameForm;
 
-constexpr LoadRow Lit(int16_t family, int16_t entry, const char* name, int8_t variant = 1) {
-    return {G::Family, family, entry, F::Literal, name, 0, 1, variant};
-}
-// Entries from `entry` on: the prefix followed by each number from `from` to `to`.
-constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
-    return {G::Family, family, entry, F::Numbered, prefix, from, to, variant};
-}
+using family_rows::Lit;
+using family_rows::Num;
 constexpr LoadRow Tree(int16_t entry, const char* name) { return {G::Trees, 0, entry, F::Literal, name, 0, 1, 1}; }
 constexpr LoadRow Obj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 

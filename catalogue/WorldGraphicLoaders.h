@@ -235,6 +235,18 @@ struct LoadRow {
     int8_t variant;  // palette variant
 };
 
+// Rows of catalogue families, for the tables of the loaders.
+namespace family_rows {
+// `name` into entry `entry` of `family`.
+constexpr LoadRow Lit(int16_t family, int16_t entry, const char* name, int8_t variant = 1) {
+    return {SpriteGroupKind::Family, family, entry, NameForm::Literal, name, 0, 1, variant};
+}
+// `prefix` followed by each number from `from` to `to`, into the entries of `family` from `entry` on.
+constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
+    return {SpriteGroupKind::Family, family, entry, NameForm::Numbered, prefix, from, to, variant};
+}
+}  // namespace family_rows
+
 // The content of one table loader: the ids whose loaders it runs first (-1: none), then its rows.
 struct LoaderRows {
     int32_t servedId;  // an id the loader is registered for

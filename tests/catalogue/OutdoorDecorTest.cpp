@@ -537,7 +537,7 @@ TEST(DemoOutdoorDecor, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
     RegisterWorldGraphics(tiles);
     std::set<int32_t> laid;
     for (int y = 321; y <= 371; ++y)
-        for (int x = 102; x <= 162; ++x) {
+        for (int x = 102; x <= 142; ++x) {
             const uint16_t id = demodata::OutdoorDecorAt(x, y);
             if (!id) continue;
             laid.insert(id);
@@ -551,7 +551,7 @@ TEST(DemoOutdoorDecor, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
             for (const std::string& n : LoadRowNames(rows->rows, rows->rowCount)) EXPECT_TRUE(demo.count(n)) << n;
         }
     const std::vector<uint16_t> ids = demodata::OutdoorDecorIds();
-    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece within 30 cells of the start";
+    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece in view of the start (20 columns and 30 rows either side)";
     for (int32_t id : {3171, 3174, 5012, 5201, 10018, 10000, 5082}) EXPECT_TRUE(laid.count(id)) << id;
 }
 

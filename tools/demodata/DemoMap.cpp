@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "catalogue/WorldGraphicLoaders.h"
 #include "tools/MapWriter.h"
 #include "tools/demodata/DemoData.h"
 #include "world/SmoothTile.h"
@@ -205,6 +207,14 @@ std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
 }
 
 }  // namespace
+
+std::vector<std::string> LoaderNamesOf(const std::vector<uint16_t>& ids) {
+    std::set<std::string> names;
+    for (uint16_t id : ids)
+        if (const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(id)))
+            for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
+    return {names.begin(), names.end()};
+}
 
 std::vector<SpriteSpec> TerrainSprites() {
     std::vector<SpriteSpec> out;

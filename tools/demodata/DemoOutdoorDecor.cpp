@@ -1,15 +1,13 @@
-// Outdoor decor of the generated map: east of the river by the start an oak, a pine, a tree of the
+// Outdoor decor of the generated map: south of the road by the start an oak, a pine, a tree of the
 // KWS set, ferns, a rock, tufts of tall grass in both colourings and wheat, and a pond; on the
-// river south of the road a boat of three by three tiles and the three pieces of a long bridge;
+// river below them a boat of three by three tiles and the three pieces of a long bridge;
 // laid as map objects, with generated pictures for every name the loaders of those ids ask for
 // (palette "Bright1", index 0 transparent).
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "catalogue/WorldGraphicLoaders.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoPalette.h"
 
@@ -22,23 +20,20 @@ using namespace bright;
 
 constexpr int kCellW = 32, kCellH = 16;
 
-struct Placed {
-    int x, y;
-    uint16_t id;
-};
-// The character starts at (122, 341); the river runs near x = 138 there.
-constexpr Placed kPlaced[] = {
-    {143, 339, 3171},  // an oak (which of three by the cell)
-    {146, 338, 3174},  // a pine
-    {149, 340, 4321},  // a tree of the KWS set
-    {144, 341, 3180},  // ferns, a plant or a pack of small rocks, by the cell
-    {147, 342, 5012},  // a rock
-    {143, 344, 5201},  // tall grass
-    {144, 344, 5205},
-    {145, 344, 5213},  // tall grass of the second colouring
-    {146, 344, 5225},  // wheat
-    {147, 344, 5230},
-    {149, 346, 10018},  // a pond
+// The character starts at (122, 341); south of the road, east of the furniture, the grass runs to
+// the river's beach near x = 134.
+constexpr PlacedPiece kPlaced[] = {
+    {129, 348, 3171},  // an oak (which of three by the cell)
+    {132, 348, 3174},  // a pine
+    {133, 351, 4321},  // a tree of the KWS set
+    {130, 350, 3180},  // ferns, a plant or a pack of small rocks, by the cell
+    {131, 351, 5012},  // a rock
+    {128, 352, 5201},  // tall grass
+    {129, 352, 5205},
+    {130, 352, 5213},  // tall grass of the second colouring
+    {131, 352, 5225},  // wheat
+    {132, 352, 5230},
+    {132, 354, 10018},  // a pond
     // A boat on the river: tile (c, r) at 10000 + 3 r + c.
     {136, 356, 10000}, {137, 356, 10001}, {138, 356, 10002},
     {136, 357, 10003}, {137, 357, 10004}, {138, 357, 10005},
@@ -133,25 +128,13 @@ SpriteSpec Draw(const std::string& name) {
 
 }  // namespace
 
-uint16_t OutdoorDecorAt(int x, int y) {
-    for (const Placed& p : kPlaced)
-        if (p.x == x && p.y == y) return p.id;
-    return 0;
-}
+uint16_t OutdoorDecorAt(int x, int y) { return PieceAt(kPlaced, x, y); }
 
-std::vector<uint16_t> OutdoorDecorIds() {
-    std::vector<uint16_t> ids;
-    for (const Placed& p : kPlaced) ids.push_back(p.id);
-    return ids;
-}
+std::vector<uint16_t> OutdoorDecorIds() { return PieceIds(kPlaced); }
 
 std::vector<SpriteSpec> OutdoorDecorSprites() {
-    std::set<std::string> names;
-    for (const Placed& p : kPlaced)
-        if (const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(p.id)))
-            for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
     std::vector<SpriteSpec> out;
-    for (const std::string& n : names) out.push_back(Draw(n));
+    for (const std::string& n : LoaderNamesOf(PieceIds(kPlaced))) out.push_back(Draw(n));
     return out;
 }
 
