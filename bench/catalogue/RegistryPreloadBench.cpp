@@ -13,13 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/WorldGraphicLoaders.h"
-#include "core/Global.h"
-#include "sprites/CV2Database.h"
-#include "sprites/CV2PalManager.h"
+#include "bench/catalogue/FirstDrawBench.h"
 #include "sprites/CV2Sprite.h"
-#include "tools/GeneratedSprites.h"
-#include "world/Tileset.h"
 
 namespace {
 
@@ -41,7 +36,7 @@ spritewriter::GeneratedSpriteDatabase& Data() {
 }
 
 // The fetches of each name and each member (thread-safe).
-class FetchCounter : public SpriteLoadObserver {
+class FetchesByName : public SpriteLoadObserver {
 public:
     void OnLoad(const CV2Sprite* member, const char* name, int, int result) override {
         if (!result) return;
@@ -64,27 +59,19 @@ void BM_PreloadEveryRegisteredId(benchmark::State& state) {
         if (BoundLoaderIndex(id) >= 0) ids.push_back(id);
     double names = 0, perName = 0, mostPerMember = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto db = Data().OpenAfresh();
-        SetActiveSpriteDatabase(db.get());
-        auto tiles = std::make_unique<Tileset>();
-        RegisterWorldGraphics(*tiles);
-        FetchCounter counter;
-        SetSpriteLoadObserver(&counter);
-        state.ResumeTiming();
-        tiles->PreloadGraphics(ids, 0);
-        state.PauseTiming();
-        SetSpriteLoadObserver(nullptr);
-        int total = 0, most = 0;
-        for (const auto& [name, n] : counter.byName) total += n;
-        for (const auto& [member, n] : counter.byMember) most = std::max(most, n);
-        names = double(counter.byName.size());
-        perName = names > 0 ? total / names : 0;
-        mostPerMember = std::max(mostPerMember, double(most));
-        tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
-        db.reset();
-        state.ResumeTiming();
+        FetchesByName counter;
+        OnFreshView(
+            state, Data(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
+            [&](Tileset& tiles) { tiles.PreloadGraphics(ids, 0); },
+            [&](Tileset&) {
+                SetSpriteLoadObserver(nullptr);
+                int total = 0, most = 0;
+                for (const auto& [name, n] : counter.byName) total += n;
+                for (const auto& [member, n] : counter.byMember) most = std::max(most, n);
+                names = double(counter.byName.size());
+                perName = names > 0 ? total / names : 0;
+                mostPerMember = std::max(mostPerMember, double(most));
+            });
     }
     state.counters["ids"] = double(ids.size());
     state.counters["workers"] = double(Tileset::PreloadWorkerCount());

@@ -19,7 +19,7 @@
 #include "tests/catalogue/CatalogueTestSupport.h"
 #include "tests/catalogue/GraphicTestSupport.h"
 #include "tools/GeneratedSprites.h"
-#include "tools/demodata/DemoData.h"
+#include "tests/catalogue/DemoPieceSupport.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -533,25 +533,11 @@ TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
 TEST(DemoOutdoorDecor, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
     std::set<std::string> demo;
     for (const auto& s : demodata::SpriteSet(0)) EXPECT_TRUE(demo.insert(s.name).second) << s.name << " twice";
-    Tileset tiles;
-    RegisterWorldGraphics(tiles);
-    std::set<int32_t> laid;
-    for (int y = 321; y <= 371; ++y)
-        for (int x = 102; x <= 142; ++x) {
-            const uint16_t id = demodata::OutdoorDecorAt(x, y);
-            if (!id) continue;
-            laid.insert(id);
-            EXPECT_EQ(demodata::HouseWallAt(x, y), 0) << x << "," << y;
-            EXPECT_EQ(demodata::DungeonDemoPiece(x, y), 0) << x << "," << y;
-            EXPECT_EQ(demodata::TownWallAt(x, y), 0) << x << "," << y;
-            EXPECT_EQ(demodata::FurnitureAt(x, y), 0) << x << "," << y;
-            EXPECT_NE(tiles.DrawCases().Find(id), nullptr) << id;
-            const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(id));
-            ASSERT_NE(rows, nullptr) << id;
-            for (const std::string& n : LoadRowNames(rows->rows, rows->rowCount)) EXPECT_TRUE(demo.count(n)) << n;
-        }
+    const std::set<int32_t> laid =
+        DemoPiecesIn(demodata::OutdoorDecorAt, 102, 311, 142, 371,
+                     {demodata::HouseWallAt, demodata::DungeonDemoPiece, demodata::TownWallAt, demodata::FurnitureAt});
     const std::vector<uint16_t> ids = demodata::OutdoorDecorIds();
-    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece in view of the start (20 columns and 30 rows either side)";
+    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece in view: 20 columns, 30 rows around the start";
     for (int32_t id : {3171, 3174, 5012, 5201, 10018, 10000, 5082}) EXPECT_TRUE(laid.count(id)) << id;
 }
 
