@@ -13,6 +13,7 @@
 //   through its mask.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "catalogue/DrawCaseWriter.h"
 #include "catalogue/OpenLandGroups.h"
