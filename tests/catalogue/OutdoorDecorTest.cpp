@@ -453,7 +453,9 @@ TEST_F(OutdoorDecor, PiecesDrawTheirMemberWhereAndAsTheyShould) {
             EXPECT_EQ(d.Name(), c.name) << c.id;
             EXPECT_EQ(std::tuple(d.x, d.y, d.mirror), std::tuple(c.x, 200, c.mirror)) << c.id;
             EXPECT_EQ(d.mask, nullptr) << c.id;
-            if (c.family) EXPECT_EQ(d.sprite, At(c.family, c.entry)) << c.id;
+            if (c.family) {
+                EXPECT_EQ(d.sprite, At(c.family, c.entry)) << c.id;
+            }
         }
     }
     // The mirrored tables draw the same member as their plain twins.

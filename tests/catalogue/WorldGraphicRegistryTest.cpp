@@ -182,7 +182,9 @@ TEST(WorldGraphicRegistry, NoEntryTakesTwoVariantsAndEachPoolEntryHasOneLoaderIn
             continue;
         }
         EXPECT_EQ(loaders, 1u) << "pool " << e << " (\"" << member->GetName() << "\")";
-        if (loaders) EXPECT_EQ(*variants[member].begin(), 1) << "pool " << e;
+        if (loaders) {
+            EXPECT_EQ(*variants[member].begin(), 1) << "pool " << e;
+        }
     }
 }
 
