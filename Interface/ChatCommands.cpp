@@ -143,8 +143,9 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
         std::ifstream file;
         if (!path.empty()) file.open(path, std::ios::binary);
         if (!file.is_open()) {
-            FinishRun(run);
+            // The error line is said before the run ends, so that whoever waits for the end sees it.
             Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kRed);
+            FinishRun(run);
             return;
         }
         std::string line;
@@ -196,15 +197,24 @@ bool StartScript(const std::string& name) {
 bool StopScript() {
     ScriptState& s = Scripts();
     std::string name;
+    std::shared_ptr<ScriptRun> stopped;
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (!s.running.load()) return false;
-        s.running = false;
-        if (s.current) s.current->stop = true;
-        s.current.reset();
+        stopped = s.current;
+        if (stopped) stopped->stop = true;
         name = s.name;
     }
+    // The stop line is said before the script counts as ended, so that whoever waits for the end
+    // sees it; a run started after this one ended meanwhile is left alone.
     Say(FormatString("Stop script execution: %s.", name.c_str()), kOrange);
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.current == stopped) {
+            s.running = false;
+            s.current.reset();
+        }
+    }
     std::this_thread::sleep_for(kScriptLinePause);
     return true;
 }

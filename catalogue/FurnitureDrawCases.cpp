@@ -14,8 +14,8 @@
 #include <array>
 #include <tuple>
 
+#include "catalogue/DrawCaseWriter.h"
 #include "catalogue/OpenLandGroups.h"
-#include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 
 namespace {
@@ -31,22 +31,11 @@ struct Choice {
 constexpr int kChoices = int(std::tuple_size_v<decltype(GraphicDrawStep::choices)>);
 using Choices = Choice[kChoices];
 
-constexpr int16_t kPool = -1;  // the shared object pool
+constexpr int16_t kPool = kPoolGroup;
 constexpr int16_t kDrakes = OpenLandFamily(kDrakeSkeletonGroup);
 
-// One draw: entry `entry` of `family` (kPool: the object pool) at (x + dx, y + dy).
-struct Piece {
-    int16_t family;
-    int16_t entry;
-    int16_t dx = 0, dy = 0;
-    uint8_t mirror = 0;
-};
-
-// An id that draws one piece.
-struct Fixed {
-    int16_t id;
-    Piece piece;
-};
+using Piece = CasePiece;
+using Fixed = FixedCase;
 
 // An id whose piece the cell's variant-table number picks: entries counted from `entry`.
 struct ByVariant {
@@ -218,32 +207,10 @@ constexpr ByVariant kObjectsByVariant[] = {
     {3804, kPool, 65, kPlainThenMirrored},
 };
 
-class CaseWriter {
+class CaseWriter : public DrawCaseWriter {
 public:
-    explicit CaseWriter(Tileset& tiles) : tiles_(tiles), table_(tiles.DrawCases()) {}
-
-    // The step of a piece (its sprite null, logged, when its group lacks the entry).
-    GraphicDrawStep Step(int32_t id, const Piece& p, int32_t entries = 1) {
-        GraphicDrawStep s;
-        s.sprite = Entry(id, p.family, p.entry, entries);
-        s.dx = p.dx;
-        s.dy = p.dy;
-        s.mirror = p.mirror;
-        return s;
-    }
-    void Set(int32_t id, std::initializer_list<GraphicDrawStep> steps) {
-        GraphicDrawCase c;
-        for (const GraphicDrawStep& s : steps) {
-            if (!s.sprite) return;
-            c.steps.push_back(s);
-        }
-        table_.Set(id, std::move(c));
-    }
-    void Set(const Fixed& f, bool skipInOverlap = false) {
-        GraphicDrawStep s = Step(f.id, f.piece);
-        s.skipInOverlap = skipInOverlap;
-        Set(f.id, {s});
-    }
+    explicit CaseWriter(Tileset& tiles) : DrawCaseWriter(tiles, "RegisterFurnitureDrawCases") {}
+    using DrawCaseWriter::Set;
     void Set(const ByVariant& v) {
         int16_t last = 0;
         for (int k = 0; k < kChoices; ++k) last = std::max(last, v.choices[k].entry);
@@ -256,23 +223,6 @@ public:
         }
         Set(v.id, {s});
     }
-    void Empty(int32_t id) { table_.Set(id, GraphicDrawCase{}); }
-
-    // Entry `entry` of a group, when the group holds `entries` entries from it on (else null, logged).
-    CV2Sprite* Entry(int32_t id, int16_t family, int32_t entry, int32_t entries = 1) {
-        const SpriteGroupKind group = family == kPool ? SpriteGroupKind::Objects : SpriteGroupKind::Family;
-        const int16_t of = family == kPool ? 0 : family;
-        if (entry < 0 || entry + entries > GroupSize(tiles_, group, of)) {
-            DEBUG_LOG("RegisterFurnitureDrawCases --> id %d: group %d lacks entries %d to %d", id, family, entry,
-                      entry + entries - 1);
-            return nullptr;
-        }
-        return GroupEntry(tiles_, group, of, entry);
-    }
-
-private:
-    Tileset& tiles_;
-    GraphicDrawTable& table_;
 };
 
 // The cavern entrances: a piece of a wall run of nine (by the cell's column), then the entrance.
@@ -358,6 +308,9 @@ void Objects(CaseWriter& w) {
     for (int16_t n = 1; n <= 3; ++n) w.Set(Fixed{int16_t(3582 + n), {kPool, int16_t(147 + n)}});
     for (int16_t n = 0; n < 3; ++n) w.Set(Fixed{int16_t(3960 + n), {kPool, int16_t(204 + n), 0, 0, 1}});
     for (const ByVariant& v : kObjectsByVariant) w.Set(v);
+    // Id 3528 has a case but no loader: the dispatch never loads it, so it never reaches its case
+    // and draws the placeholder.
+    w.Empty(3528);
 }
 
 }  // namespace

@@ -15,12 +15,8 @@ namespace {
 using G = SpriteGroupKind;
 using F = NameForm;
 
-constexpr LoadRow Lit(int16_t family, int16_t entry, const char* name, int8_t variant = 1) {
-    return {G::Family, family, entry, F::Literal, name, 0, 1, variant};
-}
-constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
-    return {G::Family, family, entry, F::Numbered, prefix, from, to, variant};
-}
+using family_rows::Lit;
+using family_rows::Num;
 
 // ---- Ramparts, gates, dead trees ----
 

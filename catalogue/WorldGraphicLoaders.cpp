@@ -43,6 +43,10 @@ constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
     7, 10, 31, 31, 18, 5, 43, 31, 19, 17, 21, 17, 17, 17, 17, 17, 5, 5, 5, 5,  // town walls
     28, 11, 21, 7, 4, 29, 45, 56, 39, 38,
     6, 3, 3, 3, 3, 3, 3, 3, 6,                                            // mounts, lanterns, stairs
+    1, 2, 1, 3, 1, 4,                                                     // animated decor stills
+    28, 12, 4, 22,                                                        // KWS trees to tables
+    2, 9, 2, 2, 4, 1, 1, 4, 14, 5, 10, 1, 3, 1, 3, 10, 2, 2,              // furniture, boats, landmarks
+    12, 12, 13,                                                           // high grass, Glim
 };
 static_assert(kFamilySizes[kCatalogueFamilies - 1] > 0, "every family has its size");
 
@@ -53,7 +57,7 @@ struct RowsIndex {
     RowsIndex() {
         for (LoaderRowsList list : {GroundTextureLoaderRows(), GroundTileLoaderRows(), HouseWallLoaderRows(),
                                     DungeonLoaderRows(), OpenLandLoaderRows(), TownWallLoaderRows(),
-                                    FurnitureLoaderRows()})
+                                    FurnitureLoaderRows(), OutdoorDecorLoaderRows()})
             for (size_t i = 0; i < list.count; ++i) {
                 const LoaderRows& l = list.loaders[i];
                 const int index = BoundLoaderIndex(l.servedId);
@@ -288,4 +292,5 @@ void RegisterWorldGraphics(Tileset& tiles) {
     RegisterOpenLandDrawCases(tiles);
     RegisterTownWallDrawCases(tiles);
     RegisterFurnitureDrawCases(tiles);
+    RegisterOutdoorDecorDrawCases(tiles);
 }

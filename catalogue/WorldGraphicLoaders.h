@@ -169,6 +169,39 @@ enum WorldGraphicFamily : int16_t {
     kLanterneBFamily1,                              // 3 each, lanterns B01 to B04
     kLanterneIronFamily1 = kLanterneBFamily1 + 4,   // 3 each, iron lanterns 01 to 03
     kEscalierFamily = kLanterneIronFamily1 + 3,     // 6
+    // Outdoor decor (OutdoorDecorLoaders.cpp): the stills of the animated decorations, the KWS
+    // trees, bushes, fences and tables, furniture, boats and landmarks, high grass and Glim.
+    kFountaineBloodFamily,        // 1
+    kMoulinFamily,                // 2
+    kSapinNoelBasedFamily,        // 1
+    kTAnimGrassFamily,            // 3
+    kPodCerberusAnimFamily,       // 1
+    kForgeTypeAFamily,            // 4
+    kKWSArbreFamily,              // 28
+    kKWSBuissonFamily,            // 12
+    kClotureFamily,               // 4
+    kKWSTableFamily,              // 22
+    kKWSBancFamily,               // 2
+    kColonneFamily,               // 9
+    kTavroStatusFamily,           // 2
+    kHotelAxeBloodFamily,         // 2
+    kBibliothequeFamily,          // 4
+    kNewBarLeftBFamily,           // 1 (a single sprite)
+    kNewBarLeftTFamily,           // 1 (a single sprite)
+    kKWNewBarFamily,              // 4
+    kBoatFamily,                  // 14
+    kKWSRocheFamily,              // 5
+    kKWSMontagneFamily,           // 10
+    kKWSPuitFamily,               // 1
+    kINAnvilFamily,               // 3
+    kCerberusPodFamily,           // 1
+    kCerberusPodBrookenFamily,    // 3
+    kDeathTreeFamily,             // 10
+    kKWSCerberusCFamily,          // 2
+    kNewCryptFamily,              // 2
+    kKWSHighGrassNFamily1,        // 12, palette variant 1
+    kKWSHighGrassNFamily2,        // 12, the same names in palette variant 2
+    kKWSGlimFamily,               // 13
     // Families up to here have their sizes in the table of WorldGraphicLoaders.cpp.
     kCatalogueFamilies,
     // The open land's groups, numbered by OpenLandGroup (catalogue/OpenLandGroups.h).
@@ -202,6 +235,18 @@ struct LoadRow {
     int8_t variant;  // palette variant
 };
 
+// Rows of catalogue families, for the tables of the loaders.
+namespace family_rows {
+// `name` into entry `entry` of `family`.
+constexpr LoadRow Lit(int16_t family, int16_t entry, const char* name, int8_t variant = 1) {
+    return {SpriteGroupKind::Family, family, entry, NameForm::Literal, name, 0, 1, variant};
+}
+// `prefix` followed by each number from `from` to `to`, into the entries of `family` from `entry` on.
+constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
+    return {SpriteGroupKind::Family, family, entry, NameForm::Numbered, prefix, from, to, variant};
+}
+}  // namespace family_rows
+
 // The content of one table loader: the ids whose loaders it runs first (-1: none), then its rows.
 struct LoaderRows {
     int32_t servedId;  // an id the loader is registered for
@@ -223,6 +268,7 @@ LoaderRowsList DungeonLoaderRows();
 LoaderRowsList OpenLandLoaderRows();
 LoaderRowsList TownWallLoaderRows();
 LoaderRowsList FurnitureLoaderRows();
+LoaderRowsList OutdoorDecorLoaderRows();
 // The rows of a table loader (null: a first-sprite loader).
 const LoaderRows* RowsOfLoader(int index);
 
@@ -268,6 +314,10 @@ void RegisterTownWallDrawCases(Tileset& tiles);
 // The cases of carpets, remains, paintings, tables, bridges, stairs, furnishings, lanterns, signs,
 // cavern corners, mounts and the single objects of dungeons, caves, sieges and towns.
 void RegisterFurnitureDrawCases(Tileset& tiles);
+// The cases of trees and plants, outdoor decor objects, the animated decor stills, the KWS trees,
+// bushes, fences and tables, single decor pieces, furniture and decor pieces, bridges, mountains and
+// landmarks, tall grass and wheat, boat tiles, the pond and the skeleton floors.
+void RegisterOutdoorDecorDrawCases(Tileset& tiles);
 
 // Fills the map view's loader table: empties it, runs the "Black Tile" loader once, binds every id
 // of the table to its loader and registers the "Fence" wall set (first id 3184, 3 variants, 2

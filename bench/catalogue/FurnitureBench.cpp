@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/catalogue/FirstDrawBench.h"
 #include "catalogue/WorldGraphicLoaders.h"
 #include "core/Global.h"
 #include "sprites/CV2Database.h"
@@ -56,7 +57,7 @@ spritewriter::GeneratedSpriteDatabase& Data() {
 }
 
 // The database fetches of each member (thread-safe).
-class FetchCounter : public SpriteLoadObserver {
+class FetchesByEntry : public SpriteLoadObserver {
 public:
     void OnLoad(const CV2Sprite* member, const char*, int, int result) override {
         if (!result) return;
@@ -105,29 +106,21 @@ void BM_PreloadFurnitureIds(benchmark::State& state) {
     const std::vector<int32_t> ids = FurnitureIds();
     double members = 0, maxFetches = 0, meanFetches = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto db = Data().OpenAfresh();
-        SetActiveSpriteDatabase(db.get());
-        auto tiles = std::make_unique<Tileset>();
-        RegisterWorldGraphics(*tiles);
-        FetchCounter counter;
-        SetSpriteLoadObserver(&counter);
-        state.ResumeTiming();
-        tiles->PreloadGraphics(ids, 8);
-        state.PauseTiming();
-        SetSpriteLoadObserver(nullptr);
-        members = double(counter.fetches.size());
-        int total = 0, most = 0;
-        for (const auto& [member, n] : counter.fetches) {
-            total += n;
-            most = std::max(most, n);
-        }
-        maxFetches = std::max(maxFetches, double(most));
-        meanFetches = members > 0 ? total / members : 0;
-        tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
-        db.reset();
-        state.ResumeTiming();
+        FetchesByEntry counter;
+        OnFreshView(
+            state, Data(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
+            [&](Tileset& tiles) { tiles.PreloadGraphics(ids, 8); },
+            [&](Tileset&) {
+                SetSpriteLoadObserver(nullptr);
+                members = double(counter.fetches.size());
+                int total = 0, most = 0;
+                for (const auto& [member, n] : counter.fetches) {
+                    total += n;
+                    most = std::max(most, n);
+                }
+                maxFetches = std::max(maxFetches, double(most));
+                meanFetches = members > 0 ? total / members : 0;
+            });
     }
     state.counters["ids"] = double(ids.size());
     state.counters["entries_fetched"] = members;

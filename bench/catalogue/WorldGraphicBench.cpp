@@ -1,6 +1,6 @@
 // World-graphic drawing and loading on a generated sprite database: one DrawGraphic call of a
-// ground grid (with the allocations it makes), the rebuild of a 60 x 68-cell view of six layers
-// (against a 15.6 ms frame), a warm rerun of every loader (with the pictures it fetches) and the
+// ground grid and one over every id with a case (with the allocations they make), the rebuild of
+// a 60 x 68-cell view of six layers (against a 15.6 ms frame), a warm rerun of every loader (with the pictures it fetches) and the
 // map preload of 23 ground ids (about 3,500 pictures, each decoded once) on 1, 2, 4 and 8 workers.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "bench/CountingAllocations.h"
 #include "catalogue/WorldGraphicLoaders.h"
+#include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
@@ -98,6 +99,37 @@ void BM_DrawGraphicGroundCell(benchmark::State& state) {
     state.counters["allocations_per_call"] = double(allocations) / double(calls ? calls : 1);
 }
 BENCHMARK(BM_DrawGraphicGroundCell);
+
+// One DrawGraphic call per iteration over every id that has a case (all loaded, animated decors
+// off so that their stills draw), the cell moving so that the picks change; names the database
+// lacks draw "Black Tile".
+void BM_DrawGraphicEveryCase(benchmark::State& state) {
+    LoadedView view;
+    const bool animated = CharacterOptions::Instance().GetAnimatedDecors();
+    CharacterOptions::Instance().SetAnimatedDecors(0);
+    for (int i = 0; i < kWorldGraphicLoaderCount; ++i) view.tiles.RunGraphicLoader(WorldGraphicLoaderAt(i));
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id < Tileset::kGraphicIds; ++id)
+        if (view.tiles.DrawCases().Find(id) && view.tiles.LoadGraphic(id)) ids.push_back(id);
+    const RECT clip{0, 0, kViewColumns * 32, kViewRows * 16};
+    size_t k = 0;
+    int32_t c = 0;
+    uint64_t allocations = 0, calls = 0;
+    for (auto _ : state) {
+        view.tiles.m_drawCellX = c;
+        view.tiles.m_drawCellY = c >> 3;
+        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        view.tiles.DrawGraphic(64 + (c & 511), 400, ids[k], &clip, nullptr, view.target);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++calls;
+        k = k + 1 == ids.size() ? 0 : k + 1;
+        c = (c + 7) & 4095;
+    }
+    CharacterOptions::Instance().SetAnimatedDecors(animated ? 1 : 0);
+    state.counters["ids"] = double(ids.size());
+    state.counters["allocations_per_call"] = double(allocations) / double(calls ? calls : 1);
+}
+BENCHMARK(BM_DrawGraphicEveryCase);
 
 void BM_ViewRebuildSixLayers(benchmark::State& state) {
     LoadedView view;

@@ -424,8 +424,8 @@ TEST_F(DungeonGraphics, TrollFurnitureDrawsItsGroupMirroredWhereTheTableSays) {
 TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
     Database();
     Global::GetInstance().SetViewSize(0, 0);
-    // (3424 and 3425 are stucco pieces.)
-    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},
+    // (3424 and 3425 are stucco pieces; 3400 is an animated decor, swept with the outdoor decor.)
+    const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3399}, {3401, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},
                                         {3589, 3673}, {3854, 3933}, {4065, 4094}, {5802, 5996}, {6027, 6041}});
     size_t ids = 0;
     for (const auto& [load, group] : byLoad) {

@@ -17,6 +17,7 @@
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/catalogue/CatalogueTestSupport.h"
+#include "tests/catalogue/DemoPieceSupport.h"
 #include "tests/catalogue/GraphicTestSupport.h"
 #include "tools/GeneratedSprites.h"
 #include "tools/demodata/DemoData.h"
@@ -591,24 +592,8 @@ TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
 // The furniture of the demo map: near the start, on cells nothing else of the map takes, each id
 // with a case, and every name its loader asks for among the demo's sprites.
 TEST(DemoFurniture, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
-    std::set<std::string> demo;
-    for (const auto& s : demodata::SpriteSet(0)) demo.insert(s.name);
-    Tileset tiles;
-    RegisterWorldGraphics(tiles);
-    std::set<int32_t> laid;
-    for (int y = 331; y <= 351; ++y)
-        for (int x = 112; x <= 132; ++x) {
-            const uint16_t id = demodata::FurnitureAt(x, y);
-            if (!id) continue;
-            laid.insert(id);
-            EXPECT_EQ(demodata::HouseWallAt(x, y), 0) << x << "," << y;
-            EXPECT_EQ(demodata::DungeonDemoPiece(x, y), 0) << x << "," << y;
-            EXPECT_EQ(demodata::TownWallAt(x, y), 0) << x << "," << y;
-            EXPECT_NE(tiles.DrawCases().Find(id), nullptr) << id;
-            const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(id));
-            ASSERT_NE(rows, nullptr) << id;
-            for (const std::string& n : LoadRowNames(rows->rows, rows->rowCount)) EXPECT_TRUE(demo.count(n)) << n;
-        }
+    const std::set<int32_t> laid = DemoPiecesIn(demodata::FurnitureAt, 112, 331, 132, 351,
+                                                {demodata::HouseWallAt, demodata::DungeonDemoPiece, demodata::TownWallAt});
     const std::vector<uint16_t> ids = demodata::FurnitureIds();
     EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece within ten cells of the start";
     for (int32_t id : {2000, 1255, 3130, 3500}) EXPECT_TRUE(laid.count(id)) << "a lantern, a carpet, a sign, stairs";

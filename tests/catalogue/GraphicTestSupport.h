@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -87,4 +88,37 @@ void ForEachSweepCell(F&& f) {
             f(cx, cy);
             if (::testing::Test::HasFatalFailure()) return;
         }
+}
+
+// Every member a draw step can draw, over all its picks (every cell, season, variant-table number
+// and random pick), its mask included.
+inline std::vector<const CV2Sprite*> DrawableMembers(const GraphicDrawStep& s) {
+    using Pick = GraphicDrawStep::Pick;
+    std::vector<const CV2Sprite*> out;
+    if (!s.sprite && s.pick != Pick::Placeholder) return out;
+    switch (s.pick) {
+        case Pick::Fixed: out.push_back(s.sprite); break;
+        case Pick::SeasonGrid:
+            if (s.winter)
+                for (int k = 0; k < s.columns * s.rows; ++k) out.push_back(s.winter + k);
+            [[fallthrough]];
+        case Pick::Grid:
+            for (int k = 0; k < s.columns * s.rows; ++k) out.push_back(s.sprite + k);
+            break;
+        case Pick::VariantOrRandom:
+            out.push_back(s.sprite + s.fixedEntry);
+            for (int k = 0; k < s.columns; ++k) out.push_back(s.sprite + k);
+            break;
+        case Pick::Placeholder: break;
+        case Pick::Variant:
+            for (int p = 1; p <= 11; ++p) out.push_back(s.sprite + std::clamp(p - 1 + s.a, 0, int(s.columns) - 1));
+            break;
+        case Pick::ColumnChoice:
+        case Pick::VariantChoice:
+            for (uint8_t e : s.choices)
+                if (e != GraphicDrawStep::kNoChoice) out.push_back(s.sprite + e);
+            break;
+    }
+    if (s.mask) out.push_back(s.mask);
+    return out;
 }

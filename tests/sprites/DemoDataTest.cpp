@@ -185,6 +185,10 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
     // South of the road the furniture: lanterns, a carpet, a table, a sign, stairs.
     for (uint16_t id : demodata::FurnitureIds()) laid.insert(id);
     for (uint16_t id : {2000, 1255, 3130, 3500}) EXPECT_TRUE(floors.count(id)) << id;
+    // South of the road by the river the outdoor decor (trees, a rock, tall grass, wheat, a pond);
+    // on the river a boat and a bridge's pieces.
+    for (uint16_t id : demodata::OutdoorDecorIds()) laid.insert(id);
+    for (uint16_t id : {3171, 4321, 5012, 5201, 5225, 10018, 10004, 5082}) EXPECT_TRUE(floors.count(id)) << id;
     for (uint16_t id : {3088, 3089, 3087, 3440, 3442, 4197, 4212, 3053}) EXPECT_TRUE(floors.count(id)) << id;
     for (uint16_t id : floors) EXPECT_TRUE(laid.count(id)) << id;
     for (uint16_t id : {0, 10, 12, 14, 3189, 3593, 3594, 4081, 4085, 5804, 5944, 7500, 7502, 7505, 7515, 15057})

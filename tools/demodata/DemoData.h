@@ -54,6 +54,25 @@ inline uint16_t ObjectInRows(const std::vector<MapObjectRow>& rows, int x, int y
         if (y == r.y && x >= r.x && x < r.x + int(r.ids.size())) return r.ids[size_t(x - r.x)];
     return 0;
 }
+// Pieces laid one per cell as map objects: the cell and the id; the id laid at a cell (0: none),
+// the ids laid, and the names the loaders of those ids ask for (each once, sorted).
+struct PlacedPiece {
+    int x, y;
+    uint16_t id;
+};
+template <size_t N>
+uint16_t PieceAt(const PlacedPiece (&pieces)[N], int x, int y) {
+    for (const PlacedPiece& p : pieces)
+        if (p.x == x && p.y == y) return p.id;
+    return 0;
+}
+template <size_t N>
+std::vector<uint16_t> PieceIds(const PlacedPiece (&pieces)[N]) {
+    std::vector<uint16_t> ids;
+    for (const PlacedPiece& p : pieces) ids.push_back(p.id);
+    return ids;
+}
+std::vector<std::string> LoaderNamesOf(const std::vector<uint16_t>& ids);
 // A run-coded picture of palette indexes, index 0 transparent, drawn `offsetY` below its place.
 inline spritewriter::SpriteSpec KeyedPicture(const std::string& name, int w, int h, int16_t offsetY,
                                              std::vector<uint8_t> image) {
@@ -82,6 +101,18 @@ std::vector<spritewriter::SpriteSpec> DungeonDemoSprites();
 uint16_t OpenLandObject(int x, int y);
 std::vector<uint16_t> OpenLandIds();
 std::vector<spritewriter::SpriteSpec> OpenLandSprites();
+// The open land's pictures, for other pieces of the map: a tree standing on its cell (`size` 0 to
+// 1; a dead one bare), a bush, a tuft of grass (with flowers) of `height` pixels, a stone deck.
+spritewriter::SpriteSpec OpenLandTree(const std::string& name, bool dead, double size);
+spritewriter::SpriteSpec OpenLandBush(const std::string& name);
+spritewriter::SpriteSpec OpenLandTuft(const std::string& name, int height, bool flowers);
+spritewriter::SpriteSpec OpenLandDeck(const std::string& name, int w, int h);
+// Outdoor decor south of the road by the start (trees, a rock, ferns, tall grass and wheat, a
+// pond) and on the river below them (a boat of three by three tiles, a bridge's pieces):
+// the id laid at a map cell (0: none), the ids laid and the sprites their loaders ask for.
+uint16_t OutdoorDecorAt(int x, int y);
+std::vector<uint16_t> OutdoorDecorIds();
+std::vector<spritewriter::SpriteSpec> OutdoorDecorSprites();
 // Town walls west of the start (brick, cemetery fence and gate, castle, stucco): the id laid at a
 // map cell (0: none), the ids laid and the sprites their loaders ask for.
 uint16_t TownWallAt(int x, int y);

@@ -9,11 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "catalogue/WorldGraphicLoaders.h"
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {
@@ -25,13 +23,9 @@ using spritewriter::SpriteSpec;
 constexpr uint16_t kKeyed = 1, kMaskType = 10;
 constexpr int kCellW = 32, kCellH = 16;
 
-struct Placed {
-    int x, y;
-    uint16_t id;
-};
 // The character starts at (122, 341): the pieces stand just south of the road, in front of the
 // ice-cavern floor.
-constexpr Placed kPlaced[] = {
+constexpr PlacedPiece kPlaced[] = {
     {117, 347, 2000},  // a lantern of style B
     {127, 347, 2004},  // an iron lantern
     {124, 347, 3130},  // a shop sign
@@ -175,25 +169,13 @@ SpriteSpec Draw(const std::string& name) {
 
 }  // namespace
 
-uint16_t FurnitureAt(int x, int y) {
-    for (const Placed& p : kPlaced)
-        if (p.x == x && p.y == y) return p.id;
-    return 0;
-}
+uint16_t FurnitureAt(int x, int y) { return PieceAt(kPlaced, x, y); }
 
-std::vector<uint16_t> FurnitureIds() {
-    std::vector<uint16_t> ids;
-    for (const Placed& p : kPlaced) ids.push_back(p.id);
-    return ids;
-}
+std::vector<uint16_t> FurnitureIds() { return PieceIds(kPlaced); }
 
 std::vector<SpriteSpec> FurnitureSprites() {
-    std::set<std::string> names;
-    for (const Placed& p : kPlaced)
-        if (const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(p.id)))
-            for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
     std::vector<SpriteSpec> out;
-    for (const std::string& n : names) out.push_back(Draw(n));
+    for (const std::string& n : LoaderNamesOf(PieceIds(kPlaced))) out.push_back(Draw(n));
     return out;
 }
 

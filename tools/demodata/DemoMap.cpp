@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "catalogue/WorldGraphicLoaders.h"
 #include "tools/MapWriter.h"
 #include "tools/demodata/DemoData.h"
 #include "world/SmoothTile.h"
@@ -145,6 +147,7 @@ uint16_t Floor(int x, int y) {
     if (const uint16_t piece = DungeonDemoPiece(x, y)) return piece;
     if (const uint16_t town = TownWallAt(x, y)) return town;
     if (const uint16_t piece = FurnitureAt(x, y)) return piece;
+    if (const uint16_t decor = OutdoorDecorAt(x, y)) return decor;
     if (x >= 104 && x < 112 && y >= 330 && y < 338) return kTownRoad;
     if (x >= 112 && x < 120 && y >= 330 && y < 338) return kWoodenFloor;
     if (x >= 104 && x < 114 && y >= 348 && y < 353) return kTorchFloor;
@@ -198,10 +201,20 @@ std::vector<uint16_t> WithHouseWalls(std::vector<uint16_t> ids) {
     for (uint16_t id : TownWallIds()) ids.push_back(id);
     const std::vector<uint16_t> furniture = FurnitureIds();
     ids.insert(ids.end(), furniture.begin(), furniture.end());
+    const std::vector<uint16_t> decor = OutdoorDecorIds();
+    ids.insert(ids.end(), decor.begin(), decor.end());
     return ids;
 }
 
 }  // namespace
+
+std::vector<std::string> LoaderNamesOf(const std::vector<uint16_t>& ids) {
+    std::set<std::string> names;
+    for (uint16_t id : ids)
+        if (const LoaderRows* rows = RowsOfLoader(BoundLoaderIndex(id)))
+            for (std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(std::move(n));
+    return {names.begin(), names.end()};
+}
 
 std::vector<SpriteSpec> TerrainSprites() {
     std::vector<SpriteSpec> out;
@@ -260,6 +273,7 @@ std::vector<SpriteSpec> TerrainSprites() {
 
     for (SpriteSpec& s : DungeonDemoSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : FurnitureSprites()) out.push_back(std::move(s));
+    for (SpriteSpec& s : OutdoorDecorSprites()) out.push_back(std::move(s));
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
     for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = Grey(0.85);

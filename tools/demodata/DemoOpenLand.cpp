@@ -155,6 +155,11 @@ std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
+SpriteSpec OpenLandTree(const std::string& name, bool dead, double size) { return Tree(name, dead, size); }
+SpriteSpec OpenLandBush(const std::string& name) { return Bush(name); }
+SpriteSpec OpenLandTuft(const std::string& name, int height, bool flowers) { return Tuft(name, height, flowers); }
+SpriteSpec OpenLandDeck(const std::string& name, int w, int h) { return Deck(name, w, h); }
+
 std::vector<uint16_t> OpenLandIds() {
     std::vector<uint16_t> ids = {kGlim, kHighGrass, kLowFlower, kHighFlower, kCactus, kBridge};
     for (uint16_t k = 0; k < 48; ++k) ids.push_back(uint16_t(kForestTree + k));

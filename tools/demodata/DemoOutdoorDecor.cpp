@@ -1,0 +1,141 @@
+// Outdoor decor of the generated map: south of the road by the start an oak, a pine, a tree of the
+// KWS set, ferns, a rock, tufts of tall grass in both colourings and wheat, and a pond; on the
+// river below them a boat of three by three tiles and the three pieces of a long bridge;
+// laid as map objects, with generated pictures for every name the loaders of those ids ask for
+// (palette "Bright1", index 0 transparent).
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
+
+namespace demodata {
+
+namespace {
+
+using spritewriter::SpriteSpec;
+using namespace bright;
+
+constexpr int kCellW = 32, kCellH = 16;
+
+// The character starts at (122, 341); south of the road, east of the furniture, the grass runs to
+// the river's beach near x = 134.
+constexpr PlacedPiece kPlaced[] = {
+    {129, 348, 3171},  // an oak (which of three by the cell)
+    {132, 348, 3174},  // a pine
+    {133, 351, 4321},  // a tree of the KWS set
+    {130, 350, 3180},  // ferns, a plant or a pack of small rocks, by the cell
+    {131, 351, 5012},  // a rock
+    {128, 352, 5201},  // tall grass
+    {129, 352, 5205},
+    {130, 352, 5213},  // tall grass of the second colouring
+    {131, 352, 5225},  // wheat
+    {132, 352, 5230},
+    {132, 354, 10018},  // a pond
+    // A boat on the river: tile (c, r) at 10000 + 3 r + c.
+    {136, 356, 10000}, {137, 356, 10001}, {138, 356, 10002},
+    {136, 357, 10003}, {137, 357, 10004}, {138, 357, 10005},
+    {136, 358, 10006}, {137, 358, 10007}, {138, 358, 10008},
+    // The pieces of a long bridge.
+    {136, 362, 5082}, {137, 362, 5083}, {138, 362, 5084},
+};
+
+bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+
+// A picture of w x h standing on its cell (its lowest 16 rows hold the cell).
+struct Picture {
+    int w, h;
+    std::vector<uint8_t> px;
+    Picture(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
+    void Set(int x, int y, uint8_t c) {
+        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * size_t(w) + size_t(x)] = c;
+    }
+    SpriteSpec Spec(const std::string& name) const {
+        SpriteSpec s = KeyedPicture(name, w, h, int16_t(kCellH - h), px);
+        s.offsetX = s.mirroredOffsetX = int16_t((kCellW - w) / 2);
+        s.mirroredOffsetY = s.offsetY;
+        return s;
+    }
+};
+
+// Inside the cell's diamond (of a picture whose lowest 16 rows hold the cell), shrunk by `inset`.
+bool InDiamond(const Picture& p, int x, int y, double inset) {
+    const double dx = std::fabs(x + 0.5 - p.w / 2.0) / (p.w / 2.0);
+    const double dy = std::fabs(y + 0.5 - (p.h - kCellH / 2.0)) / (kCellH / 2.0);
+    return dx + dy <= 1.0 - inset;
+}
+
+// A grey boulder, lit from the upper left.
+SpriteSpec Rock(const std::string& name) {
+    Picture p(28, 22);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            const double dx = (x + 0.5 - 14) / 13.0, dy = (y + 0.5 - 13) / 9.0;
+            if (dx * dx + dy * dy <= 1.0) p.Set(x, y, Grey(0.55 - 0.25 * dx - 0.2 * dy));
+        }
+    return p.Spec(name);
+}
+
+// A pond of still water with a lighter rim.
+SpriteSpec Pond(const std::string& name) {
+    Picture p(kCellW, kCellH);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x)
+            if (InDiamond(p, x, y, 0.0)) p.Set(x, y, InDiamond(p, x, y, 0.2) ? Blue(0.55 + 0.1 * ((x + y) % 3 == 0)) : Teal(0.6));
+    return p.Spec(name);
+}
+
+// A tile of the boat's hull: planks on its cell, a gunwale on the outer tiles.
+SpriteSpec BoatTile(const std::string& name) {
+    Picture p(kCellW, kCellH + 6);
+    const bool rim = !Has(name, "11");
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            if (!InDiamond(p, x, y, 0.0)) continue;
+            p.Set(x, y, (x + 2 * y) % 8 == 0 ? Gold(0.2) : Gold(0.45));
+            if (rim && !InDiamond(p, x, y, 0.15))
+                for (int k = 0; k <= 5; ++k) p.Set(x, y - k, Gold(0.7 - 0.05 * k));
+        }
+    return p.Spec(name);
+}
+
+// A mast, a net or the boarding boat: a plain post or a crossed net.
+SpriteSpec BoatPart(const std::string& name) {
+    Picture p(24, 56);
+    for (int y = 0; y < p.h; ++y) {
+        p.Set(11, y, Gold(0.3));
+        p.Set(12, y, Gold(0.4));
+        if (Has(name, "Filet") && y > 10 && y < 40)
+            for (int x = 2; x < 22; ++x)
+                if ((x + y) % 6 == 0 || (x - y + 60) % 6 == 0) p.Set(x, y, Grey(0.7));
+    }
+    return p.Spec(name);
+}
+
+SpriteSpec Draw(const std::string& name) {
+    if (Has(name, "Roche") || Has(name, "RockPack")) return Rock(name);
+    if (Has(name, "Etang")) return Pond(name);
+    if (Has(name, "BoatBack")) return BoatTile(name);
+    if (Has(name, "Boat") || Has(name, "Bateau")) return BoatPart(name);
+    if (Has(name, "LongBridge")) return OpenLandDeck(name, 32, 24);
+    if (Has(name, "HighGrass")) return OpenLandTuft(name, 26, false);
+    if (Has(name, "Glim")) return OpenLandTuft(name, 16, true);
+    if (Has(name, "Fougere") || Has(name, "Plant")) return OpenLandBush(name);
+    return OpenLandTree(name, false, Has(name, "Large") || Has(name, "High") ? 1.0 : 0.5);
+}
+
+}  // namespace
+
+uint16_t OutdoorDecorAt(int x, int y) { return PieceAt(kPlaced, x, y); }
+
+std::vector<uint16_t> OutdoorDecorIds() { return PieceIds(kPlaced); }
+
+std::vector<SpriteSpec> OutdoorDecorSprites() {
+    std::vector<SpriteSpec> out;
+    for (const std::string& n : LoaderNamesOf(PieceIds(kPlaced))) out.push_back(Draw(n));
+    return out;
+}
+
+}  // namespace demodata
