@@ -9,6 +9,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -168,6 +169,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
     ButtonUi::SetCaptionFont(&Assets().stats);
+    V3_LifeDlg::SetIndicatorFont(&Assets().stats);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.isRenderParked = [] { return IsRenderParked(); };

@@ -8,6 +8,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_TargetDlg.h"
 #include "Network/Comm.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
