@@ -118,8 +118,12 @@ std::map<int, std::string> MakeTexts() {
         // In the game.
         {529, "You say: "},
         {558, "Screenshot taken."},
+        {63, "AC"},
         {842, "Auto-walk on."},
         {843, "Auto-walk off."},
+        {848, "HP"},
+        {849, "MP"},
+        {1062, "Restore"},
         {1331, "WASD movement on."},
         {1332, "WASD movement off."},
         {1364, "Chat typing on."},

@@ -143,6 +143,9 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (!entered_.empty()) replies.push_back(ObjectName(object));
                 break;
             }
+            case worldlife::kDeathRestore:  // back from the death state, once the countdown offers it
+                if (!entered_.empty()) replies = life_.Restore();
+                break;
             case 27:  // speech: heard back as the character's own chat line
             case 28:  // a colon message: the same
                 Echo(id, request, replies);
