@@ -31,8 +31,11 @@ constexpr uint32_t kShadow = 0x000000;
 
 std::atomic<TextFont*> g_indicatorFont{nullptr};
 
+std::string DefaultName() { return VRKPlayer::Instance().m_name; }
+
 int32_t DefaultOwnSkin() {
     VisualObjectList& list = VisualObjectList::Instance();
+    ObjectsHold hold(list);  // after the UI lock, as every reader of the objects from a window
     return list.OwnSkinIndex();
 }
 
@@ -47,7 +50,8 @@ bool DefaultAutoWalk() { return GetKeyboardWalkState().mode.load() != 0; }
 void DefaultSend(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
 
 V3_LifeDlg::Sources& Sources() {
-    static V3_LifeDlg::Sources sources{&DefaultOwnSkin, &DefaultDrawOwnFigure, &DefaultAutoWalk, &DefaultSend};
+    static V3_LifeDlg::Sources sources{&DefaultName, &DefaultOwnSkin, &DefaultDrawOwnFigure, &DefaultAutoWalk,
+                                       &DefaultSend};
     return sources;
 }
 
@@ -65,6 +69,7 @@ void PlaceButton(ButtonUi& b, int32_t l, int32_t t, int32_t r, int32_t bottom) {
 
 void V3_LifeDlg::SetSources(const Sources& sources) {
     V3_LifeDlg::Sources& s = ::Sources();
+    s.name = sources.name ? sources.name : &DefaultName;
     s.ownSkin = sources.ownSkin ? sources.ownSkin : &DefaultOwnSkin;
     s.drawOwnFigure = sources.drawOwnFigure ? sources.drawOwnFigure : &DefaultDrawOwnFigure;
     s.autoWalk = sources.autoWalk ? sources.autoWalk : &DefaultAutoWalk;
@@ -255,7 +260,7 @@ void V3_LifeDlg::Draw(const DrawParams*) {
     if (placement_.IsMoving()) MoveTo(x, y);
 
     VRKPlayer& player = VRKPlayer::Instance();
-    SetText(nameText_, player.m_name, NameColor(static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode))));
+    SetText(nameText_, ::Sources().name(), NameColor(static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode))));
     SetText(levelText_, std::to_string(VRKPlayer::Get(player.m_level)), hud::kPlainText);
     if (options.GetShowMinAcValues()) {
         const uint32_t armour = VRKPlayer::Get(player.m_armorCurrent);

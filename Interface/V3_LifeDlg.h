@@ -46,6 +46,8 @@ public:
     // What the window reads of the rest of the program besides the player record; each has a
     // working default.
     struct Sources {
+        // The character's name.
+        std::string (*name)() = nullptr;
         // The own character's skin index.
         int32_t (*ownSkin)() = nullptr;
         // Draws the own character's figure at (x, y) facing `direction`, clipped.

@@ -170,6 +170,9 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     RegisterInterfaceWithRoot(ui);
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
+    V3_LifeDlg::Sources life;
+    life.name = [] { return GetPlayer().GetCharacterInPlay(); };
+    V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.isRenderParked = [] { return IsRenderParked(); };

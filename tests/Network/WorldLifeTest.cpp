@@ -111,7 +111,7 @@ TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
             EXPECT_GT(hp, 0u);
             ++vitals;
         }
-    EXPECT_EQ(vitals, (kFirstDeathBeat - kFirstLevelBeat + kVitalsEveryBeats - 1) / kVitalsEveryBeats);
+    EXPECT_EQ(vitals, (kFirstDeathBeat - 1) / kVitalsEveryBeats);
 
     std::vector<uint16_t> ids;
     for (VRKPacket p : life.Beat(kFirstDeathBeat)) {

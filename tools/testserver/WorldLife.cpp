@@ -114,7 +114,7 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
 }
 
 uint16_t worldlife::LevelAtBeat(uint32_t beat) {
-    return static_cast<uint16_t>(2 + (beat < kFirstLevelBeat ? 0 : (beat - kFirstLevelBeat) / kLevelEveryBeats));
+    return static_cast<uint16_t>(beat < kFirstLevelBeat ? 1 : 2 + (beat - kFirstLevelBeat) / kLevelEveryBeats);
 }
 
 std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
@@ -138,7 +138,7 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         out.push_back(DeathMode(1));
         return out;
     }
-    if (beat >= kFirstLevelBeat && beat % kVitalsEveryBeats == 0) {
+    if (beat > 0 && beat % kVitalsEveryBeats == 0) {
         // Down from full to four tenths and up again, mana the other way round.
         static constexpr uint32_t kTenths[] = {10, 9, 7, 5, 4, 5, 7, 9};
         const uint32_t step = (beat / kVitalsEveryBeats) % 8;

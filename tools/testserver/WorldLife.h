@@ -37,8 +37,8 @@ constexpr uint16_t kGuideType = 20028;
 // The messages of beat n (0 is the arrival: every object enters).
 std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& options, uint32_t beat);
 
-// The character's own life beside the world's: from the first level on, life and mana rise and
-// fall every two seconds (message 37 at the current level); at kFirstDeathBeat and every
+// The character's own life beside the world's: life and mana rise and fall every two seconds
+// (message 37 at the current level: 1 before the first rise); at kFirstDeathBeat and every
 // kDeathEveryBeats after it the character dies: life 0, the death countdown (201: progress, total,
 // restore allowed) and the death layout (200 with mode 1), then one step of the countdown per beat,
 // the restore button offered from kRestoreFrom on. Request 202 while it is offered brings the
@@ -52,7 +52,7 @@ constexpr uint16_t kDeathTotal = 20;
 constexpr uint16_t kRestoreFrom = 6;
 constexpr uint32_t kAutoRestoreBeats = 60;
 constexpr uint16_t kDeathMode = 200, kDeathProgress = 201, kDeathRestore = 202;
-// The level the character has at a beat from kFirstLevelBeat on.
+// The level the character has at a beat: 1, then the levels of the rises.
 uint16_t LevelAtBeat(uint32_t beat);
 }  // namespace worldlife
 
