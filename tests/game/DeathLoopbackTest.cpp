@@ -24,6 +24,8 @@
 #include "game/LoginState.h"
 #include "game/Packet.h"
 #include "tests/TestServerProcess.h"
+#include "world/VRKPlayer.h"
+#include "tests/game/FreshFlow.h"
 
 #ifdef MORVANE_TESTSERVER
 
@@ -52,6 +54,7 @@ bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
 }
 
 TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTheCharacterBack) {
+    StartFromAFreshFlow();
     // The first death two seconds into the world.
     TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--death-beat", "4"});
     ASSERT_NE(server.Port(), 0);
@@ -84,7 +87,10 @@ TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTh
     FrontEnd fe(fenv);
     fe.Enter(kScreenOpenList);
     fe.HandleInput({});
-    ASSERT_TRUE(Pump(comm, fe, [] { return AccountCharacters::Instance().Count() >= 1; }));
+    // The server's own list (two characters), not one an earlier run left behind.
+    ASSERT_TRUE(Pump(comm, fe, [] {
+        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
+    }));
     fe.HandleInput({13, FrontEndClick::None, 0});
     ASSERT_TRUE(fe.Leave());
 
@@ -109,6 +115,7 @@ TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTh
 
     // 201 then 200: the death layout, at the latest at the next frame.
     ASSERT_TRUE(WaitFor([] { return V3_LifeDlg::GetDeathMode() != 0; }, 20)) << "no death came";
+    EXPECT_GT(VRKPlayer::Instance().m_healthMax.load(), 0u) << "life and mana came before";
     life.Draw(nullptr);
     EXPECT_TRUE(life.DeathBar().IsVisible());
     EXPECT_TRUE(life.DeathBackground().IsVisible());
