@@ -4,9 +4,13 @@
 
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
+#include "core/StringUtils.h"
 #include "input/Mouse.h"
+#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
 #include "ui/WindowLayout.h"
+#include "world/VRKPlayer.h"
 
 namespace hud {
 
@@ -26,6 +30,25 @@ void DrawPercentBar(GameUi& bar, int64_t percent) {
     SpriteDrawParams params;
     params.clipRect = &clip;
     bar.Draw(&params);
+}
+
+void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, UIPoint p) {
+    VRKPlayer& player = VRKPlayer::Instance();
+    uint32_t value = 0, maximum = 0;
+    if (lifeBar.Contains(p)) {
+        value = VRKPlayer::Get(player.m_health);
+        maximum = VRKPlayer::Get(player.m_healthMax);
+    } else if (manaBar.Contains(p)) {
+        value = VRKPlayer::Get(player.m_mana);
+        maximum = VRKPlayer::Get(player.m_manaMax);
+    } else {
+        return;
+    }
+    TextLabel* label = hover.GetTooltipLabel();
+    if (!label) return;
+    label->SetText(FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum)),
+                   kPlainText, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
+    if (UiClick::IsClick()) hover.ShowTooltip(true, p.x, p.y);
 }
 
 void ShowIf(GameUi& element, bool shown) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/ButtonUi.h"
 #include "ui/GameUi.h"
 
 namespace hud {
@@ -63,6 +64,11 @@ private:
     bool moving_ = false;
     int32_t pinned_ = 0;
 };
+
+// The bars' right click: over the life bar "life/maximum", over the mana bar "mana/maximum" on the
+// tooltip label of `hover` (the life bar's hover area), shown at the point when the release
+// completes a single click. The caller reports the event as handled either way.
+void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, UIPoint p);
 
 // Shows (loading its sprites) or hides (releasing them) a control, only when that changes.
 void ShowIf(GameUi& element, bool shown);

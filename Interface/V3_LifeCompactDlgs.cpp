@@ -5,9 +5,7 @@
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
 #include "sprites/FontManager.h"
-#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
-#include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -194,18 +192,7 @@ void CompactLifeDisplay::Draw(const DrawParams*) {
 bool CompactLifeDisplay::RightButtonUp(UIPoint p) {
     CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
     CriticalSectionLock hold(leaf_);
-    VRKPlayer& player = VRKPlayer::Instance();
-    auto tip = [&](uint32_t value, uint32_t maximum) {
-        TextLabel* label = lifeHover_.GetTooltipLabel();
-        if (!label) return;
-        label->SetText(FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum)),
-                       hud::kPlainText, Global::GetInstance().GetViewWidth(), 0, true, true, false, false);
-        if (UiClick::IsClick()) lifeHover_.ShowTooltip(true, p.x, p.y);
-    };
-    if (lifeBar_.GetRect().Contains(p))
-        tip(VRKPlayer::Get(player.m_health), VRKPlayer::Get(player.m_healthMax));
-    else if (manaBar_.GetRect().Contains(p))
-        tip(VRKPlayer::Get(player.m_mana), VRKPlayer::Get(player.m_manaMax));
+    hud::BarTooltip(lifeHover_, lifeBar_.GetRect(), manaBar_.GetRect(), p);
     return true;
 }
 

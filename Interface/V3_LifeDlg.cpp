@@ -15,9 +15,7 @@
 #include "display/TextFont.h"
 #include "game/Walking.h"
 #include "sprites/FontManager.h"
-#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
-#include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -376,18 +374,7 @@ void V3_LifeDlg::DrawIndicators(int32_t x, int32_t y) {
 
 bool V3_LifeDlg::RightButtonUp(UIPoint p) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    VRKPlayer& player = VRKPlayer::Instance();
-    auto tip = [&](uint32_t value, uint32_t maximum) {
-        TextLabel* label = lifeHover_.GetTooltipLabel();
-        if (!label) return;
-        label->SetText(FormatString("%lu/%lu", static_cast<unsigned long>(value), static_cast<unsigned long>(maximum)),
-                       hud::kPlainText, ViewWidth(), 0, true, true, false, false);
-        if (UiClick::IsClick()) lifeHover_.ShowTooltip(true, p.x, p.y);
-    };
-    if (lifeBar_.GetRect().Contains(p))
-        tip(VRKPlayer::Get(player.m_health), VRKPlayer::Get(player.m_healthMax));
-    else if (manaBar_.GetRect().Contains(p))
-        tip(VRKPlayer::Get(player.m_mana), VRKPlayer::Get(player.m_manaMax));
+    hud::BarTooltip(lifeHover_, lifeBar_.GetRect(), manaBar_.GetRect(), p);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "core/CharacterOptions.h"
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
+#include "sprites/TextLabel.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -537,8 +538,15 @@ TEST_F(CompactLifeTest, BarsCombatIconAndRightClicks) {
     }
     p.m_combatMode = 0;
     CharacterOptions::Instance().SetMinLifeCombatMode(1);
+    p.m_mana = 7, p.m_manaMax = 9;
+    TextLabel* tip = d.LifeHover().GetTooltipLabel();
+    ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(d.RightButtonUp({470, 336})) << "over the life bar";
+    EXPECT_EQ(tip->GetText(), "490/100");
+    EXPECT_TRUE(d.RightButtonUp({470, 342})) << "over the mana bar (rows 8 and 9)";
+    EXPECT_EQ(tip->GetText(), "7/9") << "the mana on the same label";
     EXPECT_TRUE(d.RightButtonUp({900, 700})) << "elsewhere: handled all the same";
+    EXPECT_EQ(tip->GetText(), "7/9") << "and nothing set";
 }
 
 TEST_F(CompactLifeTest, TheLeafLockKeepsTheOptionsShowAndHideOutOfADraw) {

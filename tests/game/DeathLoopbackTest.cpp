@@ -128,18 +128,7 @@ TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTh
     EXPECT_FALSE(life.RestoreButton().IsVisible());
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
-    comm.SetDispatcher(nullptr);
-    VRKPacket logout;
-    logout.Put16(20);
-    comm.SendPacket(logout);
-    comm.Close();
-    comm.mode = Comm::kModeLogin;
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetReceiveStamp(nullptr);
-    startup::UnwireWorldEntry();
-    ResetEnterWorld();
-    SetGameFlowHooks({});
-    GetClientState().inGame = 0;
+    LeaveTheWorld(comm);
     life.Hide();
 }
 

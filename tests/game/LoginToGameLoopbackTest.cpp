@@ -194,18 +194,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
-    comm.SetDispatcher(nullptr);
-    VRKPacket logout;
-    logout.Put16(20);
-    comm.SendPacket(logout);
-    comm.Close();
-    comm.mode = Comm::kModeLogin;
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetReceiveStamp(nullptr);
-    startup::UnwireWorldEntry();
-    ResetEnterWorld();
-    SetGameFlowHooks({});
-    GetClientState().inGame = 0;
+    LeaveTheWorld(comm);
 }
 
 }  // namespace
