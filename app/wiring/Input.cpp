@@ -86,6 +86,10 @@ public:
         return At(life, life.DragArea().GetRect(), x, y);
     }
     bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
+    bool AtDragControl(int32_t x, int32_t y) override {
+        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+        return !frame.IsPinned() && At(frame, frame.DragArea().GetRect(), x, y);
+    }
     bool AtPartyList(int32_t x, int32_t y) override {
         V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
         return At(party, party.GetRect(), x, y);
