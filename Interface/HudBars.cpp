@@ -32,6 +32,10 @@ void DrawPercentBar(GameUi& bar, int64_t percent) {
     bar.Draw(&params);
 }
 
+void SetLabel(StaticTextUI& text, const std::string& value, uint32_t colour) {
+    text.SetText(value, colour, Global::GetInstance().GetViewWidth(), 0, false, kFontKind, false);
+}
+
 void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, UIPoint p) {
     VRKPlayer& player = VRKPlayer::Instance();
     uint32_t value = 0, maximum = 0;
@@ -57,6 +61,14 @@ void ShowIf(GameUi& element, bool shown) {
     } else if (element.IsVisible()) {
         element.GameUi::Hide();
     }
+}
+
+void LoadAgainIfMissing(GameUi& element) {
+    if (!element.IsVisible() || element.GetSpriteName().empty()) return;
+    CV2Sprite* sprite = element.GetSprite();
+    if (sprite && sprite->GetName() == element.GetSpriteName()) return;
+    element.GameUi::Hide();
+    element.Unhide();
 }
 
 UIPoint PointerPosition() {

@@ -7,6 +7,7 @@
 
 #include "ui/ButtonUi.h"
 #include "ui/GameUi.h"
+#include "ui/StaticTextUI.h"
 
 namespace hud {
 
@@ -65,6 +66,9 @@ private:
     int32_t pinned_ = 0;
 };
 
+// Sets a text of the status windows: font kind 2, transparent, wrapped to the view width.
+void SetLabel(StaticTextUI& text, const std::string& value, uint32_t colour);
+
 // The bars' right click: over the life bar "life/maximum", over the mana bar "mana/maximum" on the
 // tooltip label of `hover` (the life bar's hover area), shown at the point when the release
 // completes a single click. The caller reports the event as handled either way.
@@ -72,6 +76,11 @@ void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, U
 
 // Shows (loading its sprites) or hides (releasing them) a control, only when that changes.
 void ShowIf(GameUi& element, bool shown);
+
+// The windows are built before the sprite database opens, so their controls may hold the
+// stand-in picture instead of their own: a shown control whose sprite is not the one it names is
+// released and loaded again (when the window opens in the game).
+void LoadAgainIfMissing(GameUi& element);
 
 // The pointer's place as the windows see it.
 UIPoint PointerPosition();

@@ -97,10 +97,6 @@ CompactLifeDisplay::CompactLifeDisplay(const CompactLifeLayout& layout)
 
 CompactLifeDisplay::~CompactLifeDisplay() = default;
 
-void CompactLifeDisplay::SetText(StaticTextUI& text, const std::string& value, uint32_t colour) {
-    text.SetText(value, colour, Global::GetInstance().GetViewWidth(), 0, false, hud::kFontKind, false);
-}
-
 void CompactLifeDisplay::MoveTo(int32_t x, int32_t y) {
     CriticalSectionLock hold(leaf_);
     SetRect(UIRect(x, y, x + layout_.width, y + layout_.height));
@@ -116,6 +112,11 @@ int CompactLifeDisplay::Open() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     const Global& g = Global::GetInstance();
     MoveTo(g.GetHalfClientWidth() + layout_.offsetX, g.GetHalfClientHeight() + layout_.offsetY);
+    {
+        CriticalSectionLock hold(leaf_);
+        for (GameUi* e : std::initializer_list<GameUi*>{&back_, &manaBack_, &lifeBar_, &manaBar_, &combat_})
+            hud::LoadAgainIfMissing(*e);
+    }
     Show(true, true);
     return 0;
 }
@@ -133,14 +134,14 @@ void CompactLifeDisplay::Show(bool bringToFront, bool playSound) {
 void CompactLifeDisplay::ClearBarTexts() {
     CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
     CriticalSectionLock hold(leaf_);
-    SetText(lifeValue_, "", hud::kClearedText);
-    SetText(manaValue_, "", hud::kClearedText);
+    hud::SetLabel(lifeValue_, "", hud::kClearedText);
+    hud::SetLabel(manaValue_, "", hud::kClearedText);
 }
 
 void CompactLifeDisplay::ClearInfoText() {
     CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
     CriticalSectionLock hold(leaf_);
-    SetText(armourText_, "", hud::kClearedText);
+    hud::SetLabel(armourText_, "", hud::kClearedText);
 }
 
 void CompactLifeDisplay::Draw(const DrawParams*) {
@@ -167,18 +168,17 @@ void CompactLifeDisplay::Draw(const DrawParams*) {
         const int32_t manaTop = manaRect.top + manaRect.Height();
         manaValue_.SetRect(UIRect(manaRect.left, manaTop, manaRect.right, manaTop + 10));
         const bool percentText = options.GetShowHpMpPercent(), maxText = options.GetShowMaxHp();
-        SetText(lifeValue_, ValueText(percentText, maxText, lifePercent, life, lifeMax), hud::kBarText);
-        SetText(manaValue_, ValueText(percentText, maxText, manaPercent, mana, manaMax), hud::kBarText);
+        hud::SetLabel(lifeValue_, ValueText(percentText, maxText, lifePercent, life, lifeMax), hud::kBarText);
+        hud::SetLabel(manaValue_, ValueText(percentText, maxText, manaPercent, mana, manaMax), hud::kBarText);
         lifeValue_.Draw(nullptr);
         manaValue_.Draw(nullptr);
     }
     if (options.GetShowMinAcValues()) {
         const int32_t w = lifeRect.Width();
         armourText_.SetRect(UIRect(lifeRect.left - w, lifeRect.top + 2, lifeRect.right - w, lifeRect.bottom + 2));
-        SetText(armourText_,
-                FormatString("%d %s", static_cast<int>(VRKPlayer::Get(player.m_armorCurrent)),
-                             LocalizedTextTable::Get(kTextArmour).c_str()),
-                hud::kBarText);
+        const int armour = static_cast<int>(VRKPlayer::Get(player.m_armorCurrent));
+        hud::SetLabel(armourText_, FormatString("%d %s", armour, LocalizedTextTable::Get(kTextArmour).c_str()),
+                      hud::kBarText);
         armourText_.Draw(nullptr);
     }
     if (VRKPlayer::Get(player.m_combatMode) != 0 && options.GetMinLifeCombatMode()) {

@@ -72,7 +72,6 @@ protected:
     explicit CompactLifeDisplay(const CompactLifeLayout& layout);
 
 private:
-    void SetText(StaticTextUI& text, const std::string& value, uint32_t colour);
 
     const CompactLifeLayout& layout_;
     CriticalSectionWrapper leaf_;

@@ -111,8 +111,8 @@ V3_LifeDlg::V3_LifeDlg()
     manaHover_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     lifeValue_.outline = true;
     manaValue_.outline = true;
-    SetText(lifeLabel_, LocalizedTextTable::Get(kTextLife), hud::kPlainText);
-    SetText(manaLabel_, LocalizedTextTable::Get(kTextMana), hud::kPlainText);
+    hud::SetLabel(lifeLabel_, LocalizedTextTable::Get(kTextLife), hud::kPlainText);
+    hud::SetLabel(manaLabel_, LocalizedTextTable::Get(kTextMana), hud::kPlainText);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetSelfBarX(), layout.GetSelfBarY());
@@ -138,10 +138,6 @@ V3_LifeDlg& V3_LifeDlg::GetInstance() {
     return window;
 }
 
-void V3_LifeDlg::SetText(StaticTextUI& text, const std::string& value, uint32_t colour) {
-    text.SetText(value, colour, ViewWidth(), 0, false, hud::kFontKind, false);
-}
-
 int V3_LifeDlg::Open() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     WindowLayout& layout = WindowLayout::Instance();
@@ -149,6 +145,15 @@ int V3_LifeDlg::Open() {
     ShowPinState();
     placement_.Store(layout.GetSelfBarX(), layout.GetSelfBarY());
     MoveTo(placement_.X(), placement_.Y());
+    if (!picturesLoaded_) {
+        for (GameUi* e : std::initializer_list<GameUi*>{&backNormal_, &backNormalArmour_, &backDeath_,
+                                                        &backDeathArmour_, &restoreButton_, &pinOn_, &pinOff_,
+                                                        &lifeBar_, &manaBar_, &deathBar_, &deadImage_})
+            hud::LoadAgainIfMissing(*e);
+        for (GraphUI& icon : indicators_) hud::LoadAgainIfMissing(icon);
+        for (int k = 0; k < kPortraits; ++k) hud::LoadAgainIfMissing(portraits_[size_t(k)]);
+        picturesLoaded_ = lifeBar_.GetSprite()->GetName() == lifeBar_.GetSpriteName();
+    }
     Show(true, true);
     return 0;
 }
@@ -203,8 +208,8 @@ void V3_LifeDlg::ApplySettings() {
 
 void V3_LifeDlg::ClearBarTexts() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    SetText(lifeValue_, "", hud::kClearedText);
-    SetText(manaValue_, "", hud::kClearedText);
+    hud::SetLabel(lifeValue_, "", hud::kClearedText);
+    hud::SetLabel(manaValue_, "", hud::kClearedText);
 }
 
 void V3_LifeDlg::SetDeathMode(uint8_t mode, bool hideRestore) {
@@ -258,11 +263,13 @@ void V3_LifeDlg::Draw(const DrawParams*) {
     if (placement_.IsMoving()) MoveTo(x, y);
 
     VRKPlayer& player = VRKPlayer::Instance();
-    SetText(nameText_, ::Sources().name(), NameColor(static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode))));
-    SetText(levelText_, std::to_string(VRKPlayer::Get(player.m_level)), hud::kPlainText);
+    const int8_t status = static_cast<int8_t>(VRKPlayer::Get(player.m_nameColorCode));
+    hud::SetLabel(nameText_, ::Sources().name(), NameColor(status));
+    hud::SetLabel(levelText_, std::to_string(VRKPlayer::Get(player.m_level)), hud::kPlainText);
     if (options.GetShowMinAcValues()) {
         const uint32_t armour = VRKPlayer::Get(player.m_armorCurrent);
-        SetText(armourText_, std::to_string(armour), GetCompareColor(VRKPlayer::Get(player.m_armorBase), armour));
+        const uint32_t base = VRKPlayer::Get(player.m_armorBase);
+        hud::SetLabel(armourText_, std::to_string(armour), GetCompareColor(base, armour));
     }
     GameUi::Draw(nullptr);
 
@@ -303,8 +310,8 @@ void V3_LifeDlg::DrawNormal(int32_t x, int32_t y) {
             lifeText = std::to_string(life);
             manaText = std::to_string(mana);
         }
-        SetText(lifeValue_, lifeText, hud::kBarText);
-        SetText(manaValue_, manaText, hud::kBarText);
+        hud::SetLabel(lifeValue_, lifeText, hud::kBarText);
+        hud::SetLabel(manaValue_, manaText, hud::kBarText);
         lifeValue_.Draw(nullptr);
         manaValue_.Draw(nullptr);
     }

@@ -141,7 +141,6 @@ private:
     void DrawIndicators(int32_t x, int32_t y);
     void DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t column, std::atomic<uint16_t>& counter,
                              uint16_t value);
-    void SetText(StaticTextUI& text, const std::string& value, uint32_t colour);
 
     DragEvent dragEvent_;
     DeathRestoreEvent restoreEvent_;
@@ -152,6 +151,8 @@ private:
     int32_t deathProgress_ = 0, deathTotal_ = 0, restoreAllowed_ = 0;
     int32_t shift_ = 0;
     int32_t drawnPicture_ = -1;
+    // Once the pictures came from the sprite database (see hud::LoadAgainIfMissing).
+    bool picturesLoaded_ = false;
     std::array<int, 5> drawnIndicators_{};
     int drawnIndicatorCount_ = 0;
 

@@ -37,10 +37,10 @@ V3_TargetDlg::V3_TargetDlg()
     pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
     for (int k = 0; k < kPortraits; ++k) portraits_[size_t(k)].SetSprites(FormatString("%04d", k), false, "");
-    SetText(caption_, LocalizedTextTable::Get(kTextCaption), hud::kPlainText);
+    hud::SetLabel(caption_, LocalizedTextTable::Get(kTextCaption), hud::kPlainText);
     percent_.outline = true;
     // Names come from other players: drawn as they are, never read as colour tags.
-    SetText(nameText_, "", hud::kPlainText);
+    hud::SetLabel(nameText_, "", hud::kPlainText);
     if (TextLabel* label = nameText_.GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
 
     WindowLayout& layout = WindowLayout::Instance();
@@ -61,10 +61,6 @@ V3_TargetDlg& V3_TargetDlg::GetInstance() {
     return window;
 }
 
-void V3_TargetDlg::SetText(StaticTextUI& text, const std::string& value, uint32_t colour) {
-    text.SetText(value, colour, Global::GetInstance().GetViewWidth(), 0, false, hud::kFontKind, false);
-}
-
 void V3_TargetDlg::ShowPinState() {
     ShowIf(pinOn_, placement_.Pinned() != 0);
     ShowIf(pinOff_, placement_.Pinned() == 0);
@@ -78,6 +74,12 @@ int V3_TargetDlg::Open() {
     ShowPinState();
     placement_.Store(layout.GetTargetBarX(), layout.GetTargetBarY());
     MoveTo(placement_.X(), placement_.Y());
+    if (!picturesLoaded_) {
+        for (GameUi* e : std::initializer_list<GameUi*>{&background_, &lifeBar_, &pinOn_, &pinOff_})
+            hud::LoadAgainIfMissing(*e);
+        for (int k = 0; k < kPortraits; ++k) hud::LoadAgainIfMissing(portraits_[size_t(k)]);
+        picturesLoaded_ = background_.GetSprite()->GetName() == background_.GetSpriteName();
+    }
     Show(true, true);
     return 0;
 }
@@ -110,13 +112,13 @@ void V3_TargetDlg::MoveTo(int32_t x, int32_t y) {
     for (int k = 0; k < kPortraits; ++k) portraits_[size_t(k)].SetRect(portrait);
 }
 
-void V3_TargetDlg::ClearBarText() { SetText(percent_, "", hud::kClearedText); }
+void V3_TargetDlg::ClearBarText() { hud::SetLabel(percent_, "", hud::kClearedText); }
 
 void V3_TargetDlg::DrawTarget(const DrawParams* params, const VRKObject& target) {
     if (!IsVisible()) return;
     const UIPoint origin = placement_.Origin();
     if (placement_.IsMoving()) MoveTo(origin.x, origin.y);
-    SetText(nameText_, name_, hud::kPlainText);
+    hud::SetLabel(nameText_, name_, hud::kPlainText);
     nameText_.centred = false;
     GameUi::Draw(params);
     hud::DrawPercentBar(lifeBar_, life_);
@@ -137,7 +139,7 @@ void V3_TargetDlg::DrawTarget(const DrawParams* params, const VRKObject& target)
     }
     if (CharacterOptions::Instance().GetShowHpMpValues()) {
         percent_.SetRect(lifeBar_.GetRect());
-        SetText(percent_, FormatString("%d %%", life_), hud::kBarText);
+        hud::SetLabel(percent_, FormatString("%d %%", life_), hud::kBarText);
         percent_.Draw(params);
     }
 }

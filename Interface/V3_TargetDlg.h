@@ -72,12 +72,13 @@ public:
 private:
     V3_TargetDlg();
     void ShowPinState();
-    void SetText(StaticTextUI& text, const std::string& value, uint32_t colour);
 
     hud::HudPlacement placement_{kWidth, kHeight};
     std::string name_;
     int32_t life_ = 0;
     int32_t drawnPicture_ = -1;
+    // Once the pictures came from the sprite database (see hud::LoadAgainIfMissing).
+    bool picturesLoaded_ = false;
     DragEvent dragEvent_;
     PinEvent pinEvent_;
     ButtonUi dragArea_, pictureFrame_;

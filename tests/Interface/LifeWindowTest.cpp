@@ -572,3 +572,24 @@ TEST_F(CompactLifeTest, TheLeafLockKeepsTheOptionsShowAndHideOutOfADraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifeWindowTest, AClickOnTheRestoreButtonThroughTheRootSendsRequest202) {
+    V3_LifeDlg& w = Window();
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    root.RegisterHudWindow(HudRole::kLife, &w);
+    VRKPacket m = Message({0, 8, 0, 20, 1});
+    HandleDeathProgressMessage(m);
+    w.Draw(nullptr);
+    ASSERT_TRUE(w.RestoreButton().IsVisible());
+    const UIRect r = w.RestoreButton().GetRect();
+    const UIPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_TRUE(root.LeftButtonDown(at));
+    clock.Advance(100);
+    EXPECT_TRUE(root.LeftButtonUp(at));
+    ASSERT_EQ(g_rec.sent.size(), 1u);
+    EXPECT_EQ(g_rec.sent[0], (std::vector<uint8_t>{0x00, 0xCA}));
+}
+
+}  // namespace

@@ -116,6 +116,7 @@ std::map<int, std::string> MakeTexts() {
         {500, "The server ended the connection."},
 
         // In the game.
+        {86, "Level up!"},
         {529, "You say: "},
         {558, "Screenshot taken."},
         {63, "AC"},
