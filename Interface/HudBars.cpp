@@ -63,12 +63,14 @@ void ShowIf(GameUi& element, bool shown) {
     }
 }
 
-void LoadAgainIfMissing(GameUi& element) {
-    if (!element.IsVisible() || element.GetSpriteName().empty()) return;
-    CV2Sprite* sprite = element.GetSprite();
-    if (sprite && sprite->GetName() == element.GetSpriteName()) return;
+void LoadPictureAgain(GameUi& element) {
+    if (!element.IsVisible()) return;
     element.GameUi::Hide();
     element.Unhide();
+}
+
+void RenderTextAgain(StaticTextUI& text) {
+    if (TextLabel* label = text.GetLabel()) label->FreeSurface();
 }
 
 UIPoint PointerPosition() {

@@ -77,10 +77,11 @@ void BarTooltip(ButtonUi& hover, const UIRect& lifeBar, const UIRect& manaBar, U
 // Shows (loading its sprites) or hides (releasing them) a control, only when that changes.
 void ShowIf(GameUi& element, bool shown);
 
-// The windows are built before the sprite database opens, so their controls may hold the
-// stand-in picture instead of their own: a shown control whose sprite is not the one it names is
-// released and loaded again (when the window opens in the game).
-void LoadAgainIfMissing(GameUi& element);
+// The windows are built at start-up, before the game's palettes and fonts are ready, so what their
+// controls loaded and rendered then may be wrong: at their first opening in the game they load
+// the pictures of their shown controls again and render the texts set at building again.
+void LoadPictureAgain(GameUi& element);
+void RenderTextAgain(StaticTextUI& text);
 
 // The pointer's place as the windows see it.
 UIPoint PointerPosition();

@@ -112,10 +112,11 @@ int CompactLifeDisplay::Open() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     const Global& g = Global::GetInstance();
     MoveTo(g.GetHalfClientWidth() + layout_.offsetX, g.GetHalfClientHeight() + layout_.offsetY);
-    {
+    if (!picturesLoaded_) {
+        picturesLoaded_ = true;
         CriticalSectionLock hold(leaf_);
         for (GameUi* e : std::initializer_list<GameUi*>{&back_, &manaBack_, &lifeBar_, &manaBar_, &combat_})
-            hud::LoadAgainIfMissing(*e);
+            hud::LoadPictureAgain(*e);
     }
     Show(true, true);
     return 0;

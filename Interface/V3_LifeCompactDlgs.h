@@ -79,6 +79,7 @@ private:
     ButtonUi lifeHover_, manaHover_;
     StaticTextUI lifeValue_, manaValue_, armourText_;
     bool drewCombat_ = false;
+    bool picturesLoaded_ = false;  // loaded again at the first opening (hud::LoadPictureAgain)
 };
 
 class V3_LifeLargeDlg final : public CompactLifeDisplay {

@@ -146,13 +146,15 @@ int V3_LifeDlg::Open() {
     placement_.Store(layout.GetSelfBarX(), layout.GetSelfBarY());
     MoveTo(placement_.X(), placement_.Y());
     if (!picturesLoaded_) {
+        picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&backNormal_, &backNormalArmour_, &backDeath_,
                                                         &backDeathArmour_, &restoreButton_, &pinOn_, &pinOff_,
                                                         &lifeBar_, &manaBar_, &deathBar_, &deadImage_})
-            hud::LoadAgainIfMissing(*e);
-        for (GraphUI& icon : indicators_) hud::LoadAgainIfMissing(icon);
-        for (int k = 0; k < kPortraits; ++k) hud::LoadAgainIfMissing(portraits_[size_t(k)]);
-        picturesLoaded_ = lifeBar_.GetSprite()->GetName() == lifeBar_.GetSpriteName();
+            hud::LoadPictureAgain(*e);
+        for (GraphUI& icon : indicators_) hud::LoadPictureAgain(icon);
+        for (int k = 0; k < kPortraits; ++k) hud::LoadPictureAgain(portraits_[size_t(k)]);
+        hud::RenderTextAgain(lifeLabel_);
+        hud::RenderTextAgain(manaLabel_);
     }
     Show(true, true);
     return 0;

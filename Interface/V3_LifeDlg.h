@@ -151,7 +151,7 @@ private:
     int32_t deathProgress_ = 0, deathTotal_ = 0, restoreAllowed_ = 0;
     int32_t shift_ = 0;
     int32_t drawnPicture_ = -1;
-    // Once the pictures came from the sprite database (see hud::LoadAgainIfMissing).
+    // The pictures were loaded again at the first opening (see hud::LoadPictureAgain).
     bool picturesLoaded_ = false;
     std::array<int, 5> drawnIndicators_{};
     int drawnIndicatorCount_ = 0;

@@ -75,10 +75,11 @@ int V3_TargetDlg::Open() {
     placement_.Store(layout.GetTargetBarX(), layout.GetTargetBarY());
     MoveTo(placement_.X(), placement_.Y());
     if (!picturesLoaded_) {
+        picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&background_, &lifeBar_, &pinOn_, &pinOff_})
-            hud::LoadAgainIfMissing(*e);
-        for (int k = 0; k < kPortraits; ++k) hud::LoadAgainIfMissing(portraits_[size_t(k)]);
-        picturesLoaded_ = background_.GetSprite()->GetName() == background_.GetSpriteName();
+            hud::LoadPictureAgain(*e);
+        for (int k = 0; k < kPortraits; ++k) hud::LoadPictureAgain(portraits_[size_t(k)]);
+        hud::RenderTextAgain(caption_);
     }
     Show(true, true);
     return 0;

@@ -77,7 +77,7 @@ private:
     std::string name_;
     int32_t life_ = 0;
     int32_t drawnPicture_ = -1;
-    // Once the pictures came from the sprite database (see hud::LoadAgainIfMissing).
+    // The pictures were loaded again at the first opening (see hud::LoadPictureAgain).
     bool picturesLoaded_ = false;
     DragEvent dragEvent_;
     PinEvent pinEvent_;
