@@ -27,6 +27,8 @@ public:
     // A spell that needs a target was chosen: the next click on the world or a party row names it.
     bool IsAwaitingTarget() const { return awaitingTarget_.load(); }
     void SetAwaitingTarget(bool on) { awaitingTarget_ = on; }
+    // The cursor carries the spell book's targeting picture: a spell waits for its target.
+    bool IsDragSource() const { return awaitingTarget_.load(); }
     CV2Sprite* GetTargetingCursor() const { return targetingCursor_.load(); }
     void SetTargetingCursor(CV2Sprite* sprite) { targetingCursor_ = sprite; }
 

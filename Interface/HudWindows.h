@@ -1,5 +1,6 @@
-// The HUD windows: the main bar, the large map, the two map windows, the life windows, the target
-// frame, the party display, the effects window and the arena score. Each is a window singleton,
+// The HUD windows whose content is still to come: the large map, the two map windows, the party
+// display, the effects window and the arena score (the life windows and the target frame have
+// their own files). Each is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
 // rectangles the root draws and routes.
@@ -57,76 +58,6 @@ public:
 
 private:
     V3_Radar();
-};
-
-class V3_LifeDlg : public LayoutWindow {
-public:
-    static V3_LifeDlg& GetInstance();
-    void Open();
-    bool IsPinned() const { return pinned_.load(); }
-    void SetPinned(bool pinned) { pinned_ = pinned; }
-
-private:
-    V3_LifeDlg();
-    std::atomic<bool> pinned_{false};
-};
-
-// The three compact life displays drawn over the player's figure by the world.
-class V3_LifeMinDlg : public LayoutWindow {
-public:
-    static V3_LifeMinDlg& GetInstance();
-    void Open();
-
-private:
-    V3_LifeMinDlg();
-};
-
-class V3_LifeMedDlg : public LayoutWindow {
-public:
-    static V3_LifeMedDlg& GetInstance();
-    void Open();
-
-private:
-    V3_LifeMedDlg();
-};
-
-class V3_LifeLargeDlg : public LayoutWindow {
-public:
-    static V3_LifeLargeDlg& GetInstance();
-    void Open();
-
-private:
-    V3_LifeLargeDlg();
-};
-
-class V3_TargetDlg : public LayoutWindow {
-public:
-    // The target picture: a 59 x 59 square at (10, 10) in the frame.
-    static constexpr int32_t kPictureX = 10, kPictureY = 10, kPictureSize = 59;
-
-    static V3_TargetDlg& GetInstance();
-    // Shown only with the HP_TARGET_BAR option on.
-    void Open();
-    // The target's name (empty clears it), its health and its name flags, kept for the frame.
-    void SetTarget(const std::string& name, int32_t health, uint16_t nameFlags);
-    std::string GetTargetName() const;
-    int32_t GetHealth() const { return health_.load(); }
-    uint16_t GetNameFlags() const { return nameFlags_.load(); }
-    // Draws the frame for the object with the id (the frame's content comes with the window).
-    virtual void DrawTarget(uint32_t objectId);
-    uint32_t GetDrawnTarget() const { return drawn_.load(); }
-    UIRect GetPictureRect();
-    bool IsPinned() const { return pinned_.load(); }
-    void SetPinned(bool pinned) { pinned_ = pinned; }
-
-private:
-    V3_TargetDlg();
-    mutable std::mutex mutex_;
-    std::string name_;
-    std::atomic<int32_t> health_{0};
-    std::atomic<uint16_t> nameFlags_{0};
-    std::atomic<uint32_t> drawn_{0};
-    std::atomic<bool> pinned_{false};
 };
 
 class V3_GroupOSDlg : public LayoutWindow {

@@ -2,11 +2,15 @@
 
 #include "Interface/CharacterWindows.h"
 #include "Interface/ItemWindows.h"
+#include "Interface/V3_LifeCompactDlgs.h"
+#include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_TargetDlg.h"
 #include "Interface/WorldHud.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/SaveGame.h"
+#include "core/CharacterOptions.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
@@ -137,6 +141,69 @@ void V3_GMDlg::ShowPage(int, bool shown, int page, int value) {
     WindowLayout& layout = WindowLayout::Instance();
     Place(layout.GetGmX(), layout.GetGmY(), width_, height_);
     Show(true, true);
+}
+
+V3OptionsDlg::V3OptionsDlg() : LayoutWindow(460, 420) { Attach(); }
+
+V3OptionsDlg& V3OptionsDlg::GetInstance() {
+    static V3OptionsDlg window;
+    return window;
+}
+
+void V3OptionsDlg::ApplyAll() {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    V3_LifeDlg::GetInstance().ApplySettings();
+    V3_LifeDlg::GetInstance().ClearBarTexts();
+    V3_TargetDlg::GetInstance().ClearBarText();
+    for (uint8_t size = 1; size <= 3; ++size) {
+        CompactLifeDisplay* display = CompactLifeDisplayFor(size);
+        display->ClearBarTexts();
+        display->ClearInfoText();
+    }
+}
+
+void V3OptionsDlg::SetShowHpMpValues(bool on) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CharacterOptions::Instance().SetShowHpMpValues(on);
+    V3_LifeDlg::GetInstance().ClearBarTexts();
+    V3_TargetDlg::GetInstance().ClearBarText();
+}
+
+void V3OptionsDlg::SetShowMinHpMpValues(bool on) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CharacterOptions::Instance().SetShowMinHpMpValues(on);
+    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
+}
+
+void V3OptionsDlg::SetShowMinAcValues(bool on) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CharacterOptions::Instance().SetShowMinAcValues(on);
+    V3_LifeDlg::GetInstance().ApplySettings();
+    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearInfoText();
+}
+
+void V3OptionsDlg::SetHpBar(bool on) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CharacterOptions::Instance().SetHpBar(on);
+    V3_LifeDlg& life = V3_LifeDlg::GetInstance();
+    if (on)
+        life.Show(true, true);
+    else
+        life.Hide();
+}
+
+void V3OptionsDlg::SelectMinLifeDlg(uint8_t size) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CompactLifeDisplay* display = CompactLifeDisplayFor(size);
+    if (!display) return;
+    CharacterOptions& options = CharacterOptions::Instance();
+    if (options.GetMinLifeDlg() == size) {
+        options.SetMinLifeDlg(0);
+        display->Hide();
+        return;
+    }
+    options.SetMinLifeDlg(size);
+    display->Show(true, true);
 }
 
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {

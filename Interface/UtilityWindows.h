@@ -94,6 +94,26 @@ private:
     std::atomic<int> world_{0};
 };
 
+// The options window. Here: what its option rows and its apply-all do to the status windows of
+// the HUD (the bars' value texts, the life window's layout, the compact life display chosen).
+class V3OptionsDlg : public LayoutWindow {
+public:
+    static V3OptionsDlg& GetInstance();
+    // After entering the game again: every status window takes the options as they are.
+    void ApplyAll();
+    // The rows: each stores the option and updates the windows that show it.
+    void SetShowHpMpValues(bool on);
+    void SetShowMinHpMpValues(bool on);
+    void SetShowMinAcValues(bool on);
+    void SetHpBar(bool on);
+    // A size already chosen turns the compact display off (0) and hides it; another size is
+    // stored and shown (the others hide themselves at their next draw).
+    void SelectMinLifeDlg(uint8_t size);
+
+private:
+    V3OptionsDlg();
+};
+
 // Registers the HUD windows and the windows above with the UI root, and the root's hooks into
 // them (the main bar's Escape, the large map, the help book and the game-master panel). `hooks`
 // brings what the interface cannot know itself (game-master flag, world, reload, chat typing).

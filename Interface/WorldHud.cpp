@@ -3,6 +3,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_TargetDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
 #include "input/WorldActions.h"
@@ -45,10 +46,11 @@ void DrawTargetFrameStep() {
         frame.Hide();
         return;
     }
+    int32_t life = o->m_healthPercent;
     if (o->m_name.empty()) worldaction::SendNameRequest(id, o->m_viewX, o->m_viewY, 0, false);
-    const int32_t health = VisualObjectList::IsDying(*o) ? 0 : o->m_healthPercent;
-    frame.SetTarget(o->m_name, health, o->m_nameFlags);
-    frame.DrawTarget(id);
+    if (VisualObjectList::IsDying(*o)) life = 0;
+    frame.SetTarget(o->m_name, life);
+    frame.DrawTarget(nullptr, *o);
 }
 
 void ItemInfoStep() {

@@ -17,6 +17,14 @@ struct ClientState {
     std::atomic<uint16_t> zoneBannerCounter{0};
     // Set by the resource loader once cursors, interface sprites and pick grids are ready.
     std::atomic<uint8_t> resourcesLoaded{0};
+    // The life window's indicators: experience off, and the experience and gold scrolls, each a
+    // counter of drawn frames (1 starts it, 65535 shows it once; the life window advances and
+    // clears it) with the value it shows.
+    std::atomic<uint16_t> experienceOff{0};
+    std::atomic<uint16_t> experienceScrollCounter{0};
+    std::atomic<uint16_t> experienceScrollValue{0};
+    std::atomic<uint16_t> goldScrollCounter{0};
+    std::atomic<uint16_t> goldScrollValue{0};
 };
 ClientState& GetClientState();
 

@@ -1,5 +1,7 @@
 #include "game/RenderFrame.h"
 
+#include "display/BackBufferDc.h"
+
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -59,25 +61,6 @@ void Call(const F& f) {
     if (f) f();
 }
 
-// A device context of the back buffer, given back at the end of the scope.
-class BackBufferDc {
-public:
-    BackBufferDc() {
-        IDirectXDraw* display = GetDirectXDraw();
-        surface_ = display ? display->GetBackBuffer() : nullptr;
-        if (surface_ && surface_->GetDC(&dc_) != DD_OK) dc_ = nullptr;
-    }
-    ~BackBufferDc() {
-        if (surface_ && dc_) surface_->ReleaseDC(dc_);
-    }
-    BackBufferDc(const BackBufferDc&) = delete;
-    BackBufferDc& operator=(const BackBufferDc&) = delete;
-    pt::HDC Get() const { return dc_; }
-
-private:
-    DDrawSurface* surface_ = nullptr;
-    pt::HDC dc_ = nullptr;
-};
 
 void DrawCornerSprite(CV2Sprite* sprite, const RECT& view) {
     if (!sprite || !sprite->GetRecord()) return;

@@ -67,6 +67,7 @@ void TextLabel::SetText(std::string_view text, uint32_t color, int32_t wrapWidth
         return;
     }
     needsRendering_ = false;
+    outlineChanged_ = false;  // this rendering carries the outline as it is now
     colors_.Clear();
     colors_.Push(color);
     Store(text, wrapWidth, lineSpacing, opaque, parseLineBreaks, indent, singleLine);
@@ -89,6 +90,7 @@ void TextLabel::SetTextWithColorState(std::string_view text, const ColorStack& c
         return;
     }
     needsRendering_ = false;
+    outlineChanged_ = false;
     colors_ = colors;
     Store(text, wrapWidth, lineSpacing, opaque, parseLineBreaks, indent, singleLine);
     Render();

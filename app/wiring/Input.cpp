@@ -5,6 +5,8 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_TargetDlg.h"
 #include "app/wiring/Wiring.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
@@ -77,13 +79,17 @@ public:
     bool IsPointOverUi(int32_t x, int32_t y) override { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); }
     bool AtTargetPicture(int32_t x, int32_t y) override {
         V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
-        return At(frame, frame.GetPictureRect(), x, y);
+        return At(frame, frame.PictureFrame().GetRect(), x, y);
     }
     bool AtLifeBar(int32_t x, int32_t y) override {
         V3_LifeDlg& life = V3_LifeDlg::GetInstance();
-        return At(life, life.GetRect(), x, y);
+        return At(life, life.DragArea().GetRect(), x, y);
     }
     bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
+    bool AtDragControl(int32_t x, int32_t y) override {
+        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+        return !frame.IsPinned() && At(frame, frame.DragArea().GetRect(), x, y);
+    }
     bool AtPartyList(int32_t x, int32_t y) override {
         V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
         return At(party, party.GetRect(), x, y);

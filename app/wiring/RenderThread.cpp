@@ -11,6 +11,7 @@
 #include "Interface/V3_ChatDlg.h"
 #include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -173,6 +174,10 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
     ButtonUi::SetCaptionFont(&Assets().stats);
+    V3_LifeDlg::SetIndicatorFont(&Assets().stats);
+    V3_LifeDlg::Sources life;
+    life.name = [] { return GetPlayer().GetCharacterInPlay(); };
+    V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };

@@ -26,7 +26,10 @@
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/ChatWindowMessages.h"
+#include "Interface/HudMessages.h"
 #include "Interface/NpcDialogBox.h"
+#include "Interface/V3_LifeCompactDlgs.h"
+#include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
@@ -491,6 +494,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
+        RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
+        RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
@@ -515,7 +520,10 @@ void WireWorldEntry(WorldEntryOptions options) {
         const VRKPlayer& p = VRKPlayer::Instance();
         return Tileset::Instance().GetLightColour(VRKPlayer::Get(p.m_x), VRKPlayer::Get(p.m_y));
     };
+    light.dead = [] { return V3_LifeDlg::GetDeathMode() != 0; };
     NTime::SetLightSources(light);
+    // The compact life displays, drawn by both calls of the object pass.
+    SetLifeWindowsDrawer(&DrawCompactLifeDisplays);
     Weather::SetChatSink([](const std::string& text, uint32_t colour) {
         V3_ChatLogDlg::GetInstance().AddMessage("", MixedText{{text, false}}, colour, true, false);
     });

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_TargetDlg.h"
 #include "Network/Comm.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -17,6 +20,8 @@
 #include "input/WorldActions.h"
 #include "tests/Network/RecordingTransport.h"
 #include "tests/world/ObjectServicesFake.h"
+#include "tests/world/ViewFixture.h"
+#include "ui/WindowLayout.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "world/PickGrids.h"
@@ -183,6 +188,242 @@ TEST(WheelZoom, StepsOf10Between100And500AndReportsNotHandledAtTheLimits) {
     while (root.WheelDown(nowhere)) {}
     CharacterOptions::Instance().SetWorldZoom(0);
     EXPECT_FALSE(root.WheelUp(nowhere)) << "without WORLD_ZOOM the wheel does not zoom";
+}
+
+}  // namespace
+
+// ---- the target frame ----
+
+namespace {
+
+// A bar picture of solid white.
+class WhiteBar {
+public:
+    WhiteBar() : image_(100 * 13, 1), palette_(768, 0) {
+        palette_[3] = palette_[4] = palette_[5] = 255;
+        palette_[765] = palette_[767] = 255;
+        ok = sprite.LoadSpriteData(image_.data(), palette_.data(), 100, 13, 1) == DD_OK;
+    }
+    CV2Sprite sprite;
+    bool ok = false;
+
+private:
+    std::vector<uint8_t> image_, palette_;
+};
+
+class TargetFrameTest : public WorldHudTest {
+protected:
+    static constexpr uint32_t kOther = 4343;
+
+    void SetUp() override {
+        WorldHudTest::SetUp();
+        guiPath_ = std::filesystem::temp_directory_path() / ("target_gui_" + std::to_string(::getpid()) + ".ini");
+        WindowLayout::Instance().UseFile([this] { return guiPath_.string(); });
+        WindowLayout::Instance().SetTargetPinned(false);
+        WindowLayout::Instance().SetTargetBarPos(100, 100);
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        CharacterOptions::Instance().SetShowHpMpValues(0);
+        env.clock.Advance(10000);
+    }
+    void TearDown() override {
+        V3_TargetDlg& f = V3_TargetDlg::GetInstance();
+        if (f.IsMoving()) f.EndMove();
+        if (f.IsPinned()) f.TogglePin();
+        f.LifeBar().SetExternalSprite(nullptr);
+        BoxUi::ClearModalBox();
+        ActionTargetId = 0;
+        CurrentTargetId = 0;
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(guiPath_);
+        WorldHudTest::TearDown();
+    }
+    VRKObject* Add(uint32_t id, uint16_t type, int32_t skin, const std::string& name) {
+        ObjectSpawn s;
+        s.id = id;
+        s.type = type;
+        s.x = 101;
+        s.y = 99;
+        s.healthPercent = 80;
+        list.AddObject(s);
+        VRKObject* o = list.FindObject(id);
+        if (o) {
+            o->m_skinIndex = skin;
+            o->m_name = name;
+        }
+        return o;
+    }
+    static V3_TargetDlg& Frame() { return V3_TargetDlg::GetInstance(); }
+
+    HeadlessView view_{1024, 768};
+    std::filesystem::path guiPath_;
+};
+
+TEST_F(TargetFrameTest, TheActionTargetGoesBeforeTheLockedOneAndAGoneTargetClearsBoth) {
+    Add(kTarget, 23010, -1, "Wolf");
+    Add(kOther, 12000, 12, "Bat");
+    const struct {
+        int32_t action, locked;
+        bool shown;
+        const char* name;
+        int32_t actionAfter, lockedAfter;
+    } cases[] = {
+        {0, 0, false, "", 0, 0},
+        {int32_t(kTarget), 0, true, "Wolf", int32_t(kTarget), 0},
+        {0, int32_t(kOther), true, "Bat", 0, int32_t(kOther)},
+        {int32_t(kTarget), int32_t(kOther), true, "Wolf", int32_t(kTarget), int32_t(kOther)},
+        {999, int32_t(kOther), false, "", 0, 0},  // the action target is out of view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.action) + "/" + std::to_string(c.locked));
+        ActionTargetId = c.action;
+        CurrentTargetId = c.locked;
+        DrawTargetFrameStep();
+        EXPECT_EQ(Frame().IsVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Frame().GetTargetName(), c.name);
+            EXPECT_EQ(Frame().GetLife(), 80);
+        }
+        EXPECT_EQ(ActionTargetId.load(), c.actionAfter);
+        EXPECT_EQ(CurrentTargetId.load(), c.lockedAfter);
+    }
+    EXPECT_TRUE(sent.empty()) << "named targets are not asked for";
+}
+
+TEST_F(TargetFrameTest, WhichObjectsQualifyAndWhichPictureTheyShow) {
+    const struct {
+        uint16_t type;
+        int32_t skin;
+        bool qualifies;
+        int32_t picture;
+    } cases[] = {
+        {12000, 12, true, 12},     {12000, 0, true, 0},       {12000, 329, true, 329}, {12000, 330, true, -1},
+        {12000, -1, false, -1},    {23000, -1, true, -1},    {23500, -1, true, -1},  {23501, -1, false, -1},
+        {22999, -1, false, -1},   {10011, -1, true, -1},    {10012, 71, true, 71},  {10013, -1, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " skin " + std::to_string(c.skin));
+        Add(kTarget, c.type, c.skin, "It");
+        ActionTargetId = kTarget;
+        DrawTargetFrameStep();
+        EXPECT_EQ(Frame().IsVisible(), c.qualifies);
+        EXPECT_EQ(ActionTargetId.load(), c.qualifies ? int32_t(kTarget) : 0);
+        if (c.qualifies) {
+            EXPECT_EQ(Frame().DrawnPicture(), c.picture);
+        }
+        list.RemoveObject(kTarget);
+    }
+}
+
+TEST_F(TargetFrameTest, ADyingTargetShowsNoLife) {
+    VRKObject* o = Add(kTarget, 12000, 12, "Bat");
+    o->m_dying = 1;
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    EXPECT_TRUE(Frame().IsVisible());
+    EXPECT_EQ(Frame().GetLife(), 0);
+}
+
+TEST_F(TargetFrameTest, AModalBoxKeepsTheFrameHiddenUntilItIsGone) {
+    Add(kTarget, 12000, 12, "Bat");
+    ActionTargetId = kTarget;
+    BoxUi& modal = V3_AskValueDlg::GetInstance();
+    RootBoxUI::GetInstance().SetModalBox(&modal);
+    DrawTargetFrameStep();
+    DrawTargetFrameStep();
+    EXPECT_FALSE(Frame().IsVisible());
+    EXPECT_EQ(ActionTargetId.load(), int32_t(kTarget)) << "the target stays chosen";
+    BoxUi::ClearModalBox();
+    DrawTargetFrameStep();
+    EXPECT_TRUE(Frame().IsVisible());
+}
+
+TEST_F(TargetFrameTest, TheLifeBarIsCutOnItsNinetyNinePixels) {
+    WhiteBar white;
+    ASSERT_TRUE(white.ok);
+    VRKObject* o = Add(kTarget, 12000, -2, "Bat");
+    Frame().Open();
+    Frame().LifeBar().SetExternalSprite(&white.sprite);
+    const UIRect bar = Frame().LifeBar().GetRect();
+    EXPECT_EQ(bar, UIRect(176, 139, 275, 152));
+    const struct {
+        int32_t life, lit;
+    } cases[] = {{0, 0}, {1, 1}, {57, 57}, {100, 99}, {120, 99}};
+    for (const auto& c : cases) {
+        ClearBackBuffer();
+        Frame().SetTarget("Bat", c.life);
+        Frame().DrawTarget(nullptr, *o);
+        DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
+        int lit = 0;
+        for (int x = 0; x < 1024; ++x) lit += PixelAt(back, x, bar.top + 4) == 0xFFFF;
+        EXPECT_EQ(lit, c.lit) << "life " << c.life;
+    }
+}
+
+TEST_F(TargetFrameTest, NamesWithTheGuildMarkSitHigher) {
+    Frame().Open();
+    const struct {
+        const char* name;
+        int32_t top;
+    } cases[] = {{"Wolf", 113}, {"Ann<>Guild", 106}, {"<>", 106}, {"<[:red:]>", 113}, {"", 113}};
+    for (const auto& c : cases) {
+        Frame().SetTarget(c.name, 50);
+        EXPECT_EQ(Frame().NameText().GetRect(), UIRect(173, c.top, 300, 130)) << c.name;
+    }
+}
+
+TEST_F(TargetFrameTest, DraggingStopsAtTheViewsEdgesAndIsStoredAtTheReleaseOnly) {
+    const struct {
+        int32_t toX, toY, x, y;
+    } cases[] = {{12000, 12000, 812, 689}, {-12000, -12000, 0, 0}, {150, 160, 150, 160}};
+    for (const auto& c : cases) {
+        WindowLayout::Instance().SetTargetBarPos(100, 100);
+        Frame().Open();
+        std::filesystem::remove(guiPath_);
+        Mouse::SetPosition(100, 100);
+        Frame().DragArea().GetEvent()->LeftPressed(100, 100);
+        ASSERT_TRUE(Frame().IsMoving());
+        Mouse::SetPosition(c.toX, c.toY);
+        VRKObject* o = Add(kTarget, 12000, 12, "Bat");
+        Frame().DrawTarget(nullptr, *o);
+        list.RemoveObject(kTarget);
+        EXPECT_EQ(Frame().GetRect().left, c.x);
+        EXPECT_EQ(Frame().GetRect().top, c.y);
+        EXPECT_FALSE(std::filesystem::exists(guiPath_)) << "nothing written while moving";
+        Frame().DragArea().GetEvent()->LeftClicked();
+        EXPECT_EQ(Frame().StoredPosition(), (UIPoint{c.x, c.y}));
+        EXPECT_EQ(WindowLayout::Instance().GetTargetBarX(), c.x);
+        EXPECT_EQ(WindowLayout::Instance().GetTargetBarY(), c.y);
+        EXPECT_TRUE(std::filesystem::exists(guiPath_));
+    }
+}
+
+TEST_F(TargetFrameTest, NoMoveWhilePinnedOrWithCustomizableInterfacesOffYetThePinStillFlips) {
+    Frame().Open();
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    Frame().BeginMove({150, 120});
+    EXPECT_FALSE(Frame().IsMoving());
+    Frame().PinOffButton().GetEvent()->LeftClicked();
+    EXPECT_TRUE(Frame().IsPinned());
+    EXPECT_TRUE(WindowLayout::Instance().IsTargetPinned());
+    EXPECT_TRUE(Frame().PinOnButton().IsVisible());
+    EXPECT_FALSE(Frame().PinOffButton().IsVisible());
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    Frame().BeginMove({150, 120});
+    EXPECT_FALSE(Frame().IsMoving()) << "pinned";
+    Frame().PinOnButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(WindowLayout::Instance().IsTargetPinned());
+    Frame().BeginMove({150, 120});
+    EXPECT_TRUE(Frame().IsMoving());
+}
+
+TEST_F(TargetFrameTest, HpTargetBarOffNeverOpensTheFrameButUnnamedTargetsAreStillAsked) {
+    CharacterOptions::Instance().SetHpTargetBar(0);
+    Add(kTarget, 12000, 12, "");
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    EXPECT_FALSE(Frame().IsVisible());
+    EXPECT_EQ(sent.size(), 1u);
+    CharacterOptions::Instance().SetHpTargetBar(1);
 }
 
 }  // namespace

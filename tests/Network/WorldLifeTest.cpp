@@ -90,3 +90,71 @@ TEST(WorldLife, TheCharacterRisesALevelEveryHalfMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+// The character's life and death: vitals that rise and fall at the current level, the death
+// countdown (201 then 200), the restore offered from its sixth step, and the way back.
+TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
+    using namespace worldlife;
+    LifeCycle life;
+    uint32_t vitals = 0;
+    for (uint32_t beat = 0; beat < kFirstDeathBeat; ++beat)
+        for (VRKPacket p : life.Beat(beat)) {
+            p.SetPosition(0);
+            ASSERT_EQ(p.Get16(), 37);
+            EXPECT_EQ(p.Get16(), LevelAtBeat(beat)) << "never a level-up of its own";
+            p.Get32();
+            p.Get32();
+            const uint32_t hp = p.Get32(), hpMax = p.Get32();
+            EXPECT_LE(hp, hpMax);
+            EXPECT_GT(hp, 0u);
+            ++vitals;
+        }
+    EXPECT_EQ(vitals, (kFirstDeathBeat - 1) / kVitalsEveryBeats);
+
+    std::vector<uint16_t> ids;
+    for (VRKPacket p : life.Beat(kFirstDeathBeat)) {
+        p.SetPosition(0);
+        ids.push_back(p.Get16());
+        if (ids.back() == kDeathProgress) {
+            EXPECT_EQ(p.Get16(), 0);
+            EXPECT_EQ(p.Get16(), kDeathTotal);
+            EXPECT_EQ(p.Get8(), 0);
+        }
+        if (ids.back() == kDeathMode) EXPECT_EQ(p.Get8(), 1);
+    }
+    EXPECT_EQ(ids, (std::vector<uint16_t>{37, kDeathProgress, kDeathMode})) << "201 comes before 200";
+    EXPECT_TRUE(life.Dead());
+    EXPECT_TRUE(life.Restore().empty()) << "not offered yet";
+    for (uint16_t step = 1; step <= kRestoreFrom; ++step) {
+        const auto beat = life.Beat(kFirstDeathBeat + step);
+        ASSERT_EQ(beat.size(), 1u);
+        VRKPacket p = beat[0];
+        p.SetPosition(0);
+        EXPECT_EQ(p.Get16(), kDeathProgress);
+        EXPECT_EQ(p.Get16(), step);
+        p.Get16();
+        EXPECT_EQ(p.Get8(), step >= kRestoreFrom ? 1 : 0);
+    }
+    const auto back = life.Restore();
+    ASSERT_EQ(back.size(), 2u);
+    VRKPacket mode = back[0];
+    mode.SetPosition(0);
+    EXPECT_EQ(mode.Get16(), kDeathMode);
+    EXPECT_EQ(mode.Get8(), 0);
+    EXPECT_FALSE(life.Dead());
+    EXPECT_TRUE(life.Restore().empty()) << "a second 202 gets nothing";
+}
+
+TEST(WorldLife, WithoutRequest202TheCharacterComesBackAfterTheCountdown) {
+    using namespace worldlife;
+    LifeCycle life;
+    life.Beat(kFirstDeathBeat);
+    uint32_t beat = kFirstDeathBeat + 1;
+    for (; beat < kFirstDeathBeat + 1000 && life.Dead(); ++beat) life.Beat(beat);
+    EXPECT_FALSE(life.Dead());
+    EXPECT_EQ(beat - kFirstDeathBeat - 1, uint32_t{kDeathTotal} + kAutoRestoreBeats);
+}
+
+}  // namespace

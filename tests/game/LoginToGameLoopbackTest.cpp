@@ -28,6 +28,7 @@
 #include "game/WorldMessages.h"
 #include "world/Tileset.h"
 #include "tests/TestServerProcess.h"
+#include "tests/game/FreshFlow.h"
 
 #ifdef MORVANE_TESTSERVER
 
@@ -57,24 +58,6 @@ bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
         }
     }
     return done();
-}
-
-// The other tests of this program leave the flow's flags and counters where they ended: this run
-// counts its own world messages from a fresh flow.
-void StartFromAFreshFlow() {
-    GameFlowState& f = GetGameFlow();
-    f.characterChosen = false;
-    f.entryComplete = false;
-    f.entryFailed = false;
-    f.enterAckPending = false;
-    f.positionUpdate = false;
-    f.enterState = 0;
-    f.worldReload = 0;
-    f.reentryMark = false;
-    f.worldStarted = false;
-    f.pickGridRefresh = false;
-    f.enterWorldCount = 0;
-    f.teleportCount = 0;
 }
 
 TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
@@ -211,18 +194,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
-    comm.SetDispatcher(nullptr);
-    VRKPacket logout;
-    logout.Put16(20);
-    comm.SendPacket(logout);
-    comm.Close();
-    comm.mode = Comm::kModeLogin;
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetReceiveStamp(nullptr);
-    startup::UnwireWorldEntry();
-    ResetEnterWorld();
-    SetGameFlowHooks({});
-    GetClientState().inGame = 0;
+    LeaveTheWorld(comm);
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ TEST_F(TextLabelTest, BlankTextIsStoredWithoutRendering) {
     EXPECT_EQ(label.GetText(), "");
 }
 
+TEST_F(TextLabelTest, AnOutlineGivenBeforeTheFirstTextRendersWithItOnlyOnce) {
+    label.SetOutline(2);
+    Set(label, "hello");
+    EXPECT_FALSE(device.drawn.empty());
+    device.Forget();
+    Set(label, "hello");
+    EXPECT_TRUE(device.drawn.empty()) << "the outline was already in the first rendering";
+    label.ClearOutline();
+    Set(label, "hello");
+    EXPECT_FALSE(device.drawn.empty()) << "an outline change renders again";
+}
+
 TEST_F(TextLabelTest, WrapWidthZeroRendersOneUnoutlinedLine) {
     label.SetOutline(1);
     Set(label, "ab cd<>ef", 0);

@@ -5,6 +5,7 @@
 // 129-192 teal, 193-254 grey, 255 white.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -458,6 +459,136 @@ void AddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const Ca
     out.push_back(MaskOf(maskName, cv));
 }
 
+// ---- the status windows of the HUD ----
+
+// A bar: a bright band over a darker one, left to right the same (the window cuts it).
+Canvas Bar(int w, int h, uint8_t (*ramp)(double)) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        const double v = h > 1 ? double(y) / (h - 1) : 0.0;
+        cv.px[size_t(y) * w + x] = ramp(0.95 - 0.6 * v + Dither(x, y) * 0.5);
+    });
+    return cv;
+}
+
+// The frame of a compact display: a dark strip with a gold rim.
+Canvas Strip(int w, int h) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        const bool rim = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        cv.px[size_t(y) * w + x] = rim ? Gold(0.55) : Blue(0.04);
+    });
+    return cv;
+}
+
+// A creature's head for portrait k: a round face with two eyes, its colour and shape from k.
+Canvas Portrait(int k, int w, int h) {
+    Canvas cv(w, h);
+    uint8_t (*const ramps[3])(double) = {Teal, Gold, Blue};
+    const auto ramp = ramps[k % 3];
+    const double rx = w * (0.30 + 0.012 * (k % 7)), ry = h * (0.30 + 0.01 * (k % 5));
+    const double cx = w / 2.0, cy = h / 2.0 + 3;
+    cv.Each([&](int x, int y) {
+        const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        const double d = dx * dx + dy * dy;
+        if (d <= 1.0) cv.Set(x, y, ramp(0.85 - 0.45 * d - 0.2 * dy));
+    });
+    // Ears or horns by the number.
+    const int ear = 3 + k % 4;
+    for (int i = 0; i < ear * 2; ++i) {
+        cv.Set(int(cx - rx) + i / 2, int(cy - ry) - ear + i / 2, ramp(0.5));
+        cv.Set(int(cx + rx) - i / 2, int(cy - ry) - ear + i / 2, ramp(0.5));
+    }
+    for (int side : {-1, 1})
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kWhite : Grey(0.05));
+    for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), Grey(0.1));
+    cv.Outline(Grey(0.02));
+    return cv;
+}
+
+// A gravestone for the dead character.
+Canvas Gravestone(int w, int h) {
+    Canvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        if (!Canvas::InRound(x, y, 4, 4, w - 8, h - 6, (w - 8) / 2) || y < 4) return;
+        cv.px[size_t(y) * w + x] = Grey(0.55 - 0.3 * double(y) / h + Dither(x, y));
+    });
+    for (int y = 12; y < 30; ++y) cv.Set(w / 2, y, Grey(0.1));
+    for (int x = w / 2 - 6; x <= w / 2 + 6; ++x) cv.Set(x, 18, Grey(0.1));
+    return cv;
+}
+
+// A pin: a round head on a needle, upright while pinned, lying while not.
+Canvas Pin(bool pinned, bool hover) {
+    Canvas cv(20, 20);
+    const uint8_t head = hover ? Gold(0.95) : Gold(0.7);
+    const int hx = pinned ? 10 : 6, hy = pinned ? 6 : 12;
+    cv.Each([&](int x, int y) {
+        const int dx = x - hx, dy = y - hy;
+        if (dx * dx + dy * dy <= 12) cv.Set(x, y, head);
+    });
+    for (int i = 0; i < 9; ++i) cv.Set(pinned ? 10 : hx + 3 + i, pinned ? 10 + i : hy, Grey(0.8));
+    return cv;
+}
+
+// Crossed swords, the combat mode.
+Canvas Swords(int w, int h) {
+    Canvas cv(w, h);
+    for (int i = 0; i < std::min(w, h); ++i) {
+        cv.Set(i, i * h / w, Grey(0.9));
+        cv.Set(w - 1 - i, i * h / w, Grey(0.9));
+    }
+    cv.Outline(Gold(0.6));
+    return cv;
+}
+
+void AddHudSprites(std::vector<SpriteSpec>& s) {
+    // The life window, normal and dead, without and with the armour column.
+    const Canvas life = Panel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
+    const Canvas lifeArmour = Panel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});
+    const Canvas dead = Panel(216, 74, {{46, 30, 100, 13}, {163, 5, 35, 54}});
+    const Canvas deadArmour = Panel(220, 74, {{50, 30, 100, 13}, {167, 5, 35, 54}, {8, 47, 24, 13}});
+    AddWithMask(s, "V3_LifeBackF", life, "V3_LifeBackFMask");
+    AddWithMask(s, "V3_LifeBackAcF", lifeArmour, "V3_LifeBackAcFMask");
+    AddWithMask(s, "V3_LifeBackFD", dead, "V3_LifeBackFDMask");
+    Add(s, "V3_LifeBackAcFD", deadArmour);
+    AddWithMask(s, "V3_PVBar", Bar(100, 13, Gold), "V3_PVBarMask");
+    AddWithMask(s, "V3_PMBar", Bar(100, 13, Teal), "V3_PMBarMask");
+    Add(s, "V3_DeathBar", Bar(100, 13, Grey));
+    Add(s, "V3_lifeDeadImage", Gravestone(35, 54));
+    Add(s, "V3_Btn72x16_N", Button(72, 16, false));
+    Add(s, "V3_Btn72x16_D", Button(72, 16, false));
+    Add(s, "V3_Btn72x16_H", Button(72, 16, true));
+    Add(s, "V3_BtnPinOn_N", Pin(true, false));
+    Add(s, "V3_BtnPinOn_H", Pin(true, true));
+    Add(s, "V3_BtnPinOff_N", Pin(false, false));
+    Add(s, "V3_BtnPinOff_H", Pin(false, true));
+    AddWithMask(s, "V3_AttackStatic", Swords(14, 19), "V3_AttackStaticMask");
+    Add(s, "64kIconXPOff", LetterIcon(14, "", Grey(0.3)));
+    Add(s, "64kIconAutoWalk", LetterIcon(14, "", Teal(0.5)));
+    Add(s, "64kIconScrollXP", LetterIcon(24, "", Teal(0.7)));
+    Add(s, "64kIconScrollGold", LetterIcon(24, "", Gold(0.7)));
+    // The compact displays over the character.
+    AddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
+    AddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
+    AddWithMask(s, "V3_New_Life3_Hp", Bar(98, 6, Gold), "V3_New_Life3_Mask_Hp");
+    AddWithMask(s, "V3_New_Life3_Mp", Bar(98, 2, Teal), "V3_New_Life3_Mask_Mp");
+    AddWithMask(s, "V3_New_Life2_Bg", Strip(60, 8), "V3_New_Life2_Mask");
+    AddWithMask(s, "V3_New_Life_Bg", Strip(60, 4), "V3_New_Life_Mask");
+    AddWithMask(s, "V3_New_Life2_Hp", Bar(58, 6, Gold), "V3_New_Life2_Mask_HpMp");
+    AddWithMask(s, "V3_New_Life_Hp", Bar(58, 2, Gold), "V3_New_Life_Mask_HpMp");
+    Add(s, "V3_New_Life_Mp", Bar(58, 2, Teal));
+    // The target frame and the creature portraits (skins 0 to 329).
+    AddWithMask(s, "V3_TargetBack2", Panel(212, 79, {{10, 10, 59, 59}, {76, 39, 99, 13}}), "V3_TargetBack2Mask");
+    for (int k = 0; k < 330; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%04d", k);
+        Add(s, name, Portrait(k, 35, 52));
+    }
+}
+
 // The size of the front-end backgrounds: as large as a view gets, so the whole view is covered.
 constexpr int kBackWidth = 1600, kBackHeight = 1200;
 }  // namespace
@@ -596,6 +727,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvSpiked Mace", Mace(32));
     Add(s, "64kIconWarHammer", Mace(24));
     Add(s, "64kInvRope", Rope(32));
+    // The life window, the compact life displays and the target frame.
+    AddHudSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

@@ -116,10 +116,15 @@ std::map<int, std::string> MakeTexts() {
         {500, "The server ended the connection."},
 
         // In the game.
+        {86, "Level up!"},
         {529, "You say: "},
         {558, "Screenshot taken."},
+        {63, "AC"},
         {842, "Auto-walk on."},
         {843, "Auto-walk off."},
+        {848, "HP"},
+        {849, "MP"},
+        {1062, "Restore"},
         {1331, "WASD movement on."},
         {1332, "WASD movement off."},
         {1364, "Chat typing on."},

@@ -146,6 +146,9 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case 48: case 86: case 89: case 51:
                 ChatWindow(id, request, replies);
                 break;
+            case worldlife::kDeathRestore:  // back from the death state, once the countdown offers it
+                if (!entered_.empty()) replies = life_.Restore();
+                break;
             case 27:  // speech: heard back as the character's own chat line
             case 28:  // a colon message: the same
                 Echo(id, request, replies);

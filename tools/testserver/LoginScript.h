@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "tools/testserver/WorldLife.h"
 
 struct LoginScriptOptions {
     std::string motd = "Welcome to the Morvane test server.\r\nNothing here is kept.";
@@ -79,6 +80,10 @@ public:
     const std::vector<LoginScriptOptions::Character>& Characters() const { return options_.characters; }
     // The name of the last enter-game request, "" before one.
     const std::string& Entered() const { return entered_; }
+    // The character's life and death beside the world's life (beat n of the world life).
+    std::vector<VRKPacket> LifeCycleBeat(uint32_t beat) { return life_.Beat(beat); }
+    LifeCycle& Life() { return life_; }
+    bool Dead() const { return life_.Dead(); }
     // Messages handled so far, any id.
     uint64_t MessagesSeen() const { return messagesSeen_; }
 
@@ -105,4 +110,5 @@ private:
     uint64_t messagesSeen_ = 0;
     std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
+    LifeCycle life_;
 };

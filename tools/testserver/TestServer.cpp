@@ -12,7 +12,9 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       script_(options_.script),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
-      lastSendMs_(startMs_) {}
+      lastSendMs_(startMs_) {
+    script_.Life().SetFirstDeathBeat(options_.life.firstDeathBeat);
+}
 
 namespace {
 constexpr uint16_t kKeepAlive = 10;
@@ -64,6 +66,7 @@ void TestServer::SendWorldLife() {
     if (lifeStartMs_ == 0) lifeStartMs_ = now;
     while (now - lifeStartMs_ >= uint64_t{nextBeat_} * worldlife::kBeatMs) {
         for (const VRKPacket& message : WorldLifeBeat(options_.life, nextBeat_)) Send(message);
+        for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }

@@ -54,6 +54,29 @@ VRKPacket LevelUp(uint16_t level) {
     return p;
 }
 
+// Message 37 at the level of a beat with the life and mana given (the maxima of that level).
+VRKPacket Vitals(uint32_t beat, uint32_t lifeTenths, uint32_t manaTenths) {
+    const uint16_t level = LevelAtBeat(beat);
+    const uint32_t lifeMax = 100u + 20u * level;
+    const uint16_t manaMax = uint16_t(50 + 10 * level);
+    VRKPacket p;
+    p.Put16(37).Put16(level).Put32(0).Put32(1000u * level * level);
+    p.Put32(lifeMax * lifeTenths / 10).Put32(lifeMax).Put16(uint16_t(manaMax * manaTenths / 10)).Put16(manaMax);
+    return p;
+}
+
+VRKPacket DeathProgress(uint16_t progress, uint16_t total, uint8_t restore) {
+    VRKPacket p;
+    p.Put16(kDeathProgress).Put16(progress).Put16(total).Put8(restore);
+    return p;
+}
+
+VRKPacket DeathMode(uint8_t mode) {
+    VRKPacket p;
+    p.Put16(kDeathMode).Put8(mode);
+    return p;
+}
+
 VRKPacket MonsterAt(const WorldLifeOptions& o, int i, uint32_t beat) {
     const Monster& m = kHerd[i];
     const auto& step = kWalk[(beat + static_cast<uint32_t>(i) * 3) % 8];
@@ -88,4 +111,48 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
         out.push_back(Light(kFirstMonsterId, static_cast<uint8_t>(beat / 10 % 2 ? 40 : 10), 0));
     }
     return out;
+}
+
+uint16_t worldlife::LevelAtBeat(uint32_t beat) {
+    return static_cast<uint16_t>(beat < kFirstLevelBeat ? 1 : 2 + (beat - kFirstLevelBeat) / kLevelEveryBeats);
+}
+
+std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
+    std::vector<VRKPacket> out;
+    lastBeat_ = beat;
+    if (dead_) {
+        if (progress_ < kDeathTotal) {
+            ++progress_;
+            out.push_back(DeathProgress(progress_, kDeathTotal, progress_ >= kRestoreFrom ? 1 : 0));
+        } else if (++stepsDone_ >= kAutoRestoreBeats) {
+            return BackToLife();
+        }
+        return out;
+    }
+    if (beat >= firstDeathBeat_ && (beat - firstDeathBeat_) % kDeathEveryBeats == 0) {
+        dead_ = true;
+        progress_ = 0;
+        stepsDone_ = 0;
+        out.push_back(Vitals(beat, 0, 0));
+        out.push_back(DeathProgress(0, kDeathTotal, 0));
+        out.push_back(DeathMode(1));
+        return out;
+    }
+    if (beat > 0 && beat % kVitalsEveryBeats == 0) {
+        // Down from full to four tenths and up again, mana the other way round.
+        static constexpr uint32_t kTenths[] = {10, 9, 7, 5, 4, 5, 7, 9};
+        const uint32_t step = (beat / kVitalsEveryBeats) % 8;
+        out.push_back(Vitals(beat, kTenths[step], kTenths[(step + 4) % 8]));
+    }
+    return out;
+}
+
+std::vector<VRKPacket> LifeCycle::Restore() {
+    if (!dead_ || progress_ < kRestoreFrom) return {};
+    return BackToLife();
+}
+
+std::vector<VRKPacket> LifeCycle::BackToLife() {
+    dead_ = false;
+    return {DeathMode(0), Vitals(lastBeat_, 10, 10)};
 }

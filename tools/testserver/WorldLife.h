@@ -17,6 +17,7 @@
 struct WorldLifeOptions {
     int16_t centreX = 122, centreY = 341;  // where the character arrives
     uint32_t guideId = 2000;
+    uint32_t firstDeathBeat = 70;  // the beat at which the character first dies (kFirstDeathBeat)
 };
 
 namespace worldlife {
@@ -35,3 +36,41 @@ constexpr uint16_t kGuideType = 20028;
 
 // The messages of beat n (0 is the arrival: every object enters).
 std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& options, uint32_t beat);
+
+// The character's own life beside the world's: life and mana rise and fall every two seconds
+// (message 37 at the current level: 1 before the first rise); at kFirstDeathBeat and every
+// kDeathEveryBeats after it the character dies: life 0, the death countdown (201: progress, total,
+// restore allowed) and the death layout (200 with mode 1), then one step of the countdown per beat,
+// the restore button offered from kRestoreFrom on. Request 202 while it is offered brings the
+// character back (200 with mode 0, full life); without one it comes back kAutoRestoreBeats after
+// the countdown ended.
+namespace worldlife {
+constexpr uint32_t kVitalsEveryBeats = 4;
+constexpr uint32_t kFirstDeathBeat = 70;
+constexpr uint32_t kDeathEveryBeats = 240;
+constexpr uint16_t kDeathTotal = 20;
+constexpr uint16_t kRestoreFrom = 6;
+constexpr uint32_t kAutoRestoreBeats = 60;
+constexpr uint16_t kDeathMode = 200, kDeathProgress = 201, kDeathRestore = 202;
+// The level the character has at a beat: 1, then the levels of the rises.
+uint16_t LevelAtBeat(uint32_t beat);
+}  // namespace worldlife
+
+class LifeCycle {
+public:
+    // The beat of the first death (kFirstDeathBeat unless set).
+    void SetFirstDeathBeat(uint32_t beat) { firstDeathBeat_ = beat; }
+    std::vector<VRKPacket> Beat(uint32_t beat);
+    // The answer to request 202: nothing unless dead with the restore offered.
+    std::vector<VRKPacket> Restore();
+    bool Dead() const { return dead_; }
+
+private:
+    std::vector<VRKPacket> BackToLife();
+
+    uint32_t firstDeathBeat_ = worldlife::kFirstDeathBeat;
+    bool dead_ = false;
+    uint32_t lastBeat_ = 0;
+    uint16_t progress_ = 0;
+    uint32_t stepsDone_ = 0;
+};
