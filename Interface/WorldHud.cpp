@@ -3,9 +3,10 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
-#include "input/WorldActions.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -45,7 +46,7 @@ void DrawTargetFrameStep() {
         frame.Hide();
         return;
     }
-    if (o->m_name.empty()) worldaction::SendNameRequest(id, o->m_viewX, o->m_viewY, 0, false);
+    list.RequestTargetName(id);
     const int32_t health = VisualObjectList::IsDying(*o) ? 0 : o->m_healthPercent;
     frame.SetTarget(o->m_name, health, o->m_nameFlags);
     frame.DrawTarget(id);
@@ -64,7 +65,7 @@ void ItemInfoStep() {
             global.ClearItemInfo();
             VisualObjectList& list = VisualObjectList::Instance();
             ObjectsHold hold(list);
-            GetWorldActionEnv().RequestObjectName(id);
+            list.RequestObjectName(id, false);
             return;
         }
         if (!info.IsVisible()) info.Toggle(0);
@@ -73,4 +74,50 @@ void ItemInfoStep() {
     }
     if (set) global.ClearItemInfo();
     if (info.IsVisible()) info.Hide();
+}
+
+bool RouteHudWheel(UIPoint p, bool towardUser) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    if (chatLog.IsVisible() && chatLog.NormalBackground().GetRect().Contains(p)) {
+        TextPageUI& page = chatLog.Page();
+        if (towardUser)
+            page.ScrollBy(1);
+        else
+            page.StepBack();
+        return true;
+    }
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    if (bar.IsVisible() && bar.BackgroundRect().Contains(p)) {
+        if (towardUser)
+            bar.MacroPageUpEvent().LeftClicked();
+        else
+            bar.MacroPageDownEvent().LeftClicked();
+        return true;
+    }
+    V3_Radar& radar = V3_Radar::GetInstance();
+    GameUi* frame = radar.GetFrameGraphic();
+    if (radar.IsVisible() && frame && frame->GetRect().Contains(p)) {
+        radar.CycleSize();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+bool WindowAt(GameUi& window, GameUi& control, UIPoint p) {
+    return window.IsVisible() && !GameUi::HasModalBox() && control.GetRect().Contains(p);
+}
+}  // namespace
+
+bool AtWindowDragControl(UIPoint p) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p);
+}
+
+int ChatLogSizeControlAt(UIPoint p) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    if (WindowAt(chatLog, chatLog.TopSizeHandle(), p)) return 1;
+    if (WindowAt(chatLog, chatLog.RightSizeHandle(), p)) return 2;
+    return 0;
 }

@@ -382,6 +382,9 @@ public:
     // A named object shows its labels and loses its chat line; an unnamed one is asked for by
     // request 152 (mode 1), at most once a second unless forced.
     void RequestObjectName(uint32_t id, bool force);
+    // The target frame's request for an unnamed object (request 152, mode 0). It shares the pause
+    // of RequestObjectName: one single name request a second, whoever asks. True when it was sent.
+    bool RequestTargetName(uint32_t id);
     // At most every 2 s (takes the Objects lock): every listed object without a name is asked for
     // (mode 2), every one with a name shows its labels (label flag clear) and loses its chat line.
     void RequestMissingNames();
@@ -648,6 +651,8 @@ private:
     bool m_nameRequestSent = false;  // a single name request went out since the reset
     bool m_nameSweepDone = false;    // a batch of name requests went out since the reset
     void SendNameRequest(const VRKObject& object, uint16_t mode);
+    // A single name request, unless forced held back for kNameRequestIntervalMs after the last one.
+    bool SendSingleNameRequest(const VRKObject& object, uint16_t mode, bool force);
     static void ShowNameLabels(VRKObject& object, bool labelFlag, uint32_t now);
     int16_t m_mapAnimationCount = 0;
     int16_t m_nextMapAnimationId = 0;
