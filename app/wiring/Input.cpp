@@ -5,6 +5,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/WorldHud.h"
 #include "app/wiring/Wiring.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
@@ -98,6 +99,11 @@ public:
     void CastSelectedSpell() override { V3_SpellDlg::GetInstance().CastSelectedSpell(); }
     void UseSelectedSkill() override { V3_StatsDlg::GetInstance().FindSkillRow(); }
     bool TradeVisible() override { return V3_TradeDlg::GetInstance().IsVisible(); }
+    bool AtDragControl(int32_t x, int32_t y) override { return AtWindowDragControl({x, y}); }
+    int AtChatLogSizeControl(int32_t x, int32_t y) override { return ChatLogSizeControlAt({x, y}); }
+    bool EffectStatusOpen() override {
+        return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
+    }
     CV2Sprite* CursorSprite(const std::string& name) override {
         static const CursorSource source = DatabaseCursorSource();
         return source.sprite ? source.sprite(name) : nullptr;
