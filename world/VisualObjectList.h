@@ -64,13 +64,6 @@ struct ObjectSpawn {
     uint32_t hostId = 0;          // not used: objects are added without a host
 };
 
-// One rectangle of the objects' draw pass (pixels, RGB565 colour).
-struct ObjectMark {
-    int32_t x, y, w, h;
-    uint16_t colour;
-    int16_t viewX = 0, viewY = 0;  // the object's cell from the own character
-};
-
 // A fixed object the client places itself, and an animated map piece: the same record.
 struct LocalObject {
     int16_t x = 0, y = 0, world = 0;
@@ -490,13 +483,6 @@ public:
     // than 25 cells.
     static void PlaySoundNear(const WorldSound* sound, const VRKObject* object);
 
-    // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
-    // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
-    // objects-sorted flag and rebuilds the occupied-cell grid.
-    // While the view scrolls the own character stays at (ownX, ownY) (default: the view centre).
-    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out, int32_t ownX = INT32_MIN,
-                      int32_t ownY = INT32_MIN);
-
     // The occupied-cell grid of the last drawn frame: a view cell holds 1 under every unit
     // (types 10001-14999 and 20001-24999) other than a player character. Read at an offset from
     // the view centre; outside the grid, 0.
@@ -678,7 +664,6 @@ private:
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
-    std::vector<VRKObject*> drawOrder_;  // reused by each draw pass
     std::atomic<bool> ownSorted_{true};
     std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
     std::atomic<int32_t> effectId_{kFirstLocalId};
