@@ -502,16 +502,9 @@ private:
     // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
     void DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
                        DDrawSurface* target);
-    // A step's new row (or column) of cells into the terrain ring: the ground and flat map objects
-    // of the strip, then the tall map objects that reach into it.
-    void DrawRowStrip();
-    void DrawColumnStrip();
-    // The ground and flat map objects of the strip: along a row (view row `fixed`, ring y
-    // `fixedPixel`) or a column (view column `fixed`, ring x `fixedPixel`); `length` is the view's
-    // cell count along it, `origin` the ring offset along it, `step` the tile size along it and
-    // `ringLength` the ring's size along it.
-    void DrawStripCells(bool row, int32_t fixed, int32_t fixedPixel, int32_t length, int32_t origin, int32_t step,
-                        int32_t ringLength, const RECT& wrap);
+    // A step's new row (row true) or column of cells into the terrain ring: the ground and flat
+    // map objects of the strip, then the tall map objects that reach into it.
+    void DrawStrip(bool row);
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                         int32_t originY);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
