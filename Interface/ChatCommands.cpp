@@ -143,8 +143,9 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
         std::ifstream file;
         if (!path.empty()) file.open(path, std::ios::binary);
         if (!file.is_open()) {
-            FinishRun(run);
+            // Said before the run ends, so that whoever waits for its end finds the line.
             Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kRed);
+            FinishRun(run);
             return;
         }
         std::string line;
@@ -196,15 +197,24 @@ bool StartScript(const std::string& name) {
 bool StopScript() {
     ScriptState& s = Scripts();
     std::string name;
+    std::shared_ptr<ScriptRun> run;
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (!s.running.load()) return false;
-        s.running = false;
-        if (s.current) s.current->stop = true;
-        s.current.reset();
         name = s.name;
+        run = s.current;
     }
+    // The stop line goes out before the script counts as stopped: whoever waits for the end of the
+    // script finds the line in the chat log.
     Say(FormatString("Stop script execution: %s.", name.c_str()), kOrange);
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.current == run) {
+            s.running = false;
+            if (run) run->stop = true;
+            s.current.reset();
+        }
+    }
     std::this_thread::sleep_for(kScriptLinePause);
     return true;
 }
