@@ -69,6 +69,22 @@ void V3_Radar::Open(int) {
     OpenAt(Layout().GetRadarX(width_), Layout().GetRadarY());
 }
 
+void V3_Radar::CycleSize() {
+    const int next = (sizeSetting_.load() + 1) % 3;
+    sizeSetting_ = next;
+    std::function<void(int)> layout;
+    {
+        std::lock_guard<std::mutex> hold(layoutMutex_);
+        layout = layout_;
+    }
+    if (layout) layout(next);
+}
+
+void V3_Radar::SetLayoutStep(std::function<void(int)> layout) {
+    std::lock_guard<std::mutex> hold(layoutMutex_);
+    layout_ = std::move(layout);
+}
+
 // ---- party, effects, arena ----
 
 V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }

@@ -7,6 +7,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -55,9 +56,22 @@ public:
     static constexpr int32_t kSize = 160;
     static V3_Radar& GetInstance();
     void Open(int unused = 0);
+    // Steps the size setting 1, 2, 0, 1 ... and has the radar laid out again.
+    void CycleSize();
+    int GetSizeSetting() const { return sizeSetting_.load(); }
+    // The frame graphic of the current size, which the wheel steps over: set by the radar's
+    // layout (null before the first one).
+    GameUi* GetFrameGraphic() const { return frame_.load(); }
+    void SetFrameGraphic(GameUi* frame) { frame_ = frame; }
+    // Lays the radar out for a size setting (registered by the radar's content).
+    void SetLayoutStep(std::function<void(int sizeSetting)> layout);
 
 private:
     V3_Radar();
+    std::atomic<int> sizeSetting_{0};
+    std::atomic<GameUi*> frame_{nullptr};
+    std::mutex layoutMutex_;
+    std::function<void(int)> layout_;
 };
 
 class V3_GroupOSDlg : public LayoutWindow {

@@ -11,10 +11,20 @@
 #include "Interface/V3_MainBarDlg.h"
 #include "core/SaveGame.h"
 #include "core/CharacterOptions.h"
+#include "core/Global.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
-V3_ItemInfoDlg::V3_ItemInfoDlg() : LayoutWindow(408, 428) { Attach(); }
+V3_ItemInfoDlg::V3_ItemInfoDlg()
+    : LayoutWindow(kWidth, kHeight), close_(GetHideEvent(), "", 0), titleBar_(nullptr, "", 0) {
+    close_.SetSprites("V3_BtnX_N", true, "");
+    close_.SetDownSprites("V3_BtnX_N", true, "");
+    close_.SetHoverSprites("V3_BtnX_H", true, "");
+    AddChild(&close_);
+    AddChild(&titleBar_);
+    MoveTo(0, 0);
+    Attach();
+}
 
 V3_ItemInfoDlg& V3_ItemInfoDlg::GetInstance() {
     static V3_ItemInfoDlg window;
@@ -28,8 +38,19 @@ void V3_ItemInfoDlg::Toggle(int) {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    Place(layout.GetItemInfoX(), layout.GetItemInfoY(), width_, height_);
+    MoveTo(layout.GetItemInfoX(), layout.GetItemInfoY());
     Show(true, true);
+}
+
+void V3_ItemInfoDlg::Hide() {
+    BoxUi::Hide();
+    Global::GetInstance().ClearItemInfo();
+}
+
+void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
+    Place(x, y, kWidth, kHeight);
+    close_.SetButtonRect(UIRect(x + 354, y + 27, x + 381, y + 51));
+    titleBar_.SetButtonRect(UIRect(x + 60, y + 20, x + 320, y + 57));
 }
 
 V3_AskValueDlg::V3_AskValueDlg() : LayoutWindow(300, 120) { Attach(); }
@@ -264,6 +285,7 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
                                              [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
     hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
+    hooks.hudWheel = &RouteHudWheel;
     hooks.drawItemInfo = [] {
         ItemInfoStep();
         V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();

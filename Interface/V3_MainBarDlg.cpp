@@ -26,7 +26,26 @@ V3_MainBarDlg::V3_MainBarDlg() : LayoutWindow(kWidth, kHeight), chatLine_("", kC
     AddChild(&chatLine_);
     AddChild(&recipient_);
     recipient_.GameUi::Hide();
+    EventVisitor::SetOwner(&pageUp_, this);
+    EventVisitor::SetOwner(&pageDown_, this);
     Attach();
+}
+
+void V3_MainBarDlg::MPUpEvent::LeftClicked() { V3_MainBarDlg::GetInstance().StepMacroPage(1); }
+void V3_MainBarDlg::MPDnEvent::LeftClicked() { V3_MainBarDlg::GetInstance().StepMacroPage(-1); }
+
+void V3_MainBarDlg::SetMacroPageStep(std::function<void(int)> step) {
+    std::lock_guard<std::mutex> hold(pageStepMutex_);
+    pageStep_ = std::move(step);
+}
+
+void V3_MainBarDlg::StepMacroPage(int step) {
+    std::function<void(int)> turn;
+    {
+        std::lock_guard<std::mutex> hold(pageStepMutex_);
+        turn = pageStep_;
+    }
+    if (turn) turn(step);
 }
 
 V3_MainBarDlg& V3_MainBarDlg::GetInstance() {

@@ -4,6 +4,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 
 #include "Interface/HudWindows.h"
@@ -11,6 +13,17 @@
 
 class V3_MainBarDlg : public LayoutWindow {
 public:
+    // The events of the two macro-page buttons (the wheel over the bar fires them too): they
+    // turn the macro bar a page up or down through the step the macro bar registers.
+    class MPUpEvent final : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+    class MPDnEvent final : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+
     static constexpr int32_t kWidth = 700, kHeight = 85;
     static constexpr int32_t kShortBarInset = 72;
     static constexpr int kDisplayPresets = 8;
@@ -44,6 +57,14 @@ public:
     std::string GetRecipient();
     EditUI& ChatLine() { return chatLine_; }
 
+    // The area of the bar's background graphic ("V3_MainBarBack"): the whole bar.
+    UIRect BackgroundRect() { return GetRect(); }
+    MPUpEvent& MacroPageUpEvent() { return pageUp_; }
+    MPDnEvent& MacroPageDownEvent() { return pageDown_; }
+    // The macro bar's page step (+1 a page up, -1 down); without one the buttons do nothing.
+    void SetMacroPageStep(std::function<void(int step)> step);
+    void StepMacroPage(int step);
+
     // Request 49 to the current channel; without one, text 487 in the chat log.
     void SendChannelText(const std::string& text);
     // The drop-down list's answer: the text becomes the current channel.
@@ -62,4 +83,8 @@ private:
     EditUI chatLine_;
     EditUI recipient_;
     std::string channel_;
+    MPUpEvent pageUp_;
+    MPDnEvent pageDown_;
+    std::mutex pageStepMutex_;
+    std::function<void(int)> pageStep_;
 };

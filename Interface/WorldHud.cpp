@@ -3,10 +3,11 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
-#include "input/WorldActions.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -47,7 +48,7 @@ void DrawTargetFrameStep() {
         return;
     }
     int32_t life = o->m_healthPercent;
-    if (o->m_name.empty()) worldaction::SendNameRequest(id, o->m_viewX, o->m_viewY, 0, false);
+    list.RequestTargetName(id);
     if (VisualObjectList::IsDying(*o)) life = 0;
     frame.SetTarget(o->m_name, life);
     frame.DrawTarget(nullptr, *o);
@@ -66,7 +67,7 @@ void ItemInfoStep() {
             global.ClearItemInfo();
             VisualObjectList& list = VisualObjectList::Instance();
             ObjectsHold hold(list);
-            GetWorldActionEnv().RequestObjectName(id);
+            list.RequestObjectName(id, false);
             return;
         }
         if (!info.IsVisible()) info.Toggle(0);
@@ -75,4 +76,52 @@ void ItemInfoStep() {
     }
     if (set) global.ClearItemInfo();
     if (info.IsVisible()) info.Hide();
+}
+
+bool RouteHudWheel(UIPoint p, bool towardUser) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    if (chatLog.IsVisible() && chatLog.NormalBackground().GetRect().Contains(p)) {
+        TextPageUI& page = chatLog.Page();
+        if (towardUser)
+            page.ScrollBy(1);
+        else
+            page.StepBack();
+        return true;
+    }
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    if (bar.IsVisible() && bar.BackgroundRect().Contains(p)) {
+        if (towardUser)
+            bar.MacroPageUpEvent().LeftClicked();
+        else
+            bar.MacroPageDownEvent().LeftClicked();
+        return true;
+    }
+    V3_Radar& radar = V3_Radar::GetInstance();
+    GameUi* frame = radar.GetFrameGraphic();
+    if (radar.IsVisible() && frame && frame->GetRect().Contains(p)) {
+        radar.CycleSize();
+        return true;
+    }
+    return false;
+}
+
+namespace {
+bool WindowAt(GameUi& window, GameUi& control, UIPoint p) {
+    return window.IsVisible() && !GameUi::HasModalBox() && control.GetRect().Contains(p);
+}
+}  // namespace
+
+bool AtWindowDragControl(UIPoint p) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    V3_TargetDlg& target = V3_TargetDlg::GetInstance();
+    return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
+           (!target.IsPinned() && WindowAt(target, target.DragArea(), p));
+}
+
+int ChatLogSizeControlAt(UIPoint p) {
+    V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
+    if (WindowAt(chatLog, chatLog.TopSizeHandle(), p)) return 1;
+    if (WindowAt(chatLog, chatLog.RightSizeHandle(), p)) return 2;
+    return 0;
 }

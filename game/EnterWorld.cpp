@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "core/ConversationPartner.h"
 #include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/LoadingThreads.h"
@@ -27,7 +28,6 @@ std::mutex g_hooksMutex;
 EnterWorldHooks g_hooks;
 
 CriticalSectionWrapper g_playerLock;
-TalkTargetState g_talkTarget;
 
 // The periodic request 75.
 std::atomic<bool> g_periodicSent{false};
@@ -109,7 +109,6 @@ EntryWorld& GetEntryWorld() {
 }
 
 CriticalSectionWrapper& GetPlayerLock() { return g_playerLock; }
-TalkTargetState& GetTalkTarget() { return g_talkTarget; }
 
 void SetEnterWorldHooks(EnterWorldHooks hooks) {
     std::lock_guard<std::mutex> l(g_hooksMutex);
@@ -274,15 +273,16 @@ void EnterWorldStep() {
 void TeleportStep(int16_t x, int16_t y, int16_t world) {
     ForceAutoWalkOff();
     if (!GetPlacementWorld().InGame()) return;
-    TalkTargetState& talk = g_talkTarget;
-    if (talk.x.load() != 0 || talk.y.load() != 0) {
+    // A conversation in progress (its place set) is reported before the character leaves it.
+    const ConversationPartnerRecord talk = ConversationPartner::Get();
+    if (talk.x != 0 || talk.y != 0) {
         VRKPacket p;
         p.Put16(enterworld::kRequestTalkTarget)
-            .Put32(talk.id.load())
-            .Put16(static_cast<uint32_t>(talk.x.load()))
-            .Put16(static_cast<uint32_t>(talk.y.load()));
+            .Put32(talk.objectId)
+            .Put16(static_cast<uint32_t>(talk.x))
+            .Put16(static_cast<uint32_t>(talk.y));
         SendRequest(p);
-        talk.Clear();
+        ConversationPartner::Clear();
         EnterWorldHooks hooks = Hooks();
         if (hooks.clearSelectedTarget) hooks.clearSelectedTarget();
     }
@@ -305,7 +305,7 @@ void ResetEnterWorld() {
     JoinEntergamePart2Thread();
     g_periodicSent = false;
     g_lastPeriodicMs = 0;
-    g_talkTarget.Clear();
+    ConversationPartner::Clear();
     SetEnterWorldHooks({});
     SetEnterWorldClock(nullptr);
     SetEntryWorld(nullptr);

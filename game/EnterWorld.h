@@ -10,12 +10,11 @@
 //
 // The enter-world step (message 46) and the teleport (message 57) complete the flow handlers of
 // GameFlow: lights, the periodic request 75, the two steps of a world reload with their requests
-// 39, 62, 154 and 60, the talk-target report 36 and the placements.
+// 39, 62, 154 and 60, the conversation report 36 and the placements.
 //
 // The map view and the world objects are reached through EntryWorld (placing) and PlacementWorld
 // (Placement.h), which the world area implements and start-up registers.
 #pragma once
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,22 +62,6 @@ EntryWorld& GetEntryWorld();
 // The Player lock (the player record as one unit while the character is placed).
 CriticalSectionWrapper& GetPlayerLock();
 
-// The NPC the player last talked to; x and y both 0 means none. Written by the world mouse
-// actions, read and cleared by the teleport.
-struct TalkTargetState {
-    std::atomic<uint32_t> id{0};
-    std::atomic<int32_t> x{0}, y{0};
-    std::atomic<int32_t> world{0};
-    std::atomic<uint16_t> state{0};
-    void Clear() {
-        id = 0;
-        x = y = 0;
-        world = 0;
-        state = 0;
-    }
-};
-TalkTargetState& GetTalkTarget();
-
 struct EnterWorldHooks {
     // True while the render thread is parked or does not exist (default: the render-parked flag).
     std::function<bool()> renderParkedOrAbsent;
@@ -113,5 +96,5 @@ bool PlacePlayer(uint16_t world, uint16_t x, uint16_t y);
 // Fills the flow hooks that belong to entering the world (startEntergamePart2, enterWorld,
 // teleport); the other hooks stay as they are.
 void InstallEnterWorldHooks();
-// Back to the start state (tests): periodic time, talk target, hooks, clock.
+// Back to the start state (tests): periodic time, conversation partner, hooks, clock.
 void ResetEnterWorld();

@@ -216,12 +216,15 @@ void HandleTeleportMessage(VRKPacket& packet) {
     const int16_t world = packet.GetSigned16();
     GameFlowState& flow = GetGameFlow();
     flow.teleportCount.fetch_add(1);
-    ConversationPartner::Clear();  // the partner is left behind
-    // The world area's teleport raises the position-update flag itself, and only in game.
-    if (g_hooks.teleport)
+    // The partner is left behind. The world area's teleport reports the conversation to the
+    // server before it forgets the partner, and raises the position-update flag itself, only in
+    // game.
+    if (g_hooks.teleport) {
         g_hooks.teleport(x, y, world);
-    else
+    } else {
+        ConversationPartner::Clear();
         flow.positionUpdate = true;
+    }
 }
 
 // 1 and 9: i16 x, i16 y, the own character's tile; after 1 a far move asks for the view again.

@@ -21,7 +21,6 @@ namespace {
 WorldActionEnv g_baseEnv;
 std::atomic<WorldActionEnv*> g_env{nullptr};
 WorldActionState g_state;
-std::atomic<uint32_t> g_lastNameRequest{0};
 
 struct OwnWalkFields {
     std::atomic<uint8_t> walking{0}, attackFollow{0}, pendingAttack{0}, pendingPickUp{0}, pendingUse{0},
@@ -98,22 +97,6 @@ uint8_t worldaction::FacingCode(int32_t dx, int32_t dy) {
     return a2 > 2 * b2 ? 4 : b2 > 2 * a2 ? 8 : 7;
 }
 
-bool worldaction::SendNameRequest(uint32_t id, int16_t dx, int16_t dy, uint16_t mode, bool force) {
-    WorldActionEnv& env = Env();
-    const uint32_t now = env.NowMs();
-    const uint32_t last = g_lastNameRequest.load();
-    if (!force && last != 0 && now - last <= kNameRequestMs) return false;
-    g_lastNameRequest.store(now == 0 ? 1 : now);
-    VRKPacket p;
-    p.Put16(kObjectName)
-        .Put32(id)
-        .Put16(static_cast<uint32_t>(dx + env.OwnX()))
-        .Put16(static_cast<uint32_t>(dy + env.OwnY()))
-        .Put16(mode);
-    env.Send(p);
-    return true;
-}
-
 WalkTargetLink OwnWalkTargetFields() {
     static OwnWalkFields f;
     WalkTargetLink l;
@@ -165,14 +148,9 @@ bool WorldActionEnv::NpcKeywordAt(int32_t x, int32_t y, uint32_t talkNpc, std::s
     return VisualObjectList::Instance().HitTalkKeyword(talkNpc, x, y, keyword, npcId);
 }
 void WorldActionEnv::RequestObjectName(uint32_t id) {
-    // A stand-in until the world-object list asks for names itself: an unnamed object gets request
-    // 152 (mode 1) at most once a second.
     LockObjects();
-    VRKObject* o = VisualObjectList::Instance().FindObject(id);
-    const bool unnamed = o && o->m_name.empty();
-    const int16_t dx = o ? o->m_viewX : 0, dy = o ? o->m_viewY : 0;
+    VisualObjectList::Instance().RequestObjectName(id, false);
     UnlockObjects();
-    if (unnamed) worldaction::SendNameRequest(id, dx, dy, 1, false);
 }
 uint32_t WorldActionEnv::OwnId() { return VRKPlayer::Get(VRKPlayer::Instance().m_id); }
 int32_t WorldActionEnv::OwnX() { return VRKPlayer::Get(VRKPlayer::Instance().m_x); }
@@ -198,7 +176,6 @@ WorldActionState& GetWorldActionState() { return g_state; }
 
 void ResetWorldActions() {
     g_state = {};
-    g_lastNameRequest.store(0);
     ConversationPartner::Clear();
     HoverCellX = HoverCellY = 0;
     HoveredObjectId = CurrentTargetId = ActionTargetId = 0;

@@ -21,7 +21,7 @@ class VRKPacket;
 namespace worldaction {
 // Requests.
 constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kTalk = 30, kSay = 50, kItemInfo = 122,
-                   kStop = 269, kObjectName = 152;
+                   kStop = 269;
 // A character is not greeted again within this time.
 constexpr uint32_t kTalkRepeatMs = 5000;
 // Shift attacks go out at most once per this time.
@@ -80,7 +80,8 @@ public:
     virtual void ToggleMarkAt(int16_t viewX, int16_t viewY);
     // A keyword of a talking character's dialogue under (x, y); the last answering one counts.
     virtual bool NpcKeywordAt(int32_t x, int32_t y, uint32_t talkNpc, std::string& keyword, int32_t& npcId);
-    // Asks the server for an object's name (takes the Objects lock itself).
+    // Asks the server for an object's name through the world-object list (request 152 at most
+    // once a second; a named object shows its labels instead). Takes the Objects lock itself.
     virtual void RequestObjectName(uint32_t id);
 
     // ---- the own character ----
@@ -172,10 +173,3 @@ void ClearWalkTarget();
 
 // The talk partner: the character of the current conversation (0 for none).
 uint32_t TalkNpcId();
-
-// Request 152 for object `id` at view position (dx, dy) with `mode`: unless forced, at most one
-// per 1000 ms (the time of the last one is shared by every caller). True when it was sent.
-namespace worldaction {
-constexpr uint32_t kNameRequestMs = 1000;
-bool SendNameRequest(uint32_t id, int16_t dx, int16_t dy, uint16_t mode, bool force);
-}  // namespace worldaction

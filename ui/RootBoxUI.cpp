@@ -88,17 +88,17 @@ bool RootBoxUI::LeftButtonUp(UIPoint p) { return RouteButton(p, true, false); }
 bool RootBoxUI::RightButtonDown(UIPoint p) { return RouteButton(p, false, true); }
 bool RootBoxUI::RightButtonUp(UIPoint p) { return RouteButton(p, false, false); }
 
-bool RootBoxUI::WheelDown(UIPoint p) {
+bool RootBoxUI::RouteWheel(UIPoint p, bool towardUser) {
     CriticalSectionLock hold(uiLock_);
-    if (BoxUi::WheelDown(p)) return true;
-    return CharacterOptions::Instance().GetWorldZoom() && Zoom::Instance().ZoomOut();
+    if (hooks_.hudWheel && hooks_.hudWheel(p, towardUser)) return true;
+    if (towardUser ? BoxUi::WheelDown(p) : BoxUi::WheelUp(p)) return true;
+    if (!CharacterOptions::Instance().GetWorldZoom()) return false;
+    Zoom& zoom = Zoom::Instance();
+    return towardUser ? zoom.ZoomOut() : zoom.ZoomIn();
 }
 
-bool RootBoxUI::WheelUp(UIPoint p) {
-    CriticalSectionLock hold(uiLock_);
-    if (BoxUi::WheelUp(p)) return true;
-    return CharacterOptions::Instance().GetWorldZoom() && Zoom::Instance().ZoomIn();
-}
+bool RootBoxUI::WheelDown(UIPoint p) { return RouteWheel(p, true); }
+bool RootBoxUI::WheelUp(UIPoint p) { return RouteWheel(p, false); }
 
 bool RootBoxUI::MouseDrag(UIPoint p) {
     CriticalSectionLock hold(uiLock_);

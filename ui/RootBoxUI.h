@@ -33,6 +33,9 @@ public:
         // frame and the item information are drawn when visible.
         std::function<void()> drawTargetFrame;
         std::function<void()> drawItemInfo;
+        // The wheel's first takers, ahead of the windows: the HUD windows that scroll or step
+        // with it (the chat log, the macro pages, the radar). True when one took it.
+        std::function<bool(UIPoint p, bool towardUser)> hudWheel;
     };
 
     static RootBoxUI& GetInstance();
@@ -80,6 +83,8 @@ public:
 
 private:
     bool RouteButton(UIPoint p, bool left, bool down);
+    // The HUD windows' wheel, then the windows', then the world zoom (out toward the user).
+    bool RouteWheel(UIPoint p, bool towardUser);
     GameUi* HudWindowAt(UIPoint p, bool skipArenaScore) const;
     void DrawIfVisible(HudRole role);
     void Open(HudRole role);

@@ -56,10 +56,22 @@ void VisualObjectList::RequestObjectName(uint32_t id, bool force) {
         ShowNameLabels(*o, true, now);
         return;
     }
-    if (!force && m_nameRequestSent && now - m_lastNameRequestTime <= kNameRequestIntervalMs) return;
+    SendSingleNameRequest(*o, 1, force);
+}
+
+bool VisualObjectList::RequestTargetName(uint32_t id) {
+    const VRKObject* o = FindObject(id);
+    if (!o || !o->m_name.empty()) return false;
+    return SendSingleNameRequest(*o, 0, false);
+}
+
+bool VisualObjectList::SendSingleNameRequest(const VRKObject& o, uint16_t mode, bool force) {
+    const uint32_t now = Now();
+    if (!force && m_nameRequestSent && now - m_lastNameRequestTime <= kNameRequestIntervalMs) return false;
     m_nameRequestSent = true;
     m_lastNameRequestTime = now;
-    SendNameRequest(*o, 1);
+    SendNameRequest(o, mode);
+    return true;
 }
 
 void VisualObjectList::RequestMissingNames() {

@@ -324,62 +324,61 @@ void Tileset::DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const REC
     if (GraphicDrawer drawer = g_graphicDrawer.load()) drawer(*this, x, y, id, clip, nullptr, target);
 }
 
-void Tileset::DrawRowStrip() {
+void Tileset::DrawStrip(bool row) {
     const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
     const int32_t SW = (W + 2) * tw, SH = (H + 2) * th;
     const RECT wrap{0, 0, SW, SH};
     DDrawSurface* ring = g_terrainBackSurface;
-    const bool down = m_stepY == 1;
-    const int32_t r0 = down ? H + 37 : 37;
-    const int32_t y = m_savedRingOffsetY;
-    const int32_t k = m_ringOffsetX / tw;
-    const int32_t splits[2][2] = {{36, W + 37 - k}, {W + 38 - k, W + 37}};
-    for (const auto& part : splits) {
-        for (int32_t c = part[0]; c <= part[1]; ++c)
-            DrawCellGround(c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
-        if (!g_boHideDecors.load())
-            for (int32_t c = part[0]; c <= part[1]; ++c)
-                DrawMapObject(false, c, r0, Mod((c - 36) * tw + m_ringOffsetX, SW), y, nullptr, &wrap, ring);
+    // A row comes in below (or above), a column right (or left) of the view.
+    const bool forward = row ? m_stepY == 1 : m_stepX == 1;
+    const int32_t fixed = (forward ? (row ? H : W) : 0) + 37;                // its view row or column
+    const int32_t fixedPixel = row ? m_savedRingOffsetY : m_savedRingOffsetX;  // its place in the ring
+    // Along the strip: the view's cells 36 to length + 37 from the ring's origin; the ring's wrap
+    // splits them after the cell that lands at its end. Each part gets its ground, then its flat
+    // map objects.
+    const int32_t length = row ? W : H, origin = row ? m_ringOffsetX : m_ringOffsetY, step = row ? tw : th;
+    const int32_t ringLength = row ? SW : SH;
+    const int32_t k = origin / step;
+    const int32_t splits[2][2] = {{36, length + 37 - k}, {length + 38 - k, length + 37}};
+    const bool decors = !g_boHideDecors.load();
+    for (const auto& part : splits)
+        for (const bool objects : {false, true}) {
+            if (objects && !decors) break;
+            for (int32_t i = part[0]; i <= part[1]; ++i) {
+                const int32_t along = Mod((i - 36) * step + origin, ringLength);
+                const int32_t c = row ? i : fixed, r = row ? fixed : i;
+                const int32_t x = row ? along : fixedPixel, y = row ? fixedPixel : along;
+                if (objects)
+                    DrawMapObject(false, c, r, x, y, nullptr, &wrap, ring);
+                else
+                    DrawCellGround(c, r, x, y, nullptr, &wrap, ring);
+            }
+        }
+    if (!decors) return;
+    // The tall map objects of the rows below, or of the columns beside, that reach into the strip.
+    if (row) {
+        const int32_t y = fixedPixel;
+        const RECT clip{m_ringOffsetX, forward ? y : y - th, m_ringOffsetX + SW, y + th};
+        const int32_t first = forward ? H + 1 : 1, last = forward ? H + 71 : 71;
+        for (int32_t r = first; r <= last; ++r)
+            for (int32_t c = W + 71; c >= 0; --c)
+                DrawMapObject(true, c, r, m_ringOffsetX + (c - 36) * tw, y + (r - fixed) * th, &clip, &wrap, ring);
+    } else {
+        const int32_t x = fixedPixel;
+        const RECT clip{x, m_ringOffsetY, x + tw, m_ringOffsetY + SH};
+        const int32_t first = forward ? W + 71 : 71, last = forward ? W + 1 : 1;
+        for (int32_t r = 0; r <= H + 71; ++r)
+            for (int32_t c = first; c >= last; --c)
+                DrawMapObject(true, c, r, x + (c - fixed) * tw, m_ringOffsetY + (r - 36) * th, &clip, &wrap, ring);
     }
-    if (g_boHideDecors.load()) return;
-    const RECT clip{m_ringOffsetX, down ? y : y - th, m_ringOffsetX + SW, y + th};
-    const int32_t first = down ? H + 1 : 1, last = down ? H + 71 : 71;
-    for (int32_t r = first; r <= last; ++r)
-        for (int32_t c = W + 71; c >= 0; --c)
-            DrawMapObject(true, c, r, m_ringOffsetX + (c - 36) * tw, y + (r - r0) * th, &clip, &wrap, ring);
-}
-
-void Tileset::DrawColumnStrip() {
-    const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
-    const int32_t SW = (W + 2) * tw, SH = (H + 2) * th;
-    const RECT wrap{0, 0, SW, SH};
-    DDrawSurface* ring = g_terrainBackSurface;
-    const bool right = m_stepX == 1;
-    const int32_t c0 = right ? W + 37 : 37;
-    const int32_t x = m_savedRingOffsetX;
-    const int32_t k = m_ringOffsetY / th;
-    const int32_t splits[2][2] = {{36, H + 37 - k}, {H + 38 - k, H + 37}};
-    for (const auto& part : splits) {
-        for (int32_t r = part[0]; r <= part[1]; ++r)
-            DrawCellGround(c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
-        if (!g_boHideDecors.load())
-            for (int32_t r = part[0]; r <= part[1]; ++r)
-                DrawMapObject(false, c0, r, x, Mod((r - 36) * th + m_ringOffsetY, SH), nullptr, &wrap, ring);
-    }
-    if (g_boHideDecors.load()) return;
-    const RECT clip{x, m_ringOffsetY, x + tw, m_ringOffsetY + SH};
-    const int32_t first = right ? W + 71 : 71, last = right ? W + 1 : 1;
-    for (int32_t r = 0; r <= H + 71; ++r)
-        for (int32_t c = first; c >= last; --c)
-            DrawMapObject(true, c, r, x + (c - c0) * tw, m_ringOffsetY + (r - 36) * th, &clip, &wrap, ring);
 }
 
 void Tileset::RenderTerrain(int flags) {
     if (m_tileWidth <= 0 || m_tileHeight <= 0) return;
     RebuildViewLayers();
     if (!g_terrainBackSurface) return;
-    if (flags & 1) DrawRowStrip();
-    if (flags & 2) DrawColumnStrip();
+    if (flags & 1) DrawStrip(true);
+    if (flags & 2) DrawStrip(false);
 }
 
 void Tileset::RedrawTerrain() {

@@ -465,11 +465,6 @@ public:
     // with the draw flags given.
     void DrawWeather(bool animate);
     void DrawWeatherOn(DDrawSurface* target, uint32_t flags, bool animate);
-    // The same into a surface.
-    void DrawFrameTo(DDrawSurface* surface, int32_t originX, int32_t originY, bool fullRateTick);
-    // The same into RGB565 pixels (pitch in pixels).
-    void DrawFrameToPixels(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
-                           int32_t originY, bool fullRateTick);
 
     // ---- The world frame's own steps ----
     // Stretches the centre of the back buffer's view over the whole view by the zoom percentage
@@ -507,11 +502,11 @@ private:
     // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
     void DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
                        DDrawSurface* target);
-    void DrawRowStrip();
-    void DrawColumnStrip();
+    // A step's new row (row true) or column of cells into the terrain ring: the ground and flat
+    // map objects of the strip, then the tall map objects that reach into it.
+    void DrawStrip(bool row);
     bool ComposeTerrain(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX,
                         int32_t originY);
-    void RedrawForegroundOverMarks(DDrawSurface* surface);
     void DrawGround(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, int32_t originX, int32_t originY);
     VisualObjectList& Objects();
     static bool ValidId(int32_t id) { return id >= 0 && id < kGraphicIds; }
@@ -571,7 +566,6 @@ private:
     std::atomic<bool> bannerUp_{false};
     std::atomic<uint32_t> bannerStartMs_{0};
     std::atomic<void (*)()> mapLoadingHook_{nullptr};
-    std::vector<ObjectMark> marks_;  // reused by each frame (World lock held)
     MapLoadHooks mapLoadHooks_;
     std::vector<std::string> missingLayerFiles_;  // logged once each
     std::array<std::atomic<uint8_t>, kGroundArrays + 1> groundPatternLoaded_{};  // + "Black Tile"

@@ -16,14 +16,6 @@
 
 namespace {
 
-uint16_t StepToward(uint16_t from, uint16_t to) {
-    return static_cast<uint16_t>(from < to ? from + 1 : from > to ? from - 1 : from);
-}
-
-uint16_t Rgb565(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
 uint16_t Cell(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, 0xFFFF)); }
 
 // The item types that carry the listing flag (both ends included).
@@ -457,55 +449,3 @@ bool VisualObjectList::CellOccupied(int32_t dx, int32_t dy) const {
     return occupied_.At(static_cast<int>(col), static_cast<int>(row)) != 0;
 }
 
-void VisualObjectList::CollectMarks(int32_t cx, int32_t cy, std::vector<ObjectMark>& out, int32_t ownX,
-                                     int32_t ownY) {
-    constexpr int32_t kCellW = 32, kCellH = 16;
-    if (ownX == INT32_MIN) ownX = cx;
-    if (ownY == INT32_MIN) ownY = cy;
-    // Units stand as tall marks, items lie as flat ones; a closed door stands, an open one lies
-    // wide. A smiley shows as a yellow dot above its object, a light as a pale dot at its feet.
-    const auto mark = [&](const VRKObject& o, uint16_t colour) {
-        const bool missile = o.m_type == objtype::kMissile;
-        const bool own = &o == &m_ownObject;
-        int32_t w = missile ? 6 : 14, h = missile ? 6 : 28;
-        if (o.m_type <= 3000) {
-            w = objtables::IsClosedDoor(o.m_type) ? 8 : 20;
-            h = objtables::IsClosedDoor(o.m_type) ? 30 : 8;
-        }
-        const int32_t x = (own ? ownX : cx) + o.m_viewX * kCellW - w / 2;
-        const int32_t y = (own ? ownY : cy) + o.m_viewY * kCellH - h + kCellH / 2;
-        out.push_back({x, y, w, h, colour, o.m_viewX, o.m_viewY});
-        if (o.m_emoteTicks > 0) out.push_back({x + w / 2 - 4, y - 12, 8, 8, Rgb565(255, 230, 0), o.m_viewX, o.m_viewY});
-        if (o.m_light > 0) out.push_back({x + w / 2 - 3, y + h + 2, 6, 3, Rgb565(255, 255, 200), o.m_viewX, o.m_viewY});
-    };
-    // The sort for drawing: back rows first, then left to right; the own character takes its
-    // place among them.
-    drawOrder_.clear();
-    for (const auto& [id, o] : objects_)
-        if (InView(*o)) drawOrder_.push_back(o.get());
-    drawOrder_.push_back(&m_ownObject);
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const VRKObject* a, const VRKObject* b) {
-        if (a->m_viewY != b->m_viewY) return a->m_viewY < b->m_viewY;
-        if (a->m_viewX != b->m_viewX) return a->m_viewX < b->m_viewX;
-        return a->m_id < b->m_id;
-    });
-    occupied_.Clear();
-    for (VRKObject* o : drawOrder_) {
-        if (o == &m_ownObject) {
-            mark(m_ownObject, Rgb565(230, 230, 255));
-            continue;
-        }
-        const int32_t col = o->m_viewX + m_halfRangeX, row = o->m_viewY + m_halfRangeY;
-        if (BlocksCell(o->m_type) && occupied_.Contains(col, row)) occupied_.At(col, row) = 1;
-        // By relation colour: hostile red, talk green, use cyan, pick up gold, others grey.
-        uint16_t colour = Rgb565(150, 150, 150);
-        if (o->m_type == objtype::kMissile) colour = Rgb565(250, 220, 40);
-        else if (o->m_relation == 2) colour = Rgb565(200, 60, 60);
-        else if (o->m_relation == 3) colour = Rgb565(60, 200, 80);
-        else if (o->m_relation == 4 || o->m_relation == 6) colour = Rgb565(60, 200, 220);
-        else if (o->m_relation == 5) colour = Rgb565(230, 180, 40);
-        mark(*o, colour);
-        if (o->m_emoteTicks > 0) --o->m_emoteTicks;
-    }
-    sortedFlag_.load()->store(true);
-}

@@ -64,13 +64,6 @@ struct ObjectSpawn {
     uint32_t hostId = 0;          // not used: objects are added without a host
 };
 
-// One rectangle of the objects' draw pass (pixels, RGB565 colour).
-struct ObjectMark {
-    int32_t x, y, w, h;
-    uint16_t colour;
-    int16_t viewX = 0, viewY = 0;  // the object's cell from the own character
-};
-
 // A fixed object the client places itself, and an animated map piece: the same record.
 struct LocalObject {
     int16_t x = 0, y = 0, world = 0;
@@ -385,6 +378,9 @@ public:
     // A named object shows its labels and loses its chat line; an unnamed one is asked for by
     // request 152 (mode 1), at most once a second unless forced.
     void RequestObjectName(uint32_t id, bool force);
+    // The target frame's request for an unnamed object (request 152, mode 0). It shares the pause
+    // of RequestObjectName: one single name request a second, whoever asks. True when it was sent.
+    bool RequestTargetName(uint32_t id);
     // At most every 2 s (takes the Objects lock): every listed object without a name is asked for
     // (mode 2), every one with a name shows its labels (label flag clear) and loses its chat line.
     void RequestMissingNames();
@@ -489,13 +485,6 @@ public:
     // Plays the sound when there is one and either no object is given or the object is nearer
     // than 25 cells.
     static void PlaySoundNear(const WorldSound* sound, const VRKObject* object);
-
-    // The draw pass: one mark per object in view, view centre at (centreX, centreY) pixels, in
-    // drawing order (back rows first). Each pass sorts the objects for drawing: it sets the
-    // objects-sorted flag and rebuilds the occupied-cell grid.
-    // While the view scrolls the own character stays at (ownX, ownY) (default: the view centre).
-    void CollectMarks(int32_t centreX, int32_t centreY, std::vector<ObjectMark>& out, int32_t ownX = INT32_MIN,
-                      int32_t ownY = INT32_MIN);
 
     // The occupied-cell grid of the last drawn frame: a view cell holds 1 under every unit
     // (types 10001-14999 and 20001-24999) other than a player character. Read at an offset from
@@ -651,6 +640,8 @@ private:
     bool m_nameRequestSent = false;  // a single name request went out since the reset
     bool m_nameSweepDone = false;    // a batch of name requests went out since the reset
     void SendNameRequest(const VRKObject& object, uint16_t mode);
+    // A single name request, unless forced held back for kNameRequestIntervalMs after the last one.
+    bool SendSingleNameRequest(const VRKObject& object, uint16_t mode, bool force);
     static void ShowNameLabels(VRKObject& object, bool labelFlag, uint32_t now);
     int16_t m_mapAnimationCount = 0;
     int16_t m_nextMapAnimationId = 0;
@@ -676,7 +667,6 @@ private:
     int32_t centreX_ = 0, centreY_ = 0;
     IdGrid pickIds_;
     IdGrid occupied_;
-    std::vector<VRKObject*> drawOrder_;  // reused by each draw pass
     std::atomic<bool> ownSorted_{true};
     std::atomic<std::atomic<bool>*> sortedFlag_{&ownSorted_};
     std::atomic<int32_t> effectId_{kFirstLocalId};

@@ -7,6 +7,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_TargetDlg.h"
+#include "Interface/WorldHud.h"
 #include "app/wiring/Wiring.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
@@ -86,10 +87,6 @@ public:
         return At(life, life.DragArea().GetRect(), x, y);
     }
     bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
-    bool AtDragControl(int32_t x, int32_t y) override {
-        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
-        return !frame.IsPinned() && At(frame, frame.DragArea().GetRect(), x, y);
-    }
     bool AtPartyList(int32_t x, int32_t y) override {
         V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
         return At(party, party.GetRect(), x, y);
@@ -104,6 +101,11 @@ public:
     void CastSelectedSpell() override { V3_SpellDlg::GetInstance().CastSelectedSpell(); }
     void UseSelectedSkill() override { V3_StatsDlg::GetInstance().FindSkillRow(); }
     bool TradeVisible() override { return V3_TradeDlg::GetInstance().IsVisible(); }
+    bool AtDragControl(int32_t x, int32_t y) override { return AtWindowDragControl({x, y}); }
+    int AtChatLogSizeControl(int32_t x, int32_t y) override { return ChatLogSizeControlAt({x, y}); }
+    bool EffectStatusOpen() override {
+        return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
+    }
     CV2Sprite* CursorSprite(const std::string& name) override {
         static const CursorSource source = DatabaseCursorSource();
         return source.sprite ? source.sprite(name) : nullptr;

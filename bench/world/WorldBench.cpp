@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "core/Global.h"
 #include "core/ProcessState.h"
+#include "display/IDirectXDraw.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/ObjectMessages.h"
@@ -181,12 +183,33 @@ BENCHMARK(BM_ObjectMessages10000Into500)->Unit(benchmark::kMillisecond);
 
 void BM_WorldFrame1024x768(benchmark::State& state) {
     Setup();
-    std::vector<uint16_t> pixels(1024 * 768);
-    for (auto _ : state) {
-        Tileset::Instance().DrawFrameToPixels(pixels.data(), 1024, 768, 1024, 0, 0, true);
-        benchmark::DoNotOptimize(pixels.data());
+    IDirectXDraw display;
+    if (display.Init(nullptr, 1024, 768) != DD_OK) {
+        state.SkipWithError("no headless display");
+        return;
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size() * 2));
+    SetDirectXDraw(&display);
+    Global& g = Global::GetInstance();
+    const int32_t savedW = g.GetViewWidth(), savedH = g.GetViewHeight();
+    g.SetViewSize(1024, 768);
+    Tileset& tiles = Tileset::Instance();
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (auto _ : state) {
+        tiles.Lock();
+        objects.Lock();
+        tiles.DrawFrame(false, 0, 0, true);
+        objects.Unlock();
+        tiles.Unlock();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(1024 * 768 * 2));
+    tiles.Lock();
+    if (DDrawSurface*& frame = tiles.FrameSurface()) {
+        frame->Release();
+        frame = nullptr;
+    }
+    tiles.Unlock();
+    g.SetViewSize(savedW, savedH);
+    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_WorldFrame1024x768);
 
@@ -205,18 +228,16 @@ BENCHMARK(BM_UpdateObjects200);
 
 }  // namespace
 
-// The draw pass's sort of 200 objects with the occupied-cell grid rebuilt, and the movement
-// step's read of that grid.
+// The draw pass's sort of 200 objects, and the movement step's read of the occupied-cell grid
+// that the object pass fills.
 void BM_SortForDrawing200(benchmark::State& state) {
     VisualObjectList list;
     list.SetViewRange(31, 47);
     list.SetCentre(100, 100);
     for (uint32_t i = 0; i < 200; ++i) list.AddObject({i + 1, 20001, 100 + int32_t(i * 7 % 30) - 15, 100 + int32_t(i / 30) - 3});
-    std::vector<ObjectMark> marks;
     for (auto _ : state) {
-        marks.clear();
-        list.CollectMarks(512, 384, marks);
-        benchmark::DoNotOptimize(marks.data());
+        list.SortForDrawing();
+        benchmark::DoNotOptimize(list.DrawOrder().data());
     }
     state.SetItemsProcessed(state.iterations() * 200);
 }
@@ -227,8 +248,11 @@ void BM_CellOccupied(benchmark::State& state) {
     list.SetViewRange(31, 47);
     list.SetCentre(100, 100);
     list.AddObject({1, 20001, 101, 100});
-    std::vector<ObjectMark> marks;
-    list.CollectMarks(512, 384, marks);
+    // The object pass fills the occupied-cell grid.
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    list.DrawObjects(0, 0, false, nullptr, true, false, true);
+    list.DeleteDrawParams();
     int dx = -1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(list.CellOccupied(dx, 0));

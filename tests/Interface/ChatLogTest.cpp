@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <memory>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "Interface/HudWindows.h"
+#include "Interface/UtilityWindows.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "Interface/WorldHud.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "display/ColorTags.h"
@@ -21,6 +25,7 @@
 #include "tests/Interface/ChatTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
+#include "world/Zoom.h"
 
 namespace {
 
@@ -285,6 +290,119 @@ protected:
     static UIRect R(int32_t x, int32_t y, int32_t w, int32_t h) { return UIRect(x, y, x + w, y + h); }
     int32_t l_ = 1;
 };
+
+// The wheel goes first to the HUD window under the pointer: the chat log over its background,
+// the main bar's macro pages, the radar over its frame graphic; only then the windows and the zoom.
+TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
+    RegisterInterfaceWithRoot({});
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CharacterOptions::Instance().SetWorldZoom(1);
+    Zoom& zoom = Zoom::Instance();
+    zoom.Reset();
+    zoom.ZoomIn();
+    const int zoomed = zoom.Get();
+
+    Start(100, 200, 300, 120);
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.Open();
+    for (int i = 0; i < 40; ++i) log.AddMessage("", "line " + std::to_string(i), 0, false, false);
+    TextPageUI& page = log.Page();
+    page.SetPosition(0);
+    const UIRect back = log.NormalBackground().GetRect();
+    const UIPoint overLog{back.left + 60, back.top + 10};
+    EXPECT_TRUE(root.WheelDown(overLog));
+    EXPECT_EQ(page.GetPosition(), 1u) << "toward the user: a line forward";
+    EXPECT_TRUE(root.WheelUp(overLog));
+    EXPECT_EQ(page.GetPosition(), 0u);
+    EXPECT_TRUE(root.WheelUp(overLog)) << "at the first line the wheel is still the chat log's";
+    EXPECT_EQ(page.GetPosition(), 0u);
+    EXPECT_EQ(zoom.Get(), zoomed) << "the chat log and nothing else";
+    // Pinned, the window is only its scroll column; its background still takes the wheel.
+    WindowLayout::Instance().SetChatLogPinned(true);
+    log.ApplySettings();
+    log.Open();
+    ASSERT_FALSE(log.GetRect().Contains(overLog));
+    page.SetPosition(0);
+    EXPECT_TRUE(root.WheelDown(overLog));
+    EXPECT_EQ(page.GetPosition(), 1u);
+
+    std::vector<int> pages;
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.SetMacroPageStep([&](int step) { pages.push_back(step); });
+    const UIRect barRect = bar.BackgroundRect();
+    const UIPoint overBar{barRect.right - 10, barRect.bottom - 5};
+    ASSERT_FALSE(back.Contains(overBar));
+    EXPECT_TRUE(root.WheelDown(overBar));
+    EXPECT_TRUE(root.WheelUp(overBar));
+    EXPECT_EQ(pages, (std::vector<int>{1, -1})) << "toward the user a page up, away a page down";
+    bar.SetMacroPageStep(nullptr);
+
+    V3_Radar& radar = V3_Radar::GetInstance();
+    radar.OpenAt(600, 10);
+    const UIPoint overRadar{620, 30};
+    const int size = radar.GetSizeSetting();
+    EXPECT_TRUE(root.WheelDown(overRadar)) << "without a frame graphic: the zoom";
+    EXPECT_EQ(radar.GetSizeSetting(), size);
+    EXPECT_EQ(zoom.Get(), zoomed - 10);
+    GraphUI frame;
+    frame.SetRect(radar.GetRect());
+    radar.SetFrameGraphic(&frame);
+    std::vector<int> sizes;
+    for (bool toward : {true, false, true}) {
+        EXPECT_TRUE(toward ? root.WheelDown(overRadar) : root.WheelUp(overRadar));
+        sizes.push_back(radar.GetSizeSetting());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{(size + 1) % 3, (size + 2) % 3, size})) << "both ways step 1, 2, 0";
+    EXPECT_EQ(zoom.Get(), zoomed - 10);
+    radar.SetFrameGraphic(nullptr);
+    radar.Hide();
+
+    EXPECT_FALSE(root.WheelDown({5, 5})) << "elsewhere the zoom, at its limit not handled";
+    zoom.Reset();
+    CharacterOptions::Instance().SetWorldZoom(0);
+}
+
+// The handles the world mouse pass shows the move and size cursors over.
+TEST_F(ChatLogGeometryTest, HandlesUnderThePointerForTheMoveAndSizeCursors) {
+    Start(100, 200, 300, 120);
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.Open();
+    auto centre = [](GameUi& control) {
+        const UIRect r = control.GetRect();
+        return UIPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const UIPoint move = centre(log.MoveHandle()), top = centre(log.TopSizeHandle()),
+                  side = centre(log.RightSizeHandle()), text{150, 260};
+    struct Case {
+        UIPoint p;
+        bool drag;
+        int size;
+    } cases[] = {{move, true, 0}, {top, false, 1}, {side, false, 2}, {text, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));
+        EXPECT_EQ(AtWindowDragControl(c.p), c.drag);
+        EXPECT_EQ(ChatLogSizeControlAt(c.p), c.size);
+    }
+    // A modal box over it, hidden, or pinned: no handle.
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    RootBoxUI::GetInstance().SetModalBox(&info);
+    EXPECT_FALSE(AtWindowDragControl(move));
+    EXPECT_EQ(ChatLogSizeControlAt(top), 0);
+    BoxUi::ClearModalBox();
+    WindowLayout::Instance().SetChatLogPinned(true);
+    log.ApplySettings();
+    log.Open();
+    EXPECT_FALSE(AtWindowDragControl(move));
+    EXPECT_EQ(ChatLogSizeControlAt(side), 0);
+    log.Hide();
+    // The item information window moves by its title bar.
+    info.MoveTo(200, 100);
+    info.Show(true, false);
+    EXPECT_TRUE(AtWindowDragControl(centre(info.TitleBar())));
+    EXPECT_FALSE(AtWindowDragControl(centre(info.CloseButton())));
+    info.Hide();
+    EXPECT_FALSE(AtWindowDragControl(centre(info.TitleBar())));
+}
 
 // The dock line lies 14 below the main bar's y (484 here); the docking span runs from 158 to 642.
 TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ConversationPartner.h"
 #include "core/ProcessState.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
@@ -261,15 +262,13 @@ TEST_F(EnterWorldTest, PeriodicRequestAtMostOncePerTenSeconds) {
 // ---- Message 57 ----
 
 TEST_F(EnterWorldTest, TeleportReportsTheTalkTargetThenAsksForTheView) {
-    TalkTargetState& talk = GetTalkTarget();
-    talk.id = 0x01020304;
-    talk.x = 0x0105;
-    talk.y = 0x0206;
-    talk.world = 1;
+    ConversationPartner::Set({0x01020304, 0x0105, 0x0206, 1, 3});
     Dispatch(57, Teleport(300, 400, 0));
     EXPECT_EQ(sent, (std::vector<Bytes>{{0, 36, 1, 2, 3, 4, 1, 5, 2, 6}, {0, 60}}));
-    EXPECT_EQ(talk.id.load(), 0u);
-    EXPECT_EQ(talk.x.load(), 0);
+    const ConversationPartnerRecord after = ConversationPartner::Get();
+    EXPECT_EQ(after.objectId, 0u);
+    EXPECT_EQ(after.x, 0);
+    EXPECT_EQ(after.lineCount, 0) << "the whole record goes";
     EXPECT_EQ(selectionCleared, 1);
     EXPECT_EQ(placement.placed, (std::vector<FakePlacement::Cell>{{0, 300, 400}}));
     EXPECT_TRUE(GetGameFlow().positionUpdate.load());
@@ -308,13 +307,13 @@ TEST_F(EnterWorldTest, TeleportBounds) {
 TEST_F(EnterWorldTest, TeleportOutsideTheGameOnlyForcesAutoWalkOff) {
     GetClientState().inGame = 0;
     GetKeyboardWalkState().mode = 1;
-    GetTalkTarget().x = 5;
+    ConversationPartner::Set({7, 5, 0, 0, 0});
     Dispatch(57, Teleport(10, 10, 0));
     EXPECT_EQ(GetKeyboardWalkState().forceOff.load(), 1);
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(placement.placed.empty());
     EXPECT_FALSE(GetGameFlow().positionUpdate.load());
-    EXPECT_EQ(GetTalkTarget().x.load(), 5) << "the talk target is kept";
+    EXPECT_EQ(ConversationPartner::Get().x, 5) << "the conversation partner is kept";
 }
 
 TEST_F(EnterWorldTest, ShortTeleportChangesNothing) {

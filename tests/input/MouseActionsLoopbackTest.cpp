@@ -11,6 +11,8 @@
 #include "tests/Network/QueuedMessages.h"
 #include "tests/TestServerProcess.h"
 #include "tests/input/WorldActionsFixture.h"
+#include "world/ObjectServices.h"
+#include "world/VisualObjectList.h"
 
 #ifdef MORVANE_TESTSERVER
 
@@ -31,14 +33,28 @@ std::unique_ptr<VRKPacket> Await(Comm& comm, uint16_t id) {
     return nullptr;
 }
 
-// The world of the fixture whose name requests go out as the program's do.
+// The world of the fixture whose name requests go through a world-object list, as the program's
+// do, and out on the connection.
 class NamingWorld : public FakeWorld {
 public:
-    void RequestObjectName(uint32_t id) override {
-        int16_t dx = 0, dy = 0;
-        ObjectPos(id, dx, dy);
-        worldaction::SendNameRequest(id, dx, dy, 1, false);
+    struct ConnectionServices : DetachedObjectServices {
+        Comm* comm = nullptr;
+        void Send(const VRKPacket& p) override { comm->SendPacket(p); }
+    };
+    NamingWorld() {
+        list.SetServices(&services);
+        list.SetCentre(OwnX(), OwnY());
     }
+    ~NamingWorld() override { list.SetServices(nullptr); }
+    // An object of the fake world that the list also holds, at the same view position.
+    void PlaceListed(uint32_t id, int32_t cellX, int32_t cellY, FakeObject o) {
+        Place(id, cellX, cellY, o);
+        list.AddObject({id, 14000, uint16_t(OwnX() + o.dx), uint16_t(OwnY() + o.dy)});
+    }
+    void RequestObjectName(uint32_t id) override { list.RequestObjectName(id, false); }
+
+    ConnectionServices services;
+    VisualObjectList list;
 };
 
 TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
@@ -58,13 +74,14 @@ TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
 
     NamingWorld world;
     world.comm = &comm;
+    world.services.comm = &comm;
     SetWorldActionEnv(&world);
     ResetWorldActions();
     Mouse::SetClock(&world.clock);
     Mouse::Reset();
     CharacterOptions::Instance().SetOldText(0);
     world.Place(2000, 11, 10, {-2, -2, 3});  // the guide
-    world.Place(3001, 14, 10, {3, -1, 2});   // a monster
+    world.PlaceListed(3001, 14, 10, {3, -1, 2});  // a monster
     world.ranged = true;
     auto click = [&](int32_t x, int32_t y, bool right) {
         Mouse::SetPosition(x, y);

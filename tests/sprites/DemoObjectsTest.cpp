@@ -14,6 +14,7 @@
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/CV2Sprite.h"
+#include "sprites/Spell.h"
 #include "sprites/Sprite3D.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/testserver/WorldLife.h"
@@ -160,6 +161,49 @@ TEST_F(DemoObjects, TheUnitsSkinsLoadEveryFrameTheirLoadersAskFor) {
         EXPECT_LT(skin.m_boxTop, -16) << entry->baseName;
         EXPECT_EQ(skin.m_walkFrameCount, entry->walk) << entry->baseName;
         skin.Unload();
+    }
+    EXPECT_FALSE(log.Contains("SPRITE ERROR")) << "a frame fell back to \"Black Tile\"";
+}
+
+TEST_F(DemoObjects, TheLevelUpEffectLoadsEveryFrameAndShowsOverTheCell) {
+    const std::vector<uint16_t> effects = demodata::DemoEffectTypes();
+    ASSERT_NE(std::find(effects.begin(), effects.end(), uint16_t(30304)), effects.end());
+    LogCapture log;
+    for (uint16_t type : effects) {
+        const skins::SkinEntry* entry = skins::FindSkinEntry(objtables::SkinOfType(type));
+        ASSERT_NE(entry, nullptr) << type;
+        FrameNames names;
+        SetFrameLoadListener(&names);
+        ASSERT_EQ(entry->loader, skins::SkinLoader::Frames);
+        Spell effect;
+        RunSkinLoader(effect, *entry, entry->baseName);
+        SetFrameLoadListener(nullptr);
+        EXPECT_EQ(names.names.size(), size_t(entry->walk)) << entry->baseName;
+        for (const std::string& n : names.names) {
+            V2SpriteRecord* r = nullptr;
+            EXPECT_EQ(db.GetSprite(n, &r, nullptr, CV2Database::kKeepCompact), 1) << n;
+            db.Release(n);
+        }
+        // Drawn at a cell, the middle frame lights pixels above the cell and keeps the ground
+        // around them.
+        constexpr int kSize = 192;
+        OwnedSurface target(kSize, kSize);
+        const std::vector<uint16_t> ground = Background(kSize, kSize);
+        WritePixels(target, ground);
+        effect.Draw(2, entry->walk / 2, 80, 150, 0, nullptr, 0, 0, target, 0, nullptr, nullptr);
+        const std::vector<uint16_t> after = ReadPixels(target);
+        size_t above = 0, kept = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const size_t i = size_t(y) * kSize + size_t(x);
+                if (after[i] == ground[i])
+                    ++kept;
+                else if (y < 150)
+                    ++above;
+            }
+        EXPECT_GT(above, 200u) << "the effect rises over the cell";
+        EXPECT_GT(kept, after.size() / 2) << "and is see-through around it";
+        effect.Unload();
     }
     EXPECT_FALSE(log.Contains("SPRITE ERROR")) << "a frame fell back to \"Black Tile\"";
 }

@@ -16,6 +16,7 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
@@ -222,8 +223,11 @@ TEST_F(EnterWorldWiring, EveryPathTakesWorldBeforeObjects) {
     Dispatch(equipment);
 
     // A frame and a completed step.
-    std::vector<uint16_t> pixels(64 * 48);
-    Tileset::Instance().DrawFrameToPixels(pixels.data(), 64, 48, 64, 0, 0, true);
+    {
+        HeadlessView view(64, 48);
+        ASSERT_TRUE(view.Ok());
+        EXPECT_FALSE(DrawWorldFrame(Tileset::Instance(), VisualObjectList::Instance()).empty());
+    }
     Tileset::Instance().MovePlayer(Tileset::Instance().X() + 1, Tileset::Instance().Y());
     GetTargetFollowState().moveCompletionRequest = 1;
     UpdateTargetFollow();

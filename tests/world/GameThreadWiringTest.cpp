@@ -12,6 +12,7 @@
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
+#include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
 #include "world/Tileset.h"
@@ -101,13 +102,11 @@ protected:
         ASSERT_TRUE(objects.AddObject(s));
         objects.Unlock();
     }
-    // One drawn frame of the map view (terrain and objects).
+    // One drawn frame of the map view (terrain and objects), as the render thread draws it.
     void DrawFrame() {
-        std::vector<uint16_t> pixels(320 * 240);
-        Tileset& tiles = Tileset::Instance();
-        tiles.Lock();
-        tiles.DrawFrameToPixels(pixels.data(), 320, 240, 320, 0, 0, true);
-        tiles.Unlock();
+        HeadlessView view(320, 240);
+        ASSERT_TRUE(view.Ok());
+        ASSERT_FALSE(DrawWorldFrame(Tileset::Instance(), VisualObjectList::Instance()).empty());
     }
     // The step requests sent by one press of a key held for a pass, then released.
     std::vector<uint16_t> Press(uint8_t key) {
@@ -201,6 +200,7 @@ TEST_F(GameThreadWiring, TheOccupiedGridIsTheLastDrawnFrames) {
     objects.Unlock();
     RunFor(100);  // the update moves it on; the grid still holds the last frame
     EXPECT_EQ(Press(kRight), std::vector<uint16_t>{});
+    DrawFrame();  // its object pass marks the cell before it starts the step
     DrawFrame();
     EXPECT_EQ(Press(kRight), std::vector<uint16_t>{213});
 }

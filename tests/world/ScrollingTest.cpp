@@ -175,9 +175,9 @@ TEST_F(Scrolling, TheFrameCopiesTheMovingSourceRectangle) {
     // The commit copies the ring over the terrain surface; the frames read it.
     tiles_->FinishScroll();
     DDrawSurface* terrain = tiles_->TerrainSurface();
-    std::vector<uint16_t> frame(640 * 480);
     for (int f = 1; f <= 4; ++f) {
-        tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+        const std::vector<uint16_t> frame = DrawWorldFrame(*tiles_, objects_);
+        ASSERT_EQ(frame.size(), size_t(640) * 480);
         const RECT& s = tiles_->m_scrollSourceRect;
         EXPECT_EQ(s.left, 16 + 8 * f);
         EXPECT_EQ(frame[size_t(10) * 640 + 20], PixelAt(terrain, s.left + 20, s.top + 10)) << f;

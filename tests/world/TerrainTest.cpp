@@ -216,10 +216,11 @@ TEST_F(Terrain, AStepDrawsOnlyTheExposedStripIntoTheRing) {
     // cells in.
     TickTimer timer(SystemClock(), 32);
     tiles_->SetTickTimer(&timer);
-    std::vector<uint16_t> frame(640 * 480);
+    std::vector<uint16_t> frame;
     tiles_->FinishScroll();
-    for (int f = 0; f < timer.GetTicksPerTile(); ++f) tiles_->DrawFrameToPixels(frame.data(), 640, 480, 640, 0, 0, true);
+    for (int f = 0; f < timer.GetTicksPerTile(); ++f) frame = DrawWorldFrame(*tiles_, objects_);
     tiles_->SetTickTimer(nullptr);
+    ASSERT_EQ(frame.size(), size_t(640) * 480);
     EXPECT_EQ(frame[0], PixelAt(ring_, (48 + SW - 32) % SW, 24));
     EXPECT_EQ(frame[size_t(100) * 640 + 300], PixelAt(ring_, (348 + SW - 32) % SW, 124));
 }

@@ -3,11 +3,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/Global.h"
 #include "display/DDraw.h"
 #include "display/IDirectXDraw.h"
 #include "world/Tileset.h"
+#include "world/VisualObjectList.h"
 
 // One pixel of a surface (0 when it cannot be locked).
 inline uint16_t PixelAt(DDrawSurface* s, int x, int y) {
@@ -56,4 +58,33 @@ inline void SizeMapView(Tileset& tiles, int8_t columns, int8_t rows) {
     tiles.ViewGround().Allocate(view);
     tiles.ViewObjects().Allocate(view);
     tiles.ViewLayerA().Allocate(view);
+}
+
+// One world frame as the render thread draws it (DrawFrame with the World lock and then the
+// Objects lock held), on the display and view size in place. Answers the frame surface's pixels
+// (terrain and objects, before the light) row after row; the frame surface is given back
+// afterwards. Without a display nothing is drawn and the answer is empty.
+inline std::vector<uint16_t> DrawWorldFrame(Tileset& tiles, VisualObjectList& objects, bool animate = true) {
+    tiles.Lock();
+    objects.Lock();
+    tiles.DrawFrame(false, 0, 0, animate);
+    objects.Unlock();
+    std::vector<uint16_t> pixels;
+    DDrawSurface*& frame = tiles.FrameSurface();
+    if (frame) {
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        if (frame->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) == DD_OK) {
+            pixels.reserve(size_t(d.dwWidth) * d.dwHeight);
+            for (DWORD y = 0; y < d.dwHeight; ++y) {
+                const auto* row = static_cast<const uint16_t*>(d.lpSurface) + size_t(y) * size_t(d.lPitch / 2);
+                pixels.insert(pixels.end(), row, row + d.dwWidth);
+            }
+            frame->Unlock(nullptr);
+        }
+        frame->Release();
+        frame = nullptr;
+    }
+    tiles.Unlock();
+    return pixels;
 }

@@ -2,9 +2,11 @@
 // expiring, the status setters, the pick grid and the drawn frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ProcessState.h"
+#include "tests/world/ViewFixture.h"
 #include "world/IdGrid.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -164,30 +166,39 @@ TEST(IdGrid, OutsideCellsReadZero) {
     EXPECT_EQ(grid.Width(), 3);
 }
 
-TEST(Tileset, FrameDrawsGroundAndMarksEveryPixel) {
+TEST(Tileset, FrameDrawsGroundOverEveryPixel) {
     VisualObjectList objects;
     objects.SetViewRange(15, 15);
     objects.SetCentre(10, 10);
     objects.AddObject({3, 20001, 11, 10});
     Tileset tiles(&objects);
     tiles.JumpTo(10, 10, 0, false);
-    constexpr int32_t w = 320, h = 240, pitch = 336;
-    std::vector<uint16_t> pixels(size_t(pitch) * h, 0xFFFF);
-    tiles.DrawFrameToPixels(pixels.data(), w, h, pitch, 0, 0, true);
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) ASSERT_NE(pixels[size_t(y) * pitch + x], 0xFFFF) << x << "," << y;
-        EXPECT_EQ(pixels[size_t(y) * pitch + w], 0xFFFF) << "nothing beyond the width";
+    EXPECT_TRUE(DrawWorldFrame(tiles, objects).empty()) << "without a display nothing is drawn";
+
+    constexpr int32_t w = 320, h = 240;
+    HeadlessView view(w, h);
+    ASSERT_TRUE(view.Ok());
+    // A frame surface that starts white: a pixel still white afterwards was not drawn.
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+    desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+    desc.dwWidth = w;
+    desc.dwHeight = h;
+    DDrawSurface* frame = nullptr;
+    ASSERT_EQ(view.Display().CreateSurface(&desc, &frame), DD_OK);
+    ASSERT_EQ(frame->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        auto* row = static_cast<uint16_t*>(desc.lpSurface) + size_t(y) * size_t(desc.lPitch / 2);
+        std::fill(row, row + desc.dwWidth, uint16_t(0xFFFF));
     }
-    // The own object stands at the centre, the other one cell (32 pixels) right of it.
-    const uint16_t centre = pixels[size_t(h / 2) * pitch + w / 2];
-    const uint16_t other = pixels[size_t(h / 2) * pitch + w / 2 + 32];
-    const uint16_t ground = pixels[size_t(2) * pitch + 2];
-    EXPECT_NE(centre, ground);
-    EXPECT_NE(other, ground);
-    EXPECT_NE(centre, other);
-    // A bad target is refused without a write.
-    tiles.DrawFrameToPixels(nullptr, w, h, pitch, 0, 0, true);
-    tiles.DrawFrameToPixels(pixels.data(), w, h, w - 1, 0, 0, true);
+    frame->Unlock(nullptr);
+    tiles.FrameSurface() = frame;
+    const std::vector<uint16_t> pixels = DrawWorldFrame(tiles, objects);
+    ASSERT_EQ(pixels.size(), size_t(w) * h);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) ASSERT_NE(pixels[size_t(y) * w + x], 0xFFFF) << x << "," << y;
+    EXPECT_TRUE(objects.ObjectsSorted()) << "the frame ran the object pass";
 }
 
 }  // namespace

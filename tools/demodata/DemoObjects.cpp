@@ -1,6 +1,7 @@
 // The world objects of the demonstration: the torches on posts that the client places by itself
 // around the start, the sword and the door the test server lays down, the creature skins of the
-// test server's monsters and guide, and the body layers the own character is drawn with. Every
+// test server's monsters and guide, the level-up effect, and the body layers the own character is
+// drawn with. Every
 // name comes from the tables the client loads with (item graphics, creature skins, the worn
 // appearance), so the pictures are found under exactly the names asked for. Palette "Bright1",
 // index 0 transparent.
@@ -13,6 +14,8 @@
 
 #include "catalogue/CatalogueTables.h"
 #include "catalogue/SkinTable.h"
+#include "game/LevelMessage.h"
+#include "sprites/Spell.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/DemoPalette.h"
 #include "world/ObjectTypeTables.h"
@@ -372,7 +375,56 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
     }
 }
 
+// ---- effects ----
+
+// One frame of the level-up effect over the own character: a beam of light shoots up from the
+// cell, golden sparks spiral up around the figure and a ring spreads on the ground; the last
+// frames fade out.
+SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
+    Canvas c(96, 150);
+    const double cx = 48, foot = 140;
+    const double t = frames > 1 ? double(frame) / (frames - 1) : 0.0;
+    const double fade = t < 0.75 ? 1.0 : std::max(0.0, (1.0 - t) / 0.25);
+    // The ring on the ground, widening.
+    const double rx = 12 + 22 * t, ry = rx * 0.45;
+    for (int k = 0; k < 28; ++k) {
+        if (fade < 1.0 && (k % 4) >= int(4 * fade + 0.5)) continue;
+        const double a = 2 * kPi * k / 28;
+        c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, Gold, 0.75);
+    }
+    // The beam, thinning as it fades.
+    const double top = foot - 120 * std::min(1.0, t * 3.0);
+    if (fade > 0.1) {
+        c.Limb(cx, foot - 2, cx, top, 3.5 * fade, Gold, 0.7);
+        c.Limb(cx, foot - 2, cx, top, 1.5 * fade, Grey, 0.95);
+    }
+    // The sparks, each climbing its own turn of the spiral.
+    constexpr int kSparks = 14;
+    for (int s = 0; s < kSparks; ++s) {
+        if (fade < 1.0 && s >= int(kSparks * fade + 0.5)) continue;
+        const double rise = std::fmod(t * 1.5 + double(s) / kSparks, 1.0);
+        const double a = 2 * kPi * (double(s) / kSparks + 2 * t);
+        const double radius = 20 - 10 * rise;
+        const double x = cx + radius * std::cos(a), y = foot - 110 * rise + 0.45 * radius * std::sin(a);
+        c.Blob(x, y, 2.2, 2.2, Gold, 0.9);
+        c.Put(int(x), int(y), Grey(0.98));
+    }
+    return Cut(name, c, int(cx), int(foot), kFootX, kFootY, kRunCoded);
+}
+
+// Every frame of the spell sequence that the effect of an object type loads.
+void AddEffect(std::vector<SpriteSpec>& out, std::set<std::string>& names, uint16_t type) {
+    const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type));
+    if (!e || e->loader != skins::SkinLoader::Frames || !e->baseName) return;
+    for (int i = 0; i < e->walk; ++i) {
+        const std::string name = Spell::FrameName(e->baseName, i);
+        if (names.insert(name).second) out.push_back(LevelUpFrame(name, i, e->walk));
+    }
+}
+
 }  // namespace
+
+std::vector<uint16_t> DemoEffectTypes() { return {levelmsg::kLevelUpEffect}; }
 
 std::vector<uint16_t> DemoObjectItemTypes() { return {kSword, kClosedDoor, kOpenDoor, kPost, kMirroredPost}; }
 
@@ -402,6 +454,8 @@ std::vector<SpriteSpec> DemoObjectSprites() {
     // The units: every frame their skins load.
     for (uint16_t type : DemoObjectUnitTypes())
         if (const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type))) AddSkin(out, names, *e);
+    // The effects the test server's world life plays: the level-up effect.
+    for (uint16_t type : DemoEffectTypes()) AddEffect(out, names, type);
     return out;
 }
 
