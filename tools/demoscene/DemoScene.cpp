@@ -1,0 +1,406 @@
+#include "tools/demoscene/DemoScene.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "Interface/ChatInput.h"
+#include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "app/wiring/Wiring.h"
+#include "app/wiring/WorldEntry.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/Global.h"
+#include "core/LoadingThreads.h"
+#include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
+#include "game/EnterWorld.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+#include "game/RenderFrame.h"
+#include "game/Walking.h"
+#include "platform/PortableText.h"
+#include "sprites/BasicSprite.h"
+#include "sprites/FontManager.h"
+#include "sprites/SpriteBlend.h"
+#include "display/TextFont.h"
+#include "sprites/RandomGenerator.h"
+#include "tools/demodata/DemoData.h"
+#include "tools/testserver/LoginScript.h"
+#include "tools/testserver/WorldLife.h"
+#include "ui/RootBoxUI.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace demoscene {
+
+namespace {
+
+// The scene's clock starts well away from 0, as a machine's does.
+constexpr uint64_t kClockStartMs = 1'000'000;
+constexpr uint32_t kTickMs = 1000 / TickTimer::kBaseRate;
+
+ManualClock* g_wallClock = nullptr;
+int64_t WallMs() { return g_wallClock ? int64_t(g_wallClock->NowMs64()) : 0; }
+
+// Waits (bounded, on the real clock) for a condition set by another thread.
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
+struct DemoScene::State {
+    ManualClock clock{kClockStartMs};
+    IDirectXDraw display;
+    LoginScript script;
+    std::mutex outboxMutex;
+    std::deque<VRKPacket> outbox;  // the client's requests, for the script
+    RenderHooks hooks;
+    std::string fontPath;
+    FontList fontList;
+    bool entered = false;
+
+    void Send(const VRKPacket& p) {
+        std::lock_guard<std::mutex> l(outboxMutex);
+        outbox.push_back(p);
+    }
+};
+
+DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>()) {
+    State& s = *state_;
+    // The stand-in data beside the program, as scripts/run writes it.
+    const std::string install = UserSettings::Instance().GetInstallFolder();
+    const demodata::Result data = demodata::WriteDemoData(install);
+    if (!data.ok) {
+        error_ = "the demo data could not be written: " + (data.errors.empty() ? std::string("?") : data.errors[0]);
+        return;
+    }
+    const demodata::Result face = demodata::WriteDemoTypeface(install);
+    if (face.ok) {
+        s.fontPath = install + "/Fonts/" + demodata::kTypefaceFile;
+        if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
+            s.fontPath.clear();
+    }
+
+    RandomGenerator::Get().Seed(options.seed);
+    BasicSprite::SetClock(&s.clock);
+    VisualObjectList::Instance().SetClock(&s.clock);
+    g_wallClock = &s.clock;
+    SetWalkClock(&s.clock);
+    SetWalkWallClock(&WallMs);
+    SetGameFlowClock(nullptr);
+
+    // The display and the view, as the window thread and the loader make them.
+    if (s.display.Init(nullptr, options.width, options.height) != DD_OK) {
+        error_ = "no display";
+        return;
+    }
+    SetDirectXDraw(&s.display);
+    Global& global = Global::GetInstance();
+    global.SetViewSize(options.width, options.height);
+    startup::WireCreatureSkins();
+    spriteblend::FillColourTables(s.display);
+    // The font list and the font manager's fonts, as the loader makes them.
+    s.fontList.EnumerateFonts();
+    SetFontList(&s.fontList);
+    FontManager::Get().CreateFonts();
+    Tileset::Create();
+    Tileset& tiles = Tileset::Instance();
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const int columns = global.GetViewCellsX() + 1, rows = global.GetViewCellsY() + 1;
+    g_pickClassGrid.Resize(columns, rows);
+    g_pickIdGrid.Resize(columns, rows);
+    g_pickDepthGrid.Resize(columns, rows);
+    g_pickUnitGrid.Resize(columns, rows);
+    tiles.SetTileSize(Global::kCellWidth, Global::kCellHeight);
+    tiles.SetViewTiles(static_cast<int8_t>(global.GetViewCellsX()), static_cast<int8_t>(global.GetViewCellsY()));
+    tiles.SetWindowSize(256, 256);
+    tiles.SetWorldSize(Global::kWorldTiles, Global::kWorldTiles);
+    tiles.SetMaxWorlds(Global::kWorldCount);
+
+    // The graphics catalogue and the smooth tiles, as the login screen's threads load them.
+    startup::WireCatalogue();
+    SecondInitObject();
+    SmoothInitObject();
+    if (!g_boCatalogueReady.load()) {
+        error_ = "the graphics catalogue did not load";
+        return;
+    }
+
+    // The dispatcher with the flow and world handlers; every request goes to the script.
+    PacketDispatcher& dispatcher = PacketDispatcher::Instance();
+    dispatcher.Reset();
+    dispatcher.SetBacklogSource(nullptr);
+    dispatcher.SetReceiveStamp(nullptr);
+    RegisterGameFlowHandlers();
+    GameFlowHooks flow;
+    flow.send = [&s](const VRKPacket& p) { s.Send(p); };
+    flow.smoothTilesReady = [] { return true; };
+    flow.startWorldThreads = [this] {
+        if (!options_.interface) return;
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+        root.OpenHudWindows(true);
+    };
+    SetGameFlowHooks(flow);
+    SetChatPacketSink([&s](const VRKPacket& p) { s.Send(p); });
+    startup::WorldEntryOptions world;
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [] {};
+    world.clock = &s.clock;
+    startup::WireWorldEntry(world);
+    InterfaceRootHooks ui;
+    ui.isGameMaster = [] { return false; };
+    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
+    RegisterInterfaceWithRoot(ui);
+
+    // The frame as the render thread draws it, without the flip and the overlays of the screen
+    // (cursor, statistics, connection signs).
+    RenderHooks& h = s.hooks;
+    h.clearBackBuffer = [] { ClearBackBuffer(); };
+    h.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
+    h.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
+        Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
+    };
+    if (options.interface) {
+        h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
+        h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
+        h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+    }
+    h.updateTargetFollow = [] { UpdateTargetFollow(); };
+    GetRenderState().chatLogClosedFrames = 0;
+}
+
+DemoScene::~DemoScene() {
+    State& s = *state_;
+    SetChatPacketSink(nullptr);
+    if (options_.interface) {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+    }
+    PacketDispatcher::Instance().Reset();
+    startup::UnwireWorldEntry();
+    ResetEnterWorld();
+    SetGameFlowHooks({});
+    ResetWalking();
+    SetWalkClock(nullptr);
+    SetWalkWallClock(nullptr);
+    g_wallClock = nullptr;
+    GetClientState().inGame = 0;
+    {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsHold held(objects);
+        objects.RemoveAll();
+    }
+    VisualObjectList::Instance().SetClock(nullptr);
+    BasicSprite::SetClock(nullptr);
+    Tileset::Instance().ReleaseSurfaces();
+    startup::UnwireCatalogue();
+    FontManager::Get().Clear();
+    SetFontList(nullptr);
+    SetDirectXDraw(nullptr);
+    if (!s.fontPath.empty())
+        qyx::platform::PortableRemoveFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);
+}
+
+bool DemoScene::Pump() {
+    State& s = *state_;
+    for (;;) {
+        VRKPacket request;
+        {
+            std::lock_guard<std::mutex> l(s.outboxMutex);
+            if (s.outbox.empty()) return PacketDispatcher::Instance().Failed() == 0;
+            request = std::move(s.outbox.front());
+            s.outbox.pop_front();
+        }
+        request.SetPosition(0);
+        for (VRKPacket& reply : s.script.Handle(request)) ProcessPacket(reply);
+    }
+}
+
+bool DemoScene::Enter() {
+    State& s = *state_;
+    if (!Ready()) return false;
+    GetPlayer().SetAccount("demo");
+    SetChosenCharacterName("Ann");
+    GameFlowState& f = GetGameFlow();
+    f.characterChosen = true;
+    f.entryComplete = false;
+    f.entryFailed = false;
+    GetClientState().inGame = 0;
+    if (!SendEnterGameRequest("Ann", GetPlayer().loginReplyValue.load()) || !Pump()) {
+        error_ = "the enter-game reply failed";
+        return false;
+    }
+    // The placement runs on its own thread; the teleport's view request follows it.
+    if (!WaitFor([&] { return f.entryComplete.load() || f.entryFailed.load(); }, 60) || f.entryFailed.load()) {
+        error_ = "the character was not placed";
+        return false;
+    }
+    JoinEntergamePart2Thread();
+    if (!Pump() || !WaitFor([&] { return !f.positionUpdate.load(); }, 10)) {
+        error_ = "the teleport did not finish";
+        return false;
+    }
+    Pump();
+    const WorldLifeOptions life;
+    for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
+    s.entered = true;
+    Ticks(2);
+    return Pump();
+}
+
+void DemoScene::Ticks(int count) {
+    State& s = *state_;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (int i = 0; i < count; ++i) {
+        s.clock.Advance(kTickMs);
+        ObjectsHold held(objects);
+        objects.UpdateObjects(true);
+    }
+}
+
+bool DemoScene::Walk(int direction, int steps) {
+    if (!state_->entered) return false;
+    TargetFollowState& follow = GetTargetFollowState();
+    for (int i = 0; i < steps; ++i) {
+        VRKPacket step;
+        step.Put16(static_cast<uint16_t>(210 + direction));
+        SendRequest(step);
+        if (!Pump()) return false;
+        // The render thread's passes: the move completes, then the view scrolls for a tile's
+        // frames, one world tick each.
+        for (int frame = 0; frame < 64; ++frame) {
+            Ticks(1);
+            DrawFrame();
+            if (follow.moveCountdown.load() == 0 && !follow.moveCompletionRequest.load() &&
+                !Tileset::Instance().Scrolling())
+                break;
+        }
+    }
+    return true;
+}
+
+bool DemoScene::Say(const std::string& line) {
+    if (!state_->entered) return false;
+    ProcessChatInput(line);
+    return Pump();
+}
+
+void DemoScene::DrawFrame() {
+    RenderState& render = GetRenderState();
+    UpdateTargetFollow();
+    RenderGameFrame(state_->hooks, true);
+    TargetFollowState& follow = GetTargetFollowState();
+    if (const int32_t countdown = follow.moveCountdown.load(); countdown != 0) {
+        follow.moveCountdown = countdown - 1;
+        if (countdown - 1 == 0) follow.stepAllowed = 1;
+    } else {
+        render.fullRedraw = 0;
+    }
+}
+
+Image DemoScene::Grab() const {
+    Image image;
+    DDrawSurface* back = state_->display.GetBackBuffer();
+    if (!back) return image;
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof d;
+    if (back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return image;
+    image.width = int(d.dwWidth);
+    image.height = int(d.dwHeight);
+    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+    uint8_t* out = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(d.lpSurface) + y * d.lPitch);
+        for (int x = 0; x < image.width; ++x) {
+            const uint16_t p = row[x];
+            const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            *out++ = uint8_t(r << 3 | r >> 2);
+            *out++ = uint8_t(g << 2 | g >> 4);
+            *out++ = uint8_t(b << 3 | b >> 2);
+        }
+    }
+    back->Unlock(nullptr);
+    return image;
+}
+
+int DemoScene::PlayerX() const { return GetPlayer().x.load(); }
+int DemoScene::PlayerY() const { return GetPlayer().y.load(); }
+
+// ---- pictures ----
+
+namespace {
+
+// The next header number of a PPM file, after white space and comments; -1 when there is none.
+long PpmNumber(const std::string& bytes, size_t& at) {
+    for (;;) {
+        while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+            ++at;
+        if (at < bytes.size() && bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n') ++at;
+            continue;
+        }
+        break;
+    }
+    long value = 0;
+    size_t digits = 0;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && digits < 7) {
+        value = value * 10 + (bytes[at] - '0');
+        ++at;
+        ++digits;
+    }
+    return digits == 0 ? -1 : value;
+}
+
+}  // namespace
+
+bool ParsePpm(const std::string& bytes, Image& image) {
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') return false;
+    size_t at = 2;
+    const long w = PpmNumber(bytes, at), h = PpmNumber(bytes, at), max = PpmNumber(bytes, at);
+    if (w <= 0 || h <= 0 || max != 255 || w > 8192 || h > 8192) return false;
+    if (at >= bytes.size()) return false;
+    ++at;  // the one white-space character before the pixels
+    const size_t size = size_t(w) * size_t(h) * 3;
+    if (bytes.size() - at != size) return false;
+    image.width = int(w);
+    image.height = int(h);
+    image.rgb.assign(bytes.begin() + long(at), bytes.end());
+    return true;
+}
+
+bool ReadPpm(const std::string& path, Image& image) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return ParsePpm(bytes, image);
+}
+
+bool WritePpm(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 || image.rgb.size() != size_t(image.width) * size_t(image.height) * 3)
+        return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    const bool ok = std::fwrite(image.rgb.data(), 1, image.rgb.size(), f) == image.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace demoscene
