@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "Interface/ChatInput.h"
@@ -18,6 +19,7 @@
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
+#include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
@@ -32,6 +34,7 @@
 #include "tools/demodata/DemoData.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
+#include "tools/testserver/WorldPlay.h"
 #include "ui/RootBoxUI.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -60,9 +63,11 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
 }  // namespace
 
 struct DemoScene::State {
+    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {}
     ManualClock clock{kClockStartMs};
     IDirectXDraw display;
     LoginScript script;
+    WorldPlay play;
     std::mutex outboxMutex;
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
@@ -76,7 +81,7 @@ struct DemoScene::State {
     }
 };
 
-DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>()) {
+DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>(options.seed)) {
     State& s = *state_;
     // The stand-in data beside the program, as scripts/run writes it.
     const std::string install = UserSettings::Instance().GetInstallFolder();
@@ -226,7 +231,9 @@ bool DemoScene::Pump() {
             s.outbox.pop_front();
         }
         request.SetPosition(0);
-        for (VRKPacket& reply : s.script.Handle(request)) ProcessPacket(reply);
+        std::optional<std::vector<VRKPacket>> played;
+        if (s.entered) played = s.play.Handle(request);
+        for (VRKPacket& reply : played ? *played : s.script.Handle(request)) ProcessPacket(reply);
     }
 }
 
@@ -234,13 +241,16 @@ bool DemoScene::Enter() {
     State& s = *state_;
     if (!Ready()) return false;
     GetPlayer().SetAccount("demo");
-    SetChosenCharacterName("Ann");
+    // The character list's choice: the first of the script's characters.
+    const LoginScriptOptions::Character& chosen = s.script.Characters().front();
+    if (const auto& setType = GetCharacterScreenHooks().setOwnObjectType) setType(chosen.type);
+    SetChosenCharacterName(chosen.name);
     GameFlowState& f = GetGameFlow();
     f.characterChosen = true;
     f.entryComplete = false;
     f.entryFailed = false;
     GetClientState().inGame = 0;
-    if (!SendEnterGameRequest("Ann", GetPlayer().loginReplyValue.load()) || !Pump()) {
+    if (!SendEnterGameRequest(chosen.name, GetPlayer().loginReplyValue.load()) || !Pump()) {
         error_ = "the enter-game reply failed";
         return false;
     }
@@ -257,6 +267,7 @@ bool DemoScene::Enter() {
     Pump();
     const WorldLifeOptions life;
     for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
+    for (VRKPacket& p : s.play.Beat(0)) ProcessPacket(p);
     s.entered = true;
     Ticks(2);
     return Pump();
