@@ -24,6 +24,7 @@
 #include "game/GameFlow.h"
 #include "game/Packet.h"
 #include "game/RenderFrame.h"
+#include "game/RenderThread.h"
 #include "game/Walking.h"
 #include "platform/PortableText.h"
 #include "sprites/BasicSprite.h"
@@ -121,7 +122,6 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     FontManager::Get().CreateFonts();
     Tileset::Create();
     Tileset& tiles = Tileset::Instance();
-    VisualObjectList& objects = VisualObjectList::Instance();
     const int columns = global.GetViewCellsX() + 1, rows = global.GetViewCellsY() + 1;
     g_pickClassGrid.Resize(columns, rows);
     g_pickIdGrid.Resize(columns, rows);
@@ -311,16 +311,9 @@ bool DemoScene::Say(const std::string& line) {
 }
 
 void DemoScene::DrawFrame() {
-    RenderState& render = GetRenderState();
     UpdateTargetFollow();
     RenderGameFrame(state_->hooks, true);
-    TargetFollowState& follow = GetTargetFollowState();
-    if (const int32_t countdown = follow.moveCountdown.load(); countdown != 0) {
-        follow.moveCountdown = countdown - 1;
-        if (countdown - 1 == 0) follow.stepAllowed = 1;
-    } else {
-        render.fullRedraw = 0;
-    }
+    CountDownCompletedMove();
 }
 
 Image DemoScene::Grab() const {
