@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/Prerequisites.h"
+#include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 
 namespace {
@@ -29,6 +31,12 @@ constexpr size_t kMismatchedPixelsAllowed = 16;
 
 std::string GoldenFolder() { return std::string(MORVANE_SOURCE_DIR) + "/tests/game/golden"; }
 std::string OutputFolder() { return std::string(MORVANE_BINARY_DIR) + "/golden-frames"; }
+// The frames' text is drawn with the machine's fonts: the open faces the set-up installs.
+bool FontsInstalled() {
+    return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);
+}
+constexpr const char* kFontsMissing = "fonts-dejavu-core and fonts-dejavu-extra are not installed";
+
 bool Updating() {
     const char* v = std::getenv("MORVANE_UPDATE_GOLDEN_FRAMES");
     return v && *v == '1';
@@ -109,6 +117,7 @@ void ExpectMatchesGolden(const Image& actual, const std::string& name) {
 
 // One scene for the whole walk: its steps build on each other.
 TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
     demoscene::SceneOptions options;
     options.width = kWidth;
     options.height = kHeight;

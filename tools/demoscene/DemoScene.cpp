@@ -1,5 +1,9 @@
 #include "tools/demoscene/DemoScene.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -37,6 +41,7 @@
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
 #include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -73,6 +78,7 @@ struct DemoScene::State {
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
     std::string fontPath;
+    std::string layoutFile;
     FontList fontList;
     bool entered = false;
 
@@ -85,19 +91,34 @@ struct DemoScene::State {
 DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>(options.seed)) {
     State& s = *state_;
     // The stand-in data beside the program, as scripts/run writes it.
+    // Scenes in processes side by side (the tests of one program run in parallel) write the same
+    // folder: one at a time, and each reads only what the writers before it finished.
     const std::string install = UserSettings::Instance().GetInstallFolder();
-    const demodata::Result data = demodata::WriteDemoData(install);
+    demodata::Result data, face;
+    {
+        const int lock = ::open((install + "/.demo-scene.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        data = demodata::WriteDemoData(install);
+        face = demodata::WriteDemoTypeface(install);
+        if (lock >= 0) ::close(lock);  // the lock goes with the descriptor
+    }
     if (!data.ok) {
         error_ = "the demo data could not be written: " + (data.errors.empty() ? std::string("?") : data.errors[0]);
         return;
     }
-    const demodata::Result face = demodata::WriteDemoTypeface(install);
     if (face.ok) {
         s.fontPath = install + "/Fonts/" + demodata::kTypefaceFile;
         if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
             s.fontPath.clear();
     }
 
+    // The settings a frame depends on at their defaults, whatever the user folder holds: the
+    // options of the character, and a window layout of the scene's own (the windows' places).
+    CharacterOptions::Instance().ResetToDefaults();
+    s.layoutFile = install + "/.demo-scene-gui-" + std::to_string(::getpid()) + ".ini";
+    std::remove(s.layoutFile.c_str());
+    WindowLayout::Instance().UseFile([path = s.layoutFile] { return path; });
+    WindowLayout::Instance().Load();
     RandomGenerator::Get().Seed(options.seed);
     BasicSprite::SetClock(&s.clock);
     VisualObjectList::Instance().SetClock(&s.clock);
@@ -216,6 +237,11 @@ DemoScene::~DemoScene() {
     FontManager::Get().Clear();
     SetFontList(nullptr);
     SetDirectXDraw(nullptr);
+    if (!s.layoutFile.empty()) {
+        WindowLayout::Instance().UseFile(nullptr);
+        WindowLayout::Instance().Load();
+        std::remove(s.layoutFile.c_str());
+    }
     if (!s.fontPath.empty())
         qyx::platform::PortableRemoveFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);
 }
@@ -233,8 +259,25 @@ bool DemoScene::Pump() {
         request.SetPosition(0);
         std::optional<std::vector<VRKPacket>> played;
         if (s.entered) played = s.play.Handle(request);
-        for (VRKPacket& reply : played ? *played : s.script.Handle(request)) ProcessPacket(reply);
+        for (VRKPacket& reply : played ? *played : s.script.Handle(request)) {
+            ProcessPacket(reply);
+            // The enter-game reply starts the placement on its own thread: what follows the reply
+            // is taken once the character is placed, always in the same order.
+            reply.SetPosition(0);
+            if (reply.Get16() == 13 && !WaitForPlacement()) return false;
+        }
     }
+}
+
+bool DemoScene::WaitForPlacement() {
+    GameFlowState& f = GetGameFlow();
+    const bool placed = WaitFor([&] { return f.entryComplete.load() || f.entryFailed.load(); }, 60);
+    JoinEntergamePart2Thread();
+    if (!placed || f.entryFailed.load()) {
+        error_ = "the character was not placed";
+        return false;
+    }
+    return true;
 }
 
 bool DemoScene::Enter() {
@@ -251,20 +294,13 @@ bool DemoScene::Enter() {
     f.entryFailed = false;
     GetClientState().inGame = 0;
     if (!SendEnterGameRequest(chosen.name, GetPlayer().loginReplyValue.load()) || !Pump()) {
-        error_ = "the enter-game reply failed";
+        if (error_.empty()) error_ = "the world entry failed";
         return false;
     }
-    // The placement runs on its own thread; the teleport's view request follows it.
-    if (!WaitFor([&] { return f.entryComplete.load() || f.entryFailed.load(); }, 60) || f.entryFailed.load()) {
-        error_ = "the character was not placed";
-        return false;
-    }
-    JoinEntergamePart2Thread();
-    if (!Pump() || !WaitFor([&] { return !f.positionUpdate.load(); }, 10)) {
+    if (f.positionUpdate.load() || !f.entryComplete.load()) {
         error_ = "the teleport did not finish";
         return false;
     }
-    Pump();
     const WorldLifeOptions life;
     for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
     for (VRKPacket& p : s.play.Beat(0)) ProcessPacket(p);

@@ -65,7 +65,10 @@ public:
 
 private:
     struct State;
+    // Answers the client's requests with the script's replies, until none is left; false when a
+    // reply failed.
     bool Pump();
+    bool WaitForPlacement();
     SceneOptions options_;
     std::string error_;
     std::unique_ptr<State> state_;
