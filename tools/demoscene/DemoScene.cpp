@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
 #include "core/Global.h"
+#include "core/LocalizedTextTable.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
@@ -32,6 +34,9 @@
 #include "game/Walking.h"
 #include "platform/PortableText.h"
 #include "sprites/BasicSprite.h"
+#include "sprites/CV2Database.h"
+#include "sprites/CV2PalManager.h"
+#include "sprites/SurfaceSprite.h"
 #include "sprites/FontManager.h"
 #include "sprites/SpriteBlend.h"
 #include "display/TextFont.h"
@@ -42,6 +47,7 @@
 #include "tools/testserver/WorldPlay.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
+#include "world/LightMap.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
@@ -78,6 +84,7 @@ struct DemoScene::State {
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
     std::string fontPath;
+    Tileset::PathSource mapPaths;
     std::string layoutFile;
     FontList fontList;
     bool entered = false;
@@ -91,12 +98,17 @@ struct DemoScene::State {
 DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>(options.seed)) {
     State& s = *state_;
     // The stand-in data beside the program, as scripts/run writes it.
-    // Scenes in processes side by side (the tests of one program run in parallel) write the same
-    // folder: one at a time, and each reads only what the writers before it finished.
-    const std::string install = UserSettings::Instance().GetInstallFolder();
+    // The stand-in data in a folder of the scene's own beside the program (the program's own
+    // "Game Files" stay as they are). Scenes in processes side by side (the tests of one program
+    // run in parallel) write it one at a time, and each reads only what the writers before it
+    // finished.
+    const std::string install = UserSettings::Instance().GetInstallFolder() + "/demo-scene";
+    const std::string files = install + "/" + UserSettings::kGameFilesFolder;
     demodata::Result data, face;
     {
-        const int lock = ::open((install + "/.demo-scene.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        std::error_code ignored;
+        std::filesystem::create_directories(install, ignored);
+        const int lock = ::open((install + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (lock >= 0) ::flock(lock, LOCK_EX);
         data = demodata::WriteDemoData(install);
         face = demodata::WriteDemoTypeface(install);
@@ -111,6 +123,25 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
             s.fontPath.clear();
     }
+    // Every reader of the game data reads the scene's: sprites and palettes, the map, the light
+    // images and the texts.
+    // The map view and the world objects keep what they loaded from them for the process: the
+    // database and palettes stay too, shared by every scene of the process.
+    static CV2PalManager* palettes = new CV2PalManager(files);
+    static CV2Database* sprites = [&files] {
+        auto* db = new CV2Database;
+        db->SetFolder(files);
+        db->SetPaletteManager(palettes);
+        return db;
+    }();
+    SetActiveSpriteDatabase(sprites);
+    SetActiveSpritePalettes(palettes);
+    Tileset::PathSource paths;
+    paths.filePath = [files](const std::string& name, const std::string&) { return files + "/" + name; };
+    paths.serverName = [] { return std::string(); };
+    s.mapPaths = paths;
+    LightMap::SetFileSource([files](const std::string& name) { return files + "/" + name; });
+    LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), 0);
 
     // The settings a frame depends on at their defaults, whatever the user folder holds: the
     // options of the character, and a window layout of the scene's own (the windows' places).
@@ -143,6 +174,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     FontManager::Get().CreateFonts();
     Tileset::Create();
     Tileset& tiles = Tileset::Instance();
+    tiles.SetPathSource(s.mapPaths);
     const int columns = global.GetViewCellsX() + 1, rows = global.GetViewCellsY() + 1;
     g_pickClassGrid.Resize(columns, rows);
     g_pickIdGrid.Resize(columns, rows);
@@ -237,6 +269,17 @@ DemoScene::~DemoScene() {
     FontManager::Get().Clear();
     SetFontList(nullptr);
     SetDirectXDraw(nullptr);
+    // The program's own readers again.
+    Tileset::PathSource paths;
+    paths.filePath = [](const std::string& name, const std::string& server) {
+        return UserSettings::Instance().GetServerFilePath(name, server);
+    };
+    paths.serverName = [] { return UserSettings::Instance().GetServerName(); };
+    Tileset::Instance().SetPathSource(paths);
+    LightMap::SetFileSource(nullptr);
+    SetActiveSpriteDatabase(nullptr);
+    SetActiveSpritePalettes(nullptr);
+    LocalizedTextTable::Reload();
     if (!s.layoutFile.empty()) {
         WindowLayout::Instance().UseFile(nullptr);
         WindowLayout::Instance().Load();
