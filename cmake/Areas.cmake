@@ -30,6 +30,10 @@ function(morvane_area_tests area)
   target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
+  # The discovered tests pass their properties through a script that splits every list into
+  # separate arguments, which would leave only the first variable of an ENVIRONMENT list: the
+  # variables are given by `env` in front of the program instead, for every test and the discovery.
+  set_target_properties(test_${area} PROPERTIES CROSSCOMPILING_EMULATOR
+                        "env;SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
+  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST)
 endfunction()

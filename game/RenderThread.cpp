@@ -139,13 +139,7 @@ RenderThread::Pass RenderThread::RunPass() {
         world.UnlockObjects();
         flow.pickGridRefresh = false;
     }
-    TargetFollowState& follow = GetTargetFollowState();
-    if (const int32_t countdown = follow.moveCountdown.load(); countdown != 0) {
-        follow.moveCountdown = countdown - 1;
-        if (countdown - 1 == 0) follow.stepAllowed = 1;
-    } else {
-        state.fullRedraw = 0;
-    }
+    CountDownCompletedMove();
     state.drawTimeSumMs.fetch_add(t1 - t0);
     state.frameCounter.fetch_add(1);
     framesDrawn_.fetch_add(1);
@@ -214,6 +208,16 @@ bool RenderThreadExists() {
 bool IsRenderThread() {
     std::lock_guard<std::mutex> l(g_worldThreadsMutex);
     return g_renderThread && g_renderThread->IsThisThread();
+}
+
+void CountDownCompletedMove() {
+    TargetFollowState& follow = GetTargetFollowState();
+    if (const int32_t countdown = follow.moveCountdown.load(); countdown != 0) {
+        follow.moveCountdown = countdown - 1;
+        if (countdown - 1 == 0) follow.stepAllowed = 1;
+    } else {
+        GetRenderState().fullRedraw = 0;
+    }
 }
 
 bool IsRenderParked() { return GetRenderState().parked.load() != 0; }

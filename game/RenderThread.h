@@ -104,3 +104,6 @@ bool RenderThreadExists();
 bool IsRenderThread();
 // The render-parked flag (1 also when there is no render thread).
 bool IsRenderParked();
+// After each drawn frame: a completed move's countdown goes down by one (the next step is allowed
+// when it reaches 0); with none running, the frame's full redraw is over.
+void CountDownCompletedMove();

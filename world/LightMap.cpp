@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "core/CharacterOptions.h"
@@ -82,12 +84,26 @@ void LightMap::AllocateBuffer() {
     g_bufferHeight = height / 2;
 }
 
+namespace {
+std::mutex g_fileSourceMutex;
+std::function<std::string(const std::string&)> g_fileSource;
+}  // namespace
+
+void LightMap::SetFileSource(std::function<std::string(const std::string& name)> source) {
+    std::lock_guard<std::mutex> l(g_fileSourceMutex);
+    g_fileSource = std::move(source);
+}
+
 void LightMap::Load(const std::string& name, int width, int height) {
     if (!g_lightBuffer) AllocateBuffer();
     const size_t want = size_t(std::clamp(width, 0, 0xFFFF)) * size_t(std::clamp(height, 0, 0xFFFF)) * 3;
     std::vector<uint8_t> rgb(want, 0);
     size_t got = 0;
-    const std::string path = UserSettings::Instance().GetServerFilePath(name, "");
+    std::string path;
+    {
+        std::lock_guard<std::mutex> l(g_fileSourceMutex);
+        path = g_fileSource ? g_fileSource(name) : UserSettings::Instance().GetServerFilePath(name, "");
+    }
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         got = std::fread(rgb.data(), 1, rgb.size(), f);
         std::fclose(f);

@@ -10,6 +10,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // The light buffer: 16-byte aligned, null until the first LightMap::Load.
@@ -29,6 +30,8 @@ public:
     // each channel. Allocates the light buffer at the view's size when there is none. Pixels that
     // the file does not hold (missing or short file) are 0 (dark) and one line is logged.
     void Load(const std::string& name, int width, int height);
+    // Where Load finds a light image by its name (null: the game-data folder of the settings).
+    static void SetFileSource(std::function<std::string(const std::string& name)> source);
     // The pixels of a light image from its bytes (size bytes of red, green, blue triples; missing
     // pixels are 0). Replaces the previous pixels; the buffer is left alone.
     void Decode(const uint8_t* rgb, size_t size, int width, int height);

@@ -19,7 +19,8 @@ TEST(UserSealing, SealsAndOpensWithAKeyFileOnlyTheUserMayRead) {
     const std::string secret = std::string("pa\0ss", 5) + "\xE9 word";
     const std::optional<std::string> sealed = sealing.Seal(secret);
     ASSERT_TRUE(sealed);
-    EXPECT_EQ(sealed->find("pa"), std::string::npos);
+    EXPECT_EQ(sealed->find(secret), std::string::npos);
+    EXPECT_EQ(sealed->find("\xE9 word"), std::string::npos) << "no piece of the clear text shows";
     EXPECT_TRUE(UserSealing::IsSealed(*sealed));
 
     struct stat st {};

@@ -10,6 +10,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       send_(std::move(send)),
       clock_(clock),
       script_(options_.script),
+      play_(WorldPlayOptions{options_.life, options_.seed}),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -67,6 +68,7 @@ void TestServer::SendWorldLife() {
     while (now - lifeStartMs_ >= uint64_t{nextBeat_} * worldlife::kBeatMs) {
         for (const VRKPacket& message : WorldLifeBeat(options_.life, nextBeat_)) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : play_.Beat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }
@@ -98,7 +100,9 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         lastMessageMs_ = clock_.NowMs64();
         // Ids only: the login request carries the password.
         std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
-        for (const VRKPacket& reply : script_.Handle(message)) Send(reply);
+        std::optional<std::vector<VRKPacket>> played;
+        if (options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
+        for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
+#include "tools/testserver/WorldPlay.h"
 
 struct TestServerOptions {
     LoginScriptOptions script;
@@ -35,6 +36,9 @@ struct TestServerOptions {
     // half second.
     bool worldLife = false;
     WorldLifeOptions life;
+    // What the world life plays beyond its beats (the passer-by, the sword's pick-up, the door's
+    // use) follows this seed.
+    uint32_t seed = 1;
 };
 
 class TestServer {
@@ -70,6 +74,7 @@ private:
     SendFn send_;
     IClock& clock_;
     LoginScript script_;
+    WorldPlay play_;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
     uint64_t lastSendMs_;

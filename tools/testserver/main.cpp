@@ -2,7 +2,7 @@
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
-//              [--site]
+//              [--seed N] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
@@ -10,10 +10,13 @@
 // keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
 // it off), after --idle-limit seconds without a message (default 300) or after --time-limit
 // seconds (default 3600). In the world it keeps a little life around the character: monsters that
-// wander, a guide, a sword on the ground and a door that opens and closes (--world-life 0: none);
+// wander, a guide, a sword on the ground that can be picked up, a door that opens and closes (and
+// opens or closes when used) and another player who walks along the road and says a line now and
+// then (--world-life 0: none);
 // the character's life and mana rise and fall, and now and then it dies: the death countdown, the
 // death layout and, on request 202, the way back (--death-beat N: the first death at beat N, a beat
-// being half a second; default 70).
+// being half a second; default 70). --seed (default 1) picks where that player starts its round and the
+// order of its lines: the same seed plays the same.
 //
 // With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
 // port (the server list naming this server as "Local test server", its players online and two
@@ -37,6 +40,7 @@ void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
                  "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
+                 "                  [--seed N]\n"
                  "                  [--site]\n");
 }
 
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
             options.worldLife = *n != 0;
         } else if (arg == "--death-beat" && (n = Number(value, 100000))) {
             options.life.firstDeathBeat = static_cast<uint32_t>(*n);
+        } else if (arg == "--seed" && (n = Number(value, 0xFFFFFFFFul))) {
+            options.seed = static_cast<uint32_t>(*n);
         } else if (arg == "--motd" && value) {
             options.script.motd = value;
         } else if (arg == "--password" && value) {

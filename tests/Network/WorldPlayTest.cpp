@@ -1,0 +1,133 @@
+// What the test server plays in the world beyond its script: the sword picked up and back, the
+// door used, and the passer-by who walks, talks and tells its name, all fixed by the seed.
+#include "tools/testserver/WorldPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace worldplay;
+
+VRKPacket Request(uint16_t id, uint32_t object) { return VRKPacket::CellRequest(id, 123, 343, object); }
+
+uint16_t IdOf(VRKPacket p) {
+    p.SetPosition(0);
+    return p.Get16();
+}
+
+std::string TextOfChatLine(VRKPacket p) {
+    p.SetPosition(0);
+    EXPECT_EQ(p.Get16(), 27u);
+    p.Get8(), p.Get8(), p.Get32(), p.Get32(), p.Get32();
+    auto text = [&] {
+        const uint16_t n = p.Get16();
+        std::string s(n, '\0');
+        for (char& c : s) c = static_cast<char>(p.Get8());
+        return s;
+    };
+    text();  // the name
+    return text();
+}
+
+TEST(WorldPlay, TheSwordIsPickedUpOnceAndLiesThereAgainLater) {
+    WorldPlay play;
+    play.Beat(0);
+    const auto picked = play.Handle(Request(kPickUp, worldlife::kSwordId));
+    ASSERT_TRUE(picked.has_value());
+    ASSERT_EQ(picked->size(), 2u);
+    EXPECT_EQ(IdOf((*picked)[0]), 10003u) << "it leaves the ground";
+    EXPECT_EQ(TextOfChatLine((*picked)[1]), "You pick up the Short Sword.");
+    EXPECT_FALSE(play.SwordOnGround());
+
+    const auto again = play.Handle(Request(kPickUp, worldlife::kSwordId));
+    ASSERT_TRUE(again.has_value());
+    ASSERT_EQ(again->size(), 1u);
+    EXPECT_EQ(TextOfChatLine((*again)[0]), "There is nothing here to pick up.");
+
+    bool back = false;
+    for (uint32_t beat = 1; beat <= kSwordAwayBeats && !back; ++beat)
+        for (VRKPacket p : play.Beat(beat)) {
+            p.SetPosition(0);
+            if (p.Get16() != 10004) continue;
+            p.Get16(), p.Get16(), p.Get16();
+            back = back || p.Get32() == worldlife::kSwordId;
+        }
+    EXPECT_TRUE(back);
+    EXPECT_TRUE(play.SwordOnGround());
+}
+
+TEST(WorldPlay, UsingTheDoorOpensAndClosesIt) {
+    WorldPlay play;
+    play.Beat(0);
+    for (uint16_t expected : {worldlife::kOpenDoor, worldlife::kClosedDoor, worldlife::kOpenDoor}) {
+        const auto r = play.Handle(Request(kUse, worldlife::kDoorId));
+        ASSERT_TRUE(r.has_value());
+        ASSERT_EQ(r->size(), 1u);
+        VRKPacket p = (*r)[0];
+        p.SetPosition(0);
+        EXPECT_EQ(p.Get16(), 10002u);
+        EXPECT_EQ(p.Get32(), worldlife::kDoorId);
+        EXPECT_EQ(p.Get16(), expected);
+    }
+    const auto other = play.Handle(Request(kUse, 99));
+    ASSERT_TRUE(other.has_value()) << "a use is always this play's";
+    EXPECT_TRUE(other->empty());
+}
+
+TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {
+    WorldPlay play;
+    EXPECT_FALSE(play.Handle(Request(24, 3001)).has_value()) << "the script's";
+    VRKPacket name;
+    name.Put16(kNameRequest).Put32(2000).Put16(0).Put16(0).Put16(0);
+    EXPECT_FALSE(play.Handle(name).has_value()) << "the guide's name is the script's";
+    VRKPacket shortPickUp;
+    shortPickUp.Put16(kPickUp).Put16(1);
+    const auto r = play.Handle(shortPickUp);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->empty());
+    EXPECT_TRUE(play.SwordOnGround());
+}
+
+TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
+    WorldPlay play;
+    VRKPacket name;
+    name.Put16(kNameRequest).Put32(kPasserbyId).Put16(0).Put16(0).Put16(0);
+    const auto named = play.Handle(name);
+    ASSERT_TRUE(named.has_value());
+    ASSERT_EQ(named->size(), 1u);
+    VRKPacket n = (*named)[0];
+    n.SetPosition(0);
+    EXPECT_EQ(n.Get16(), kNameRequest);
+    EXPECT_EQ(n.Get32(), kPasserbyId);
+    EXPECT_EQ(n.Get16(), 4u);
+
+    int lines = 0;
+    std::pair<int16_t, int16_t> last = play.PasserbyAt(0);
+    for (uint32_t beat = 0; beat < 3 * kLineEveryBeats; ++beat) {
+        const auto at = play.PasserbyAt(beat);
+        EXPECT_LE(std::abs(at.first - last.first) + std::abs(at.second - last.second), 1) << "a tile a beat at most";
+        last = at;
+        for (const VRKPacket& p : play.Beat(beat))
+            if (IdOf(p) == 27) {
+                ++lines;
+                EXPECT_FALSE(TextOfChatLine(p).empty());
+            }
+    }
+    EXPECT_EQ(lines, 3);
+}
+
+TEST(WorldPlay, TheSeedFixesThePlay) {
+    auto run = [](uint32_t seed) {
+        WorldPlay play(WorldPlayOptions{WorldLifeOptions{}, seed});
+        std::string all;
+        for (uint32_t beat = 0; beat < 2 * kLineEveryBeats; ++beat)
+            for (VRKPacket p : play.Beat(beat)) all += std::string(p.Bytes().begin(), p.Bytes().end());
+        return all;
+    };
+    EXPECT_EQ(run(5), run(5));
+    EXPECT_NE(run(5), run(6));
+}
+
+}  // namespace

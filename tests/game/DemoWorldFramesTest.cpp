@@ -1,0 +1,192 @@
+// Golden frames of the demo world: the client's own areas draw the stand-in world as the test
+// server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
+// (the entry, three steps of walking, a chat line) must match its picture kept in the repository
+// within a small tolerance. On a mismatch the frame drawn and a picture of the differences are
+// written next to the test's output (the build's "golden-frames" folder).
+//
+// The pictures are brought up to date with scripts/update-golden-frames (it runs this test with
+// MORVANE_UPDATE_GOLDEN_FRAMES=1, which writes them instead of comparing).
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/Prerequisites.h"
+#include "tools/demodata/DemoData.h"
+#include "tools/demoscene/DemoScene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using demoscene::Image;
+
+constexpr int kWidth = 800, kHeight = 600;
+// A pixel matches when no channel differs by more than this...
+constexpr int kChannelTolerance = 8;
+// ...and a frame matches when no more than this many pixels do not.
+constexpr size_t kMismatchedPixelsAllowed = 16;
+
+std::string GoldenFolder() { return std::string(MORVANE_SOURCE_DIR) + "/tests/game/golden"; }
+std::string OutputFolder() { return std::string(MORVANE_BINARY_DIR) + "/golden-frames"; }
+// The frames' text is drawn with the machine's fonts: the open faces the set-up installs.
+bool FontsInstalled() {
+    return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);
+}
+constexpr const char* kFontsMissing = "fonts-dejavu-core and fonts-dejavu-extra are not installed";
+
+bool Updating() {
+    const char* v = std::getenv("MORVANE_UPDATE_GOLDEN_FRAMES");
+    return v && *v == '1';
+}
+
+// The goldens are gzip-compressed PPM pictures: the flat generated art packs tightly.
+bool ReadGolden(const std::string& path, Image& image) {
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(f, buffer, sizeof buffer)) > 0) bytes.append(buffer, size_t(n));
+    const bool clean = n == 0;
+    gzclose(f);
+    return clean && demoscene::ParsePpm(bytes, image);
+}
+
+bool WriteGolden(const std::string& path, const Image& image) {
+    const std::string header = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    gzFile f = gzopen(path.c_str(), "wb9");
+    if (!f) return false;
+    bool ok = gzwrite(f, header.data(), unsigned(header.size())) == int(header.size());
+    ok = ok && gzwrite(f, image.rgb.data(), unsigned(image.rgb.size())) == int(image.rgb.size());
+    return gzclose(f) == Z_OK && ok;
+}
+
+struct Comparison {
+    size_t mismatched = 0;
+    int worst = 0;
+    Image difference;  // mismatched pixels red over a dimmed copy of the expected frame
+};
+
+Comparison Compare(const Image& expected, const Image& actual) {
+    Comparison c;
+    c.difference = expected;
+    for (size_t i = 0; i + 2 < expected.rgb.size(); i += 3) {
+        int worst = 0;
+        for (size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(expected.rgb[i + k]) - int(actual.rgb[i + k])));
+        c.worst = std::max(c.worst, worst);
+        uint8_t* d = &c.difference.rgb[i];
+        if (worst > kChannelTolerance) {
+            ++c.mismatched;
+            d[0] = 255, d[1] = 0, d[2] = 0;
+        } else {
+            for (size_t k = 0; k < 3; ++k) d[k] = uint8_t(d[k] / 4);
+        }
+    }
+    return c;
+}
+
+void ExpectMatchesGolden(const Image& actual, const std::string& name) {
+    ASSERT_EQ(actual.width, kWidth);
+    ASSERT_EQ(actual.height, kHeight);
+    const std::string golden = GoldenFolder() + "/" + name + ".ppm.gz";
+    if (Updating()) {
+        fs::create_directories(GoldenFolder());
+        ASSERT_TRUE(WriteGolden(golden, actual)) << golden;
+        std::printf("golden frame written: %s\n", golden.c_str());
+        return;
+    }
+    Image expected;
+    ASSERT_TRUE(ReadGolden(golden, expected)) << "no readable golden frame " << golden
+                                              << " (scripts/update-golden-frames writes it)";
+    ASSERT_EQ(expected.width, actual.width);
+    ASSERT_EQ(expected.height, actual.height);
+    const Comparison c = Compare(expected, actual);
+    if (c.mismatched <= kMismatchedPixelsAllowed) return;
+    fs::create_directories(OutputFolder());
+    const std::string actualPath = OutputFolder() + "/" + name + ".actual.ppm";
+    const std::string differencePath = OutputFolder() + "/" + name + ".difference.ppm";
+    demoscene::WritePpm(actualPath, actual);
+    demoscene::WritePpm(differencePath, c.difference);
+    ADD_FAILURE() << name << ": " << c.mismatched << " pixels differ from the golden frame by more than "
+                  << kChannelTolerance << " (worst " << c.worst << "); the frame drawn is in " << actualPath
+                  << ", the differences in " << differencePath;
+}
+
+// One scene for the whole walk: its steps build on each other.
+TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    demoscene::SceneOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.seed = 7;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    const int startX = scene.PlayerX(), startY = scene.PlayerY();
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-entered");
+
+    ASSERT_TRUE(scene.Walk(3, 3));  // east
+    EXPECT_EQ(scene.PlayerX(), startX + 3);
+    EXPECT_EQ(scene.PlayerY(), startY);
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-walked");
+
+    ASSERT_TRUE(scene.Say("Hello, Morvane!"));
+    scene.Ticks(2);
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-chat-line");
+}
+
+TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
+    // Nothing of the machine's clock or of an earlier scene shows in a frame: a scene made again
+    // and led through the same steps draws the very same pixels.
+    auto draw = [](Image& frame) {
+        demoscene::SceneOptions options;
+        options.width = 320;
+        options.height = 240;
+        demoscene::DemoScene scene(options);
+        ASSERT_TRUE(scene.Ready()) << scene.Error();
+        ASSERT_TRUE(scene.Enter()) << scene.Error();
+        ASSERT_TRUE(scene.Walk(5, 1));  // south
+        scene.Ticks(5);
+        scene.DrawFrame();
+        frame = scene.Grab();
+    };
+    Image first, second;
+    ASSERT_NO_FATAL_FAILURE(draw(first));
+    ASSERT_NO_FATAL_FAILURE(draw(second));
+    ASSERT_EQ(first.rgb.size(), size_t(320 * 240 * 3));
+    EXPECT_TRUE(first.rgb == second.rgb) << Compare(first, second).mismatched << " pixels differ";
+}
+
+TEST(DemoWorldPictures, MalformedPicturesAreRefused) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"another kind", "P3\n1 1\n255\n0 0 0"},
+        {"no size", "P6\n"},
+        {"zero width", std::string("P6\n0 1\n255\n") + std::string(3, '\0')},
+        {"16-bit channels", std::string("P6\n1 1\n65535\n") + std::string(6, '\0')},
+        {"pixels missing", std::string("P6\n2 2\n255\n") + std::string(11, '\0')},
+        {"pixels left over", std::string("P6\n1 1\n255\n") + std::string(4, '\0')},
+        {"huge", "P6\n99999999 99999999\n255\n"},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        EXPECT_FALSE(demoscene::ParsePpm(c.bytes, image)) << c.what;
+    }
+    Image image;
+    ASSERT_TRUE(demoscene::ParsePpm(std::string("P6\n# made by hand\n2 1\n255\n") + "\x01\x02\x03\x04\x05\x06", image));
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 1);
+    EXPECT_EQ(image.rgb, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+}  // namespace

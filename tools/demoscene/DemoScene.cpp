@@ -1,0 +1,489 @@
+#include "tools/demoscene/DemoScene.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "Interface/ChatInput.h"
+#include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
+#include "app/wiring/Wiring.h"
+#include "app/wiring/WorldEntry.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/LoadingThreads.h"
+#include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
+#include "game/CharacterScreens.h"
+#include "game/EnterWorld.h"
+#include "game/GameFlow.h"
+#include "game/Packet.h"
+#include "game/RenderFrame.h"
+#include "game/RenderThread.h"
+#include "game/Walking.h"
+#include "platform/PortableText.h"
+#include "sprites/BasicSprite.h"
+#include "sprites/CV2Database.h"
+#include "sprites/CV2PalManager.h"
+#include "sprites/SurfaceSprite.h"
+#include "sprites/FontManager.h"
+#include "sprites/SpriteBlend.h"
+#include "display/TextFont.h"
+#include "sprites/RandomGenerator.h"
+#include "tools/demodata/DemoData.h"
+#include "tools/testserver/LoginScript.h"
+#include "tools/testserver/WorldLife.h"
+#include "tools/testserver/WorldPlay.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+#include "world/LightMap.h"
+#include "world/Tileset.h"
+#include "world/VisualObjectList.h"
+
+namespace demoscene {
+
+namespace {
+
+// The scene's clock starts well away from 0, as a machine's does.
+constexpr uint64_t kClockStartMs = 1'000'000;
+constexpr uint32_t kTickMs = 1000 / TickTimer::kBaseRate;
+
+ManualClock* g_wallClock = nullptr;
+int64_t WallMs() { return g_wallClock ? int64_t(g_wallClock->NowMs64()) : 0; }
+
+// Waits (bounded, on the real clock) for a condition set by another thread.
+bool WaitFor(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
+struct DemoScene::State {
+    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {}
+    ManualClock clock{kClockStartMs};
+    IDirectXDraw display;
+    LoginScript script;
+    WorldPlay play;
+    std::mutex outboxMutex;
+    std::deque<VRKPacket> outbox;  // the client's requests, for the script
+    RenderHooks hooks;
+    std::string fontPath;
+    Tileset::PathSource mapPaths;
+    std::string layoutFile;
+    FontList fontList;
+    bool entered = false;
+
+    void Send(const VRKPacket& p) {
+        std::lock_guard<std::mutex> l(outboxMutex);
+        outbox.push_back(p);
+    }
+};
+
+DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make_unique<State>(options.seed)) {
+    State& s = *state_;
+    // The stand-in data beside the program, as scripts/run writes it.
+    // The stand-in data in a folder of the scene's own beside the program (the program's own
+    // "Game Files" stay as they are). Scenes in processes side by side (the tests of one program
+    // run in parallel) write it one at a time, and each reads only what the writers before it
+    // finished.
+    const std::string install = UserSettings::Instance().GetInstallFolder() + "/demo-scene";
+    const std::string files = install + "/" + UserSettings::kGameFilesFolder;
+    demodata::Result data, face;
+    {
+        std::error_code ignored;
+        std::filesystem::create_directories(install, ignored);
+        const int lock = ::open((install + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+        data = demodata::WriteDemoData(install);
+        face = demodata::WriteDemoTypeface(install);
+        if (lock >= 0) ::close(lock);  // the lock goes with the descriptor
+    }
+    if (!data.ok) {
+        error_ = "the demo data could not be written: " + (data.errors.empty() ? std::string("?") : data.errors[0]);
+        return;
+    }
+    if (face.ok) {
+        s.fontPath = install + "/Fonts/" + demodata::kTypefaceFile;
+        if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
+            s.fontPath.clear();
+    }
+    // Every reader of the game data reads the scene's: sprites and palettes, the map, the light
+    // images and the texts.
+    // The map view and the world objects keep what they loaded from them for the process: the
+    // database and palettes stay too, shared by every scene of the process.
+    static CV2PalManager* palettes = new CV2PalManager(files);
+    static CV2Database* sprites = [&files] {
+        auto* db = new CV2Database;
+        db->SetFolder(files);
+        db->SetPaletteManager(palettes);
+        return db;
+    }();
+    SetActiveSpriteDatabase(sprites);
+    SetActiveSpritePalettes(palettes);
+    Tileset::PathSource paths;
+    paths.filePath = [files](const std::string& name, const std::string&) { return files + "/" + name; };
+    paths.serverName = [] { return std::string(); };
+    s.mapPaths = paths;
+    LightMap::SetFileSource([files](const std::string& name) { return files + "/" + name; });
+    LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), 0);
+
+    // The settings a frame depends on at their defaults, whatever the user folder holds: the
+    // options of the character, and a window layout of the scene's own (the windows' places).
+    CharacterOptions::Instance().ResetToDefaults();
+    s.layoutFile = install + "/.demo-scene-gui-" + std::to_string(::getpid()) + ".ini";
+    std::remove(s.layoutFile.c_str());
+    WindowLayout::Instance().UseFile([path = s.layoutFile] { return path; });
+    WindowLayout::Instance().Load();
+    RandomGenerator::Get().Seed(options.seed);
+    BasicSprite::SetClock(&s.clock);
+    VisualObjectList::Instance().SetClock(&s.clock);
+    g_wallClock = &s.clock;
+    SetWalkClock(&s.clock);
+    SetWalkWallClock(&WallMs);
+    SetGameFlowClock(nullptr);
+
+    // The display and the view, as the window thread and the loader make them.
+    if (s.display.Init(nullptr, options.width, options.height) != DD_OK) {
+        error_ = "no display";
+        return;
+    }
+    SetDirectXDraw(&s.display);
+    Global& global = Global::GetInstance();
+    global.SetViewSize(options.width, options.height);
+    startup::WireCreatureSkins();
+    spriteblend::FillColourTables(s.display);
+    // The font list and the font manager's fonts, as the loader makes them.
+    s.fontList.EnumerateFonts();
+    SetFontList(&s.fontList);
+    FontManager::Get().CreateFonts();
+    Tileset::Create();
+    Tileset& tiles = Tileset::Instance();
+    tiles.SetPathSource(s.mapPaths);
+    const int columns = global.GetViewCellsX() + 1, rows = global.GetViewCellsY() + 1;
+    g_pickClassGrid.Resize(columns, rows);
+    g_pickIdGrid.Resize(columns, rows);
+    g_pickDepthGrid.Resize(columns, rows);
+    g_pickUnitGrid.Resize(columns, rows);
+    tiles.SetTileSize(Global::kCellWidth, Global::kCellHeight);
+    tiles.SetViewTiles(static_cast<int8_t>(global.GetViewCellsX()), static_cast<int8_t>(global.GetViewCellsY()));
+    tiles.SetWindowSize(256, 256);
+    tiles.SetWorldSize(Global::kWorldTiles, Global::kWorldTiles);
+    tiles.SetMaxWorlds(Global::kWorldCount);
+
+    // The graphics catalogue and the smooth tiles, as the login screen's threads load them.
+    startup::WireCatalogue();
+    SecondInitObject();
+    SmoothInitObject();
+    if (!g_boCatalogueReady.load()) {
+        error_ = "the graphics catalogue did not load";
+        return;
+    }
+
+    // The dispatcher with the flow and world handlers; every request goes to the script.
+    PacketDispatcher& dispatcher = PacketDispatcher::Instance();
+    dispatcher.Reset();
+    dispatcher.SetBacklogSource(nullptr);
+    dispatcher.SetReceiveStamp(nullptr);
+    RegisterGameFlowHandlers();
+    GameFlowHooks flow;
+    flow.send = [&s](const VRKPacket& p) { s.Send(p); };
+    flow.smoothTilesReady = [] { return true; };
+    flow.startWorldThreads = [this] {
+        if (!options_.interface) return;
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+        root.OpenHudWindows(true);
+    };
+    SetGameFlowHooks(flow);
+    SetChatPacketSink([&s](const VRKPacket& p) { s.Send(p); });
+    startup::WorldEntryOptions world;
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [] {};
+    world.clock = &s.clock;
+    startup::WireWorldEntry(world);
+    InterfaceRootHooks ui;
+    ui.isGameMaster = [] { return false; };
+    ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
+    RegisterInterfaceWithRoot(ui);
+
+    // The frame as the render thread draws it, without the flip and the overlays of the screen
+    // (cursor, statistics, connection signs).
+    RenderHooks& h = s.hooks;
+    h.clearBackBuffer = [] { ClearBackBuffer(); };
+    h.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
+    h.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
+        Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
+    };
+    if (options.interface) {
+        h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
+        h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
+        h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+    }
+    h.updateTargetFollow = [] { UpdateTargetFollow(); };
+    GetRenderState().chatLogClosedFrames = 0;
+}
+
+DemoScene::~DemoScene() {
+    State& s = *state_;
+    SetChatPacketSink(nullptr);
+    if (options_.interface) {
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.Reset();
+    }
+    PacketDispatcher::Instance().Reset();
+    startup::UnwireWorldEntry();
+    ResetEnterWorld();
+    SetGameFlowHooks({});
+    ResetWalking();
+    SetWalkClock(nullptr);
+    SetWalkWallClock(nullptr);
+    g_wallClock = nullptr;
+    GetClientState().inGame = 0;
+    {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsHold held(objects);
+        objects.RemoveAll();
+    }
+    VisualObjectList::Instance().SetClock(nullptr);
+    BasicSprite::SetClock(nullptr);
+    Tileset::Instance().ReleaseSurfaces();
+    startup::UnwireCatalogue();
+    FontManager::Get().Clear();
+    SetFontList(nullptr);
+    SetDirectXDraw(nullptr);
+    // The program's own readers again.
+    Tileset::PathSource paths;
+    paths.filePath = [](const std::string& name, const std::string& server) {
+        return UserSettings::Instance().GetServerFilePath(name, server);
+    };
+    paths.serverName = [] { return UserSettings::Instance().GetServerName(); };
+    Tileset::Instance().SetPathSource(paths);
+    LightMap::SetFileSource(nullptr);
+    SetActiveSpriteDatabase(nullptr);
+    SetActiveSpritePalettes(nullptr);
+    LocalizedTextTable::Reload();
+    if (!s.layoutFile.empty()) {
+        WindowLayout::Instance().UseFile(nullptr);
+        WindowLayout::Instance().Load();
+        std::remove(s.layoutFile.c_str());
+    }
+    if (!s.fontPath.empty())
+        qyx::platform::PortableRemoveFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr);
+}
+
+bool DemoScene::Pump() {
+    State& s = *state_;
+    for (;;) {
+        VRKPacket request;
+        {
+            std::lock_guard<std::mutex> l(s.outboxMutex);
+            if (s.outbox.empty()) return PacketDispatcher::Instance().Failed() == 0;
+            request = std::move(s.outbox.front());
+            s.outbox.pop_front();
+        }
+        request.SetPosition(0);
+        std::optional<std::vector<VRKPacket>> played;
+        if (s.entered) played = s.play.Handle(request);
+        for (VRKPacket& reply : played ? *played : s.script.Handle(request)) {
+            ProcessPacket(reply);
+            // The enter-game reply starts the placement on its own thread: what follows the reply
+            // is taken once the character is placed, always in the same order.
+            reply.SetPosition(0);
+            if (reply.Get16() == 13 && !WaitForPlacement()) return false;
+        }
+    }
+}
+
+bool DemoScene::WaitForPlacement() {
+    GameFlowState& f = GetGameFlow();
+    const bool placed = WaitFor([&] { return f.entryComplete.load() || f.entryFailed.load(); }, 60);
+    JoinEntergamePart2Thread();
+    if (!placed || f.entryFailed.load()) {
+        error_ = "the character was not placed";
+        return false;
+    }
+    return true;
+}
+
+bool DemoScene::Enter() {
+    State& s = *state_;
+    if (!Ready()) return false;
+    GetPlayer().SetAccount("demo");
+    // The character list's choice: the first of the script's characters.
+    const LoginScriptOptions::Character& chosen = s.script.Characters().front();
+    if (const auto& setType = GetCharacterScreenHooks().setOwnObjectType) setType(chosen.type);
+    SetChosenCharacterName(chosen.name);
+    GameFlowState& f = GetGameFlow();
+    f.characterChosen = true;
+    f.entryComplete = false;
+    f.entryFailed = false;
+    GetClientState().inGame = 0;
+    if (!SendEnterGameRequest(chosen.name, GetPlayer().loginReplyValue.load()) || !Pump()) {
+        if (error_.empty()) error_ = "the world entry failed";
+        return false;
+    }
+    if (f.positionUpdate.load() || !f.entryComplete.load()) {
+        error_ = "the teleport did not finish";
+        return false;
+    }
+    const WorldLifeOptions life;
+    for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
+    for (VRKPacket& p : s.play.Beat(0)) ProcessPacket(p);
+    s.entered = true;
+    Ticks(2);
+    return Pump();
+}
+
+void DemoScene::Ticks(int count) {
+    State& s = *state_;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    for (int i = 0; i < count; ++i) {
+        s.clock.Advance(kTickMs);
+        ObjectsHold held(objects);
+        objects.UpdateObjects(true);
+    }
+}
+
+bool DemoScene::Walk(int direction, int steps) {
+    if (!state_->entered) return false;
+    TargetFollowState& follow = GetTargetFollowState();
+    for (int i = 0; i < steps; ++i) {
+        VRKPacket step;
+        step.Put16(static_cast<uint16_t>(210 + direction));
+        SendRequest(step);
+        if (!Pump()) return false;
+        // The render thread's passes: the move completes, then the view scrolls for a tile's
+        // frames, one world tick each.
+        for (int frame = 0; frame < 64; ++frame) {
+            Ticks(1);
+            DrawFrame();
+            if (follow.moveCountdown.load() == 0 && !follow.moveCompletionRequest.load() &&
+                !Tileset::Instance().Scrolling())
+                break;
+        }
+    }
+    return true;
+}
+
+bool DemoScene::Say(const std::string& line) {
+    if (!state_->entered) return false;
+    ProcessChatInput(line);
+    return Pump();
+}
+
+void DemoScene::DrawFrame() {
+    UpdateTargetFollow();
+    RenderGameFrame(state_->hooks, true);
+    CountDownCompletedMove();
+}
+
+Image DemoScene::Grab() const {
+    Image image;
+    DDrawSurface* back = state_->display.GetBackBuffer();
+    if (!back) return image;
+    DDSURFACEDESC2 d{};
+    d.dwSize = sizeof d;
+    if (back->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK || !d.lpSurface) return image;
+    image.width = int(d.dwWidth);
+    image.height = int(d.dwHeight);
+    image.rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+    uint8_t* out = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(d.lpSurface) + y * d.lPitch);
+        for (int x = 0; x < image.width; ++x) {
+            const uint16_t p = row[x];
+            const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            *out++ = uint8_t(r << 3 | r >> 2);
+            *out++ = uint8_t(g << 2 | g >> 4);
+            *out++ = uint8_t(b << 3 | b >> 2);
+        }
+    }
+    back->Unlock(nullptr);
+    return image;
+}
+
+int DemoScene::PlayerX() const { return GetPlayer().x.load(); }
+int DemoScene::PlayerY() const { return GetPlayer().y.load(); }
+
+// ---- pictures ----
+
+namespace {
+
+// The next header number of a PPM file, after white space and comments; -1 when there is none.
+long PpmNumber(const std::string& bytes, size_t& at) {
+    for (;;) {
+        while (at < bytes.size() && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' || bytes[at] == '\n'))
+            ++at;
+        if (at < bytes.size() && bytes[at] == '#') {
+            while (at < bytes.size() && bytes[at] != '\n') ++at;
+            continue;
+        }
+        break;
+    }
+    long value = 0;
+    size_t digits = 0;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && digits < 7) {
+        value = value * 10 + (bytes[at] - '0');
+        ++at;
+        ++digits;
+    }
+    return digits == 0 ? -1 : value;
+}
+
+}  // namespace
+
+bool ParsePpm(const std::string& bytes, Image& image) {
+    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] != '6') return false;
+    size_t at = 2;
+    const long w = PpmNumber(bytes, at), h = PpmNumber(bytes, at), max = PpmNumber(bytes, at);
+    if (w <= 0 || h <= 0 || max != 255 || w > 8192 || h > 8192) return false;
+    if (at >= bytes.size()) return false;
+    ++at;  // the one white-space character before the pixels
+    const size_t size = size_t(w) * size_t(h) * 3;
+    if (bytes.size() - at != size) return false;
+    image.width = int(w);
+    image.height = int(h);
+    image.rgb.assign(bytes.begin() + long(at), bytes.end());
+    return true;
+}
+
+bool ReadPpm(const std::string& path, Image& image) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    std::fclose(f);
+    return ParsePpm(bytes, image);
+}
+
+bool WritePpm(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 || image.rgb.size() != size_t(image.width) * size_t(image.height) * 3)
+        return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", image.width, image.height);
+    const bool ok = std::fwrite(image.rgb.data(), 1, image.rgb.size(), f) == image.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace demoscene

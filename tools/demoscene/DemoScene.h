@@ -1,0 +1,83 @@
+// The demo world played in one process, without a window, a socket or a timer: the client's own
+// areas wired as at start-up over the stand-in data of tools/demodata (written into the install
+// folder's "Game Files" where missing), the local test server's script answering every request
+// the client sends, and a hand-driven clock. Every step is a fixed sequence of messages and world
+// ticks, so the same steps always draw the same frame: the golden-frame test and the frame
+// benchmark drive it.
+//
+// One scene per process: it sets up the program-wide singletons (display, map view, world
+// objects, the dispatcher, the interface root) and takes them down again when it goes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace demoscene {
+
+struct SceneOptions {
+    int width = 1024;
+    int height = 768;
+    // Seeds the program's random numbers.
+    uint32_t seed = 1;
+    // Draws the interface (the HUD windows and the chat log) over the world.
+    bool interface = true;
+};
+
+// A frame as 8-bit red, green and blue, row after row.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+class DemoScene {
+public:
+    explicit DemoScene(SceneOptions options = {});
+    ~DemoScene();
+    DemoScene(const DemoScene&) = delete;
+    DemoScene& operator=(const DemoScene&) = delete;
+
+    // False (with the reason) when the data could not be written or the world not entered.
+    bool Ready() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // Enters the world with the test server's arrival: the enter-game reply and what follows it,
+    // and the first beat of its world life (guide, monsters, sword, door).
+    bool Enter();
+    // `steps` steps of the keyboard walk in a wire direction (1 north, clockwise to 8), each
+    // answered by the server and drawn to its end.
+    bool Walk(int direction, int steps);
+    // A line typed into the chat and sent: the server says it back as the character's speech.
+    bool Say(const std::string& line);
+    // Moves the clock on by whole world ticks, updating the world objects at each.
+    void Ticks(int count);
+
+    // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
+    // asked for, the interface.
+    void DrawFrame();
+    // The back buffer as it stands.
+    Image Grab() const;
+
+    // The character's cell.
+    int PlayerX() const;
+    int PlayerY() const;
+
+private:
+    struct State;
+    // Answers the client's requests with the script's replies, until none is left; false when a
+    // reply failed.
+    bool Pump();
+    bool WaitForPlacement();
+    SceneOptions options_;
+    std::string error_;
+    std::unique_ptr<State> state_;
+};
+
+// Binary PPM (P6, 8 bits a channel) pictures: parsed from their bytes, read and written; false
+// on any malformed or short picture.
+bool ParsePpm(const std::string& bytes, Image& image);
+bool ReadPpm(const std::string& path, Image& image);
+bool WritePpm(const std::string& path, const Image& image);
+
+}  // namespace demoscene

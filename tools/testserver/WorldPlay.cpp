@@ -1,0 +1,130 @@
+#include "tools/testserver/WorldPlay.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using namespace worldplay;
+
+void PutString16(VRKPacket& p, const std::string& text) {
+    const size_t n = std::min<size_t>(text.size(), 0x7FFF);
+    p.Put16(static_cast<uint32_t>(n)).PutBytes(text.data(), n);
+}
+
+// Message 27: facing, speech-only, speaker, colour, value, name, text, force-log, monster speech.
+VRKPacket ChatLine(uint32_t speaker, const std::string& name, const std::string& text, uint32_t colour) {
+    VRKPacket chat;
+    chat.Put16(27).Put8(2).Put8(0).Put32(speaker).Put32(colour).Put32(0);
+    PutString16(chat, name);
+    PutString16(chat, text);
+    chat.Put8(1).Put8(0);
+    return chat;
+}
+
+VRKPacket At(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationCode, uint8_t status) {
+    VRKPacket p;
+    p.Put16(10004).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(type).Put32(id);
+    p.Put8(status).Put8(0).Put8(relationCode).Put8(100).Put8(255).Put8(255);
+    return p;
+}
+
+// The passer-by's round: along the road west of the arrival and back, one tile per beat.
+constexpr std::array<std::array<int8_t, 2>, 12> kRound = {{{-6, 1}, {-5, 1}, {-4, 1}, {-3, 1}, {-2, 1}, {-1, 1},
+                                                           {0, 1}, {-1, 1}, {-2, 1}, {-3, 1}, {-4, 1}, {-5, 1}}};
+const std::array<std::string, 4> kLines = {"Lovely evening for a walk!", "Have you seen the bridge over the river?",
+                                           "The guide knows the roads well.", "Mind the mummy by the wall."};
+
+// The seed's mix, so that near seeds start far apart.
+uint32_t Mix(uint32_t seed) {
+    seed ^= seed >> 16;
+    seed *= 0x7feb352dU;
+    seed ^= seed >> 15;
+    return seed;
+}
+
+}  // namespace
+
+WorldPlay::WorldPlay(WorldPlayOptions options) : options_(std::move(options)) {}
+
+std::pair<int16_t, int16_t> WorldPlay::PasserbyAt(uint32_t beat) const {
+    const auto& step = kRound[(beat + Mix(options_.seed)) % kRound.size()];
+    return {static_cast<int16_t>(options_.life.centreX + step[0]), static_cast<int16_t>(options_.life.centreY + step[1])};
+}
+
+const std::string& WorldPlay::PasserbyLine(uint32_t n) const {
+    return kLines[(n + Mix(options_.seed + 1)) % kLines.size()];
+}
+
+std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message) {
+    VRKPacket request = message;
+    request.SetPosition(0);
+    std::vector<VRKPacket> replies;
+    try {
+        const uint16_t id = request.Get16();
+        if (id == kNameRequest) {
+            const uint32_t object = request.Get32();
+            if (object != kPasserbyId) return std::nullopt;
+            // id, name, name colour, name flags, guild, guild colour
+            VRKPacket r;
+            r.Put16(kNameRequest).Put32(object);
+            PutString16(r, options_.passerbyName);
+            r.Put32(0xFFFFFF).Put16(0);
+            PutString16(r, "Wayfarers");
+            r.Put32(0xC8C8C8);
+            replies.push_back(std::move(r));
+            return replies;
+        }
+        if (id != kPickUp && id != kUse) return std::nullopt;
+        request.Get16();  // x
+        request.Get16();  // y
+        const uint32_t object = request.Get32();
+        if (id == kPickUp) {
+            if (object != worldlife::kSwordId || !SwordOnGround()) {
+                replies.push_back(ChatLine(0, "", "There is nothing here to pick up.", 0xFFFFFF));
+                return replies;
+            }
+            swordAwayUntil_ = beat_ + kSwordAwayBeats;
+            VRKPacket gone;
+            gone.Put16(10003).Put32(object);
+            replies.push_back(std::move(gone));
+            replies.push_back(ChatLine(0, "", "You pick up the Short Sword.", 0x32CD32));
+            return replies;
+        }
+        if (object != worldlife::kDoorId) return replies;  // nothing else here can be used
+        doorOpen_ = !doorOpen_;
+        VRKPacket door;
+        door.Put16(10002).Put32(object).Put16(doorOpen_ ? worldlife::kOpenDoor : worldlife::kClosedDoor).Put8(0);
+        replies.push_back(std::move(door));
+        return replies;
+    } catch (const VRKPacketException&) {
+        return std::vector<VRKPacket>{};
+    }
+}
+
+std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
+    beat_ = beat;
+    std::vector<VRKPacket> out;
+    if (beat == 0) {
+        swordAwayUntil_ = 0;
+        doorOpen_ = false;
+    }
+    if (swordAwayUntil_ != 0 && beat >= swordAwayUntil_) {
+        swordAwayUntil_ = 0;
+        out.push_back(At(static_cast<int16_t>(options_.life.centreX + 1), static_cast<int16_t>(options_.life.centreY + 2),
+                         worldlife::kSwordType, worldlife::kSwordId, 3, 0));
+    }
+    const auto [x, y] = PasserbyAt(beat);
+    // Relation code 1: a friendly character; status 2 as the guide's.
+    out.push_back(At(x, y, kPasserbyType, kPasserbyId, 1, 2));
+    if (beat == 0) {
+        VRKPacket looks;  // the appearance: a body and eight empty places, no tag
+        looks.Put16(10005).Put32(kPasserbyId);
+        for (int i = 0; i < 9; ++i) looks.Put16(i == 0 ? 285 : 0);
+        looks.Put16(0);
+        out.push_back(std::move(looks));
+    }
+    if (beat % kLineEveryBeats == kLineEveryBeats / 2)
+        out.push_back(ChatLine(kPasserbyId, options_.passerbyName, PasserbyLine(beat / kLineEveryBeats), 0xFFFFFF));
+    return out;
+}
