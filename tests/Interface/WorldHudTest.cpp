@@ -373,7 +373,7 @@ TEST_F(TargetFrameTest, TheActionTargetGoesBeforeTheLockedOneAndAGoneTargetClear
         EXPECT_EQ(ActionTargetId.load(), c.actionAfter);
         EXPECT_EQ(CurrentTargetId.load(), c.lockedAfter);
     }
-    EXPECT_TRUE(sent.empty()) << "named targets are not asked for";
+    EXPECT_TRUE(svc.sent.empty()) << "named targets are not asked for";
 }
 
 TEST_F(TargetFrameTest, WhichObjectsQualifyAndWhichPictureTheyShow) {
@@ -509,7 +509,7 @@ TEST_F(TargetFrameTest, HpTargetBarOffNeverOpensTheFrameButUnnamedTargetsAreStil
     ActionTargetId = kTarget;
     DrawTargetFrameStep();
     EXPECT_FALSE(Frame().IsVisible());
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(svc.sent.size(), 1u) << "the name request still goes out";
     CharacterOptions::Instance().SetHpTargetBar(1);
 }
 
