@@ -142,13 +142,20 @@ TEST_F(ChatCommandTest, ClearWordsClearForEveryone) {
 }
 
 TEST_F(ChatCommandTest, TimeIsShownAndSpoken) {
+    // The language comes from the settings file, which other test programs may write: set it here.
+    const uint8_t language = UserSettings::Instance().GetGameLanguage();
+    UserSettings::Instance().SetGameLanguage(0);
     EXPECT_TRUE(RunChatCommand(".time"));
     EXPECT_TRUE(RunChatCommand("!time now"));
+    UserSettings::Instance().SetGameLanguage(1);
+    EXPECT_TRUE(RunChatCommand(".time"));
+    UserSettings::Instance().SetGameLanguage(language);
     const auto log = TakeLogLines();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].colour, kGold);
-    // "T1327 " then "hh:mm:ss AM" in English.
+    // "T1327 " then "hh:mm:ss AM" in English, "hh:mm:ss" in the other languages.
     EXPECT_EQ(log[0].text.size(), 6u + 11u) << log[0].text;
+    EXPECT_EQ(log[2].text.size(), 6u + 8u) << log[2].text;
 }
 
 }  // namespace
