@@ -216,7 +216,6 @@ void V3_LifeDlg::ClearBarTexts() {
 
 void V3_LifeDlg::SetDeathMode(uint8_t mode, bool hideRestore) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    deathMode_ = mode;
     deathProgress_ = 0;
     deathTotal_ = 0;
     restoreAllowed_ = 0;
@@ -226,6 +225,9 @@ void V3_LifeDlg::SetDeathMode(uint8_t mode, bool hideRestore) {
         ShowIf(*normal, !death);
     ShowIf(deathBar_, death);
     ShowLayoutControls(death);
+    // The mode is read without the lock (the ambient light, other threads): it changes only once
+    // the layout matches it.
+    deathMode_ = mode;
 }
 
 void V3_LifeDlg::SetDeathProgress(uint16_t progress, uint16_t total, uint8_t restoreAllowed) {

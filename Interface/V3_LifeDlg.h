@@ -93,7 +93,7 @@ public:
 
     // Read without a lock (and without building the window) by the ambient light; only compared
     // with 0.
-    static int32_t GetDeathMode() { return deathMode_.load(std::memory_order_relaxed); }
+    static int32_t GetDeathMode() { return deathMode_.load(std::memory_order_acquire); }
     int32_t GetDeathProgress() const { return deathProgress_; }
     int32_t GetDeathTotal() const { return deathTotal_; }
     bool IsPinned() const { return placement_.Pinned() != 0; }
