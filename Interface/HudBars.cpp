@@ -20,6 +20,15 @@ int64_t Percent(uint64_t value, uint64_t maximum) {
     return static_cast<int64_t>(value * 100 / maximum);
 }
 
+OwnVitals ReadOwnVitals() {
+    VRKPlayer& player = VRKPlayer::Instance();
+    OwnVitals v{VRKPlayer::Get(player.m_health), VRKPlayer::Get(player.m_healthMax), VRKPlayer::Get(player.m_mana),
+                VRKPlayer::Get(player.m_manaMax), 0, 0};
+    v.lifePercent = Percent(v.life, v.lifeMax);
+    v.manaPercent = Percent(v.mana, v.manaMax);
+    return v;
+}
+
 void DrawPercentBar(GameUi& bar, int64_t percent) {
     const int64_t p = std::clamp<int64_t>(percent, 0, 100);
     const UIRect r = bar.GetRect();

@@ -20,6 +20,13 @@ constexpr int kFontKind = 2;
 // quotient is kept whole: a bar clamps it, a text shows it.
 int64_t Percent(uint64_t value, uint64_t maximum);
 
+// The own character's life and mana as the status windows show them, read once per draw.
+struct OwnVitals {
+    uint32_t life, lifeMax, mana, manaMax;
+    int64_t lifePercent, manaPercent;
+};
+OwnVitals ReadOwnVitals();
+
 // Draws the control cut on the right to `percent` of its width: the clip rectangle is the
 // control's rectangle with its right edge moved left by width x (100 - percent) / 100 (truncated
 // toward zero). 100 and more draw the whole bar, 0 and less nothing of it.

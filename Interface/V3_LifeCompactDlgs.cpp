@@ -157,9 +157,7 @@ void CompactLifeDisplay::Draw(const DrawParams*) {
     GameUi::Draw(nullptr);
 
     VRKPlayer& player = VRKPlayer::Instance();
-    const uint32_t life = VRKPlayer::Get(player.m_health), lifeMax = VRKPlayer::Get(player.m_healthMax);
-    const uint32_t mana = VRKPlayer::Get(player.m_mana), manaMax = VRKPlayer::Get(player.m_manaMax);
-    const int64_t lifePercent = hud::Percent(life, lifeMax), manaPercent = hud::Percent(mana, manaMax);
+    const auto [life, lifeMax, mana, manaMax, lifePercent, manaPercent] = hud::ReadOwnVitals();
     DrawBarPercent(lifeBar_, lifePercent);
     DrawBarPercent(manaBar_, manaPercent);
 
