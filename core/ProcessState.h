@@ -25,6 +25,13 @@ struct ClientState {
     std::atomic<uint16_t> experienceScrollValue{0};
     std::atomic<uint16_t> goldScrollCounter{0};
     std::atomic<uint16_t> goldScrollValue{0};
+    // A reload of the character stops both scroll indicators.
+    void ClearScrollIndicators() {
+        experienceScrollCounter = 0;
+        experienceScrollValue = 0;
+        goldScrollCounter = 0;
+        goldScrollValue = 0;
+    }
 };
 ClientState& GetClientState();
 

@@ -179,6 +179,7 @@ void HandleReloadCharacter(VRKPacket& packet) {
     flow.reentryMark = true;
     flow.worldReload = 1;
     GetClientState().inGame = 0;
+    GetClientState().ClearScrollIndicators();
     if (hooks.isRenderParked) {
         IClock& clock = GameFlowClock();
         for (int i = 0; i < kRenderParkSteps && !hooks.isRenderParked() && !g_boQuitApp.load(); ++i)

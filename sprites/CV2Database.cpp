@@ -253,6 +253,23 @@ int CV2Database::GetReferenceCount(const std::string& name) {
     return e ? e->refCount : 0;
 }
 
+namespace {
+constexpr uint8_t kProvisionalNoPalette = 1, kProvisionalNoSurface = 2;
+
+bool DisplayReady() {
+    const IDirectXDraw* d = GetDirectXDraw();
+    return d && d->IsInitialised();
+}
+
+// A record built before the palettes or the display were ready is built again once they are:
+// windows made at start-up would otherwise share a picture without colours or without a surface
+// with everyone who loads the same sprite later.
+bool RebuildWanted(const V2SpriteRecord& r, const uint8_t* palette) {
+    if ((r.provisional & kProvisionalNoPalette) && palette) return true;
+    return (r.provisional & kProvisionalNoSurface) && DisplayReady();
+}
+}  // namespace
+
 int CV2Database::GetSprite(const std::string& name, V2SpriteRecord** out, const uint8_t* palette, int mode) {
     LoadIndex();
     lock_.Enter();
@@ -267,7 +284,7 @@ int CV2Database::GetSprite(const std::string& name, V2SpriteRecord** out, const 
         lock_.Enter();
     }
     ++e->refCount;
-    if (e->record && (mode == kSurface || e->record->data)) {
+    if (e->record && (mode == kSurface || e->record->data) && !RebuildWanted(*e->record, palette)) {
         V2SpriteRecord* r = e->record;
         lock_.Leave();
         if (out) *out = r;
@@ -507,8 +524,10 @@ void CV2Database::BuildSurface(const std::string& name, V2SpriteRecord& r, const
     r.surface = CreateSpriteSurface(w4, r.height, "Raw Sprite");
     if (!r.surface) {
         MakeEmpty(name, r, "no surface could be made");
+        if (!DisplayReady()) r.provisional |= kProvisionalNoSurface;
         return;
     }
+    if (!palette) r.provisional |= kProvisionalNoPalette;
     ConvertInto(r.surface, image, w4, w4, r.height, palette ? palette : DefaultPalette(), uint8_t(r.transparentIndex));
     r.kind = kSpriteRaw;
 }

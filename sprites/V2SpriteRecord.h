@@ -27,6 +27,10 @@ struct V2SpriteRecord {
     // Bytes at `data`. Run code kept compact has been checked against the sprite's rows and this
     // length when it was decoded, so drawers can walk it without bounds tests of their own.
     uint32_t dataSize = 0;
+    // Set when the record was built before the program could build it properly: bit 0, no
+    // palette was known yet; bit 1, no surface could be made (no display yet). The database
+    // builds such a record again for the next taker once what was missing is there.
+    uint8_t provisional = 0;
 
     // Rows of the 8-bit images of run-coded, enciphered and deflated sprites: width raised to a
     // multiple of 4.

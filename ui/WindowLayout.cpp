@@ -1,5 +1,6 @@
 #include "ui/WindowLayout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -178,15 +179,24 @@ int32_t WindowLayout::DefaultY(Pos pos) {
     }
 }
 
+// A default stays in use once taken, but only when the view already has its size: windows built
+// at start-up ask before it has one, and keeping that answer would place them off the view for
+// good (and write it to gui.ini).
 int32_t WindowLayout::GetX(Pos pos, int32_t width) {
     if (pos >= kPosCount) return 0;
-    if (x_[pos] == kUnset) x_[pos] = DefaultX(pos, width);
-    return x_[pos];
+    if (x_[pos] != kUnset) return x_[pos];
+    const int32_t x = DefaultX(pos, width);
+    if (env_.viewWidth() > 0) x_[pos] = x;
+    return x;
 }
 
 int32_t WindowLayout::GetY(Pos pos) {
     if (pos >= kPosCount) return 0;
-    if (y_[pos] == kUnset) y_[pos] = DefaultY(pos);
+    if (y_[pos] == kUnset) {
+        const int32_t y = std::max(DefaultY(pos), 0);
+        if (env_.viewHeight() > 0) y_[pos] = y;
+        return y;
+    }
     if (y_[pos] < 0) y_[pos] = 0;
     return y_[pos];
 }

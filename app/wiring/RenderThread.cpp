@@ -182,6 +182,14 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
+    // Entering again after a reload: the HUD windows take the display options again and open.
+    flow.afterReload = [] {
+        V3OptionsDlg::GetInstance().ApplyAll();
+        CriticalSectionLock saving(SaveGame::GetInstance().GetLock());
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        CriticalSectionLock hold(root.GetLock());
+        root.OpenHudWindows(true);
+    };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

@@ -496,6 +496,10 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
         RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);
+        RegisterWithDispatcher(hudmsg::kLifeAndStatus, &HandleLifeAndStatusMessage);
+        RegisterWithDispatcher(hudmsg::kExperienceOff, &HandleExperienceOffMessage);
+        RegisterWithDispatcher(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
+        RegisterWithDispatcher(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

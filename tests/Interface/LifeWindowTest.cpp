@@ -380,6 +380,66 @@ TEST_F(LifeWindowTest, MessagesCutShortCallNoSetter) {
     EXPECT_FALSE(w.RestoreButton().IsVisible());
 }
 
+// Messages 33, 169, 206 and 207 fill the values the life window reads as it draws: life and the
+// name status, the experience-off indicator, the two scroll indicators (flag 0 starts the counter
+// at 1, any other flag at 65535). A message cut short changes nothing.
+TEST_F(LifeWindowTest, IndicatorAndStatusMessagesFillWhatTheWindowReads) {
+    ClientState& state = GetClientState();
+    VRKPlayer& player = VRKPlayer::Instance();
+    player.m_health = 7;
+    player.m_nameColorCode = 0;
+
+    VRKPacket life = Message({0, 0, 1, 44, 0xDE, 0xAD, 0xBE, 0xEF, 0xFB});  // 300, ignored, -5
+    HandleLifeAndStatusMessage(life);
+    EXPECT_EQ(player.m_health.load(), 300u);
+    EXPECT_EQ(static_cast<int8_t>(player.m_nameColorCode.load()), -5);
+
+    VRKPacket off = Message({1});
+    HandleExperienceOffMessage(off);
+    EXPECT_EQ(state.experienceOff.load(), 1);
+
+    const struct {
+        bool gold;
+        std::vector<uint8_t> bytes;
+        uint16_t counter, value;
+    } scrolls[] = {{false, {0, 0x01, 0x2C}, 1, 300},
+                   {false, {3, 0x00, 0x05}, 65535, 5},
+                   {true, {0, 0xFF, 0xFF}, 1, 65535},
+                   {true, {1, 0x00, 0x00}, 65535, 0}};
+    for (const auto& c : scrolls) {
+        VRKPacket m(c.bytes.data(), c.bytes.size());
+        if (c.gold)
+            HandleGoldScrollMessage(m);
+        else
+            HandleExperienceScrollMessage(m);
+        const auto& counter = c.gold ? state.goldScrollCounter : state.experienceScrollCounter;
+        const auto& value = c.gold ? state.goldScrollValue : state.experienceScrollValue;
+        EXPECT_EQ(counter.load(), c.counter);
+        EXPECT_EQ(value.load(), c.value);
+    }
+
+    // Cut short: nothing moves.
+    state.experienceScrollCounter = 0;
+    state.experienceScrollValue = 9;
+    for (const auto& bytes : std::vector<std::vector<uint8_t>>{{}, {1}, {1, 0}}) {
+        VRKPacket m(bytes.data(), bytes.size());
+        EXPECT_ANY_THROW(HandleExperienceScrollMessage(m));
+    }
+    EXPECT_EQ(state.experienceScrollCounter.load(), 0);
+    EXPECT_EQ(state.experienceScrollValue.load(), 9);
+    VRKPacket shortLife = Message({0, 0, 0, 9, 0, 0, 0, 0});
+    EXPECT_ANY_THROW(HandleLifeAndStatusMessage(shortLife));
+    EXPECT_EQ(player.m_health.load(), 300u);
+    VRKPacket noByte;
+    EXPECT_ANY_THROW(HandleExperienceOffMessage(noByte));
+    EXPECT_EQ(state.experienceOff.load(), 1);
+
+    // A reload stops both scroll indicators.
+    state.ClearScrollIndicators();
+    EXPECT_EQ(state.goldScrollCounter.load() | state.experienceScrollCounter.load(), 0);
+    state.experienceOff = 0;
+}
+
 TEST_F(LifeWindowTest, TheRestoreButtonSendsRequest202OnEveryClick) {
     V3_LifeDlg& w = Window();
     VRKPacket m = Message({0, 1, 0, 2, 1});

@@ -98,20 +98,38 @@ namespace {
 TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
     using namespace worldlife;
     LifeCycle life;
-    uint32_t vitals = 0;
+    uint32_t vitals = 0, lastHp = 0;
+    std::set<int8_t> statuses;
+    std::map<uint16_t, int> indicators;
     for (uint32_t beat = 0; beat < kFirstDeathBeat; ++beat)
         for (VRKPacket p : life.Beat(beat)) {
             p.SetPosition(0);
-            ASSERT_EQ(p.Get16(), 37);
+            const uint16_t id = p.Get16();
+            if (id == 33) {
+                EXPECT_EQ(p.Get32(), lastHp) << "33 repeats the life 37 just gave";
+                p.Get32();
+                statuses.insert(static_cast<int8_t>(p.Get8()));
+                continue;
+            }
+            if (id == 169 || id == 206 || id == 207) {
+                ++indicators[id];
+                continue;
+            }
+            ASSERT_EQ(id, 37);
             EXPECT_EQ(p.Get16(), LevelAtBeat(beat)) << "never a level-up of its own";
             p.Get32();
             p.Get32();
             const uint32_t hp = p.Get32(), hpMax = p.Get32();
             EXPECT_LE(hp, hpMax);
             EXPECT_GT(hp, 0u);
+            lastHp = hp;
             ++vitals;
         }
     EXPECT_EQ(vitals, (kFirstDeathBeat - 1) / kVitalsEveryBeats);
+    EXPECT_EQ(statuses, (std::set<int8_t>{0, 5, 50, 100})) << "every name colour shows before the first death";
+    EXPECT_GT(indicators[169], 0);
+    EXPECT_GT(indicators[206], 0);
+    EXPECT_GT(indicators[207], 0);
 
     std::vector<uint16_t> ids;
     for (VRKPacket p : life.Beat(kFirstDeathBeat)) {

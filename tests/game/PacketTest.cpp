@@ -234,14 +234,19 @@ TEST_F(DispatcherTest, ReloadAsksToEnterAgainWithTheSwitchedCharacterAndTheReply
     AccountCharacters::Instance().SetSwitchIndex(1);
     GetPlayer().loginReplyValue = 0x01020304;
     GetClientState().inGame = 1;
+    GetClientState().goldScrollCounter = 5;
+    GetClientState().experienceScrollCounter = 1;
 
     VRKPacket ignored = Message(38, {1});
     ProcessPacket(ignored);
     EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(GetClientState().goldScrollCounter.load(), 5) << "only a reload stops the scroll indicators";
 
     VRKPacket reload = Message(38, {0});
     ProcessPacket(reload);
     EXPECT_EQ(GetClientState().inGame.load(), 0);
+    EXPECT_EQ(GetClientState().goldScrollCounter.load(), 0);
+    EXPECT_EQ(GetClientState().experienceScrollCounter.load(), 0);
     EXPECT_EQ(GetGameFlow().enterState.load(), 1);
     ASSERT_EQ(sent.size(), 1u);
     const std::vector<uint8_t> expected = {0, 13, 3, 'B', 'o', 'b', 1, 2, 3, 4};

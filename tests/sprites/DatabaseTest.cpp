@@ -288,6 +288,38 @@ TEST_F(SpriteDatabase, RunCodeControlBytesAndShadows) {
         for (int x = 0; x < 8; ++x) EXPECT_EQ(px[y * 8 + x], Pack(Palette("Bright1"), expected[y][x])) << x << "," << y;
 }
 
+// Windows built at start-up take their pictures before the palettes and the display are ready.
+// Such a record is built again for the next taker once what was missing is there, and only once;
+// the first taker keeps its old record until the entry goes.
+TEST_F(SpriteDatabase, ARecordBuiltBeforeThePalettesOrTheDisplayIsBuiltAgainOnceTheyAreThere) {
+    const SpriteSpec bar = Sprite("Bar", 2, 12, 5, 3);
+    const SpriteSpec mask = Sprite("BarMask", 2, 12, 5, 4);
+    WriteSets({bar, mask});
+
+    V2SpriteRecord *early = nullptr, *later = nullptr, *again = nullptr;
+    ASSERT_EQ(db.GetSprite("Bar", &early, nullptr, CV2Database::kSurface), 1);
+    ASSERT_EQ(db.GetSprite("Bar", &later, Palette("Other"), CV2Database::kSurface), 1);
+    EXPECT_NE(later, early);
+    ExpectImage(later, bar, Palette("Other"), 12);
+    EXPECT_EQ(early->width, 12) << "the early taker's record stays alive";
+    ASSERT_EQ(db.GetSprite("Bar", &again, Palette("Other"), CV2Database::kSurface), 1);
+    EXPECT_EQ(again, later) << "built properly once: shared from then on";
+    EXPECT_EQ(db.GetDecodeCount(), 2u);
+
+    SetDirectXDraw(nullptr);
+    V2SpriteRecord* noDisplay = nullptr;
+    ASSERT_EQ(db.GetSprite("BarMask", &noDisplay, Palette("Other"), CV2Database::kSurface), 1);
+    EXPECT_EQ(noDisplay->surface, nullptr);
+    V2SpriteRecord* stillNone = nullptr;
+    ASSERT_EQ(db.GetSprite("BarMask", &stillNone, Palette("Other"), CV2Database::kSurface), 1);
+    EXPECT_EQ(stillNone, noDisplay) << "nothing to gain while there is no display";
+    SetDirectXDraw(&display.Get());
+    V2SpriteRecord* withDisplay = nullptr;
+    ASSERT_EQ(db.GetSprite("BarMask", &withDisplay, Palette("Other"), CV2Database::kSurface), 1);
+    ExpectImage(withDisplay, mask, Palette("Other"), 12);
+    EXPECT_EQ(db.GetDecodeCount(), 4u);
+}
+
 TEST_F(SpriteDatabase, TheDefaultPaletteComesFromTheManager) {
     EXPECT_EQ(palettes->GetDefaultPalette()[3 * 5], 5);
 }

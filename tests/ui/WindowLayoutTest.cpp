@@ -22,8 +22,8 @@ protected:
         };
         e.screenWidth = [this] { return screenW; };
         e.screenHeight = [this] { return screenH; };
-        e.viewWidth = [] { return 1024; };
-        e.viewHeight = [] { return 768; };
+        e.viewWidth = [this] { return viewW; };
+        e.viewHeight = [this] { return viewH; };
         e.shortMainBar = [this] { return shortBar; };
         e.hideMacroBar = [this] { return hideMacroBar; };
         e.log = [this](const std::string& line) { logged.push_back(line); };
@@ -46,6 +46,7 @@ protected:
     TempFolder folder;
     std::string path = folder.Path() + "/gui.ini";
     int screenW = 1024, screenH = 768;
+    int viewW = 1024, viewH = 768;
     bool shortBar = false, hideMacroBar = false;
     int pathCalls = 0;
     std::vector<std::string> logged;
@@ -82,6 +83,24 @@ TEST_F(WindowLayoutTest, FirstStartWritesEveryKeyUnsetAndDefaultsFollowTheView) 
         for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
     }
     EXPECT_NE(File().find("OPTION_X = 208"), std::string::npos) << "computed defaults are saved at exit";
+}
+
+// Windows built at start-up ask for their place before the view has a size: that answer is not
+// kept, so the window opens inside the view once it has one, and gui.ini never holds it.
+TEST_F(WindowLayoutTest, ADefaultAskedBeforeTheViewHasASizeIsNotKept) {
+    {
+        viewW = viewH = 0;
+        WindowLayout layout(Env());
+        EXPECT_EQ(layout.GetSelfBarX(), -216);
+        EXPECT_EQ(layout.GetMainBarY(), 0) << "negative defaults read as 0";
+        viewW = 1280;
+        viewH = 1024;
+        EXPECT_EQ(layout.GetSelfBarX(), 1064);
+        EXPECT_EQ(layout.GetMainBarY(), 939);
+        viewW = 800;
+        EXPECT_EQ(layout.GetSelfBarX(), 1064) << "a default taken with a real view stays in use";
+    }
+    EXPECT_EQ(Saved("SELF_BAR_X"), "1064");
 }
 
 TEST_F(WindowLayoutTest, AResolutionChangeResetsAllButTheRadar) {

@@ -65,6 +65,28 @@ VRKPacket Vitals(uint32_t beat, uint32_t lifeTenths, uint32_t manaTenths) {
     return p;
 }
 
+// Message 33: life, a value the client ignores, the name status.
+VRKPacket LifeAndStatus(uint32_t beat, uint32_t lifeTenths, int8_t status) {
+    const uint32_t lifeMax = 100u + 20u * LevelAtBeat(beat);
+    VRKPacket p;
+    p.Put16(33).Put32(lifeMax * lifeTenths / 10).Put32(0).Put8(static_cast<uint8_t>(status));
+    return p;
+}
+
+// Messages 206 and 207: the experience and gold scroll indicators (flag 0: shown for their usual
+// time) with the value they show.
+VRKPacket Scroll(uint16_t id, uint16_t value) {
+    VRKPacket p;
+    p.Put16(id).Put8(0).Put16(value);
+    return p;
+}
+
+VRKPacket ExperienceOff(bool off) {
+    VRKPacket p;
+    p.Put16(169).Put8(off ? 1 : 0);
+    return p;
+}
+
 VRKPacket DeathProgress(uint16_t progress, uint16_t total, uint8_t restore) {
     VRKPacket p;
     p.Put16(kDeathProgress).Put16(progress).Put16(total).Put8(restore);
@@ -143,7 +165,15 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         static constexpr uint32_t kTenths[] = {10, 9, 7, 5, 4, 5, 7, 9};
         const uint32_t step = (beat / kVitalsEveryBeats) % 8;
         out.push_back(Vitals(beat, kTenths[step], kTenths[(step + 4) % 8]));
+        // The name status walks through plain, green, orange and red, one colour per eight beats.
+        static constexpr int8_t kStatuses[] = {0, 5, 50, 100};
+        out.push_back(LifeAndStatus(beat, kTenths[step], kStatuses[(beat / 8) % 4]));
     }
+    // A scroll now and then, and experience switched off for a while.
+    if (beat % 24 == 10) out.push_back(Scroll(206, static_cast<uint16_t>(10 + beat % 90)));
+    if (beat % 24 == 20) out.push_back(Scroll(207, static_cast<uint16_t>(100 + beat % 900)));
+    if (beat % 40 == 30) out.push_back(ExperienceOff(true));
+    if (beat % 40 == 38) out.push_back(ExperienceOff(false));
     return out;
 }
 

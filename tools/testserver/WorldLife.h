@@ -43,7 +43,9 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& options, uint32_t b
 // restore allowed) and the death layout (200 with mode 1), then one step of the countdown per beat,
 // the restore button offered from kRestoreFrom on. Request 202 while it is offered brings the
 // character back (200 with mode 0, full life); without one it comes back kAutoRestoreBeats after
-// the countdown ended.
+// the countdown ended. While alive, message 33 follows each life change with the name status
+// (plain, green, orange, red in turn), the experience and gold scrolls show now and then (206, 207)
+// and experience is switched off for a while every 40 beats (169).
 namespace worldlife {
 constexpr uint32_t kVitalsEveryBeats = 4;
 constexpr uint32_t kFirstDeathBeat = 70;
