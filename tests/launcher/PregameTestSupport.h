@@ -102,6 +102,9 @@ protected:
         u.SetAccountIp(savedIp);
         u.SetAccountServerName(savedServerName);
         u.SetAcceptedRules(savedRules);
+        // Saving the options page writes qyx.ini, which every test program of this user folder
+        // reads: it is written back as it was.
+        u.Save();
         LocalizedTextTable::Instance().LoadFromText("{}", 0);
         SetDirectXDraw(nullptr);
     }
