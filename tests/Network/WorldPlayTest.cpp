@@ -1,5 +1,6 @@
 // What the test server plays in the world beyond its script: the sword picked up and back, the
-// door used, and the passer-by who walks, talks and tells its name, all fixed by the seed.
+// door used, the creatures fought, and the passer-by who walks, talks and tells its name, all fixed
+// by the seed.
 #include "tools/testserver/WorldPlay.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(WorldPlay, UsingTheDoorOpensAndClosesIt) {
 
 TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {
     WorldPlay play;
-    EXPECT_FALSE(play.Handle(Request(24, 3001)).has_value()) << "the script's";
+    EXPECT_FALSE(play.Handle(Request(20, 0)).has_value()) << "the script's";
     VRKPacket name;
     name.Put16(kNameRequest).Put32(2000).Put16(0).Put16(0).Put16(0);
     EXPECT_FALSE(play.Handle(name).has_value()) << "the guide's name is the script's";
@@ -88,6 +89,61 @@ TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {
     ASSERT_TRUE(r.has_value());
     EXPECT_TRUE(r->empty());
     EXPECT_TRUE(play.SwordOnGround());
+}
+
+// The health byte of the world life's placement of a creature, or -1 when the beat does not place it.
+int PlacedHealth(const std::vector<VRKPacket>& beat, uint32_t creature) {
+    for (VRKPacket p : beat) {
+        p.SetPosition(0);
+        if (p.Get16() != 10004) continue;
+        p.Get16(), p.Get16(), p.Get16();
+        if (p.Get32() != creature) continue;
+        p.Get8(), p.Get8(), p.Get8();
+        return p.Get8();
+    }
+    return -1;
+}
+
+// Each blow takes a quarter of the creature's life, which its placements then show; the fourth
+// fells it (removed, not placed) until it comes back whole. Others cannot be fought.
+TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
+    const WorldLifeOptions life;
+    WorldPlay play;
+    const uint32_t wolf = worldlife::kFirstMonsterId + 1;
+    auto playBeat = [&](uint32_t beat) {
+        play.Beat(beat);
+        std::vector<VRKPacket> messages = WorldLifeBeat(life, beat);
+        play.ShapeWorldLife(messages);
+        return messages;
+    };
+    ASSERT_EQ(PlacedHealth(playBeat(0), wolf), 100);
+    for (int left : {75, 50, 25}) {
+        const auto r = play.Handle(Request(kAttack, wolf));
+        ASSERT_TRUE(r.has_value());
+        ASSERT_EQ(r->size(), 2u);
+        VRKPacket hit = (*r)[0];
+        EXPECT_EQ(PlacedHealth({hit}, wolf), left) << "the health bar shows the blow at once";
+        EXPECT_EQ(TextOfChatLine((*r)[1]), "You strike the creature: " + std::to_string(left) + "% of its life is left.");
+    }
+    EXPECT_EQ(PlacedHealth(playBeat(1), wolf), 25) << "the world life keeps showing what is left";
+    const auto fell = play.Handle(Request(kAttack, wolf));
+    ASSERT_TRUE(fell.has_value());
+    ASSERT_EQ(fell->size(), 2u);
+    EXPECT_EQ(IdOf((*fell)[0]), 10003u);
+    EXPECT_EQ(TextOfChatLine((*fell)[1]), "The creature falls.");
+    EXPECT_EQ(play.CreatureLife(1), 0);
+    EXPECT_TRUE(play.Handle(Request(kAttack, wolf))->empty()) << "nothing there to hit";
+    EXPECT_EQ(PlacedHealth(playBeat(2), wolf), -1) << "felled: not placed";
+    EXPECT_EQ(PlacedHealth(playBeat(2), worldlife::kFirstMonsterId), 100) << "the others walk on";
+    EXPECT_EQ(PlacedHealth(playBeat(1 + kFelledBeats), wolf), 100) << "back whole";
+
+    const auto guide = play.Handle(Request(kAttack, kPasserbyId));
+    ASSERT_TRUE(guide.has_value());
+    ASSERT_EQ(guide->size(), 1u);
+    EXPECT_EQ(TextOfChatLine((*guide)[0]), "You cannot fight that.");
+    VRKPacket shortAttack;
+    shortAttack.Put16(kAttack).Put16(1).Put16(2);
+    EXPECT_TRUE(play.Handle(shortAttack)->empty());
 }
 
 TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {

@@ -66,9 +66,12 @@ void TestServer::SendWorldLife() {
     const uint64_t now = clock_.NowMs64();
     if (lifeStartMs_ == 0) lifeStartMs_ = now;
     while (now - lifeStartMs_ >= uint64_t{nextBeat_} * worldlife::kBeatMs) {
-        for (const VRKPacket& message : WorldLifeBeat(options_.life, nextBeat_)) Send(message);
+        const std::vector<VRKPacket> played = play_.Beat(nextBeat_);
+        std::vector<VRKPacket> life = WorldLifeBeat(options_.life, nextBeat_);
+        play_.ShapeWorldLife(life);
+        for (const VRKPacket& message : life) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
-        for (const VRKPacket& message : play_.Beat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : played) Send(message);
         ++nextBeat_;
     }
 }

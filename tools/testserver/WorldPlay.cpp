@@ -75,10 +75,11 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             replies.push_back(std::move(r));
             return replies;
         }
-        if (id != kPickUp && id != kUse) return std::nullopt;
+        if (id != kPickUp && id != kUse && id != kAttack) return std::nullopt;
         request.Get16();  // x
         request.Get16();  // y
         const uint32_t object = request.Get32();
+        if (id == kAttack) return Attack(object);
         if (id == kPickUp) {
             if (object != worldlife::kSwordId || !SwordOnGround()) {
                 replies.push_back(ChatLine(0, "", "There is nothing here to pick up.", 0xFFFFFF));
@@ -102,12 +103,77 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
     }
 }
 
+namespace {
+// The byte of the health in an object-at-position message: after the id, x, y, type, object id,
+// flag byte, light and relation code.
+constexpr size_t kHealthByte = 2 + 2 + 2 + 2 + 4 + 1 + 1 + 1;
+}  // namespace
+
+std::vector<VRKPacket> WorldPlay::Attack(uint32_t object) {
+    std::vector<VRKPacket> replies;
+    const uint32_t first = worldlife::kFirstMonsterId;
+    if (object < first || object >= first + worldlife::kMonsters) {
+        replies.push_back(ChatLine(0, "", "You cannot fight that.", 0xFFFFFF));
+        return replies;
+    }
+    Creature& c = creatures_[object - first];
+    if (c.backAt != 0 || !c.seen) return replies;  // not there to be hit
+    c.life = static_cast<uint8_t>(c.life > kBlow ? c.life - kBlow : 0);
+    if (c.life == 0) {
+        c.backAt = beat_ + kFelledBeats;
+        VRKPacket gone;
+        gone.Put16(10003).Put32(object);
+        replies.push_back(std::move(gone));
+        replies.push_back(ChatLine(0, "", "The creature falls.", 0xFFD700));
+        return replies;
+    }
+    // Relation code 3 and status 4, as the world life places the creatures.
+    VRKPacket hit;
+    hit.Put16(10004).Put16(c.x).Put16(c.y).Put16(c.type).Put32(object);
+    hit.Put8(4).Put8(0).Put8(3).Put8(c.life).Put8(255).Put8(255);
+    replies.push_back(std::move(hit));
+    replies.push_back(ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.",
+                               0xFF8C00));
+    return replies;
+}
+
+void WorldPlay::ShapeWorldLife(std::vector<VRKPacket>& messages) {
+    const uint32_t first = worldlife::kFirstMonsterId;
+    std::vector<VRKPacket> kept;
+    kept.reserve(messages.size());
+    for (VRKPacket& m : messages) {
+        const std::vector<uint8_t>& bytes = m.Bytes();
+        if (bytes.size() > kHealthByte && (bytes[0] << 8 | bytes[1]) == 10004) {
+            const uint32_t object = uint32_t(bytes[8]) << 24 | uint32_t(bytes[9]) << 16 | uint32_t(bytes[10]) << 8 | bytes[11];
+            if (object >= first && object < first + worldlife::kMonsters) {
+                Creature& c = creatures_[object - first];
+                if (c.backAt != 0) {
+                    if (beat_ < c.backAt) continue;  // still felled
+                    c.backAt = 0;
+                    c.life = 100;
+                }
+                c.seen = true;
+                c.x = static_cast<uint16_t>(bytes[2] << 8 | bytes[3]);
+                c.y = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+                c.type = static_cast<uint16_t>(bytes[6] << 8 | bytes[7]);
+                std::vector<uint8_t> shaped = bytes;
+                shaped[kHealthByte] = c.life;
+                kept.emplace_back(shaped.data(), shaped.size());
+                continue;
+            }
+        }
+        kept.push_back(std::move(m));
+    }
+    messages = std::move(kept);
+}
+
 std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     beat_ = beat;
     std::vector<VRKPacket> out;
     if (beat == 0) {
         swordAwayUntil_ = 0;
         doorOpen_ = false;
+        creatures_ = {};
     }
     if (swordAwayUntil_ != 0 && beat >= swordAwayUntil_) {
         swordAwayUntil_ = 0;

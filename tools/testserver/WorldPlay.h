@@ -2,9 +2,12 @@
 // sword can be picked up (request 11: it leaves the ground, a line says so, and a while later it
 // lies there again), the door opens and closes when used (request 23), and another player walks
 // a round along the road near the arrival, saying a line now and then, and answers a name
-// request (152) with its name. The seed picks where on its round the passer-by starts and the
-// order of its lines; the same seed always plays the same.
+// request (152) with its name. The creatures can be fought (request 24): each blow takes a quarter
+// of the creature's life, shown on its health bar, and the last one fells it; it comes back whole
+// a while later. The seed picks where on its round the passer-by starts and the order of its
+// lines; the same seed always plays the same.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +17,10 @@
 #include "tools/testserver/WorldLife.h"
 
 namespace worldplay {
-constexpr uint16_t kPickUp = 11, kUse = 23, kNameRequest = 152;
+constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152;
+// The life a blow takes (of 100), and the beats a felled creature stays away.
+constexpr uint8_t kBlow = 25;
+constexpr uint32_t kFelledBeats = 20;
 constexpr uint32_t kPasserbyId = 4001;
 constexpr uint16_t kPasserbyType = 10012;
 // Beats a picked-up sword stays away.
@@ -38,16 +44,29 @@ public:
     std::optional<std::vector<VRKPacket>> Handle(const VRKPacket& request);
     // The messages of world-life beat n (0 is the arrival).
     std::vector<VRKPacket> Beat(uint32_t beat);
+    // Shapes the world life's messages of the beat being played by the fights: a creature shows
+    // the life it has left, and a felled one is not placed until it comes back.
+    void ShapeWorldLife(std::vector<VRKPacket>& messages);
 
     bool SwordOnGround() const { return swordAwayUntil_ == 0; }
     // The passer-by's cell at a beat.
     std::pair<int16_t, int16_t> PasserbyAt(uint32_t beat) const;
     // The line the passer-by says at its n-th saying.
     const std::string& PasserbyLine(uint32_t n) const;
+    // A creature's life (0 to 100; 0 while felled), by its place in the herd.
+    uint8_t CreatureLife(int i) const { return creatures_[static_cast<size_t>(i)].life; }
 
 private:
     WorldPlayOptions options_;
     uint32_t beat_ = 0;            // the last beat played
     uint32_t swordAwayUntil_ = 0;  // 0: on the ground
     bool doorOpen_ = false;
+    struct Creature {
+        uint8_t life = 100;
+        uint32_t backAt = 0;     // while felled: the beat it comes back
+        bool seen = false;       // placed at least once: x and y hold its cell
+        uint16_t x = 0, y = 0, type = 0;
+    };
+    std::array<Creature, worldlife::kMonsters> creatures_{};
+    std::vector<VRKPacket> Attack(uint32_t object);
 };
