@@ -116,6 +116,9 @@ spritewriter::SpriteSpec OpenLandDeck(const std::string& name, int w, int h);
 uint16_t OutdoorDecorAt(int x, int y);
 std::vector<uint16_t> OutdoorDecorIds();
 std::vector<spritewriter::SpriteSpec> OutdoorDecorSprites();
+// The marks drawn over the world's objects: health bars, target frames, tags, smileys and combat
+// markers.
+std::vector<spritewriter::SpriteSpec> WorldMarkSprites();
 // Town walls west of the start (brick, cemetery fence and gate, castle, stucco): the id laid at a
 // map cell (0: none), the ids laid and the sprites their loaders ask for.
 uint16_t TownWallAt(int x, int y);

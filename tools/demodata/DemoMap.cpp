@@ -274,6 +274,7 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (SpriteSpec& s : DungeonDemoSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : FurnitureSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : OutdoorDecorSprites()) out.push_back(std::move(s));
+    for (SpriteSpec& s : WorldMarkSprites()) out.push_back(std::move(s));
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
     for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = Grey(0.85);
