@@ -180,6 +180,7 @@ void V3_AskValueDlg::Hide() {
 }
 
 void V3_AskValueDlg::Accept() {
+    if (!requestOpen_) return;
     const std::string first = field1_.GetText();
     const std::string second = field2_.GetText();
     const int mode = mode_;

@@ -98,7 +98,7 @@ void V3_AskValueSldDlg::Hide() {
 }
 
 void V3_AskValueSldDlg::Accept() {
-    if (Guarded()) return;
+    if (Guarded() || !requestOpen_) return;
     const std::string text = amount_.GetText();
     const int64_t amount = ParseAmount(text);
     const int mode = mode_;

@@ -150,7 +150,8 @@ void V3_DisplayHelpDlg::LoadPage(int page) {
     const std::vector<uint8_t> rows = TopDownRows(bitmap);
     if (rows.empty()) return;
     picture_.Release();
-    picture_.LoadSpriteData(rows.data(), bitmap.palette.data(), uint16_t(bitmap.width), uint16_t(bitmap.height), 12);
+    picturePalette_ = std::move(bitmap.palette);
+    picture_.LoadSpriteData(rows.data(), picturePalette_.data(), uint16_t(bitmap.width), uint16_t(bitmap.height), 12);
     pageLoaded_ = true;
 }
 

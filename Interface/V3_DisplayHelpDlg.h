@@ -85,6 +85,7 @@ private:
     GraphUI icon_;
     bool pageLoaded_ = false;
     CV2Sprite picture_;
+    std::vector<uint8_t> picturePalette_;  // the picture refers to it while it lives
     CV2Sprite mask_;
     PrevButtonEvent prevEvent_{this};
     NextButtonEvent nextEvent_{this};

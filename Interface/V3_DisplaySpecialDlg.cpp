@@ -51,7 +51,8 @@ bool V3_DisplaySpecialDlg::ShowImage(const uint8_t* pixels, const uint8_t* palet
                                      const std::string& title) {
     if (!pixels || !palette || width <= 0 || height <= 0 || width > UINT16_MAX || height > UINT16_MAX) return false;
     image_.Release();
-    image_.LoadSpriteData(pixels, palette, uint16_t(width), uint16_t(height), 12);
+    imagePalette_.assign(palette, palette + 768);
+    image_.LoadSpriteData(pixels, imagePalette_.data(), uint16_t(width), uint16_t(height), 12);
     title_ = title;
     imageShown_ = true;
     Show(true, true);

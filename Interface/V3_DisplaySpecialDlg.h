@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/ButtonUi.h"
 
@@ -68,6 +69,7 @@ private:
     int worldMapPage_ = -1;
     std::string title_;
     CV2Sprite image_;
+    std::vector<uint8_t> imagePalette_;  // the image refers to it while it lives
     CV2Sprite imageMask_;
     std::array<GraphUI, kLetterPages> letters_;
     std::array<GraphUI, kWorldMapPages> maps_;
