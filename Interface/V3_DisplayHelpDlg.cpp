@@ -103,6 +103,10 @@ void V3_DisplayHelpDlg::ShowLinks(bool shown) {
 void V3_DisplayHelpDlg::ShowPage(int page) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     pageLoaded_ = false;
+    if (!mask_.GetRecord()) {  // the sprites may not have been there when the book was built
+        mask_.Release();
+        mask_.Load("ImageBDIHelpMask", 0, 1);
+    }
     if (page < 0) page = 0;
     if (page >= kPastTheEnd) page = kPastTheEnd;
     page_ = page;

@@ -24,6 +24,9 @@ V3_DisplaySpecialDlg::V3_DisplaySpecialDlg() {
         letters_[size_t(i)].SetSprites(name, true, "ImageBDIMask");
     }
     for (int i = 0; i < kWorldMapPages; ++i) maps_[size_t(i)].SetSprites(FormatString("V3_Map_World%d", i), true, "ImageBDIMask");
+    // The full-size pictures are loaded while they are shown only.
+    for (GraphUI& page : letters_) page.Hide();
+    for (GraphUI& page : maps_) page.Hide();
     icon_.SetSprites("V3_AHIcon", false, "");
     prompts::SetButtonPictures(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     prompts::SetButtonPictures(previous_, "V3_BtnP_N", "V3_BtnP_N", "V3_BtnP_H");
@@ -50,6 +53,7 @@ void V3_DisplaySpecialDlg::MoveTo(int32_t x, int32_t y) {
 bool V3_DisplaySpecialDlg::ShowImage(const uint8_t* pixels, const uint8_t* palette, int width, int height,
                                      const std::string& title) {
     if (!pixels || !palette || width <= 0 || height <= 0 || width > UINT16_MAX || height > UINT16_MAX) return false;
+    LoadMask();
     image_.Release();
     imagePalette_.assign(palette, palette + 768);
     image_.LoadSpriteData(pixels, imagePalette_.data(), uint16_t(width), uint16_t(height), 12);
@@ -59,15 +63,23 @@ bool V3_DisplaySpecialDlg::ShowImage(const uint8_t* pixels, const uint8_t* palet
     return true;
 }
 
+void V3_DisplaySpecialDlg::LoadMask() {
+    if (imageMask_.GetRecord()) return;  // the sprites may not have been there at construction
+    imageMask_.Release();
+    imageMask_.Load("ImageBDIMask", 0, 1);
+}
+
 void V3_DisplaySpecialDlg::ShowLetter(int page, const std::string& title) {
     title_ = title;
     letterPage_ = (page < 0 || page >= kLetterPages) ? 0 : page;
+    letters_[size_t(letterPage_)].Unhide();
     Show(true, true);
 }
 
 void V3_DisplaySpecialDlg::ShowWorldMap() {
     title_ = prompts::Text(kTextWorldMaps);
     worldMapPage_ = 0;
+    maps_[0].Unhide();
     next_.Unhide();
     previous_.Hide();
     Show(true, true);
@@ -85,12 +97,14 @@ void V3_DisplaySpecialDlg::OnWorldMapHotkey() {
 void V3_DisplaySpecialDlg::PreviousMap() {
     if (worldMapPage_ <= 0) return;
     if (--worldMapPage_ == 0) previous_.Hide();
+    maps_[size_t(worldMapPage_)].Unhide();
     next_.Unhide();
 }
 
 void V3_DisplaySpecialDlg::NextMap() {
     if (worldMapPage_ < 0 || worldMapPage_ > kWorldMapPages - 2) return;
     if (++worldMapPage_ == kWorldMapPages - 1) next_.Hide();
+    maps_[size_t(worldMapPage_)].Unhide();
     previous_.Unhide();
 }
 
@@ -99,6 +113,9 @@ void V3_DisplaySpecialDlg::Hide() {
     worldMapPage_ = -1;
     imageShown_ = false;
     image_.Release();
+    imagePalette_.clear();
+    for (GraphUI& page : letters_) page.Hide();
+    for (GraphUI& page : maps_) page.Hide();
     previous_.Hide();
     next_.Hide();
     BoxUi::Hide();

@@ -62,6 +62,7 @@ private:
     using NextButtonEvent = ActionEvent<&V3_DisplaySpecialDlg::NextMap>;
 
     V3_DisplaySpecialDlg();
+    void LoadMask();
 
     int32_t x_ = 0, y_ = 0;
     bool imageShown_ = false;

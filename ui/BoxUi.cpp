@@ -11,7 +11,7 @@ constexpr uint32_t kEscape = 27;
 }  // namespace
 
 BoxUi::BoxUi() { InitSounds(); }
-BoxUi::~BoxUi() = default;
+BoxUi::~BoxUi() { RemoveWaitingModalBox(this); }
 
 void BoxUi::InitSounds() {
     if (!g_boxSound) g_boxSound = CreateUiSound(kBoxSoundName);

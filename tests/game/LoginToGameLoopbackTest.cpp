@@ -242,13 +242,7 @@ TEST(LoginToGameLoopback, ANewCharacterEntersWithTheHelpBookOnItsFirstPage) {
         pages.push_back(page);
     };
     SetGameFlowHooks(hooks);
-    startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
-    world.areaMusic = [] {};
-    world.closeWithoutLogout = [] {};
-    world.text = [](int id) { return "T" + std::to_string(id); };
-    startup::WireWorldEntry(world);
+    startup::WireWorldEntry(QuietWorldEntry());
     GetClientState().inGame = 0;
     comm.SetDispatcher(&ProcessPacket);
     comm.mode = Comm::kModeGame;

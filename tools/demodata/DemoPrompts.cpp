@@ -18,9 +18,7 @@ namespace {
 using spritewriter::SpriteSpec;
 
 constexpr uint8_t kKey = 0;  // the transparent index of the sprite palette "Bright1"
-constexpr uint16_t kKeyed = 1;
 constexpr uint16_t kMaskType = 10;
-constexpr uint16_t kPacked = 4;
 
 // Sprite palette ramps (see DemoArt.cpp): 1-64 night blue, 65-128 gold, 129-192 teal, 193-254 grey.
 uint8_t Ramp(int first, double t) { return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * 63))); }
@@ -84,23 +82,12 @@ Picture ArrowButton(int w, int h, int direction, double light) {
     return p;
 }
 
-SpriteSpec Spec(const std::string& name, const Picture& p, uint16_t type) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = uint16_t(p.w);
-    s.height = uint16_t(p.h);
-    s.type = type;
-    s.transparentIndex = kKey;
-    s.image = p.px;
-    return s;
-}
-
 // 0 where the picture shows, 255 where what lies below shows.
 SpriteSpec MaskOf(const std::string& name, const Picture& p) {
-    Picture m(p.w, p.h, 0);
-    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kKey ? 255 : 0;
-    SpriteSpec s = Spec(name, m, kMaskType);
+    std::vector<uint8_t> mask(p.px.size());
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = p.px[i] == kKey ? 255 : 0;
+    SpriteSpec s = KeyedPicture(name, p.w, p.h, 0, std::move(mask));
+    s.type = kMaskType;
     s.transparentIndex = 255;
     return s;
 }
@@ -298,7 +285,7 @@ std::vector<uint8_t> Bmp(const Picture& p, const std::vector<uint8_t>& rgb) {
 
 std::vector<SpriteSpec> PromptSprites() {
     std::vector<SpriteSpec> s;
-    auto add = [&](const std::string& name, const Picture& p) { s.push_back(Spec(name, p, kKeyed)); };
+    auto add = [&](const std::string& name, const Picture& p) { s.push_back(KeyedPicture(name, p.w, p.h, 0, p.px)); };
     auto addWithMask = [&](const std::string& name, const Picture& p, const std::string& mask) {
         add(name, p);
         s.push_back(MaskOf(mask, p));
