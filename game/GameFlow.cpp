@@ -132,15 +132,16 @@ bool TakeHelpOnEntry(int64_t experience) {
 void ResetHelpOnEntryMark() { g_helpOnEntryMark = true; }
 
 // 13: u32 mask index, u32 own id, i16 x, i16 y, u16 world, then the character's experience as two
-// u32 halves, high first (a reply without it leaves the experience unknown).
+// u32 halves, high first (a reply that ends after the world leaves the experience unknown).
 void HandleEnterGameReply(VRKPacket& packet) {
     const uint32_t mask = packet.Get32();
     const uint32_t ownId = packet.Get32();
     const int16_t x = packet.GetSigned16();
     const int16_t y = packet.GetSigned16();
     const uint16_t world = packet.Get16();
+    // A reply that carries anything more carries the whole experience: a cut one is dropped.
     int64_t experience = -1;
-    if (packet.GetRemaining() >= 8) {
+    if (packet.GetRemaining() > 0) {
         const uint64_t high = packet.Get32();
         experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
     }

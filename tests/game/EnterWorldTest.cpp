@@ -239,6 +239,7 @@ TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerR
             for (int shift : {24, 16, 8, 0}) b.push_back(uint8_t(v >> shift));
         return b;
     };
+    const Bytes cut = withExperience(0, 0);
     struct Step {
         const char* what;
         Bytes reply;
@@ -252,6 +253,8 @@ TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerR
         {"the same run again", withExperience(0, 0), false, 1, 0},
         {"the first connection", withExperience(1, 5), true, 2, (int64_t(1) << 32) + 5},
         {"and no more", withExperience(1, 5), false, 2, (int64_t(1) << 32) + 5},
+        {"a reply cut inside the experience changes nothing", Bytes(cut.begin(), cut.end() - 3), false, 2,
+         (int64_t(1) << 32) + 5},
     };
     ResetHelpOnEntryMark();
     for (const Step& s : steps) {
