@@ -190,6 +190,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         CriticalSectionLock hold(root.GetLock());
         root.OpenHudWindows(true);
     };
+    flow.showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

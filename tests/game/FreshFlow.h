@@ -26,6 +26,16 @@ inline void StartFromAFreshFlow() {
     f.teleportCount = 0;
 }
 
+// The world's wiring for a run that looks at nothing the world says: no chat, icons or music.
+inline startup::WorldEntryOptions QuietWorldEntry() {
+    startup::WorldEntryOptions world;
+    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [] {};
+    world.text = [](int id) { return "T" + std::to_string(id); };
+    return world;
+}
 
 // Logs out and undoes the world's wiring, so that the next run starts from the login again.
 inline void LeaveTheWorld(Comm& comm) {

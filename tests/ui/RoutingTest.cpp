@@ -188,6 +188,44 @@ TEST_F(RoutingTest, AnyKeyClosesTheItemInformationUnlessABoxIsModal) {
     EXPECT_TRUE(global.GetItemInfo().valid);
 }
 
+TEST_F(RoutingTest, AHiddenBoxWaitsForTheModalPlaceAndTakesItWhenTheModalBoxHides) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    RecordingWindow waiting{"waiting", log, {320, 520, 580, 580}};
+    root.SetModalBox(&prompt);
+    EXPECT_EQ(GetModalBox(), nullptr) << "a hidden box is never made modal";
+    prompt.Show(true, false);
+    root.SetModalBox(&prompt);
+    root.SetModalBox(&waiting);
+    EXPECT_EQ(GetModalBox(), &prompt);
+    EXPECT_FALSE(waiting.IsVisible());
+    EXPECT_TRUE(Click({300, 150}));
+    EXPECT_EQ(log, (EventLog{"prompt> left down", "prompt> left up"})) << "input goes to the box that is seen";
+    root.Draw(nullptr);  // the frame lets the click go
+    prompt.Hide();
+    EXPECT_EQ(GetModalBox(), &waiting);
+    EXPECT_TRUE(waiting.IsVisible());
+    EXPECT_EQ(root.Children().front(), &waiting) << "it opens in front";
+    waiting.Hide();
+    EXPECT_EQ(GetModalBox(), nullptr);
+
+    prompt.Show(true, false);
+    root.SetModalBox(&prompt);
+    root.SetModalBox(&waiting);
+    waiting.Hide();  // closed while it waited
+    prompt.Hide();
+    EXPECT_EQ(GetModalBox(), nullptr);
+    EXPECT_FALSE(waiting.IsVisible());
+
+    {
+        RecordingWindow gone{"gone", log, {320, 520, 580, 580}};
+        prompt.Show(true, false);
+        root.SetModalBox(&prompt);
+        root.SetModalBox(&gone);
+    }
+    prompt.Hide();
+    EXPECT_EQ(GetModalBox(), nullptr) << "a box destroyed while it waited is forgotten";
+}
+
 TEST_F(RoutingTest, ARightPressOutsideTheItemInformationClosesItAndGoesNowhere) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     RecordingWindow info{"info", log, {600, 100, 900, 400}};
