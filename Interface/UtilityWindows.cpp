@@ -4,6 +4,9 @@
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_Discovery.h"
+#include "Interface/V3_Radar.h"
+#include "Interface/V3_TMIOldDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "Interface/WorldHud.h"
 #include "Interface/V3_ChatDlg.h"
@@ -109,6 +112,7 @@ void V3_AskValueDlg::Answer(bool ok) {
     BoxUi::Hide();
     mandatory_ = false;
     answering_ = false;
+    allowSpaces_ = true;
     if (owner_) {
         if (ok)
             owner_->OnAskValueResult(true, mode_, first_.c_str(), second_.c_str(), key_);
@@ -118,6 +122,45 @@ void V3_AskValueDlg::Answer(bool ok) {
 }
 
 void V3_AskValueDlg::Hide() {
+    if (answering_ || !IsVisible()) {
+        BoxUi::Hide();
+        return;
+    }
+    Answer(false);
+}
+
+V3_ConfirmDlg::V3_ConfirmDlg() : LayoutWindow(320, 120) { Attach(); }
+
+V3_ConfirmDlg& V3_ConfirmDlg::GetInstance() {
+    static V3_ConfirmDlg window;
+    return window;
+}
+
+void V3_ConfirmDlg::SetButtons(const std::string& yes, const std::string& no, int, int) {
+    yesCaption_ = yes;
+    noCaption_ = no;
+}
+
+void V3_ConfirmDlg::SetPosition(int32_t x, int32_t y) {
+    posX_ = x;
+    posY_ = y;
+}
+
+void V3_ConfirmDlg::Open(int mode) {
+    mode_ = mode;
+    Place(posX_, posY_, width_, height_);
+    Show(true, true);
+}
+
+void V3_ConfirmDlg::Answer(bool yes) {
+    if (!IsVisible()) return;
+    answering_ = true;
+    BoxUi::Hide();
+    answering_ = false;
+    if (owner_) owner_->OnConfirmResult(yes, mode_);
+}
+
+void V3_ConfirmDlg::Hide() {
     if (answering_ || !IsVisible()) {
         BoxUi::Hide();
         return;
@@ -253,6 +296,7 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     V3_AskValueDlg::GetInstance();
     V3_AskValueSldDlg::GetInstance();
     V3_ComboDlg::GetInstance();
+    V3_ConfirmDlg::GetInstance();
     V3_ChatDlg::GetInstance();
     // The item windows exist before the frame first asks whether one is shown.
     V3_InvDlg::GetInstance();

@@ -47,6 +47,9 @@ public:
     void SetPosition(int32_t x, int32_t y);
     void SetOwner(BoxUi* owner) { owner_ = owner; }
     BoxUi* GetOwner() const { return owner_; }
+    // Whether the prompt takes the space character (back to true after each answer).
+    void SetAllowSpaces(bool on) { allowSpaces_ = on; }
+    bool GetAllowSpaces() const { return allowSpaces_; }
     // Ignored while a mandatory prompt is open; otherwise placed at the stored position and shown.
     void Open(int mode, bool mandatory);
     void Hide() override;
@@ -67,10 +70,38 @@ private:
     BoxUi* owner_ = nullptr;
     std::string title_, first_, second_, secondLabel_, okCaption_, cancelCaption_;
     unsigned maxLength_ = 0, secondMax_ = 0;
-    bool hasSecond_ = false, mandatory_ = false, captureKey_ = false, answering_ = false;
+    bool hasSecond_ = false, mandatory_ = false, captureKey_ = false, answering_ = false, allowSpaces_ = true;
     HotKey key_{};
     int mode_ = 0;
     int32_t posX_ = 0, posY_ = 0;
+};
+
+// The shared yes/no prompt: a message and two buttons. Yes answers the owner's OnConfirmResult
+// with true and the mode; no, Escape or hiding it answers false.
+class V3_ConfirmDlg : public LayoutWindow {
+public:
+    static V3_ConfirmDlg& GetInstance();
+    void SetOwner(BoxUi* owner) { owner_ = owner; }
+    BoxUi* GetOwner() const { return owner_; }
+    void SetMessage(const std::string& text) { message_ = text; }
+    void SetButtons(const std::string& yes, const std::string& no, int yesHelp, int noHelp);
+    void SetPosition(int32_t x, int32_t y);
+    // Placed at the stored position and shown with the mode kept for the answer.
+    void Open(int mode);
+    void Answer(bool yes);
+    void Hide() override;
+
+    const std::string& GetMessage() const { return message_; }
+    int GetMode() const { return mode_; }
+    UIPoint GetPosition() const { return {posX_, posY_}; }
+
+private:
+    V3_ConfirmDlg();
+    BoxUi* owner_ = nullptr;
+    std::string message_, yesCaption_, noCaption_;
+    int mode_ = 0;
+    int32_t posX_ = 0, posY_ = 0;
+    bool answering_ = false;
 };
 
 class V3_AskValueSldDlg : public LayoutWindow {
@@ -124,9 +155,13 @@ public:
     // A size already chosen turns the compact display off (0) and hides it; another size is
     // stored and shown (the others hide themselves at their next draw).
     void SelectMinLifeDlg(uint8_t size);
+    // The rows of the current category follow the options again (also those switched elsewhere).
+    void RebuildList() { ++rebuilds_; }
+    uint32_t RebuildCount() const { return rebuilds_.load(); }
 
 private:
     V3OptionsDlg();
+    std::atomic<uint32_t> rebuilds_{0};
 };
 
 // Registers the HUD windows and the windows above with the UI root, and the root's hooks into

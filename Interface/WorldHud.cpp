@@ -5,6 +5,7 @@
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "Interface/V3_Radar.h"
 #include "Interface/V3_TargetDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
