@@ -21,7 +21,9 @@
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "ui/WindowLayout.h"
+#include "world/ObjectServices.h"
 #include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 
@@ -728,6 +730,59 @@ TEST_F(MinimapTest, TheLargeMapsOptionRowsWorkWhileItIsClosed) {
     map.TogglePositionText();
     map.ToggleButtons();
     TakeLogLines();
+}
+
+}  // namespace
+
+namespace {
+
+class QuietServices : public DetachedObjectServices {
+public:
+    void Send(const VRKPacket&) override {}
+    uint32_t Now() override { return 10000; }
+};
+
+// The squares come from the world objects: NPCs and monsters unless their filter hides them,
+// player characters never.
+TEST_F(MinimapTest, SquaresAreGatheredForNpcsAndMonstersButNeverForPlayers) {
+    QuietServices services;
+    VisualObjectList& list = VisualObjectList::Instance();
+    list.SetServices(&services);
+    list.SetSkinCatalogue(nullptr);
+    list.SetOwnId(1);
+    list.SetCentre(1000, 1000);
+    list.SetViewRange(60, 60);
+    list.SetObjectRange(59, 59);
+    struct Spawn {
+        uint32_t id;
+        uint8_t status, kindCode;
+    };
+    for (const Spawn& s : {Spawn{10, 0, 1}, Spawn{11, 0, 0}, Spawn{12, 1, 2}}) {
+        ObjectSpawn o;
+        o.id = s.id;
+        o.type = 12000;
+        o.status = s.status;
+        o.kindCode = s.kindCode;
+        o.x = uint16_t(1000 + s.id);
+        o.y = 1000;
+        ASSERT_TRUE(list.AddObject(o));
+    }
+    auto gathered = [] {
+        std::vector<ObjectSquare> squares;
+        minimap::GatherObjectSquares(squares);
+        std::vector<std::pair<int, uint16_t>> out;
+        for (const ObjectSquare& s : squares) out.push_back({s.tileX, s.colour});
+        return out;
+    };
+    EXPECT_EQ(gathered(), (std::vector<std::pair<int, uint16_t>>{{1010, 0x04DF}, {1011, 0xFD29}}));
+    CharacterOptions::Instance().SetRadarNpcs(1);
+    EXPECT_EQ(gathered(), (std::vector<std::pair<int, uint16_t>>{{1011, 0xFD29}}));
+    CharacterOptions::Instance().SetRadarNpcs(0);
+    CharacterOptions::Instance().SetRadarPlayers(1);
+    EXPECT_EQ(gathered().size(), 2u) << "the player filter changes nothing";
+    CharacterOptions::Instance().SetRadarPlayers(0);
+    list.RemoveAll();
+    list.SetServices(nullptr);
 }
 
 }  // namespace

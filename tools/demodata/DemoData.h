@@ -39,6 +39,13 @@ std::vector<uint16_t> DemoObjectUnitTypes();
 std::vector<uint16_t> DemoEffectTypes();
 std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 
+// The minimaps' sprites (part of set 0), the ground id of the generated map at a tile, and a world
+// picture file of the generated map: "TMI_Map.dat" (one pixel per tile) or "RT_Map.dat" (two
+// across).
+std::vector<spritewriter::SpriteSpec> MinimapSprites();
+uint16_t DemoGroundAt(int x, int y);
+std::vector<uint8_t> WorldPictureFile(bool oneTilePerPixel);
+
 // The ground patterns, "Black Tile" and the weather sprites of the generated map (part of set 0).
 std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
