@@ -6,6 +6,7 @@
 
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
@@ -350,6 +351,55 @@ void GatherObjectSquares(std::vector<ObjectSquare>& out) {
         out.push_back({int32_t(o.m_mapX), int32_t(o.m_mapY), Rgb565(style.m_color)});
     });
     objects.Unlock();
+}
+
+// ---- filters ----
+
+bool FilterOn(Filter f) {
+    const CharacterOptions& o = CharacterOptions::Instance();
+    switch (f) {
+        case Filter::kNpcs: return o.GetRadarNpcs();
+        case Filter::kObjects: return o.GetRadarObjects();
+        case Filter::kPlayers: return o.GetRadarPlayers();
+        case Filter::kMonsters: return o.GetRadarMonsters();
+        case Filter::kAttackRange: return o.GetRadarRange();
+    }
+    return false;
+}
+
+void SetFilter(Filter f, bool on) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    switch (f) {
+        case Filter::kNpcs: o.SetRadarNpcs(on); break;
+        case Filter::kObjects: o.SetRadarObjects(on); break;
+        case Filter::kPlayers: o.SetRadarPlayers(on); break;
+        case Filter::kMonsters: o.SetRadarMonsters(on); break;
+        case Filter::kAttackRange: o.SetRadarRange(on); break;
+    }
+}
+
+int FilterText(Filter f) {
+    switch (f) {
+        case Filter::kNpcs: return 1269;
+        case Filter::kObjects: return 1270;
+        case Filter::kPlayers: return 1267;
+        case Filter::kMonsters: return 1268;
+        case Filter::kAttackRange: return 1277;
+    }
+    return 0;
+}
+
+bool FlipFilter(Filter f, bool lineBreaks, const std::function<void()>& apply) {
+    constexpr int kTextAttackRangeSmallView = 1278;
+    if (f == Filter::kAttackRange && !Global::GetInstance().IsLargeView()) {
+        Say(LocalizedTextTable::Get(kTextAttackRangeSmallView), lineBreaks);
+        return false;
+    }
+    const bool on = !FilterOn(f);
+    SetFilter(f, on);
+    if (apply) apply();
+    SayToggle(FilterText(f), on, lineBreaks);
+    return true;
 }
 
 // ---- chat lines ----

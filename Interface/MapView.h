@@ -15,6 +15,7 @@
 #include "core/Bookmarks.h"
 #include "core/CellGrid.h"
 #include "platform/PortableText.h"
+#include "ui/EventVisitor.h"
 
 class BoxUi;
 class CV2Sprite;
@@ -31,6 +32,29 @@ constexpr uint32_t kLabelFlags = 0x8825;  // centred, vertically centred, single
 // The stamp of one explored cell covers the cell and 8 pixels around it, no more.
 constexpr int kStampWidth = 48, kStampHeight = 32;
 constexpr int kWorldTiles = 3072;
+
+// A control's click (and, for a drag area, its press) handed to the window.
+class ActionEvent final : public EventVisitor {
+public:
+    void LeftClicked() override {
+        if (click) click();
+    }
+    void LeftPressed(int x, int y) override {
+        if (press) press(x, y);
+    }
+    std::function<void()> click;
+    std::function<void(int, int)> press;
+};
+
+// The kind filters of the minimaps (hide switches: on hides the kind) and the attack range, with
+// the text that names each in the chat line.
+enum class Filter { kNpcs, kObjects, kPlayers, kMonsters, kAttackRange };
+bool FilterOn(Filter f);
+void SetFilter(Filter f, bool on);
+int FilterText(Filter f);
+// Flips a filter and says its new state; the attack range only on a large view (else text 1278
+// alone and false). `lineBreaks` as for Say.
+bool FlipFilter(Filter f, bool lineBreaks, const std::function<void()>& apply);
 
 // Each channel of an RGB565 value shifted right by n bits in place.
 constexpr uint16_t DarkenRgb565(uint16_t v, int n) {

@@ -44,6 +44,18 @@ void MinimapWindow::BuildCommonControls() {
     hud::SetLabel(posText_, "", hud::kPlainText);
 }
 
+void MinimapWindow::LoadPicturesOnce() {
+    if (picturesLoaded_) return;
+    picturesLoaded_ = true;
+    std::vector<GameUi*> pictures = Pictures();
+    pictures.push_back(&fogStamp_);
+    for (GameUi* picture : pictures) {
+        if (!picture->IsVisible()) continue;
+        picture->GameUi::Hide();
+        picture->Unhide(false);
+    }
+}
+
 void MinimapWindow::SetMapSize(int32_t width, int32_t height) {
     view_.SetSize(width, height);
     placement_.SetSize(width, height);
@@ -142,6 +154,21 @@ void MinimapWindow::ToggleAlpha() {
     SetMaskedDrawing(was);
     sizeChange_ = false;
     ApplySize();
+}
+
+void MinimapWindow::ShowControls(bool buttons, bool position) {
+    for (ButtonUi* button : ButtonColumn()) {
+        if (buttons)
+            button->Unhide(false);
+        else
+            button->Hide();
+    }
+    for (GameUi* element : std::initializer_list<GameUi*>{&posSprite_, &posText_}) {
+        if (position)
+            element->Unhide(false);
+        else
+            element->Hide();
+    }
 }
 
 void MinimapWindow::SetMaskedDrawing(bool on) {

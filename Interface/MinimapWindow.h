@@ -14,18 +14,7 @@
 
 class MinimapWindow : public BoxUi {
 public:
-    // A button's click (and, for the drag area, its press).
-    class ActionEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override {
-            if (click) click();
-        }
-        void LeftPressed(int x, int y) override {
-            if (press) press(x, y);
-        }
-        std::function<void()> click;
-        std::function<void(int, int)> press;
-    };
+    using ActionEvent = minimap::ActionEvent;
 
     ~MinimapWindow() override;
 
@@ -88,8 +77,13 @@ protected:
     virtual std::vector<GameUi*> Pictures() = 0;
     // The column of buttons, top to bottom.
     virtual std::vector<ButtonUi*> ButtonColumn() = 0;
+    // The button column and the position plate and text shown or hidden.
+    void ShowControls(bool buttons, bool position);
     virtual UIRect RightClickArea() { return GetRect(); }
 
+    // The windows are built before the game's sprites are ready: at the first opening the
+    // pictures are loaded again (the fog stamp, never drawn, included).
+    void LoadPicturesOnce();
     // Buffers for W x H and the placement's size.
     void SetMapSize(int32_t width, int32_t height);
     // The compass letters, the plate, the stamp and the three top buttons with their sprites.
@@ -108,4 +102,5 @@ protected:
     hud::HudPlacement placement_{0, 0};
     bool sizeChange_ = false;
     bool composing_ = false;
+    bool picturesLoaded_ = false;
 };

@@ -51,6 +51,7 @@ int V3_Discovery::Toggle(int) {
         Hide();
         return 0;
     }
+    LoadPicturesOnce();
     PlaceStored();
     Show(true, true);
     return 0;
@@ -70,18 +71,7 @@ void V3_Discovery::ApplyOptions() {
     alpha_.SetChecked(!o.GetDiscoveryAlpha());
     SetMaskedDrawing(o.GetDiscoveryAlpha());
     fog_.SetChecked(o.GetDiscoveryDiscovered());
-    for (ButtonUi* button : ButtonColumn()) {
-        if (o.GetDiscoveryButtons())
-            button->Unhide(false);
-        else
-            button->Hide();
-    }
-    for (GameUi* element : std::initializer_list<GameUi*>{&posSprite_, &posText_}) {
-        if (o.GetDiscoveryPosition())
-            element->Unhide(false);
-        else
-            element->Hide();
-    }
+    ShowControls(o.GetDiscoveryButtons(), o.GetDiscoveryPosition());
 }
 
 void V3_Discovery::ToggleButtons() {

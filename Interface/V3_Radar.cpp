@@ -20,7 +20,6 @@ constexpr SizeLook kSizes[3] = {
     {356, 225, "Radar_Med_Bg", "Radar_Med_Mask", "Radar_Med_Map", "Radar_Med_Map_Mask"},
     {640, 480, "Radar_High_Bg", "Radar_High_Mask", "Radar_High_Map", "Radar_High_Map_Mask"},
 };
-constexpr int kTextAttackRangeSmallView = 1278;
 
 std::mutex g_reloadMutex;
 std::function<void()> g_reload;
@@ -129,6 +128,7 @@ void V3_Radar::PlaceClamped() {
 
 int V3_Radar::Open(int) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    LoadPicturesOnce();
     PlaceClamped();
     Show(true, true);
     return 0;
@@ -170,18 +170,7 @@ void V3_Radar::ApplyOptions(bool rebuildOptions) {
     range_.SetChecked(o.GetRadarRange());
     refresh_.SetChecked(false);
     SetMaskedDrawing(o.GetRadarAlpha());
-    for (ButtonUi* button : ButtonColumn()) {
-        if (o.GetRadarButtons())
-            button->Unhide(false);
-        else
-            button->Hide();
-    }
-    for (GameUi* element : std::initializer_list<GameUi*>{&posSprite_, &posText_}) {
-        if (o.GetRadarPosition())
-            element->Unhide(false);
-        else
-            element->Hide();
-    }
+    ShowControls(o.GetRadarButtons(), o.GetRadarPosition());
     if (rebuildOptions) V3OptionsDlg::GetInstance().RebuildList();
 }
 
@@ -192,26 +181,16 @@ void V3_Radar::ToggleOption(bool now, const std::function<void(bool)>& store, in
     minimap::SayToggle(textId, !now);
 }
 
-void V3_Radar::ToggleNpcs(bool rebuild) {
-    ToggleOption(Options().GetRadarNpcs(), [](bool v) { Options().SetRadarNpcs(v); }, 1269, rebuild);
-}
-void V3_Radar::ToggleObjects(bool rebuild) {
-    ToggleOption(Options().GetRadarObjects(), [](bool v) { Options().SetRadarObjects(v); }, 1270, rebuild);
-}
-void V3_Radar::TogglePlayers(bool rebuild) {
-    ToggleOption(Options().GetRadarPlayers(), [](bool v) { Options().SetRadarPlayers(v); }, 1267, rebuild);
-}
-void V3_Radar::ToggleMonsters(bool rebuild) {
-    ToggleOption(Options().GetRadarMonsters(), [](bool v) { Options().SetRadarMonsters(v); }, 1268, rebuild);
-}
-void V3_Radar::ToggleAttackRange(bool rebuild) {
+void V3_Radar::ToggleFilter(minimap::Filter f, bool rebuildOptions) {
     if (!IsVisible()) return;
-    if (!Global::GetInstance().IsLargeView()) {
-        minimap::Say(LocalizedTextTable::Get(kTextAttackRangeSmallView));
-        return;
-    }
-    ToggleOption(Options().GetRadarRange(), [](bool v) { Options().SetRadarRange(v); }, 1277, rebuild);
+    minimap::FlipFilter(f, false, [&] { ApplyOptions(rebuildOptions); });
 }
+
+void V3_Radar::ToggleNpcs(bool rebuild) { ToggleFilter(minimap::Filter::kNpcs, rebuild); }
+void V3_Radar::ToggleObjects(bool rebuild) { ToggleFilter(minimap::Filter::kObjects, rebuild); }
+void V3_Radar::TogglePlayers(bool rebuild) { ToggleFilter(minimap::Filter::kPlayers, rebuild); }
+void V3_Radar::ToggleMonsters(bool rebuild) { ToggleFilter(minimap::Filter::kMonsters, rebuild); }
+void V3_Radar::ToggleAttackRange(bool rebuild) { ToggleFilter(minimap::Filter::kAttackRange, rebuild); }
 void V3_Radar::ToggleButtons(bool rebuild) {
     ToggleOption(Options().GetRadarButtons(), [](bool v) { Options().SetRadarButtons(v); }, 1323, rebuild);
 }

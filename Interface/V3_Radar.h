@@ -58,6 +58,7 @@ protected:
 private:
     V3_Radar();
     void ToggleOption(bool now, const std::function<void(bool)>& store, int textId, bool rebuildOptions);
+    void ToggleFilter(minimap::Filter f, bool rebuildOptions);
     void PlaceClamped();
 
     ActionEvent resizeEvent_, objectsEvent_, npcsEvent_, monstersEvent_, playersEvent_, rangeEvent_, refreshEvent_;

@@ -31,8 +31,6 @@ std::vector<std::string> TmiPaths(const std::string& server) {
     return paths;
 }
 
-constexpr int kTextAttackRangeSmallView = 1278;
-
 }  // namespace
 
 void V3_TMIOldDlg::SetPathResolver(PathResolver resolver) {
@@ -115,6 +113,14 @@ int V3_TMIOldDlg::Open() {
 }
 
 void V3_TMIOldDlg::ShowAtSavedPosition() {
+    if (!picturesLoaded_) {
+        // Built before the game's sprites were ready: the pictures are loaded again once.
+        picturesLoaded_ = true;
+        for (GameUi* picture : std::initializer_list<GameUi*>{&map_, &background_, &marker_}) {
+            picture->GameUi::Hide();
+            picture->Unhide(false);
+        }
+    }
     WindowLayout& layout = WindowLayout::Instance();
     MoveTo(layout.GetRadarOldX(), layout.GetRadarOldY());
     Show(true, true);
@@ -186,33 +192,16 @@ void V3_TMIOldDlg::RefreshFilterButtons(bool rebuildOptions) {
     if (rebuildOptions) V3OptionsDlg::GetInstance().RebuildList();
 }
 
-void V3_TMIOldDlg::ToggleOption(bool now, const std::function<void(bool)>& store, int textId, bool rebuildOptions) {
+void V3_TMIOldDlg::ToggleFilter(minimap::Filter f, bool rebuildOptions) {
     if (!IsVisible()) return;
-    store(!now);
-    RefreshFilterButtons(rebuildOptions);
-    minimap::SayToggle(textId, !now, true);
+    minimap::FlipFilter(f, true, [&] { RefreshFilterButtons(rebuildOptions); });
 }
 
-void V3_TMIOldDlg::ToggleNpcs(bool rebuild) {
-    ToggleOption(Options().GetRadarNpcs(), [](bool v) { Options().SetRadarNpcs(v); }, 1269, rebuild);
-}
-void V3_TMIOldDlg::ToggleObjects(bool rebuild) {
-    ToggleOption(Options().GetRadarObjects(), [](bool v) { Options().SetRadarObjects(v); }, 1270, rebuild);
-}
-void V3_TMIOldDlg::TogglePlayers(bool rebuild) {
-    ToggleOption(Options().GetRadarPlayers(), [](bool v) { Options().SetRadarPlayers(v); }, 1267, rebuild);
-}
-void V3_TMIOldDlg::ToggleMonsters(bool rebuild) {
-    ToggleOption(Options().GetRadarMonsters(), [](bool v) { Options().SetRadarMonsters(v); }, 1268, rebuild);
-}
-void V3_TMIOldDlg::ToggleAttackRange(bool rebuild) {
-    if (!IsVisible()) return;
-    if (!Global::GetInstance().IsLargeView()) {
-        minimap::Say(LocalizedTextTable::Get(kTextAttackRangeSmallView), true);
-        return;
-    }
-    ToggleOption(Options().GetRadarRange(), [](bool v) { Options().SetRadarRange(v); }, 1277, rebuild);
-}
+void V3_TMIOldDlg::ToggleNpcs(bool rebuild) { ToggleFilter(minimap::Filter::kNpcs, rebuild); }
+void V3_TMIOldDlg::ToggleObjects(bool rebuild) { ToggleFilter(minimap::Filter::kObjects, rebuild); }
+void V3_TMIOldDlg::TogglePlayers(bool rebuild) { ToggleFilter(minimap::Filter::kPlayers, rebuild); }
+void V3_TMIOldDlg::ToggleMonsters(bool rebuild) { ToggleFilter(minimap::Filter::kMonsters, rebuild); }
+void V3_TMIOldDlg::ToggleAttackRange(bool rebuild) { ToggleFilter(minimap::Filter::kAttackRange, rebuild); }
 
 void V3_TMIOldDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragArea_); }
 

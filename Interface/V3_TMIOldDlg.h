@@ -18,17 +18,7 @@ class V3_TMIOldDlg : public BoxUi {
 public:
     static constexpr int32_t kWidth = 148, kHeight = 152;
 
-    class ActionEvent final : public EventVisitor {
-    public:
-        void LeftClicked() override {
-            if (click) click();
-        }
-        void LeftPressed(int x, int y) override {
-            if (press) press(x, y);
-        }
-        std::function<void()> click;
-        std::function<void(int, int)> press;
-    };
+    using ActionEvent = minimap::ActionEvent;
 
     static V3_TMIOldDlg& GetInstance();
     ~V3_TMIOldDlg() override;
@@ -76,11 +66,12 @@ public:
 
 private:
     V3_TMIOldDlg();
-    void ToggleOption(bool now, const std::function<void(bool)>& store, int textId, bool rebuildOptions);
+    void ToggleFilter(minimap::Filter f, bool rebuildOptions);
 
     hud::HudPlacement placement_{kWidth, kHeight};
     int32_t loadedWorld_ = -1;
     bool loading_ = false;
+    bool picturesLoaded_ = false;
     uint32_t fileOpens_ = 0;
     std::unique_ptr<uint16_t[]> cells_;
     std::unique_ptr<tmimap::WorldPicture> picture_;

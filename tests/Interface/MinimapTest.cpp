@@ -13,6 +13,7 @@
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_Discovery.h"
 #include "Interface/V3_Radar.h"
+#include "Interface/WorldHud.h"
 #include "core/Bookmarks.h"
 #include "core/WorldMapCache.h"
 #include "sprites/CV2Sprite.h"
@@ -637,6 +638,27 @@ TEST_F(RadarTest, AttackRangeNeedsALargeView) {
     EXPECT_TRUE(radar.ButtonAt(V3_Radar::kRange).IsChecked());
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T1277 : on", 0xDCFF}}));
     CharacterOptions::Instance().SetRadarRange(0);
+}
+
+// The world's mouse pass shows the move cursor over the drag area, not while pinned (the area is
+// empty then) and not over the button column.
+TEST_F(RadarTest, TheDragAreaIsAMoveHandleUnlessPinned) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    WindowLayout::Instance().SetRadarPinned(false);
+    WindowLayout::Instance().SetRadarPos(100, 100);
+    radar.ApplyOptions(false);
+    radar.ApplySize();
+    radar.Open();
+    EXPECT_TRUE(AtWindowDragControl({100 + 100, 100 + 100}));
+    EXPECT_FALSE(AtWindowDragControl({100 + 15, 100 + 12})) << "the pin button";
+    radar.TogglePin();
+    EXPECT_TRUE(radar.IsPinned());
+    EXPECT_TRUE(WindowLayout::Instance().IsRadarPinned());
+    EXPECT_FALSE(AtWindowDragControl({100 + 100, 100 + 100}));
+    radar.BeginMove({200, 200});
+    EXPECT_FALSE(radar.IsMoving());
+    radar.TogglePin();
+    EXPECT_TRUE(AtWindowDragControl({100 + 100, 100 + 100}));
 }
 
 TEST_F(RadarTest, TheRefreshButtonReloadsTheMapView) {

@@ -19,7 +19,6 @@ namespace {
 using spritewriter::SpriteSpec;
 
 constexpr uint8_t kKey = 0;
-constexpr uint16_t kPacked = 4, kKeyed = 1, kMaskType = 10;
 
 struct Canvas {
     int w, h;
@@ -67,25 +66,8 @@ void Letter(Canvas& cv, char c, int left, int top, uint8_t colour) {
             if (g[r * 5 + k] == 'X') cv.Set(left + k, top + r, colour);
 }
 
-SpriteSpec Spec(const std::string& name, const Canvas& cv, uint16_t type = kKeyed) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = uint16_t(cv.w);
-    s.height = uint16_t(cv.h);
-    s.type = type;
-    s.transparentIndex = kKey;
-    s.image = cv.px;
-    return s;
-}
-
-SpriteSpec MaskOf(const std::string& name, const Canvas& sprite) {
-    Canvas m(sprite.w, sprite.h, 0);
-    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = sprite.px[i] == kKey ? 255 : 0;
-    SpriteSpec s = Spec(name, m, kMaskType);
-    s.transparentIndex = 255;
-    return s;
-}
+SpriteSpec Spec(const std::string& name, const Canvas& cv) { return PackedSprite(name, cv.w, cv.h, cv.px); }
+SpriteSpec MaskOf(const std::string& name, const Canvas& cv) { return PackedMask(name, cv.w, cv.h, cv.px); }
 
 void AddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, const std::string& mask) {
     out.push_back(Spec(name, cv));
