@@ -224,6 +224,24 @@ void V3OptionsDlg::ApplyAll() {
         display->ClearBarTexts();
         display->ClearInfoText();
     }
+    ShowMinimaps();
+}
+
+void V3OptionsDlg::ShowMinimaps() {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    const CharacterOptions& o = CharacterOptions::Instance();
+    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
+    V3_Radar& radar = V3_Radar::GetInstance();
+    if (!o.GetRadar()) {
+        oldMap.Hide();
+        radar.Hide();
+    } else if (o.GetRadarOld()) {
+        oldMap.ShowAtSavedPosition();
+        radar.Hide();
+    } else {
+        oldMap.Hide();
+        radar.Show(true, true);
+    }
 }
 
 void V3OptionsDlg::SetShowHpMpValues(bool on) {

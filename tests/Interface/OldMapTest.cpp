@@ -9,6 +9,7 @@
 
 #include "Interface/TmiMap.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_Radar.h"
 #include "Interface/V3_TMIOldDlg.h"
 #include "core/MapImageFile.h"
 #include "input/Mouse.h"
@@ -262,6 +263,29 @@ TEST_F(OldMapWindowTest, MovesStayInsideTheViewAndAreStoredAtTheRelease) {
     CharacterOptions::Instance().SetCustomizableInterfaces(0);
     w.BeginMove({10, 10});
     EXPECT_FALSE(w.IsMoving());
+}
+
+TEST_F(OldMapWindowTest, RadarAndRadarOldChooseTheMapWindowShown) {
+    struct Case {
+        bool radar, radarOld, oldShown, radarShown;
+    };
+    CharacterOptions& o = CharacterOptions::Instance();
+    for (const Case& c : {Case{false, true, false, false}, Case{false, false, false, false}, Case{true, true, true, false},
+                          Case{true, false, false, true}}) {
+        o.SetRadar(c.radar);
+        o.SetRadarOld(c.radarOld);
+        V3OptionsDlg::GetInstance().ShowMinimaps();
+        EXPECT_EQ(V3_TMIOldDlg::GetInstance().IsVisible(), c.oldShown) << c.radar << c.radarOld;
+        EXPECT_EQ(V3_Radar::GetInstance().IsVisible(), c.radarShown) << c.radar << c.radarOld;
+    }
+    // Shown with RADAR off, the old map window hides itself at its next draw.
+    o.SetRadarOld(1);
+    V3OptionsDlg::GetInstance().ShowMinimaps();
+    o.SetRadar(0);
+    V3_TMIOldDlg::GetInstance().Draw(nullptr);
+    EXPECT_FALSE(V3_TMIOldDlg::GetInstance().IsVisible());
+    o.SetRadar(1);
+    V3_Radar::GetInstance().Hide();
 }
 
 }  // namespace
