@@ -67,10 +67,3 @@ V3_ArenePointsDlg& V3_ArenePointsDlg::GetInstance() {
 void V3_ArenePointsDlg::Open() {
     OpenAt(Layout().GetArenaBarX(), Layout().GetArenaBarY());
 }
-
-V3_ComboDlg::V3_ComboDlg() : LayoutWindow(176, 200) { Attach(); }
-
-V3_ComboDlg& V3_ComboDlg::GetInstance() {
-    static V3_ComboDlg window;
-    return window;
-}

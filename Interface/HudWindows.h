@@ -64,11 +64,4 @@ private:
     V3_ArenePointsDlg();
 };
 
-// The drop-down list popup; while shown the notices move 176 pixels right.
-class V3_ComboDlg : public LayoutWindow {
-public:
-    static V3_ComboDlg& GetInstance();
-
-private:
-    V3_ComboDlg();
-};
+#include "Interface/V3_ComboDlg.h"

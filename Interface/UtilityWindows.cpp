@@ -56,140 +56,6 @@ void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
     titleBar_.SetButtonRect(UIRect(x + 60, y + 20, x + 320, y + 57));
 }
 
-V3_AskValueDlg::V3_AskValueDlg() : LayoutWindow(300, 120) { Attach(); }
-
-V3_AskValueDlg& V3_AskValueDlg::GetInstance() {
-    static V3_AskValueDlg window;
-    return window;
-}
-
-void V3_AskValueDlg::SetPrompt(bool captureKey, HotKey key, const std::string& title, const std::string& initial,
-                               unsigned maxLength, int helpText) {
-    captureKey_ = captureKey;
-    key_ = key;
-    title_ = title;
-    maxLength_ = maxLength;
-    first_ = initial.substr(0, maxLength);
-    hasSecond_ = false;
-    second_.clear();
-    secondMax_ = 0;
-    if (helpText != 0) SetTooltipTextId(helpText);
-}
-
-void V3_AskValueDlg::SetSecondField(const std::string& label, const std::string& initial, unsigned maxLength, int) {
-    hasSecond_ = true;
-    secondLabel_ = label;
-    secondMax_ = maxLength;
-    second_ = initial.substr(0, maxLength);
-}
-
-void V3_AskValueDlg::SetButtons(const std::string& ok, const std::string& cancel, int, int, bool) {
-    okCaption_ = ok;
-    cancelCaption_ = cancel;
-}
-
-void V3_AskValueDlg::SetPosition(int32_t x, int32_t y) {
-    posX_ = x;
-    posY_ = y;
-}
-
-void V3_AskValueDlg::Open(int mode, bool mandatory) {
-    if (IsVisible() && mandatory_) return;
-    mode_ = mode;
-    mandatory_ = mandatory;
-    Place(posX_, posY_, width_, height_);
-    Show(true, true);
-}
-
-void V3_AskValueDlg::SetTexts(const std::string& first, const std::string& second) {
-    first_ = first.substr(0, maxLength_);
-    second_ = hasSecond_ ? second.substr(0, secondMax_) : std::string();
-}
-
-void V3_AskValueDlg::Answer(bool ok) {
-    if (!IsVisible()) return;
-    answering_ = true;
-    BoxUi::Hide();
-    mandatory_ = false;
-    answering_ = false;
-    allowSpaces_ = true;
-    if (owner_) {
-        if (ok)
-            owner_->OnAskValueResult(true, mode_, first_.c_str(), second_.c_str(), key_);
-        else
-            owner_->OnAskValueResult(false, 0, "", "", key_);
-    }
-}
-
-void V3_AskValueDlg::Hide() {
-    if (answering_ || !IsVisible()) {
-        BoxUi::Hide();
-        return;
-    }
-    Answer(false);
-}
-
-V3_ConfirmDlg::V3_ConfirmDlg() : LayoutWindow(320, 120) { Attach(); }
-
-V3_ConfirmDlg& V3_ConfirmDlg::GetInstance() {
-    static V3_ConfirmDlg window;
-    return window;
-}
-
-void V3_ConfirmDlg::SetButtons(const std::string& yes, const std::string& no, int, int) {
-    yesCaption_ = yes;
-    noCaption_ = no;
-}
-
-void V3_ConfirmDlg::SetPosition(int32_t x, int32_t y) {
-    posX_ = x;
-    posY_ = y;
-}
-
-void V3_ConfirmDlg::Open(int mode) {
-    mode_ = mode;
-    Place(posX_, posY_, width_, height_);
-    Show(true, true);
-}
-
-void V3_ConfirmDlg::Answer(bool yes) {
-    if (!IsVisible()) return;
-    answering_ = true;
-    BoxUi::Hide();
-    answering_ = false;
-    if (owner_) owner_->OnConfirmResult(yes, mode_);
-}
-
-void V3_ConfirmDlg::Hide() {
-    if (answering_ || !IsVisible()) {
-        BoxUi::Hide();
-        return;
-    }
-    Answer(false);
-}
-
-V3_AskValueSldDlg::V3_AskValueSldDlg() : LayoutWindow(300, 150) { Attach(); }
-
-V3_AskValueSldDlg& V3_AskValueSldDlg::GetInstance() {
-    static V3_AskValueSldDlg window;
-    return window;
-}
-
-V3_DisplayHelpDlg::V3_DisplayHelpDlg() : LayoutWindow(608, 455) { Attach(); }
-
-V3_DisplayHelpDlg& V3_DisplayHelpDlg::GetInstance() {
-    static V3_DisplayHelpDlg window;
-    return window;
-}
-
-void V3_DisplayHelpDlg::ShowPage(int page) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    page_ = page < 0 ? 0 : (page > kLastPage - 1 ? kLastPage : page);
-    WindowLayout& layout = WindowLayout::Instance();
-    Place(layout.GetOptionX(), layout.GetOptionY(), width_, height_);
-    Show(true, true);
-}
-
 V3_GMDlg::V3_GMDlg() : LayoutWindow(668, 420) { Attach(); }
 
 V3_GMDlg& V3_GMDlg::GetInstance() {
@@ -313,8 +179,9 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     root.RegisterWindow(RootBoxUI::Window::kGameMaster, &V3_GMDlg::GetInstance());
     V3_AskValueDlg::GetInstance();
     V3_AskValueSldDlg::GetInstance();
-    V3_ComboDlg::GetInstance();
     V3_ConfirmDlg::GetInstance();
+    V3_ComboDlg::GetInstance();
+    V3_DisplaySpecialDlg::GetInstance();
     V3_ChatDlg::GetInstance();
     // The item windows exist before the frame first asks whether one is shown.
     V3_InvDlg::GetInstance();

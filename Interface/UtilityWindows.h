@@ -1,11 +1,17 @@
-// The windows the UI root opens or tests besides the HUD: the item information window, the text
-// and quantity prompts, the help book and the game-master panel. Window singletons that add
-// themselves to the root; their content comes with the windows themselves.
+// The windows the UI root opens or tests besides the HUD: the item information window, the
+// game-master panel and the options window (the prompts, the help book and the viewer have their
+// own headers, included here). Window singletons that add themselves to the root; their content
+// comes with the windows themselves.
 #pragma once
 #include <atomic>
 #include <functional>
 
 #include "Interface/HudWindows.h"
+#include "Interface/V3_AskValueDlg.h"
+#include "Interface/V3_AskValueSldDlg.h"
+#include "Interface/V3_ConfirmDlg.h"
+#include "Interface/V3_DisplayHelpDlg.h"
+#include "Interface/V3_DisplaySpecialDlg.h"
 #include "ui/ButtonUi.h"
 
 // The item information window: opened by the interface's frame when the answer to an item
@@ -30,99 +36,6 @@ private:
     V3_ItemInfoDlg();
     ButtonUi close_;
     ButtonUi titleBar_;
-};
-
-// The shared text prompt: a title and an edit line, an optional second labelled line, OK and
-// Cancel. OK answers the owner's OnAskValueResult with true, the mode, both texts and the key
-// combination; hiding it any other way answers false with mode 0.
-class V3_AskValueDlg : public LayoutWindow {
-public:
-    static V3_AskValueDlg& GetInstance();
-
-    // The first field; removes a second field left from an earlier use.
-    void SetPrompt(bool captureKey, HotKey key, const std::string& title, const std::string& initial,
-                   unsigned maxLength, int helpText);
-    void SetSecondField(const std::string& label, const std::string& initial, unsigned maxLength, int helpText);
-    void SetButtons(const std::string& ok, const std::string& cancel, int okHelp, int cancelHelp, bool clearButton);
-    void SetPosition(int32_t x, int32_t y);
-    void SetOwner(BoxUi* owner) { owner_ = owner; }
-    BoxUi* GetOwner() const { return owner_; }
-    // Whether the prompt takes the space character (back to true after each answer).
-    void SetAllowSpaces(bool on) { allowSpaces_ = on; }
-    bool GetAllowSpaces() const { return allowSpaces_; }
-    // Ignored while a mandatory prompt is open; otherwise placed at the stored position and shown.
-    void Open(int mode, bool mandatory);
-    void Hide() override;
-
-    // The typed texts (cut to their lengths), then OK or Cancel.
-    void SetTexts(const std::string& first, const std::string& second);
-    void Answer(bool ok);
-
-    std::string GetTitle() const { return title_; }
-    unsigned GetMaxLength() const { return maxLength_; }
-    bool HasSecondField() const { return hasSecond_; }
-    unsigned GetSecondMaxLength() const { return secondMax_; }
-    int GetMode() const { return mode_; }
-
-private:
-    V3_AskValueDlg();
-
-    BoxUi* owner_ = nullptr;
-    std::string title_, first_, second_, secondLabel_, okCaption_, cancelCaption_;
-    unsigned maxLength_ = 0, secondMax_ = 0;
-    bool hasSecond_ = false, mandatory_ = false, captureKey_ = false, answering_ = false, allowSpaces_ = true;
-    HotKey key_{};
-    int mode_ = 0;
-    int32_t posX_ = 0, posY_ = 0;
-};
-
-// The shared yes/no prompt: a message and two buttons. Yes answers the owner's OnConfirmResult
-// with true and the mode; no, Escape or hiding it answers false.
-class V3_ConfirmDlg : public LayoutWindow {
-public:
-    static V3_ConfirmDlg& GetInstance();
-    void SetOwner(BoxUi* owner) { owner_ = owner; }
-    BoxUi* GetOwner() const { return owner_; }
-    void SetMessage(const std::string& text) { message_ = text; }
-    void SetButtons(const std::string& yes, const std::string& no, int yesHelp, int noHelp);
-    void SetPosition(int32_t x, int32_t y);
-    // Placed at the stored position and shown with the mode kept for the answer.
-    void Open(int mode);
-    void Answer(bool yes);
-    void Hide() override;
-
-    const std::string& GetMessage() const { return message_; }
-    int GetMode() const { return mode_; }
-    UIPoint GetPosition() const { return {posX_, posY_}; }
-
-private:
-    V3_ConfirmDlg();
-    BoxUi* owner_ = nullptr;
-    std::string message_, yesCaption_, noCaption_;
-    int mode_ = 0;
-    int32_t posX_ = 0, posY_ = 0;
-    bool answering_ = false;
-};
-
-class V3_AskValueSldDlg : public LayoutWindow {
-public:
-    static V3_AskValueSldDlg& GetInstance();
-
-private:
-    V3_AskValueSldDlg();
-};
-
-class V3_DisplayHelpDlg : public LayoutWindow {
-public:
-    static constexpr int kLastPage = 43;
-    static V3_DisplayHelpDlg& GetInstance();
-    // Shows the book at a page: a negative page gives 0, above 42 gives 43.
-    void ShowPage(int page);
-    int GetPage() const { return page_.load(); }
-
-private:
-    V3_DisplayHelpDlg();
-    std::atomic<int> page_{0};
 };
 
 class V3_GMDlg : public LayoutWindow {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "Interface/V3_ChatDlg.h"
+#include "Interface/PromptPaste.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_DisplaySpecialDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -74,8 +76,9 @@ void Paste() {
     SDL_free(clip);
     const auto text = g_paste.Take(qyx::platform::Utf8ToCp1252(utf8));
     if (!text) return;
-    // The value prompts and the main bar are not part of this build: nothing takes the text yet.
-    FeedPaste(*text, PasteTargets{});
+    // The chat input of the main bar takes no pasted text in this build.
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    FeedPaste(*text, PromptPasteTargets());
 }
 
 void OnKeyDown(const SDL_KeyboardEvent& key) {
@@ -126,13 +129,7 @@ void OnText(const char* utf8) {
 // A window hotkey whose window is not part of this build yet.
 void WindowNotAvailable(void*) { DEBUG_LOG("hotkey: window not available"); }
 
-void ShowWorldMap(void*) {
-    static std::atomic<uint32_t> last{0};
-    const uint32_t now = TimeGetTime();
-    if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
-    last = now;
-    WindowNotAvailable(nullptr);
-}
+void ShowWorldMap(void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); }
 
 void HostilityToggle(void*) {
     static std::atomic<uint32_t> last{0};

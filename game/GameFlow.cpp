@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
@@ -115,14 +116,34 @@ bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
     return true;
 }
 
-// 13: u32 mask index, u32 own id, i16 x, i16 y, u16 world; the character values that follow are
-// read by the world area's handlers.
+namespace {
+std::atomic<bool> g_helpOnEntryMark{true};
+}  // namespace
+
+bool TakeHelpOnEntry(int64_t experience) {
+    UserSettings& settings = UserSettings::Instance();
+    const bool newCharacter = experience == 0 && g_helpOnEntryMark.load();
+    if (!newCharacter && !settings.GetFirstTimeConnection()) return false;
+    g_helpOnEntryMark = false;
+    settings.SetFirstTimeConnection(false);
+    return true;
+}
+
+void ResetHelpOnEntryMark() { g_helpOnEntryMark = true; }
+
+// 13: u32 mask index, u32 own id, i16 x, i16 y, u16 world, then the character's experience as two
+// u32 halves, high first (a reply without it leaves the experience unknown).
 void HandleEnterGameReply(VRKPacket& packet) {
     const uint32_t mask = packet.Get32();
     const uint32_t ownId = packet.Get32();
     const int16_t x = packet.GetSigned16();
     const int16_t y = packet.GetSigned16();
     const uint16_t world = packet.Get16();
+    int64_t experience = -1;
+    if (packet.GetRemaining() >= 8) {
+        const uint64_t high = packet.Get32();
+        experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
+    }
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
@@ -132,6 +153,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
     player.x = x;
     player.y = y;
     player.world = world;
+    player.experience = experience;
     flow.entryComplete = false;
     flow.entryFailed = false;
 
@@ -161,6 +183,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         p.Put16(60);
         SendRequest(p);
     }
+    if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
 }
 
 void HandleFirstWorldMessage(VRKPacket&) {
@@ -268,7 +291,7 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
         fill(p);
         out.push_back({id, std::move(p)});
     };
-    add(13, [](VRKPacket& p) { p.Put32(3).Put32(777).Put16(120).Put16(340).Put16(1); });
+    add(13, [](VRKPacket& p) { p.Put32(3).Put32(777).Put16(120).Put16(340).Put16(1).Put32(0).Put32(0); });
     add(16, [](VRKPacket&) {});
     add(60, [](VRKPacket&) {});
     add(38, [](VRKPacket& p) { p.Put8(0); });

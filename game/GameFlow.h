@@ -40,6 +40,8 @@ struct PlayerRecord {
     std::atomic<int16_t> x{0}, y{0};
     std::atomic<uint16_t> world{0};
     std::atomic<bool> gameMaster{false};
+    // The character's experience from the enter-game reply (-1 when the reply carried none).
+    std::atomic<int64_t> experience{-1};
 
 private:
     mutable std::mutex mutex_;
@@ -91,6 +93,9 @@ struct GameFlowHooks {
     std::function<void(int16_t x, int16_t y, int16_t world)> teleport;
     // Sends a request (default: the process-wide connection).
     std::function<void(const VRKPacket&)> send;
+    // Enter game (13): the help book opened at a page (a new character's first entry of the run,
+    // or the first connection of the installation).
+    std::function<void(int page)> showHelpPage;
 };
 void SetGameFlowHooks(GameFlowHooks hooks);
 GameFlowHooks& GetGameFlowHooks();
@@ -103,6 +108,13 @@ void SendRequest(const VRKPacket& packet);
 // Request 13: u8 name length, the name, u32 login reply value. A name longer than 255 bytes is
 // never sent: false, nothing sent.
 bool SendEnterGameRequest(const std::string& name, uint32_t loginValue);
+
+// Whether entering the game opens the help book's first page: a new character (experience 0)
+// once per run, or the settings' first connection. Either way the once-per-run mark and the
+// first-connection setting are cleared.
+bool TakeHelpOnEntry(int64_t experience);
+// Sets the once-per-run mark again (as at start).
+void ResetHelpOnEntryMark();
 
 // Registers the flow handlers with the dispatcher.
 void RegisterGameFlowHandlers();

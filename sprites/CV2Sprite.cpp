@@ -141,6 +141,11 @@ void CV2Sprite::FreeOwnRecord() {
 }
 
 void CV2Sprite::Release() {
+    // A picture built from pixels (LoadSpriteData) has no name: its own record goes here too.
+    if (ownsRecord) {
+        FreeOwnRecord();
+        palette = nullptr;
+    }
     if (name.empty() || g_boQuitApp.load()) return;
     ActiveSpriteDatabase().Release(name);
     record = nullptr;

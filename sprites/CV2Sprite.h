@@ -67,6 +67,7 @@ public:
     CV2Sprite& operator=(const CV2Sprite&) = delete;
     virtual ~CV2Sprite();
 
+    // Gives back the named sprite's data, or frees a record of its own.
     virtual void Release();
     // Builds a record of its own from an 8-bit image (rows of `width` bytes) through `palette`
     // (768 bytes; entry 255 is the colour key). Answers the surface's unlock result.

@@ -18,10 +18,17 @@ void BoxUi::InitSounds() {
 }
 
 void BoxUi::Hide() {
+    RemoveWaitingModalBox(this);
     BoxUi* modal = GetModalBox();
     if (modal && modal != this) return;
     GameUi::Hide();
-    if (modal == this) ClearModalBox();
+    if (modal != this) return;
+    ClearModalBox();
+    // A box that asked to be modal meanwhile opens now, in front, as the modal box.
+    if (BoxUi* next = TakeWaitingModalBox()) {
+        next->Show(true, true);
+        if (next->IsVisible()) SetModalBoxPointer(next);
+    }
 }
 
 GameUi* BoxUi::HitTest(UIPoint p) {
@@ -49,6 +56,13 @@ bool BoxUi::Contains(const GameUi* element) { return element && TreeHolds(*this,
 
 void BoxUi::SetModalBox(BoxUi* box) {
     CriticalSectionLock hold(lock_);
+    // A hidden box never becomes modal: it would take every input while nobody sees it. Behind
+    // another modal box it waits for that one to close.
+    if (box && !box->IsVisible()) {
+        BoxUi* modal = GetModalBox();
+        if (modal && modal != box) AddWaitingModalBox(box);
+        return;
+    }
     SetModalBoxPointer(box);
 }
 

@@ -14,7 +14,8 @@ public:
     BoxUi();
     ~BoxUi() override = 0;
 
-    // Keeps the box shown while another box is modal; clears the modal box when it was this one.
+    // Keeps the box shown while another box is modal; clears the modal box when it was this one
+    // (the oldest box waiting to be modal then opens). A box hidden stops waiting to be modal.
     void Hide() override;
     bool LeftButtonDown(UIPoint p) override;
     bool LeftButtonUp(UIPoint p) override;
@@ -45,7 +46,8 @@ public:
     GameUi* HitTest(UIPoint p);
     // The element is a child of this box or, recursively, of one of its children.
     bool Contains(const GameUi* element);
-    // Under this box's element lock; null clears it.
+    // Under this box's element lock; null clears it. A hidden box is not made modal: while another
+    // box is modal it waits, and opens as the modal box when that one hides.
     void SetModalBox(BoxUi* box);
     static void ClearModalBox();
     static void InitSounds();

@@ -1,6 +1,8 @@
 #include "ui/UiState.h"
 
 #include <atomic>
+#include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "ui/EventVisitor.h"
@@ -25,6 +27,8 @@ DragRecord g_drag;
 
 std::atomic<IClock*> g_uiClock{nullptr};
 std::atomic<BoxUi*> g_modal{nullptr};
+std::mutex g_waitingMutex;
+std::deque<BoxUi*> g_waiting;
 
 std::mutex g_soundMutex;
 UiSoundHooks g_sounds;
@@ -87,6 +91,29 @@ void SetUiClock(IClock* clock) { g_uiClock.store(clock); }
 
 BoxUi* GetModalBox() { return g_modal.load(); }
 void SetModalBoxPointer(BoxUi* box) { g_modal.store(box); }
+
+void AddWaitingModalBox(BoxUi* box) {
+    std::lock_guard<std::mutex> hold(g_waitingMutex);
+    if (box && std::find(g_waiting.begin(), g_waiting.end(), box) == g_waiting.end()) g_waiting.push_back(box);
+}
+
+void RemoveWaitingModalBox(BoxUi* box) {
+    std::lock_guard<std::mutex> hold(g_waitingMutex);
+    std::erase(g_waiting, box);
+}
+
+bool IsWaitingModalBox(const BoxUi* box) {
+    std::lock_guard<std::mutex> hold(g_waitingMutex);
+    return std::find(g_waiting.begin(), g_waiting.end(), box) != g_waiting.end();
+}
+
+BoxUi* TakeWaitingModalBox() {
+    std::lock_guard<std::mutex> hold(g_waitingMutex);
+    if (g_waiting.empty()) return nullptr;
+    BoxUi* box = g_waiting.front();
+    g_waiting.pop_front();
+    return box;
+}
 
 void SetUiSoundHooks(UiSoundHooks hooks) {
     std::lock_guard<std::mutex> hold(g_soundMutex);

@@ -53,6 +53,13 @@ void SetUiClock(IClock* clock);
 // The modal box: while one is set every hit test returns it.
 BoxUi* GetModalBox();
 void SetModalBoxPointer(BoxUi* box);
+// Boxes asked to become modal while hidden behind another modal box, oldest first; each waits
+// once. The first of them opens as the modal box when the modal box closes.
+void AddWaitingModalBox(BoxUi* box);
+void RemoveWaitingModalBox(BoxUi* box);
+bool IsWaitingModalBox(const BoxUi* box);
+// The oldest waiting box, taken off the list (null when none).
+BoxUi* TakeWaitingModalBox();
 
 // How the widgets make and play their shared sounds: `create` makes a named sound effect once
 // (flags 2) and gives back a handle, `play` plays a handle with a play context. Without hooks the

@@ -185,6 +185,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
+    flow.showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

@@ -386,10 +386,12 @@ TEST_F(ChatLogGeometryTest, HandlesUnderThePointerForTheMoveAndSizeCursors) {
     }
     // A modal box over it, hidden, or pinned: no handle.
     V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    info.Show(false, false);
     RootBoxUI::GetInstance().SetModalBox(&info);
     EXPECT_FALSE(AtWindowDragControl(move));
     EXPECT_EQ(ChatLogSizeControlAt(top), 0);
     BoxUi::ClearModalBox();
+    info.Hide();
     WindowLayout::Instance().SetChatLogPinned(true);
     log.ApplySettings();
     log.Open();

@@ -481,8 +481,8 @@ TEST_F(MinimapTest, TheEditorOffersTheNearestBookmarkWithinSevenPixels) {
         EXPECT_TRUE(confirm.IsVisible());
         EXPECT_EQ(confirm.GetOwner(), &owner);
         EXPECT_EQ(confirm.GetMode(), c.offersRemoval ? 6002 : 6001);
-        EXPECT_EQ(confirm.GetPosition(), (UIPoint{1024 / 2 - 140, 768 / 2 - 60}));
-        confirm.Answer(false);
+        EXPECT_EQ((UIPoint{confirm.GetRect().left, confirm.GetRect().top}), (UIPoint{1024 / 2 - 140, 768 / 2 - 60}));
+        confirm.Hide();
         EXPECT_EQ(owner.editor.GetState(), minimap::BookmarkEditor::kNone) << "no ends the edit";
         EXPECT_EQ(owner.changes, 0);
     }
@@ -506,7 +506,7 @@ TEST_F(MinimapTest, AddingAskesForTheLabelAndRemovingSaysSo) {
     V3_AskValueDlg& ask = V3_AskValueDlg::GetInstance();
     ASSERT_TRUE(owner.editor.Pick(96, 112, 192, 225, 1000, 1000, 3));
     EXPECT_EQ(confirm.GetMessage(), "New 1000 1000 3?");
-    confirm.Answer(true);
+    confirm.Accept();
     EXPECT_EQ(owner.editor.GetState(), minimap::BookmarkEditor::kAskLabel);
     EXPECT_TRUE(ask.IsVisible());
     EXPECT_EQ(ask.GetMode(), 6003);
@@ -524,14 +524,14 @@ TEST_F(MinimapTest, AddingAskesForTheLabelAndRemovingSaysSo) {
     // Removal; its translated chat text does not fit its values, so the built-in text is used.
     ASSERT_TRUE(owner.editor.Pick(97, 113, 192, 225, 1000, 1000, 3));
     EXPECT_EQ(confirm.GetMessage(), "Remove (Home; \"#1\") 1000 1000 3?");
-    confirm.Answer(true);
+    confirm.Accept();
     EXPECT_EQ(Bookmarks::GetInstance().Count(), 0u);
     EXPECT_EQ(owner.changes, 2);
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Bookmark removed at 1000, 1000 (world 3).", 0xDCFF}}));
 
     // Cancelling the label changes nothing.
     ASSERT_TRUE(owner.editor.Pick(96, 112, 192, 225, 1000, 1000, 3));
-    confirm.Answer(true);
+    confirm.Accept();
     ask.Answer(false);
     EXPECT_EQ(Bookmarks::GetInstance().Count(), 0u);
     EXPECT_EQ(owner.editor.GetState(), minimap::BookmarkEditor::kNone);
@@ -543,7 +543,7 @@ TEST_F(MinimapTest, TheTwoHundredFiftySeventhBookmarkIsRefusedSilently) {
     for (int i = 0; i < 256; ++i) ASSERT_TRUE(Bookmarks::GetInstance().Add(7, int16_t(i), 5, ""));
     EditorOwner owner;
     ASSERT_TRUE(owner.editor.Pick(96, 112, 192, 225, 1000, 1000, 0));
-    V3_ConfirmDlg::GetInstance().Answer(true);
+    V3_ConfirmDlg::GetInstance().Accept();
     V3_AskValueDlg::GetInstance().SetTexts("", "");
     V3_AskValueDlg::GetInstance().Answer(true);
     EXPECT_EQ(Bookmarks::GetInstance().Count(), 256u);

@@ -414,12 +414,14 @@ TEST_F(TargetFrameTest, AModalBoxKeepsTheFrameHiddenUntilItIsGone) {
     Add(kTarget, 12000, 12, "Bat");
     ActionTargetId = kTarget;
     BoxUi& modal = V3_AskValueDlg::GetInstance();
+    modal.Show(false, false);
     RootBoxUI::GetInstance().SetModalBox(&modal);
     DrawTargetFrameStep();
     DrawTargetFrameStep();
     EXPECT_FALSE(Frame().IsVisible());
     EXPECT_EQ(ActionTargetId.load(), int32_t(kTarget)) << "the target stays chosen";
     BoxUi::ClearModalBox();
+    modal.Hide();
     DrawTargetFrameStep();
     EXPECT_TRUE(Frame().IsVisible());
 }

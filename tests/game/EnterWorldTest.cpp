@@ -11,6 +11,7 @@
 
 #include "core/ConversationPartner.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
@@ -222,6 +223,50 @@ TEST_F(EnterWorldTest, EnterGameReplyPlacesOnTheEntryThread) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (Bytes{0, 60}));
     EXPECT_TRUE(failures.empty());
+}
+
+// The help book's first page: a new character (experience 0) once per run, or the installation's
+// first connection, which is then turned off.
+TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerRun) {
+    UserSettings& settings = UserSettings::Instance();
+    const bool firstConnection = settings.GetFirstTimeConnection();
+    std::vector<int> pages;
+    GetGameFlowHooks().showHelpPage = [&](int page) { pages.push_back(page); };
+    const Bytes head{0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1};
+    auto withExperience = [&](uint32_t high, uint32_t low) {
+        Bytes b = head;
+        for (uint32_t v : {high, low})
+            for (int shift : {24, 16, 8, 0}) b.push_back(uint8_t(v >> shift));
+        return b;
+    };
+    struct Step {
+        const char* what;
+        Bytes reply;
+        bool firstConnection;
+        size_t opened;  // pages opened so far
+        int64_t experience;
+    } steps[] = {
+        {"an old character", withExperience(0, 900), false, 0, 900},
+        {"a reply without the experience", head, false, 0, -1},
+        {"a new character", withExperience(0, 0), false, 1, 0},
+        {"the same run again", withExperience(0, 0), false, 1, 0},
+        {"the first connection", withExperience(1, 5), true, 2, (int64_t(1) << 32) + 5},
+        {"and no more", withExperience(1, 5), false, 2, (int64_t(1) << 32) + 5},
+    };
+    ResetHelpOnEntryMark();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        settings.SetFirstTimeConnection(s.firstConnection);
+        Dispatch(13, s.reply);
+        JoinEntergamePart2Thread();
+        EXPECT_EQ(GetPlayer().experience.load(), s.experience);
+        EXPECT_EQ(pages.size(), s.opened);
+        EXPECT_FALSE(settings.GetFirstTimeConnection());
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 0}));
+    GetGameFlowHooks().showHelpPage = nullptr;
+    settings.SetFirstTimeConnection(firstConnection);
+    ResetHelpOnEntryMark();
 }
 
 // ---- Message 46 ----

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/FrontEnd.h"
 #include "game/GameFlow.h"
@@ -60,19 +61,14 @@ bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
     return done();
 }
 
-TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
-    StartFromAFreshFlow();
-    ServerProcess server;
-    ASSERT_NE(server.Port(), 0);
-
-    Comm& comm = Comm::Get();
+// Connects to the test server and runs the login handshake to its end.
+bool LogIn(Comm& comm, int port) {
     comm.mode = Comm::kModeLogin;
-    const ServerAddress address = ParseServerAddress("127.0.0.1:" + std::to_string(server.Port()));
+    const ServerAddress address = ParseServerAddress("127.0.0.1:" + std::to_string(port));
     comm.Close();
     comm.SetHost(address.host);
     comm.SetPort(address.port);
-    ASSERT_TRUE(comm.Connect());
-
+    if (!comm.Connect()) return false;
     GetPlayer().SetAccount("Tess");
     GetPlayer().SetPassword("pw");
     GetLogin().handshakePhase = 1;
@@ -83,8 +79,16 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     int handshake = -1;
     std::thread thread([&] { handshake = Handshake(env).Run(); });
     thread.join();
-    ASSERT_EQ(handshake, 1);
-    ASSERT_EQ(GetLogin().state.load(), kLoginDone);
+    return handshake == 1 && GetLogin().state.load() == kLoginDone;
+}
+
+TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
+    StartFromAFreshFlow();
+    ServerProcess server;
+    ASSERT_NE(server.Port(), 0);
+
+    Comm& comm = Comm::Get();
+    ASSERT_TRUE(LogIn(comm, server.Port()));
     EXPECT_TRUE(GetLogin().TakeMessageOfTheDay().has_value());
 
     FrontEndEnvironment fenv;
@@ -195,6 +199,76 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
     LeaveTheWorld(comm);
+}
+
+// A character created on the server enters with experience 0: the help book opens at its first
+// page, once in the run.
+TEST(LoginToGameLoopback, ANewCharacterEntersWithTheHelpBookOnItsFirstPage) {
+    StartFromAFreshFlow();
+    ServerProcess server;
+    ASSERT_NE(server.Port(), 0);
+    Comm& comm = Comm::Get();
+    ASSERT_TRUE(LogIn(comm, server.Port()));
+    UserSettings& settings = UserSettings::Instance();
+    const bool firstConnection = settings.GetFirstTimeConnection();
+    settings.SetFirstTimeConnection(false);
+    ResetHelpOnEntryMark();
+
+    VRKPacket create;
+    create.Put16(25).Put8(1).Put8(2).Put8(3).Put8(4).Put8(5).Put8(1).Put8(0).Put8(0).Put8(3).PutBytes("Zoe");
+    comm.SendPacket(create);
+    bool created = false;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!created && Clock::now() < deadline) {
+        VRKPacket* raw = nullptr;
+        comm.Lock();
+        const int got = comm.PopReceived(&raw);
+        comm.Unlock();
+        std::unique_ptr<VRKPacket> reply(raw);
+        if (got && reply->Get16() == 25) created = reply->Get8() == 0;
+        if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(created);
+
+    PacketDispatcher::Instance().Reset();
+    PacketDispatcher::Instance().SetBacklogSource(nullptr);
+    RegisterGameFlowHandlers();
+    std::mutex pagesMutex;
+    std::vector<int> pages;
+    GameFlowHooks hooks;
+    hooks.smoothTilesReady = [] { return true; };
+    hooks.showHelpPage = [&](int page) {
+        std::lock_guard<std::mutex> l(pagesMutex);
+        pages.push_back(page);
+    };
+    SetGameFlowHooks(hooks);
+    startup::WorldEntryOptions world;
+    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
+    world.areaMusic = [] {};
+    world.closeWithoutLogout = [] {};
+    world.text = [](int id) { return "T" + std::to_string(id); };
+    startup::WireWorldEntry(world);
+    GetClientState().inGame = 0;
+    comm.SetDispatcher(&ProcessPacket);
+    comm.mode = Comm::kModeGame;
+    GetGameFlow().characterChosen = true;
+    ASSERT_TRUE(SendEnterGameRequest("Zoe", GetPlayer().loginReplyValue.load()));
+    auto inWorld = [] { return GetGameFlow().entryComplete.load() && GetClientState().inGame.load() == 1; };
+    const auto worldDeadline = Clock::now() + std::chrono::seconds(10);
+    while (!inWorld() && Clock::now() < worldDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(inWorld());
+    EXPECT_EQ(GetPlayer().experience.load(), 0);
+    {
+        std::lock_guard<std::mutex> l(pagesMutex);
+        EXPECT_EQ(pages, std::vector<int>{0});
+    }
+    EXPECT_FALSE(TakeHelpOnEntry(0)) << "a second entry in the same run opens nothing";
+    EXPECT_FALSE(settings.GetFirstTimeConnection());
+
+    LeaveTheWorld(comm);
+    settings.SetFirstTimeConnection(firstConnection);
+    ResetHelpOnEntryMark();
 }
 
 }  // namespace

@@ -743,6 +743,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     s.insert(s.end(), walls.begin(), walls.end());
     const std::vector<SpriteSpec> figure = CharacterFigureSprites();
     s.insert(s.end(), figure.begin(), figure.end());
+    for (SpriteSpec& prompt : PromptSprites()) s.push_back(std::move(prompt));
     return s;
 }
 

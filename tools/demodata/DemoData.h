@@ -170,6 +170,12 @@ struct FileSet {
 Result WriteFileSets(const std::string& installFolder, const std::vector<FileSet>& sets,
                      std::optional<uint64_t> generator);
 
+// The art of the shared prompts, the picture viewer and the help book.
+std::vector<spritewriter::SpriteSpec> PromptSprites();
+// The help book's 43 pages in English, French and German ("<installFolder>/help/help_NN_xx.bmp",
+// 8-bit BMPs), written only where missing.
+Result WriteHelpPages(const std::string& installFolder);
+
 // The launcher's rules texts beside the program ("<installFolder>/QYX_EULA_TOS_PRIVACY_EN.txt" and
 // the French one): short stand-ins, written only where missing.
 Result WriteDemoRules(const std::string& installFolder);

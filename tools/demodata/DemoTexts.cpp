@@ -161,6 +161,12 @@ std::map<int, std::string> MakeTexts() {
         {1273, "descending"},
         {1274, "Sort"},
         {1219, "Emotes"},
+        {357, "That key cannot be used for a shortcut."},
+        {358, "That key is already in use."},
+        {467, "Keep this key."},
+        {468, "Close without choosing a key."},
+        {940, "Clear"},
+        {944, "World maps"},
     };
 
     // The eight creation questions (106 + 6q) and their five answers (107 + 6q + a).

@@ -33,9 +33,12 @@ int main(int argc, char** argv) {
     const demodata::Result rules = demodata::WriteDemoRules(argv[1]);
     for (const std::string& e : rules.errors) std::fprintf(stderr, "morvane_make_demo_data: %s\n", e.c_str());
     for (const std::string& n : rules.written) std::printf("demo rules written: %s/%s\n", argv[1], n.c_str());
+    const demodata::Result help = demodata::WriteHelpPages(argv[1]);
+    for (const std::string& e : help.errors) std::fprintf(stderr, "morvane_make_demo_data: %s\n", e.c_str());
+    if (!help.written.empty()) std::printf("demo help pages written: %zu into %s/help\n", help.written.size(), argv[1]);
     // Without the typeface the screens still work, with the wider fall-back face: a warning.
     const demodata::Result font = demodata::WriteDemoTypeface(argv[1]);
     for (const std::string& e : font.errors) std::fprintf(stderr, "morvane_make_demo_data: warning: %s\n", e.c_str());
     for (const std::string& n : font.written) std::printf("demo typeface written: %s/Fonts/%s\n", argv[1], n.c_str());
-    return r.ok && rules.ok ? 0 : 1;
+    return r.ok && rules.ok && help.ok ? 0 : 1;
 }

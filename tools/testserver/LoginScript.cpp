@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/testserver/CharacterExperience.h"
 #include "tools/testserver/WorldLife.h"
 
 namespace {
@@ -104,6 +105,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 VRKPacket r = Reply(13);
                 r.Put32(0).Put32(kOwnId).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
+                testserver::PutEnteringExperience(r, options_.characters, entered_);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
                 position_ = {options_.teleportX, options_.teleportY};

@@ -1,0 +1,13 @@
+#include "Interface/PromptPaste.h"
+
+#include "Interface/V3_AskValueDlg.h"
+#include "Interface/V3_AskValueSldDlg.h"
+
+PasteTargets PromptPasteTargets() {
+    PasteTargets targets;
+    targets.askValueVisible = [] { return V3_AskValueDlg::GetInstance().IsVisible(); };
+    targets.askValueChar = [](char c) { V3_AskValueDlg::GetInstance().OnChar(c); };
+    targets.askValueSldVisible = [] { return V3_AskValueSldDlg::GetInstance().IsVisible(); };
+    targets.askValueSldChar = [](char c) { V3_AskValueSldDlg::GetInstance().OnChar(c); };
+    return targets;
+}
