@@ -140,7 +140,8 @@ void HandleEnterGameReply(VRKPacket& packet) {
     const int16_t y = packet.GetSigned16();
     const uint16_t world = packet.Get16();
     int64_t experience = -1;
-    if (packet.GetRemaining() >= 8) {
+    // Part of the experience is a message cut short: the reads below throw before anything changes.
+    if (packet.GetRemaining() > 0) {
         const uint64_t high = packet.Get32();
         experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
     }

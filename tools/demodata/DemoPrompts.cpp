@@ -318,9 +318,7 @@ std::vector<SpriteSpec> PromptSprites() {
     Picture select(156, 20, kKey);
     select.Frame(0, 0, 156, 20, Gold(0.9));
     add("V3_ComboListSelect", select);
-    add("V3_Btn72x16_N", Button(72, 16, 0.2));
-    add("V3_Btn72x16_D", Button(72, 16, 0.6));
-    add("V3_Btn72x16_H", Button(72, 16, 0.9));
+    // "V3_Btn72x16_N", "_D" and "_H" are the life window's (drawn with the HUD's art).
     // The viewer and the help book: page turns, the index button, the icon, the masks of the whole
     // windows, the pictures of the viewer.
     add("V3_BtnP_N", ArrowButton(24, 26, -1, 0.3));
