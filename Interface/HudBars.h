@@ -56,6 +56,11 @@ public:
     }
     int32_t X() const { return x_; }
     int32_t Y() const { return y_; }
+    // A window whose size changes (the radar's sizes).
+    void SetSize(int32_t width, int32_t height) {
+        width_ = width;
+        height_ = height;
+    }
     bool IsMoving() const { return moving_; }
     int32_t Pinned() const { return pinned_; }
     void SetPinned(bool on) { pinned_ = on ? 1 : 0; }

@@ -28,63 +28,6 @@ void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
     SetRect(UIRect(x, y, x + width, y + height));
 }
 
-// ---- maps ----
-
-V3_Discovery::V3_Discovery() : LayoutWindow(kSize, kSize) { Attach(); }
-
-V3_Discovery& V3_Discovery::GetInstance() {
-    static V3_Discovery window;
-    return window;
-}
-
-void V3_Discovery::Toggle(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    Place(Layout().GetDiscoveryX(width_), Layout().GetDiscoveryY(), width_, height_);
-    Show(true, false);
-}
-
-V3_TMIOldDlg::V3_TMIOldDlg() : LayoutWindow(148, 152) { Attach(); }
-
-V3_TMIOldDlg& V3_TMIOldDlg::GetInstance() {
-    static V3_TMIOldDlg window;
-    return window;
-}
-
-void V3_TMIOldDlg::Open() {
-    OpenAt(Layout().GetRadarOldX(), Layout().GetRadarOldY());
-}
-
-V3_Radar::V3_Radar() : LayoutWindow(kSize, kSize) { Attach(); }
-
-V3_Radar& V3_Radar::GetInstance() {
-    static V3_Radar window;
-    return window;
-}
-
-void V3_Radar::Open(int) {
-    OpenAt(Layout().GetRadarX(width_), Layout().GetRadarY());
-}
-
-void V3_Radar::CycleSize() {
-    const int next = (sizeSetting_.load() + 1) % 3;
-    sizeSetting_ = next;
-    std::function<void(int)> layout;
-    {
-        std::lock_guard<std::mutex> hold(layoutMutex_);
-        layout = layout_;
-    }
-    if (layout) layout(next);
-}
-
-void V3_Radar::SetLayoutStep(std::function<void(int)> layout) {
-    std::lock_guard<std::mutex> hold(layoutMutex_);
-    layout_ = std::move(layout);
-}
-
 // ---- party, effects, arena ----
 
 V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }

@@ -1,6 +1,5 @@
-// The HUD windows whose content is still to come: the large map, the two map windows, the party
-// display, the effects window and the arena score (the life windows and the target frame have
-// their own files). Each is a window singleton,
+// The HUD windows whose content is still to come: the party display, the effects window and the
+// arena score (the life windows, the target frame and the map windows have their own files). Each is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
 // rectangles the root draws and routes.
@@ -29,49 +28,6 @@ protected:
     void Attach();
 
     int32_t width_, height_;
-};
-
-class V3_Discovery : public LayoutWindow {
-public:
-    static constexpr int32_t kSize = 256;
-    static V3_Discovery& GetInstance();
-    // Hides the large map when shown, else places and shows it.
-    void Toggle(int unused = 0);
-
-private:
-    V3_Discovery();
-};
-
-class V3_TMIOldDlg : public LayoutWindow {
-public:
-    static V3_TMIOldDlg& GetInstance();
-    void Open();
-
-private:
-    V3_TMIOldDlg();
-};
-
-class V3_Radar : public LayoutWindow {
-public:
-    static constexpr int32_t kSize = 160;
-    static V3_Radar& GetInstance();
-    void Open(int unused = 0);
-    // Steps the size setting 1, 2, 0, 1 ... and has the radar laid out again.
-    void CycleSize();
-    int GetSizeSetting() const { return sizeSetting_.load(); }
-    // The frame graphic of the current size, which the wheel steps over: set by the radar's
-    // layout (null before the first one).
-    GameUi* GetFrameGraphic() const { return frame_.load(); }
-    void SetFrameGraphic(GameUi* frame) { frame_ = frame; }
-    // Lays the radar out for a size setting (registered by the radar's content).
-    void SetLayoutStep(std::function<void(int sizeSetting)> layout);
-
-private:
-    V3_Radar();
-    std::atomic<int> sizeSetting_{0};
-    std::atomic<GameUi*> frame_{nullptr};
-    std::mutex layoutMutex_;
-    std::function<void(int)> layout_;
 };
 
 class V3_GroupOSDlg : public LayoutWindow {

@@ -4,6 +4,9 @@
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_Discovery.h"
+#include "Interface/V3_Radar.h"
+#include "Interface/V3_TMIOldDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "Interface/WorldHud.h"
 #include "Interface/V3_ChatDlg.h"
@@ -86,6 +89,24 @@ void V3OptionsDlg::ApplyAll() {
         CompactLifeDisplay* display = CompactLifeDisplayFor(size);
         display->ClearBarTexts();
         display->ClearInfoText();
+    }
+    ShowMinimaps();
+}
+
+void V3OptionsDlg::ShowMinimaps() {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    const CharacterOptions& o = CharacterOptions::Instance();
+    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
+    V3_Radar& radar = V3_Radar::GetInstance();
+    if (!o.GetRadar()) {
+        oldMap.Hide();
+        radar.Hide();
+    } else if (o.GetRadarOld()) {
+        oldMap.ShowAtSavedPosition();
+        radar.Hide();
+    } else {
+        oldMap.Hide();
+        radar.Show(true, true);
     }
 }
 

@@ -68,9 +68,16 @@ public:
     // A size already chosen turns the compact display off (0) and hides it; another size is
     // stored and shown (the others hide themselves at their next draw).
     void SelectMinLifeDlg(uint8_t size);
+    // RADAR off hides both map windows; on, RADAR_OLD shows the old map window and hides the
+    // radar, or the other way round.
+    void ShowMinimaps();
+    // The rows of the current category follow the options again (also those switched elsewhere).
+    void RebuildList() { ++rebuilds_; }
+    uint32_t RebuildCount() const { return rebuilds_.load(); }
 
 private:
     V3OptionsDlg();
+    std::atomic<uint32_t> rebuilds_{0};
 };
 
 // Registers the HUD windows and the windows above with the UI root, and the root's hooks into

@@ -5,6 +5,9 @@
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "Interface/V3_Discovery.h"
+#include "Interface/V3_Radar.h"
+#include "Interface/V3_TMIOldDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
@@ -115,8 +118,12 @@ bool AtWindowDragControl(UIPoint p) {
     V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
     V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
     V3_TargetDlg& target = V3_TargetDlg::GetInstance();
+    V3_Radar& radar = V3_Radar::GetInstance();
+    V3_Discovery& largeMap = V3_Discovery::GetInstance();
+    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
     return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
-           (!target.IsPinned() && WindowAt(target, target.DragArea(), p));
+           (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
+           WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p);
 }
 
 int ChatLogSizeControlAt(UIPoint p) {

@@ -210,3 +210,21 @@ std::optional<std::string> FillIntegers(std::string_view text, std::initializer_
     if (!ok || next != values.end()) return std::nullopt;
     return out;
 }
+
+std::optional<std::string> FillChecked(std::string_view text, std::initializer_list<TextArg> values) {
+    std::string out;
+    auto next = values.begin();
+    const bool ok = WalkConversions(text, out, [&](std::string_view spec) -> long {
+        if (next == values.end()) return -1;
+        const size_t n = next->isText ? ConversionLength(spec, "-0123456789", "s") : ConversionLength(spec, "-+ #0123456789lh", "diu");
+        if (n == 0) return -1;
+        if (next->isText)
+            out.append(next->text);
+        else
+            out += std::to_string(next->value);
+        ++next;
+        return static_cast<long>(n);
+    });
+    if (!ok || next != values.end()) return std::nullopt;
+    return out;
+}

@@ -74,3 +74,22 @@ std::string FillPlaceholders(std::string_view text, std::initializer_list<std::s
 // and no other conversion ("%%" gives "%"); each is replaced by its value in decimal. Nothing when
 // the text does not fit, so the caller can fall back to its own text.
 std::optional<std::string> FillIntegers(std::string_view text, std::initializer_list<long long> values);
+
+// One value for FillChecked: a text (taken by %s) or an integer (taken by %d, %i or %u).
+struct TextArg {
+    TextArg(std::string_view s) : text(s), isText(true) {}
+    TextArg(const char* s) : text(s ? s : ""), isText(true) {}
+    TextArg(const std::string& s) : text(s), isText(true) {}
+    TextArg(long long v) : value(v) {}
+    TextArg(int v) : value(v) {}
+    TextArg(unsigned v) : value(v) {}
+    std::string_view text;
+    long long value = 0;
+    bool isText = false;
+};
+
+// The checked form for texts that take texts and numbers: the text must hold exactly one
+// conversion per value, in order, each of the value's kind (%s for a text, %d, %i or %u for a
+// number, with optional flags, width and length letters), and no other conversion ("%%" gives
+// "%"). Nothing when the text does not fit, so the caller can fall back to its own text.
+std::optional<std::string> FillChecked(std::string_view text, std::initializer_list<TextArg> values);

@@ -287,6 +287,12 @@ public:
     bool MoveObject(const ObjectSpawn& spawn, bool applyRelation);
     VRKObject* Find(uint32_t id);
     VRKObject* FindObject(uint32_t id) { return Find(id); }
+    // Every object of the list in list order, the own character not among them (Objects lock held).
+    template <typename Visit>
+    void ForEachObject(Visit&& visit) const {
+        for (const auto& entry : objects_)
+            if (entry.second) visit(static_cast<const VRKObject&>(*entry.second));
+    }
     // Hit-tests the talk boxes of the talking characters in view at a screen point (callers hold
     // the Objects lock); the last box that answers gives the text to send and the speaker's id.
     bool HitTalkKeyword(uint32_t talkTargetId, int32_t x, int32_t y, std::string& sendText, int32_t& speakerId);

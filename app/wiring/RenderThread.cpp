@@ -13,6 +13,8 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "Interface/V3_Radar.h"
+#include "world/Tileset.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
@@ -173,6 +175,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
+    V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
     V3_LifeDlg::Sources life;

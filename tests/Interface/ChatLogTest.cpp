@@ -1,6 +1,7 @@
 // The chat log's message sink, its log file, the on-screen copies it queues for the render thread,
 // and the window's moving, resizing, docking and pinning.
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_Radar.h"
 
 #include <gtest/gtest.h>
 
@@ -338,23 +339,23 @@ TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
     bar.SetMacroPageStep(nullptr);
 
     V3_Radar& radar = V3_Radar::GetInstance();
-    radar.OpenAt(600, 10);
-    const UIPoint overRadar{620, 30};
-    const int size = radar.GetSizeSetting();
-    EXPECT_TRUE(root.WheelDown(overRadar)) << "without a frame graphic: the zoom";
-    EXPECT_EQ(radar.GetSizeSetting(), size);
+    CharacterOptions::Instance().SetRadarSize(0);
+    radar.ApplySize();
+    radar.Open();
+    const UIRect frameRect = radar.GetFrameGraphic()->GetRect();
+    const UIPoint overRadar{frameRect.right - 20, frameRect.top + 30};
+    radar.Hide();
+    EXPECT_TRUE(root.WheelDown(overRadar)) << "a hidden radar: the zoom";
+    EXPECT_EQ(radar.GetSizeSetting(), 0);
     EXPECT_EQ(zoom.Get(), zoomed - 10);
-    GraphUI frame;
-    frame.SetRect(radar.GetRect());
-    radar.SetFrameGraphic(&frame);
+    radar.Open();
     std::vector<int> sizes;
     for (bool toward : {true, false, true}) {
         EXPECT_TRUE(toward ? root.WheelDown(overRadar) : root.WheelUp(overRadar));
         sizes.push_back(radar.GetSizeSetting());
     }
-    EXPECT_EQ(sizes, (std::vector<int>{(size + 1) % 3, (size + 2) % 3, size})) << "both ways step 1, 2, 0";
+    EXPECT_EQ(sizes, (std::vector<int>{1, 2, 0})) << "both ways step 1, 2, 0";
     EXPECT_EQ(zoom.Get(), zoomed - 10);
-    radar.SetFrameGraphic(nullptr);
     radar.Hide();
 
     EXPECT_FALSE(root.WheelDown({5, 5})) << "elsewhere the zoom, at its limit not handled";

@@ -104,3 +104,22 @@ TEST(Bookmarks, MissingFileAndUnwritableFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Labels are typed by the player: quotes, semicolons and hashes are text, not INI syntax.
+TEST(Bookmarks, LabelsWithIniCharactersComeBackAsTyped) {
+    ScratchFolder dir;
+    const std::vector<std::string> labels = {"\"quoted\"", "a;b", "#1 spot", "; starts like a comment",
+                                             "ends with a quote\"", "  spaced  ", "x = y", "[section]"};
+    {
+        Bookmarks b(dir.Sub("bookmarks.ini"));
+        for (size_t i = 0; i < labels.size(); ++i) ASSERT_TRUE(b.Add(0, int16_t(i), 7, labels[i])) << labels[i];
+    }
+    Bookmarks again(dir.Sub("bookmarks.ini"));
+    const auto e = again.Entries();
+    ASSERT_EQ(e.size(), labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(e[i].label, labels[i]);
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "core/LocalizedTextTable.h"
 #include "tests/core/SettingsFixtures.h"
@@ -168,6 +169,30 @@ TEST(FillIntegers, FillsExactlyTheIntegerConversionsOfATranslatedText) {
         {"%d of %d (%d) %", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(FillIntegers(c.text, {3, 10, 25}), c.expected) << c.text;
+}
+
+// Texts and numbers: each conversion must take the kind of value given at its place, and every
+// value must be taken; anything else is refused so that the caller uses its own text.
+TEST(FillChecked, TakesOnlyTheConversionsTheValuesSupply) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Bookmark%s added at %d, %d (%u).", "Bookmark (Home) added at -3, 40 (7)."},
+        {"%s|%ld|%3d|%-u", " (Home)|-3|40|7"},
+        {"100%%%s %d %d %u", "100% (Home) -3 40 7"},
+        {"%d %s %d %u", std::nullopt},           // a number where the text goes
+        {"%s %d %d", std::nullopt},              // one value left over
+        {"%s %d %d %u %d", std::nullopt},        // a conversion without a value
+        {"%s %d %d %n", std::nullopt},           // never written through
+        {"%s %x %d %u", std::nullopt},           // not an accepted conversion
+        {"%s %d %d %u%", std::nullopt},          // a lone percent at the end
+        {"%.2s %d %d %u", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FillChecked(c.text, {" (Home)", -3, 40, 7u}), c.expected) << c.text;
+    EXPECT_EQ(FillChecked("no values", {}), "no values");
+    EXPECT_EQ(FillChecked("%s", {std::string("50% %d %s")}), "50% %d %s") << "a value is never read as a format";
 }
 
 }  // namespace

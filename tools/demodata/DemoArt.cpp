@@ -121,26 +121,9 @@ void Text(Canvas& cv, const std::string& s, int cx, int cy, int scale, uint8_t c
     }
 }
 
-SpriteSpec Spec(const std::string& name, const Canvas& cv, uint16_t type) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kPacked;
-    s.width = uint16_t(cv.w);
-    s.height = uint16_t(cv.h);
-    s.type = type;
-    s.transparentIndex = kKey;
-    s.image = cv.px;
-    return s;
-}
+SpriteSpec Spec(const std::string& name, const Canvas& cv, uint16_t type) { return PackedSprite(name, cv.w, cv.h, cv.px, type); }
 
-// The mask of a keyed sprite: 0 where the sprite shows, 255 where what lies below shows.
-SpriteSpec MaskOf(const std::string& name, const Canvas& sprite) {
-    Canvas m(sprite.w, sprite.h, 0);
-    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = sprite.px[i] == kKey ? 255 : 0;
-    SpriteSpec s = Spec(name, m, kMaskType);
-    s.transparentIndex = 255;
-    return s;
-}
+SpriteSpec MaskOf(const std::string& name, const Canvas& sprite) { return PackedMask(name, sprite.w, sprite.h, sprite.px); }
 
 // ---- backgrounds ----
 
@@ -593,6 +576,26 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
 constexpr int kBackWidth = 1600, kBackHeight = 1200;
 }  // namespace
 
+SpriteSpec PackedSprite(const std::string& name, int w, int h, const std::vector<uint8_t>& px, uint16_t type) {
+    SpriteSpec s;
+    s.name = name;
+    s.kind = kPacked;
+    s.width = uint16_t(w);
+    s.height = uint16_t(h);
+    s.type = type;
+    s.transparentIndex = kKey;
+    s.image = px;
+    return s;
+}
+
+SpriteSpec PackedMask(const std::string& name, int w, int h, const std::vector<uint8_t>& px) {
+    std::vector<uint8_t> m(px.size());
+    for (size_t i = 0; i < m.size(); ++i) m[i] = px[i] == kKey ? 255 : 0;
+    SpriteSpec s = PackedSprite(name, w, h, m, kMaskType);
+    s.transparentIndex = 255;
+    return s;
+}
+
 std::vector<SpriteSpec> SpriteSet(int set) {
     std::vector<SpriteSpec> s;
     if (set == 1) {
@@ -729,6 +732,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvRope", Rope(32));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
+    for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

@@ -293,6 +293,10 @@ Result WriteDemoData(const std::string& installFolder) {
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
     units.push_back({{"CliItmPD.bin"}, [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
+    for (const char* picture : {"TMI_Map.dat", "RT_Map.dat"})
+        units.push_back({{picture}, [&staging, picture] {
+                             return spritewriter::WriteFile(staging + "/" + picture, WorldPictureFile(picture[0] == 'T'));
+                         }});
     std::vector<FileSet> sets;
     for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
     PlaceFileSets(folder, staging, sets, ThisGenerator(), result);

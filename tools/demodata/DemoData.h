@@ -39,6 +39,19 @@ std::vector<uint16_t> DemoObjectUnitTypes();
 std::vector<uint16_t> DemoEffectTypes();
 std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 
+// A deflated sprite of w x h palette indexes drawn with index 0 transparent (type 1) or whole
+// (type 0), and the mask of such a sprite: 0 where it shows, 255 where what lies below shows.
+spritewriter::SpriteSpec PackedSprite(const std::string& name, int w, int h, const std::vector<uint8_t>& px,
+                                      uint16_t type = 1);
+spritewriter::SpriteSpec PackedMask(const std::string& name, int w, int h, const std::vector<uint8_t>& px);
+
+// The minimaps' sprites (part of set 0), the ground id of the generated map at a tile, and a world
+// picture file of the generated map: "TMI_Map.dat" (one pixel per tile) or "RT_Map.dat" (two
+// across).
+std::vector<spritewriter::SpriteSpec> MinimapSprites();
+uint16_t DemoGroundAt(int x, int y);
+std::vector<uint8_t> WorldPictureFile(bool oneTilePerPixel);
+
 // The ground patterns, "Black Tile" and the weather sprites of the generated map (part of set 0).
 std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".

@@ -315,6 +315,8 @@ static uint16_t Objects(int x, int y) {
     return y == 336 && x >= 100 && x <= 144 && (x < 120 || x > 121) ? kFence : 0;
 }
 
+uint16_t DemoGroundAt(int x, int y) { return Ground(x, y); }
+
 std::vector<std::string> DemoMapFiles() {
     std::vector<std::string> names;
     for (char suffix : {'1', '2', 'A', 'M', 'L', 'X'}) names.push_back(std::string("v2_WorldMap.Map") + suffix);

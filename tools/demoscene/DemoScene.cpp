@@ -45,6 +45,8 @@
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
+#include "Interface/V3_TMIOldDlg.h"
+#include "core/WorldMapCache.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/LightMap.h"
@@ -141,6 +143,8 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     paths.serverName = [] { return std::string(); };
     s.mapPaths = paths;
     LightMap::SetFileSource([files](const std::string& name) { return files + "/" + name; });
+    WorldMapCache::GetInstance().SetPathResolver([files](const std::string& name) { return std::vector<std::string>{files + "/" + name}; });
+    V3_TMIOldDlg::SetPathResolver([files](const std::string&) { return std::vector<std::string>{files + "/TMI_Map.dat"}; });
     LocalizedTextTable::Instance().LoadFromText(demodata::TranslationsJson(), 0);
 
     // The settings a frame depends on at their defaults, whatever the user folder holds: the
@@ -227,6 +231,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // (cursor, statistics, connection signs).
     RenderHooks& h = s.hooks;
     h.clearBackBuffer = [] { ClearBackBuffer(); };
+    h.markExplored = DefaultRenderHooks().markExplored;
     h.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
     h.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
         Tileset::Instance().DrawFrame(fullRedraw, x, y, fullRate);
@@ -277,6 +282,8 @@ DemoScene::~DemoScene() {
     paths.serverName = [] { return UserSettings::Instance().GetServerName(); };
     Tileset::Instance().SetPathSource(paths);
     LightMap::SetFileSource(nullptr);
+    WorldMapCache::GetInstance().SetPathResolver(nullptr);
+    V3_TMIOldDlg::SetPathResolver(nullptr);
     SetActiveSpriteDatabase(nullptr);
     SetActiveSpritePalettes(nullptr);
     LocalizedTextTable::Reload();
