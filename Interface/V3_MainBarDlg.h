@@ -2,6 +2,7 @@
 // the chat line sender; in page mode to the player named in the recipient field), the current chat
 // channel, and its place on screen onto which the chat history window docks.
 #pragma once
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,10 +10,40 @@
 #include <string>
 
 #include "Interface/HudWindows.h"
+#include "ui/ButtonUi.h"
 #include "ui/EditUI.h"
+#include "ui/StaticTextUI.h"
+
+class MacroItemUI;
 
 class V3_MainBarDlg : public LayoutWindow {
 public:
+    static constexpr int kMacroPages = 9, kMacroColumns = 12;
+    static constexpr int64_t kMaxShownQuantity = 9999;
+
+    // One of the 108 macro buttons: it links to the macro row in the macro window's slot of the
+    // same page and column, draws that row's icon centred with the quantity under it, and runs
+    // the macro on a click (a single click with ONE_CLICK_MACROS, else a double click). It owns
+    // nothing of the macro; an empty button still takes the clicks.
+    class MacroButtonUI final : public GraphUI {
+    public:
+        MacroButtonUI();
+        bool LeftButtonDown(UIPoint p) override;
+        bool LeftButtonUp(UIPoint p) override;
+        void Draw(const DrawParams* params) override;
+        void SetLink(MacroItemUI* link) { link_ = link; }
+        MacroItemUI* GetLink() const { return link_; }
+        void SetIndex(int index) { index_ = index; }
+        int GetIndex() const { return index_; }
+        StaticTextUI& QuantityLabel() { return quantity_; }
+
+    private:
+        void Run();
+        MacroItemUI* link_ = nullptr;
+        int index_ = 0;
+        StaticTextUI quantity_;
+    };
+
     // The events of the two macro-page buttons (the wheel over the bar fires them too): they
     // turn the macro bar a page up or down through the step the macro bar registers.
     class MPUpEvent final : public EventVisitor {
@@ -61,9 +92,18 @@ public:
     UIRect BackgroundRect() { return GetRect(); }
     MPUpEvent& MacroPageUpEvent() { return pageUp_; }
     MPDnEvent& MacroPageDownEvent() { return pageDown_; }
-    // The macro bar's page step (+1 a page up, -1 down); without one the buttons do nothing.
-    void SetMacroPageStep(std::function<void(int step)> step);
-    void StepMacroPage(int step);
+    // Page up goes one page back (below the first to the last), page down one forward (past the
+    // last to the first); the twelve buttons of the new page show, all others hide.
+    void MacroPageUp();
+    void MacroPageDown();
+    int GetMacroPage() const { return macroPage_; }
+    StaticTextUI& MacroPageNumber() { return pageNumber_; }
+    MacroButtonUI& MacroButton(int page, int column) { return macros_[size_t(page)][size_t(column)]; }
+    // Links every button to the macro window's slot of its page and column, with the macro's
+    // name as its tooltip. The macro window calls it whenever its slots change.
+    void RefreshMacroButtons();
+    // The bar's drawing: the page number, then the controls.
+    void Draw(const DrawParams* params) override;
 
     // Request 49 to the current channel; without one, text 487 in the chat log.
     void SendChannelText(const std::string& text);
@@ -76,6 +116,7 @@ public:
 private:
     V3_MainBarDlg();
     void PlaceFields();
+    void ShowMacroPage(int page);
 
     std::atomic<int32_t> shortBarInset_{0};
     std::atomic<int> preset_{0};
@@ -85,6 +126,7 @@ private:
     std::string channel_;
     MPUpEvent pageUp_;
     MPDnEvent pageDown_;
-    std::mutex pageStepMutex_;
-    std::function<void(int)> pageStep_;
+    int macroPage_ = 0;
+    StaticTextUI pageNumber_;
+    std::array<std::array<MacroButtonUI, kMacroColumns>, kMacroPages> macros_;
 };

@@ -328,14 +328,16 @@ TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
 
     std::vector<int> pages;
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.SetMacroPageStep([&](int step) { pages.push_back(step); });
     const UIRect barRect = bar.BackgroundRect();
     const UIPoint overBar{barRect.right - 10, barRect.bottom - 5};
     ASSERT_FALSE(back.Contains(overBar));
+    const int startPage = bar.GetMacroPage();
     EXPECT_TRUE(root.WheelDown(overBar));
+    pages.push_back(bar.GetMacroPage());
     EXPECT_TRUE(root.WheelUp(overBar));
-    EXPECT_EQ(pages, (std::vector<int>{1, -1})) << "toward the user a page up, away a page down";
-    bar.SetMacroPageStep(nullptr);
+    pages.push_back(bar.GetMacroPage());
+    EXPECT_EQ(pages, (std::vector<int>{(startPage + 8) % 9, startPage}))
+        << "toward the user a page up, away a page down";
 
     V3_Radar& radar = V3_Radar::GetInstance();
     radar.OpenAt(600, 10);
