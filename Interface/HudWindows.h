@@ -103,9 +103,17 @@ class V3_ArenePointsDlg : public LayoutWindow {
 public:
     static V3_ArenePointsDlg& GetInstance();
     void Open();
+    // The two values of the last score message that the main bar's arena button sends back.
+    void SetScores(uint32_t first, uint32_t second) {
+        firstScore_ = first;
+        secondScore_ = second;
+    }
+    uint32_t GetFirstScore() const { return firstScore_.load(); }
+    uint32_t GetSecondScore() const { return secondScore_.load(); }
 
 private:
     V3_ArenePointsDlg();
+    std::atomic<uint32_t> firstScore_{0}, secondScore_{0};
 };
 
 // The drop-down list popup; while shown the notices move 176 pixels right.
