@@ -1,5 +1,5 @@
 // The HUD windows whose content is still to come: the large map, the two map windows, the party
-// display, the effects window and the arena score (the life windows and the target frame have
+// display and the arena score (the life windows and the target frame have
 // their own files). Each is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
@@ -87,16 +87,6 @@ public:
 private:
     V3_GroupOSDlg();
     std::atomic<bool> pinned_{false};
-};
-
-class V3_EffectStatusDlg : public LayoutWindow {
-public:
-    static constexpr int32_t kRowHeight = 32;
-    static V3_EffectStatusDlg& GetInstance();
-    void Open();
-
-private:
-    V3_EffectStatusDlg();
 };
 
 class V3_ArenePointsDlg : public LayoutWindow {

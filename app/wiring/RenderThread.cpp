@@ -12,6 +12,7 @@
 #include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -180,7 +181,10 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
-    flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
+    flow.clearWindows = [] {
+        V3_ChatDlg::GetInstance().ClearChannelSettings();
+        ResetEffectsForReload();
+    };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
