@@ -85,23 +85,7 @@ void V3_Radar::SetLayoutStep(std::function<void(int)> layout) {
     layout_ = std::move(layout);
 }
 
-// ---- party, arena ----
-
-V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
-
-V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
-    static V3_GroupOSDlg window;
-    return window;
-}
-
-bool V3_GroupOSDlg::MemberAtPoint(UIPoint, uint32_t& id) const {
-    id = 0;
-    return false;
-}
-
-void V3_GroupOSDlg::Open() {
-    OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
-}
+// ---- arena ----
 
 V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }
 

@@ -1,5 +1,5 @@
-// The HUD windows whose content is still to come: the large map, the two map windows, the party
-// display and the arena score (the life windows and the target frame have
+// The HUD windows whose content is still to come: the large map, the two map windows and the
+// arena score (the life windows and the target frame have
 // their own files). Each is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
@@ -72,21 +72,6 @@ private:
     std::atomic<GameUi*> frame_{nullptr};
     std::mutex layoutMutex_;
     std::function<void(int)> layout_;
-};
-
-class V3_GroupOSDlg : public LayoutWindow {
-public:
-    static V3_GroupOSDlg& GetInstance();
-    void Open();
-    // The party member whose row lies under the point (the own row skipped); the rows come with
-    // the party display's content, none until then.
-    bool MemberAtPoint(UIPoint p, uint32_t& id) const;
-    bool IsPinned() const { return pinned_.load(); }
-    void SetPinned(bool pinned) { pinned_ = pinned; }
-
-private:
-    V3_GroupOSDlg();
-    std::atomic<bool> pinned_{false};
 };
 
 class V3_ArenePointsDlg : public LayoutWindow {
