@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Network/Comm.h"
+#include "tools/testserver/HudPlay.h"
 
 TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
     : options_(std::move(options)),
@@ -69,6 +70,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : WorldLifeBeat(options_.life, nextBeat_)) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : play_.Beat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }
