@@ -59,6 +59,24 @@ UIRect Cut(const UIRect& bar, int percent) {
     return clip;
 }
 
+// The shared bar control at a row's bar, drawn through a block of its own holding only the clip.
+void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
+    const RECT area{clip.left, clip.top, clip.right, clip.bottom};
+    SpriteDrawParams block;
+    block.clipRect = &area;
+    bar.SetRect(rect);
+    bar.Draw(&block);
+}
+
+// A display origin kept so that one row stays inside the view.
+UIPoint ClampOrigin(int32_t x, int32_t y) {
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x + V3_GroupOSDlg::kRowWidth > ViewWidth()) x = ViewWidth() - V3_GroupOSDlg::kRowWidth;
+    if (y + V3_GroupOSDlg::kRowHeight > ViewHeight()) y = ViewHeight() - V3_GroupOSDlg::kRowHeight;
+    return {x, y};
+}
+
 std::string ArrowHelp(int direction) {
     char text[512];
     std::snprintf(text, sizeof text, "%s %s.", LocalizedTextTable::Get(kArrowText).c_str(),
@@ -236,33 +254,20 @@ void V3_GroupOSDlg::Draw(const DrawParams* params) {
             Hide();
             return;
         }
-        int32_t x = x_, y = y_;
+        UIPoint origin{x_, y_};
         if (moving_) {
             int32_t px = 0, py = 0;
             Mouse::GetPosition(px, py);
-            x = x_ + px - pressX_;
-            y = y_ + py - pressY_;
-            if (x < 0) x = 0;
-            if (y < 0) y = 0;
-            if (x + kRowWidth > ViewWidth()) x = ViewWidth() - kRowWidth;
-            if (y + kRowHeight > ViewHeight()) y = ViewHeight() - kRowHeight;
+            origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
         }
-        MoveTo(x, y);
-        Rebuild(x, y);
+        MoveTo(origin.x, origin.y);
+        Rebuild(origin.x, origin.y);
     }
     for (size_t r = 0; r < rowCount_; ++r) {
         backgrounds_[r].Draw(params);
-        const RECT lifeClip{lifeClips_[r].left, lifeClips_[r].top, lifeClips_[r].right, lifeClips_[r].bottom};
-        SpriteDrawParams lifeParams;
-        lifeParams.clipRect = &lifeClip;
-        lifeBar_.SetRect(lifeBars_[r]);
-        lifeBar_.Draw(&lifeParams);
+        DrawClipped(lifeBar_, lifeBars_[r], lifeClips_[r]);
         captions_[r].Draw(params);
-        const RECT manaClip{manaClips_[r].left, manaClips_[r].top, manaClips_[r].right, manaClips_[r].bottom};
-        SpriteDrawParams manaParams;
-        manaParams.clipRect = &manaClip;
-        manaBar_.SetRect(manaBars_[r]);
-        manaBar_.Draw(&manaParams);
+        DrawClipped(manaBar_, manaBars_[r], manaClips_[r]);
         names_[r].Draw(params);
         if (ups_[r].IsVisible()) ups_[r].Draw(params);
         if (downs_[r].IsVisible()) downs_[r].Draw(params);
@@ -308,13 +313,9 @@ void V3_GroupOSDlg::EndMove() {
     if (!moving_) return;
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
-    int32_t x = x_ + px - pressX_, y = y_ + py - pressY_;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x + kRowWidth > ViewWidth()) x = ViewWidth() - kRowWidth;
-    if (y + kRowHeight > ViewHeight()) y = ViewHeight() - kRowHeight;
-    x_ = x;
-    y_ = y;
+    const UIPoint origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
+    x_ = origin.x;
+    y_ = origin.y;
     MoveTo(x_, y_);
     Layout().SetGroupPos(x_, y_);
     moving_ = false;
