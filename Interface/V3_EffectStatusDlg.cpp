@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Interface/CharacterWindows.h"
+#include "Interface/HudBars.h"
 #include "Interface/ChatInput.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
@@ -55,12 +56,7 @@ int64_t WallSeconds() {
 
 bool Horizontal() { return Options().GetHorizontalEffectBar() != 0; }
 
-void SetShown(GameUi& control, bool shown) {
-    if (shown)
-        control.Unhide(true);
-    else
-        control.GameUi::Hide();
-}
+using hud::SetShown;
 
 void SkinButton(ButtonUi& b, const char* normal, const char* down, const char* hover) {
     b.SetSprites(normal, false, "");

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Interface/CharacterWindows.h"
+#include "Interface/HudBars.h"
 #include "Interface/V3_GroupeDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -58,6 +59,8 @@ UIRect Cut(const UIRect& bar, int percent) {
     clip.right -= (bar.right - bar.left) * (100 - percent) / 100;
     return clip;
 }
+
+using hud::SetShown;
 
 // The shared bar control at a row's bar, drawn through a block of its own holding only the clip.
 void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
@@ -237,12 +240,8 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
         ++rowCount_;
     }
     for (size_t r = 0; r < rowCount_; ++r) {
-        ups_[r].Unhide(true);
-        downs_[r].Unhide(true);
-    }
-    if (rowCount_ > 0) {
-        ups_[0].GameUi::Hide();
-        downs_[rowCount_ - 1].GameUi::Hide();
+        SetShown(ups_[r], r != 0);
+        SetShown(downs_[r], r + 1 != rowCount_);
     }
     nextRefresh_ = Now() + kRefreshMs;
 }

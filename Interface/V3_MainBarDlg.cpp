@@ -433,9 +433,10 @@ void V3_MainBarDlg::Draw(const DrawParams* params) {
     if (moving_) MoveTo(ClampX(storedX_ + PointerX() - pressX_), storedY_);
     const VRKPlayer& player = VRKPlayer::Instance();
     const float percent = ExperiencePercent(player.m_experience, player.m_experienceNext, player.m_experienceLevelStart);
-    if (V3_ArenePointsDlg::GetInstance().IsVisible())
+    const bool arena = V3_ArenePointsDlg::GetInstance().IsVisible();
+    if (arena && !arena_.IsVisible())
         arena_.Unhide(true);
-    else
+    else if (!arena && arena_.IsVisible())
         arena_.GameUi::Hide();
     SetLabel(xpText_, ExperienceText(percent), kPageNumberFont);
     SetLabel(pageNumber_, std::to_string(macroPage_ + 1), kPageNumberFont);
