@@ -87,7 +87,9 @@ TEST_F(MainBarMacroTest, ClickRuleFollowsOneClickMacros) {
         for (int gap : c.gapsMs) {
             clock.Advance(uint64_t(gap));
             Press();
-            if (!c.oneClick && c.runs && gap != 0) EXPECT_EQ(handler.runs.size(), c.runs) << "before the release";
+            if (!c.oneClick && c.runs && gap != 0) {
+                EXPECT_EQ(handler.runs.size(), c.runs) << "before the release";
+            }
             clock.Advance(20);
             Release();
         }
@@ -121,7 +123,9 @@ TEST_F(MainBarMacroTest, QuantityIsCappedAndHiddenAtZeroOrBelow) {
         handler.quantity = c.quantity;
         button().Draw(nullptr);
         EXPECT_EQ(label.IsVisible(), c.shown) << c.quantity;
-        if (label.GetLabel()) EXPECT_EQ(label.GetLabel()->GetText(), c.text) << c.quantity;
+        if (label.GetLabel()) {
+            EXPECT_EQ(label.GetLabel()->GetText(), c.text) << c.quantity;
+        }
     }
     const UIRect b = button().GetRect();
     EXPECT_EQ(label.GetRect(), UIRect(b.left + 2, b.bottom - 11, b.right, b.bottom));

@@ -53,8 +53,12 @@ TEST(HudPlay, TheClientTakesTheEffectsPromptAndQuestion) {
         const std::vector<VRKPacket> messages = HudPlayBeat(beat);
         for (uint16_t id : Ids(messages)) all.push_back(id);
         Deliver(messages);
-        if (beat == hudplay::kEffectsBeat) EXPECT_EQ(effects.Effects().size(), 4u);
-        if (beat == hudplay::kWithdrawBeat) EXPECT_EQ(effects.Effects().size(), 3u);
+        if (beat == hudplay::kEffectsBeat) {
+            EXPECT_EQ(effects.Effects().size(), 4u);
+        }
+        if (beat == hudplay::kWithdrawBeat) {
+            EXPECT_EQ(effects.Effects().size(), 3u);
+        }
         if (beat == hudplay::kPromptBeat) {
             V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
             ASSERT_TRUE(prompt.IsVisible());

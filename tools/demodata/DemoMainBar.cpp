@@ -145,23 +145,12 @@ std::vector<SpriteSpec> MainBarFamilySprites() {
     indicator.Box(22, 22, 32, 32, Gold(63), Gold(40));
     AddMasked(s, "64kSpellIconItemIndicator", indicator, "64kSpellIconItemIndicatorMask");
 
-    // The party display: a row panel, the mana bar and the order arrows.
+    // The party display: a row panel and the mana bar (the order arrows are the chat window's).
     Picture row(136, 46);
     row.Box(0, 0, 136, 46, Gold(35), Blue(10));
     row.Box(30, 21, 131, 41, Grey(8), Blue(2));
     AddMasked(s, "V3_GroupDisplay3Back", row, "V3_GroupDisplay3BackMask");
     AddMasked(s, "V3_New_Life3_GroupOsd_Mp", Picture(99, 4, Teal(50)), "V3_New_Life3_Mask_GroupOsd_Mp");
-    Picture upOff(8, 8), upOn(8, 8), downOff(8, 8), downOn(8, 8);
-    for (int y = 0; y < 8; ++y) {
-        upOff.Rect(3 - y / 2, y, 5 + y / 2, y + 1, Grey(35));
-        upOn.Rect(3 - y / 2, y, 5 + y / 2, y + 1, Gold(63));
-        downOff.Rect(3 - (7 - y) / 2, y, 5 + (7 - y) / 2, y + 1, Grey(35));
-        downOn.Rect(3 - (7 - y) / 2, y, 5 + (7 - y) / 2, y + 1, Gold(63));
-    }
-    Add(s, "V3_Check_12_Up_Off", upOff);
-    Add(s, "V3_Check_12_Up_On", upOn);
-    Add(s, "V3_Check_12_Down_Off", downOff);
-    Add(s, "V3_Check_12_Down_On", downOn);
     return s;
 }
 
