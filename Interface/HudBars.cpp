@@ -121,4 +121,11 @@ bool HudPlacement::End() {
     return true;
 }
 
+void SetShown(GameUi& control, bool shown) {
+    if (shown && !control.IsVisible())
+        control.Unhide(true);
+    else if (!shown && control.IsVisible())
+        control.GameUi::Hide();
+}
+
 }  // namespace hud

@@ -27,6 +27,9 @@ struct OwnVitals {
 };
 OwnVitals ReadOwnVitals();
 
+// Shows or hides the control; one already in that state is left alone (no sprite loaded again).
+void SetShown(GameUi& control, bool shown);
+
 // Draws the control cut on the right to `percent` of its width: the clip rectangle is the
 // control's rectangle with its right edge moved left by width x (100 - percent) / 100 (truncated
 // toward zero). 100 and more draw the whole bar, 0 and less nothing of it.

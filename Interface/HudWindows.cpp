@@ -28,34 +28,7 @@ void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
     SetRect(UIRect(x, y, x + width, y + height));
 }
 
-// ---- party, effects, arena ----
-
-V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
-
-V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
-    static V3_GroupOSDlg window;
-    return window;
-}
-
-bool V3_GroupOSDlg::MemberAtPoint(UIPoint, uint32_t& id) const {
-    id = 0;
-    return false;
-}
-
-void V3_GroupOSDlg::Open() {
-    OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
-}
-
-V3_EffectStatusDlg::V3_EffectStatusDlg() : LayoutWindow(kRowHeight, kRowHeight) { Attach(); }
-
-V3_EffectStatusDlg& V3_EffectStatusDlg::GetInstance() {
-    static V3_EffectStatusDlg window;
-    return window;
-}
-
-void V3_EffectStatusDlg::Open() {
-    OpenAt(Layout().GetStatusX(), Layout().GetStatusY());
-}
+// ---- arena ----
 
 V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }
 

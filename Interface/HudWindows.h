@@ -1,5 +1,5 @@
-// The HUD windows whose content is still to come: the party display, the effects window and the
-// arena score (the life windows, the target frame and the map windows have their own files). Each is a window singleton,
+// The HUD window whose content is still to come: the arena score (the life windows, the target
+// frame, the map windows, the party display and the effects window have their own files). It is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
 // rectangles the root draws and routes.
@@ -30,38 +30,21 @@ protected:
     int32_t width_, height_;
 };
 
-class V3_GroupOSDlg : public LayoutWindow {
-public:
-    static V3_GroupOSDlg& GetInstance();
-    void Open();
-    // The party member whose row lies under the point (the own row skipped); the rows come with
-    // the party display's content, none until then.
-    bool MemberAtPoint(UIPoint p, uint32_t& id) const;
-    bool IsPinned() const { return pinned_.load(); }
-    void SetPinned(bool pinned) { pinned_ = pinned; }
-
-private:
-    V3_GroupOSDlg();
-    std::atomic<bool> pinned_{false};
-};
-
-class V3_EffectStatusDlg : public LayoutWindow {
-public:
-    static constexpr int32_t kRowHeight = 32;
-    static V3_EffectStatusDlg& GetInstance();
-    void Open();
-
-private:
-    V3_EffectStatusDlg();
-};
-
 class V3_ArenePointsDlg : public LayoutWindow {
 public:
     static V3_ArenePointsDlg& GetInstance();
     void Open();
+    // The two values of the last score message that the main bar's arena button sends back.
+    void SetScores(uint32_t first, uint32_t second) {
+        firstScore_ = first;
+        secondScore_ = second;
+    }
+    uint32_t GetFirstScore() const { return firstScore_.load(); }
+    uint32_t GetSecondScore() const { return secondScore_.load(); }
 
 private:
     V3_ArenePointsDlg();
+    std::atomic<uint32_t> firstScore_{0}, secondScore_{0};
 };
 
 #include "Interface/V3_ComboDlg.h"

@@ -5,6 +5,8 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_EffectStatusDlg.h"
+#include "Interface/V3_GroupOSDlg.h"
 #include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "Interface/WorldHud.h"

@@ -12,6 +12,7 @@
 #include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_Radar.h"
 #include "world/Tileset.h"
@@ -183,7 +184,10 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
-    flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
+    flow.clearWindows = [] {
+        V3_ChatDlg::GetInstance().ClearChannelSettings();
+        ResetEffectsForReload();
+    };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     // Entering again after a reload: the HUD windows take the display options again and open.
     flow.afterReload = [] {

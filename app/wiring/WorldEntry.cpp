@@ -27,6 +27,7 @@
 #include "SoundEngine/GameMusic.h"
 #include "Interface/ChatWindowMessages.h"
 #include "Interface/HudMessages.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -492,6 +493,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
+        RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);

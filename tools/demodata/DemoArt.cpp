@@ -733,6 +733,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));
+    for (SpriteSpec& bar : MainBarFamilySprites()) s.push_back(std::move(bar));
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

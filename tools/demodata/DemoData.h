@@ -142,6 +142,8 @@ std::vector<spritewriter::SpriteSpec> TownWallSprites();
 uint16_t FurnitureAt(int x, int y);
 std::vector<uint16_t> FurnitureIds();
 std::vector<spritewriter::SpriteSpec> FurnitureSprites();
+// The main bar, the active effects window and the party display (part of set 1).
+std::vector<spritewriter::SpriteSpec> MainBarFamilySprites();
 
 // The frames of the layered character figure that the character screens show (part of set 0).
 std::vector<spritewriter::SpriteSpec> CharacterFigureSprites();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Network/Comm.h"
+#include "tools/testserver/HudPlay.h"
 
 TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
     : options_(std::move(options)),
@@ -72,6 +73,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : life) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
+        for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }

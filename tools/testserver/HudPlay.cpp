@@ -1,0 +1,41 @@
+#include "tools/testserver/HudPlay.h"
+
+#include <string>
+
+namespace {
+
+VRKPacket Effect(uint32_t id, uint32_t duration, uint32_t maximum, uint32_t icon, const std::string& name,
+                 uint16_t itemType, bool fromItem) {
+    VRKPacket p;
+    p.Put16(83).Put32(id).Put32(duration).Put32(maximum).Put32(icon).Put16(uint32_t(name.size())).PutBytes(name);
+    p.Put16(itemType).Put8(fromItem ? 1 : 0);
+    return p;
+}
+
+}  // namespace
+
+std::vector<VRKPacket> HudPlayBeat(uint32_t beat) {
+    std::vector<VRKPacket> out;
+    if (beat == hudplay::kEffectsBeat) {
+        out.push_back(Effect(901, 0xFFFFFFFF, 0xFFFFFFFF, 1, "Blessing of the Road", 0, false));
+        out.push_back(Effect(902, 600'000, 600'000, 2, "Strength Potion", 7, true));
+        out.push_back(Effect(903, 25'000, 30'000, 3, "Haste", 0, false));
+        out.push_back(Effect(hudplay::kWithdrawnEffect, 120'000, 120'000, 4, "Stone Skin", 0, false));
+    }
+    if (beat == hudplay::kWithdrawBeat) {
+        VRKPacket p;
+        p.Put16(84).Put32(hudplay::kWithdrawnEffect);
+        out.push_back(p);
+    }
+    if (beat == hudplay::kPromptBeat) {
+        VRKPacket p;
+        p.Put16(157);
+        out.push_back(p);
+    }
+    if (beat == hudplay::kQuestionBeat) {
+        VRKPacket p;
+        p.Put16(47).Put8(1);
+        out.push_back(p);
+    }
+    return out;
+}
