@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "Interface/V3_InvDlg.h"
+#include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -175,12 +177,21 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     RegisterInterfaceWithRoot(ui);
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
+    V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
     V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
-    flow.clearWindows = [] { V3_ChatDlg::GetInstance().ClearChannelSettings(); };
+    flow.clearWindows = [] {
+        V3_ChatDlg::GetInstance().ClearChannelSettings();
+        V3_InvDlg::GetInstance().ClearAll();
+    };
+    flow.enterGame = [](bool reload) {
+        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+        if (reload) inventory.ReloadItemMacros();
+        inventory.Refresh();
+    };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
 
 namespace {
@@ -106,6 +107,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
+                if (options_.enterWorld) testinventory::AppendInventory(replies);
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
@@ -154,6 +156,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
+                testinventory::Answer(id, request, replies);
                 break;
         }
     } catch (const VRKPacketException&) {
