@@ -97,13 +97,15 @@ V3_InvDlg::V3_InvDlg()
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_),
       pictureZone_(&equipEvent_),
-      trash_(nullptr, "", 0),
-      drop_(nullptr, "", 0),
+      trash_(&junkEvent_, "", 0),
+      drop_(&dropEvent_, "", 0),
       trade_(nullptr, "", 0),
       macro_(nullptr, "", 0) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
     for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
+    EventVisitor::SetOwner(&junkEvent_, this);
+    EventVisitor::SetOwner(&dropEvent_, this);
     background_.SetSprites("V3_InvBack", true, "V3_InvBackMask");
     icon_.SetSprites("V3_InvIcon", false, "");
     close_.SetSprites("V3_BtnX_N", false, "");

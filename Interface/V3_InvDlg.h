@@ -82,6 +82,52 @@ public:
     void RestoreGridLayout();
     void ReloadItemMacros() { RestoreGridLayout(); }
 
+    // ---- item actions ----
+    static constexpr uint16_t kDropRequest = 12, kUseRequest = 23, kJunkRequest = 85, kUseOnTargetRequest = 155;
+    static constexpr int kModeDrop = 0, kModeJunk = 1;
+    // What the inventory opens in other windows: the quantity prompt, the confirmation and the
+    // special viewer (letters and item pictures). Missing hooks open nothing.
+    struct Hooks {
+        std::function<void(BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode)>
+            askQuantity;
+        std::function<void(BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode)> confirm;
+        std::function<void(int page, const std::string& name)> showLetter;
+        std::function<void(const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
+                           const std::string& name)>
+            showImage;
+    };
+    static void SetHooks(Hooks hooks);
+    // The letter and map items opened in the viewer by a double click (names compared without
+    // regard to case), with the viewer's page.
+    struct LetterItem {
+        const char* name;
+        int page;
+    };
+    static const std::array<LetterItem, 5>& LetterItems();
+
+    // Uses an item by its kind: 5, 15, 18 direct use (23); below 20 a target pick (155 when the
+    // pick finds a unit); 20 and above a plain use (23) only with a control and the send flag.
+    void UseItem(ItemUI* control, ItemEntry* item, bool send);
+    // The target pick's answer (mouse-action thread): the pick names its item by id.
+    static void OnUseTargetPicked(void* context, int button);
+    // The pick's use: on the own character, or on the unit under the pointer (which becomes the
+    // selected target); nothing when the unit or the item is gone.
+    static void UseOnPickedTarget(uint32_t itemId);
+    // Gives the dragged element back to where its drag began; false when there is no source.
+    bool ReturnDraggedItem(GameUi* dragged);
+    bool PutBackDraggedItem(GameUi* dragged, bool resetCursor);
+    // One charge less (never below 0); the quantity is left to the server.
+    static void SpendCharge(ItemEntry* item);
+    // The chat-log text of an item use (spends a charge when the item has charges).
+    static std::string FormatItemUseText(ItemEntry* item);
+    // The drop and junk buttons released over a dragged item.
+    void DropOrJunkDragged(int mode);
+    // A double click on a carried item (it was lifted by the first click).
+    void GridDoubleClick();
+    void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override;
+    void OnConfirmResult(bool yes, int mode) override;
+    uint32_t PendingItemId() const { return pendingItemId_; }
+
     // Refresh thread: one at most; stopped by Toggle's hide and at exit (joined).
     void StartRefreshThread();
     void StopRefreshThread();
@@ -157,7 +203,19 @@ private:
     public:
         void DragBegun() override;
         bool Dropped() override;
+        void DroppedOn(EventVisitor* target) override;
+        void LeftDoubleClicked() override;
     };
+    class ActionButtonEvent : public EventVisitor {
+    public:
+        explicit ActionButtonEvent(int mode) : mode_(mode) {}
+        void LeftClicked() override;
+
+    private:
+        int mode_;
+    };
+    void Notice(int textId, bool onScreen);
+    void PlaySound(bool refused);
 
     void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
     void ShowEquipmentSlot(int slot, DropZoneUI& zone);
@@ -187,6 +245,12 @@ private:
     StaticTextUI nameLabel_;
     bool nameLabelShown_ = false;
 
+    ActionButtonEvent junkEvent_{kModeJunk}, dropEvent_{kModeDrop};
+    // The prompts keep the item's id: an item gone before the answer is not touched.
+    uint32_t pendingItemId_ = 0;
+    int64_t pendingJunkQuantity_ = 0;
+    void* dropSound_ = nullptr;
+    void* refusedSound_ = nullptr;
     uint32_t lastHotkeyMs_ = 0;
     bool hotkeyUsed_ = false;
 
