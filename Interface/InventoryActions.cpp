@@ -24,7 +24,7 @@ constexpr int kPickPendingText = 444;
 constexpr int kUseTextWithCount = 433, kUseTextLast = 534;
 constexpr int kOk = 853, kCancel = 854;
 
-V3_InvDlg::Hooks& Hooks() {
+V3_InvDlg::Hooks& InventoryHooks() {
     static V3_InvDlg::Hooks hooks;
     return hooks;
 }
@@ -45,7 +45,7 @@ void Send(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
 }  // namespace
 
-void V3_InvDlg::SetHooks(Hooks hooks) { ::Hooks() = std::move(hooks); }
+void V3_InvDlg::SetHooks(Hooks hooks) { InventoryHooks() = std::move(hooks); }
 
 const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
     // The two letters are signed by characters of the game world; their names are settings.
@@ -218,9 +218,9 @@ void V3_InvDlg::DropOrJunkDragged(int mode) {
         OnAskValueSldResult(true, mode, nullptr, 1);
         return;
     }
-    if (Hooks().askQuantity) {
+    if (InventoryHooks().askQuantity) {
         const UIRect r = GetRect();
-        Hooks().askQuantity(this, LocalizedTextTable::Get(mode == kModeDrop ? 881 : 879), item->count, r.left + 98,
+        InventoryHooks().askQuantity(this, LocalizedTextTable::Get(mode == kModeDrop ? 881 : 879), item->count, r.left + 98,
                             r.top + 129, mode);
     }
 }
@@ -240,9 +240,9 @@ void V3_InvDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t val
         Send(p);
     } else if (mode == kModeJunk) {
         pendingJunkQuantity_ = quantity;
-        if (Hooks().confirm) {
+        if (InventoryHooks().confirm) {
             const UIRect r = GetRect();
-            Hooks().confirm(this, LocalizedTextTable::Get(880), r.left + 98, r.top + 129, 0);
+            InventoryHooks().confirm(this, LocalizedTextTable::Get(880), r.left + 98, r.top + 129, 0);
         }
     }
 }
@@ -266,7 +266,7 @@ void V3_InvDlg::GridDoubleClick() {
     for (const LetterItem& letter : LetterItems()) {
         if (!EqualsIgnoreCase(item->name, letter.name)) continue;
         PutBackDraggedItem(control, true);
-        if (Hooks().showLetter) Hooks().showLetter(letter.page, letter.name);
+        if (InventoryHooks().showLetter) InventoryHooks().showLetter(letter.page, letter.name);
         return;
     }
     if (const UseItemImage* image = FindUseItemImage(imageIndex_, item->name)) {
@@ -274,8 +274,8 @@ void V3_InvDlg::GridDoubleClick() {
         std::vector<uint8_t> pixels(useitem::kPixelBytes, 0), palette(useitem::kPaletteBytes, 0);
         ::ReadUseItemImage(VRKPlayer::Instance().m_serverName, image->offset, pixels.data(), palette.data());
         PutBackDraggedItem(control, true);
-        if (Hooks().showImage)
-            Hooks().showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight, image->name);
+        if (InventoryHooks().showImage)
+            InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight, image->name);
         return;
     }
     UseItem(control, item, true);
