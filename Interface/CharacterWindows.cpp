@@ -31,6 +31,17 @@ void V3_SpellDlg::CastSelectedSpell() {
     if (cast) cast(selected_.load());
 }
 
+bool V3_SpellDlg::FindSpell(uint32_t spellId, bool) {
+    std::function<void(uint16_t)> cast;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (spellId > 0xFFFF || known_.count(uint16_t(spellId)) == 0) return false;
+        cast = cast_;
+    }
+    if (cast) cast(uint16_t(spellId));
+    return true;
+}
+
 V3_StatsDlg::V3_StatsDlg() : LayoutWindow(420, 460) { Attach(); }
 
 V3_StatsDlg& V3_StatsDlg::GetInstance() {

@@ -23,6 +23,9 @@ public:
     bool IsSelectedSpellKnown() const;
     // Casts the selected spell through the registered cast (nothing without one).
     void CastSelectedSpell();
+    // Uses a spell of the book as its macro does (at once with `immediate`): false when the book
+    // holds no such spell.
+    bool FindSpell(uint32_t spellId, bool immediate);
     void SetCastAction(std::function<void(uint16_t spell)> cast);
     // A spell that needs a target was chosen: the next click on the world or a party row names it.
     bool IsAwaitingTarget() const { return awaitingTarget_.load(); }

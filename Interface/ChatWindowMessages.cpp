@@ -1,5 +1,6 @@
 #include "Interface/ChatWindowMessages.h"
 
+#include "Interface/V3_MainBarDlg.h"
 #include "Network/VRKPacket.h"
 
 namespace {
@@ -46,7 +47,13 @@ UserListMessage DecodeUserList(VRKPacket& packet) {
     return m;
 }
 
-void HandleChannelListMessage(VRKPacket& packet) { V3_ChatDlg::GetInstance().SetChannelList(DecodeChannelList(packet)); }
+void HandleChannelListMessage(VRKPacket& packet) {
+    const std::vector<ChatChannelEntry> channels = DecodeChannelList(packet);
+    V3_ChatDlg::GetInstance().SetChannelList(channels);
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.ClearChatTargets();
+    for (const ChatChannelEntry& c : channels) bar.AddChatTarget(c.name, c.listening ? 1 : 0);
+}
 
 void HandleUserListMessage(VRKPacket& packet) {
     UserListMessage m = DecodeUserList(packet);

@@ -85,7 +85,7 @@ void V3_Radar::SetLayoutStep(std::function<void(int)> layout) {
     layout_ = std::move(layout);
 }
 
-// ---- party, effects, arena ----
+// ---- party, arena ----
 
 V3_GroupOSDlg::V3_GroupOSDlg() : LayoutWindow(136, 200) { Attach(); }
 
@@ -101,17 +101,6 @@ bool V3_GroupOSDlg::MemberAtPoint(UIPoint, uint32_t& id) const {
 
 void V3_GroupOSDlg::Open() {
     OpenAt(Layout().GetGroupX(), Layout().GetGroupY());
-}
-
-V3_EffectStatusDlg::V3_EffectStatusDlg() : LayoutWindow(kRowHeight, kRowHeight) { Attach(); }
-
-V3_EffectStatusDlg& V3_EffectStatusDlg::GetInstance() {
-    static V3_EffectStatusDlg window;
-    return window;
-}
-
-void V3_EffectStatusDlg::Open() {
-    OpenAt(Layout().GetStatusX(), Layout().GetStatusY());
 }
 
 V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }

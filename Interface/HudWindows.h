@@ -1,5 +1,5 @@
 // The HUD windows whose content is still to come: the large map, the two map windows, the party
-// display, the effects window and the arena score (the life windows and the target frame have
+// display and the arena score (the life windows and the target frame have
 // their own files). Each is a window singleton,
 // built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
 // window layout and shows it. Their content comes with the windows themselves; here they are the
@@ -89,23 +89,21 @@ private:
     std::atomic<bool> pinned_{false};
 };
 
-class V3_EffectStatusDlg : public LayoutWindow {
-public:
-    static constexpr int32_t kRowHeight = 32;
-    static V3_EffectStatusDlg& GetInstance();
-    void Open();
-
-private:
-    V3_EffectStatusDlg();
-};
-
 class V3_ArenePointsDlg : public LayoutWindow {
 public:
     static V3_ArenePointsDlg& GetInstance();
     void Open();
+    // The two values of the last score message that the main bar's arena button sends back.
+    void SetScores(uint32_t first, uint32_t second) {
+        firstScore_ = first;
+        secondScore_ = second;
+    }
+    uint32_t GetFirstScore() const { return firstScore_.load(); }
+    uint32_t GetSecondScore() const { return secondScore_.load(); }
 
 private:
     V3_ArenePointsDlg();
+    std::atomic<uint32_t> firstScore_{0}, secondScore_{0};
 };
 
 // The drop-down list popup; while shown the notices move 176 pixels right.

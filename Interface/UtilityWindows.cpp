@@ -8,6 +8,7 @@
 #include "Interface/WorldHud.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/SaveGame.h"
 #include "core/CharacterOptions.h"

@@ -83,9 +83,9 @@ void ToggleEmotePicker() {
         return;
     }
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    const UIRect r = bar.GetRect();
+    const UIPoint stored = bar.StoredPosition();
     picker.SetOwner(&bar);
-    picker.SetAnchor(r.left + V3_SmileDlg::kAnchorDx, r.top + V3_SmileDlg::kAnchorDy);
+    picker.SetAnchor(stored.x + V3_SmileDlg::kAnchorDx, stored.y + V3_SmileDlg::kAnchorDy);
     picker.Open();
     bar.SetModalBox(&picker);
 }

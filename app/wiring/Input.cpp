@@ -5,6 +5,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_LifeDlg.h"
 #include "Interface/V3_TargetDlg.h"
 #include "Interface/WorldHud.h"

@@ -14,6 +14,7 @@
 #include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -185,6 +186,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] {
         V3_ChatDlg::GetInstance().ClearChannelSettings();
+        ResetEffectsForReload();
         V3_InvDlg::GetInstance().ClearAll();
     };
     flow.enterGame = [](bool reload) {

@@ -28,6 +28,7 @@
 #include "Interface/V3_InvDlg.h"
 #include "Interface/ChatWindowMessages.h"
 #include "Interface/HudMessages.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -504,6 +505,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
+        RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);

@@ -76,7 +76,7 @@ TEST_F(ChatInputTest, LinesBecomeRequests) {
         {":hi is a colon message", ":hi", false,
          {Bytes().U16(28).Text("Hero").U32(kGold).Text("hi").b}, {}},
         {";) is an emote", ";)", false, {Emote(64)}, {}},
-        {";hello without a channel", ";hello", false, {}, {{"T487", kRed}}},
+        {";hello without a channel", ";hello", false, {}, {{"T487", 0x00E38D}}},
         {".rhello is spoken", ".rhello", false, {Speech(".rhello")}, {}},
         {".r without a reply target", ".r", false, {}, {{"No one to reply to.", kGold}}},
         {"/ alone", "/", false, {}, {{"You must enter a message.", kGold}}},

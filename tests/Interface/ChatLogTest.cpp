@@ -328,14 +328,16 @@ TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
 
     std::vector<int> pages;
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.SetMacroPageStep([&](int step) { pages.push_back(step); });
     const UIRect barRect = bar.BackgroundRect();
     const UIPoint overBar{barRect.right - 10, barRect.bottom - 5};
     ASSERT_FALSE(back.Contains(overBar));
+    const int startPage = bar.GetMacroPage();
     EXPECT_TRUE(root.WheelDown(overBar));
+    pages.push_back(bar.GetMacroPage());
     EXPECT_TRUE(root.WheelUp(overBar));
-    EXPECT_EQ(pages, (std::vector<int>{1, -1})) << "toward the user a page up, away a page down";
-    bar.SetMacroPageStep(nullptr);
+    pages.push_back(bar.GetMacroPage());
+    EXPECT_EQ(pages, (std::vector<int>{(startPage + 8) % 9, startPage}))
+        << "toward the user a page up, away a page down";
 
     V3_Radar& radar = V3_Radar::GetInstance();
     radar.OpenAt(600, 10);
@@ -404,9 +406,10 @@ TEST_F(ChatLogGeometryTest, HandlesUnderThePointerForTheMoveAndSizeCursors) {
     EXPECT_FALSE(AtWindowDragControl(centre(info.TitleBar())));
 }
 
-// The dock line lies 14 below the main bar's y (484 here); the docking span runs from 158 to 642.
+// The dock line lies 14 below the main bar's y (484 here); the docking span runs from 158 to 642. The
+// bar's own rectangle starts 13 below its y (483), and a bottom within 13 of it snaps onto it last.
 TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
-    const int32_t dock = kBarY + 14, left = kBarX + 108, right = kBarX + 592;
+    const int32_t dock = kBarY + 14, left = kBarX + 108, right = kBarX + 592, barTop = kBarY + 13;
     struct Case {
         const char* what;
         int32_t startY;        // the stored y before the move (x is 100)
@@ -415,17 +418,17 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
     };
     const int32_t k = 10 * l_;
     const Case cases[] = {
-        {"bottom 10 above the dock line inside the span lands on it", dock - 10 - 120 - k, 100, k,
-         R(200, dock - 120, 300, 120)},
+        {"bottom 10 above the dock line inside the span lands on it, then on the bar's top", dock - 10 - 120 - k,
+         100, k, R(200, barTop - 120, 300, 120)},
         {"left edge 14 from the span's left end snaps", dock - 10 - 120 - k, left + 14 - 100, k,
-         R(left, dock - 120, 300, 120)},
-        {"left edge 15 away does not", dock - 10 - 120 - k, left + 15 - 100, k, R(left + 15, dock - 120, 300, 120)},
+         R(left, barTop - 120, 300, 120)},
+        {"left edge 15 away does not", dock - 10 - 120 - k, left + 15 - 100, k, R(left + 15, barTop - 120, 300, 120)},
         {"right edge 14 from the span's right end snaps", dock - 10 - 120 - k, right - 14 - 300 - 100, k,
-         R(right - 300, dock - 120, 300, 120)},
+         R(right - 300, barTop - 120, 300, 120)},
         {"right edge 15 away does not", dock - 10 - 120 - k, right - 15 - 300 - 100, k,
-         R(right - 15 - 300, dock - 120, 300, 120)},
+         R(right - 15 - 300, barTop - 120, 300, 120)},
         {"off the left and bottom edges: clamped", 300, -400, 40 * l_, R(0, 608 - 120, 300, 120)},
-        {"bottom within 13 of the bar's top snaps onto it", kBarY - 13 - 120 - k, 0, k, R(100, kBarY - 120, 300, 120)},
+        {"bottom within 13 of the bar's top snaps onto it", barTop - 13 - 120 - k, 0, k, R(100, barTop - 120, 300, 120)},
         {"less than a line vertically leaves y", 100, 7, l_ - 1, R(107, 100, 300, 120)},
     };
     for (const Case& c : cases) {

@@ -31,11 +31,11 @@ TEST(EmotePicker, CellsAnswerTheirNumbersThroughTheMainBar) {
 TEST(EmotePicker, OpensAboveTheMainBar) {
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     V3_SmileDlg& picker = V3_SmileDlg::GetInstance();
-    const UIRect b = bar.GetRect();
+    const UIPoint b = bar.StoredPosition();
     ToggleEmotePicker();
     const UIRect r = picker.GetRect();
-    EXPECT_EQ(r.left, b.left + 216 - bar.GetShortBarInset());
-    EXPECT_EQ(r.top, b.top - 176);
+    EXPECT_EQ(r.left, b.x + 216 - bar.GetShortBarInset());
+    EXPECT_EQ(r.top, b.y - 176);
     EXPECT_EQ(r.right - r.left, 360);
     const UIRect last = picker.Cell(7, 16).GetRect();
     EXPECT_EQ(last.left, r.left + 2 + 21 * 16);
