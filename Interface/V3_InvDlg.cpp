@@ -100,12 +100,13 @@ V3_InvDlg::V3_InvDlg()
       trash_(&junkEvent_, "", 0),
       drop_(&dropEvent_, "", 0),
       trade_(nullptr, "", 0),
-      macro_(nullptr, "", 0) {
+      macro_(&macroButtonEvent_, "", 0) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
     for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     EventVisitor::SetOwner(&junkEvent_, this);
     EventVisitor::SetOwner(&dropEvent_, this);
+    EventVisitor::SetOwner(&macroButtonEvent_, this);
     background_.SetSprites("V3_InvBack", true, "V3_InvBackMask");
     icon_.SetSprites("V3_InvIcon", false, "");
     close_.SetSprites("V3_BtnX_N", false, "");
@@ -174,7 +175,7 @@ V3_InvDlg::V3_InvDlg()
     MoveTo(placement_.X(), placement_.Y());
     SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
                                              [this](SaveGame&) { StoreGridLayout(); });
-    RestoreGridLayout();
+    // The saved layout and macros come with the character (ReloadItemMacros on entering the game).
     LoadUseItemIndex();
     Attach();
     Hide();

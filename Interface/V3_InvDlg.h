@@ -21,6 +21,7 @@
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UseItemImages.h"
+#include "Interface/V3_MacroDlg.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
 #include "ui/DropZoneUI.h"
@@ -80,7 +81,34 @@ public:
     // The saved grid layout: stored into the character's save, and placed as placeholders.
     void StoreGridLayout();
     void RestoreGridLayout();
-    void ReloadItemMacros() { RestoreGridLayout(); }
+    void ReloadItemMacros() {
+        RestoreGridLayout();
+        LoadItemMacros();
+    }
+
+    // ---- item macros ----
+    // A macro that uses the first carried item of its layout key.
+    class ItemMacroUI : public MacroDataUI {
+    public:
+        std::string name;
+        uint16_t layoutKey = 0;
+        uint16_t itemType = 0;  // the key of its small icon
+    };
+    class ItemMacroEvent : public MacroEvent {
+    public:
+        void Run(MacroDataUI* macro) override;
+        void Store(const std::vector<MacroDataUI*>& macros) override;
+        int64_t GetCount(MacroDataUI* macro) override;
+    };
+    static constexpr int kDefaultMacroCount = 3;
+    ItemMacroEvent& MacroSource() { return macroEvent_; }
+    // The saved item macros; the three defaults when the character has no macro of any kind.
+    void LoadItemMacros();
+    void BuildItemMacros();
+    // The macro button released over a dragged item: a new item macro of it.
+    void MakeMacroOfDragged();
+    // Where the small icons come from (default: the small item icon registry).
+    void SetSmallIconSource(std::function<CV2Sprite*(uint16_t type)> source) { smallIconSource_ = std::move(source); }
 
     // ---- item actions ----
     static constexpr uint16_t kDropRequest = 12, kUseRequest = 23, kJunkRequest = 85, kUseOnTargetRequest = 155;
@@ -246,6 +274,14 @@ private:
     bool nameLabelShown_ = false;
 
     ActionButtonEvent junkEvent_{kModeJunk}, dropEvent_{kModeDrop};
+    class MacroButtonEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+    MacroButtonEvent macroButtonEvent_;
+    ItemMacroEvent macroEvent_;
+    std::function<CV2Sprite*(uint16_t)> smallIconSource_;
+    ItemMacroUI* NewMacro(uint16_t type, uint16_t layoutKey, const std::string& name);
     // The prompts keep the item's id: an item gone before the answer is not touched.
     uint32_t pendingItemId_ = 0;
     int64_t pendingJunkQuantity_ = 0;

@@ -1,6 +1,7 @@
 // Wiring of the render thread: the frame's hooks into the UI tree, the chat log and the HUD
 // windows, the overlay fonts and sprites, the start of the render and mouse-action threads with
 // the first world message, and their stop at shutdown.
+#include <atomic>
 #include <SDL3/SDL.h>
 
 #include <cstring>
@@ -190,8 +191,11 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_InvDlg::GetInstance().ClearAll();
     };
     flow.enterGame = [](bool reload) {
+        // The window is built at start-up, before a character is loaded: its saved layout and
+        // macros are read on the first entry and again after every reload.
+        static std::atomic<bool> first{true};
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-        if (reload) inventory.ReloadItemMacros();
+        if (first.exchange(false) || reload) inventory.ReloadItemMacros();
         inventory.Refresh();
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
