@@ -604,16 +604,13 @@ void V3_InvDlg::Draw(const DrawParams* params) {
 }
 
 void V3_InvDlg::BeginMove(UIPoint pressed) {
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces()) return;
-    if (placement_.Begin(pressed, &titleBar_)) WindowLayout::SetWindowMoving(true);
+    placement_.Begin(pressed, &titleBar_);
 }
 
 void V3_InvDlg::EndMove() {
     if (!placement_.End()) return;
     MoveTo(placement_.X(), placement_.Y());
     WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
 }
 
 void V3_InvDlg::DragEvent::LeftPressed(int x, int y) { static_cast<V3_InvDlg*>(GetOwner())->BeginMove({x, y}); }

@@ -104,16 +104,13 @@ void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_ItemInfoDlg::BeginMove(UIPoint pressed) {
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces()) return;
-    if (placement_.Begin(pressed, &titleBar_)) WindowLayout::SetWindowMoving(true);
+    placement_.Begin(pressed, &titleBar_);
 }
 
 void V3_ItemInfoDlg::EndMove() {
     if (!placement_.End()) return;
     MoveTo(placement_.X(), placement_.Y());
     WindowLayout::Instance().SetItemInfoPos(placement_.X(), placement_.Y());
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
 }
 
 void V3_ItemInfoDlg::DragEvent::LeftPressed(int x, int y) {

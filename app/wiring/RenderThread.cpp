@@ -207,6 +207,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     exitHooks.freeResources = [free = std::move(exitHooks.freeResources)] {
         StopWorldThreads();
         StopMouseThread();
+        V3_InvDlg::GetInstance().JoinRefreshThreads();
         FreeRenderFonts();
         if (free) free();
     };

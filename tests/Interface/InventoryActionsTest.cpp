@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "Interface/V3_InvDlg.h"
-#include "Network/Comm.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
-#include "tests/Network/RecordingTransport.h"
+#include "tests/Interface/RecordingComm.h"
 #include "tests/world/ObjectServicesFake.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
@@ -25,11 +24,7 @@ std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) 
 class InventoryActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Comm& comm = Comm::Get();
-        comm.SetTransportFactory([this] { return std::make_unique<nettest::RecordingTransport>(sent); });
-        comm.SetHost("127.0.0.1");
-        comm.SetPort(4000);
-        ASSERT_TRUE(comm.Connect());
+        ASSERT_TRUE(comm.connected);
         window.ClearAll();
         Mouse::Reset();
         VRKPlayer& p = VRKPlayer::Instance();
@@ -51,8 +46,6 @@ protected:
         V3_InvDlg::SetHooks({});
         Mouse::Reset();
         window.ClearAll();
-        Comm::Get().Close();
-        Comm::Get().SetTransportFactory(Comm::DefaultTransportFactory());
     }
     ItemEntry* Carry(uint32_t id, int64_t count, uint8_t kind) {
         auto* e = new ItemEntry;
@@ -68,7 +61,8 @@ protected:
 
     V3_InvDlg& window = V3_InvDlg::GetInstance();
     ItemEntry* item = nullptr;
-    std::vector<nettest::Sent> sent;
+    RecordingComm comm;
+    std::vector<nettest::Sent>& sent = comm.sent;
     std::vector<std::pair<int, int64_t>> asked;
     std::vector<std::pair<int, std::string>> letters;
 };

@@ -9,12 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "Network/Comm.h"
 #include "core/Clock.h"
 #include "core/SaveGame.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
-#include "tests/Network/RecordingTransport.h"
+#include "tests/Interface/RecordingComm.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
@@ -28,19 +27,6 @@ public:
 
 private:
     uint16_t w_, h_;
-};
-
-// Records under a lock: the refresh thread sends while the test reads.
-class LockedTransport : public nettest::RecordingTransport {
-public:
-    LockedTransport(std::vector<nettest::Sent>& out, std::mutex& m) : RecordingTransport(out), m_(m) {}
-    void SendUDPPacket(uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& c) override {
-        std::lock_guard<std::mutex> l(m_);
-        RecordingTransport::SendUDPPacket(id, payload, length, c);
-    }
-
-private:
-    std::mutex& m_;
 };
 
 std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
@@ -58,11 +44,7 @@ bool Eventually(F condition) {
 class InventoryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Comm& comm = Comm::Get();
-        comm.SetTransportFactory([this] { return std::make_unique<LockedTransport>(sent, sentMutex); });
-        comm.SetHost("127.0.0.1");
-        comm.SetPort(4000);
-        ASSERT_TRUE(comm.Connect());
+        ASSERT_TRUE(comm.connected);
         SetUiClock(&clock);
         window.SetIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &cell; });
         Reset();
@@ -71,8 +53,6 @@ protected:
         Reset();
         window.SetIconSource({});
         SetUiClock(nullptr);
-        Comm::Get().Close();
-        Comm::Get().SetTransportFactory(Comm::DefaultTransportFactory());
     }
     void Reset() {
         if (window.IsVisible()) window.Toggle();
@@ -83,12 +63,7 @@ protected:
         SaveGame::GetInstance().ClearLists();
         sent.clear();
     }
-    size_t Count(uint16_t id) {
-        std::lock_guard<std::mutex> l(sentMutex);
-        size_t n = 0;
-        for (const nettest::Sent& s : sent) n += s.id == id;
-        return n;
-    }
+    size_t Count(uint16_t id) { return comm.Count(id); }
     ArrivingItem Item(uint32_t id, uint16_t key, uint16_t type = 100) {
         ArrivingItem a;
         a.id = id;
@@ -98,11 +73,11 @@ protected:
         return a;
     }
 
+    RecordingComm comm;
+    std::vector<nettest::Sent>& sent = comm.sent;
     V3_InvDlg& window = V3_InvDlg::GetInstance();
     ManualClock clock{100000};
     SizedSprite cell{26, 26};
-    std::mutex sentMutex;
-    std::vector<nettest::Sent> sent;
 };
 
 TEST_F(InventoryWindowTest, OpeningAsksForTheItemListThenTheStatusAndClosingStopsTheRefresh) {

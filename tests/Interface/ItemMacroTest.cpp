@@ -5,12 +5,11 @@
 
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
-#include "Network/Comm.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
-#include "tests/Network/RecordingTransport.h"
+#include "tests/Interface/RecordingComm.h"
 
 namespace {
 
@@ -23,11 +22,7 @@ public:
 class ItemMacroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Comm& comm = Comm::Get();
-        comm.SetTransportFactory([this] { return std::make_unique<nettest::RecordingTransport>(sent); });
-        comm.SetHost("127.0.0.1");
-        comm.SetPort(4000);
-        ASSERT_TRUE(comm.Connect());
+        ASSERT_TRUE(comm.connected);
         inventory.SetSmallIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &icon; });
         // The defaults are named by texts: distinct names, or the macro window takes only one.
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
@@ -37,8 +32,6 @@ protected:
     void TearDown() override {
         Reset();
         inventory.SetSmallIconSource({});
-        Comm::Get().Close();
-        Comm::Get().SetTransportFactory(Comm::DefaultTransportFactory());
         LocalizedTextTable::Instance().Load();
     }
     void Reset() {
@@ -67,7 +60,8 @@ protected:
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
     IconSprite icon;
-    std::vector<nettest::Sent> sent;
+    RecordingComm comm;
+    std::vector<nettest::Sent>& sent = comm.sent;
 };
 
 TEST_F(ItemMacroTest, ACharacterWithoutMacrosGetsTheThreeDefaults) {

@@ -754,6 +754,13 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvSpiked Mace", Mace(32));
     Add(s, "64kIconWarHammer", Mace(24));
     Add(s, "64kInvRope", Rope(32));
+    // The two potions the test server hands out (pictures and small icons), and the small icon of
+    // the third default item macro.
+    Add(s, "64kInvPotion 1", LetterIcon(26, "M", Teal(0.7)));
+    Add(s, "64kInvPotion 2", LetterIcon(26, "H", Gold(0.5)));
+    Add(s, "64kIconPotion", LetterIcon(24, "M", Teal(0.7)));
+    Add(s, "64kIconPotionRed", LetterIcon(24, "H", Gold(0.5)));
+    Add(s, "64kIconTorch", LetterIcon(24, "T", Gold(0.8)));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     AddInventorySprites(s);
