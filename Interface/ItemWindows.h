@@ -3,6 +3,7 @@
 // comes with the windows themselves.
 #pragma once
 #include "Interface/HudWindows.h"
+#include "Interface/V3_InvDlg.h"
 
 #define MORVANE_PLAIN_WINDOW(Name, width, height)      \
     class Name : public LayoutWindow {                 \
@@ -16,7 +17,6 @@
         Name() : LayoutWindow(width, height) { Attach(); } \
     };
 
-MORVANE_PLAIN_WINDOW(V3_InvDlg, 320, 420)
 MORVANE_PLAIN_WINDOW(V3_AHDlg, 640, 480)
 MORVANE_PLAIN_WINDOW(V3_AHVendreDlg, 320, 240)
 MORVANE_PLAIN_WINDOW(V3_TradeDlg, 480, 360)  // while shown, world clicks do nothing

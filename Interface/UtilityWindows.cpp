@@ -20,42 +20,6 @@
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
-V3_ItemInfoDlg::V3_ItemInfoDlg()
-    : LayoutWindow(kWidth, kHeight), close_(GetHideEvent(), "", 0), titleBar_(nullptr, "", 0) {
-    close_.SetSprites("V3_BtnX_N", true, "");
-    close_.SetDownSprites("V3_BtnX_N", true, "");
-    close_.SetHoverSprites("V3_BtnX_H", true, "");
-    AddChild(&close_);
-    AddChild(&titleBar_);
-    MoveTo(0, 0);
-    Attach();
-}
-
-V3_ItemInfoDlg& V3_ItemInfoDlg::GetInstance() {
-    static V3_ItemInfoDlg window;
-    return window;
-}
-
-void V3_ItemInfoDlg::Toggle(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    WindowLayout& layout = WindowLayout::Instance();
-    MoveTo(layout.GetItemInfoX(), layout.GetItemInfoY());
-    Show(true, true);
-}
-
-void V3_ItemInfoDlg::Hide() {
-    BoxUi::Hide();
-    Global::GetInstance().ClearItemInfo();
-}
-
-void V3_ItemInfoDlg::MoveTo(int32_t x, int32_t y) {
-    Place(x, y, kWidth, kHeight);
-    close_.SetButtonRect(UIRect(x + 354, y + 27, x + 381, y + 51));
-    titleBar_.SetButtonRect(UIRect(x + 60, y + 20, x + 320, y + 57));
 }
 
 V3_GMDlg::V3_GMDlg() : LayoutWindow(668, 420) { Attach(); }

@@ -1,6 +1,6 @@
-// The windows the UI root opens or tests besides the HUD: the item information window, the
-// game-master panel and the options window (the prompts, the help book and the viewer have their
-// own headers, included here). Window singletons that add themselves to the root; their content
+// The windows the UI root opens or tests besides the HUD: the game-master panel and the options
+// window (the prompts, the help book, the viewer and the item information window have their own
+// headers, included here). Window singletons that add themselves to the root; their content
 // comes with the windows themselves.
 #pragma once
 #include <atomic>
@@ -12,31 +12,8 @@
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_DisplayHelpDlg.h"
 #include "Interface/V3_DisplaySpecialDlg.h"
+#include "Interface/V3_ItemInfoDlg.h"
 #include "ui/ButtonUi.h"
-
-// The item information window: opened by the interface's frame when the answer to an item
-// information request arrives. Its close button hides it; it is moved by its title bar.
-class V3_ItemInfoDlg : public LayoutWindow {
-public:
-    static constexpr int32_t kWidth = 408, kHeight = 428;
-
-    static V3_ItemInfoDlg& GetInstance();
-    // Hides the window when shown, else places and shows it.
-    void Toggle(int unused = 0);
-    // Hidden (giving up the modal place when it holds it), and the item information record is
-    // cleared in any case, so that the window never opens again on the same answer.
-    void Hide() override;
-    // The window and its controls with the top-left corner at (x, y); the saved position stays.
-    void MoveTo(int32_t x, int32_t y);
-    ButtonUi& CloseButton() { return close_; }
-    // The window's drag control.
-    ButtonUi& TitleBar() { return titleBar_; }
-
-private:
-    V3_ItemInfoDlg();
-    ButtonUi close_;
-    ButtonUi titleBar_;
-};
 
 class V3_GMDlg : public LayoutWindow {
 public:

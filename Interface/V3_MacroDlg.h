@@ -5,13 +5,23 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Interface/HudWindows.h"
+#include "input/HotKey.h"
 #include "ui/ButtonUi.h"
 
-// The icon control of a macro row; the macro window and the main bar share it.
-class MacroDataUI : public GraphUI {};
+// The icon control of a macro row; the macro window and the main bar share it. It carries the
+// macro's key combination and the macro-bar cells it is placed in (bar x 12 + position).
+class MacroDataUI : public GraphUI {
+public:
+    static constexpr size_t kBarCells = 108;
+    HotKey key{};
+    std::array<uint8_t, kBarCells> barCells{};
+    bool flag = false;
+};
 
 class MacroItemUI;
 
@@ -22,6 +32,17 @@ public:
     virtual void RunMacro(MacroDataUI* icon) = 0;
     // The count shown under the icon; 0 or less shows none.
     virtual int64_t GetQuantity(MacroDataUI* icon) = 0;
+};
+
+// The source of one kind of macro (items, spells, skills): runs a macro, stores the macros of its
+// kind while the character files are saved, and tells the count shown under a macro's icon.
+class MacroEvent : public MacroHandler {
+public:
+    virtual void Run(MacroDataUI* macro) = 0;
+    virtual void Store(const std::vector<MacroDataUI*>& macros) = 0;
+    virtual int64_t GetCount(MacroDataUI* macro) = 0;
+    void RunMacro(MacroDataUI* icon) override { Run(icon); }
+    int64_t GetQuantity(MacroDataUI* icon) override { return GetCount(icon); }
 };
 
 class MacroItemUI {
@@ -54,7 +75,21 @@ public:
     // Empties every slot and re-links the main bar's buttons.
     void ClearSlots();
 
+    // Under the UI lock: keeps a new macro of a source and places it in every bar cell it marks.
+    // A second macro of the same name and source is refused (said in the chat log when
+    // announcing) and its control deleted: the window owns every control handed to it. False
+    // when refused.
+    bool AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce);
+    // The macros of a source, in the order they were added.
+    std::vector<MacroDataUI*> MacrosOf(MacroEvent* source);
+    // Every source stores its macros (the character files' save).
+    void StoreMacros();
+    // Forgets every macro and empties the slots.
+    void RemoveAllMacros();
+
 private:
     V3_MacroDlg();
+    std::vector<std::unique_ptr<MacroDataUI>> controls_;
+    std::vector<std::unique_ptr<MacroItemUI>> rows_;
     std::array<std::array<MacroItemUI*, kColumns>, kPages> slots_{};
 };

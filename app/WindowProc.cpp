@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "Interface/V3_InvDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -158,7 +159,7 @@ void InitializeVRKData1() {
         HotKeyCallback callback;
     };
     const Entry table[] = {
-        {s.GetInventoryKey(), s.GetInventoryEnable(), WindowNotAvailable},
+        {s.GetInventoryKey(), s.GetInventoryEnable(), [](void*) { V3_InvDlg::GetInstance().OnHotkey(); }},
         {s.GetTradeKey(), s.GetTradeEnable(), WindowNotAvailable},
         {s.GetCharacterKey(), s.GetCharacterEnable(), WindowNotAvailable},
         {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},

@@ -160,6 +160,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     IClock& clock = GameFlowClock();
     GameFlowHooks& hooks = g_hooks;
+    if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
     if (hooks.startEntergamePart2) {
         while (!hooks.startEntergamePart2()) {
             if (g_boQuitApp.load()) return;

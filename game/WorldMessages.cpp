@@ -240,6 +240,7 @@ void HandleEquipment(VRKPacket& packet) {
     EquipmentMessage m = DecodeEquipment(packet);
     WorldMessageTarget* t = g_target.load();
     if (!t) return;
+    if (t->ApplyEquipmentMessage(m)) return;
     EquipmentSlots& slots = t->Equipment();
     for (size_t i = 0; i < m.records.size(); ++i) {
         const EquipmentSlotRecord& r = m.records[i];

@@ -14,6 +14,7 @@
 
 #include "Network/VRKPacket.h"
 #include "display/TextFont.h"
+#include "sprites/InventoryItems.h"
 #include "sprites/ItemEntry.h"
 
 namespace worldmsg {
@@ -125,7 +126,7 @@ MixedText ChatLogLine(const std::string& name, const std::string& text);
 // The chat-log line of the player's own speech: the game's lead-in text, then the text as typed.
 MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text);
 
-using EquipmentSlots = std::array<std::unique_ptr<ItemEntry>, worldmsg::kEquipmentSlots>;
+using EquipmentSlots = ItemSlots;
 
 // Writes one slot record into the slots: creates or refreshes the item, or empties the slot.
 void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& record,
@@ -171,6 +172,9 @@ public:
     virtual EquipmentSlots& Equipment() = 0;
     virtual CV2Sprite* IconFor(uint16_t iconId) = 0;
     virtual void RefreshEquipment() = 0;
+    // Takes the whole decoded message instead of the slot-by-slot path above (the inventory
+    // applies it under its window's lock); false leaves it to that path.
+    virtual bool ApplyEquipmentMessage(const EquipmentMessage&) { return false; }
     // Objects.
     virtual bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) = 0;
     virtual void SetHealthPercent(uint32_t id, uint8_t percent) = 0;

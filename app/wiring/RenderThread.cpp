@@ -1,11 +1,14 @@
 // Wiring of the render thread: the frame's hooks into the UI tree, the chat log and the HUD
 // windows, the overlay fonts and sprites, the start of the render and mouse-action threads with
 // the first world message, and their stop at shutdown.
+#include <atomic>
 #include <SDL3/SDL.h>
 
 #include <cstring>
 #include <memory>
 
+#include "Interface/V3_InvDlg.h"
+#include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -179,6 +182,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
+    V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
     V3_LifeDlg::SetSources(life);
@@ -187,6 +191,15 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     flow.clearWindows = [] {
         V3_ChatDlg::GetInstance().ClearChannelSettings();
         ResetEffectsForReload();
+        V3_InvDlg::GetInstance().ClearAll();
+    };
+    flow.enterGame = [](bool reload) {
+        // The window is built at start-up, before a character is loaded: its saved layout and
+        // macros are read on the first entry and again after every reload.
+        static std::atomic<bool> first{true};
+        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+        if (first.exchange(false) || reload) inventory.ReloadItemMacros();
+        inventory.Refresh();
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     // Entering again after a reload: the HUD windows take the display options again and open.
@@ -206,6 +219,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     exitHooks.freeResources = [free = std::move(exitHooks.freeResources)] {
         StopWorldThreads();
         StopMouseThread();
+        V3_InvDlg::GetInstance().JoinRefreshThreads();
         FreeRenderFonts();
         if (free) free();
     };

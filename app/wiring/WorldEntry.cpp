@@ -25,6 +25,7 @@
 #include "input/Mouse.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
+#include "Interface/V3_InvDlg.h"
 #include "Interface/ChatWindowMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/MainBarMessages.h"
@@ -244,7 +245,19 @@ public:
     void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
-    EquipmentSlots& Equipment() override { return equipment_; }
+    EquipmentSlots& Equipment() override { return EquippedItems::Instance().Slots(); }
+    // The inventory applies the slots while no zone shows the records being replaced.
+    bool ApplyEquipmentMessage(const EquipmentMessage& m) override {
+        V3_InvDlg::GetInstance().ApplyEquipment([&](ItemSlots& slots) {
+            for (size_t i = 0; i < m.records.size(); ++i) {
+                const int slot = worldmsg::kEquipmentWireSlots[i];
+                ApplyEquipmentSlot(slots, slot, m.records[i], nullptr);
+                if (auto& entry = slots[size_t(slot)]) entry->icon = IconFor(m.records[i].iconId);
+            }
+        });
+        equipmentRefreshes_.fetch_add(1);
+        return true;
+    }
     CV2Sprite* IconFor(uint16_t iconId) override {
         const std::shared_ptr<const WorldEntryOptions> o = Options();
         return o->iconFor ? o->iconFor(iconId) : InventoryIcons().Get(iconId);
@@ -390,7 +403,6 @@ private:
     VisualObjectList& objects_;
     mutable std::mutex mutex_;
     std::shared_ptr<const WorldEntryOptions> options_ = std::make_shared<const WorldEntryOptions>();
-    EquipmentSlots equipment_;
     std::atomic<uint32_t> equipmentRefreshes_{0};
 };
 
@@ -502,6 +514,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWithDispatcher(hudmsg::kExperienceOff, &HandleExperienceOffMessage);
         RegisterWithDispatcher(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
         RegisterWithDispatcher(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
+        WireInventoryMessages(&RegisterWithDispatcher);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

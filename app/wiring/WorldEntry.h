@@ -10,6 +10,7 @@
 #include "display/TextFont.h"
 
 class CV2Sprite;
+class VRKPacket;
 
 class WorldMessageTarget;
 struct VRKSocketHooks;
@@ -36,6 +37,9 @@ struct WorldEntryOptions {
     // Whether the world-message handlers are registered with the process-wide dispatcher.
     bool registerHandlers = true;
 };
+
+// The inventory's messages (Inventory.cpp): registers their handlers through `registerHandler`.
+void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
 
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireWorldEntry(WorldEntryOptions options = {});

@@ -22,10 +22,10 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.teleportY = 5;
     LoginScript script(options);
     std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
-    ASSERT_EQ(replies.size(), 8u);
+    ASSERT_EQ(replies.size(), 11u);
     std::vector<uint16_t> ids;
     for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
-    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45, 69}));
+    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45, 69, 43, 53, 154}));
     VRKPacket light = replies[7];
     light.Get16();
     const ObjectStatusMessage own = DecodeObjectStatus(light);

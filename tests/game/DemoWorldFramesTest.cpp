@@ -140,6 +140,10 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
     scene.Ticks(2);
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-chat-line");
+
+    ASSERT_TRUE(scene.OpenInventory());
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-inventory");
 }
 
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {

@@ -1,7 +1,8 @@
 // End to end over the real transport on loopback: the client logs in to the local test server,
 // lists its characters, creates one, deletes one, chooses one, receives the enter-game reply and
 // enters the world (enter world 46, a teleport 57 answered with the view request, a chat line 27
-// and the equipment 19) with the world area wired as at start-up.
+// and the equipment 19) with the world area wired as at start-up; then the carried items (154)
+// are named (59), the inventory opens and an item's information (122) opens its window.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +16,10 @@
 #include <string>
 #include <thread>
 
+#include "Interface/V3_InvDlg.h"
+#include "Interface/V3_ItemInfoDlg.h"
+#include "Interface/WorldHud.h"
+#include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
@@ -195,6 +200,39 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         EXPECT_EQ(chat[0], "Guide|{Guide}\":\" Welcome to the Morvane test server.");
     }
     EXPECT_EQ(startup::WorldEntryTarget().Equipment()[0]->name, "Short Sword");
+
+    // The carried items arrive enciphered and are named on request; the inventory opens, and an
+    // item's right click brings its information, which opens the information window.
+    auto named = [] {
+        const std::vector<ItemEntry*> items = InventoryItemList::Instance().Items();
+        if (items.size() != 4) return false;
+        for (ItemEntry* e : items)
+            if (e->name.empty() || e->name == " ") return false;
+        return true;
+    };
+    const auto itemsDeadline = Clock::now() + std::chrono::seconds(10);
+    while (!named() && Clock::now() < itemsDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(named());
+    EXPECT_EQ(InventoryItemList::Instance().FindById(6002)->name, "Healing Potion");
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    inventory.Toggle();
+    EXPECT_TRUE(inventory.IsVisible());
+    ItemUI* mace = InventoryItemList::Instance().FindById(6001)->control;
+    ASSERT_NE(mace, nullptr);
+    mace->RightButtonUp({0, 0});
+    auto answered = [] {
+        Global& g = Global::GetInstance();
+        CriticalSectionLock hold(g.GetLock());
+        return g.GetItemInfo().valid;
+    };
+    const auto infoDeadline = Clock::now() + std::chrono::seconds(10);
+    while (!answered() && Clock::now() < infoDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(answered());
+    ItemInfoStep();
+    EXPECT_TRUE(V3_ItemInfoDlg::GetInstance().IsVisible());
+    V3_ItemInfoDlg::GetInstance().Hide();
+    inventory.Toggle();
+    inventory.JoinRefreshThreads();
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 

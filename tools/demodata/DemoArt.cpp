@@ -572,6 +572,33 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     }
 }
 
+// The inventory and the item information window: panels with insets where the equipment zones,
+// the grid and the texts stand, the tab highlights and the action buttons.
+void AddInventorySprites(std::vector<SpriteSpec>& s) {
+    std::vector<Inset> insets = {{309, 127, 258, 231}, {114, 183, 98, 122}, {448, 367, 100, 20}};
+    const Inset zones[] = {{43, 152, 55, 82},  {195, 334, 43, 43}, {43, 334, 43, 43},  {137, 97, 55, 55},
+                           {136, 322, 55, 66}, {97, 109, 29, 29},  {57, 116, 29, 29},  {43, 243, 55, 82},
+                           {229, 243, 55, 82}, {202, 109, 29, 29}, {241, 116, 29, 29}, {89, 334, 43, 43},
+                           {229, 152, 55, 82}, {241, 334, 43, 43}};
+    insets.insert(insets.end(), std::begin(zones), std::end(zones));
+    for (int left : {67, 140, 212, 284, 356, 428, 500}) insets.push_back({left, 405, 53, 20});
+    AddWithMask(s, "V3_InvBack", Panel(608, 455, insets), "V3_InvBackMask");
+    Add(s, "V3_InvIcon", CornerIcon(1));
+    Add(s, "V3_AHIcon", CornerIcon(3));
+    AddWithMask(s, "V3_ItemInfoDlgBack", Panel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
+    for (int w : {48, 50, 77}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
+    Add(s, "GUI_BackInvGridSelect", Fill(26, 26, Teal(0.4)));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"V3_TrashBtn", "X"}, {"V3_DropBtn", "D"}, {"V3_TradeBtn", "T"}, {"V3_MacroBtn", "M"}};
+    for (const auto& [stem, letter] : buttons) {
+        const std::string name = stem;
+        Add(s, name + "_N", LetterIcon(22, letter, Gold(0.6)));
+        Add(s, name + "_D", LetterIcon(22, letter, Gold(0.4)));
+        Add(s, name + "_H", LetterIcon(22, letter, Gold(0.9)));
+        s.push_back(MaskOf(name + "_A", LetterIcon(22, letter, Gold(0.6))));
+    }
+}
+
 // The size of the front-end backgrounds: as large as a view gets, so the whole view is covered.
 constexpr int kBackWidth = 1600, kBackHeight = 1200;
 }  // namespace
@@ -730,10 +757,18 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvSpiked Mace", Mace(32));
     Add(s, "64kIconWarHammer", Mace(24));
     Add(s, "64kInvRope", Rope(32));
+    // The two potions the test server hands out (pictures and small icons), and the small icon of
+    // the third default item macro.
+    Add(s, "64kInvPotion 1", LetterIcon(26, "M", Teal(0.7)));
+    Add(s, "64kInvPotion 2", LetterIcon(26, "H", Gold(0.5)));
+    Add(s, "64kIconPotion", LetterIcon(24, "M", Teal(0.7)));
+    Add(s, "64kIconPotionRed", LetterIcon(24, "H", Gold(0.5)));
+    Add(s, "64kIconTorch", LetterIcon(24, "T", Gold(0.8)));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));
     for (SpriteSpec& bar : MainBarFamilySprites()) s.push_back(std::move(bar));
+    AddInventorySprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

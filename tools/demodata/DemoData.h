@@ -196,4 +196,7 @@ inline constexpr const char* kStandInTypeface = "/usr/share/fonts/truetype/dejav
 // case): `sourceFont` under the game's family name. A missing source is an error.
 Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont = kStandInTypeface);
 
+// The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
+void AddInventoryTexts(std::map<int, std::string>& texts);
+
 }  // namespace demodata

@@ -199,6 +199,7 @@ std::map<int, std::string> MakeTexts() {
         t[106 + 6 * q] = questions[q].text;
         for (int a = 0; a < 5; ++a) t[107 + 6 * q + a] = questions[q].answers[a];
     }
+    AddInventoryTexts(t);
     return t;
 }
 }  // namespace

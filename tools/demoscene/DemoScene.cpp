@@ -14,6 +14,7 @@
 
 #include "Interface/ChatInput.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_InvDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
@@ -248,6 +249,12 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
 DemoScene::~DemoScene() {
     State& s = *state_;
     SetChatPacketSink(nullptr);
+    {
+        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+        if (inventory.IsVisible()) inventory.Toggle();
+        inventory.JoinRefreshThreads();
+        inventory.ClearAll();
+    }
     if (options_.interface) {
         RootBoxUI& root = RootBoxUI::GetInstance();
         CriticalSectionLock hold(root.GetLock());
@@ -393,6 +400,15 @@ bool DemoScene::Walk(int direction, int steps) {
 bool DemoScene::Say(const std::string& line) {
     if (!state_->entered) return false;
     ProcessChatInput(line);
+    return Pump();
+}
+
+bool DemoScene::OpenInventory() {
+    if (!state_->entered || !options_.interface) return false;
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    if (!inventory.IsVisible()) inventory.Toggle();
+    // As the status answer to the opening does.
+    inventory.Refresh();
     return Pump();
 }
 

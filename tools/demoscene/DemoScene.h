@@ -52,6 +52,8 @@ public:
     bool Say(const std::string& line);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
+    // Opens the inventory window over the world (its refresh thread ends with the scene).
+    bool OpenInventory();
 
     // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
     // asked for, the interface.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/testserver/CharacterExperience.h"
+#include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
 
 namespace {
@@ -108,6 +109,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 testserver::PutEnteringExperience(r, options_.characters, entered_);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
+                if (options_.enterWorld) testinventory::AppendInventory(replies);
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
@@ -156,6 +158,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
+                testinventory::Answer(id, request, replies);
                 break;
         }
     } catch (const VRKPacketException&) {

@@ -1,0 +1,224 @@
+// The inventory window: the requests of its opening, its hotkey's pause, its refresh thread, the
+// grid following the carried items (also while one of them is dragged), the saved grid layout,
+// the hover name's single request and the status texts.
+#include "Interface/V3_InvDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "core/Clock.h"
+#include "core/SaveGame.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/TextLabel.h"
+#include "tests/Interface/RecordingComm.h"
+#include "ui/UiState.h"
+#include "world/VRKPlayer.h"
+
+namespace {
+
+class SizedSprite : public CV2Sprite {
+public:
+    SizedSprite(uint16_t w, uint16_t h) : w_(w), h_(h) {}
+    uint16_t GetWidth() const override { return w_; }
+    uint16_t GetHeight() const override { return h_; }
+
+private:
+    uint16_t w_, h_;
+};
+
+std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
+
+// Waits for a condition that another thread brings about; false after five seconds.
+template <typename F>
+bool Eventually(F condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class InventoryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(comm.connected);
+        SetUiClock(&clock);
+        window.SetIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &cell; });
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        window.SetIconSource({});
+        SetUiClock(nullptr);
+    }
+    void Reset() {
+        if (window.IsVisible()) window.Toggle();
+        window.JoinRefreshThreads();
+        window.SetRefreshInterval(V3_InvDlg::kRefreshIntervalMs);
+        UiDrag::End();
+        window.ClearAll();
+        SaveGame::GetInstance().ClearLists();
+        sent.clear();
+    }
+    size_t Count(uint16_t id) { return comm.Count(id); }
+    ArrivingItem Item(uint32_t id, uint16_t key, uint16_t type = 100) {
+        ArrivingItem a;
+        a.id = id;
+        a.layoutKey = key;
+        a.type = type;
+        a.quantity = 1;
+        return a;
+    }
+
+    RecordingComm comm;
+    std::vector<nettest::Sent>& sent = comm.sent;
+    V3_InvDlg& window = V3_InvDlg::GetInstance();
+    ManualClock clock{100000};
+    SizedSprite cell{26, 26};
+};
+
+TEST_F(InventoryWindowTest, OpeningAsksForTheItemListThenTheStatusAndClosingStopsTheRefresh) {
+    window.Toggle();
+    EXPECT_TRUE(window.IsVisible());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (nettest::Sent{156, {}}));
+    EXPECT_EQ(sent[1], (nettest::Sent{43, {}}));
+    EXPECT_TRUE(window.RefreshThreadRunning());
+    window.Toggle();
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_FALSE(window.RefreshThreadRunning());
+    EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 0; }));
+    EXPECT_EQ(Count(154), 0u) << "closed within the interval: no item list request";
+}
+
+TEST_F(InventoryWindowTest, CloseAndReopenLeaveOneRefreshThread) {
+    window.Toggle();
+    window.Toggle();
+    window.Toggle();
+    EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 1; }));
+    // Hiding by the close button keeps the thread; the next opening starts none.
+    window.Hide();
+    window.Toggle();
+    EXPECT_TRUE(window.RefreshThreadRunning());
+    EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 1; }));
+}
+
+TEST_F(InventoryWindowTest, TheRefreshThreadAsksForTheItemListEachIntervalUntilClosed) {
+    window.SetRefreshInterval(1);
+    window.Toggle();
+    EXPECT_TRUE(Eventually([&] { return Count(154) >= 2; }));
+    window.Toggle();
+    EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 0; }));
+    const size_t after = Count(154);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(Count(154), after);
+}
+
+TEST_F(InventoryWindowTest, TheHotkeyOpensHidesAndThenWaitsHalfASecond) {
+    window.OnHotkey();
+    EXPECT_TRUE(window.IsVisible());
+    clock.Advance(100);
+    window.OnHotkey();
+    EXPECT_FALSE(window.IsVisible());
+    EXPECT_TRUE(window.RefreshThreadRunning()) << "the hotkey's hide leaves the refresh running";
+    clock.Advance(100);
+    window.OnHotkey();
+    EXPECT_FALSE(window.IsVisible()) << "within 500 ms of the opening";
+    clock.Advance(301);
+    window.OnHotkey();
+    EXPECT_TRUE(window.IsVisible());
+}
+
+TEST_F(InventoryWindowTest, MergedItemsGetControlsAndUnnamedOnesAreAskedForOnce) {
+    window.ApplyItemList({Item(5, 1), Item(6, 2), Item(7, 3, 999)});
+    std::vector<GameUi*> controls;
+    window.Grid().GetItems(controls);
+    EXPECT_EQ(controls.size(), 2u) << "an item without a picture gets no control";
+    EXPECT_EQ(Count(59), 3u);
+    EXPECT_EQ(sent[0], (nettest::Sent{59, {0, 0, 0, 0, 5}}));
+}
+
+TEST_F(InventoryWindowTest, AnItemThatLeavesWhileDraggedEndsTheDrag) {
+    window.ApplyItemList({Item(5, 1), Item(6, 2)});
+    ItemEntry* leaving = InventoryItemList::Instance().FindById(6);
+    ASSERT_NE(leaving, nullptr);
+    ASSERT_NE(leaving->control, nullptr);
+    UiDrag::Begin(leaving->control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
+    window.ApplyItemList({Item(5, 1)});
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    std::vector<GameUi*> controls;
+    window.Grid().GetItems(controls);
+    ASSERT_EQ(controls.size(), 1u);
+    EXPECT_EQ(static_cast<ItemUI*>(controls[0])->GetItem()->objectId, 5u);
+}
+
+TEST_F(InventoryWindowTest, TheSavedLayoutPlacesTheFirstOfAKeyWhereItsAreaIsFree) {
+    SaveGame& save = SaveGame::GetInstance();
+    save.AddInventoryGridRecord({40, 100, 2, 1});
+    save.AddInventoryGridRecord({40, 100, 4, 4});  // the same key again
+    save.AddInventoryGridRecord({41, 100, 2, 1});  // the cell is taken
+    save.AddInventoryGridRecord({42, 100, 0, 3});
+    window.RestoreGridLayout();
+    EXPECT_EQ(InventoryItemList::Instance().GetCount(), 2);
+    // The arriving item of key 40 takes over the placeholder's cell; key 42 is not carried.
+    window.ApplyItemList({Item(900, 40), Item(901, 43)});
+    ItemEntry* placed = InventoryItemList::Instance().FindById(900);
+    ASSERT_NE(placed, nullptr);
+    const GridPlacement cell = window.Grid().CellAt(2, 1);
+    EXPECT_EQ(cell.item, placed->control);
+    EXPECT_EQ(window.Grid().CellAt(0, 3).item, nullptr);
+    EXPECT_EQ(InventoryItemList::Instance().GetCount(), 2);
+    save.ClearLists();
+    window.StoreGridLayout();
+    ASSERT_EQ(save.InventoryGridRecordCount(), 2u);
+    EXPECT_EQ(save.GetInventoryGridRecord(0)->layoutKey, 40u);
+    EXPECT_EQ(save.GetInventoryGridRecord(0)->column, 2);
+    EXPECT_EQ(save.GetInventoryGridRecord(0)->row, 1);
+}
+
+TEST_F(InventoryWindowTest, HoveringAnUnnamedItemAsksForItsNameOnce) {
+    window.ApplyItemList({Item(5, 1)});
+    sent.clear();
+    const UIRect grid = window.Grid().GetRect();
+    const UIPoint over{grid.left + 3, grid.top + 3};  // the first cell
+    ASSERT_NE(window.ItemAt(over), nullptr);
+    EXPECT_FALSE(window.HoverName(over));
+    window.HoverName(over);  // the blank name stands until the answer
+    EXPECT_EQ(Count(59), 1u);
+    window.SetItemName(5, "Bread", 0x00FFFF);
+    EXPECT_TRUE(window.HoverName(over));
+    EXPECT_EQ(Count(59), 1u);
+    EXPECT_FALSE(window.HoverName({0, 0}));
+}
+
+TEST_F(InventoryWindowTest, ColoursCompareTheCurrentValueWithItsBase) {
+    struct Case {
+        uint32_t base, current, colour;
+    };
+    for (const Case& c : {Case{10, 12, 0x00FF00}, Case{12, 10, 0x0000FF}, Case{7, 7, 0x7BA5CF}})
+        EXPECT_EQ(V3_InvDlg::ColourByBase(c.base, c.current), c.colour) << c.base << " " << c.current;
+    EXPECT_EQ(V3_InvDlg::FormatPair(-3, 40), "-3 / 40");
+}
+
+TEST_F(InventoryWindowTest, TheStatusTextsShowAttributesOneToSixButFourAndTheArmourPair) {
+    VRKPlayer& p = VRKPlayer::Instance();
+    for (int a = 1; a <= 7; ++a) {
+        VRKPlayer::Set(p.m_attributeCurrent[size_t(a)], 10 * a);
+        VRKPlayer::Set(p.m_attributeBase[size_t(a)], 10 * a);
+    }
+    VRKPlayer::Set(p.m_armorCurrent, 33);
+    VRKPlayer::Set(p.m_armorBase, 30);
+    VRKPlayer::Set(p.m_weight, 12);
+    VRKPlayer::Set(p.m_weightMax, 150);
+    VRKPlayer::Set(p.m_gold, int64_t(1234567));
+    window.Refresh();
+    const std::vector<std::string> expected = {"10", "20", "30", "50", "60", "12/150", "33"};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(window.StatusText(i)), expected[size_t(i)]) << i;
+    EXPECT_EQ(Text(window.GoldText()), "1 234 567");
+    VRKPlayer::Set(p.m_gold, int64_t(0));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The test server's side of the inventory: the character's status, gold and carried items after
+// the world entry, and the answers to the item list, name and item-information requests.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "Network/VRKPacket.h"
+
+namespace testinventory {
+
+// The status (43), gold (53) and carried items (154) sent after the world entry.
+void AppendInventory(std::vector<VRKPacket>& replies);
+// Answers 154, 156 (the item list), 43 (the status), 59 (an item's name) and 122 (an item's
+// information); false for any other request.
+bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies);
+
+// The carried items' ids (tests).
+std::vector<uint32_t> CarriedIds();
+
+}  // namespace testinventory
