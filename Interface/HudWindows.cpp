@@ -131,3 +131,16 @@ V3_ComboDlg& V3_ComboDlg::GetInstance() {
     static V3_ComboDlg window;
     return window;
 }
+
+void V3_ComboDlg::Open(int mode, int) {
+    mode_ = mode;
+    Place(posX_, posY_, width_, height_);
+    Show(true, true);
+}
+
+void V3_ComboDlg::Choose(size_t entry) {
+    if (entry >= entries_.size()) return;
+    const std::string text = entries_[entry];
+    BoxUi::Hide();
+    if (owner_) owner_->OnComboResult(mode_, text.c_str());
+}

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "ui/BoxUi.h"
 
@@ -112,7 +113,20 @@ private:
 class V3_ComboDlg : public LayoutWindow {
 public:
     static V3_ComboDlg& GetInstance();
+    // The least of the drop-down list: its entries, owner and place; Choose answers the owner's
+    // OnComboResult with the mode and the entry's text and hides the list.
+    void Clear() { entries_.clear(); }
+    void AddEntry(const std::string& text) { entries_.push_back(text); }
+    const std::vector<std::string>& Entries() const { return entries_; }
+    void SetOwner(BoxUi* owner) { owner_ = owner; }
+    void SetPosition(int32_t x, int32_t y) { posX_ = x; posY_ = y; }
+    void Open(int mode, int firstRow);
+    void Choose(size_t entry);
 
 private:
     V3_ComboDlg();
+    std::vector<std::string> entries_;
+    BoxUi* owner_ = nullptr;
+    int32_t posX_ = 0, posY_ = 0;
+    int mode_ = 0;
 };

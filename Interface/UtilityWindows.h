@@ -94,21 +94,6 @@ private:
     std::atomic<int> page_{0};
 };
 
-class V3_GMDlg : public LayoutWindow {
-public:
-    static V3_GMDlg& GetInstance();
-    // Opens the panel on a page; for the map page (0) the value is the world index, 0 to 7
-    // (others give 0).
-    void ShowPage(int ignored, bool shown, int page, int value);
-    int GetPage() const { return page_.load(); }
-    int GetWorld() const { return world_.load(); }
-
-private:
-    V3_GMDlg();
-    std::atomic<int> page_{0};
-    std::atomic<int> world_{0};
-};
-
 // The options window. Here: what its option rows and its apply-all do to the status windows of
 // the HUD (the bars' value texts, the life window's layout, the compact life display chosen).
 class V3OptionsDlg : public LayoutWindow {

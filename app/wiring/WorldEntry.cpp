@@ -26,6 +26,7 @@
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/ChatWindowMessages.h"
+#include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -492,6 +493,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
+        RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
