@@ -12,9 +12,12 @@ constexpr size_t kMinOption = 2 + 1;
 constexpr size_t kMinEvent = 2 + 3 * 4;
 constexpr size_t kMinName = 2 + 2;
 
+// The count, checked against what the bytes left can hold: a larger count means the message is
+// shorter than its fields, and nothing is allocated for it.
 size_t Bounded(uint64_t count, const VRKPacket& packet, size_t recordBytes) {
-    const size_t most = packet.GetRemaining() / recordBytes;
-    return count < most ? size_t(count) : most;
+    if (count > packet.GetRemaining() / recordBytes)
+        throw VRKPacketException{packet.Position(), size_t(count) * recordBytes, packet.GetRemaining()};
+    return size_t(count);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The server's replies to the game-master panel's tabs (big-endian; a text is a 16-bit length and
 // its bytes). Each reply is decoded whole before anything is stored: a message shorter than its
-// fields stores nothing, and a count larger than the bytes left could hold is cut to what they
-// can hold.
+// fields stores nothing, and a count larger than the bytes left could hold makes the message
+// short before anything is allocated for it.
 //   187 requests: u32 count; per request i32 id and three texts (first line, second line, message)
 //   190 player positions: u16 count; per player a text and u16 x, y, world
 //   191 options: u32 count; per option a text and a u8 state
