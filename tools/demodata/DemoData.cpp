@@ -293,6 +293,7 @@ Result WriteDemoData(const std::string& installFolder) {
     units.insert(units.end(), lights.begin(), lights.end());
     units.push_back({DemoMapFiles(), [&staging] { return WriteDemoMap(staging); }});
     units.push_back({{"CliItmPD.bin"}, [&staging] { return spritewriter::WriteFile(staging + "/CliItmPD.bin", LocalObjectsFile()); }});
+    units.push_back({GameMasterFiles(), [&staging] { return WriteGameMasterFiles(staging); }});
     std::vector<FileSet> sets;
     for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
     PlaceFileSets(folder, staging, sets, ThisGenerator(), result);
