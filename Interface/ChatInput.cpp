@@ -126,6 +126,8 @@ void SendChatPacket(const VRKPacket& packet) {
         Comm::Get().SendPacket(packet);
 }
 
+void SendSpeechLine(const std::string& line) { SendSpeech(line); }
+
 void SendEmote(int32_t number) {
     const auto n = static_cast<int16_t>(number);
     if (n < 1 || n > kEmoteCount) return;

@@ -27,5 +27,7 @@ uint8_t TalkDirectionToward(int32_t dx, int32_t dy);
 // an empty sink restores the connection).
 void SendChatPacket(const VRKPacket& packet);
 void SetChatPacketSink(std::function<void(const VRKPacket&)> sink);
+// The line as the character's own speech (message 27), whatever it begins with.
+void SendSpeechLine(const std::string& line);
 // Request 159 for an emote from 1 to 136; nothing for any other number.
 void SendEmote(int32_t number);

@@ -13,6 +13,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"
+#include "Interface/V3_GMDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "core/SaveGame.h"
 #include "core/CharacterOptions.h"
@@ -20,23 +21,6 @@
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
-}
-
-V3_GMDlg::V3_GMDlg() : LayoutWindow(668, 420) { Attach(); }
-
-V3_GMDlg& V3_GMDlg::GetInstance() {
-    static V3_GMDlg window;
-    return window;
-}
-
-void V3_GMDlg::ShowPage(int, bool shown, int page, int value) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    page_ = page;
-    world_ = (page == 0 && value >= 0 && value <= 7) ? value : 0;
-    if (!shown) return;
-    WindowLayout& layout = WindowLayout::Instance();
-    Place(layout.GetGmX(), layout.GetGmY(), width_, height_);
-    Show(true, true);
 }
 
 V3OptionsDlg::V3OptionsDlg() : LayoutWindow(460, 420) { Attach(); }
@@ -169,7 +153,7 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     hooks.mainBarEscape = [] { return V3_MainBarDlg::GetInstance().OnEscape(); };
     hooks.toggleDiscovery = [] { V3_Discovery::GetInstance().Toggle(0); };
     hooks.showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); };
-    hooks.showGameMasterMap = [](int world) { V3_GMDlg::GetInstance().ShowPage(0, true, 0, world); };
+    hooks.showGameMasterMap = [](int world) { V3_GMDlg::GetInstance().ShowPage(true, 0, world); };
     hooks.isGameMaster = extra.isGameMaster;
     hooks.playerWorld = extra.playerWorld;
     hooks.reloadAroundPlayer = extra.reloadAroundPlayer;

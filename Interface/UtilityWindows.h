@@ -1,6 +1,5 @@
-// The windows the UI root opens or tests besides the HUD: the game-master panel and the options
-// window (the prompts, the help book, the viewer and the item information window have their own
-// headers, included here). Window singletons that add themselves to the root; their content
+// The windows the UI root opens or tests besides the HUD: the options window (the prompts, the
+// help book, the viewer and the item information window have their own headers, included here). Window singletons that add themselves to the root; their content
 // comes with the windows themselves.
 #pragma once
 #include <atomic>
@@ -14,21 +13,6 @@
 #include "Interface/V3_DisplaySpecialDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
 #include "ui/ButtonUi.h"
-
-class V3_GMDlg : public LayoutWindow {
-public:
-    static V3_GMDlg& GetInstance();
-    // Opens the panel on a page; for the map page (0) the value is the world index, 0 to 7
-    // (others give 0).
-    void ShowPage(int ignored, bool shown, int page, int value);
-    int GetPage() const { return page_.load(); }
-    int GetWorld() const { return world_.load(); }
-
-private:
-    V3_GMDlg();
-    std::atomic<int> page_{0};
-    std::atomic<int> world_{0};
-};
 
 // The options window. Here: what its option rows and its apply-all do to the status windows of
 // the HUD (the bars' value texts, the life window's layout, the compact life display chosen).

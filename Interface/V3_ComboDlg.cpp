@@ -26,9 +26,13 @@ V3_ComboDlg::V3_ComboDlg() {
 
 V3_ComboDlg::~V3_ComboDlg() = default;
 
-void V3_ComboDlg::Clear() { list_.Clear(); }
+void V3_ComboDlg::Clear() {
+    list_.Clear();
+    entries_.clear();
+}
 
 void V3_ComboDlg::AddEntry(const std::string& text) {
+    entries_.push_back(text);
     list_.AddRow(false);
     auto* row = new ComboDlgUI;
     row->SetText(text, kEntryColour, 640, 0, false, 0, false);
@@ -57,6 +61,13 @@ void V3_ComboDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 bool V3_ComboDlg::OnKeyDown(HotKey) { return false; }
+
+void V3_ComboDlg::Choose(size_t entry) {
+    if (entry >= entries_.size()) return;
+    const std::string text = entries_[entry];
+    if (owner_) owner_->OnComboResult(mode_, text.c_str());
+    Hide();
+}
 
 void V3_ComboDlg::EntryClicked() {
     if (list_.GetClickedColumn() != 0) return;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
@@ -41,6 +42,10 @@ public:
     bool OnKeyDown(HotKey key) override;
     // A click on an entry: the owner hears it, then the list hides.
     void EntryClicked();
+    // The entries' texts in list order, and the answer of a click on the entry at that place
+    // (nothing past the end).
+    const std::vector<std::string>& Entries() const { return entries_; }
+    void Choose(size_t entry);
 
     int GetMode() const { return mode_; }
     ListUI& List() { return list_; }
@@ -57,6 +62,7 @@ private:
     V3_ComboDlg();
 
     BoxUi* owner_ = nullptr;
+    std::vector<std::string> entries_;
     int32_t x_ = 0, y_ = 0;
     int mode_ = 0;
     CbListEvent listEvent_{this};

@@ -14,6 +14,7 @@
 #include "Interface/V3_ChatDlg.h"
 #include "core/SaveGame.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_GMDlg.h"
 #include "Interface/V3_LifeDlg.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/V3_MainBarDlg.h"
@@ -45,7 +46,7 @@ namespace pt = qyx::platform;
 namespace {
 
 struct RenderAssets {
-    TextFont stats, messageLong, message, levelUp;
+    TextFont stats, messageLong, message, levelUp, small;
     pt::HFONT banner = nullptr;
     CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
     bool loaded = false;
@@ -89,6 +90,8 @@ void LoadRenderAssets() {
     a.stats.CreateFontHandle();
     a.messageLong.SetLogFont(LogFont("Verdana", 15, 6, 400));
     a.messageLong.CreateFontHandle();
+    a.small.SetLogFont(LogFont("Verdana", 13, 5, 400));
+    a.small.CreateFontHandle();
     a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
     a.message.CreateFontHandle();
     a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
@@ -183,6 +186,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
+    V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
     V3_LifeDlg::SetSources(life);

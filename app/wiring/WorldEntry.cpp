@@ -27,6 +27,7 @@
 #include "SoundEngine/GameMusic.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/ChatWindowMessages.h"
+#include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/NpcDialogBox.h"
@@ -506,6 +507,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterMainBarHandlers(&RegisterWithDispatcher);
+        RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);

@@ -57,6 +57,9 @@ std::vector<spritewriter::SpriteSpec> TerrainSprites();
 // The generated map of world 0: its six layer files, "Map.ID1", "Map.ID2" and "SmoothTiles.bin".
 std::vector<std::string> DemoMapFiles();
 bool WriteDemoMap(const std::string& folder);
+// The game-master panel's map index, world map images and draw patterns.
+std::vector<std::string> GameMasterFiles();
+bool WriteGameMasterFiles(const std::string& folder);
 // "CliItmPD.bin": the local objects the client places by itself around the generated map's start.
 std::vector<uint8_t> LocalObjectsFile();
 // Pieces laid in rows as map objects: the map row, the first column and the ids laid from there,

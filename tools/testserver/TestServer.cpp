@@ -106,7 +106,8 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         // Ids only: the login request carries the password.
         std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
         std::optional<std::vector<VRKPacket>> played;
-        if (options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
+        if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
+        if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
@@ -115,6 +116,10 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         }
     }
     KeepAlive(false);
+    if (options_.gameMaster && !gameMasterSent_ && !script_.Entered().empty() && !script_.ClientLeft()) {
+        for (const VRKPacket& message : desk_.Enter()) Send(message);
+        gameMasterSent_ = true;
+    }
     SendClock();
     SendWorldLife();
     const uint64_t now = clock_.NowMs64();

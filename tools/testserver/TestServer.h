@@ -17,6 +17,7 @@
 
 #include "core/Clock.h"
 #include "Network/KWTransport.h"
+#include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
@@ -39,6 +40,8 @@ struct TestServerOptions {
     // What the world life plays beyond its beats (the passer-by, the sword's pick-up, the door's
     // use) follows this seed.
     uint32_t seed = 1;
+    // In the world: the character is a game master and the panel's requests are answered.
+    bool gameMaster = false;
 };
 
 class TestServer {
@@ -75,6 +78,8 @@ private:
     IClock& clock_;
     LoginScript script_;
     WorldPlay play_;
+    GameMasterDesk desk_;
+    bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
     uint64_t lastSendMs_;
