@@ -1,5 +1,6 @@
 // The windows the UI root opens or tests besides the HUD: the options window (the prompts, the
-// help book, the viewer and the item information window have their own headers, included here). Window singletons that add themselves to the root; their content
+// help book, the viewer and the item information window have their own headers, included here).
+// Window singletons that add themselves to the root; their content
 // comes with the windows themselves.
 #pragma once
 #include <atomic>
