@@ -21,8 +21,6 @@
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
-}
-
 V3OptionsDlg::V3OptionsDlg() : LayoutWindow(460, 420) { Attach(); }
 
 V3OptionsDlg& V3OptionsDlg::GetInstance() {

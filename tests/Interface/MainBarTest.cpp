@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_Discovery.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/WindowEvents.h"
@@ -249,7 +250,7 @@ TEST_F(MainBarTest, EscapeStepsThroughTheEightPresets) {
 
 TEST_F(MainBarTest, EscapeWithAnOpenWindowChangesNothing) {
     SetPreset(true, true, false, false, true);
-    for (LayoutWindow* open : std::initializer_list<LayoutWindow*>{&V3_Discovery::GetInstance(), &V3_ItemInfoDlg::GetInstance()}) {
+    for (BoxUi* open : std::initializer_list<BoxUi*>{&V3_Discovery::GetInstance(), &V3_ItemInfoDlg::GetInstance()}) {
         open->Show(false, false);
         EXPECT_FALSE(bar().OnEscape());
         EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
