@@ -239,8 +239,9 @@ TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
 
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 30u) << "texts, two sprite sets, two palettes, eleven light images, the map's nine "
-                                              "files, the local objects and the two world pictures";
+    EXPECT_EQ(first->written.size(), 33u)
+        << "texts, two sprite sets, two palettes, eleven light images, the map's nine files, the local objects, "
+           "the two world pictures and the game-master panel's three files";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -250,7 +251,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 30u);
+    EXPECT_EQ(second.kept.size(), 33u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
