@@ -119,7 +119,7 @@ V3_InvDlg::V3_InvDlg()
         tabs_.push_back(std::move(tab));
     }
     cellMarker_.SetSprites("GUI_BackInvGridSelect", false, "");
-    grid_.Setup(8, 8, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
+    grid_.Setup(kGridColumns, 8, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
     grid_.SetCellHighlight(&cellMarker_);
     grid_.SetItemTooltips(false);
     grid_.SetHelpTextId(284);
@@ -181,7 +181,16 @@ V3_InvDlg::V3_InvDlg()
     Hide();
 }
 
-V3_InvDlg::~V3_InvDlg() { JoinRefreshThreads(); }
+V3_InvDlg::~V3_InvDlg() {
+    JoinRefreshThreads();
+    // At exit the item controls go with the window; the records may already be gone, so they are
+    // not touched.
+    for (auto& zone : zones_) {
+        delete zone->GetItem();
+        zone->SetItem(nullptr);
+    }
+    grid_.Clear();
+}
 
 void V3_InvDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
@@ -512,7 +521,9 @@ void V3_InvDlg::RestoreGridLayout() {
     InventoryItemList& list = InventoryItemList::Instance();
     for (size_t i = 0; i < save.InventoryGridRecordCount(); ++i) {
         const GridLayoutRecord* r = save.GetInventoryGridRecord(i);
+        // The file is outside input: cells outside the grid or past the last row kept are dropped.
         if (!r || r->layoutKey > 0xFFFF || r->itemType > 0xFFFF) continue;
+        if (r->column < 0 || r->column >= kGridColumns || r->row < 0 || r->row >= kMaxSavedRow) continue;
         const auto key = static_cast<uint16_t>(r->layoutKey);
         if (std::find(placedKeys.begin(), placedKeys.end(), key) != placedKeys.end()) continue;
         auto item = std::make_unique<ItemEntry>();

@@ -41,6 +41,9 @@ public:
     static constexpr uint32_t kHotkeyPauseMs = 500;
     static constexpr uint32_t kRefreshIntervalMs = 15000;
     static constexpr int kZoneCount = 14;
+    static constexpr int32_t kGridColumns = 8;
+    // Saved grid cells at or below this row are not restored.
+    static constexpr int32_t kMaxSavedRow = 1000;
     // The equipment slots that have a zone, in the order of the zones.
     static constexpr std::array<int, kZoneCount> kZoneSlots = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16};
 

@@ -161,7 +161,11 @@ TEST_F(InventoryWindowTest, TheSavedLayoutPlacesTheFirstOfAKeyWhereItsAreaIsFree
     save.AddInventoryGridRecord({40, 100, 4, 4});  // the same key again
     save.AddInventoryGridRecord({41, 100, 2, 1});  // the cell is taken
     save.AddInventoryGridRecord({42, 100, 0, 3});
+    save.AddInventoryGridRecord({44, 100, 0, V3_InvDlg::kMaxSavedRow});  // past the rows kept
+    save.AddInventoryGridRecord({45, 100, 8, 0});                        // past the last column
+    save.AddInventoryGridRecord({46, 100, -1, 0});
     window.RestoreGridLayout();
+    EXPECT_LT(window.Grid().RowCount(), 100);
     EXPECT_EQ(InventoryItemList::Instance().GetCount(), 2);
     // The arriving item of key 40 takes over the placeholder's cell; key 42 is not carried.
     window.ApplyItemList({Item(900, 40), Item(901, 43)});
