@@ -35,8 +35,10 @@ public:
     void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override {
         Record({"amount", ok, mode, text ? text : "(null)", "", HotKey{}, int64_t(value)});
     }
-    void OnConfirmResult(bool yes, int mode) override { Record({"confirm", yes, mode}); }
-    void OnComboResult(int mode, const char* text) override { Record({"combo", true, mode, text ? text : "(null)"}); }
+    void OnConfirmResult(bool yes, int mode) override { Record({"confirm", yes, mode, "", "", HotKey{}, 0}); }
+    void OnComboResult(int mode, const char* text) override {
+        Record({"combo", true, mode, text ? text : "(null)", "", HotKey{}, 0});
+    }
 
     std::vector<Answer> answers;
     // Runs inside the answer, after it is recorded.
