@@ -584,7 +584,6 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
     for (int left : {67, 140, 212, 284, 356, 428, 500}) insets.push_back({left, 405, 53, 20});
     AddWithMask(s, "V3_InvBack", Panel(608, 455, insets), "V3_InvBackMask");
     Add(s, "V3_InvIcon", CornerIcon(1));
-    Add(s, "V3_AHIcon", CornerIcon(3));
     AddWithMask(s, "V3_ItemInfoDlgBack", Panel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
     for (int w : {48, 50, 77}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
     Add(s, "GUI_BackInvGridSelect", Fill(26, 26, Teal(0.4)));
