@@ -103,6 +103,14 @@ void V3_MacroDlg::StoreMacros() {
     for (MacroEvent* source : sources) source->Store(MacrosOf(source));
 }
 
+bool V3_MacroDlg::IsKeyBound(HotKey key) {
+    CriticalSectionLock hold(UiLock());
+    if (key == HotKey{}) return false;
+    for (const auto& row : rows_)
+        if (const MacroDataUI* icon = row->GetIcon(); icon && icon->key == key) return true;
+    return false;
+}
+
 void V3_MacroDlg::RemoveAllMacros() {
     CriticalSectionLock hold(UiLock());
     for (auto& page : slots_) page.fill(nullptr);

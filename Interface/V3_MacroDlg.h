@@ -86,6 +86,9 @@ public:
     void StoreMacros();
     // Forgets every macro and empties the slots.
     void RemoveAllMacros();
+    // Under the UI lock: true when a macro already uses the key combination (the empty
+    // combination never counts).
+    bool IsKeyBound(HotKey key);
 
 private:
     V3_MacroDlg();

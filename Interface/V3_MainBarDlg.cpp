@@ -54,6 +54,17 @@ constexpr uint32_t kRefusalColour = 0x0000FF;
 constexpr uint32_t kOwnLineColour = 0x00E38D;
 constexpr const char* kErrorSoundName = "General NA sound";
 constexpr const char* kEquipSoundName = "Equip";
+
+// The bar's two sounds are made once and kept, as the widgets keep theirs: every sound made lives
+// until the shutdown, so making one per play would grow without end.
+UiSoundHandle BarSound(bool error) {
+    static std::mutex lock;
+    static UiSoundHandle equip = nullptr, refused = nullptr;
+    std::lock_guard<std::mutex> hold(lock);
+    UiSoundHandle& slot = error ? refused : equip;
+    if (!slot) slot = CreateUiSound(error ? kErrorSoundName : kEquipSoundName);
+    return slot;
+}
 constexpr int kPageNumberFont = 2, kQuantityFont = 5;
 constexpr int32_t kQuantityHeight = 11, kQuantityInset = 2;
 // Texts.
@@ -543,7 +554,7 @@ void V3_MainBarDlg::OnConfirmResult(bool yes, int mode) {
         return;
     }
     if (mode != kQuitConfirm) return;
-    PlayUiSound(CreateUiSound(kEquipSoundName), 0);
+    PlayUiSound(BarSound(false), 0);
     // The logout leaves a moment after the sound; the clicking thread does not wait for it.
     RunLater(kLogoutDelayMs, [] {
         SendIdOnly(kLogout);
@@ -601,7 +612,7 @@ int64_t V3_MainBarDlg::WallSeconds() {
     return hooks.wallClockSeconds ? hooks.wallClockSeconds() : int64_t(std::time(nullptr));
 }
 
-void V3_MainBarDlg::PlayErrorSound() { PlayUiSound(CreateUiSound(kErrorSoundName), 1); }
+void V3_MainBarDlg::PlayErrorSound() { PlayUiSound(BarSound(true), 1); }
 
 // ---- the sideways move ----
 

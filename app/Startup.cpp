@@ -180,6 +180,7 @@ void InstallExitHooks() {
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
     WireRenderThread(h);
+    WirePromptLinks();
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
 }

@@ -43,6 +43,9 @@ void WireGameThread();
 
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
+// The shared prompts behind the main bar's and the inventory's questions, and the macro keys
+// behind the key capture.
+void WirePromptLinks();
 
 // The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'
 // environment; before the game thread. The mouse thread starts with the world's threads.

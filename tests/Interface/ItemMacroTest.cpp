@@ -134,6 +134,17 @@ TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
     EXPECT_EQ(inventory.MacroSource().GetCount(potion), 0);
 }
 
+// The key capture of the text prompt refuses a combination a macro already uses: the defaults use
+// F2 to F4 without modifiers.
+TEST_F(ItemMacroTest, TheMacroWindowTellsWhichKeysItsMacrosUse) {
+    EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(114, false, false, false)));
+    inventory.LoadItemMacros();
+    EXPECT_TRUE(macros.IsKeyBound(HotKey::Make(114, false, false, false)));
+    EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(114, true, false, false)));
+    EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(116, false, false, false)));
+    EXPECT_FALSE(macros.IsKeyBound(HotKey{}));
+}
+
 TEST_F(ItemMacroTest, TheMacroWindowRefusesASecondMacroOfTheSameNameAndKind) {
     inventory.LoadItemMacros();
     auto* again = new V3_InvDlg::ItemMacroUI;
