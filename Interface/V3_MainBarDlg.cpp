@@ -1,11 +1,13 @@
 #include "Interface/V3_MainBarDlg.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 
 #include "Interface/CharacterWindows.h"
+#include "Interface/HudBars.h"
 #include "Interface/ChatInput.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -410,6 +412,14 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
 
 void V3_MainBarDlg::Open() {
     CriticalSectionLock hold(UiLock());
+    if (!picturesLoaded_) {
+        picturesLoaded_ = true;
+        for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &inputPatch_,
+                                                        &dragLeft_, &dragRight_, &home_, &exit_, &chatWindow_, &cc_,
+                                                        &dd_, &ww_, &channelList_, &pageUp_, &pageDown_, &chatLog_,
+                                                        &emotes_, &questBook_, &arena_})
+            hud::LoadPictureAgain(*e);
+    }
     storedX_ = Layout().GetMainBarX();
     storedY_ = Layout().GetMainBarY();
     MoveTo(storedX_, storedY_);

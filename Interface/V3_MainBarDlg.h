@@ -288,4 +288,7 @@ private:
     std::array<std::array<MacroButtonUI, kMacroColumns>, kMacroPages> macros_;
     std::unique_ptr<KWTimerUtils> timer_;
     int nextTimerSlot_ = 1;
+    // The bar is built at start-up, before the display and the palettes: its pictures are taken
+    // again at its first opening.
+    bool picturesLoaded_ = false;
 };
