@@ -223,6 +223,12 @@ void RunMessageLoop() {
             CloseWindowFromOutside("the display is gone");
             break;
         }
+        // The window was destroyed from outside: nothing is left to ask a question in.
+        if (qyx::platform::IsWindowGone()) {
+            Trace("window: destroyed from outside, closing");
+            ExitState::Instance().RequestExit(true);
+            break;
+        }
         // A termination signal was recorded by its handler: leave as on a close of the window.
         if (const int signal = qyx::platform::TakeExitSignal()) {
             const char* name = sigabbrev_np(signal);

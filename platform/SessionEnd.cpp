@@ -27,6 +27,8 @@ std::atomic<ForcedExitCode> g_forcedExitCode{nullptr};
 std::atomic<std::thread::id> g_windowThread{};
 std::atomic<bool> g_lost{false};
 std::atomic<bool> g_leaving{false};
+std::atomic<bool> g_windowGone{false};
+std::atomic<int> g_protocolErrors{0};
 
 extern "C" void OnExitSignal(int signal) { g_exitSignal.store(signal, std::memory_order_relaxed); }
 
@@ -50,6 +52,35 @@ extern "C" int OnDisplayIoError(void*) {
     // the flag between two) and ends the process meanwhile.
     for (int i = 0; i < kOtherThreadWaitSteps; ++i) ::usleep(100 * 1000);
     EndProcess("the window thread did not end the process after the loss of the display");
+}
+
+// The head of Xlib's XErrorEvent, whose layout is part of the library's stable interface.
+struct XErrorEventHead {
+    int type;
+    void* display;
+    unsigned long resourceId;
+    unsigned long serial;
+    unsigned char errorCode;
+    unsigned char requestCode;
+    unsigned char minorCode;
+};
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kBadDrawable = 9;
+
+// Xlib's XErrorHandler: int (*)(Display*, XErrorEvent*). Xlib's own handler ends the process with
+// exit() on any failed request, under the feet of the program's threads; a window destroyed from
+// outside (no window manager, or a tool acting on it) makes every later request on it fail. Here a
+// failed request is written to the log (the first few) and the program goes on; a request on a
+// window that is gone means the window is gone, and the program leaves as on a close of it. Only
+// atomics and the log are touched: the X library is locked while this runs.
+extern "C" int OnProtocolError(void*, void* event) {
+    const auto* e = static_cast<const XErrorEventHead*>(event);
+    const bool windowGone = e->errorCode == kBadWindow || e->errorCode == kBadDrawable;
+    if (g_protocolErrors.fetch_add(1) < 8)
+        TraceLog("display: request %u.%u failed with error %u on resource 0x%lx%s", e->requestCode, e->minorCode,
+                 e->errorCode, e->resourceId, windowGone ? ", the window is gone" : "");
+    if (windowGone) g_windowGone.store(true);
+    return 0;
 }
 
 }  // namespace
@@ -79,8 +110,11 @@ bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forced
     if (!x11) return false;
     using IoErrorHandler = int (*)(void*);
     using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    using ErrorHandler = int (*)(void*, void*);
+    using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
     auto set = reinterpret_cast<SetIoErrorHandler>(::dlsym(x11, "XSetIOErrorHandler"));
-    if (!set) {
+    auto setProtocol = reinterpret_cast<SetErrorHandler>(::dlsym(x11, "XSetErrorHandler"));
+    if (!set || !setProtocol) {
         ::dlclose(x11);
         return false;
     }
@@ -88,10 +122,13 @@ bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forced
     g_windowThread.store(std::this_thread::get_id());
     g_displayLost.store(handler);
     set(OnDisplayIoError);
+    setProtocol(OnProtocolError);
     // The library stays loaded for the handler: the reference from RTLD_NOLOAD is kept.
     return true;
 }
 
 bool IsDisplayLost() { return g_lost.load(); }
+
+bool IsWindowGone() { return g_windowGone.load(); }
 
 }  // namespace qyx::platform

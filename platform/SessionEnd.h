@@ -31,11 +31,15 @@ void RaiseExitSignalForTest(int signal);
 // it does, the process ends with _exit and the code `forcedExitCode` answers.
 using DisplayLostHandler = void (*)();
 using ForcedExitCode = int (*)();
-// Replaces the display connection's I/O error handler; call on the window thread once SDL's video
+// Replaces the display connection's I/O error handler and its handler of failed requests (the X
+// library's own ends the process with exit() on any failed request); call on the window thread once SDL's video
 // is started (its X11 driver has then loaded the X library). False when the program does not talk
 // to an X server.
 bool InstallDisplayLostHandler(DisplayLostHandler handler, ForcedExitCode forcedExitCode);
 // True once the display connection was found broken: nothing may draw or pump SDL's events then.
 bool IsDisplayLost();
+// True once a request failed because the window no longer exists (destroyed from outside): the
+// program should leave as on a close of the window, without asking.
+bool IsWindowGone();
 
 }  // namespace qyx::platform

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,51 @@ TEST(DisplayLoss, TheProcessLeavesThroughItsExitWhateverThreadMeetsTheBrokenConn
         ::unsetenv("SDL_VIDEO_DRIVER");
         ::unsetenv("DISPLAY");
     }
+}
+
+// A window destroyed from outside (no window manager; a tool acting on it): every later request on
+// it fails. The X library's own handler of failed requests would end the process with exit() from
+// inside the failed call; the program instead learns that the window is gone and leaves by itself.
+constexpr int kSawTheWindowGone = 46;
+constexpr int kNoWindowId = 47;
+
+void RunUntilTheWindowIsDestroyed() {
+    static ExitWatch watch;
+    PlatformConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!StartSdlOnWindow(config)) ::_exit(2);
+    if (!InstallDisplayLostHandler(&Leave, &ForcedCode)) ::_exit(3);
+    SDL_Window* window = GetPlatformWindow();
+    const auto id = SDL_GetNumberProperty(SDL_GetWindowProperties(window), SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0);
+    if (id == 0) ::_exit(kNoWindowId);
+    const std::string destroy = "xdotool windowclose " + std::to_string(id) + " >/dev/null 2>&1";
+    if (std::system(destroy.c_str()) != 0) ::_exit(4);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    SDL_Event event;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+        if (IsWindowGone()) ::_exit(kSawTheWindowGone);
+        // Requests on the window, as the running program makes them.
+        SDL_SetWindowTitle(window, i % 2 ? "a" : "b");
+        SDL_WaitEventTimeout(&event, 10);
+    }
+    ::_exit(kNeverNoticed);
+}
+
+TEST(DisplayLoss, AWindowDestroyedFromOutsideIsNoticedAndNothingEndsTheProcessMeanwhile) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    MORVANE_REQUIRE_PREREQUISITE(std::system("command -v xdotool >/dev/null 2>&1") == 0, "no xdotool");
+    PrivateXServer server;
+    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+    const std::string display = ":" + std::to_string(server.Display());
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    EXPECT_EXIT(RunUntilTheWindowIsDestroyed(), ::testing::ExitedWithCode(kSawTheWindowGone), "");
+    ::unsetenv("SDL_RENDER_DRIVER");
+    ::unsetenv("SDL_VIDEO_DRIVER");
+    ::unsetenv("DISPLAY");
 }
 
 }  // namespace
