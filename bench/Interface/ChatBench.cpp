@@ -3,6 +3,8 @@
 // the emote recogniser on a long line without emotes and on a line of 1000 colons.
 #include <benchmark/benchmark.h>
 
+#include "bench/Interface/BenchScreen.h"
+
 #include <filesystem>
 #include <string>
 
@@ -20,11 +22,7 @@ const std::string kMessage = "{Trader}\":\" selling three swords, cheap, come to
 
 void BM_AddMessage(benchmark::State& state) {
     const bool visible = state.range(0) != 0, logged = state.range(1) != 0;
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
     log.ApplySettings();
     if (!visible) log.Hide();
@@ -38,7 +36,6 @@ void BM_AddMessage(benchmark::State& state) {
     log.Clear();
     log.Hide();
     DeleteAllScreenCopies();
-    SetDirectXDraw(nullptr);
     Global::GetInstance().SetViewSize(0, 0);
 }
 BENCHMARK(BM_AddMessage)

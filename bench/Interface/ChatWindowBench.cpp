@@ -2,6 +2,8 @@
 // speech of 1,250 bytes with 10 links parsed, laid out and rendered into its surface.
 #include <benchmark/benchmark.h>
 
+#include "bench/Interface/BenchScreen.h"
+
 #include <string>
 #include <vector>
 
@@ -46,11 +48,7 @@ void BM_SetUserList(benchmark::State& state) {
 BENCHMARK(BM_SetUserList)->Unit(benchmark::kMillisecond);
 
 void BM_NpcSpeech(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
     std::string text;
     for (int i = 0; i < 10; ++i) text += "Traveller, ask me about \"topic number " + std::to_string(i) + "\" and ";
     while (text.size() < 1250 - 40) text += "the long road goes on through the hills ";
@@ -64,7 +62,6 @@ void BM_NpcSpeech(benchmark::State& state) {
         box.ParseText(text, 0, 1, int(1 + (flip++ & 1)), log);  // a new speaker: parsed again
         benchmark::DoNotOptimize(box.Links().size());
     }
-    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_NpcSpeech)->Unit(benchmark::kMicrosecond);
 

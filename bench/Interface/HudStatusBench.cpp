@@ -5,6 +5,8 @@
 // draw does it every frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/Interface/BenchScreen.h"
+
 #include <string>
 
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -30,11 +32,8 @@ public:
 };
 
 void BM_StatusWindowsFrame(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
+    CountingTextDevice& device = screen.device;
     CharacterOptions& o = CharacterOptions::Instance();
     o.SetShowHpMpValues(1);
     o.SetShowMinHpMpValues(1);
@@ -67,7 +66,6 @@ void BM_StatusWindowsFrame(benchmark::State& state) {
     compact.Hide();
     frame.Hide();
     o.SetMinLifeDlg(0);
-    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_StatusWindowsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

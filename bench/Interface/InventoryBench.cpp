@@ -3,6 +3,8 @@
 // re-render on an idle frame would show there), the item information texts of a record with 60
 // bonuses (every frame while the window is open), and the unpacking of one item picture.
 #include <benchmark/benchmark.h>
+
+#include "bench/Interface/BenchScreen.h"
 #include <zlib.h>
 
 #include <vector>
@@ -25,11 +27,8 @@ public:
 };
 
 void BM_InventoryFrameWith64Items(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
+    CountingTextDevice& device = screen.device;
     SizedSprite icon;
     V3_InvDlg& window = V3_InvDlg::GetInstance();
     window.SetIconSource([&](uint16_t) -> CV2Sprite* { return &icon; });
@@ -54,7 +53,6 @@ void BM_InventoryFrameWith64Items(benchmark::State& state) {
     window.Hide();
     window.ClearAll();
     window.SetIconSource({});
-    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_InventoryFrameWith64Items)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,8 @@
 // first frame are counted: labels that re-render would show there).
 #include <benchmark/benchmark.h>
 
+#include "bench/Interface/BenchScreen.h"
+
 #include <string>
 #include <vector>
 
@@ -26,11 +28,7 @@ struct SteadyHandler : MacroHandler {
 };
 
 void BM_EffectsWindowDrawAfter500Updates(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
     ManualClock clock(1000);
     V3_EffectStatusDlg::SetClock(&clock);
     CharacterOptions::Instance().SetActiveSpell(1);
@@ -46,16 +44,12 @@ void BM_EffectsWindowDrawAfter500Updates(benchmark::State& state) {
     w.ClearEffects();
     w.Hide();
     V3_EffectStatusDlg::SetClock(nullptr);
-    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_EffectsWindowDrawAfter500Updates)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
-    IDirectXDraw display;
-    display.Init(nullptr, 1024, 768);
-    SetDirectXDraw(&display);
-    CountingTextDevice device;
-    Global::GetInstance().SetViewSize(1024, 768);
+    BenchScreen screen;
+    CountingTextDevice& device = screen.device;
     CharacterOptions& o = CharacterOptions::Instance();
     o.SetHideMacroBarQty(0);
     o.SetGroupMembers(1);
@@ -94,7 +88,6 @@ void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
     bar.Hide();
     party.Hide();
     V3_GroupOSDlg::SetClock(nullptr);
-    SetDirectXDraw(nullptr);
 }
 BENCHMARK(BM_MainBarAndPartySteadyFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
