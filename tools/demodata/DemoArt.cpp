@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/CatalogueTables.h"
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {
@@ -103,6 +104,23 @@ const char* Glyph(char c) {
         case 'S': return " #####    #     ###     #    ##### ";
         case 'W': return "#   ##   ##   ##   ## # ### ###   #";
         case '?': return " ### #   #    #   #   #         #  ";
+        case 'B': return "#### #   ##   ##### #   ##   ##### ";
+        case 'C': return " #####    #    #    #    #     ####";
+        case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+        case 'F': return "######    #    #### #    #    #    ";
+        case 'G': return " #####    #    #  ###   ##   # ####";
+        case 'J': return "  ###   #    #    #    # #  #  ##  ";
+        case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+        case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+        case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+        case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+        case 'R': return "#### #   ##   ##### # #  #  # #   #";
+        case 'T': return "#####  #    #    #    #    #    #  ";
+        case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+        case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+        case 'X': return "#   ##   # # #   #   # # #   ##   #";
+        case 'Y': return "#   ##   # # #   #    #    #    #  ";
+        case 'Z': return "#####    #   #   #   #   #    #####";
         default: return nullptr;
     }
 }
@@ -553,6 +571,20 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     Add(s, "64kIconAutoWalk", LetterIcon(14, "", Teal(0.5)));
     Add(s, "64kIconScrollXP", LetterIcon(24, "", Teal(0.7)));
     Add(s, "64kIconScrollGold", LetterIcon(24, "", Gold(0.7)));
+    // The spell icons (the active effects window shows them): the initials of the element and of
+    // the kind ("64kSpellIconFireAttackArea" shows "FA"), in a colour per element.
+    for (const NumberedIcon& row : catalogue_tables::NamedSpellIcons()) {
+        std::string words(row.spriteName);
+        if (words.rfind("64kSpellIcon", 0) == 0) words.erase(0, 12);
+        std::string letters;
+        for (char c : words)
+            if (c >= 'A' && c <= 'Z' && letters.size() < 2) letters += c;
+        const double shade = 0.45 + 0.1 * (words.empty() ? 0 : words[0] % 4);
+        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? Gold(shade)
+                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? Teal(shade)
+                                                                                          : Blue(shade);
+        Add(s, row.spriteName, LetterIcon(32, letters, face));
+    }
     // The compact displays over the character.
     AddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
     AddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
