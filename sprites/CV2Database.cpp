@@ -270,6 +270,10 @@ bool RebuildWanted(const V2SpriteRecord& r, const uint8_t* palette) {
 }
 }  // namespace
 
+bool CV2Database::CanRebuild(const V2SpriteRecord& record, const uint8_t* palette) {
+    return RebuildWanted(record, palette);
+}
+
 int CV2Database::GetSprite(const std::string& name, V2SpriteRecord** out, const uint8_t* palette, int mode) {
     LoadIndex();
     lock_.Enter();

@@ -63,6 +63,9 @@ public:
     // enciphered and deflated sprites; raw sprites use the default palette. Mode 0 keeps run code
     // and deflated bodies compact unless their draw type needs a surface.
     int GetSprite(const std::string& name, V2SpriteRecord** record, const uint8_t* palette, int mode);
+    // True when `record` was built before the palettes or the display were ready and a fetch with
+    // `palette` would now build it properly.
+    static bool CanRebuild(const V2SpriteRecord& record, const uint8_t* palette);
     // Gives back one reference; the last one frees the decoded sprite.
     void Release(const std::string& name);
     // Where a sprite lies: its offset and reader number (0 or 20).

@@ -168,6 +168,9 @@ int CV2Sprite::LoadFromDatabase(const std::string& n, int, int paletteMode) {
     CV2PalManager& palettes = ActiveSpritePalettes();
     if (!palette) palette = palettes.FindPalette(n, paletteMode);
     if (!name.empty()) return 0;
+    paletteMode_ = paletteMode;
+    callersPalette_ = false;
+    retaken_ = false;
     FreeOwnRecord();
     CV2Database& db = ActiveSpriteDatabase();
     V2SpriteRecord* r = nullptr;
@@ -190,6 +193,8 @@ int CV2Sprite::LoadWithPalette(const std::string& n, int, const uint8_t* pal) {
     CriticalSectionLock guard(lock);
     palette = pal;
     if (!name.empty()) return 0;
+    callersPalette_ = true;
+    retaken_ = false;
     FreeOwnRecord();
     CV2Database& db = ActiveSpriteDatabase();
     V2SpriteRecord* r = nullptr;
@@ -284,6 +289,22 @@ HRESULT CV2Sprite::Unlock() {
     return 0;
 }
 
+void CV2Sprite::RetakeProvisional() {
+    if (ownsRecord || name.empty() || name == kBlackTile || g_boQuitApp.load()) return;
+    const uint8_t* pal = palette;
+    if (!pal && !callersPalette_) pal = ActiveSpritePalettes().FindPalette(name, paletteMode_);
+    if (!CV2Database::CanRebuild(*record, pal)) return;
+    const std::string held = name;
+    const int mode = paletteMode_;
+    const bool callers = callersPalette_;
+    Release();
+    if (callers)
+        LoadWithPalette(held, 0, pal);
+    else
+        LoadFromDatabase(held, 0, mode);
+    retaken_ = true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing entry points
 
@@ -315,6 +336,8 @@ HRESULT CV2Sprite::DrawEx(int32_t x, int32_t y, const SpriteDrawParams* params, 
         const DefaultBlock fallback;
         return DrawEx(x, y, &fallback.params, mask);
     }
+    RetakeIfProvisional();
+    if (mask) mask->RetakeIfProvisional();
     if (!record) return 0;
     if (record->kind == kSpriteRaw) return DrawRaw(x, y, params, 0, 255, mask);
     if (record->kind == kSpriteRunCoded)
@@ -328,6 +351,7 @@ HRESULT CV2Sprite::DrawRawEx(int32_t x, int32_t y, const SpriteDrawParams* param
         const DefaultBlock fallback;
         return DrawRawEx(x, y, &fallback.params, blendEnable, blendLevel);
     }
+    RetakeIfProvisional();
     if (!record) return 0;
     if (record->kind != kSpriteRaw) return 1;
     return DrawRaw(x, y, params, blendEnable, blendLevel, nullptr);

@@ -187,6 +187,17 @@ protected:
     std::string name;
     V2SpriteRecord* record = nullptr;
     const uint8_t* palette = nullptr;
+    // How the held sprite was loaded, to take it again (see RetakeIfProvisional).
+    int paletteMode_ = 1;
+    bool callersPalette_ = false;
+    bool retaken_ = false;
+    // A window made at start-up loads its pictures before the palettes and the display are ready;
+    // the first draw once they are takes the sprite (and its mask) again, properly built. Once
+    // per load, so that a picture that cannot be built never costs a fetch per frame.
+    void RetakeIfProvisional() {
+        if (record && record->provisional && !retaken_) RetakeProvisional();
+    }
+    void RetakeProvisional();
     SurfaceSprite* tempSprite = nullptr;
     CriticalSectionWrapper lock;
     bool ownsRecord = false;

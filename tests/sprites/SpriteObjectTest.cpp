@@ -374,3 +374,39 @@ TEST_F(SpriteObjects, TruncatedOrHostileRunCodeStaysInsideItsBytesAndTheTarget) 
     EXPECT_EQ(px[16 + 0], 0xFFFF);  // row 0 at y = 1: its run lies far right of the target
     EXPECT_EQ(px[32 + 0], PaletteColour(TestPalette(), 3));
 }
+
+// A window made at start-up loads its pictures before there is a display: the records have no
+// surface then. Its first draw once the display is there takes the sprite again, properly built;
+// while there is none, and after the one retake, a draw fetches nothing.
+TEST_F(SpriteObjects, ASpriteLoadedBeforeTheDisplayIsTakenAgainAtItsFirstDrawWithOne) {
+    OwnedSurface target(16, 12);
+    SetDirectXDraw(nullptr);
+    CV2Sprite early("RunB"), earlyMask("RunA");
+    const std::vector<uint16_t> blank(16 * 12, 0x1234);
+    WritePixels(target, blank);
+    SpriteDrawParams p;
+    const RECT clip{0, 0, 16, 12};
+    p.clipRect = &clip;
+    p.target = target;
+    early.DrawEx(3, 0, &p, &earlyMask);
+    EXPECT_EQ(ReadPixels(target), blank) << "no surface: nothing drawn";
+    const uint64_t decodesWithoutDisplay = db.GetDecodeCount();
+    early.DrawEx(3, 0, &p, &earlyMask);
+    EXPECT_EQ(db.GetDecodeCount(), decodesWithoutDisplay) << "nothing to gain while there is no display";
+
+    SetDirectXDraw(&display.Get());
+    early.DrawEx(3, 0, &p, nullptr);
+    EXPECT_NE(ReadPixels(target), blank) << "taken again and drawn";
+    EXPECT_EQ(early.GetName(), "RunB");
+    EXPECT_EQ(early.GetKind(), kSpriteRaw);
+    const uint64_t decodesAfterRetake = db.GetDecodeCount();
+    EXPECT_EQ(decodesAfterRetake, decodesWithoutDisplay + 1);
+    for (int i = 0; i < 3; ++i) early.DrawEx(3, 0, &p, nullptr);
+    EXPECT_EQ(db.GetDecodeCount(), decodesAfterRetake) << "once: later draws use the built record";
+
+    // A sprite loaded with the display there is never taken again.
+    CV2Sprite later("RunA");
+    later.DrawEx(0, 0, &p, nullptr);
+    later.DrawEx(0, 0, &p, nullptr);
+    EXPECT_EQ(db.GetDecodeCount(), decodesAfterRetake + 1);
+}
