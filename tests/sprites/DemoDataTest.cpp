@@ -17,6 +17,8 @@
 #include "game/FrontEndLayout.h"
 #include "game/LoginScreen.h"
 #include "game/RenderFrame.h"
+#include "catalogue/CreatureSkins.h"
+#include "sprites/AppearanceTables.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "tools/demodata/DemoData.h"
@@ -128,6 +130,36 @@ TEST_F(WrittenDemoData, EverySpriteTheScreensAskForLoads) {
     EXPECT_GE(panel->width, 150 + 92);
     EXPECT_GE(panel->height, 185 + 24);
     db.Release("V3_LoginBackEmptyNew");
+}
+
+// The characters in the world wear nothing until the server dresses them: every layer of the bare
+// figures has its frames, so no layer draws the black stand-in tile of a missing sprite.
+TEST_F(WrittenDemoData, TheBareFiguresOfTheWorldHaveEveryLayerFrame) {
+    ASSERT_TRUE(first->ok);
+    CV2PalManager palettes(SharedFiles());
+    CV2Database db;
+    db.SetFolder(SharedFiles());
+    db.SetPaletteManager(&palettes);
+    struct Recorder : AppearanceLayerLoader {
+        void LoadLayer(const LayerLoad& load) override {
+            if (load.baseName) bases.insert(load.baseName);
+        }
+        std::set<std::string> bases;
+    };
+    for (const uint16_t type : {uint16_t(10011), uint16_t(10012)}) {
+        std::array<uint8_t, 32> record{};
+        ApplyWornAppearance(record, type, {});
+        Recorder loader;
+        ChooseAppearance(type, record.data(), loader);
+        ASSERT_FALSE(loader.bases.empty()) << type;
+        for (const std::string& base : loader.bases)
+            for (const char* direction : {"000", "045", "090", "135", "180"}) {
+                const std::string name = base + direction + "-a";
+                V2SpriteRecord* r = nullptr;
+                EXPECT_EQ(db.GetSprite(name, &r, nullptr, CV2Database::kSurface), 1) << name;
+                if (r) db.Release(name);
+            }
+    }
 }
 
 TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides) {
