@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "game/FrontEndLayout.h"
 #include "game/LoginScreen.h"
 #include "game/RenderFrame.h"
+#include "Interface/UseItemImages.h"
 #include "catalogue/CreatureSkins.h"
 #include "sprites/AppearanceTables.h"
 #include "sprites/CV2Database.h"
@@ -162,6 +164,20 @@ TEST_F(WrittenDemoData, TheBareFiguresOfTheWorldHaveEveryLayerFrame) {
     }
 }
 
+// The item the test server hands out with a picture finds it in the written picture files.
+TEST_F(WrittenDemoData, TheItemPictureFilesHoldThePortrait) {
+    ASSERT_TRUE(first->ok);
+    const std::vector<UseItemImage> index =
+        ParseUseItemIndex(ReadFirstUseItemFile({SharedFiles() + "/UseItemBDI.dat"}));
+    const UseItemImage* portrait = FindUseItemImage(index, demodata::kPortraitItem);
+    ASSERT_NE(portrait, nullptr);
+    std::vector<uint8_t> pixels(useitem::kPixelBytes, 255), palette(useitem::kPaletteBytes, 0);
+    ASSERT_TRUE(ParseUseItemImage(ReadFirstUseItemFile({SharedFiles() + "/UseItemBDD.dat"}), portrait->offset,
+                                  pixels.data(), palette.data()));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), uint8_t(255)), 0) << "no pixel is see-through";
+    EXPECT_NE(std::count(palette.begin(), palette.end(), uint8_t(0)), std::ptrdiff_t(palette.size()));
+}
+
 TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides) {
     ASSERT_TRUE(first->ok);
     g_mapIdsPreloaded = true;
@@ -271,9 +287,9 @@ TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
 
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 33u)
+    EXPECT_EQ(first->written.size(), 35u)
         << "texts, two sprite sets, two palettes, eleven light images, the map's nine files, the local objects, "
-           "the two world pictures and the game-master panel's three files";
+           "the two world pictures, the game-master panel's three files and the two item picture files";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -283,7 +299,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 33u);
+    EXPECT_EQ(second.kept.size(), 35u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};

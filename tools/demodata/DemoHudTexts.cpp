@@ -1,5 +1,5 @@
-// The English stand-in texts of the main bar's questions and refusals, the active effects window
-// and the party.
+// The English stand-in texts of the main bar's questions, prompts and refusals, the active effects
+// window and the party.
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {
@@ -16,6 +16,11 @@ void AddHudTexts(std::map<int, std::string>& t) {
         {442, " - time left: "},
         {531, "lasting"},
         {601, "d"},
+        {942, "Your answer:"},
+        {737, "The text the server asks for."},
+        {1295, "The name the server asks for."},
+        {1344, "Your message:"},
+        {1345, "The message the server asks for."},
         {519, "Your party has ended."},
         {520, "You left the party."},
     };
