@@ -174,7 +174,7 @@ TEST_F(InventoryWindowTest, DraggingAnItemOutPlaysTheSoundOfItsType) {
     const auto at = std::find_if(placed.begin(), placed.end(), [&](const GridPlacement& g) { return g.item == item->control; });
     ASSERT_NE(at, placed.end());
     const UIRect grid = window.Grid().GetRect();
-    const int32_t pitch = window.Grid().PitchX();
+    const int32_t pitch = 29;  // cells of 26 pixels with a gap of 3
     window.Grid().BeginItemDrag({grid.left + at->column * pitch + 2, grid.top + at->row * pitch + 2});
     ASSERT_EQ(UiDrag::GetItem(), item->control);
     EXPECT_EQ(played, std::vector<uint16_t>{301});
