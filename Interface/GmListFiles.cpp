@@ -127,12 +127,17 @@ std::vector<uint8_t> BuildMapIndex(const std::vector<IndexSlot>& slots, int32_t 
 }
 
 std::vector<uint8_t> BuildImageRecord(const std::vector<uint8_t>& pixelsTopFirst, const std::vector<uint8_t>& palette) {
-    std::vector<uint8_t> raw(kImageBytes, 0);
-    for (int row = 0; row < kMapHeight; ++row)
-        if (pixelsTopFirst.size() >= size_t(kMapHeight - row) * kMapWidth)
-            std::memcpy(raw.data() + size_t(row) * kMapWidth,
-                        pixelsTopFirst.data() + size_t(kMapHeight - 1 - row) * kMapWidth, kMapWidth);
-    std::memcpy(raw.data() + kPixelBytes, palette.data(), palette.size() < kPaletteBytes ? palette.size() : kPaletteBytes);
+    return BuildImageRecord(pixelsTopFirst, palette, kMapWidth, kMapHeight);
+}
+
+std::vector<uint8_t> BuildImageRecord(const std::vector<uint8_t>& pixelsTopFirst, const std::vector<uint8_t>& palette,
+                                      int width, int height) {
+    const size_t w = size_t(width > 0 ? width : 0), h = size_t(height > 0 ? height : 0);
+    std::vector<uint8_t> raw(w * h + kPaletteBytes, 0);
+    for (size_t row = 0; row < h; ++row)
+        if (pixelsTopFirst.size() >= (h - row) * w)
+            std::memcpy(raw.data() + row * w, pixelsTopFirst.data() + (h - 1 - row) * w, w);
+    std::memcpy(raw.data() + w * h, palette.data(), palette.size() < kPaletteBytes ? palette.size() : kPaletteBytes);
     const std::vector<uint8_t> packed = Pack(raw);
     std::vector<uint8_t> record;
     AppendLE32(record, uint32_t(packed.size()));

@@ -64,6 +64,9 @@ struct IndexSlot {
 std::vector<uint8_t> BuildMapIndex(const std::vector<IndexSlot>& slots, int32_t count);
 // One image record: pixels top row first (kPixelBytes) and palette (kPaletteBytes).
 std::vector<uint8_t> BuildImageRecord(const std::vector<uint8_t>& pixelsTopFirst, const std::vector<uint8_t>& palette);
+// The same for pictures of another size (the item pictures' file has the same record form).
+std::vector<uint8_t> BuildImageRecord(const std::vector<uint8_t>& pixelsTopFirst, const std::vector<uint8_t>& palette,
+                                      int width, int height);
 std::vector<uint8_t> BuildPatterns(const std::vector<GmDrawPattern>& patterns, int32_t count);
 
 }  // namespace gmfiles

@@ -75,21 +75,46 @@ void V3_InvDlg::SpendCharge(ItemEntry* item) {
 
 std::string V3_InvDlg::FormatItemUseText(ItemEntry* item) {
     if (!item) return {};
+    // The texts are the translator's: one that does not take the name and the number as they
+    // come shows its conversions filled as plain texts.
+    const auto use = [&](int id, long long number) {
+        const std::string text = LocalizedTextTable::Get(id);
+        if (auto filled = FillChecked(text, {item->name, number})) return *filled;
+        if (auto filled = FillChecked(text, {item->name})) return *filled;
+        return FillPlaceholders(text, {item->name, std::to_string(number)});
+    };
     std::string text;
     if (item->charges < 1) {
         if (item->count < 1) {
-            text = FillPlaceholders(LocalizedTextTable::Get(kUseTextLast), {item->name});
+            text = use(kUseTextLast, 0);
         } else {
             const int64_t left = item->count - 1;
-            text = FillPlaceholders(LocalizedTextTable::Get(left > 0 ? kUseTextWithCount : kUseTextLast),
-                                    {item->name, std::to_string(left)});
+            text = use(left > 0 ? kUseTextWithCount : kUseTextLast, left);
         }
     } else {
         SpendCharge(item);
-        text = FillPlaceholders(LocalizedTextTable::Get(kUseTextWithCount), {item->name, std::to_string(item->charges)});
+        text = use(kUseTextWithCount, item->charges);
     }
     if (text.size() > 511) text.resize(511);
     return text;
+}
+
+bool V3_InvDlg::UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line) {
+    InventoryItemList& list = InventoryItemList::Instance();
+    list.Lock();
+    ItemEntry* found = nullptr;
+    for (ItemEntry* item : list.Items())
+        // A placeholder of the saved layout (id 0) is no carried item yet.
+        if (item->objectId != 0 && item->iconId == itemType && item->UseKind() != kNotUsable) {
+            found = item;
+            break;
+        }
+    if (found) {
+        itemId = found->objectId;
+        if (withLine) line = FormatItemUseText(found);
+    }
+    list.Unlock();
+    return found != nullptr;
 }
 
 bool V3_InvDlg::ReturnDraggedItem(GameUi* dragged) {
@@ -147,7 +172,9 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
             Notice(kPickPendingText, true);
         } else {
             g_pickItemId = item->objectId;
-            if (!Mouse::SetButtonCallback(2, this, &V3_InvDlg::OnUseTargetPicked, Mouse::kLeft))
+            if (Mouse::SetButtonCallback(2, this, &V3_InvDlg::OnUseTargetPicked, Mouse::kLeft))
+                MouseCursor::Instance().SetCursor(pickCursor_.get(), 0, 0, false, nullptr);
+            else
                 Notice(kPickPendingText, true);
         }
         if (control) {

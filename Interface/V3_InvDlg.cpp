@@ -1,8 +1,10 @@
 #include "Interface/V3_InvDlg.h"
 
+#include <cstdio>
 #include <map>
 
 #include "Network/Comm.h"
+#include "SoundEngine/SoundObject.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
 #include "core/Global.h"
@@ -177,6 +179,16 @@ V3_InvDlg::V3_InvDlg()
                                              [this](SaveGame&) { StoreGridLayout(); });
     // The saved layout and macros come with the character (ReloadItemMacros on entering the game).
     LoadUseItemIndex();
+    pickCursor_ = std::make_unique<AnimV2Sprite>();
+    for (int i = 0; i < kPickCursorFrames; ++i) {
+        char frame[16], mask[24];
+        std::snprintf(frame, sizeof frame, "Handmg%04d", i);
+        std::snprintf(mask, sizeof mask, "Handmg%04dMask", i);
+        if (i == 0)
+            pickCursor_->SetFirstFrame(frame, mask);
+        else
+            pickCursor_->AddFrame(frame, mask);
+    }
     Attach();
     Hide();
 }
@@ -629,8 +641,19 @@ void V3_InvDlg::DragEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->
 
 // ---- equipping ----
 
-void V3_InvDlg::EquipEvent::DragBegun() {}
-void V3_InvDlg::InventoryGridEvent::DragBegun() {}
+void V3_InvDlg::EquipEvent::DragBegun() { static_cast<V3_InvDlg*>(GetOwner())->PlayDragSound(); }
+void V3_InvDlg::InventoryGridEvent::DragBegun() { static_cast<V3_InvDlg*>(GetOwner())->PlayDragSound(); }
+
+void V3_InvDlg::PlayDragSound() {
+    auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
+    if (!control || !control->GetItem()) return;
+    const uint16_t type = control->GetItem()->iconId;
+    if (dragSound_) {
+        dragSound_(type);
+        return;
+    }
+    if (SoundObject* sound = ItemSounds().Get(type)) sound->Play(1);
+}
 
 bool V3_InvDlg::InventoryGridEvent::Dropped() { return dynamic_cast<ItemUI*>(UiDrag::GetItem()) != nullptr; }
 

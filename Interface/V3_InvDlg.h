@@ -22,6 +22,7 @@
 #include "Interface/HudWindows.h"
 #include "Interface/UseItemImages.h"
 #include "Interface/V3_MacroDlg.h"
+#include "sprites/AnimV2Sprite.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
 #include "ui/DropZoneUI.h"
@@ -151,6 +152,11 @@ public:
     static void SpendCharge(ItemEntry* item);
     // The chat-log text of an item use (spends a charge when the item has charges).
     static std::string FormatItemUseText(ItemEntry* item);
+    // Under the item list's lock: the first carried item of the type that can be used (its use
+    // kind is not kNotUsable). False when there is none; else its id and, with `withLine`, the
+    // chat-log text of its use (which spends a charge). The caller holds the UI lock.
+    static constexpr uint8_t kNotUsable = 255;
+    static bool UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line);
     // The drop and junk buttons released over a dragged item.
     void DropOrJunkDragged(int mode);
     // A double click on a carried item (it was lifted by the first click).
@@ -173,6 +179,12 @@ public:
     void SetIconSource(std::function<CV2Sprite*(uint16_t type)> source) { iconSource_ = std::move(source); }
     CV2Sprite* IconFor(uint16_t type);
     void SetRefreshInterval(uint32_t ms) { refreshIntervalMs_ = ms; }
+    // What a drag of an item out of the grid or a zone plays, by item type (default: the item
+    // sound registry's sound of the type, or its shared sound).
+    void SetDragSound(std::function<void(uint16_t type)> play) { dragSound_ = std::move(play); }
+    // The animated hand shown while a used item waits for its target (24 frames and masks).
+    static constexpr int kPickCursorFrames = 24;
+    AnimV2Sprite& PickCursor() { return *pickCursor_; }
 
     // Current above base green, below red, equal the plain text colour.
     static uint32_t ColourByBase(uint32_t base, uint32_t current);
@@ -194,6 +206,8 @@ public:
     DropZoneUI& Zone(int i) { return *zones_[size_t(i)]; }
     DropZoneUI& PictureZone() { return pictureZone_; }
     ButtonUi& TitleBar() { return titleBar_; }
+    // The tab button of a tab of the frame, 1 to 9.
+    ButtonUi& TabButton(int tab) { return *tabs_[size_t(tab - 1)]; }
     ButtonUi& CloseButton() { return close_; }
     // The item control under a point (grid, else the zones in hover order); null for none.
     ItemUI* ItemAt(UIPoint p);
@@ -290,6 +304,10 @@ private:
     int64_t pendingJunkQuantity_ = 0;
     void* dropSound_ = nullptr;
     void* refusedSound_ = nullptr;
+    std::function<void(uint16_t)> dragSound_;
+    std::unique_ptr<AnimV2Sprite> pickCursor_;
+    // The sound of the item being dragged.
+    void PlayDragSound();
     uint32_t lastHotkeyMs_ = 0;
     bool hotkeyUsed_ = false;
 

@@ -1,5 +1,6 @@
 #include "Interface/V3_MainBarDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <cstdio>
@@ -465,7 +466,9 @@ void V3_MainBarDlg::Draw(const DrawParams* params) {
     SetLabel(xpText_, ExperienceText(percent), kPageNumberFont);
     SetLabel(pageNumber_, std::to_string(macroPage_ + 1), kPageNumberFont);
     LayoutWindow::Draw(params);
-    V3_LifeDlg::DrawBarPercent(xpFull_, int64_t(percent));
+    // The figure shows what the server's values give; the bar can only be empty or full beyond the
+    // level's range (and a figure past any integer must not be converted as it stands).
+    V3_LifeDlg::DrawBarPercent(xpFull_, int64_t(std::clamp(percent, 0.0f, 100.0f)));
 }
 
 // ---- Escape and the display presets ----

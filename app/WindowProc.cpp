@@ -11,6 +11,7 @@
 #include "Interface/PromptPaste.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_DisplaySpecialDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -45,17 +46,23 @@ uint32_t VirtualKey(SDL_Keycode key) { return qyx::platform::KeycodeToVirtualKey
 
 bool InGame() { return GetClientState().inGame.load() != 0; }
 
-void OnWindowClose(uint32_t closeCode) {
-    switch (DecideWindowClose(closeCode, InGame())) {
+void OnWindowClose(uint32_t closeCode, CloseSource source = CloseSource::kWindow) {
+    switch (DecideWindowClose(closeCode, InGame(), source)) {
         case CloseAction::kExit:
         case CloseAction::kExitWithoutLogout:
             ExitState::Instance().RequestExit(false);
             break;
-        case CloseAction::kAskExit:
-            Global::GetInstance().ClearItemInfo();
-            // The main bar's quit confirmation is not part of this build: leave with a logout.
+        case CloseAction::kExitWithLogout:
             ExitState::Instance().RequestExit(true);
             break;
+        case CloseAction::kAskExit: {
+            Global::GetInstance().ClearItemInfo();
+            // The player answers the main bar's quit confirmation; its yes logs out.
+            Trace("window: close requested in game, asking the player");
+            V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+            bar.AskExit(&bar);
+            break;
+        }
     }
 }
 
@@ -209,7 +216,7 @@ void WindowProc(const SDL_Event& event) {
 void CloseWindowFromOutside(const char* why) {
     if (g_boQuitApp.load()) return;
     Trace("window: %s, closing", why);
-    OnWindowClose(0);
+    OnWindowClose(0, CloseSource::kShutdown);
 }
 
 void RunMessageLoop() {

@@ -2,10 +2,10 @@
 
 std::atomic<bool> g_boChatTyping{false};
 
-CloseAction DecideWindowClose(uint32_t closeCode, bool inGame) {
+CloseAction DecideWindowClose(uint32_t closeCode, bool inGame, CloseSource source) {
     if (!inGame) return CloseAction::kExit;
     if (closeCode == kCloseConnectionLost || closeCode == kCloseWithoutConfirm) return CloseAction::kExitWithoutLogout;
-    return CloseAction::kAskExit;
+    return source == CloseSource::kShutdown ? CloseAction::kExitWithLogout : CloseAction::kAskExit;
 }
 
 FrontEndKey& FrontEndKey::Instance() {

@@ -22,8 +22,13 @@ enum class CloseAction {
     kExit,               // out of game: the program ends at once
     kExitWithoutLogout,  // in game, 0x6969 or 0x6970: no logout request, no confirmation
     kAskExit,            // in game, anything else: clear the item popup and ask the player
+    kExitWithLogout,     // in game, a close the player cannot answer: logout, no confirmation
 };
-CloseAction DecideWindowClose(uint32_t closeCode, bool inGame);
+// Where a close request comes from: the window (the player's close button, the window system's
+// quit) or the program's own shutdown (a termination signal, the display gone), which nobody is
+// there to confirm.
+enum class CloseSource { kWindow, kShutdown };
+CloseAction DecideWindowClose(uint32_t closeCode, bool inGame, CloseSource source = CloseSource::kWindow);
 
 // Virtual-key codes the window thread looks at.
 inline constexpr uint32_t kVkBackspace = 8;

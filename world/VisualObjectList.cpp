@@ -321,11 +321,13 @@ void VisualObjectList::UpdateOwnSkin(bool) {
         own.m_surfaceHeight = static_cast<uint32_t>(skin->m_boxHeight + 16);
         own.m_surfaceOffsetX = static_cast<uint32_t>(skin->m_boxLeft);
         own.m_surfaceOffsetY = static_cast<uint32_t>(skin->m_boxTop);
-        own.m_surface.FreeSurface();
-        own.m_surface.Create(static_cast<uint16_t>(own.m_surfaceWidth), static_cast<uint16_t>(own.m_surfaceHeight), 1,
-                             SurfaceColourKey(), static_cast<int16_t>(skin->m_boxLeft),
-                             static_cast<int16_t>(skin->m_boxTop), 0, 0);
-        own.m_surface.translucent = CharacterOptions::Instance().GetObjectTransparency() ? 1 : 0;
+        // The own skin holder: the map view draws the foreground in front of the character into it
+        // (its overlap mask), and the own draw puts it over the figure.
+        m_ownOverlap.FreeSurface();
+        m_ownOverlap.Create(static_cast<uint16_t>(own.m_surfaceWidth), static_cast<uint16_t>(own.m_surfaceHeight), 1,
+                            SurfaceColourKey(), static_cast<int16_t>(skin->m_boxLeft),
+                            static_cast<int16_t>(skin->m_boxTop), 0, 0);
+        m_ownOverlap.translucent = CharacterOptions::Instance().GetObjectTransparency() ? 1 : 0;
     }
     skinRebuilds_.fetch_add(1);
 }

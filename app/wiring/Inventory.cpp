@@ -1,9 +1,15 @@
 // Wiring of the inventory: the dispatcher's item, status, gold, weight and name messages reach the
-// inventory window and the own character's values; the inventory hotkey opens it.
+// inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
+// to the other character windows; the active effects window uses its items.
 #include "Interface/CharacterWindows.h"
+#include "Interface/UtilityWindows.h"
+#include "Interface/V3_EffectStatusDlg.h"
+#include "Interface/V3_GroupeDlg.h"
+#include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/InventoryMessages.h"
+#include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
 
 namespace startup {
@@ -48,11 +54,33 @@ public:
     }
 };
 
+// Shows a character window that has no toggle of its own yet, or hides it when shown.
+void ToggleShown(LayoutWindow& window) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    if (window.IsVisible())
+        window.Hide();
+    else
+        window.Show(true, true);
+}
+
+// The inventory's tabs: each opens its character window (the inventory then hides itself).
+// Professions (4), guild (5) and settings (9) have no window in this build: their tabs do nothing.
+void WireInventoryTabs() {
+    V3_InvDlg::SetTabAction(1, [] { ToggleShown(V3_StatsDlg::GetInstance()); });
+    V3_InvDlg::SetTabAction(3, [] { ToggleShown(V3_SpellDlg::GetInstance()); });
+    V3_InvDlg::SetTabAction(6, [] { V3_GroupeDlg::GetInstance().Toggle(); });
+    V3_InvDlg::SetTabAction(7, [] { V3_MacroDlg::GetInstance().Toggle(); });
+    V3_InvDlg::SetTabAction(8, [] { ToggleShown(V3OptionsDlg::GetInstance()); });
+}
+
 }  // namespace
 
 void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     static InventoryAdapter adapter;
     SetInventoryMessageTarget(&adapter);
+    // A click on an effect that an item gave uses the first carried item of its type.
+    V3_EffectStatusDlg::SetItemSource({&V3_InvDlg::UseFirstOfType});
+    WireInventoryTabs();
     RegisterInventoryMessageHandlers(registerHandler);
 }
 

@@ -106,6 +106,24 @@ TEST_F(InventoryActionsTest, ASecondPickWhileOneWaitsKeepsTheFirst) {
     EXPECT_EQ(sent[0].payload[7], 77) << "the first pick's item";
 }
 
+TEST_F(InventoryActionsTest, AWaitingTargetPickShowsTheAnimatedHandUntilThePick) {
+    EXPECT_EQ(window.PickCursor().GetFrameCount(), size_t(V3_InvDlg::kPickCursorFrames));
+    item->state[0] = 3;
+    window.UseItem(nullptr, item, false);
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+    ItemEntry* other = Carry(78, 1, 3);
+    window.UseItem(nullptr, other, false);
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.PickCursor()) << "the first pick still waits";
+    HoveredObjectId = 0;
+    V3_InvDlg::OnUseTargetPicked(&window, Mouse::kLeft);
+    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+    item->state[0] = 25;  // a plain use picks nothing
+    ItemUI control;
+    control.SetItem(item);
+    window.UseItem(&control, item, true);
+    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+}
+
 class PickTest : public InventoryActionsTest {
 protected:
     void SetUp() override {
@@ -242,6 +260,53 @@ TEST_F(InventoryActionsTest, TheUseTextCountsWhatIsLeft) {
         const std::string expected = FillPlaceholders(LocalizedTextTable::Get(c.text), {"Potion", c.number});
         EXPECT_EQ(V3_InvDlg::FormatItemUseText(item), expected) << c.count << " " << c.charges;
         EXPECT_EQ(item->charges, c.chargesAfter);
+    }
+}
+
+TEST_F(InventoryActionsTest, AnEffectUsesTheFirstUsableCarriedItemOfItsType) {
+    item->iconId = 12;
+    item->state[0] = V3_InvDlg::kNotUsable;
+    ItemEntry* placeholder = Carry(0, 0, 0);  // a saved grid cell no item has claimed yet
+    placeholder->iconId = 12;
+    ItemEntry* usable = Carry(78, 3, 0);
+    usable->iconId = 12;
+    usable->charges = 2;
+    Carry(79, 1, 0)->iconId = 12;
+    uint32_t id = 0;
+    std::string line;
+    ASSERT_TRUE(V3_InvDlg::UseFirstOfType(12, false, id, line));
+    EXPECT_EQ(id, 78u);
+    EXPECT_TRUE(line.empty());
+    EXPECT_EQ(usable->charges, 2) << "no line, no charge spent";
+    ASSERT_TRUE(V3_InvDlg::UseFirstOfType(12, true, id, line));
+    EXPECT_EQ(id, 78u);
+    EXPECT_EQ(line, FillPlaceholders(LocalizedTextTable::Get(433), {"Potion", "1"}));
+    EXPECT_EQ(usable->charges, 1);
+    id = 0;
+    EXPECT_FALSE(V3_InvDlg::UseFirstOfType(13, true, id, line));
+    EXPECT_EQ(id, 0u);
+}
+
+TEST_F(InventoryActionsTest, TheUseTextTakesTheNameAndNumberOnlyWhereTheTextHasThem) {
+    struct Case {
+        const char* withCount;
+        const char* last;
+        int64_t count;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Used %s, %d left.", "Used %s.", 5, "Used Potion, 4 left."},
+        {"Used %s, %d left.", "Used %s.", 1, "Used Potion."},
+        // A text that does not take them as they come gets both as texts, in order.
+        {"%d left of %s", "Used %s.", 5, "Potion left of 4"},
+        {"Used %s, %s left.", "x", 3, "Used Potion, 2 left."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+            std::string("{\"en\": {\"433\": \"") + c.withCount + "\", \"534\": \"" + c.last + "\"}}", 0));
+        item->count = c.count;
+        item->charges = 0;
+        EXPECT_EQ(V3_InvDlg::FormatItemUseText(item), c.expected) << c.withCount << " " << c.count;
     }
 }
 

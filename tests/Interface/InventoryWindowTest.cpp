@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -94,6 +97,24 @@ TEST_F(InventoryWindowTest, OpeningAsksForTheItemListThenTheStatusAndClosingStop
     EXPECT_EQ(Count(154), 0u) << "closed within the interval: no item list request";
 }
 
+TEST_F(InventoryWindowTest, ATabOpensItsWindowAndHidesTheInventoryATabWithoutOneDoesNothing) {
+    std::vector<int> opened;
+    for (int tab : {1, 3, 9}) V3_InvDlg::SetTabAction(tab, [&opened, tab] { opened.push_back(tab); });
+    struct Case {
+        int tab;
+        bool opens;
+    };
+    for (const Case c : {Case{3, true}, Case{2, false}, Case{4, false}, Case{9, true}, Case{1, true}}) {
+        window.Toggle();
+        opened.clear();
+        window.TabButton(c.tab).GetEvent()->LeftClicked();
+        EXPECT_EQ(opened, c.opens ? std::vector<int>{c.tab} : std::vector<int>{}) << c.tab;
+        EXPECT_EQ(window.IsVisible(), !c.opens) << c.tab;
+        if (window.IsVisible()) window.Toggle();
+    }
+    for (int tab : {1, 3, 9}) V3_InvDlg::SetTabAction(tab, {});
+}
+
 TEST_F(InventoryWindowTest, CloseAndReopenLeaveOneRefreshThread) {
     window.Toggle();
     window.Toggle();
@@ -139,6 +160,29 @@ TEST_F(InventoryWindowTest, MergedItemsGetControlsAndUnnamedOnesAreAskedForOnce)
     EXPECT_EQ(controls.size(), 2u) << "an item without a picture gets no control";
     EXPECT_EQ(Count(59), 3u);
     EXPECT_EQ(sent[0], (nettest::Sent{59, {0, 0, 0, 0, 5}}));
+}
+
+TEST_F(InventoryWindowTest, DraggingAnItemOutPlaysTheSoundOfItsType) {
+    std::vector<uint16_t> played;
+    window.SetDragSound([&](uint16_t type) { played.push_back(type); });
+    window.ApplyItemList({Item(5, 1, 300), Item(6, 2, 301)});
+    ItemEntry* item = InventoryItemList::Instance().FindById(6);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->control, nullptr);
+    std::list<GridPlacement> placed;
+    window.Grid().CopyItemsTo(placed);
+    const auto at = std::find_if(placed.begin(), placed.end(), [&](const GridPlacement& g) { return g.item == item->control; });
+    ASSERT_NE(at, placed.end());
+    const UIRect grid = window.Grid().GetRect();
+    const int32_t pitch = 29;  // cells of 26 pixels with a gap of 3
+    window.Grid().BeginItemDrag({grid.left + at->column * pitch + 2, grid.top + at->row * pitch + 2});
+    ASSERT_EQ(UiDrag::GetItem(), item->control);
+    EXPECT_EQ(played, std::vector<uint16_t>{301});
+    UiDrag::End();
+    played.clear();
+    window.Grid().BeginItemDrag({-50, -50});  // on no item: no drag, no sound
+    EXPECT_TRUE(played.empty());
+    window.SetDragSound({});
 }
 
 TEST_F(InventoryWindowTest, AnItemThatLeavesWhileDraggedEndsTheDrag) {

@@ -17,6 +17,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "core/WindowEvents.h"
 #include "tests/world/ViewFixture.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
@@ -189,6 +190,22 @@ TEST_F(MainBarTest, ExperiencePercentageWithTwoDecimals) {
     for (const Case& c : cases)
         EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(c.e, c.n, c.b)), c.text)
             << c.e << " " << c.n << " " << c.b;
+}
+
+TEST_F(MainBarTest, ExperienceOutsideTheLevelsRangeShowsItsFigureAndDrawsTheBarEmptyOrFull) {
+    // Below the level's start the figure is negative, as the server's values give it.
+    EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(1500, 16000, 9000)), "-107.14 %");
+    VRKPlayer& p = VRKPlayer::Instance();
+    bar().Open();
+    for (int64_t e : {INT64_MAX, INT64_MIN, int64_t{-5}, int64_t{1} << 62}) {
+        p.m_experience = e;
+        p.m_experienceNext = 1;
+        p.m_experienceLevelStart = 0;
+        bar().Draw(nullptr);  // no conversion of a figure past any integer
+    }
+    p.m_experience = 0;
+    p.m_experienceNext = 0;
+    p.m_experienceLevelStart = 0;
 }
 
 TEST_F(MainBarTest, MovesOnlySidewaysInsideTheView) {

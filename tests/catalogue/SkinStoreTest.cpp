@@ -255,6 +255,9 @@ TEST(OwnSkin, FollowsTheOwnTypeAndRebuildsTheSurface) {
     EXPECT_EQ(own.m_frameStep, 1);
     EXPECT_EQ(own.m_surfaceWidth, 32u);  // the recording skin has an empty box
     EXPECT_EQ(own.m_surfaceHeight, 16u);
+    // The own skin holder, which receives the foreground in front of the character, is made anew.
+    EXPECT_EQ(f.list->OwnOverlap().GetWidth(), 32u);
+    EXPECT_EQ(f.list->OwnOverlap().GetHeight(), 16u);
 
     own.m_type = 3000;  // no row: skin 0
     f.list->UpdateOwnSkin(true);

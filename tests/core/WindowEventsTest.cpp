@@ -11,6 +11,7 @@ TEST(WindowEventsTest, CloseCodesInAndOutOfGame) {
         uint32_t code;
         bool inGame;
         CloseAction action;
+        CloseSource source = CloseSource::kWindow;
     };
     const Case cases[] = {
         {kCloseConnectionLost, false, CloseAction::kExit},
@@ -22,9 +23,15 @@ TEST(WindowEventsTest, CloseCodesInAndOutOfGame) {
         {kCloseFromCharacterScreens, true, CloseAction::kAskExit},
         {0, true, CloseAction::kAskExit},
         {0x6968, true, CloseAction::kAskExit},
+        // A shutdown (signal, display gone) cannot wait for the player's answer.
+        {0, true, CloseAction::kExitWithLogout, CloseSource::kShutdown},
+        {kCloseFromCharacterScreens, true, CloseAction::kExitWithLogout, CloseSource::kShutdown},
+        {kCloseConnectionLost, true, CloseAction::kExitWithoutLogout, CloseSource::kShutdown},
+        {0, false, CloseAction::kExit, CloseSource::kShutdown},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecideWindowClose(c.code, c.inGame), c.action) << std::hex << c.code << " in game " << c.inGame;
+        EXPECT_EQ(DecideWindowClose(c.code, c.inGame, c.source), c.action)
+            << std::hex << c.code << " in game " << c.inGame << " shutdown " << (c.source == CloseSource::kShutdown);
 }
 
 TEST(WindowEventsTest, PendingFrontEndKey) {

@@ -3,20 +3,24 @@
 # and home, under its own Xvfb, logs in through the launcher hand-off and passes the character
 # screens with Enter presses. Then, by MODE:
 #   world          (the default) enters the world and stays there: it must present frames from the
-#                  world and keep its connection alive (keep-alive requests 10) for 10 seconds, then
-#                  leave on a termination signal with a logout that reaches the server, exit code 0;
+#                  world and keep its connection alive (keep-alive requests 10) for 10 seconds; a
+#                  close request of its window then asks the player and leaves nothing (no logout);
+#                  then it must leave on a termination signal with a logout that reaches the
+#                  server, exit code 0;
 #   display-lost   enters the world, then the X server is killed under it: the client leaves with
 #                  exit code 0;
 #   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 100) without being
 #                  disconnected, then is closed there: the test server stops within 5 seconds.
 # In every mode no crash report may be written.
 #
-#   in_world_run.sh MORVANE TESTSERVER HANDOFF [MODE]
+#   in_world_run.sh MORVANE TESTSERVER HANDOFF [MODE [CLOSE_REQUEST_TOOL]]
+# CLOSE_REQUEST_TOOL sends a window the window manager's close request ("-" or none: not tried).
 set -u
 MORVANE=$1
 TESTSERVER=$2
 HANDOFF_TOOL=$3
 MODE=${4:-world}
+CLOSE_REQUEST=${5:--}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
 CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-100}
 
@@ -210,6 +214,17 @@ wait_for $((IN_WORLD_SECONDS + 90)) stayed ||
   fail "in $((SECONDS - entered_at)) s in the world: $(count_after_enter) keep-alive requests (3 wanted), $(($(perf_lines) - perf_at_entry)) statistics periods with frames (2 wanted)"
 alive=$(count_after_enter)
 perf_now=$(perf_lines)
+
+# The window's close button in the world asks the player (the main bar's quit confirmation): the
+# client stays and sends no logout until the player says yes.
+if [ "$CLOSE_REQUEST" != - ]; then
+  "$CLOSE_REQUEST" "$(window_id)" || fail "the close request could not be sent to the client's window"
+  wait_for 20 grep -q "window: close requested in game, asking the player" "$trace" ||
+    fail "a close request of the window in the world did not ask the player"
+  sleep 2
+  kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client left on a close request of its window instead of asking"
+  ! server_saw 20 || fail "a close request of the window logged out without the player's answer"
+fi
 
 kill -TERM "$CLIENT_PID"
 client_ends_with_0 60 "a termination signal"

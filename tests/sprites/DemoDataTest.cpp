@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "game/FrontEndLayout.h"
 #include "game/LoginScreen.h"
 #include "game/RenderFrame.h"
+#include "Interface/UseItemImages.h"
+#include "catalogue/CreatureSkins.h"
+#include "sprites/AppearanceTables.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "tools/demodata/DemoData.h"
@@ -130,6 +134,50 @@ TEST_F(WrittenDemoData, EverySpriteTheScreensAskForLoads) {
     db.Release("V3_LoginBackEmptyNew");
 }
 
+// The characters in the world wear nothing until the server dresses them: every layer of the bare
+// figures has its frames, so no layer draws the black stand-in tile of a missing sprite.
+TEST_F(WrittenDemoData, TheBareFiguresOfTheWorldHaveEveryLayerFrame) {
+    ASSERT_TRUE(first->ok);
+    CV2PalManager palettes(SharedFiles());
+    CV2Database db;
+    db.SetFolder(SharedFiles());
+    db.SetPaletteManager(&palettes);
+    struct Recorder : AppearanceLayerLoader {
+        void LoadLayer(const LayerLoad& load) override {
+            if (load.baseName) bases.insert(load.baseName);
+        }
+        std::set<std::string> bases;
+    };
+    for (const uint16_t type : {uint16_t(10011), uint16_t(10012)}) {
+        std::array<uint8_t, 32> record{};
+        ApplyWornAppearance(record, type, {});
+        Recorder loader;
+        ChooseAppearance(type, record.data(), loader);
+        ASSERT_FALSE(loader.bases.empty()) << type;
+        for (const std::string& base : loader.bases)
+            for (const char* direction : {"000", "045", "090", "135", "180"}) {
+                const std::string name = base + direction + "-a";
+                V2SpriteRecord* r = nullptr;
+                EXPECT_EQ(db.GetSprite(name, &r, nullptr, CV2Database::kSurface), 1) << name;
+                if (r) db.Release(name);
+            }
+    }
+}
+
+// The item the test server hands out with a picture finds it in the written picture files.
+TEST_F(WrittenDemoData, TheItemPictureFilesHoldThePortrait) {
+    ASSERT_TRUE(first->ok);
+    const std::vector<UseItemImage> index =
+        ParseUseItemIndex(ReadFirstUseItemFile({SharedFiles() + "/UseItemBDI.dat"}));
+    const UseItemImage* portrait = FindUseItemImage(index, demodata::kPortraitItem);
+    ASSERT_NE(portrait, nullptr);
+    std::vector<uint8_t> pixels(useitem::kPixelBytes, 255), palette(useitem::kPaletteBytes, 0);
+    ASSERT_TRUE(ParseUseItemImage(ReadFirstUseItemFile({SharedFiles() + "/UseItemBDD.dat"}), portrait->offset,
+                                  pixels.data(), palette.data()));
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), uint8_t(255)), 0) << "no pixel is see-through";
+    EXPECT_NE(std::count(palette.begin(), palette.end(), uint8_t(0)), std::ptrdiff_t(palette.size()));
+}
+
 TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides) {
     ASSERT_TRUE(first->ok);
     g_mapIdsPreloaded = true;
@@ -239,9 +287,9 @@ TEST_F(WrittenDemoData, TheLocalObjectsAreReadInTheFirstWorldAroundTheStart) {
 
 TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     ASSERT_TRUE(first->ok);
-    EXPECT_EQ(first->written.size(), 33u)
+    EXPECT_EQ(first->written.size(), 35u)
         << "texts, two sprite sets, two palettes, eleven light images, the map's nine files, the local objects, "
-           "the two world pictures and the game-master panel's three files";
+           "the two world pictures, the game-master panel's three files and the two item picture files";
     std::map<std::string, std::pair<std::string, long>> before;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};
@@ -251,7 +299,7 @@ TEST_F(WrittenDemoData, ASecondRunChangesNothing) {
     const demodata::Result second = demodata::WriteDemoData(shared->Path());
     EXPECT_TRUE(second.ok);
     EXPECT_TRUE(second.written.empty());
-    EXPECT_EQ(second.kept.size(), 33u);
+    EXPECT_EQ(second.kept.size(), 35u);
     std::map<std::string, std::pair<std::string, long>> after;
     for (const auto& e : std::filesystem::directory_iterator(SharedFiles())) {
         struct stat st {};

@@ -799,6 +799,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));
     for (SpriteSpec& bar : MainBarFamilySprites()) s.push_back(std::move(bar));
+    for (SpriteSpec& picture : ItemPictureSprites()) s.push_back(std::move(picture));
     AddInventorySprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

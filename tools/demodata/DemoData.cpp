@@ -298,6 +298,7 @@ Result WriteDemoData(const std::string& installFolder) {
                              return spritewriter::WriteFile(staging + "/" + picture, WorldPictureFile(picture[0] == 'T'));
                          }});
     units.push_back({GameMasterFiles(), [&staging] { return WriteGameMasterFiles(staging); }});
+    units.push_back({ItemPictureFiles(), [&staging] { return WriteItemPictureFiles(staging); }});
     std::vector<FileSet> sets;
     for (const Unit& u : units) sets.push_back({u.names, [write = u.write](const std::string&) { return write(); }});
     PlaceFileSets(folder, staging, sets, ThisGenerator(), result);

@@ -199,6 +199,17 @@ inline constexpr const char* kStandInTypeface = "/usr/share/fonts/truetype/dejav
 // case): `sourceFont` under the game's family name. A missing source is an error.
 Result WriteDemoTypeface(const std::string& installFolder, const std::string& sourceFont = kStandInTypeface);
 
+// The inventory's item pictures and pick cursor (DemoItemPictures.cpp): the item that carries the
+// portrait (the test server hands it out), its icon, the hand's frames (part of set 1) and the
+// two picture files.
+inline constexpr const char* kPortraitItem = "Faded Portrait";
+inline constexpr const char* kPortraitIcon = "64kInvMisc1 4";
+std::vector<spritewriter::SpriteSpec> ItemPictureSprites();
+std::vector<std::string> ItemPictureFiles();
+bool WriteItemPictureFiles(const std::string& folder);
+// The texts of the main bar's quit question, the effects window and the party (DemoHudTexts.cpp).
+void AddHudTexts(std::map<int, std::string>& texts);
+
 // The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
 void AddInventoryTexts(std::map<int, std::string>& texts);
 

@@ -158,9 +158,12 @@ public:
 
 std::vector<SpriteSpec> CharacterFigureSprites() {
     // The appearances shown: the creation steps' figure and the character list's (the test
-    // server's characters), for both figures.
-    const std::array<std::array<uint16_t, 9>, 2> appearances = {{{285, 0, 0, 0, 284, 0, 0, 0, 0},
-                                                                 {285, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    // server's characters), for both figures, and the figure that wears nothing (the characters in
+    // the world until the server dresses them: a layer without frames would draw the black
+    // stand-in tile of a missing sprite).
+    const std::array<std::array<uint16_t, 9>, 3> appearances = {{{285, 0, 0, 0, 284, 0, 0, 0, 0},
+                                                                 {285, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                                 {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
     std::map<std::string, std::pair<int, bool>> layers;  // base name -> slot, woman
     std::map<std::string, LayerFrames> frames;
     for (const uint16_t type : {uint16_t(10011), uint16_t(10012)}) {

@@ -18,7 +18,8 @@ std::vector<VRKPacket> HudPlayBeat(uint32_t beat) {
     std::vector<VRKPacket> out;
     if (beat == hudplay::kEffectsBeat) {
         out.push_back(Effect(901, 0xFFFFFFFF, 0xFFFFFFFF, 1, "Blessing of the Road", 0, false));
-        out.push_back(Effect(902, 600'000, 600'000, 2, "Strength Potion", 7, true));
+        // From the healing potions the character carries: a click on it drinks another.
+        out.push_back(Effect(902, 600'000, 600'000, 2, "Regeneration", 241, true));
         out.push_back(Effect(903, 25'000, 30'000, 3, "Haste", 0, false));
         out.push_back(Effect(hudplay::kWithdrawnEffect, 120'000, 120'000, 4, "Stone Skin", 0, false));
     }

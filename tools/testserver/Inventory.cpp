@@ -22,6 +22,8 @@ const Carried kCarried[] = {
     {241, 6002, 40623, 12, 0, 5, "Healing Potion", 0x0000FF00},
     {240, 6003, 40004, 3, 0, 5, "Mana Potion", 0x00FF8000},
     {130, 6004, 40100, 1, 5, 0, "Rope", 0x00C0C0C0},
+    // Carries a picture (the item picture files): a double click shows it.
+    {12, 6005, 40200, 1, 0, 30, "Faded Portrait", 0x0080E0FF},
 };
 constexpr uint32_t kSwordId = 5001;
 
@@ -36,9 +38,13 @@ void PutString16(VRKPacket& p, const std::string& text) {
     p.PutBytes(text);
 }
 
-VRKPacket Status() {
+}  // namespace
+
+VRKPacket StatusMessage(int64_t experience) {
     VRKPacket p = Message(43);
-    p.Put32(180).Put32(200).Put16(90).Put16(100).Put32(0).Put32(1500).Put16(34).Put16(30);
+    p.Put32(180).Put32(200).Put16(90).Put16(100);
+    p.Put32(static_cast<uint32_t>(uint64_t(experience) >> 32)).Put32(static_cast<uint32_t>(experience));
+    p.Put16(34).Put16(30);
     const uint16_t current[7] = {18, 14, 12, 10, 16, 9, 11};
     const uint16_t base[7] = {16, 14, 13, 10, 16, 9, 11};
     for (uint16_t v : current) p.Put16(v);
@@ -47,6 +53,8 @@ VRKPacket Status() {
     p.Put16(5).Put16(0).Put16(42).Put16(150).Put16(0).Put16(200).Put16(100).Put16(0).Put16(0).Put32(0).Put32(0);
     return p;
 }
+
+namespace {
 
 VRKPacket ItemList() {
     VRKPacket p = Message(154);
@@ -92,22 +100,22 @@ VRKPacket Information(uint32_t id) {
 
 }  // namespace
 
-void AppendInventory(std::vector<VRKPacket>& replies) {
-    replies.push_back(Status());
+void AppendInventory(std::vector<VRKPacket>& replies, int64_t experience) {
+    replies.push_back(StatusMessage(experience));
     VRKPacket gold = Message(53);
     gold.Put64(1234567);
     replies.push_back(std::move(gold));
     replies.push_back(ItemList());
 }
 
-bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) {
+bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience) {
     switch (id) {
         case 154:
         case 156:
             replies.push_back(ItemList());
             return true;
         case 43:
-            replies.push_back(Status());
+            replies.push_back(StatusMessage(experience));
             return true;
         case 59: {  // kind, id: the name and its colour
             const uint8_t kind = request.Get8();

@@ -8,11 +8,13 @@
 
 namespace testinventory {
 
+// The status (43) with the character's experience.
+VRKPacket StatusMessage(int64_t experience);
 // The status (43), gold (53) and carried items (154) sent after the world entry.
-void AppendInventory(std::vector<VRKPacket>& replies);
-// Answers 154, 156 (the item list), 43 (the status), 59 (an item's name) and 122 (an item's
-// information); false for any other request.
-bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies);
+void AppendInventory(std::vector<VRKPacket>& replies, int64_t experience = 0);
+// Answers 154, 156 (the item list), 43 (the status, with the experience given), 59 (an item's
+// name) and 122 (an item's information); false for any other request.
+bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience = 0);
 
 // The carried items' ids (tests).
 std::vector<uint32_t> CarriedIds();

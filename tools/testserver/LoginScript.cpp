@@ -158,7 +158,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
-                testinventory::Answer(id, request, replies);
+                testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }
     } catch (const VRKPacketException&) {

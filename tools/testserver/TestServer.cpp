@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "Network/Comm.h"
+#include "tools/testserver/CharacterExperience.h"
 #include "tools/testserver/HudPlay.h"
+#include "tools/testserver/Party.h"
 
 TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
     : options_(std::move(options)),
@@ -74,6 +76,10 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
         for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : testserver::ExperienceBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : PartyBeat(nextBeat_, {LoginScript::kOwnId, script_.Entered()},
+                                                  {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
+            Send(message);
         ++nextBeat_;
     }
 }

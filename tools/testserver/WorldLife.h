@@ -66,6 +66,8 @@ public:
     // The answer to request 202: nothing unless dead with the restore offered.
     std::vector<VRKPacket> Restore();
     bool Dead() const { return dead_; }
+    // The last beat played (0 before the first).
+    uint32_t LastBeat() const { return lastBeat_; }
 
 private:
     std::vector<VRKPacket> BackToLife();
