@@ -185,6 +185,8 @@ public:
 
     // Controls other windows borrow, and what tests look at.
     GridUI& Grid() { return grid_; }
+    GameUi& GridUpArrow() { return gridUp_; }
+    GameUi& GridDownArrow() { return gridDown_; }
     ButtonUi& TrashButton() { return trash_; }
     ButtonUi& DropButton() { return drop_; }
     StaticTextUI& GoldText() { return gold_; }

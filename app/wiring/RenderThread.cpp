@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Interface/ListChestMessages.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/HudWindows.h"
@@ -196,6 +197,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_ChatDlg::GetInstance().ClearChannelSettings();
         ResetEffectsForReload();
         V3_InvDlg::GetInstance().ClearAll();
+        ClearListChests();
     };
     flow.enterGame = [](bool reload) {
         // The window is built at start-up, before a character is loaded: its saved layout and
@@ -203,6 +205,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         static std::atomic<bool> first{true};
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (first.exchange(false) || reload) inventory.ReloadItemMacros();
+        if (reload) BindListChestsToInventory();
         inventory.Refresh();
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };

@@ -29,6 +29,7 @@
 #include "Interface/ChatWindowMessages.h"
 #include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
+#include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -507,6 +508,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterMainBarHandlers(&RegisterWithDispatcher);
+        RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
