@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 namespace {
 
@@ -70,20 +69,10 @@ bool CompareGuildChestNamesFolded(const ChestListEntry& a, const ChestListEntry&
 }
 
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding) {
-    if (entries.size() < 2) return;
-    struct Keyed {
-        std::string key;
-        size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) keyed.push_back({FoldChestName(entries[i].name, folding), i});
-    // std::string orders its bytes as unsigned values, as the comparator does.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    std::vector<ChestListEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const Keyed& k : keyed) sorted.push_back(std::move(entries[k.index]));
-    entries.swap(sorted);
+    // Folding while comparing needs no copies: faster than folding each name into a key first.
+    std::sort(entries.begin(), entries.end(), [folding](const ChestListEntry& a, const ChestListEntry& b) {
+        return FoldedNameLess(a.name, b.name, folding);
+    });
 }
 
 bool ChestNameMatches(std::string_view name, std::string_view search) {

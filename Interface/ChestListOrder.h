@@ -33,8 +33,7 @@ bool FoldedNameLess(std::string_view a, std::string_view b, ChestNameFolding fol
 bool CompareChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b);
 bool CompareGuildChestNamesFolded(const ChestListEntry& a, const ChestListEntry& b);
 
-// Sorts in place by the folded names, unstable (equal keys keep no defined order). Each name is
-// folded once; the result orders as a sort with the comparator does.
+// Sorts in place by the folded names, unstable (equal names keep no defined order).
 void SortChestEntries(std::vector<ChestListEntry>& entries, ChestNameFolding folding);
 
 // The name search: true when the search text, A to Z lowered, occurs in the name, A to Z lowered;

@@ -104,8 +104,8 @@ TEST(ChestListOrder, SortedListsInBothTables) {
     EXPECT_EQ(names(one), std::vector<std::string>{"only"});
 }
 
-// Folding each name once orders any pair exactly as comparing the names does, and the sort with
-// those keys leaves a list the comparator finds sorted.
+// A name folded once into a key orders any pair exactly as the comparator does, and the sort
+// leaves a list the comparator finds sorted, holding the same names.
 TEST(ChestListOrder, PrecomputedKeysOrderAsTheComparator) {
     std::mt19937 random(20261215);
     const std::string alphabet = std::string("aAeEzZ 9") + "\xC9\xC8\xCA\xE9\xE8\xE0\xC0\xE7\xFF\x80" + std::string(1, '\0');
