@@ -3,6 +3,7 @@
 #include <list>
 #include <map>
 
+#include "Interface/PromptDrawing.h"
 #include "Interface/V3_AskValueSldDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "Network/Comm.h"
@@ -11,8 +12,6 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
@@ -405,19 +404,8 @@ void GridChestDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    {
-        BackBufferDc dc;
-        if (dc.Get()) {
-            TextDevice& device = ActiveTextDevice();
-            device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kTitleColour);
-            const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(values_.titleText);
-            const UIRect r = GetRect();
-            device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-            if (previous) device.SelectObject(dc.Get(), previous);
-        }
-    }
+    const UIRect r = GetRect();
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), kTitleColour);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLine_->Draw(params);

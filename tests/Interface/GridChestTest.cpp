@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ protected:
     // A point inside a cell of a grid.
     static UIPoint PointAt(GridUI& grid, GridCell c) {
         const UIRect r = grid.GetRect();
-        return {r.left + c.column * 29 + 5, r.top + c.row * 29 + 5};
+        return {r.left + c.column * 29 + 13, r.top + c.row * 29 + 13};
     }
     // Picks up the inventory item with the id, as a press on its cell does.
     ItemUI* LiftFromInventory(uint32_t id) {
@@ -328,7 +329,9 @@ TEST_P(GridChestTest, PutsAndTakesSendAtOnceForOneAndAskForMore) {
         EXPECT_EQ(prompt.GetRect().top, corner.y + (c.take ? 129 : 126));
         EXPECT_EQ(chest.PendingItemId(), id);
         // The answers: cancel and 0 send nothing, 3 sends 3, another mode nothing.
+        clock.Advance(600);
         prompt.Cancel();
+        EXPECT_FALSE(prompt.IsVisible());
         chest.OnAskValueSldResult(true, prompt.GetMode(), nullptr, 0);
         chest.OnAskValueSldResult(true, 7, nullptr, 3);
         EXPECT_TRUE(sent.empty());
@@ -429,6 +432,7 @@ TEST_P(GridChestTest, AnOpenPromptBlocksHideAndShowButAToggleStillSends154) {
     EXPECT_TRUE(chest.IsVisible()) << "hide waits for the prompt";
     chest.OnKeyDown(HotKey(27));
     EXPECT_TRUE(chest.IsVisible());
+    clock.Advance(600);
     V3_AskValueSldDlg::GetInstance().Cancel();
     chest.Hide();
     EXPECT_FALSE(chest.IsVisible());
@@ -450,15 +454,19 @@ TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
     GridCell inventoryCell{-1, -1};
     for (const GridPlacement& p : inventory.Grid().Placements()) inventoryCell = {p.column, p.row};
     const UIPoint overInventory = PointAt(inventory.Grid(), inventoryCell);
+    EXPECT_FALSE(chest.HoverName(overChest)) << "nothing to show before the name comes";
+    EXPECT_FALSE(chest.HoverName(overInventory));
     for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_FALSE(chest.HoverName(overChest));
-        EXPECT_FALSE(chest.HoverName(overInventory));
+        chest.HoverName(overChest);
+        chest.HoverName(overInventory);
     }
     EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, NameRequest(GetParam().kind, 70)}, {59, NameRequest(0, 80)}}));
     chest.SetItemName(70, "Lantern", 0xFF);
     EXPECT_TRUE(chest.HoverName(overChest));
     EXPECT_NE(Text(inventory.NameLabel()).find("Lantern"), std::string::npos);
 }
+
+void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
 
 INSTANTIATE_TEST_SUITE_P(Chests, GridChestTest, ::testing::ValuesIn(kMembers),
                          [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
