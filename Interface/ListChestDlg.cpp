@@ -1,5 +1,6 @@
 #include "Interface/ListChestDlg.h"
 
+#include "Interface/PromptDrawing.h"
 #include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
 #include "Interface/V3_InvDlg.h"
@@ -10,7 +11,6 @@
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
 #include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
@@ -555,18 +555,11 @@ void ListChestDlg::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     {
         BackBufferDc dc;
-        if (dc.Get()) {
+        if (dc.Get())
             for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-            TextDevice& device = ActiveTextDevice();
-            device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kTitleColour);
-            const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(member_.titleText);
-            const UIRect r = GetRect();
-            device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-            if (previous) device.SelectObject(dc.Get(), previous);
-        }
     }
+    const UIRect r = GetRect();
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(member_.titleText), kTitleColour);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};

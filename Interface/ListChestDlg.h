@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Interface/ChestListOrder.h"
+#include "Interface/ChestWindows.h"
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
 #include "sprites/ItemEntry.h"
@@ -40,7 +41,7 @@ inline constexpr ListChestMember kPersonalListChest{939, 107, 108, false, ChestN
 inline constexpr ListChestMember kAccountListChest{972, 304, 305, true, ChestNameFolding::kPersonal};
 inline constexpr ListChestMember kGuildListChest{1107, 137, 138, false, ChestNameFolding::kGuild};
 
-class ListChestDlg : public LayoutWindow {
+class ListChestDlg : public LayoutWindow, public ChestWindow {
 public:
     static constexpr int32_t kWidth = 780, kHeight = 490;
     static constexpr int kTabCount = 16;
@@ -63,10 +64,12 @@ public:
     // Visible: hidden. Hidden: placed at the stored list-chest position and shown in front.
     void Toggle();
     void Hide() override;
-    void UpdateWeightText();
-    void ClearItems();
-    // Clears the selection and takes the inventory's controls again.
-    void BindInventory();
+    BoxUi& Window() override { return *this; }
+    // Takes the UI lock (the dispatcher calls it without).
+    void UpdateWeightText() override;
+    void ClearItems() override;
+    // Clears the selection and takes the inventory's controls again, under the UI lock.
+    void BindInventory() override;
 
     // ---- the list ----
     void RebuildList(int32_t category, bool search, const std::string& text);

@@ -8,16 +8,6 @@
 #include "Network/VRKPacket.h"
 #include "world/VRKPlayer.h"
 
-namespace {
-
-ListChestDlg* const* Members() {
-    static ListChestDlg* const members[] = {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
-                                            &V3_GuildChestNewDlg::GetInstance()};
-    return members;
-}
-
-}  // namespace
-
 ChestContentsMessage DecodeChestContents(VRKPacket& packet) {
     ChestContentsMessage m;
     m.weight = packet.Get16();
@@ -52,23 +42,6 @@ void ApplyChestContents(ListChestDlg& window, VRKPacket& packet) {
 void HandlePersonalChestContents(VRKPacket& packet) { ApplyChestContents(V3_ChestNewDlg::GetInstance(), packet); }
 void HandleAccountChestContents(VRKPacket& packet) { ApplyChestContents(V3_AccountChestNewDlg::GetInstance(), packet); }
 void HandleGuildChestContents(VRKPacket& packet) { ApplyChestContents(V3_GuildChestNewDlg::GetInstance(), packet); }
-
-bool UpdateFirstVisibleListChestWeight() {
-    for (int i = 0; i < 3; ++i) {
-        if (!Members()[i]->IsVisible()) continue;
-        Members()[i]->UpdateWeightText();
-        return true;
-    }
-    return false;
-}
-
-void ClearListChests() {
-    for (int i = 0; i < 3; ++i) Members()[i]->ClearItems();
-}
-
-void BindListChestsToInventory() {
-    for (int i = 0; i < 3; ++i) Members()[i]->BindInventory();
-}
 
 void RegisterListChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     using namespace listchestmsg;

@@ -37,12 +37,4 @@ void HandlePersonalChestContents(VRKPacket& packet);
 void HandleAccountChestContents(VRKPacket& packet);
 void HandleGuildChestContents(VRKPacket& packet);
 
-// The weight message's turn among the list chests: the first visible one of personal, account and
-// guild shows the new weight. False when none is visible.
-bool UpdateFirstVisibleListChestWeight();
-// A character reload empties the list chests; entering the game again binds them to the
-// inventory's controls again.
-void ClearListChests();
-void BindListChestsToInventory();
-
 void RegisterListChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));

@@ -20,6 +20,7 @@
 
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
+#include "Interface/SavedGridLayout.h"
 #include "Interface/UseItemImages.h"
 #include "Interface/V3_MacroDlg.h"
 #include "sprites/InventoryItems.h"
@@ -43,7 +44,7 @@ public:
     static constexpr int kZoneCount = 14;
     static constexpr int32_t kGridColumns = 8;
     // Saved grid cells at or below this row are not restored.
-    static constexpr int32_t kMaxSavedRow = 1000;
+    static constexpr int32_t kMaxSavedRow = gridlayout::kMaxSavedRow;
     // The equipment slots that have a zone, in the order of the zones.
     static constexpr std::array<int, kZoneCount> kZoneSlots = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16};
 
@@ -185,13 +186,13 @@ public:
 
     // Controls other windows borrow, and what tests look at.
     GridUI& Grid() { return grid_; }
-    GameUi& GridUpArrow() { return gridUp_; }
-    GameUi& GridDownArrow() { return gridDown_; }
     ButtonUi& TrashButton() { return trash_; }
     ButtonUi& DropButton() { return drop_; }
     StaticTextUI& GoldText() { return gold_; }
     ButtonUi& GoldSpot() { return *spots_[7]; }
     StaticTextUI& NameLabel() { return nameLabel_; }
+    GraphUI& GridUpArrow() { return gridUp_; }
+    GraphUI& GridDownArrow() { return gridDown_; }
     StaticTextUI& StatusText(int i) { return status_[size_t(i)]; }
     DropZoneUI& Zone(int i) { return *zones_[size_t(i)]; }
     DropZoneUI& PictureZone() { return pictureZone_; }

@@ -1,8 +1,7 @@
 // Wiring of the inventory: the dispatcher's item, status, gold, weight and name messages reach the
 // inventory window and the own character's values; the inventory hotkey opens it.
 #include "Interface/CharacterWindows.h"
-#include "Interface/ItemWindows.h"
-#include "Interface/ListChestMessages.h"
+#include "Interface/ChestWindows.h"
 #include "Interface/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/InventoryMessages.h"
@@ -44,14 +43,13 @@ public:
         VRKPlayer::Set(p.m_weightMax, limit);
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (!V3_StatsDlg::GetInstance().IsVisible() && inventory.IsVisible()) inventory.UpdateWeightText();
-        // Then the first visible chest: the grid chests come before the list chests.
-        const bool gridChestShown = V3_ChestDlg::GetInstance().IsVisible() ||
-                                    V3_AccountChestDlg::GetInstance().IsVisible() ||
-                                    V3_GuildChestDlg::GetInstance().IsVisible();
-        if (!gridChestShown) UpdateFirstVisibleListChestWeight();
+        chests::UpdateWeightOfFirstVisible();
     }
     void ApplyItemName(const ItemNameMessage& m) override {
-        if (m.kind == 0) V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        if (m.kind == 0)
+            V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        else
+            ApplyChestItemName(m);
     }
 };
 

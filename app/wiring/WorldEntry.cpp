@@ -519,6 +519,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWithDispatcher(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
         RegisterWithDispatcher(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
         WireInventoryMessages(&RegisterWithDispatcher);
+        WireChestMessages(&RegisterWithDispatcher);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

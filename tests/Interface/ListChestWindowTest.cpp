@@ -3,6 +3,7 @@
 // clicks, the item-information right click, the preview's drag, and the contents messages.
 #include <gtest/gtest.h>
 
+#include "Interface/ChestWindows.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/V3_AccountChestNewDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
@@ -523,7 +524,7 @@ TEST_P(ListChestWindowTest, ToggleAndHide) {
 INSTANTIATE_TEST_SUITE_P(Members, ListChestWindowTest, ::testing::ValuesIn(kMembers),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The weight message updates the first visible list chest only.
+// The weight message updates the first visible list chest only (no grid chest shown).
 TEST(ListChestWeight, FirstVisibleListChestOnly) {
     PromptWorld world;
     ListChestDlg* chests[] = {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
@@ -544,7 +545,7 @@ TEST(ListChestWeight, FirstVisibleListChestOnly) {
         }
         VRKPlayer::Set(p.m_weight, ++weight);
         VRKPlayer::Set(p.m_weightMax, 300);
-        EXPECT_EQ(UpdateFirstVisibleListChestWeight(), c.updated >= 0);
+        EXPECT_EQ(chests::UpdateWeightOfFirstVisible(), c.updated >= 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Shown(chests[i]->WeightText()) == std::to_string(weight) + "/300", i == c.updated)
                 << c.updated << " " << i;

@@ -584,6 +584,13 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
     for (int left : {67, 140, 212, 284, 356, 428, 500}) insets.push_back({left, 405, 53, 20});
     AddWithMask(s, "V3_InvBack", Panel(608, 455, insets), "V3_InvBackMask");
     Add(s, "V3_InvIcon", CornerIcon(1));
+    // The grid chests: the chest's grid on the left, the inventory's grid, gold and the two
+    // counters' texts on the right and below.
+    AddWithMask(s, "V3_ChestBigBack",
+                Panel(780, 450, {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20},
+                                 {673, 405, 52, 20}}),
+                "V3_ChestBigBackMask");
+    Add(s, "V3_ChestIcon", CornerIcon(1));
     AddWithMask(s, "V3_ItemInfoDlgBack", Panel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
     for (int w : {48, 50, 77}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
     Add(s, "GUI_BackInvGridSelect", Fill(26, 26, Teal(0.4)));
