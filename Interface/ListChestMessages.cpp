@@ -8,8 +8,8 @@
 #include "Network/VRKPacket.h"
 #include "world/VRKPlayer.h"
 
-ChestContentsMessage DecodeChestContents(VRKPacket& packet) {
-    ChestContentsMessage m;
+ListChestContents DecodeListChestContents(VRKPacket& packet) {
+    ListChestContents m;
     m.weight = packet.Get16();
     m.weightMax = packet.Get16();
     m.firstCount = packet.GetSigned32();
@@ -31,17 +31,17 @@ ChestContentsMessage DecodeChestContents(VRKPacket& packet) {
     return m;
 }
 
-void ApplyChestContents(ListChestDlg& window, VRKPacket& packet) {
-    const ChestContentsMessage m = DecodeChestContents(packet);
+void ApplyListChestContents(ListChestDlg& window, VRKPacket& packet) {
+    const ListChestContents m = DecodeListChestContents(packet);
     VRKPlayer& p = VRKPlayer::Instance();
     VRKPlayer::Set(p.m_weight, m.weight);
     VRKPlayer::Set(p.m_weightMax, m.weightMax);
     window.SetItems(m.entries, m.firstCount, m.secondCount);
 }
 
-void HandlePersonalChestContents(VRKPacket& packet) { ApplyChestContents(V3_ChestNewDlg::GetInstance(), packet); }
-void HandleAccountChestContents(VRKPacket& packet) { ApplyChestContents(V3_AccountChestNewDlg::GetInstance(), packet); }
-void HandleGuildChestContents(VRKPacket& packet) { ApplyChestContents(V3_GuildChestNewDlg::GetInstance(), packet); }
+void HandlePersonalChestContents(VRKPacket& packet) { ApplyListChestContents(V3_ChestNewDlg::GetInstance(), packet); }
+void HandleAccountChestContents(VRKPacket& packet) { ApplyListChestContents(V3_AccountChestNewDlg::GetInstance(), packet); }
+void HandleGuildChestContents(VRKPacket& packet) { ApplyListChestContents(V3_GuildChestNewDlg::GetInstance(), packet); }
 
 void RegisterListChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     using namespace listchestmsg;

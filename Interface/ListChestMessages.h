@@ -23,16 +23,16 @@ constexpr uint16_t kGuildContents = 225, kGuildToggle = 223, kGuildHide = 224;
 constexpr size_t kMinEntryBytes = 26;
 }  // namespace listchestmsg
 
-struct ChestContentsMessage {
+struct ListChestContents {
     uint16_t weight = 0, weightMax = 0;
     int32_t firstCount = 0, secondCount = 0;
     std::vector<ChestListEntry> entries;
 };
 // Throws the packet's exception when the message ends before its fields.
-ChestContentsMessage DecodeChestContents(VRKPacket& packet);
+ListChestContents DecodeListChestContents(VRKPacket& packet);
 
 // Stores the weights as the carried weight and limit, then gives the window the contents.
-void ApplyChestContents(ListChestDlg& window, VRKPacket& packet);
+void ApplyListChestContents(ListChestDlg& window, VRKPacket& packet);
 void HandlePersonalChestContents(VRKPacket& packet);
 void HandleAccountChestContents(VRKPacket& packet);
 void HandleGuildChestContents(VRKPacket& packet);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t before = chest.Entries().size();
     VRKPacket packet(data + 1, size - 1);
     try {
-        ApplyChestContents(chest, packet);
+        ApplyListChestContents(chest, packet);
     } catch (...) {
         if (chest.Entries().size() != before) std::abort();
         return 0;

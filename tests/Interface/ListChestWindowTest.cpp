@@ -490,12 +490,12 @@ TEST_P(ListChestWindowTest, ContentsMessage) {
     w().SetItems({Entry("Before", 0, 1)}, 1, 1);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         VRKPacket packet(bytes.data(), cut);
-        EXPECT_ANY_THROW(ApplyChestContents(w(), packet)) << cut;
+        EXPECT_ANY_THROW(ApplyListChestContents(w(), packet)) << cut;
         ASSERT_EQ(w().Entries().size(), 1u) << cut;
         EXPECT_EQ(VRKPlayer::Get(p.m_weight), 1) << cut;
     }
     VRKPacket whole(bytes.data(), bytes.size());
-    ApplyChestContents(w(), whole);
+    ApplyListChestContents(w(), whole);
     EXPECT_EQ(VRKPlayer::Get(p.m_weight), 33);
     EXPECT_EQ(VRKPlayer::Get(p.m_weightMax), 400);
     ASSERT_EQ(w().Entries().size(), 2u);

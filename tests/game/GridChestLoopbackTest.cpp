@@ -29,6 +29,7 @@
 #include "game/Packet.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/TestServerProcess.h"
+#include "tests/game/ChestLoopback.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -37,53 +38,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-}
-
-bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
-    return WaitFor(
-        [&] {
-            VRKPacket* raw = nullptr;
-            comm.Lock();
-            const int got = comm.PopReceived(&raw);
-            comm.Unlock();
-            if (got) fe.HandleReply(*std::unique_ptr<VRKPacket>(raw));
-            return done();
-        },
-        10);
-}
-
-// The real transport, with the id of every message the client sends noted.
-class NotingTransport : public KWTransport {
-public:
-    NotingTransport(std::unique_ptr<KWTransport> inner, std::vector<uint16_t>& ids, std::mutex& m)
-        : inner_(std::move(inner)), ids_(ids), m_(m) {}
-    bool StartConnecting(const std::string& host, uint16_t port, KWReceiveCallback callback, void* context) override {
-        return inner_->StartConnecting(host, port, callback, context);
-    }
-    void SendUDPPacket(uint16_t id, const uint8_t* payload, size_t length, const KWDeliveryClass& d) override {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            ids_.push_back(id);
-        }
-        inner_->SendUDPPacket(id, payload, length, d);
-    }
-    void Shutdown() override { inner_->Shutdown(); }
-    std::string ResolvedAddress() const override { return inner_->ResolvedAddress(); }
-    int32_t DeliveryBacklog() const override { return inner_->DeliveryBacklog(); }
-    bool IsConnectionLost() const override { return inner_->IsConnectionLost(); }
-    void SetTransientTest(KWTransientTest test) override { inner_->SetTransientTest(test); }
-
-private:
-    std::unique_ptr<KWTransport> inner_;
-    std::vector<uint16_t>& ids_;
-    std::mutex& m_;
-};
+using chestloopback::WaitFor;
 
 class CellSprite : public CV2Sprite {
 public:
@@ -112,56 +67,10 @@ TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
     V3_GuildChestDlg::GetInstance().ClearItems();
     if (chest.IsVisible()) chest.Hide();
 
-    std::mutex sentMutex;
-    std::vector<uint16_t> sentIds;
-    auto sent = [&](uint16_t id) {
-        std::lock_guard<std::mutex> l(sentMutex);
-        return std::count(sentIds.begin(), sentIds.end(), id);
-    };
+    chestloopback::SentIds sentIds;
+    auto sent = [&](uint16_t id) { return sentIds.Count(id); };
     Comm& comm = Comm::Get();
-    comm.mode = Comm::kModeLogin;
-    comm.Close();
-    comm.SetTransportFactory([&] {
-        return std::make_unique<NotingTransport>(Comm::DefaultTransportFactory()(), sentIds, sentMutex);
-    });
-    comm.SetHost("127.0.0.1");
-    comm.SetPort(server.Port());
-    ASSERT_TRUE(comm.Connect());
-    GetPlayer().SetAccount("Tess");
-    GetPlayer().SetPassword("pw");
-    GetLogin().handshakePhase = 1;
-    HandshakeEnvironment env;
-    env.text = [](int id) { return "T" + std::to_string(id); };
-    env.anotherClientLoggedIn = [] { return false; };
-    env.markLoggedIn = [] { return true; };
-    ASSERT_EQ(Handshake(env).Run(), 1);
-
-    FrontEndEnvironment fenv;
-    fenv.send = [&](const VRKPacket& p) { comm.SendPacket(p); };
-    fenv.text = [](int id) { return "T" + std::to_string(id); };
-    fenv.random = [](int lo, int) { return lo; };
-    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    FrontEnd fe(fenv);
-    fe.Enter(kScreenOpenList);
-    fe.HandleInput({});
-    ASSERT_TRUE(Pump(comm, fe, [] {
-        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
-    }));
-    fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(fe.Leave());
-
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetBacklogSource(nullptr);
-    PacketDispatcher::Instance().SetReceiveStamp([&] { comm.StampReceiveTime(); });
-    RegisterGameFlowHandlers();
-    GameFlowHooks hooks;
-    hooks.smoothTilesReady = [] { return true; };
-    SetGameFlowHooks(hooks);
-    startup::WireWorldEntry(QuietWorldEntry());
-    GetClientState().inGame = 0;
-    comm.SetDispatcher(&ProcessPacket);
-    comm.mode = Comm::kModeGame;
-    ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
+    ASSERT_TRUE(chestloopback::EnterTheWorld(comm, server.Port(), sentIds));
 
     // 109, 106, 136, 59: the chest shows its three items, the guild chest holds its two, the first
     // item has its name, and the opening was announced.

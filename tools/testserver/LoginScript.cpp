@@ -111,6 +111,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (options_.enterWorld) AppendWorldEntry(replies);
                 if (options_.enterWorld) testinventory::AppendInventory(replies);
                 if (options_.enterWorld && options_.openChest) chests_.AppendOpening(replies);
+                if (options_.enterWorld && options_.openListChest) listChests_.AppendOpening(replies);
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
@@ -159,7 +160,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
-                if (!chests_.Answer(id, request, replies)) testinventory::Answer(id, request, replies);
+                if (!listChests_.Answer(id, request, replies) && !chests_.Answer(id, request, replies))
+                    testinventory::Answer(id, request, replies);
                 break;
         }
     } catch (const VRKPacketException&) {
@@ -243,7 +245,11 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     PutString16(chat, text);
     chat.Put8(1).Put8(0);
     replies.push_back(std::move(chat));
-    if (text == "chest") chests_.AppendOpening(replies);
+    if (text == "chest") {
+        listChests_.Close();
+        chests_.AppendOpening(replies);
+    }
+    listChests_.OpenBySaying(text, replies);
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

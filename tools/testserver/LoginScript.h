@@ -17,6 +17,7 @@
 
 #include "Network/VRKPacket.h"
 #include "tools/testserver/Chests.h"
+#include "tools/testserver/ListChests.h"
 #include "tools/testserver/WorldLife.h"
 
 struct LoginScriptOptions {
@@ -61,6 +62,8 @@ struct LoginScriptOptions {
     std::vector<std::string> channelUsers = {"Guide", "Alba", "brom", "Cato"};
     // The personal chest opens right after the world entry (else when the character says "chest").
     bool openChest = false;
+    // The personal list chest opens right after the world entry (else on "list chest").
+    bool openListChest = false;
 };
 
 class LoginScript {
@@ -90,6 +93,7 @@ public:
     // Messages handled so far, any id.
     uint64_t MessagesSeen() const { return messagesSeen_; }
     const testchests::ChestKeeper& Chests() const { return chests_; }
+    const testlistchests::ListChestKeeper& ListChests() const { return listChests_; }
 
 private:
     VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
@@ -116,4 +120,5 @@ private:
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;
     testchests::ChestKeeper chests_;
+    testlistchests::ListChestKeeper listChests_;
 };
