@@ -203,5 +203,7 @@ Result WriteDemoTypeface(const std::string& installFolder, const std::string& so
 void AddInventoryTexts(std::map<int, std::string>& texts);
 // The grid chests' texts (DemoChests.cpp).
 void AddChestTexts(std::map<int, std::string>& texts);
+// The list chests' texts (DemoListChests.cpp).
+void AddListChestTexts(std::map<int, std::string>& texts);
 
 }  // namespace demodata

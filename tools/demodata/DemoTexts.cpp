@@ -201,6 +201,7 @@ std::map<int, std::string> MakeTexts() {
     }
     AddInventoryTexts(t);
     AddChestTexts(t);
+    AddListChestTexts(t);
     return t;
 }
 }  // namespace
