@@ -524,14 +524,7 @@ void ListChestDlg::ChestGridEvent::RightClicked() {
     ListChestDlg* w = Self(this);
     auto* control = dynamic_cast<ItemUI*>(w->previewZone_.GetItem());
     if (!control || !control->GetItem()) return;
-    const uint32_t id = control->GetItem()->objectId;
-    Global& global = Global::GetInstance();
-    global.ClearItemInfo();
-    global.SetItemInfoId(id);
-    global.SetItemInfoFlag(1);
-    VRKPacket p;
-    p.Put16(kInformationRequest).Put32(id);
-    Comm::Get().SendPacket(p);
+    ItemUI::AskInformation(control->GetItem()->objectId);
 }
 
 void ListChestDlg::ChestGridEvent::DragBegun() {

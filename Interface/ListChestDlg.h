@@ -47,7 +47,6 @@ public:
     static constexpr int kTabCount = 16;
     static constexpr int32_t kSearchCategory = 43690;
     static constexpr uint32_t kGoldType = 161;
-    static constexpr uint16_t kInformationRequest = 122;
     static constexpr int kModeTake = 0, kModePut = 1;
     static constexpr size_t kSearchAnswerBytes = 40;
     static constexpr size_t kSearchTextBytes = 511;

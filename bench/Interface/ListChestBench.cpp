@@ -34,7 +34,9 @@ std::vector<ChestListEntry> Names(size_t count, uint32_t seed) {
     return out;
 }
 
-void BM_SortNamesWithComparator(benchmark::State& state) {
+// Time and allocations of one sort of the 5,000 names.
+template <typename Sort>
+void SortNames(benchmark::State& state, Sort sort) {
     const std::vector<ChestListEntry> names = Names(5000, 7);
     uint64_t allocations = 0;
     for (auto _ : state) {
@@ -42,22 +44,20 @@ void BM_SortNamesWithComparator(benchmark::State& state) {
         std::vector<ChestListEntry> v = names;
         const uint64_t before = g_allocations.load();
         state.ResumeTiming();
-        std::sort(v.begin(), v.end(), CompareChestNamesFolded);
+        sort(v);
         allocations += g_allocations.load() - before;
         benchmark::DoNotOptimize(v.data());
     }
     state.counters["allocations_per_sort"] = double(allocations) / double(state.iterations());
 }
+
+void BM_SortNamesWithComparator(benchmark::State& state) {
+    SortNames(state, [](std::vector<ChestListEntry>& v) { std::sort(v.begin(), v.end(), CompareChestNamesFolded); });
+}
 BENCHMARK(BM_SortNamesWithComparator)->Unit(benchmark::kMillisecond);
 
 void BM_SortNamesWithFoldedKeys(benchmark::State& state) {
-    const std::vector<ChestListEntry> names = Names(5000, 7);
-    uint64_t allocations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<ChestListEntry> v = names;
-        const uint64_t before = g_allocations.load();
-        state.ResumeTiming();
+    SortNames(state, [](std::vector<ChestListEntry>& v) {
         struct Keyed {
             std::string key;
             size_t index;
@@ -70,10 +70,7 @@ void BM_SortNamesWithFoldedKeys(benchmark::State& state) {
         sorted.reserve(v.size());
         for (const Keyed& k : keyed) sorted.push_back(std::move(v[k.index]));
         v.swap(sorted);
-        allocations += g_allocations.load() - before;
-        benchmark::DoNotOptimize(v.data());
-    }
-    state.counters["allocations_per_sort"] = double(allocations) / double(state.iterations());
+    });
 }
 BENCHMARK(BM_SortNamesWithFoldedKeys)->Unit(benchmark::kMillisecond);
 
