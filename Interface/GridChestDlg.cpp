@@ -28,7 +28,6 @@ constexpr int kGridHelp = 559;
 constexpr int kCounterHelp = 486;
 constexpr int kWeightHelp = 1368;
 constexpr int kOkText = 853, kCancelText = 854, kOkHelp = 738, kCancelHelp = 739;
-constexpr int32_t kNameWrap = 246;
 constexpr uint8_t kEscape = 27;
 constexpr uint64_t kPromptClickDelayMs = 500;
 
@@ -383,18 +382,9 @@ bool GridChestDlg::HoverName(UIPoint p) {
     } else if (grid_.GetRect().Contains(p)) {
         control = dynamic_cast<ItemUI*>(grid_.GetItemAt(p));
     }
-    ItemEntry* item = control ? control->GetItem() : nullptr;
-    if (!item) return false;
-    if (item->name.empty()) {
-        // A placeholder has no id to ask about yet.
-        if (item->objectId == 0) return false;
-        SendNameRequest(item->objectId, kind);
-        item->name = " ";
-        return false;
-    }
-    control->UpdateLabel();
-    nameLine_->SetText(control->GetLabel(), item->textColour, kNameWrap, 0, false, 1, false);
-    return true;
+    // A placeholder has no id to ask about yet.
+    if (!control || !control->GetItem() || control->GetItem()->objectId == 0) return false;
+    return V3_InvDlg::GetInstance().ShowItemName(control, kind);
 }
 
 void GridChestDlg::Draw(const DrawParams* params) {

@@ -541,13 +541,14 @@ ItemUI* V3_InvDlg::ItemAt(UIPoint p) {
     return nullptr;
 }
 
-bool V3_InvDlg::HoverName(UIPoint p) {
-    ItemUI* control = ItemAt(p);
+bool V3_InvDlg::HoverName(UIPoint p) { return ShowItemName(ItemAt(p), 0); }
+
+bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind) {
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
     if (item->name.empty()) {
         VRKPacket request;
-        request.Put16(kNameRequest).Put8(0).Put32(item->objectId);
+        request.Put16(kNameRequest).Put8(kind).Put32(item->objectId);
         Comm::Get().SendPacket(request);
         item->name = " ";
         return false;

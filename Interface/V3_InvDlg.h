@@ -203,6 +203,9 @@ public:
     // The hover step of Draw: asks once for a missing name, else sets the name label; true when
     // the label is to be drawn.
     bool HoverName(UIPoint p);
+    // An unnamed item is asked for once (request 59 with the kind); a named one fills the name
+    // label. True when the label is to be drawn.
+    bool ShowItemName(ItemUI* control, uint8_t kind);
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
     // The frame counter of the turning figure: direction of the current position.
     static int FigureDirection();

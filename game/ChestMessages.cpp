@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "game/InventoryMessages.h"
+
 namespace {
 std::atomic<ChestMessageTarget*> g_target{nullptr};
 
@@ -32,12 +34,7 @@ ChestContents DecodeChestContents(VRKPacket& packet) {
     if (packet.GetRemaining() / chestmsg::kItemWireBytes < count) throw VRKPacketException();
     c.items.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
-        ArrivingItem a;
-        a.type = packet.Get16();
-        a.id = packet.Get32();
-        a.layoutKey = packet.Get16();
-        a.quantity = packet.GetSigned64();
-        a.charges = packet.GetSigned32();
+        const ArrivingItem a = ReadItemFields(packet);
         if (a.id != 0) c.items.push_back(a);
     }
     return c;
