@@ -26,7 +26,6 @@ namespace {
 constexpr uint32_t kTitleColour = 0x4F8AB2;
 constexpr uint32_t kTextColour = 0x7BA5CF;
 constexpr int32_t kRowWrap = 225;
-constexpr int32_t kNameWrap = 246;
 constexpr int kWindowHelp = 297;
 constexpr int kCounterHelp = 486, kWeightHelp = 1368;
 constexpr int kQuantityTitle = 881, kSearchTitle = 1126, kSearchHelp = 475;
@@ -557,9 +556,7 @@ void ListChestDlg::Draw(const DrawParams* params) {
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};
     if (!invGrid_->GetRect().Contains(p)) return;
+    // The inventory's own hover step: the name line of the item under the pointer.
     auto* control = dynamic_cast<ItemUI*>(invGrid_->GetItemAt(p));
-    if (!control || !control->GetItem()) return;
-    control->UpdateLabel();
-    invNameLabel_->SetText(control->GetLabel(), control->GetItem()->textColour, kNameWrap, 0, false, 1, false);
-    invNameLabel_->Draw(params);
+    if (V3_InvDlg::GetInstance().ShowItemName(control, 0)) invNameLabel_->Draw(params);
 }
