@@ -277,7 +277,6 @@ void ListChestDlg::BindInventory() {
     CriticalSectionLock hold(UiLock());
     SelectEntry(-1);
     TakeInventoryControls();
-    MoveTo(placement_.X(), placement_.Y());
 }
 
 // ---- the list ----
