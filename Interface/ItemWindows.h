@@ -3,6 +3,12 @@
 // comes with the windows themselves.
 #pragma once
 #include "Interface/HudWindows.h"
+#include "Interface/V3_AccountChestDlg.h"
+#include "Interface/V3_AccountChestNewDlg.h"
+#include "Interface/V3_ChestDlg.h"
+#include "Interface/V3_ChestNewDlg.h"
+#include "Interface/V3_GuildChestDlg.h"
+#include "Interface/V3_GuildChestNewDlg.h"
 #include "Interface/V3_InvDlg.h"
 
 #define MORVANE_PLAIN_WINDOW(Name, width, height)      \
@@ -22,12 +28,6 @@ MORVANE_PLAIN_WINDOW(V3_AHVendreDlg, 320, 240)
 MORVANE_PLAIN_WINDOW(V3_TradeDlg, 480, 360)  // while shown, world clicks do nothing
 MORVANE_PLAIN_WINDOW(V3_BuyDlg, 480, 420)
 MORVANE_PLAIN_WINDOW(V3_VolDlg, 320, 240)
-MORVANE_PLAIN_WINDOW(V3_ChestDlg, 320, 420)
-MORVANE_PLAIN_WINDOW(V3_ChestNewDlg, 320, 420)
-MORVANE_PLAIN_WINDOW(V3_AccountChestDlg, 320, 420)
-MORVANE_PLAIN_WINDOW(V3_AccountChestNewDlg, 320, 420)
-MORVANE_PLAIN_WINDOW(V3_GuildChestDlg, 320, 420)
-MORVANE_PLAIN_WINDOW(V3_GuildChestNewDlg, 320, 420)
 
 #undef MORVANE_PLAIN_WINDOW
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "Interface/SavedGridLayout.h"
+
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/CharacterOptions.h"
@@ -515,41 +517,13 @@ void V3_InvDlg::ClearAll() {
 
 void V3_InvDlg::StoreGridLayout() {
     CriticalSectionLock hold(UiLock());
-    std::list<GridPlacement> placements;
-    grid_.CopyItemsTo(placements);
-    SaveGame& save = SaveGame::GetInstance();
-    for (const GridPlacement& p : placements) {
-        auto* control = dynamic_cast<ItemUI*>(p.item);
-        const ItemEntry* item = control ? control->GetItem() : nullptr;
-        if (!item) continue;
-        save.AddInventoryGridRecord({item->second, item->iconId, p.column, p.row});
-    }
+    gridlayout::Store(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_);
 }
 
 void V3_InvDlg::RestoreGridLayout() {
     CriticalSectionLock hold(UiLock());
-    SaveGame& save = SaveGame::GetInstance();
-    std::vector<uint16_t> placedKeys;
-    InventoryItemList& list = InventoryItemList::Instance();
-    for (size_t i = 0; i < save.InventoryGridRecordCount(); ++i) {
-        const GridLayoutRecord* r = save.GetInventoryGridRecord(i);
-        // The file is outside input: cells outside the grid or past the last row kept are dropped.
-        if (!r || r->layoutKey > 0xFFFF || r->itemType > 0xFFFF) continue;
-        if (r->column < 0 || r->column >= kGridColumns || r->row < 0 || r->row >= kMaxSavedRow) continue;
-        const auto key = static_cast<uint16_t>(r->layoutKey);
-        if (std::find(placedKeys.begin(), placedKeys.end(), key) != placedKeys.end()) continue;
-        auto item = std::make_unique<ItemEntry>();
-        item->second = key;
-        item->iconId = static_cast<uint16_t>(r->itemType);
-        item->icon = IconFor(item->iconId);
-        auto control = std::make_unique<ItemUI>();
-        control->SetItem(item.get());
-        control->SetIconFromItem();
-        if (!grid_.PlaceItemAt({r->column, r->row}, control.get())) continue;
-        item->control = control.release();
-        placedKeys.push_back(key);
-        list.AddToTail(item.release());
-    }
+    gridlayout::Restore(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_, InventoryItemList::Instance(),
+                        [this](uint16_t type) { return IconFor(type); });
 }
 
 // ---- drawing ----
@@ -579,13 +553,14 @@ ItemUI* V3_InvDlg::ItemAt(UIPoint p) {
     return nullptr;
 }
 
-bool V3_InvDlg::HoverName(UIPoint p) {
-    ItemUI* control = ItemAt(p);
+bool V3_InvDlg::HoverName(UIPoint p) { return ShowItemName(ItemAt(p), 0); }
+
+bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind) {
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
     if (item->name.empty()) {
         VRKPacket request;
-        request.Put16(kNameRequest).Put8(0).Put32(item->objectId);
+        request.Put16(kNameRequest).Put8(kind).Put32(item->objectId);
         Comm::Get().SendPacket(request);
         item->name = " ";
         return false;

@@ -20,6 +20,7 @@
 
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
+#include "Interface/SavedGridLayout.h"
 #include "Interface/UseItemImages.h"
 #include "Interface/V3_MacroDlg.h"
 #include "sprites/AnimV2Sprite.h"
@@ -44,7 +45,7 @@ public:
     static constexpr int kZoneCount = 14;
     static constexpr int32_t kGridColumns = 8;
     // Saved grid cells at or below this row are not restored.
-    static constexpr int32_t kMaxSavedRow = 1000;
+    static constexpr int32_t kMaxSavedRow = gridlayout::kMaxSavedRow;
     // The equipment slots that have a zone, in the order of the zones.
     static constexpr std::array<int, kZoneCount> kZoneSlots = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16};
 
@@ -202,6 +203,8 @@ public:
     StaticTextUI& GoldText() { return gold_; }
     ButtonUi& GoldSpot() { return *spots_[7]; }
     StaticTextUI& NameLabel() { return nameLabel_; }
+    GraphUI& GridUpArrow() { return gridUp_; }
+    GraphUI& GridDownArrow() { return gridDown_; }
     StaticTextUI& StatusText(int i) { return status_[size_t(i)]; }
     DropZoneUI& Zone(int i) { return *zones_[size_t(i)]; }
     DropZoneUI& PictureZone() { return pictureZone_; }
@@ -214,6 +217,9 @@ public:
     // The hover step of Draw: asks once for a missing name, else sets the name label; true when
     // the label is to be drawn.
     bool HoverName(UIPoint p);
+    // An unnamed item is asked for once (request 59 with the kind); a named one fills the name
+    // label. True when the label is to be drawn.
+    bool ShowItemName(ItemUI* control, uint8_t kind);
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
     // The frame counter of the turning figure: direction of the current position.
     static int FigureDirection();

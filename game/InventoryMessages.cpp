@@ -8,6 +8,16 @@ std::atomic<InventoryMessageTarget*> g_target{nullptr};
 
 void SetInventoryMessageTarget(InventoryMessageTarget* target) { g_target = target; }
 
+ArrivingItem ReadItemFields(VRKPacket& packet) {
+    ArrivingItem a;
+    a.type = packet.Get16();
+    a.id = packet.Get32();
+    a.layoutKey = packet.Get16();
+    a.quantity = packet.GetSigned64();
+    a.charges = packet.GetSigned32();
+    return a;
+}
+
 std::vector<ArrivingItem> DecodeItemList(VRKPacket& packet) {
     const uint16_t count = packet.Get16();
     // The whole list must be there before anything is reserved or kept.
@@ -15,12 +25,7 @@ std::vector<ArrivingItem> DecodeItemList(VRKPacket& packet) {
     std::vector<ArrivingItem> items;
     items.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
-        ArrivingItem a;
-        a.type = packet.Get16();
-        a.id = packet.Get32();
-        a.layoutKey = packet.Get16();
-        a.quantity = packet.GetSigned64();
-        a.charges = packet.GetSigned32();
+        ArrivingItem a = ReadItemFields(packet);
         for (uint8_t& b : a.use) b = packet.Get8();
         if (a.id != 0) items.push_back(a);
     }

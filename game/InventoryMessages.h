@@ -50,6 +50,10 @@ struct ItemNameMessage {
     uint32_t colour = 0;
 };
 
+// The item fields that the item lists share: u16 type, u32 id, u16 layout key, s64 quantity, s32
+// charges.
+ArrivingItem ReadItemFields(VRKPacket& packet);
+
 // Decoders, the read position after the id.
 // 154 (already deciphered): u16 count, then the items; items with id 0 are dropped.
 std::vector<ArrivingItem> DecodeItemList(VRKPacket& packet);

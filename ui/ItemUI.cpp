@@ -46,6 +46,11 @@ bool ItemUI::RightButtonUp(UIPoint) {
         name.Put16(kNameRequest).Put8(0).Put32(id);
         Comm::Get().SendPacket(name);
     }
+    AskInformation(id);
+    return true;
+}
+
+void ItemUI::AskInformation(uint32_t id) {
     Global& global = Global::GetInstance();
     global.ClearItemInfo();
     global.SetItemInfoId(id);
@@ -53,5 +58,4 @@ bool ItemUI::RightButtonUp(UIPoint) {
     VRKPacket info;
     info.Put16(kInformationRequest).Put32(id);
     Comm::Get().SendPacket(info);
-    return true;
 }

@@ -19,6 +19,8 @@ public:
 
     // Asks the server for the item's information (and first for its name when it has none).
     bool RightButtonUp(UIPoint p) override;
+    // Empties the item-information record, marks it for this item and sends request 122.
+    static void AskInformation(uint32_t id);
 
     void SetItem(ItemEntry* item) { item_ = item; }
     ItemEntry* GetItem() const { return item_; }

@@ -2,6 +2,7 @@
 // inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
 // to the other character windows; the active effects window uses its items.
 #include "Interface/CharacterWindows.h"
+#include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupeDlg.h"
@@ -48,9 +49,13 @@ public:
         VRKPlayer::Set(p.m_weightMax, limit);
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (!V3_StatsDlg::GetInstance().IsVisible() && inventory.IsVisible()) inventory.UpdateWeightText();
+        chests::UpdateWeightOfFirstVisible();
     }
     void ApplyItemName(const ItemNameMessage& m) override {
-        if (m.kind == 0) V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        if (m.kind == 0)
+            V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        else
+            ApplyChestItemName(m);
     }
 };
 

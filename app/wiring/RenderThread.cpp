@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Interface/ChestWindows.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/HudWindows.h"
@@ -196,13 +197,19 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_ChatDlg::GetInstance().ClearChannelSettings();
         ResetEffectsForReload();
         V3_InvDlg::GetInstance().ClearAll();
+        chests::ClearAll();
     };
     flow.enterGame = [](bool reload) {
         // The window is built at start-up, before a character is loaded: its saved layout and
         // macros are read on the first entry and again after every reload.
         static std::atomic<bool> first{true};
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-        if (first.exchange(false) || reload) inventory.ReloadItemMacros();
+        const bool restore = first.exchange(false) || reload;
+        if (restore) inventory.ReloadItemMacros();
+        // The chests are built with the interface, before a character is loaded: their layouts
+        // are put back on the first entry and after every reload.
+        chests::CreateAll();
+        if (restore) chests::BindAll();
         inventory.Refresh();
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };

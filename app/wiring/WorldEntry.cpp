@@ -30,6 +30,7 @@
 #include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/PartyMessages.h"
+#include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -509,6 +510,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterPartyHandlers(&RegisterWithDispatcher);
+        RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
@@ -519,6 +521,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterWithDispatcher(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
         RegisterWithDispatcher(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
         WireInventoryMessages(&RegisterWithDispatcher);
+        WireChestMessages(&RegisterWithDispatcher);
         // 45: the game clock.
         RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

@@ -17,6 +17,8 @@ struct VRKSocketHooks;
 struct ObjectPositionMessage;
 struct ObjectSpawn;
 
+struct ItemNameMessage;
+
 namespace startup {
 
 struct WorldEntryOptions {
@@ -40,6 +42,9 @@ struct WorldEntryOptions {
 
 // The inventory's messages (Inventory.cpp): registers their handlers through `registerHandler`.
 void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
+// The grid chests' messages; item names of the chests' kinds (false for another kind).
+void WireChestMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
+bool ApplyChestItemName(const ::ItemNameMessage& m);
 
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireWorldEntry(WorldEntryOptions options = {});

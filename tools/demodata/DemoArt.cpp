@@ -616,8 +616,23 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
     for (int left : {67, 140, 212, 284, 356, 428, 500}) insets.push_back({left, 405, 53, 20});
     AddWithMask(s, "V3_InvBack", Panel(608, 455, insets), "V3_InvBackMask");
     Add(s, "V3_InvIcon", CornerIcon(1));
+    // The grid chests: the chest's grid on the left, the inventory's grid, gold and the two
+    // counters' texts on the right and below.
+    AddWithMask(s, "V3_ChestBigBack",
+                Panel(780, 450, {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20},
+                                 {673, 405, 52, 20}}),
+                "V3_ChestBigBackMask");
+    Add(s, "V3_ChestIcon", CornerIcon(1));
+    // The list chests: the list, the gold line, the two item zones and the quantity on the left,
+    // the inventory's item name, grid and gold on the right, the two counters below.
+    AddWithMask(s, "V3_NewChestBack",
+                Panel(780, 490, {{62, 180, 251, 223}, {317, 183, 100, 18}, {317, 205, 119, 56}, {317, 263, 119, 117},
+                                 {320, 384, 113, 16}, {479, 129, 234, 25}, {482, 163, 258, 231}, {621, 403, 100, 20},
+                                 {347, 446, 118, 17}, {673, 446, 52, 17}}),
+                "V3_NewChestBackMask");
+    Add(s, "V3_NewChestBackSelect", Fill(230, 28, Teal(0.3)));
     AddWithMask(s, "V3_ItemInfoDlgBack", Panel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
-    for (int w : {48, 50, 77}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
+    for (int w : {48, 50, 60, 70, 77, 90}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
     Add(s, "GUI_BackInvGridSelect", Fill(26, 26, Teal(0.4)));
     const std::pair<const char*, const char*> buttons[] = {
         {"V3_TrashBtn", "X"}, {"V3_DropBtn", "D"}, {"V3_TradeBtn", "T"}, {"V3_MacroBtn", "M"}};

@@ -212,5 +212,9 @@ void AddHudTexts(std::map<int, std::string>& texts);
 
 // The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
 void AddInventoryTexts(std::map<int, std::string>& texts);
+// The grid chests' texts (DemoChests.cpp).
+void AddChestTexts(std::map<int, std::string>& texts);
+// The list chests' texts (DemoListChests.cpp).
+void AddListChestTexts(std::map<int, std::string>& texts);
 
 }  // namespace demodata

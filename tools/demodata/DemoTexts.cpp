@@ -201,6 +201,8 @@ std::map<int, std::string> MakeTexts() {
     }
     AddInventoryTexts(t);
     AddHudTexts(t);
+    AddChestTexts(t);
+    AddListChestTexts(t);
     return t;
 }
 }  // namespace

@@ -110,6 +110,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
                 if (options_.enterWorld) testinventory::AppendInventory(replies);
+                if (options_.enterWorld && options_.openChest) chests_.AppendOpening(replies);
+                if (options_.enterWorld && options_.openListChest) listChests_.AppendOpening(replies);
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
@@ -158,7 +160,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
-                testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
+                if (!listChests_.Answer(id, request, replies) && !chests_.Answer(id, request, replies))
+                    testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }
     } catch (const VRKPacketException&) {
@@ -221,7 +224,7 @@ void LoginScript::ChatWindow(uint16_t id, VRKPacket& request, std::vector<VRKPac
     replies.push_back(std::move(r));
 }
 
-void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const {
+void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) {
     if (entered_.empty() || !options_.enterWorld) return;
     std::string text;
     if (id == 27) {
@@ -242,6 +245,11 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     PutString16(chat, text);
     chat.Put8(1).Put8(0);
     replies.push_back(std::move(chat));
+    if (text == "chest") {
+        listChests_.Close();
+        chests_.AppendOpening(replies);
+    }
+    listChests_.OpenBySaying(text, replies);
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "tools/testserver/Chests.h"
+#include "tools/testserver/ListChests.h"
 #include "tools/testserver/WorldLife.h"
 
 struct LoginScriptOptions {
@@ -58,6 +60,10 @@ struct LoginScriptOptions {
     // page setting) and the users of every channel (reply 51).
     std::vector<std::string> channels = {"Main", "Trade"};
     std::vector<std::string> channelUsers = {"Guide", "Alba", "brom", "Cato"};
+    // The personal chest opens right after the world entry (else when the character says "chest").
+    bool openChest = false;
+    // The personal list chest opens right after the world entry (else on "list chest").
+    bool openListChest = false;
 };
 
 class LoginScript {
@@ -86,6 +92,8 @@ public:
     bool Dead() const { return life_.Dead(); }
     // Messages handled so far, any id.
     uint64_t MessagesSeen() const { return messagesSeen_; }
+    const testchests::ChestKeeper& Chests() const { return chests_; }
+    const testlistchests::ListChestKeeper& ListChests() const { return listChests_; }
 
 private:
     VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
@@ -95,7 +103,7 @@ private:
     void PutStatistics(VRKPacket& reply);
     void Step(int direction, std::vector<VRKPacket>& replies);
     // A line the character said (27) or a colon message (28), heard back as its own speech.
-    void Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) const;
+    void Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies);
     // The chat window's requests: joins (48), listening (86) and pages (89) get the channel list,
     // 51 the users of the channel.
     void ChatWindow(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies);
@@ -111,4 +119,6 @@ private:
     std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;
+    testchests::ChestKeeper chests_;
+    testlistchests::ListChestKeeper listChests_;
 };

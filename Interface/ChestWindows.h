@@ -1,0 +1,36 @@
+// The storage chest windows as the server messages that concern all of them reach them: the
+// carried weight (92) refreshes the first visible chest in the order below, a character reload
+// (38) empties every chest, and entering the game (13) builds every chest and, after a reload,
+// puts the remembered layouts back. A chest family joins by adding its windows to the table in
+// ChestWindows.cpp (one line each, in weight order).
+#pragma once
+#include <cstddef>
+
+#include "ui/BoxUi.h"
+
+// What every chest window offers to the shared message handling.
+class ChestWindow {
+public:
+    virtual ~ChestWindow() = default;
+    virtual BoxUi& Window() = 0;
+    // The weight text from the player's carried weight and limit; takes no lock.
+    virtual void UpdateWeightText() = 0;
+    // Every item and its control goes (character reload).
+    virtual void ClearItems() = 0;
+    // The remembered layout again and the inventory's borrowed controls taken again.
+    virtual void BindInventory() = 0;
+};
+
+namespace chests {
+
+// Builds every chest window (the first call of each accessor), in table order.
+void CreateAll();
+// The weight text of the first visible chest in table order; false when none is visible.
+bool UpdateWeightOfFirstVisible();
+void ClearAll();
+void BindAll();
+// The windows in table order (built on first use).
+size_t Count();
+ChestWindow& At(size_t index);
+
+}  // namespace chests

@@ -1,0 +1,88 @@
+// The test server's chests: the opening after the world entry (109, 106, 136, 59, each readable by
+// the client's decoders), puts and takes answered with the chest's new contents, names of the
+// chests' kinds, and the record of the chest requests.
+#include <gtest/gtest.h>
+
+#include "game/ChestMessages.h"
+#include "game/InventoryMessages.h"
+#include "tools/testserver/LoginScript.h"
+
+namespace {
+
+VRKPacket EnterRequest(const std::string& name) {
+    VRKPacket p;
+    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
+    return p;
+}
+VRKPacket ItemRequest(uint16_t id, uint32_t item, uint64_t quantity) {
+    VRKPacket p;
+    p.Put16(id).Put32(item).Put64(quantity);
+    return p;
+}
+VRKPacket NameRequest(uint8_t kind, uint32_t item) {
+    VRKPacket p;
+    p.Put16(59).Put8(kind).Put32(item);
+    return p;
+}
+ChestContents Decode(VRKPacket reply) {
+    reply.SetPosition(2);
+    return DecodeChestContents(reply);
+}
+std::vector<uint32_t> Ids(const ChestContents& c) {
+    std::vector<uint32_t> ids;
+    for (const ArrivingItem& a : c.items) ids.push_back(a.id);
+    return ids;
+}
+
+TEST(TestServerChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
+    LoginScriptOptions options;
+    options.openChest = true;
+    LoginScript script(options);
+    std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
+    ASSERT_GE(replies.size(), 4u);
+    const size_t n = replies.size();
+    EXPECT_EQ(replies[n - 4].PeekId(), 109);
+    EXPECT_EQ(replies[n - 3].PeekId(), 106);
+    EXPECT_EQ(replies[n - 2].PeekId(), 136);
+    EXPECT_EQ(replies[n - 1].PeekId(), 59);
+    const ChestContents personal = Decode(replies[n - 3]);
+    EXPECT_EQ(Ids(personal), (std::vector<uint32_t>{7001, 7002, 7003}));
+    EXPECT_EQ(personal.first, 3);
+    EXPECT_EQ(Ids(Decode(replies[n - 2])), (std::vector<uint32_t>{7201, 7202}));
+    VRKPacket name = replies[n - 1];
+    name.SetPosition(2);
+    const ItemNameMessage m = DecodeItemName(name);
+    EXPECT_EQ(m.kind, 1);
+    EXPECT_EQ(m.id, 7001u);
+    EXPECT_EQ(m.name, "Healing Potion");
+
+    LoginScript plain;
+    for (const VRKPacket& r : plain.Handle(EnterRequest("Ann"))) EXPECT_NE(r.PeekId(), 109);
+}
+
+TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
+    LoginScript script;
+    script.Handle(EnterRequest("Ann"));
+    std::vector<VRKPacket> r = script.Handle(ItemRequest(107, 6002, 3));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(Ids(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
+    r = script.Handle(ItemRequest(305, 7101, 8));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].PeekId(), 303);
+    EXPECT_TRUE(Decode(r[0]).items.empty()) << "the whole stack was taken";
+    r = script.Handle(ItemRequest(138, 7202, 5));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(Decode(r[0]).items[1].quantity, 15);
+    r = script.Handle(NameRequest(4, 7201));
+    ASSERT_EQ(r.size(), 1u);
+    r[0].SetPosition(2);
+    EXPECT_EQ(DecodeItemName(r[0]).name, "Guild Mace");
+    script.Handle(NameRequest(0, 6001));  // the inventory's own kind: answered by the inventory
+    VRKPacket opened;
+    opened.Put16(154);
+    script.Handle(opened);
+    for (uint16_t id : {108, 304, 137}) script.Handle(ItemRequest(id, 1, 1));
+    EXPECT_EQ(script.Chests().Received(), (std::vector<uint16_t>{107, 305, 138, 59, 154, 108, 304, 137}));
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The test server's list chests: the opening after the world entry (221, 220, 225, readable by the
+// client's decoder), openings by a said line, puts and takes of the open chest answered with its
+// new contents, and the record of the chest and item-information requests.
+#include <gtest/gtest.h>
+
+#include "Interface/ListChestMessages.h"
+#include "tools/testserver/ListChests.h"
+#include "tools/testserver/LoginScript.h"
+
+namespace {
+
+VRKPacket ItemRequest(uint16_t id, uint32_t item, uint64_t quantity) {
+    VRKPacket p;
+    p.Put16(id).Put32(item).Put64(quantity);
+    return p;
+}
+std::vector<std::string> Names(VRKPacket reply) {
+    reply.SetPosition(2);
+    std::vector<std::string> out;
+    for (const ChestListEntry& e : DecodeListChestContents(reply).entries) out.push_back(e.name);
+    return out;
+}
+std::vector<uint16_t> Ids(const std::vector<VRKPacket>& replies) {
+    std::vector<uint16_t> out;
+    for (const VRKPacket& r : replies) out.push_back(r.PeekId());
+    return out;
+}
+
+TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
+    LoginScriptOptions options;
+    options.openListChest = true;
+    LoginScript script(options);
+    VRKPacket enter;
+    enter.Put16(13).Put8(3).PutBytes("Ann").Put32(7);
+    const std::vector<VRKPacket> replies = script.Handle(enter);
+    ASSERT_GE(replies.size(), 3u);
+    const size_t n = replies.size();
+    EXPECT_EQ(Ids({replies[n - 3], replies[n - 2], replies[n - 1]}), (std::vector<uint16_t>{221, 220, 225}));
+    EXPECT_EQ(Names(replies[n - 2]).size(), 7u);
+    EXPECT_EQ(Names(replies[n - 1]), (std::vector<std::string>{"Guild Banner", "Healing Potion", "Guild Mace"}));
+    EXPECT_EQ(script.ListChests().OpenChest(), 0);
+}
+
+TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
+    testlistchests::ListChestKeeper keeper;
+    std::vector<VRKPacket> r;
+    VRKPacket put = ItemRequest(107, 6001, 1);
+    EXPECT_FALSE(keeper.Answer(107, put, r)) << "no list chest open";
+    EXPECT_FALSE(keeper.OpenBySaying("hello", r));
+    ASSERT_TRUE(keeper.OpenBySaying("account list chest", r));
+    EXPECT_EQ(Ids(r), (std::vector<uint16_t>{309, 308}));
+    struct Step {
+        uint16_t id;
+        uint32_t item;
+        uint64_t quantity;
+        bool answered;
+        std::vector<std::string> names;
+    };
+    const Step steps[] = {
+        {304, 6001, 2, true, {"Mana Potion", "Gold", "Stored Item"}},
+        {305, 8101, 3, true, {"Mana Potion", "Gold", "Stored Item"}},
+        {305, 8102, 5000, true, {"Mana Potion", "Stored Item"}},
+        {107, 6001, 1, false, {}},  // the personal chest's put: not this chest's
+    };
+    for (const Step& s : steps) {
+        r.clear();
+        VRKPacket request = ItemRequest(s.id, s.item, s.quantity);
+        request.SetPosition(2);
+        EXPECT_EQ(keeper.Answer(s.id, request, r), s.answered) << s.id;
+        if (s.answered) {
+            ASSERT_EQ(r.size(), 1u);
+            EXPECT_EQ(Names(r[0]), s.names) << s.id;
+        } else {
+            EXPECT_TRUE(r.empty());
+        }
+    }
+    VRKPacket info;
+    info.Put16(122).Put32(8101);
+    info.SetPosition(2);
+    EXPECT_FALSE(keeper.Answer(122, info, r)) << "the information is the inventory's to answer";
+    keeper.Close();
+    VRKPacket late = ItemRequest(305, 8101, 1);
+    EXPECT_FALSE(keeper.Answer(305, late, r));
+    EXPECT_EQ(keeper.Received(), (std::vector<uint16_t>{304, 305, 305, 122}));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "tools/testserver/ListChests.h"
+
+#include <algorithm>
+
+namespace testlistchests {
+namespace {
+
+constexpr uint16_t kWeight = 42, kWeightMax = 150;  // as the status message says
+constexpr uint16_t kInformation = 122;
+constexpr uint16_t kGoldType = 161;
+
+VRKPacket Message(uint16_t id) {
+    VRKPacket p;
+    p.Put16(id);
+    return p;
+}
+
+}  // namespace
+
+ListChestKeeper::ListChestKeeper() {
+    chests_ = {
+        {220, 221, 107, 108, 120,
+         {{"Healing Potion", 241, 8001, 5, 4},
+          {"Spiked Mace", 120, 8002, 1, 0},
+          {"\xC9p\xE9" "e longue", 121, 8003, 1, 0},
+          {"Ring of Fire", 130, 8004, 1, 6},
+          {"Earring", 131, 8005, 2, 11},
+          {"Gold", kGoldType, 8006, 1234567, 0},
+          {"Rope", 130, 8007, 3, 15}}},
+        {308, 309, 304, 305, 120, {{"Mana Potion", 240, 8101, 8, 4}, {"Gold", kGoldType, 8102, 5000, 0}}},
+        {225, 223, 137, 138, 240,
+         {{"Guild Banner", 130, 8201, 1, 15}, {"Healing Potion", 241, 8202, 20, 4}, {"Guild Mace", 120, 8203, 1, 0}}},
+    };
+}
+
+VRKPacket ListChestKeeper::Contents(const Chest& chest) const {
+    VRKPacket p = Message(chest.contents);
+    p.Put16(kWeight).Put16(kWeightMax);
+    p.Put32(static_cast<uint32_t>(chest.stacks.size())).Put32(static_cast<uint32_t>(chest.capacity));
+    p.Put16(static_cast<uint16_t>(chest.stacks.size()));
+    for (const Stack& s : chest.stacks) {
+        p.Put16(static_cast<uint16_t>(s.name.size())).PutBytes(s.name);
+        p.Put16(s.type).Put32(s.id).Put16(static_cast<uint16_t>(s.id)).Put64(static_cast<uint64_t>(s.quantity));
+        p.Put32(0).Put32(s.category);
+    }
+    return p;
+}
+
+void ListChestKeeper::Open(int chest, std::vector<VRKPacket>& replies) {
+    open_ = chest;
+    replies.push_back(Message(chests_[size_t(chest)].toggle));
+    replies.push_back(Contents(chests_[size_t(chest)]));
+}
+
+void ListChestKeeper::AppendOpening(std::vector<VRKPacket>& replies) {
+    Open(0, replies);
+    replies.push_back(Contents(chests_[2]));
+}
+
+bool ListChestKeeper::OpenBySaying(const std::string& line, std::vector<VRKPacket>& replies) {
+    if (line == "list chest")
+        AppendOpening(replies);
+    else if (line == "account list chest")
+        Open(1, replies);
+    else if (line == "guild list chest")
+        Open(2, replies);
+    else
+        return false;
+    return true;
+}
+
+bool ListChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies) {
+    if (open_ < 0) return false;
+    if (id == kInformation) {
+        received_.push_back(id);
+        return false;  // the inventory's side answers with the item's information
+    }
+    Chest& chest = chests_[size_t(open_)];
+    if (id != chest.put && id != chest.take) return false;
+    received_.push_back(id);
+    const uint32_t item = request.Get32();
+    const auto quantity = static_cast<int64_t>(request.Get64());
+    if (quantity <= 0) return true;
+    auto found = std::find_if(chest.stacks.begin(), chest.stacks.end(), [&](const Stack& s) { return s.id == item; });
+    if (id == chest.put) {
+        if (found != chest.stacks.end())
+            found->quantity += quantity;
+        else
+            chest.stacks.push_back({"Stored Item", 100, item, quantity, 0});
+    } else if (found != chest.stacks.end()) {
+        found->quantity -= std::min(quantity, found->quantity);
+        if (found->quantity == 0) chest.stacks.erase(found);
+    }
+    replies.push_back(Contents(chest));
+    return true;
+}
+
+}  // namespace testlistchests
