@@ -3,7 +3,10 @@
 // comes with the windows themselves.
 #pragma once
 #include "Interface/HudWindows.h"
+#include "Interface/V3_BuyDlg.h"
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_TradeDlg.h"
+#include "Interface/V3_VolDlg.h"
 
 #define MORVANE_PLAIN_WINDOW(Name, width, height)      \
     class Name : public LayoutWindow {                 \
@@ -19,9 +22,6 @@
 
 MORVANE_PLAIN_WINDOW(V3_AHDlg, 640, 480)
 MORVANE_PLAIN_WINDOW(V3_AHVendreDlg, 320, 240)
-MORVANE_PLAIN_WINDOW(V3_TradeDlg, 480, 360)  // while shown, world clicks do nothing
-MORVANE_PLAIN_WINDOW(V3_BuyDlg, 480, 420)
-MORVANE_PLAIN_WINDOW(V3_VolDlg, 320, 240)
 MORVANE_PLAIN_WINDOW(V3_ChestDlg, 320, 420)
 MORVANE_PLAIN_WINDOW(V3_ChestNewDlg, 320, 420)
 MORVANE_PLAIN_WINDOW(V3_AccountChestDlg, 320, 420)

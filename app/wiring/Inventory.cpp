@@ -2,6 +2,7 @@
 // inventory window and the own character's values; the inventory hotkey opens it.
 #include "Interface/CharacterWindows.h"
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_TradeDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/InventoryMessages.h"
 #include "world/VRKPlayer.h"
@@ -45,6 +46,8 @@ public:
     }
     void ApplyItemName(const ItemNameMessage& m) override {
         if (m.kind == 0) V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        if (m.kind == V3_TradeDlg::kOwnKind || m.kind == V3_TradeDlg::kPartnerKind)
+            V3_TradeDlg::GetInstance().SetItemName(m.id, m.name, m.colour, m.kind);
     }
 };
 

@@ -30,6 +30,7 @@
 #include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/MainBarMessages.h"
+#include "Interface/TradeMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -509,6 +510,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
+        RegisterTradeHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
         RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);

@@ -12,6 +12,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       clock_(clock),
       script_(options_.script),
       play_(WorldPlayOptions{options_.life, options_.seed}),
+      trade_(options_.tradeBeat),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -74,6 +75,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
         for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : trade_.Beat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }
@@ -108,6 +110,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         std::optional<std::vector<VRKPacket>> played;
         if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
+        if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
