@@ -1,6 +1,6 @@
 #include "Interface/V3_BuyDlg.h"
 
-#include "Interface/V3_ChatLogDlg.h"
+#include "Interface/PromptDrawing.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
@@ -67,13 +67,9 @@ V3_BuyDlg::V3_BuyDlg()
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_BuyBack", true, "V3_BuyBackMask");
     icon_.SetSprites("V3_MarchandIcon", false, "");
-    close_.SetSprites("V3_BtnX_N", false, "");
-    close_.SetDownSprites("V3_BtnX_N", false, "");
-    close_.SetHoverSprites("V3_BtnX_H", false, "");
+    prompts::SetButtonPictures(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     for (ButtonUi* b : {&buy_, &sell_, &shop_}) {
-        b->SetSprites("V3_Btn92x24_N", false, "");
-        b->SetDownSprites("V3_Btn92x24_D", false, "");
-        b->SetHoverSprites("V3_Btn92x24_H", false, "");
+        prompts::SetButtonPictures(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
         b->Hide();
     }
     buy_.SetHelpTextId(336);
@@ -338,9 +334,9 @@ void V3_BuyDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
+    prompts::DrawCaptions({&buy_, &sell_, &shop_});
     BackBufferDc dc;
     if (!dc.Get()) return;
-    for (ButtonUi* b : {&buy_, &sell_, &shop_}) b->DrawCaption(dc.Get());
     TextDevice& device = ActiveTextDevice();
     device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
     const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());

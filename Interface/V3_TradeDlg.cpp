@@ -7,16 +7,14 @@
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_ConfirmDlg.h"
+#include "Interface/PromptDrawing.h"
 #include "Interface/V3_InvDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
-#include "sprites/FontManager.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -36,12 +34,6 @@ constexpr int32_t kNameWrap = 246;
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void Send(VRKPacket& p) { Comm::Get().SendPacket(p); }
-
-void SetButtonSprites(ButtonUi& b, const char* normal, const char* down, const char* hover) {
-    b.SetSprites(normal, false, "");
-    if (down) b.SetDownSprites(down, false, "");
-    if (hover) b.SetHoverSprites(hover, false, "");
-}
 
 int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
@@ -76,7 +68,7 @@ V3_TradeDlg::V3_TradeDlg()
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_TradeBack", true, "V3_TradeBackMask");
     icon_.SetSprites("V3_MarchandIcon", false, "");
-    SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
+    prompts::SetButtonPictures(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     ownMarker_.SetSprites("GUI_BackInvGridSelect", false, "");
     ownGrid_.Setup(8, 4, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
     ownGrid_.SetCellHighlight(&ownMarker_);
@@ -86,18 +78,18 @@ V3_TradeDlg::V3_TradeDlg()
     partnerGrid_.SetDragEnabled(false);
     partnerGrid_.SetItemTooltips(false);
     partnerGrid_.SetHelpTextId(570);
-    SetButtonSprites(invite_, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
+    prompts::SetButtonPictures(invite_, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
     invite_.SetHelpTextId(566);
-    for (ButtonUi* b : {&readyArrow_, &confirmArrow_}) SetButtonSprites(*b, "V3_BtnDblArrow_N", "V3_BtnDblArrow_D", "V3_BtnDblArrow_H");
-    for (ButtonUi* b : {&readyTick_, &confirmTick_}) SetButtonSprites(*b, "V3_BtnChk_N", "V3_BtnChk_D", "V3_BtnChk_H");
+    for (ButtonUi* b : {&readyArrow_, &confirmArrow_}) prompts::SetButtonPictures(*b, "V3_BtnDblArrow_N", "V3_BtnDblArrow_D", "V3_BtnDblArrow_H");
+    for (ButtonUi* b : {&readyTick_, &confirmTick_}) prompts::SetButtonPictures(*b, "V3_BtnChk_N", "V3_BtnChk_D", "V3_BtnChk_H");
     readyArrow_.SetHelpTextId(562);
     readyTick_.SetHelpTextId(562);
     confirmArrow_.SetHelpTextId(563);
     confirmTick_.SetHelpTextId(563);
     confirmOff_.SetHelpTextId(563);
-    SetButtonSprites(clear_, "V3_BtnBArrow_N", "V3_BtnBArrow_D", "V3_BtnBArrow_H");
+    prompts::SetButtonPictures(clear_, "V3_BtnBArrow_N", "V3_BtnBArrow_D", "V3_BtnBArrow_H");
     clear_.SetHelpTextId(564);
-    SetButtonSprites(cancel_, "V3_BtnXX_N", "V3_BtnXX_D", "V3_BtnXX_H");
+    prompts::SetButtonPictures(cancel_, "V3_BtnXX_N", "V3_BtnXX_D", "V3_BtnXX_H");
     cancel_.SetHelpTextId(565);
     for (ButtonUi* b : {&confirmOff_, &readyLamp_, &confirmLamp_}) {
         b->SetSprites("V3_BtnD_N", false, "");
@@ -576,20 +568,9 @@ void V3_TradeDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    {
-        BackBufferDc dc;
-        if (dc.Get()) {
-            invite_.DrawCaption(dc.Get());
-            TextDevice& device = ActiveTextDevice();
-            device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kCaptionColour);
-            const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(kTitleText);
-            const UIRect r = GetRect();
-            device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-            if (previous) device.SelectObject(dc.Get(), previous);
-        }
-    }
+    prompts::DrawCaptions({&invite_});
+    const UIRect r = GetRect();
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTitleText), kCaptionColour);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) inventory_.NameLabel().Draw(params);

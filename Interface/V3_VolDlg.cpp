@@ -1,12 +1,11 @@
 #include "Interface/V3_VolDlg.h"
 
+#include "Interface/PromptDrawing.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/FontManager.h"
@@ -47,9 +46,7 @@ V3_VolDlg::V3_VolDlg()
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_VolBack", true, "V3_VolBackMask");
     icon_.SetSprites("V3_VolIcon", false, "");
-    close_.SetSprites("V3_BtnX_N", false, "");
-    close_.SetDownSprites("V3_BtnX_N", false, "");
-    close_.SetHoverSprites("V3_BtnX_H", false, "");
+    prompts::SetButtonPictures(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     grid_.Setup(17, 4, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
     grid_.SetHelpTextId(522);
     marker_.SetSprites("GUI_BackInvGridSelect", false, "");
@@ -58,9 +55,7 @@ V3_VolDlg::V3_VolDlg()
     grid_.SetDownButton(&gridDown_);
     targetName_.centred = false;
     hoverName_.centred = false;
-    steal_.SetSprites("V3_Btn72x24_N", false, "");
-    steal_.SetDownSprites("V3_Btn72x24_D", false, "");
-    steal_.SetHoverSprites("V3_Btn72x24_H", false, "");
+    prompts::SetButtonPictures(steal_, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
     steal_.SetHelpTextId(518);
     SetTooltipTextId(285);
     WindowLayout& layout = WindowLayout::Instance();
@@ -175,17 +170,9 @@ void V3_VolDlg::Draw(const DrawParams* params) {
             hoverName_.Draw(params);
         }
     }
-    BackBufferDc dc;
-    if (!dc.Get()) return;
-    steal_.DrawCaption(dc.Get());
-    TextDevice& device = ActiveTextDevice();
-    device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc.Get(), kCaptionColour);
-    const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-    const std::string title = LocalizedTextTable::Get(kTitleText);
+    prompts::DrawCaptions({&steal_});
     const UIRect r = GetRect();
-    device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-    if (previous) device.SelectObject(dc.Get(), previous);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTitleText), kCaptionColour);
 }
 
 void V3_VolDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }

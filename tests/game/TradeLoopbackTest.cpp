@@ -32,27 +32,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-}
-
-bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
-    return WaitFor(
-        [&] {
-            VRKPacket* raw = nullptr;
-            comm.Lock();
-            const int got = comm.PopReceived(&raw);
-            comm.Unlock();
-            if (got) fe.HandleReply(*std::unique_ptr<VRKPacket>(raw));
-            return done();
-        },
-        10);
-}
-
 TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     StartFromAFreshFlow();
     TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "2"});
@@ -60,67 +39,21 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     Global::GetInstance().SetViewSize(1024, 768);
 
     Comm& comm = Comm::Get();
-    comm.mode = Comm::kModeLogin;
-    comm.Close();
-    comm.SetHost("127.0.0.1");
-    comm.SetPort(server.Port());
-    ASSERT_TRUE(comm.Connect());
-    GetPlayer().SetAccount("Tess");
-    GetPlayer().SetPassword("pw");
-    GetLogin().handshakePhase = 1;
-    HandshakeEnvironment env;
-    env.text = [](int id) { return "T" + std::to_string(id); };
-    env.anotherClientLoggedIn = [] { return false; };
-    env.markLoggedIn = [] { return true; };
-    ASSERT_EQ(Handshake(env).Run(), 1);
-
-    FrontEndEnvironment fenv;
-    fenv.send = [&](const VRKPacket& p) { comm.SendPacket(p); };
-    fenv.text = [](int id) { return "T" + std::to_string(id); };
-    fenv.random = [](int lo, int) { return lo; };
-    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    FrontEnd fe(fenv);
-    fe.Enter(kScreenOpenList);
-    fe.HandleInput({});
-    // The server's own list (two characters), not one an earlier run left behind.
-    ASSERT_TRUE(Pump(comm, fe, [] {
-        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
-    }));
-    fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(fe.Leave());
-
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetBacklogSource(nullptr);
-    PacketDispatcher::Instance().SetReceiveStamp([&] { comm.StampReceiveTime(); });
-    RegisterGameFlowHandlers();
-    GameFlowHooks hooks;
-    hooks.smoothTilesReady = [] { return true; };
-    SetGameFlowHooks(hooks);
-    startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
-    world.areaMusic = [] {};
-    world.closeWithoutLogout = [] {};
-    world.text = [](int id) { return "T" + std::to_string(id); };
-    startup::WireWorldEntry(world);
-    GetClientState().inGame = 0;
-    comm.SetDispatcher(&ProcessPacket);
-    comm.mode = Comm::kModeGame;
-    ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
+    ASSERT_TRUE(EnterTheWorldAt(comm, server.Port()));
 
     V3_TradeDlg& trade = V3_TradeDlg::GetInstance();
     V3_BuyDlg& merchant = V3_BuyDlg::GetInstance();
-    ASSERT_TRUE(WaitFor([&] { return trade.IsActive() && merchant.IsVisible(); }, 20)) << "no trade or wares came";
+    ASSERT_TRUE(WaitUntil([&] { return trade.IsActive() && merchant.IsVisible(); }, 20)) << "no trade or wares came";
     EXPECT_TRUE(trade.IsVisible());
-    ASSERT_TRUE(WaitFor([&] { return trade.PartnerOffer().Items().size() == 2; }, 10));
-    EXPECT_TRUE(WaitFor([&] { return trade.PartnerOffer().FindById(7001) && trade.PartnerOffer().FindById(7001)->name == "Silver Ring"; }, 10))
+    ASSERT_TRUE(WaitUntil([&] { return trade.PartnerOffer().Items().size() == 2; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return trade.PartnerOffer().FindById(7001) && trade.PartnerOffer().FindById(7001)->name == "Silver Ring"; }, 10))
         << "the name of Mira's item was asked for and came";
     EXPECT_EQ(merchant.List().RowCount(), 3);
     EXPECT_EQ(merchant.Mode(), 0);
 
     // Ready: request 117; Mira follows, so both sides are ready and Confirm is offered.
     trade.ReadyArrow().GetEvent()->LeftClicked();
-    EXPECT_TRUE(WaitFor([&] { return trade.OwnState() == 1 && trade.PartnerState() == 1; }, 10)) << "117 unanswered";
+    EXPECT_TRUE(WaitUntil([&] { return trade.OwnState() == 1 && trade.PartnerState() == 1; }, 10)) << "117 unanswered";
     EXPECT_TRUE(trade.ConfirmArrow().IsVisible());
 
     // One dagger from the merchant: request 41; the server answers with the gold left.
@@ -131,7 +64,7 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     EXPECT_EQ(merchant.Row(0)->item.quantity, 1u);
     merchant.BuyButton().GetEvent()->LeftClicked();
     EXPECT_FALSE(merchant.IsVisible());
-    EXPECT_TRUE(WaitFor([&] { return VRKPlayer::Get(VRKPlayer::Instance().m_gold) == gold - 50; }, 10)) << "41 unanswered";
+    EXPECT_TRUE(WaitUntil([&] { return VRKPlayer::Get(VRKPlayer::Instance().m_gold) == gold - 50; }, 10)) << "41 unanswered";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
     trade.Hide();

@@ -768,6 +768,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));
     for (SpriteSpec& bar : MainBarFamilySprites()) s.push_back(std::move(bar));
     AddInventorySprites(s);
+    for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

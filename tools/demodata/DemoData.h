@@ -201,5 +201,8 @@ Result WriteDemoTypeface(const std::string& installFolder, const std::string& so
 
 // The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
 void AddInventoryTexts(std::map<int, std::string>& texts);
+// The trade, merchant and steal windows' pictures and texts (DemoTrade.cpp).
+std::vector<spritewriter::SpriteSpec> TradeFamilySprites();
+void AddTradeTexts(std::map<int, std::string>& texts);
 
 }  // namespace demodata
