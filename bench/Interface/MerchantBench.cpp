@@ -1,7 +1,9 @@
 // The merchant window's list work: building 200 rows whose names are 200 characters long (each
-// name rendered and shortened to its column), a frame of the window with those rows (time per
-// frame; the text pieces drawn after the first frame are counted: labels that re-render on an
-// idle frame would show there), and a spin click with its funds check and value texts.
+// name rendered and shortened to its column, each row's spin buttons taking their pictures from a
+// generated sprite database), a frame of the window with those rows (time per frame; the text
+// pieces drawn after the first frame are counted: only the title is drawn again, labels that
+// re-rendered on an idle frame would show there), and a spin click with its funds check and value
+// texts.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "sprites/CV2Sprite.h"
+#include "tools/GeneratedSprites.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -36,13 +39,25 @@ std::vector<MerchantItem> LongList() {
     return list;
 }
 
+// The window's and the rows' pictures, generated once for the process (the windows keep their
+// sprites until exit).
+spritewriter::GeneratedSpriteDatabase& Sprites() {
+    static auto* database = [] {
+        std::vector<spritewriter::SpriteSpec> sprites;
+        for (const char* name : {"V3_SpinUP_N", "V3_SpinUP_H", "V3_SpinDN_N", "V3_SpinDN_H"})
+            sprites.push_back(spritewriter::FigureFrame(name, 15, 10));
+        sprites.push_back(spritewriter::FigureFrame("V3_BuyBack", 608, 455));
+        sprites.push_back(spritewriter::FigureFrame("V3_BuyBackListSelect", 384, 38));
+        return new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, sprites);
+    }();
+    return *database;
+}
+
 struct Scene {
-    IDirectXDraw display;
     CountingTextDevice device;
     SizedSprite icon;
     Scene() {
-        display.Init(nullptr, 1024, 768);
-        SetDirectXDraw(&display);
+        SetDirectXDraw(&Sprites().display);
         Global::GetInstance().SetViewSize(1024, 768);
         V3_BuyDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &icon; });
         VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(1) << 40);
