@@ -208,8 +208,8 @@ void V3_TradeDlg::Clear() {
 
 void V3_TradeDlg::ClearOffers() {
     CriticalSectionLock hold(UiLock());
-    for (auto [list, grid] : {std::pair{&ownOffer_, &ownGrid_}, std::pair{&partnerOffer_, &partnerGrid_}})
-        list->DeleteAll([this, grid](ItemEntry* e) { ForgetControl(*grid, e); });
+    ownOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(ownGrid_, e); });
+    partnerOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(partnerGrid_, e); });
 }
 
 // ---- buttons and states ----
