@@ -1,5 +1,6 @@
 // Stand-in pictures and English texts of the trade, merchant and steal windows: panels with insets
-// where the grids, the list and the texts stand, and the small state buttons, in the palette
+// where the grids, the list and the texts stand, and the small state buttons (the wide buttons are
+// the prompts' own), in the palette
 // "Bright1" (1-64 blue, 65-128 gold, 129-192 teal, 193-254 grey; 0 shows what lies below).
 #include <algorithm>
 #include <array>
@@ -104,7 +105,6 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     select.Framed(0, 0, 384, 38, Teal(50), kClear);
     s.push_back(Spec("V3_BuyBackListSelect", select, kColourKeyed));
 
-    AddButton(s, "V3_Btn72x24", 72, 24, [](Sheet&) {});
     AddButton(s, "V3_BtnDblArrow", 24, 24, [](Sheet& p) {
         for (int x0 : {6, 12})
             for (int i = 0; i < 6; ++i) p.Fill(x0 + i, 6 + i, x0 + i + 1, 18 - i, Gold(63));
@@ -125,9 +125,6 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     Sheet off(24, 24);
     off.Framed(0, 0, 24, 24, Grey(30), Grey(8));
     s.push_back(Spec("V3_BtnD_N", off, kColourKeyed));
-    Sheet pressed(92, 24);
-    pressed.Framed(0, 0, 92, 24, Gold(25), Blue(6));
-    s.push_back(Spec("V3_Btn92x24_D", pressed, kColourKeyed));
     return s;
 }
 
