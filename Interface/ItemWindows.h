@@ -5,11 +5,14 @@
 #include "Interface/HudWindows.h"
 #include "Interface/V3_AccountChestDlg.h"
 #include "Interface/V3_AccountChestNewDlg.h"
+#include "Interface/V3_BuyDlg.h"
 #include "Interface/V3_ChestDlg.h"
 #include "Interface/V3_ChestNewDlg.h"
 #include "Interface/V3_GuildChestDlg.h"
 #include "Interface/V3_GuildChestNewDlg.h"
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_TradeDlg.h"
+#include "Interface/V3_VolDlg.h"
 
 #define MORVANE_PLAIN_WINDOW(Name, width, height)      \
     class Name : public LayoutWindow {                 \
@@ -25,9 +28,6 @@
 
 MORVANE_PLAIN_WINDOW(V3_AHDlg, 640, 480)
 MORVANE_PLAIN_WINDOW(V3_AHVendreDlg, 320, 240)
-MORVANE_PLAIN_WINDOW(V3_TradeDlg, 480, 360)  // while shown, world clicks do nothing
-MORVANE_PLAIN_WINDOW(V3_BuyDlg, 480, 420)
-MORVANE_PLAIN_WINDOW(V3_VolDlg, 320, 240)
 
 #undef MORVANE_PLAIN_WINDOW
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_TradeDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -167,7 +168,7 @@ void InitializeVRKData1() {
     };
     const Entry table[] = {
         {s.GetInventoryKey(), s.GetInventoryEnable(), [](void*) { V3_InvDlg::GetInstance().OnHotkey(); }},
-        {s.GetTradeKey(), s.GetTradeEnable(), WindowNotAvailable},
+        {s.GetTradeKey(), s.GetTradeEnable(), [](void*) { V3_TradeDlg::GetInstance().OnHotkey(); }},
         {s.GetCharacterKey(), s.GetCharacterEnable(), WindowNotAvailable},
         {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
         {s.GetMacroKey(), s.GetMacroEnable(), WindowNotAvailable},

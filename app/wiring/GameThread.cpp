@@ -1,6 +1,7 @@
 // The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
 // screen, chat log, UI lock), then the game thread itself.
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/V3_TradeDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
@@ -41,6 +42,7 @@ void WireGameThread() {
     };
     AddWorldGameThreadHooks(hooks);
     AddInputGameThreadHooks(hooks);
+    hooks.tradeWindowShown = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
     VRKSocket::Instance().SetHooks(std::move(hooks));

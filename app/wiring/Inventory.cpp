@@ -8,6 +8,7 @@
 #include "Interface/V3_GroupeDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_TradeDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/InventoryMessages.h"
 #include "ui/RootBoxUI.h"
@@ -54,6 +55,8 @@ public:
     void ApplyItemName(const ItemNameMessage& m) override {
         if (m.kind == 0)
             V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        else if (m.kind == V3_TradeDlg::kOwnKind || m.kind == V3_TradeDlg::kPartnerKind)
+            V3_TradeDlg::GetInstance().SetItemName(m.id, m.name, m.colour, m.kind);
         else
             ApplyChestItemName(m);
     }

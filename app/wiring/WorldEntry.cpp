@@ -32,6 +32,7 @@
 #include "Interface/PartyMessages.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
+#include "Interface/TradeMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -513,6 +514,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
+        RegisterTradeHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
         RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);

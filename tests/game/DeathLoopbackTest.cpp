@@ -31,28 +31,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return done();
-}
-
-// Feeds queued replies to the character screens until `done` holds.
-bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
-    return WaitFor(
-        [&] {
-            VRKPacket* raw = nullptr;
-            comm.Lock();
-            const int got = comm.PopReceived(&raw);
-            comm.Unlock();
-            if (got) fe.HandleReply(*std::unique_ptr<VRKPacket>(raw));
-            return done();
-        },
-        10);
-}
-
 TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTheCharacterBack) {
     StartFromAFreshFlow();
     // The first death two seconds into the world.
@@ -65,65 +43,19 @@ TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTh
     life.Open();
 
     Comm& comm = Comm::Get();
-    comm.mode = Comm::kModeLogin;
-    comm.Close();
-    comm.SetHost("127.0.0.1");
-    comm.SetPort(server.Port());
-    ASSERT_TRUE(comm.Connect());
-    GetPlayer().SetAccount("Tess");
-    GetPlayer().SetPassword("pw");
-    GetLogin().handshakePhase = 1;
-    HandshakeEnvironment env;
-    env.text = [](int id) { return "T" + std::to_string(id); };
-    env.anotherClientLoggedIn = [] { return false; };
-    env.markLoggedIn = [] { return true; };
-    ASSERT_EQ(Handshake(env).Run(), 1);
-
-    FrontEndEnvironment fenv;
-    fenv.send = [&](const VRKPacket& p) { comm.SendPacket(p); };
-    fenv.text = [](int id) { return "T" + std::to_string(id); };
-    fenv.random = [](int lo, int) { return lo; };
-    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    FrontEnd fe(fenv);
-    fe.Enter(kScreenOpenList);
-    fe.HandleInput({});
-    // The server's own list (two characters), not one an earlier run left behind.
-    ASSERT_TRUE(Pump(comm, fe, [] {
-        return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
-    }));
-    fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(fe.Leave());
-
-    PacketDispatcher::Instance().Reset();
-    PacketDispatcher::Instance().SetBacklogSource(nullptr);
-    PacketDispatcher::Instance().SetReceiveStamp([&] { comm.StampReceiveTime(); });
-    RegisterGameFlowHandlers();
-    GameFlowHooks hooks;
-    hooks.smoothTilesReady = [] { return true; };
-    SetGameFlowHooks(hooks);
-    startup::WorldEntryOptions world;
-    world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
-    world.areaMusic = [] {};
-    world.closeWithoutLogout = [] {};
-    world.text = [](int id) { return "T" + std::to_string(id); };
-    startup::WireWorldEntry(world);
-    GetClientState().inGame = 0;
-    comm.SetDispatcher(&ProcessPacket);
-    comm.mode = Comm::kModeGame;
-    ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
+    ASSERT_TRUE(EnterTheWorldAt(comm, server.Port()));
 
     // 201 then 200: the death layout, at the latest at the next frame.
-    ASSERT_TRUE(WaitFor([] { return V3_LifeDlg::GetDeathMode() != 0; }, 20)) << "no death came";
+    ASSERT_TRUE(WaitUntil([] { return V3_LifeDlg::GetDeathMode() != 0; }, 20)) << "no death came";
     EXPECT_GT(VRKPlayer::Instance().m_healthMax.load(), 0u) << "life and mana came before";
     life.Draw(nullptr);
     EXPECT_TRUE(life.DeathBar().IsVisible());
     EXPECT_TRUE(life.DeathBackground().IsVisible());
     EXPECT_FALSE(life.LifeBar().IsVisible());
     // The countdown offers the restore button; a click sends 202 and the server answers with 200.
-    ASSERT_TRUE(WaitFor([&] { return life.RestoreButton().IsVisible(); }, 10)) << "the restore was never offered";
+    ASSERT_TRUE(WaitUntil([&] { return life.RestoreButton().IsVisible(); }, 10)) << "the restore was never offered";
     life.RestoreButton().GetEvent()->LeftClicked();
-    EXPECT_TRUE(WaitFor([] { return V3_LifeDlg::GetDeathMode() == 0; }, 10)) << "no way back";
+    EXPECT_TRUE(WaitUntil([] { return V3_LifeDlg::GetDeathMode() == 0; }, 10)) << "no way back";
     EXPECT_TRUE(life.LifeBar().IsVisible());
     EXPECT_FALSE(life.RestoreButton().IsVisible());
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);

@@ -1,10 +1,21 @@
 // What the loopback runs of the game flow share.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
 #include "game/EnterWorld.h"
+#include "game/FrontEnd.h"
+#include "game/Handshake.h"
+#include "game/LoginState.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
 
@@ -51,4 +62,69 @@ inline void LeaveTheWorld(Comm& comm) {
     ResetEnterWorld();
     SetGameFlowHooks({});
     GetClientState().inGame = 0;
+}
+
+// Waits up to `seconds` for `done`, looking every 5 ms.
+inline bool WaitUntil(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return done();
+}
+
+// Logs in as "Tess" on the local test server at `port`, chooses the first of the server's two
+// characters and asks to enter the world, with the world wired as at start-up; the dispatcher then
+// takes the world's messages on the transport's thread.
+inline ::testing::AssertionResult EnterTheWorldAt(Comm& comm, uint16_t port) {
+    comm.mode = Comm::kModeLogin;
+    comm.Close();
+    comm.SetHost("127.0.0.1");
+    comm.SetPort(port);
+    if (!comm.Connect()) return ::testing::AssertionFailure() << "no connection";
+    GetPlayer().SetAccount("Tess");
+    GetPlayer().SetPassword("pw");
+    GetLogin().handshakePhase = 1;
+    HandshakeEnvironment env;
+    env.text = [](int id) { return "T" + std::to_string(id); };
+    env.anotherClientLoggedIn = [] { return false; };
+    env.markLoggedIn = [] { return true; };
+    if (Handshake(env).Run() != 1) return ::testing::AssertionFailure() << "the login failed";
+
+    FrontEndEnvironment fenv;
+    fenv.send = [&](const VRKPacket& p) { comm.SendPacket(p); };
+    fenv.text = [](int id) { return "T" + std::to_string(id); };
+    fenv.random = [](int lo, int) { return lo; };
+    fenv.sleep = [](uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    FrontEnd fe(fenv);
+    fe.Enter(kScreenOpenList);
+    fe.HandleInput({});
+    // The server's own list (two characters), not one an earlier run left behind.
+    const bool listed = WaitUntil(
+        [&] {
+            VRKPacket* raw = nullptr;
+            comm.Lock();
+            const int got = comm.PopReceived(&raw);
+            comm.Unlock();
+            if (got) fe.HandleReply(*std::unique_ptr<VRKPacket>(raw));
+            return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
+        },
+        10);
+    if (!listed) return ::testing::AssertionFailure() << "no character list";
+    fe.HandleInput({13, FrontEndClick::None, 0});
+    if (!fe.Leave()) return ::testing::AssertionFailure() << "the character screens did not end";
+
+    PacketDispatcher::Instance().Reset();
+    PacketDispatcher::Instance().SetBacklogSource(nullptr);
+    PacketDispatcher::Instance().SetReceiveStamp([&comm] { comm.StampReceiveTime(); });
+    RegisterGameFlowHandlers();
+    GameFlowHooks hooks;
+    hooks.smoothTilesReady = [] { return true; };
+    SetGameFlowHooks(hooks);
+    startup::WireWorldEntry(QuietWorldEntry());
+    GetClientState().inGame = 0;
+    comm.SetDispatcher(&ProcessPacket);
+    comm.mode = Comm::kModeGame;
+    if (!SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()))
+        return ::testing::AssertionFailure() << "the enter-game request was not sent";
+    return ::testing::AssertionSuccess();
 }

@@ -816,6 +816,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& bar : MainBarFamilySprites()) s.push_back(std::move(bar));
     for (SpriteSpec& picture : ItemPictureSprites()) s.push_back(std::move(picture));
     AddInventorySprites(s);
+    for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

@@ -216,5 +216,8 @@ void AddInventoryTexts(std::map<int, std::string>& texts);
 void AddChestTexts(std::map<int, std::string>& texts);
 // The list chests' texts (DemoListChests.cpp).
 void AddListChestTexts(std::map<int, std::string>& texts);
+// The trade, merchant and steal windows' pictures and texts (DemoTrade.cpp).
+std::vector<spritewriter::SpriteSpec> TradeFamilySprites();
+void AddTradeTexts(std::map<int, std::string>& texts);
 
 }  // namespace demodata

@@ -203,6 +203,7 @@ std::map<int, std::string> MakeTexts() {
     AddHudTexts(t);
     AddChestTexts(t);
     AddListChestTexts(t);
+    AddTradeTexts(t);
     return t;
 }
 }  // namespace

@@ -14,6 +14,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       clock_(clock),
       script_(options_.script),
       play_(WorldPlayOptions{options_.life, options_.seed}),
+      trade_(options_.tradeBeat),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -80,6 +81,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : PartyBeat(nextBeat_, {LoginScript::kOwnId, script_.Entered()},
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
             Send(message);
+        for (const VRKPacket& message : trade_.Beat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }
@@ -114,6 +116,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         std::optional<std::vector<VRKPacket>> played;
         if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
+        if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {

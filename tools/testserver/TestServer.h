@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/Trade.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
 
@@ -42,6 +43,8 @@ struct TestServerOptions {
     uint32_t seed = 1;
     // In the world: the character is a game master and the panel's requests are answered.
     bool gameMaster = false;
+    // In the world: the beat at which Mira opens a trade and the merchant his wares (0: never).
+    uint32_t tradeBeat = testtrade::kDefaultTradeBeat;
 };
 
 class TestServer {
@@ -79,6 +82,7 @@ private:
     LoginScript script_;
     WorldPlay play_;
     GameMasterDesk desk_;
+    testtrade::TradeDesk trade_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;

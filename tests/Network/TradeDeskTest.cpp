@@ -1,0 +1,76 @@
+// The test server's trade partner, merchant and robbed target: what it opens is read whole by the
+// client's own decoders, and its answers follow the requests (Mira mirrors the states and
+// completes on two confirmations, the offer follows adds and take-backs, a purchase spends the
+// gold, a theft closes the window); every handled request is recorded, a cut one gets no answer.
+#include "tools/testserver/Trade.h"
+
+#include <gtest/gtest.h>
+
+#include "Interface/TradeMessages.h"
+#include "game/InventoryMessages.h"
+
+namespace {
+
+std::vector<uint16_t> Ids(const std::vector<VRKPacket>& messages) {
+    std::vector<uint16_t> ids;
+    for (const VRKPacket& m : messages) ids.push_back(uint16_t(m.Data()[0] << 8 | m.Data()[1]));
+    return ids;
+}
+
+VRKPacket Request(uint16_t id, const std::function<void(VRKPacket&)>& fill = {}) {
+    VRKPacket p;
+    p.Put16(id);
+    if (fill) fill(p);
+    return p;
+}
+
+TEST(TradeDesk, WhatItOpensIsReadWholeByTheClientsDecoders) {
+    testtrade::TradeDesk desk(4);
+    EXPECT_TRUE(desk.Beat(3).empty());
+    const std::vector<VRKPacket> opened = desk.Beat(4);
+    EXPECT_EQ(Ids(opened), (std::vector<uint16_t>{120, 111, 117, 41}));
+    const std::vector<VRKPacket> steal = desk.Beat(4 + testtrade::kStealAfterTrade);
+    EXPECT_EQ(Ids(steal), (std::vector<uint16_t>{93}));
+    VRKPacket offer(opened[1].Data() + 2, opened[1].Size() - 2);
+    EXPECT_EQ(DecodeTradeOffer(offer).items.size(), 2u);
+    EXPECT_EQ(offer.GetRemaining(), 0u);
+    VRKPacket wares(opened[3].Data() + 2, opened[3].Size() - 2);
+    EXPECT_EQ(DecodeBuyList(wares).size(), 3u);
+    EXPECT_EQ(wares.GetRemaining(), 0u);
+    VRKPacket pockets(steal[0].Data() + 2, steal[0].Size() - 2);
+    EXPECT_EQ(DecodeStealList(pockets).items.size(), 3u);
+    EXPECT_EQ(pockets.GetRemaining(), 0u);
+    EXPECT_TRUE(testtrade::TradeDesk(0).Beat(0).empty()) << "beat 0: never";
+}
+
+TEST(TradeDesk, AnswersFollowTheRequests) {
+    testtrade::TradeDesk desk;
+    auto ids = [&](const VRKPacket& r) { return Ids(desk.Handle(r).value()); };
+    EXPECT_EQ(ids(Request(117, [](VRKPacket& p) { p.Put16(1); })), (std::vector<uint16_t>{117}));
+    EXPECT_EQ(ids(Request(117, [](VRKPacket& p) { p.Put16(2); })), (std::vector<uint16_t>{117, 121}));
+
+    const std::vector<VRKPacket> added = desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
+    VRKPacket offer(added[0].Data() + 2, added[0].Size() - 2);
+    const TradeOfferMessage own = DecodeTradeOffer(offer);
+    ASSERT_EQ(own.items.size(), 1u);
+    EXPECT_EQ(own.side, 0);
+    EXPECT_EQ(own.items[0].quantity, 5);
+    const std::vector<VRKPacket> back = desk.Handle(Request(113, [](VRKPacket& p) { p.Put32(6002).Put64(5); })).value();
+    VRKPacket none(back[0].Data() + 2, back[0].Size() - 2);
+    EXPECT_TRUE(DecodeTradeOffer(none).items.empty());
+
+    const int64_t gold = desk.Gold();
+    const std::vector<VRKPacket> bought = desk.Handle(Request(41, [](VRKPacket& p) {
+        p.Put16(1).Put16(2).Put32(3).Put16(1).Put16(301).Put16(2);
+    })).value();
+    EXPECT_EQ(Ids(bought), (std::vector<uint16_t>{53}));
+    EXPECT_EQ(desk.Gold(), gold - 100);
+    EXPECT_EQ(ids(Request(93, [](VRKPacket& p) { p.Put32(8001); })), (std::vector<uint16_t>{94}));
+    EXPECT_FALSE(desk.Handle(Request(59, [](VRKPacket& p) { p.Put8(0).Put32(6001); })).has_value())
+        << "the inventory's names are the inventory's";
+    EXPECT_TRUE(desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(1); })).value().empty()) << "cut: no answer";
+    EXPECT_FALSE(desk.Handle(Request(10)).has_value());
+    EXPECT_EQ(desk.Received(), (std::vector<uint16_t>{117, 117, 112, 113, 41, 93}));
+}
+
+}  // namespace
