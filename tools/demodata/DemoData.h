@@ -201,5 +201,7 @@ Result WriteDemoTypeface(const std::string& installFolder, const std::string& so
 
 // The inventory's and the item information window's texts (DemoInventoryTexts.cpp).
 void AddInventoryTexts(std::map<int, std::string>& texts);
+// The options and settings windows' texts.
+void AddOptionsTexts(std::map<int, std::string>& texts);
 
 }  // namespace demodata

@@ -200,6 +200,7 @@ std::map<int, std::string> MakeTexts() {
         for (int a = 0; a < 5; ++a) t[107 + 6 * q + a] = questions[q].answers[a];
     }
     AddInventoryTexts(t);
+    AddOptionsTexts(t);
     return t;
 }
 }  // namespace

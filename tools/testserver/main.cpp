@@ -2,7 +2,7 @@
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
-//              [--seed N] [--gm 0|1] [--site]
+//              [--seed N] [--gm 0|1] [--switch-result N] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
@@ -17,7 +17,8 @@
 // death layout and, on request 202, the way back (--death-beat N: the first death at beat N, a beat
 // being half a second; default 70). --seed (default 1) picks where that player starts its round and the
 // order of its lines: the same seed plays the same. With --gm 1 the character is a game master once
-// in the world, and the server answers the game-master panel's lists and commands.
+// in the world, and the server answers the game-master panel's lists and commands. A character
+// switch (38) is answered with --switch-result (default 0: accepted; anything else refuses it).
 //
 // With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
 // port (the server list naming this server as "Local test server", its players online and two
@@ -41,7 +42,7 @@ void Usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
                  "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
-                 "                  [--seed N] [--gm 0|1]\n"
+                 "                  [--seed N] [--gm 0|1] [--switch-result N]\n"
                  "                  [--site]\n");
 }
 
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
             options.worldLife = *n != 0;
         } else if (arg == "--death-beat" && (n = Number(value, 100000))) {
             options.life.firstDeathBeat = static_cast<uint32_t>(*n);
+        } else if (arg == "--switch-result" && (n = Number(value, 255))) {
+            options.script.switchResult = static_cast<uint8_t>(*n);
         } else if (arg == "--gm" && (n = Number(value, 1))) {
             options.gameMaster = *n != 0;
         } else if (arg == "--seed" && (n = Number(value, 0xFFFFFFFFul))) {
