@@ -2,6 +2,7 @@
 
 #include "Interface/CharacterWindows.h"
 #include "Interface/OptionCatalogue.h"
+#include "Interface/TabbedFrame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
@@ -19,10 +20,7 @@
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
 #include "core/LocalizedTextTable.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
-#include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -30,34 +28,18 @@
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x4F8AB2;
+using tabbed::kTitleColour;
 constexpr uint32_t kHeaderColour = 0xA4C4E4;
 constexpr uint32_t kRowColour = 0x7BA5CF;
 constexpr int kWindowHelp = 297;
 constexpr int kOkText = 927, kCancelText = 928, kOkHelp = 738, kCancelHelp = 739;
 constexpr int kResetGuiMode = 0;
 
-struct TabSpec {
-    int caption;
-    int left, right;
-    const char* hover;
-};
-const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"}, {1152, 112, 188, "V3_MainOnglet_77p_H"},
-                          {1153, 191, 236, "V3_MainOnglet_48p_H"}, {1154, 239, 315, "V3_MainOnglet_77p_H"},
-                          {1155, 318, 367, "V3_MainOnglet_50p_H"}, {1156, 370, 419, "V3_MainOnglet_50p_H"},
-                          {1157, 422, 471, "V3_MainOnglet_50p_H"}, {1158, 474, 523, "V3_MainOnglet_50p_H"},
-                          {1308, 526, 575, "V3_MainOnglet_50p_H"}};
 // The category buttons' left and right edges (top 104, bottom 124); Chat has the narrow pictures.
 const int kCategoryLeft[9] = {49, 83, 142, 201, 260, 319, 378, 437, 496};
 const int kCategoryRight[9] = {85, 143, 202, 261, 320, 379, 438, 497, 556};
 
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-
-void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string& down, const std::string& hover) {
-    b.SetSprites(normal, false, "");
-    b.SetDownSprites(down, false, "");
-    b.SetHoverSprites(hover, false, "");
-}
 
 }  // namespace
 
@@ -101,21 +83,18 @@ V3OptionsDlg::V3OptionsDlg()
         EventVisitor::SetOwner(e, this);
     background_.SetSprites("V3_OptionBackDS", true, "V3_OptionBackDSMask");
     icon_.SetSprites("V3_OptionIcon", false, "");
-    SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
+    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     for (int i = 0; i < 9; ++i) {
         // The options tab stands for this window: it has no event.
-        auto tab = std::make_unique<ButtonUi>(i == kLastTab ? nullptr : &tabEvents_[size_t(i)],
-                                              LocalizedTextTable::Get(kTabs[i].caption), kTitleColour);
-        tab->SetHoverSprites(kTabs[i].hover, false, "");
-        tabs_[size_t(i)] = std::move(tab);
+        tabs_[size_t(i)] = tabbed::MakeTab(i, i == kLastTab ? nullptr : &tabEvents_[size_t(i)]);
         auto category = std::make_unique<ButtonUi>(&categoryEvents_[size_t(i)],
                                                    LocalizedTextTable::Get(options::kHeaderText + i), kTitleColour);
         const std::string suffix = i == 0 ? "" : "2";
-        SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix, "V3_OptionBtnH" + suffix);
+        tabbed::SetButtonSprites(*category, "V3_OptionBtnN" + suffix, "V3_OptionBtnD" + suffix, "V3_OptionBtnH" + suffix);
         category->SetCheckedSprites("V3_OptionBtnH" + suffix, false, "");
         categories_[size_t(i)] = std::move(category);
     }
-    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     reset_.SetHelpTextId(741);
     lowCpu_.SetHelpTextId(579);
     SetTooltipTextId(kWindowHelp);
@@ -157,7 +136,7 @@ void V3OptionsDlg::MoveTo(int32_t x, int32_t y) {
     close_.SetButtonRect(at(554, 27, 581, 51));
     dragBar_.SetButtonRect(at(60, 20, 520, 57));
     for (int i = 0; i < 9; ++i) {
-        tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, 63, kTabs[i].right, 83));
+        tabbed::PlaceTab(*tabs_[size_t(i)], i, x, y);
         categories_[size_t(i)]->SetButtonRect(at(kCategoryLeft[i], 104, kCategoryRight[i], 124));
     }
     list_.SetLayout(x, y, 20, 49, 127, 556, 389, &up_, &down_);
@@ -187,11 +166,7 @@ void V3OptionsDlg::OnHotkey() {
         Hide();
         return;
     }
-    const uint32_t now = uint32_t(UiClock().NowMs());
-    if (hotkeyUsed_ && now - lastHotkeyMs_ <= kHotkeyPauseMs) return;
-    hotkeyUsed_ = true;
-    lastHotkeyMs_ = now;
-    Toggle();
+    if (hotkey_.Allow(uint32_t(UiClock().NowMs()))) Toggle();
 }
 
 void V3OptionsDlg::Hide() { BoxUi::Hide(); }
@@ -203,19 +178,12 @@ void V3OptionsDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    BackBufferDc dc;
-    if (!dc.Get()) return;
-    for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-    for (auto& c : categories_) c->DrawCaption(dc.Get());
-    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) b->DrawCaption(dc.Get());
-    TextDevice& device = ActiveTextDevice();
-    device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc.Get(), kTitleColour);
-    const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-    const std::string title = LocalizedTextTable::Get(kTitleText);
+    std::vector<ButtonUi*> captions;
+    for (auto& tab : tabs_) captions.push_back(tab.get());
+    for (auto& c : categories_) captions.push_back(c.get());
+    for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) captions.push_back(b);
     const UIRect r = GetRect();
-    device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-    if (previous) device.SelectObject(dc.Get(), previous);
+    tabbed::DrawCaptionsAndTitle(captions, kTitleText, r.left, r.top);
 }
 
 // ---- dragging ----
@@ -274,7 +242,7 @@ void V3OptionsDlg::AddOptionRow(const std::string& label, void (*action)(), bool
     if (header) return;
     auto* box = new OptDlgToggleUi;
     const std::string set = ticked ? "V3_Check18_ON_" : "V3_Check18_OFF_";
-    SetButtonSprites(*box, set + "N", set + "N", set + "H");
+    tabbed::SetButtonSprites(*box, set + "N", set + "N", set + "H");
     box->SetButtonRect(UIRect(0, 0, 18, 18));
     box->label = label;
     box->ticked = ticked;

@@ -14,6 +14,7 @@
 
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
+#include "Interface/TabbedFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -22,7 +23,6 @@ class V3OptionsDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr int kLastTab = 7;
-    static constexpr uint32_t kHotkeyPauseMs = 500;
     static constexpr int kTitleText = 1158;
     static constexpr int kResetGuiText = 1190;
 
@@ -142,8 +142,7 @@ private:
     hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<int> category_{0};
     std::atomic<uint32_t> rebuilds_{0};
-    bool hotkeyUsed_ = false;
-    uint32_t lastHotkeyMs_ = 0;
+    tabbed::HotkeyGate hotkey_;
 
     DragEvent dragEvent_;
     std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Interface/OptionCatalogue.h"
+#include "Interface/TabbedFrame.h"
 #include "Interface/V3OptionsDlg.h"
 #include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -14,12 +15,9 @@
 #include "core/PathSafety.h"
 #include "core/StringUtils.h"
 #include "core/Version.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
-#include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "sprites/SurfaceSprite.h"
 #include "ui/RootBoxUI.h"
@@ -40,7 +38,7 @@
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x4F8AB2;
+using tabbed::kTitleColour;
 constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kChosenColour = 0x00FF00;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -48,27 +46,10 @@ constexpr int kWindowHelp = 297;
 constexpr int kTitleText = 1308;
 constexpr int32_t kFileNameWidth = 248;
 
-struct TabSpec {
-    int caption;
-    int left, right;
-    const char* hover;
-};
-const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"}, {1152, 112, 188, "V3_MainOnglet_77p_H"},
-                          {1153, 191, 236, "V3_MainOnglet_48p_H"}, {1154, 239, 315, "V3_MainOnglet_77p_H"},
-                          {1155, 318, 367, "V3_MainOnglet_50p_H"}, {1156, 370, 419, "V3_MainOnglet_50p_H"},
-                          {1157, 422, 471, "V3_MainOnglet_50p_H"}, {1158, 474, 523, "V3_MainOnglet_50p_H"},
-                          {1308, 526, 575, "V3_MainOnglet_50p_H"}};
-
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 std::mutex g_sleepMutex;
 std::function<void(uint32_t)> g_countdownSleep;
-
-void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string& down, const std::string& hover) {
-    b.SetSprites(normal, false, "");
-    b.SetDownSprites(down, false, "");
-    b.SetHoverSprites(hover, false, "");
-}
 
 std::string VolumeLabel(int text, int value) {
     return LocalizedTextTable::Get(text) + " (" + std::to_string(value * 5) + "%)";
@@ -132,28 +113,25 @@ V3_SettingsDlg::V3_SettingsDlg()
     background_.SetSprites("V3_SettingsBack", true, "V3_SettingsBackMask");
     icon_.SetSprites("V3_OptionIcon", false, "");
     logo_.SetSprites("quillmont", false, "");
-    SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
+    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     for (int i = 0; i < 9; ++i) {
         // The settings tab stands for this window: it has no event.
-        auto tab = std::make_unique<ButtonUi>(i == kLastTab ? nullptr : &tabEvents_[size_t(i)],
-                                              LocalizedTextTable::Get(kTabs[i].caption), kTitleColour);
-        tab->SetHoverSprites(kTabs[i].hover, false, "");
-        tabs_[size_t(i)] = std::move(tab);
+        tabs_[size_t(i)] = tabbed::MakeTab(i, i == kLastTab ? nullptr : &tabEvents_[size_t(i)]);
     }
-    SetButtonSprites(muteOn_, "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
-    SetButtonSprites(muteOff_, "V3_Check18_OFF_N", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
+    tabbed::SetButtonSprites(muteOn_, "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
+    tabbed::SetButtonSprites(muteOff_, "V3_Check18_OFF_N", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
     muteOn_.SetHelpTextId(391);
     muteOff_.SetHelpTextId(391);
     music_.SetHelpTextId(388);
     ambience_.SetHelpTextId(747);
     effects_.SetHelpTextId(389);
     brightness_.SetHelpTextId(390);
-    SetButtonSprites(reload_, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
+    tabbed::SetButtonSprites(reload_, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
     reload_.SetHelpTextId(597);
     reload_.SetChecked(false);
     for (int i = 0; i < 3; ++i) {
         auto link = std::make_unique<ButtonUi>(&linkEvents_[size_t(i)], LocalizedTextTable::Get(1309), kTitleColour);
-        SetButtonSprites(*link, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
+        tabbed::SetButtonSprites(*link, "V3_SettingsBtnN", "V3_SettingsBtnD", "V3_SettingsBtnH");
         links_[size_t(i)] = std::move(link);
     }
     characters_.SetColumns(1, 20, UIRect(0, 0, 0, 2));
@@ -213,7 +191,7 @@ void V3_SettingsDlg::MoveTo(int32_t x, int32_t y) {
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(554, 27, 581, 51));
     dragBar_.SetButtonRect(at(60, 20, 520, 57));
-    for (int i = 0; i < 9; ++i) tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, 63, kTabs[i].right, 83));
+    for (int i = 0; i < 9; ++i) tabbed::PlaceTab(*tabs_[size_t(i)], i, x, y);
     soundHeading_.SetRect(at(50, 106, 298, 123));
     musicLabel_.SetRect(at(53, 130, 191, 145));
     ambienceLabel_.SetRect(at(53, 152, 191, 167));
@@ -267,11 +245,7 @@ void V3_SettingsDlg::OnHotkey() {
         Hide();
         return;
     }
-    const uint32_t now = uint32_t(UiClock().NowMs());
-    if (hotkeyUsed_ && now - lastHotkeyMs_ <= kHotkeyPauseMs) return;
-    hotkeyUsed_ = true;
-    lastHotkeyMs_ = now;
-    Toggle();
+    if (hotkey_.Allow(uint32_t(UiClock().NowMs()))) Toggle();
 }
 
 void V3_SettingsDlg::Hide() { BoxUi::Hide(); }
@@ -284,19 +258,12 @@ void V3_SettingsDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    BackBufferDc dc;
-    if (!dc.Get()) return;
-    for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-    reload_.DrawCaption(dc.Get());
-    for (auto& link : links_) link->DrawCaption(dc.Get());
-    TextDevice& device = ActiveTextDevice();
-    device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-    device.SetTextColor(dc.Get(), kTitleColour);
-    const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-    const std::string title = LocalizedTextTable::Get(kTitleText);
+    std::vector<ButtonUi*> captions;
+    for (auto& tab : tabs_) captions.push_back(tab.get());
+    captions.push_back(&reload_);
+    for (auto& link : links_) captions.push_back(link.get());
     const UIRect r = GetRect();
-    device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-    if (previous) device.SelectObject(dc.Get(), previous);
+    tabbed::DrawCaptionsAndTitle(captions, kTitleText, r.left, r.top);
 }
 
 void V3_SettingsDlg::BeginDrag(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
@@ -343,27 +310,21 @@ void V3_SettingsDlg::RefreshControls() {
     effects_.SetValue(o.GetSoundVolume());
     if (o.GetBrightness() > CharacterOptions::kMaxBrightness) o.SetBrightness(CharacterOptions::kMaxBrightness);
     brightness_.SetValue(o.GetBrightness());
-    if (o.GetMuted()) {
-        muteOn_.Unhide();
-        muteOff_.Hide();
-    } else {
-        muteOff_.Unhide();
-        muteOn_.Hide();
-    }
+    ShowMuteState();
     fileNameText_ = o.GetLogFileName();
     fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
     RefreshLabels();
 }
 
+void V3_SettingsDlg::ShowMuteState() {
+    const bool muted = CharacterOptions::Instance().GetMuted();
+    hud::SetShown(muteOn_, muted);
+    hud::SetShown(muteOff_, !muted);
+}
+
 void V3_SettingsDlg::RefreshMuteState() {
     CriticalSectionLock hold(UiLock());
-    if (CharacterOptions::Instance().GetMuted()) {
-        muteOn_.Unhide();
-        muteOff_.Hide();
-    } else {
-        muteOff_.Unhide();
-        muteOn_.Hide();
-    }
+    ShowMuteState();
     options::Run(options::Effects().stopMusic);
     options::Run(options::Effects().updateMusic);
     RefreshControls();
@@ -404,14 +365,8 @@ void V3_SettingsDlg::ToggleMute() {
     CharacterOptions& o = CharacterOptions::Instance();
     o.SetMuted(o.GetMuted() ? 0 : 1);
     options::Run(options::Effects().stopMusic);
-    if (o.GetMuted()) {
-        muteOn_.Unhide();
-        muteOff_.Hide();
-    } else {
-        muteOff_.Unhide();
-        muteOn_.Hide();
-        options::Run(options::Effects().updateMusic);
-    }
+    ShowMuteState();
+    if (!o.GetMuted()) options::Run(options::Effects().updateMusic);
 }
 
 // ---- chat-log file name ----

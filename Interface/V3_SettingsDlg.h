@@ -20,6 +20,7 @@
 
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
+#include "Interface/TabbedFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/SliderUI.h"
@@ -29,7 +30,6 @@ class V3_SettingsDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr int kLastTab = 8;
-    static constexpr uint32_t kHotkeyPauseMs = 500;
     static constexpr uint16_t kSwitchRequest = 38;
     static constexpr int kCountdownText = 1264;
     static constexpr uint32_t kCountdownColour = 0x0000FF;
@@ -146,6 +146,8 @@ private:
     };
 
     void SetReloadButton(bool on);
+    // One of the two mute pictures, by SOUND/MUTED.
+    void ShowMuteState();
     void Countdown();
     void SleepFor(uint32_t ms);
     void SetLabel(StaticTextUI& label, std::string& store, const std::string& text);
@@ -153,8 +155,7 @@ private:
     hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<bool> refreshPending_{false};
     std::atomic<bool> reloadRunning_{false};
-    bool hotkeyUsed_ = false;
-    uint32_t lastHotkeyMs_ = 0;
+    tabbed::HotkeyGate hotkey_;
     uint32_t reloadColour_ = kOffColour;
     std::string musicText_, ambienceText_, effectsText_, brightnessText_, fileNameText_;
 

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "Interface/V3_GroupOSDlg.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_Radar.h"
 #include "Interface/V3_TMIOldDlg.h"
 #include "core/CharacterOptions.h"
@@ -649,6 +652,25 @@ TEST_F(OptionsWindowTest, ApplyAllChoosesTheMapWindowAndRebuildsWhileHidden) {
     V3_EffectStatusDlg::GetInstance().Hide();
     V3_GroupOSDlg::GetInstance().Hide();
     V3_TMIOldDlg::GetInstance().Hide();
+}
+
+TEST_F(OptionsWindowTest, ApplyAllShowsTheWindowsInItsOrder) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadar(1);
+    o.SetRadarOld(0);
+    o.SetActiveSpell(1);
+    o.SetChatWindow(1);
+    o.SetGroupMembers(1);
+    window().ApplyAll();
+    // Each window shown comes to the front: the first shown ends furthest back.
+    const std::deque<GameUi*>& children = RootBoxUI::GetInstance().Children();
+    auto place = [&](GameUi* w) { return std::find(children.begin(), children.end(), w) - children.begin(); };
+    const std::vector<GameUi*> frontToBack = {&V3_MainBarDlg::GetInstance(), &V3_GroupOSDlg::GetInstance(),
+                                              &V3_ChatLogDlg::GetInstance(), &V3_EffectStatusDlg::GetInstance(),
+                                              &V3_Radar::GetInstance()};
+    for (size_t i = 1; i < frontToBack.size(); ++i)
+        EXPECT_LT(place(frontToBack[i - 1]), place(frontToBack[i])) << i;
+    for (GameUi* w : frontToBack) w->Hide();
 }
 
 TEST_F(OptionsWindowTest, TabsOpenTheirWindowAndHideThisOne) {

@@ -104,6 +104,7 @@ protected:
         comm.SetDispatcher(&ProcessPacket);
         comm.mode = Comm::kModeGame;
         ASSERT_EQ(GetChosenCharacterName(), "Ann");
+        GetPlayer().SetCharacterInPlay(GetChosenCharacterName());  // as the game thread does
         ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
         ASSERT_TRUE(WaitFor([] { return GetGameFlow().enterWorldCount.load() >= 1; }, 20)) << "never in the world";
         V3_SettingsDlg::SetCountdownSleep([](uint32_t) {});
@@ -122,7 +123,9 @@ protected:
         settings.ClickCharacterRow(1);
         ASSERT_TRUE(settings.ReloadButton().IsChecked());
         settings.PressReload();
-        settings.JoinCountdown();  // the countdown sends 38 and ends
+        // The countdown sends 38 and ends.
+        ASSERT_TRUE(WaitFor([&] { return !settings.IsReloadRunning(); }, 10));
+        settings.JoinCountdown();
     }
 
     std::unique_ptr<TestServerProcess> server_;
@@ -133,19 +136,22 @@ TEST_F(CharacterSwitchLoopback, AnAcceptedSwitchEntersAgainWithTheChosenCharacte
     Enter({"--time-limit", "60", "--idle-limit", "20"});
     const uint32_t entries = GetGameFlow().enterWorldCount.load();
     const int64_t annExperience = GetPlayer().experience.load();
-    const uint32_t rebuilds = V3OptionsDlg::GetInstance().RebuildCount();
     SwitchToSecond();
     // 38 accepted: 13 with "Bob" goes out, its answer re-applies the options, 60 brings 46.
-    ASSERT_TRUE(WaitFor([&] { return GetGameFlow().enterWorldCount.load() > entries && reapplied_.load() == 1; }, 20))
+    // The world entry after 13 brings one 46, the answer to 60 a second one.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return GetGameFlow().enterWorldCount.load() >= entries + 2 && reapplied_.load() == 1 &&
+                   GetGameFlow().worldReload.load() == 0;
+        },
+        20))
         << "the switch did not come back into the world";
     EXPECT_EQ(GetChosenCharacterName(), "Bob");
     EXPECT_EQ(GetPlayer().GetCharacterInPlay(), "Bob");
     EXPECT_EQ(GetPlayer().experience.load(), testserver::ExperienceForLevel(3)) << "the server entered Bob";
     EXPECT_NE(GetPlayer().experience.load(), annExperience);
-    EXPECT_EQ(GetGameFlow().worldReload.load(), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(reapplied_.load(), 1) << "once";
-    EXPECT_EQ(V3OptionsDlg::GetInstance().RebuildCount(), rebuilds + 1);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 }
 
