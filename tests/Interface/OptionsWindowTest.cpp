@@ -209,6 +209,8 @@ protected:
         json += "\"1278\": \"T1278\"}}";
         LocalizedTextTable::Instance().LoadFromText(json, 0);
         CharacterOptions& o = CharacterOptions::Instance();
+        for (size_t i = 0; i < CharacterOptions::kCount; ++i) saved_.push_back(o.Get(CharacterOptions::Id(i)));
+        savedLogName_ = o.GetLogFileName();
         o.ResetToDefaults();
         o.SetRadarRange(0);
         V3_TMIOldDlg::GetInstance().Hide();
@@ -225,6 +227,9 @@ protected:
         V3_Radar::GetInstance().Hide();
         WindowLayout::Instance().UseFile(nullptr);
         fs::remove_all(dir_);
+        // The other tests find the options as they left them.
+        for (size_t i = 0; i < saved_.size(); ++i) CharacterOptions::Instance().Set(CharacterOptions::Id(i), saved_[i]);
+        CharacterOptions::Instance().SetLogFileName(savedLogName_);
         UiTest::TearDown();
     }
     static V3OptionsDlg& window() { return V3OptionsDlg::GetInstance(); }
@@ -264,6 +269,8 @@ protected:
 
     HeadlessView view_{1024, 768};
     fs::path dir_;
+    std::vector<uint8_t> saved_;
+    std::string savedLogName_;
 };
 
 TEST_F(OptionsWindowTest, EachCategoryShowsItsHeaderThenItsRowsWithTheirValues) {
@@ -415,6 +422,25 @@ TEST_F(OptionsWindowTest, TheListChestRowSendsOneRequestPerClick) {
     EXPECT_TRUE(comm.sent[0].payload.empty());
     EXPECT_EQ(comm.sent[1].id, 148);
     EXPECT_TRUE(comm.sent[1].payload.empty());
+}
+
+TEST_F(OptionsWindowTest, AnnouncementRowsListenOnTheirChannelWhenTheChatHasIt) {
+    CaughtRequests requests;
+    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    chat.AddChannel("PvP", "", 0x010203, true, true, true);
+    requests.Take();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetAnnounceDeaths(1);
+    o.SetAnnounceBosses(1);
+    Tick(options::kCombat, 1288);
+    EXPECT_FALSE(o.GetAnnounceDeaths());
+    EXPECT_EQ(requests.Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(86).Text("PvP").U8(0).b}));
+    Tick(options::kCombat, 1316);
+    EXPECT_FALSE(o.GetAnnounceBosses()) << "no Raids channel: flipped all the same";
+    EXPECT_TRUE(requests.Take().empty());
+    chat.Reset();
+    chat.ClearChannelSettings();
+    chat.SetCurrentChannel("Main");
 }
 
 TEST_F(OptionsWindowTest, MapWindowRowsActOnlyThroughAVisibleWindow) {

@@ -106,6 +106,8 @@ protected:
         e.openLink = [this](const std::string& a) { calls.push_back("open " + a); };
         options::SetOptionEffects(std::move(e));
         CharacterOptions& o = CharacterOptions::Instance();
+        for (size_t i = 0; i < CharacterOptions::kCount; ++i) saved_.push_back(o.Get(CharacterOptions::Id(i)));
+        savedLogName_ = o.GetLogFileName();
         o.ResetToDefaults();
         AccountCharacters& account = AccountCharacters::Instance();
         CharacterListReply list;
@@ -123,6 +125,9 @@ protected:
         options::SetOptionEffects({});
         WindowLayout::Instance().UseFile(nullptr);
         fs::remove_all(dir_);
+        // The other tests find the options as they left them.
+        for (size_t i = 0; i < saved_.size(); ++i) CharacterOptions::Instance().Set(CharacterOptions::Id(i), saved_[i]);
+        CharacterOptions::Instance().SetLogFileName(savedLogName_);
         TakeLogLines();
         UiTest::TearDown();
     }
@@ -130,6 +135,8 @@ protected:
 
     HeadlessView view_{1024, 768};
     fs::path dir_;
+    std::vector<uint8_t> saved_;
+    std::string savedLogName_;
     std::vector<std::string> calls;
 };
 
