@@ -116,6 +116,7 @@ protected:
         account.SetList(list);
         SetChosenCharacterName("ann");
         window().Hide();
+        window().FillCharacterList();
         window().ClickCharacterRow(-1);
     }
     void TearDown() override {
