@@ -21,87 +21,6 @@
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
-V3OptionsDlg::V3OptionsDlg() : LayoutWindow(460, 420) { Attach(); }
-
-V3OptionsDlg& V3OptionsDlg::GetInstance() {
-    static V3OptionsDlg window;
-    return window;
-}
-
-void V3OptionsDlg::ApplyAll() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    V3_LifeDlg::GetInstance().ApplySettings();
-    V3_LifeDlg::GetInstance().ClearBarTexts();
-    V3_TargetDlg::GetInstance().ClearBarText();
-    for (uint8_t size = 1; size <= 3; ++size) {
-        CompactLifeDisplay* display = CompactLifeDisplayFor(size);
-        display->ClearBarTexts();
-        display->ClearInfoText();
-    }
-    ShowMinimaps();
-}
-
-void V3OptionsDlg::ShowMinimaps() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    const CharacterOptions& o = CharacterOptions::Instance();
-    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
-    V3_Radar& radar = V3_Radar::GetInstance();
-    if (!o.GetRadar()) {
-        oldMap.Hide();
-        radar.Hide();
-    } else if (o.GetRadarOld()) {
-        oldMap.ShowAtSavedPosition();
-        radar.Hide();
-    } else {
-        oldMap.Hide();
-        radar.Show(true, true);
-    }
-}
-
-void V3OptionsDlg::SetShowHpMpValues(bool on) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions::Instance().SetShowHpMpValues(on);
-    V3_LifeDlg::GetInstance().ClearBarTexts();
-    V3_TargetDlg::GetInstance().ClearBarText();
-}
-
-void V3OptionsDlg::SetShowMinHpMpValues(bool on) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions::Instance().SetShowMinHpMpValues(on);
-    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
-}
-
-void V3OptionsDlg::SetShowMinAcValues(bool on) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions::Instance().SetShowMinAcValues(on);
-    V3_LifeDlg::GetInstance().ApplySettings();
-    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearInfoText();
-}
-
-void V3OptionsDlg::SetHpBar(bool on) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions::Instance().SetHpBar(on);
-    V3_LifeDlg& life = V3_LifeDlg::GetInstance();
-    if (on)
-        life.Show(true, true);
-    else
-        life.Hide();
-}
-
-void V3OptionsDlg::SelectMinLifeDlg(uint8_t size) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CompactLifeDisplay* display = CompactLifeDisplayFor(size);
-    if (!display) return;
-    CharacterOptions& options = CharacterOptions::Instance();
-    if (options.GetMinLifeDlg() == size) {
-        options.SetMinLifeDlg(0);
-        display->Hide();
-        return;
-    }
-    options.SetMinLifeDlg(size);
-    display->Show(true, true);
-}
-
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     CriticalSectionLock hold(root.GetLock());
@@ -131,6 +50,8 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     V3_ComboDlg::GetInstance();
     V3_DisplaySpecialDlg::GetInstance();
     V3_ChatDlg::GetInstance();
+    V3OptionsDlg::GetInstance();
+    V3_SettingsDlg::GetInstance();
     // The item windows exist before the frame first asks whether one is shown.
     V3_InvDlg::GetInstance();
     V3_SpellDlg::GetInstance();

@@ -663,11 +663,11 @@ void V3_MainBarDlg::BtnHomeEvent::LeftClicked() {
         case 1: ToggleWindow(V3_InvDlg::GetInstance()); break;
         case 2: ToggleWindow(V3_SpellDlg::GetInstance()); break;
         case 6: V3_MacroDlg::GetInstance().Toggle(); break;
-        case 7: ToggleWindow(V3OptionsDlg::GetInstance()); break;
-        case 3:  // professions, guild, party and settings come with their windows
+        case 7: V3OptionsDlg::GetInstance().Toggle(); break;
+        case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
+        case 3:  // professions, guild and party come with their windows
         case 4:
-        case 5:
-        case 8: break;
+        case 5: break;
         default: ToggleWindow(V3_StatsDlg::GetInstance()); break;
     }
 }

@@ -14,6 +14,7 @@
 
 #include "Interface/ChatCommands.h"
 #include "Interface/V3_ChatDlg.h"
+#include "Interface/V3_SettingsDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/FxBank.h"
@@ -180,6 +181,7 @@ void InstallExitHooks() {
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
     WireRenderThread(h);
+    WireOptions(h);
     WirePromptLinks();
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
@@ -220,6 +222,8 @@ void ApplyWindowMode(bool toggle, bool oversize) {
     AppWindow& app = GetAppWindow();
     UserSettings& settings = UserSettings::Instance();
     if (toggle) settings.SetGameWindowed(!settings.GetGameWindowed());
+    // In game the settings window shows its values again at its next draw.
+    if (GetClientState().inGame.load() != 0) V3_SettingsDlg::GetInstance().SetRefreshPending();
     if (!app.window) return;
     if (!settings.GetGameWindowed()) {
         SDL_DisplayMode mode{};

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3OptionsDlg.h"
+#include "Interface/V3_SettingsDlg.h"
 #include "Interface/V3_TradeDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/PromptPaste.h"
@@ -176,8 +178,8 @@ void InitializeVRKData1() {
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
         {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},
         {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},
-        {s.GetOptionKey(), s.GetOptionEnable(), WindowNotAvailable},
-        {s.GetSettingKey(), s.GetSettingEnable(), WindowNotAvailable},
+        {s.GetOptionKey(), s.GetOptionEnable(), [](void*) { V3OptionsDlg::GetInstance().OnHotkey(); }},
+        {s.GetSettingKey(), s.GetSettingEnable(), [](void*) { V3_SettingsDlg::GetInstance().OnHotkey(); }},
         {s.GetShowWorldMapKey(), s.GetShowWorldMapEnable(), ShowWorldMap},
     };
     HotKeyList& list = HotKeyList::Instance();

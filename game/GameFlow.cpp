@@ -195,10 +195,17 @@ void HandleFirstWorldMessage(VRKPacket&) {
     flow.pickGridRefresh = true;
 }
 
-// 38: u8 result; anything but 0 is ignored.
+// 38: u8 result; anything but 0 is ignored, and so is an acceptance while no character of the
+// list is chosen (nothing to switch to).
 void HandleReloadCharacter(VRKPacket& packet) {
     const uint8_t result = packet.Get8();
     if (result != 0) return;
+    AccountCharacters& characters = AccountCharacters::Instance();
+    const int8_t index = characters.SwitchIndex();
+    if (index < 0 || index >= characters.Count() || index >= AccountCharacters::kMaxEntries) {
+        DEBUG_LOG("character switch accepted without a chosen character (%d): ignored", int(index));
+        return;
+    }
     GameFlowState& flow = GetGameFlow();
     GameFlowHooks& hooks = g_hooks;
     flow.reentryMark = true;
@@ -213,13 +220,9 @@ void HandleReloadCharacter(VRKPacket& packet) {
     flow.enterState = 1;
     if (hooks.saveCharacter) hooks.saveCharacter();
     if (hooks.removeWorldObjects) hooks.removeWorldObjects();
-    AccountCharacters& characters = AccountCharacters::Instance();
-    const int8_t index = characters.SwitchIndex();
-    if (index >= 0 && index < characters.Count()) {
-        const std::string name = characters.Name(index);
-        SetChosenCharacterName(name);
-        GetPlayer().SetCharacterInPlay(name);
-    }
+    const std::string name = characters.Name(index);
+    SetChosenCharacterName(name);
+    GetPlayer().SetCharacterInPlay(name);
     if (hooks.clearWindows) hooks.clearWindows();
     if (hooks.loadCharacter) hooks.loadCharacter();
     SendEnterGameRequest(GetPlayer().GetCharacterInPlay(), GetPlayer().loginReplyValue.load());

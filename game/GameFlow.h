@@ -63,6 +63,9 @@ struct GameFlowState {
     std::atomic<bool> pickGridRefresh{false};
     std::atomic<uint32_t> enterWorldCount{0};
     std::atomic<uint32_t> teleportCount{0};
+    // The player's position was taken from the first object message (98) about the own
+    // character; cleared before a character switch so that the next one is taken again.
+    std::atomic<bool> ownPositionTaken{false};
 };
 GameFlowState& GetGameFlow();
 // The chosen character's name (for request 13 and the reload).

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -17,12 +18,39 @@ std::vector<std::string> DesktopOpenArguments(const std::string& path) {
     return {"xdg-open", shown};
 }
 
+namespace {
+
+bool Spawn(std::vector<std::string> words, int* error);
+
+}  // namespace
+
 bool OpenWithDesktop(const std::string& path, int* error) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         if (error) *error = EINVAL;
         return false;
     }
-    std::vector<std::string> words = DesktopOpenArguments(path);
+    return Spawn(DesktopOpenArguments(path), error);
+}
+
+bool IsOpenableAddress(const std::string& address) {
+    constexpr std::string_view kScheme = "https://";
+    if (address.size() <= kScheme.size() || address.compare(0, kScheme.size(), kScheme) != 0) return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool OpenAddressWithDesktop(const std::string& address, int* error) {
+    if (!IsOpenableAddress(address)) {
+        if (error) *error = EINVAL;
+        return false;
+    }
+    return Spawn({"xdg-open", address}, error);
+}
+
+namespace {
+
+bool Spawn(std::vector<std::string> words, int* error) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -43,5 +71,7 @@ bool OpenWithDesktop(const std::string& path, int* error) {
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace qyx::platform

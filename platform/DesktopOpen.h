@@ -15,4 +15,11 @@ std::vector<std::string> DesktopOpenArguments(const std::string& path);
 // given) when it could not be started or the path is empty.
 bool OpenWithDesktop(const std::string& path, int* error = nullptr);
 
+// Whether a web address may be handed to the opener: it begins with "https://" and holds no
+// blank, control character or NUL.
+bool IsOpenableAddress(const std::string& address);
+// Starts the opener for the web address as it stands; false (EINVAL) for an address that is not
+// openable, or when the opener could not be started.
+bool OpenAddressWithDesktop(const std::string& address, int* error = nullptr);
+
 }  // namespace qyx::platform

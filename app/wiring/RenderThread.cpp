@@ -20,6 +20,7 @@
 #include "Interface/MainBarMessages.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_Radar.h"
+#include "Interface/V3_SettingsDlg.h"
 #include "world/Tileset.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -216,6 +217,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     // Entering again after a reload: the HUD windows take the display options again and open.
     flow.afterReload = [] {
         V3OptionsDlg::GetInstance().ApplyAll();
+        V3_SettingsDlg::GetInstance().RefreshMuteState();
+        V3_MainBarDlg::GetInstance().RefreshMacroButtons();
         CriticalSectionLock saving(SaveGame::GetInstance().GetLock());
         RootBoxUI& root = RootBoxUI::GetInstance();
         CriticalSectionLock hold(root.GetLock());

@@ -43,6 +43,9 @@ void WireGameThread();
 
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
+// The options and settings windows' effects outside the interface, and the countdown's stop at
+// shutdown (Options.cpp).
+void WireOptions(ExitState::Hooks& exitHooks);
 // The shared prompts behind the main bar's and the inventory's questions, and the macro keys
 // behind the key capture.
 void WirePromptLinks();

@@ -259,6 +259,54 @@ TEST_F(DispatcherTest, ReloadAsksToEnterAgainWithTheSwitchedCharacterAndTheReply
     EXPECT_EQ(GetGameFlow().worldReload.load(), 0);
 }
 
+TEST_F(DispatcherTest, ASwitchAnswerCutShortOrWithoutAChosenCharacterChangesNothing) {
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[0].name = "Ann";
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    SetChosenCharacterName("Ann");
+    GetPlayer().SetCharacterInPlay("Ann");
+    GetClientState().inGame = 1;
+    for (int8_t index : {int8_t(-1), int8_t(2), int8_t(49), int8_t(100)}) {
+        for (bool cut : {true, false}) {
+            // A cut answer with a chosen character of the list; a whole one without.
+            AccountCharacters::Instance().SetSwitchIndex(cut ? 1 : index);
+            VRKPacket answer = cut ? Message(38) : Message(38, {0});
+            const int calls = hookCalls;
+            ProcessPacket(answer);
+            EXPECT_TRUE(sent.empty()) << int(index) << (cut ? " cut" : "");
+            EXPECT_EQ(hookCalls, calls);
+            EXPECT_EQ(GetGameFlow().worldReload.load(), 0);
+            EXPECT_EQ(GetClientState().inGame.load(), 1);
+            EXPECT_EQ(GetChosenCharacterName(), "Ann");
+        }
+    }
+}
+
+TEST_F(DispatcherTest, TheOptionsAreReappliedOnlyAfterASwitch) {
+    int reapplied = 0;
+    GameFlowHooks& hooks = GetGameFlowHooks();
+    hooks.afterReload = [&] { ++reapplied; };
+    hooks.drawLoadingScreen = [] { GetGameFlow().entryComplete = true; };
+    VRKPacket first = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(first);
+    EXPECT_EQ(reapplied, 0) << "a first entry";
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
+    VRKPacket reload = Message(38, {0});
+    ProcessPacket(reload);
+    VRKPacket reply = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(reply);
+    EXPECT_EQ(reapplied, 1);
+    VRKPacket again = GameFlowSampleMessages()[0].packet;
+    ProcessPacket(again);
+    EXPECT_EQ(reapplied, 1) << "once";
+}
+
 TEST_F(DispatcherTest, FirstWorldMessageStartsTheThreadsOnce) {
     for (uint16_t id : {16, 60, 16}) {
         VRKPacket p = Message(id);

@@ -12,6 +12,7 @@
 
 #include "core/Locks.h"
 #include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
@@ -323,6 +324,12 @@ TEST_F(RenderLoopTest, AReloadWaitsForTheParkedThreadAndNoFrameIsDrawnUntilTheWo
     thread.Start();
     ASSERT_TRUE(WaitFor([&] { return c.frames.load() >= 3; }));
 
+    // The account's second character is the one chosen to switch to.
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
     VRKPacket reload;
     reload.Put16(38).Put8(0);
     reload.Get16();

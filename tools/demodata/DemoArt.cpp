@@ -669,6 +669,28 @@ SpriteSpec PackedMask(const std::string& name, int w, int h, const std::vector<u
     return s;
 }
 
+// The options and settings windows: panels with insets where the list, the sliders and the
+// character list stand, the category buttons, the list's selection, the wide buttons and the logo.
+void AddOptionsSprites(std::vector<SpriteSpec>& s) {
+    AddWithMask(s, "V3_OptionBackDS", Panel(608, 455, {{49, 127, 507, 262}}), "V3_OptionBackDSMask");
+    Add(s, "V3_OptionIcon", CornerIcon(2));
+    for (const auto& [w, suffix] : {std::pair{36, ""}, {60, "2"}}) {
+        Add(s, std::string("V3_OptionBtnN") + suffix, Button(w, 20, false));
+        Add(s, std::string("V3_OptionBtnD") + suffix, Button(w, 20, true));
+        Add(s, std::string("V3_OptionBtnH") + suffix, Button(w, 20, true));
+    }
+    Add(s, "V3_OptionsListSelect", Fill(488, 20, Teal(0.35)));
+    AddWithMask(s, "V3_SettingsBack",
+                Panel(608, 455, {{195, 128, 105, 18}, {195, 150, 105, 19}, {195, 172, 105, 18}, {195, 238, 105, 18},
+                                 {50, 282, 248, 17}, {309, 127, 247, 106}}),
+                "V3_SettingsBackMask");
+    Add(s, "V3_SettingsBtnN", Button(247, 19, false));
+    Add(s, "V3_SettingsBtnD", Button(247, 19, true));
+    Add(s, "V3_SettingsBtnH", Button(247, 19, true));
+    Add(s, "V3_SettingsCharSel", Fill(197, 20, Teal(0.35)));
+    Add(s, "quillmont", LetterIcon(43, "Q", Gold(0.7)));
+}
+
 std::vector<SpriteSpec> SpriteSet(int set) {
     std::vector<SpriteSpec> s;
     if (set == 1) {
@@ -817,6 +839,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& picture : ItemPictureSprites()) s.push_back(std::move(picture));
     AddInventorySprites(s);
     for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
+    AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();
     s.insert(s.end(), objects.begin(), objects.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/testserver/CharacterExperience.h"
+#include "tools/testserver/CharacterSwitch.h"
 #include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
 
@@ -115,6 +116,11 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
+            case 38:  // a character switch, once in the world
+                if (!entered_.empty())
+                    if (auto answer = testserver::AnswerCharacterSwitch(request, options_.switchResult))
+                        replies.push_back(std::move(*answer));
+                break;
             case 60:  // the view after a placement: the world is entered again
                 if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
                 break;

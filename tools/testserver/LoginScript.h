@@ -37,6 +37,8 @@ struct LoginScriptOptions {
         int16_t level = 1;
     };
     std::vector<Character> characters = {{"Ann", 10011, 5}, {"Bob", 10012, 3}};
+    // The answer to a character switch (38): 0 accepts, anything else refuses.
+    uint8_t switchResult = 0;
     // Where an entering character stands.
     int16_t startX = 120, startY = 340;
     uint16_t startWorld = 0;

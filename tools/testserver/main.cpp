@@ -2,7 +2,8 @@
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
-//              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--trade-beat N] [--site]
+//              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--trade-beat N]
+//              [--switch-result N] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
@@ -22,6 +23,8 @@
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
 // the personal one at once on entering the world). At beat --trade-beat N (default 60; 0 never)
 // Mira opens a trade and the merchant his wares; sixty beats later a sleeping thug can be robbed.
+// A character switch (38) is answered with --switch-result (default 0: accepted; anything else
+// refuses it).
 //
 // With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
 // port (the server list naming this server as "Local test server", its players online and two
@@ -47,6 +50,7 @@ void Usage(std::FILE* to) {
                  "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
                  "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
                  "                  [--trade-beat N]\n"
+                 "                  [--switch-result N]\n"
                  "                  [--site]\n");
 }
 
@@ -99,6 +103,8 @@ int main(int argc, char** argv) {
             options.script.openListChest = *n != 0;
         } else if (arg == "--trade-beat" && (n = Number(value, 1000000))) {
             options.tradeBeat = static_cast<uint32_t>(*n);
+        } else if (arg == "--switch-result" && (n = Number(value, 255))) {
+            options.script.switchResult = static_cast<uint8_t>(*n);
         } else if (arg == "--gm" && (n = Number(value, 1))) {
             options.gameMaster = *n != 0;
         } else if (arg == "--seed" && (n = Number(value, 0xFFFFFFFFul))) {
