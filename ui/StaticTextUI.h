@@ -21,6 +21,7 @@ public:
     void Draw(const DrawParams* params) override;
     void SetRect(const UIRect& rect) override { GameUi::SetRect(rect); }
 
+    using GameUi::SetText;
     void SetText(const std::string& text, uint32_t colour, int32_t wrapWidth, int32_t lineSpacing, bool opaque,
                  int fontKind, bool singleLine);
     void SetTaggedText(const std::string& text, const ColorStack& colours, int32_t wrapWidth, int32_t lineSpacing,

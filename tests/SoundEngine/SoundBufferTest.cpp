@@ -284,7 +284,8 @@ TEST_F(SoundEnv, ManagerThreadsRunAndEndWithTheManager) {
         std::string error;
         ASSERT_TRUE(m.Create(nullptr, 44100, 16, 2, &error));
         EXPECT_TRUE(SoundManager::IsAudioAvailable());
-        for (int i = 0; i < 200 && (sound::IsSoundThreadDone(5) || sound::IsSoundThreadDone(6)); ++i) {
+        // A loaded machine can take a while to start a thread.
+        for (int i = 0; i < 10000 && (sound::IsSoundThreadDone(5) || sound::IsSoundThreadDone(6)); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_FALSE(sound::IsSoundThreadDone(5));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "display/DrawStats.h"
@@ -108,23 +109,27 @@ TEST_F(DrawStatsTest, LongestValuesNeverDropUnderConcurrentRecording) {
 }
 
 TEST_F(DrawStatsTest, LockSurfaceMutexTimedCountsOnlyContendedTakes) {
+    // A mutex another thread holds: the first try fails and the take blocks for 5 ms. (A real
+    // second thread cannot make sure the take comes while it still holds the lock.)
+    struct BusyMutex {
+        std::atomic<uint64_t>* now;
+        bool locked = false;
+        bool try_lock() { return false; }
+        void lock() {
+            *now += 5 * kMs;
+            locked = true;
+        }
+        void unlock() { locked = false; }
+    };
     TraceCapture trace;
     Present(0);
-    std::mutex m;
-    LockSurfaceMutexTimed(m);
-    m.unlock();
-    std::atomic<bool> holding{false};
-    std::thread holder([&] {
-        m.lock();
-        holding = true;
-        now_ += 5 * kMs;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        m.unlock();
-    });
-    while (!holding) std::this_thread::yield();
-    LockSurfaceMutexTimed(m);
-    m.unlock();
-    holder.join();
+    std::mutex free;
+    LockSurfaceMutexTimed(free);
+    free.unlock();
+    BusyMutex busy{&now_};
+    LockSurfaceMutexTimed(busy);
+    EXPECT_TRUE(busy.locked);
+    busy.unlock();
     Present(100);
     EXPECT_NE(trace.Lines()[0].find("lock waits 1 "), std::string::npos) << trace.Lines()[0];
 }
