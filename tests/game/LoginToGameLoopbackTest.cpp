@@ -201,11 +201,11 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     }
     EXPECT_EQ(startup::WorldEntryTarget().Equipment()[0]->name, "Short Sword");
 
-    // The carried items arrive enciphered and are named on request; the inventory opens, and an
+    // The five carried items arrive enciphered and are named on request; the inventory opens, and an
     // item's right click brings its information, which opens the information window.
     auto named = [] {
         const std::vector<ItemEntry*> items = InventoryItemList::Instance().Items();
-        if (items.size() != 4) return false;
+        if (items.size() != 5) return false;
         for (ItemEntry* e : items)
             if (e->name.empty() || e->name == " ") return false;
         return true;

@@ -573,7 +573,10 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     Add(s, "64kIconScrollGold", LetterIcon(24, "", Gold(0.7)));
     // The spell icons (the active effects window shows them): the initials of the element and of
     // the kind ("64kSpellIconFireAttackArea" shows "FA"), in a colour per element.
+    // Some effects show an item's icon, which the items' pictures already hold.
     for (const NumberedIcon& row : catalogue_tables::NamedSpellIcons()) {
+        if (std::any_of(s.begin(), s.end(), [&](const SpriteSpec& made) { return made.name == row.spriteName; }))
+            continue;
         std::string words(row.spriteName);
         if (words.rfind("64kSpellIcon", 0) == 0) words.erase(0, 12);
         std::string letters;
