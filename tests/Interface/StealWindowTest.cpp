@@ -47,8 +47,8 @@ protected:
         LocalizedTextTable::Instance().Load();
     }
     void Reset() {
+        window.Close();  // ends and deletes a drag of one of its own items
         UiDrag::End();
-        window.Close();
         BoxUi::ClearModalBox();
         V3_ChatLogDlg::GetInstance().Clear();
         sent.clear();
