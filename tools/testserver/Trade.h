@@ -16,7 +16,7 @@
 
 namespace testtrade {
 
-constexpr uint32_t kDefaultTradeBeat = 60;  // half-second beats after the world entry
+constexpr uint32_t kDefaultTradeBeat = 50;  // half-second beats after the world entry (before the text prompt at 60)
 constexpr uint32_t kStealAfterTrade = 60;
 
 class TradeDesk {

@@ -21,7 +21,7 @@
 // in the world, and the server answers the game-master panel's lists and commands. Saying "chest"
 // in the world opens the personal storage chest (--open-chest 1: at once on entering the world);
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
-// the personal one at once on entering the world). At beat --trade-beat N (default 60; 0 never)
+// the personal one at once on entering the world). At beat --trade-beat N (default 50; 0 never)
 // Mira opens a trade and the merchant his wares; sixty beats later a sleeping thug can be robbed.
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
 // refuses it).
