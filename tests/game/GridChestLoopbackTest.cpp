@@ -38,7 +38,6 @@
 
 namespace {
 
-using chestloopback::WaitFor;
 
 class CellSprite : public CV2Sprite {
 public:
@@ -74,11 +73,11 @@ TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
 
     // 109, 106, 136, 59: the chest shows its three items, the guild chest holds its two, the first
     // item has its name, and the opening was announced.
-    ASSERT_TRUE(WaitFor([&] { return chest.IsVisible() && HasItem(chest, 7001) && HasItem(chest, 7003); }, 20))
+    ASSERT_TRUE(WaitUntil([&] { return chest.IsVisible() && HasItem(chest, 7001) && HasItem(chest, 7003); }, 20))
         << "the chest never opened with its items";
-    EXPECT_TRUE(WaitFor([&] { return HasItem(V3_GuildChestDlg::GetInstance(), 7202); }, 10));
-    EXPECT_TRUE(WaitFor([&] { return sent(154) >= 1; }, 10));
-    EXPECT_TRUE(WaitFor(
+    EXPECT_TRUE(WaitUntil([&] { return HasItem(V3_GuildChestDlg::GetInstance(), 7202); }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return sent(154) >= 1; }, 10));
+    EXPECT_TRUE(WaitUntil(
         [&] {
             CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
             for (ItemEntry* e : chest.Items())
@@ -89,7 +88,7 @@ TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
 
     // The carried mace (a single item) dropped on the chest grid: 107 at once, then the chest
     // shows it.
-    ASSERT_TRUE(WaitFor([&] { return InventoryItemList::Instance().FindById(6001) != nullptr; }, 10));
+    ASSERT_TRUE(WaitUntil([&] { return InventoryItemList::Instance().FindById(6001) != nullptr; }, 10));
     {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         GridUI& grid = inventory.Grid();
@@ -107,8 +106,8 @@ TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
         chest.Grid().DropDraggedItem({chestGrid.left + 5 * 29 + 5, chestGrid.top + 5 * 29 + 5}, true);
         EXPECT_EQ(UiDrag::GetItem(), nullptr);
     }
-    EXPECT_TRUE(WaitFor([&] { return sent(107) == 1; }, 10));
-    EXPECT_TRUE(WaitFor([&] { return HasItem(chest, 6001); }, 10)) << "the server's contents never showed the put";
+    EXPECT_TRUE(WaitUntil([&] { return sent(107) == 1; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return HasItem(chest, 6001); }, 10)) << "the server's contents never showed the put";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
     LeaveTheWorld(comm);

@@ -17,7 +17,6 @@
 
 namespace {
 
-using chestloopback::WaitFor;
 
 std::vector<std::string> Rows(ListChestDlg& chest) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
@@ -45,9 +44,9 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     ASSERT_TRUE(chestloopback::EnterTheWorld(comm, server.Port(), sent));
 
     const std::vector<std::string> listed = {"\xC9p\xE9" "e longue", "Gold", "Spiked Mace"};
-    ASSERT_TRUE(WaitFor([&] { return chest.IsVisible() && Rows(chest) == listed; }, 20))
+    ASSERT_TRUE(WaitUntil([&] { return chest.IsVisible() && Rows(chest) == listed; }, 20))
         << "the list chest never opened with its items";
-    EXPECT_TRUE(WaitFor([&] { return Rows(guild) == std::vector<std::string>{"Guild Mace"}; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return Rows(guild) == std::vector<std::string>{"Guild Mace"}; }, 10));
     {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         EXPECT_EQ(chest.GoldText().GetLabel() ? chest.GoldText().GetLabel()->GetText() : "", "1 234 567");
@@ -71,8 +70,8 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
         chest.LeftButtonUp(row);
         UiClick::Clear();
     }
-    EXPECT_TRUE(WaitFor([&] { return sent.Count(108) == 1; }, 10));
-    EXPECT_TRUE(WaitFor([&] { return Rows(chest) == std::vector<std::string>{listed[0], listed[1]}; }, 10))
+    EXPECT_TRUE(WaitUntil([&] { return sent.Count(108) == 1; }, 10));
+    EXPECT_TRUE(WaitUntil([&] { return Rows(chest) == std::vector<std::string>{listed[0], listed[1]}; }, 10))
         << "the server's contents never showed the take";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 
