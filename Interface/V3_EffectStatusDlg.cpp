@@ -216,17 +216,6 @@ void V3_EffectStatusDlg::ShowPinState() {
 
 void V3_EffectStatusDlg::Open() {
     CriticalSectionLock hold(UiLock());
-    if (!picturesLoaded_) {
-        picturesLoaded_ = true;
-        for (GameUi* b : std::initializer_list<GameUi*>{&moveButton_, &sizeV_, &sizeH_, &scrollUp_, &scrollDown_,
-                                                        &pinOn_, &pinOff_})
-            hud::LoadPictureAgain(*b);
-        for (EffectDisplay& slot : slots_) {
-            hud::LoadPictureAgain(slot);
-            hud::LoadPictureAgain(slot.indicator);
-            hud::LoadPictureAgain(slot.emptyBar);
-        }
-    }
     slotCount_ = Layout().GetEffectSize();
     pinned_ = Layout().IsStatusPinned() ? 1 : 0;
     ShowPinState();

@@ -156,9 +156,6 @@ private:
     int scrollRange_ = 0, scrollPosition_ = 0, pinned_ = 0, slotCount_ = kSlots, shownSlots_ = kSlots;
     int32_t anchorX_ = 0, anchorY_ = 0, pressX_ = 0, pressY_ = 0, resizePress_ = 0, resizeStartCount_ = 0;
     bool moving_ = false, resizing_ = false, scrollEnabled_ = false;
-    // The window is made at start-up, before the display and the palettes: its pictures are
-    // loaded again at the first opening (see hud::LoadPictureAgain).
-    bool picturesLoaded_ = false;
     ButtonUi scrollUp_, scrollDown_, pinOn_, pinOff_;
     std::array<EffectDisplay, kSlots> slots_;
     std::vector<std::unique_ptr<Effect>> effects_;
