@@ -98,10 +98,16 @@ void KWNetworkPacketM::Shutdown() {
         return;
     }
     stop_ = true;
-    sendWake_.notify_all();
-    deliveryWake_.notify_all();
-    eventWake_.notify_all();
-    maintenanceWake_.notify_all();
+    // Each waiter tests stop_ under its own lock: passing through that lock after the store means
+    // a loop between its test and its wait cannot miss the wake-up (it would sleep for ever).
+    auto wake = [](std::mutex& m, std::condition_variable& cv) {
+        { std::lock_guard<std::mutex> g(m); }
+        cv.notify_all();
+    };
+    wake(sendLock_, sendWake_);
+    wake(deliveryLock_, deliveryWake_);
+    wake(eventLock_, eventWake_);
+    wake(maintenanceLock_, maintenanceWake_);
     for (std::thread& t : threads_) {
         if (!t.joinable()) continue;
         if (t.get_id() == std::this_thread::get_id()) {

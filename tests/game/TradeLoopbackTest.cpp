@@ -54,7 +54,8 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     // Ready: request 117; Mira follows, so both sides are ready and Confirm is offered.
     trade.ReadyArrow().GetEvent()->LeftClicked();
     EXPECT_TRUE(WaitUntil([&] { return trade.OwnState() == 1 && trade.PartnerState() == 1; }, 10)) << "117 unanswered";
-    EXPECT_TRUE(trade.ConfirmArrow().IsVisible());
+    // The states are read without the window's lock: the buttons follow them within the same call.
+    EXPECT_TRUE(WaitUntil([&] { return trade.ConfirmArrow().IsVisible(); }, 10));
 
     // One dagger from the merchant: request 41; the server answers with the gold left.
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);

@@ -39,6 +39,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- test server log"; cat "$ROOT/server.err" 2>/dev/null | tail -n 40
+  echo "--- display ${DISPLAY:-none}: $(display_answers && echo answers || echo does not answer)"
+  tail -n 10 "$ROOT/xvfb.log" 2>/dev/null
   echo "--- client trace"; grep -v "text: '" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null | tail -n 40 | cut -c1-220
   if [ -e "$LOGS/crash_log.txt" ]; then echo "--- crash report"; head -n 60 "$LOGS/crash_log.txt"; fi
   exit 1
@@ -86,16 +88,24 @@ PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/
 HANDOFF=$(MORVANE_HANDOFF_PASSWORD=demo "$HANDOFF_TOOL" --host 127.0.0.1 --port "$PORT" --account demo)
 
 # A display of our own: Xvfb picks a free number itself and writes it when it is ready (tests
-# running side by side never share one, so killing this one touches no other test).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
-  export DISPLAY=":$(head -n1 "$ROOT/display")"
-else
+# running side by side never share one, so killing this one touches no other test). The display
+# must answer a client before the game starts on it: one that does not is started again.
+display_answers() { xdotool getdisplaygeometry >/dev/null 2>&1; }
+start_display() {
+  : >"$ROOT/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ROOT/display" >>"$ROOT/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  if wait_for 10 grep -q "^[0-9]" "$ROOT/display" && kill -0 "$XVFB_PID" 2>/dev/null; then
+    export DISPLAY=":$(head -n1 "$ROOT/display")"
+    wait_for 10 display_answers && return 0
+  fi
   kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=""
-fi
-[ -n "$XVFB_PID" ] || fail "no Xvfb display could be started"
+  return 1
+}
+for _ in 1 2 3; do start_display && break; done
+[ -n "$XVFB_PID" ] || { tail -n 20 "$ROOT/xvfb.log"; fail "no Xvfb display could be started"; }
 
 (
   cd "$ROOT/install" || exit 1
@@ -120,6 +130,9 @@ geometry() {
   [ -n "$w" ] && xdotool getwindowgeometry --shell "$w" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' >"$ROOT/geometry" &&
     [ "$(wc -l <"$ROOT/geometry")" -eq 4 ]
 }
+window_or_ended() { has_window || ! kill -0 "$CLIENT_PID" 2>/dev/null; }
+wait_for 60 window_or_ended || fail "the client's window did not appear"
+kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended before its window appeared"
 wait_for 60 has_window || fail "the client's window did not appear"
 wait_for 90 server_saw 99 || fail "the client did not log in (request 99)"
 # The display started at the client size the window was given, and the whole window lies on the

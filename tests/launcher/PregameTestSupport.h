@@ -59,7 +59,12 @@ protected:
         savedRules = u.GetAcceptedRules();
         u.SetAccountLast("");
         screen = pregame::CreateScreen(host);
+        // The screen starts from the saved accounts of the shared user folder, which a test in
+        // another process may be writing just now: every test here starts with none.
         screen->accountsPath = folder / "accounts.bin";
+        screen->savedAccounts.clear();
+        screen->accountText.clear();
+        screen->passwordText.clear();
         // The geometry of the tests is worked out for a whole 800 x 600 screen.
         screen->width = 800;
         screen->height = 600;
