@@ -39,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.find("sleep") != std::string::npos || line.find("stop") != std::string::npos) return 0;
     GetPlayer().gameMaster = (data[0] & 1) != 0;
     ProcessChatInput(line);
+    // A script started by the line ends with it, as the program stops its scripts before it
+    // exits: none may outlive the windows it writes to.
+    ChatScripts::StopAll();
     return 0;
 }
