@@ -2,6 +2,7 @@
 
 #include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
+#include "Interface/V3_MainBarDlg.h"
 
 PasteTargets PromptPasteTargets() {
     PasteTargets targets;
@@ -9,5 +10,7 @@ PasteTargets PromptPasteTargets() {
     targets.askValueChar = [](char c) { V3_AskValueDlg::GetInstance().OnChar(c); };
     targets.askValueSldVisible = [] { return V3_AskValueSldDlg::GetInstance().IsVisible(); };
     targets.askValueSldChar = [](char c) { V3_AskValueSldDlg::GetInstance().OnChar(c); };
+    targets.chatVisible = [] { return V3_MainBarDlg::GetInstance().IsVisible(); };
+    targets.chatChar = [](char c) { V3_MainBarDlg::GetInstance().OnChar(c); };
     return targets;
 }

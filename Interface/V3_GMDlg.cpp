@@ -406,7 +406,7 @@ void V3_GMDlg::SetFileLocator(std::function<std::vector<std::string>(const std::
     Locator() = std::move(locate);
 }
 
-std::string V3_GMDlg::FindFile(const std::string& file) {
+std::vector<std::string> V3_GMDlg::FilePlaces(const std::string& file) {
     std::vector<std::string> places;
     {
         std::lock_guard<std::mutex> hold(SeamLock());
@@ -418,7 +418,11 @@ std::string V3_GMDlg::FindFile(const std::string& file) {
         if (!server.empty()) places.push_back(settings.GetServerFilePath(file, server));
         places.push_back(settings.GetServerFilePath(file, ""));
     }
-    for (const std::string& p : places)
+    return places;
+}
+
+std::string V3_GMDlg::FindFile(const std::string& file) {
+    for (const std::string& p : FilePlaces(file))
         if (Opens(p)) return p;
     return {};
 }
@@ -427,13 +431,20 @@ bool V3_GMDlg::PatternFileExists() const { return !FindFile("gmtdr.bin").empty()
 
 void V3_GMDlg::LoadMapIndex() {
     mapIndex_.clear();
-    const std::string path = FindFile("UseMapBDI.dat");
+    indexPlaces_ = FilePlaces(kMapIndexFile);
+    const std::string path = FindFile(kMapIndexFile);
     std::vector<uint8_t> bytes;
     if (path.empty() || !ReadFile(path, bytes)) return;
     gmfiles::ParseMapIndex(bytes.data(), bytes.size(), mapIndex_);
 }
 
 void V3_GMDlg::LoadWorldMap(int world) {
+    // The panel is made at start-up, before the server is chosen at login: once a server is
+    // chosen (or another one), the index is read again from its folder and so is the image.
+    if (FilePlaces(kMapIndexFile) != indexPlaces_) {
+        LoadMapIndex();
+        loadedWorld_ = -1;
+    }
     if (world == loadedWorld_) return;
     loadedWorld_ = world;
     const int entry = gmfiles::FindWorld(mapIndex_, world);

@@ -65,9 +65,12 @@ public:
     bool ScreenToGridCell(int32_t& x, int32_t& y) const;
 
     // ---- the operator files ----
+    // Reads the index from the first of its places that opens (the constructor does).
     void LoadMapIndex();
     // World 0..7's image into the panel's buffers; the loaded world is set first, so a world that
-    // fails is not tried again until another one has loaded.
+    // fails is not tried again until another one has loaded. When the index's places are no longer
+    // those it was read from (a server chosen at login after the panel was made), the index is
+    // read again first and the world with it.
     void LoadWorldMap(int world);
     void LoadDrawPatterns();
     // Where an operator file is looked for, in order (default: the folder of the server chosen at
@@ -238,8 +241,11 @@ private:
     void HidePageControls();
     void ShowPageControls(int page);
     bool PatternFileExists() const;
-    // The first of the file's places that opens for reading; empty when none does.
+    // Where a file is looked for, in order; the first of them that opens for reading (empty when
+    // none does).
+    static std::vector<std::string> FilePlaces(const std::string& file);
     static std::string FindFile(const std::string& file);
+    static constexpr const char* kMapIndexFile = "UseMapBDI.dat";
     UIPoint DrawPosition();
     void TakeChangedLists();
     void Schedule(uint32_t delayMs, uint16_t id);
@@ -260,6 +266,7 @@ private:
     std::string summonName_;
     uint8_t cells_[kRows][kColumns] = {};
     std::vector<GmMapIndexEntry> mapIndex_;
+    std::vector<std::string> indexPlaces_;  // where the index was looked for when it was read
     bool showAll_ = true;
     std::string filter_;
 

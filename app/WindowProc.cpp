@@ -87,7 +87,7 @@ void Paste() {
     SDL_free(clip);
     const auto text = g_paste.Take(qyx::platform::Utf8ToCp1252(utf8));
     if (!text) return;
-    // The chat input of the main bar takes no pasted text in this build.
+    // The prompts first, else the main bar's chat input, as if typed.
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     FeedPaste(*text, PromptPasteTargets());
 }

@@ -122,7 +122,7 @@ int FeedPaste(const std::string& text, const PasteTargets& targets) {
     } else if (targets.askValueSldVisible && targets.askValueSldVisible() && targets.askValueSldChar) {
         sink = targets.askValueSldChar;
         which = 2;
-    } else if (targets.chatChar) {
+    } else if (targets.chatChar && (!targets.chatVisible || targets.chatVisible())) {
         sink = targets.chatChar;
         which = 3;
     }

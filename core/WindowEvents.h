@@ -117,12 +117,14 @@ private:
 };
 
 // Where pasted characters go: the value prompt when visible, else the slider prompt, else the
-// main bar's chat input. The caller holds the UI lock.
+// main bar's chat input while it is shown (without chatVisible: always). The caller holds the UI
+// lock.
 struct PasteTargets {
     std::function<bool()> askValueVisible;
     std::function<void(char)> askValueChar;
     std::function<bool()> askValueSldVisible;
     std::function<void(char)> askValueSldChar;
+    std::function<bool()> chatVisible;
     std::function<void(char)> chatChar;
 };
 // Feeds the text character by character; answers which target took it (0 none, 1, 2, 3).

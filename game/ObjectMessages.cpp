@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "game/GameFlow.h"
+#include "game/Placement.h"
+
 namespace {
 std::atomic<ObjectMessageTarget*> g_target{nullptr};
 
@@ -57,6 +60,18 @@ AllHostileMessage DecodeAllHostile(VRKPacket& p) {
     return m;
 }
 
+CharacterMessage DecodeCharacter(VRKPacket& p) {
+    CharacterMessage m;
+    m.id = p.Get32();
+    m.x = p.Get16();
+    m.y = p.Get16();
+    m.type = p.Get16();
+    m.light = p.GetSigned8();
+    m.health = p.Get8();
+    m.appearance = p.Get16();
+    return m;
+}
+
 VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m) {
     VRKPacket p;
     p.Put16(objmsg::kObjectAtPosition).Put16(m.x).Put16(m.y).Put16(m.type).Put32(m.id);
@@ -88,6 +103,13 @@ VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m) {
 VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m) {
     VRKPacket p;
     p.Put16(objmsg::kObjectSmiley).Put32(m.id).Put16(m.smiley);
+    return p;
+}
+
+VRKPacket EncodeCharacter(const CharacterMessage& m) {
+    VRKPacket p;
+    p.Put16(objmsg::kCharacter).Put32(m.id).Put16(m.x).Put16(m.y).Put16(m.type);
+    p.Put8(static_cast<uint8_t>(m.light)).Put8(m.health).Put16(m.appearance);
     return p;
 }
 
@@ -136,6 +158,26 @@ void HandleAllHostile(VRKPacket& packet) {
     t->SetAllHostile(m.apply != 0, m.value != 0);
 }
 
+void HandleCharacter(VRKPacket& packet) {
+    const CharacterMessage m = DecodeCharacter(packet);
+    ObjectMessageTarget* t = g_target.load();
+    if (!t || m.id == 0 || !InWorld(m.x, m.y)) return;
+    if (m.id == t->OwnId()) {
+        // Only the first one about the own character until a character switch clears the flag.
+        if (!GetGameFlow().ownPositionTaken.exchange(true)) TakeOwnPosition(m.x, m.y);
+        return;
+    }
+    ObjectPositionMessage at;
+    at.x = m.x;
+    at.y = m.y;
+    at.type = m.type;
+    at.id = m.id;
+    at.status = objmsg::kCharacterStatus;
+    at.light = m.light;
+    at.health = m.health;
+    t->ObjectAtPosition(at);
+}
+
 void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
     registerHandler(objmsg::kObjectAtPosition, &HandleObjectPosition);
@@ -144,4 +186,5 @@ void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VR
     registerHandler(objmsg::kObjectAppearance, &HandleObjectAppearance);
     registerHandler(objmsg::kObjectSmiley, &HandleObjectSmiley);
     registerHandler(objmsg::kAllHostile, &HandleAllHostile);
+    registerHandler(objmsg::kCharacter, &HandleCharacter);
 }

@@ -11,6 +11,10 @@
 //   10006 smiley: u32 id, u16 smiley
 //   198   all-hostile mode: u32 value, u32 apply (the mode is set only when apply is not 0; the
 //         objects are recoloured either way)
+//   98    a character: u32 id, u16 x, u16 y, u16 type, i8 light, u8 health, u16 appearance. Another
+//         character is placed as an object marked as a character (status 1); for the own one only
+//         the first such message takes the player's position (GameFlowState::ownPositionTaken,
+//         which a character switch clears so that the next one is taken again).
 //
 // Each message is decoded whole first; a short one throws VRKPacketException and changes nothing.
 // Positions outside the world (3072 x 3072 tiles), the id 0, tags above 7 and smileys above 136
@@ -28,6 +32,8 @@ constexpr uint16_t kObjectRemoved = 10003;
 constexpr uint16_t kObjectAppearance = 10005;
 constexpr uint16_t kObjectSmiley = 10006;
 constexpr uint16_t kAllHostile = 198;
+constexpr uint16_t kCharacter = 98;
+constexpr uint8_t kCharacterStatus = 1;
 constexpr int32_t kWorldTiles = 3072;
 constexpr uint16_t kMaxTag = 7;
 constexpr uint16_t kMaxSmiley = 136;
@@ -55,6 +61,13 @@ struct ObjectSmileyMessage {
     uint32_t id = 0;
     uint16_t smiley = 0;
 };
+struct CharacterMessage {
+    uint32_t id = 0;
+    uint16_t x = 0, y = 0, type = 0;
+    int8_t light = 0;
+    uint8_t health = 0;
+    uint16_t appearance = 0;
+};
 struct AllHostileMessage {
     uint32_t value = 0;
     uint32_t apply = 0;
@@ -66,6 +79,7 @@ uint32_t DecodeObjectRemoved(VRKPacket& packet);
 ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& packet);
 ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& packet);
 AllHostileMessage DecodeAllHostile(VRKPacket& packet);
+CharacterMessage DecodeCharacter(VRKPacket& packet);
 
 // The encoders of the same formats (for the test server and tests); the id comes first.
 VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m);
@@ -73,6 +87,7 @@ VRKPacket EncodeObjectType(const ObjectTypeMessage& m);
 VRKPacket EncodeObjectRemoved(uint32_t id);
 VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m);
 VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m);
+VRKPacket EncodeCharacter(const CharacterMessage& m);
 
 // What the handlers change; the implementation takes the World lock, then the Objects lock,
 // around each call.
@@ -99,5 +114,6 @@ void HandleObjectRemoved(VRKPacket& packet);
 void HandleObjectAppearance(VRKPacket& packet);
 void HandleObjectSmiley(VRKPacket& packet);
 void HandleAllHostile(VRKPacket& packet);
+void HandleCharacter(VRKPacket& packet);
 
 void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t id, void (*handler)(VRKPacket&)));

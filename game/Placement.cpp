@@ -125,3 +125,13 @@ bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
     follow.moveCompletionRequest = 1;
     return true;
 }
+
+bool TakeOwnPosition(int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= kPlacementMaxCell || y >= kPlacementMaxCell) return false;
+    if (GetPlacementWorld().InGame()) return MoveOwnCharacter(x, y, false);
+    PlayerRecord& player = GetPlayer();
+    if (player.x.load() == x && player.y.load() == y) return false;
+    player.x = static_cast<int16_t>(x);
+    player.y = static_cast<int16_t>(y);
+    return true;
+}

@@ -59,3 +59,7 @@ bool TeleportPlayer(int16_t x, int16_t y, int16_t world);
 // view that the walk step commits; a farther one rebuilds the view at once (after message 1 the
 // view is asked for again). Positions outside the map are ignored. False when nothing moved.
 bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView);
+// The own position that a character message brings: in the world the character moves there as
+// after message 9; before the world only the player record takes it (the placement reads it
+// there). Positions outside the map are ignored. False when nothing changed.
+bool TakeOwnPosition(int32_t x, int32_t y);

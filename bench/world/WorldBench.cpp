@@ -181,6 +181,39 @@ void BM_ObjectMessages10000Into500(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectMessages10000Into500)->Unit(benchmark::kMillisecond);
 
+// 5,000 character messages (98) through the dispatcher: 100 other characters enter and walk about.
+void BM_CharacterMessages5000Into100(benchmark::State& state) {
+    Setup();
+    std::vector<VRKPacket> messages;
+    messages.reserve(5000);
+    for (uint32_t n = 0; n < 5000; ++n) {
+        const uint32_t i = (n * 7) % 100;
+        CharacterMessage m;
+        m.id = 9000 + i;
+        m.type = static_cast<uint16_t>(10011 + i % 2);
+        m.x = static_cast<uint16_t>(100 + int32_t(i % 10) - 5 + int32_t((n / 100) % 3) - 1);
+        m.y = static_cast<uint16_t>(100 + int32_t(i / 10) - 5);
+        m.health = 100;
+        messages.push_back(EncodeCharacter(m));
+    }
+    VisualObjectList& list = VisualObjectList::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Lock();
+        list.RemoveAll();
+        list.Unlock();
+        state.ResumeTiming();
+        for (VRKPacket& p : messages) {
+            p.SetPosition(0);
+            ProcessPacket(p);
+        }
+        benchmark::DoNotOptimize(list.Count());
+    }
+    state.counters["objects"] = list.Count();
+    state.SetItemsProcessed(state.iterations() * int64_t(messages.size()));
+}
+BENCHMARK(BM_CharacterMessages5000Into100)->Unit(benchmark::kMillisecond);
+
 void BM_WorldFrame1024x768(benchmark::State& state) {
     Setup();
     IDirectXDraw display;

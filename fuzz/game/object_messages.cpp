@@ -42,7 +42,8 @@ private:
 };
 
 constexpr uint16_t kIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
-                             objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile};
+                             objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile,
+                             objmsg::kCharacter};
 
 }  // namespace
 

@@ -307,6 +307,41 @@ TEST_F(GmPanelTest, AServerFolderFileGoesBeforeTheGameFilesOne) {
     EXPECT_EQ(panel().Pixels()[0], 40);
 }
 
+TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanelWasMade) {
+    // The places follow the chosen server as the default ones do: its folder first, then the game's.
+    std::string server;
+    V3_GMDlg::SetFileLocator([d = dir_, &server](const std::string& file) {
+        std::vector<std::string> places;
+        if (!server.empty()) places.push_back((d / server / file).string());
+        places.push_back((d / "game" / file).string());
+        return places;
+    });
+    fs::create_directories(dir_ / "silver");
+    WriteMaps({{"GMMap02", 20}}, "game");
+    WriteMaps({{"GMMap02", 40}, {"GMMap04", 60}}, "silver");
+    panel().LoadMapIndex();  // as at start-up, before the login
+    panel().ShowPage(true, 0, 6);
+    panel().ShowPage(true, 0, 2);
+    EXPECT_EQ(panel().Pixels()[0], 20);
+    EXPECT_EQ(panel().MapIndex().size(), 1u);
+
+    server = "silver";  // chosen at login
+    panel().ShowPage(true, 0, 2);
+    EXPECT_EQ(panel().MapIndex().size(), 2u);
+    EXPECT_EQ(panel().Pixels()[0], 40) << "the same world, read again from the server's files";
+    EXPECT_TRUE(panel().IsMapImageChanged());
+    panel().Draw(nullptr);
+    panel().Button("4")->GetEvent()->LeftClicked();
+    EXPECT_EQ(panel().Pixels()[0], 60);
+
+    // With the server unchanged nothing is read again.
+    WriteMaps({{"GMMap04", 90}}, "silver");
+    panel().ShowPage(true, 0, 4);
+    EXPECT_EQ(panel().MapIndex().size(), 2u);
+    EXPECT_EQ(panel().Pixels()[0], 60);
+    V3_GMDlg::SetFileLocator(nullptr);
+}
+
 TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     const std::string longName(100, 'L');
     Write("game", "gmtdr.bin",

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_Discovery.h"
+#include "core/Clock.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/WindowEvents.h"
@@ -498,6 +500,69 @@ TEST_F(MainBarTest, PageNameFieldPassesTypingOnWithEnterOrTab) {
         EXPECT_EQ(bar().ChatLine().GetText(), "hey");
         EXPECT_TRUE(caught.Take().empty()) << "handing over sends nothing";
     }
+}
+
+// ---- pasting ----
+
+TEST_F(MainBarTest, APasteGoesToAShownPromptElseIntoTheShownBarsChatLine) {
+    struct Case {
+        const char* what;
+        bool promptOpen, barShown;
+        int target;
+        const char* line;
+    } cases[] = {
+        {"the bar alone", false, true, 3, "Tess"},
+        {"a text prompt over the bar", true, true, 1, ""},
+        {"the bar hidden (not in the world)", false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        bar().ChatLine().SetText("");
+        if (c.promptOpen) bar().PromptText(157);
+        if (!c.barShown) bar().Hide();
+        {
+            CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+            EXPECT_EQ(FeedPaste("Tess", PromptPasteTargets()), c.target) << c.what;
+        }
+        EXPECT_EQ(bar().ChatLine().GetText(), c.line) << c.what;
+        if (c.promptOpen) {
+            EXPECT_EQ(V3_AskValueDlg::GetInstance().GetFirstText(), "Tess");
+            V3_AskValueDlg::GetInstance().Hide();
+            BoxUi::ClearModalBox();
+        }
+        if (!c.barShown) bar().Open();
+    }
+    EXPECT_TRUE(caught.Take().empty()) << "a paste sends nothing";
+}
+
+TEST_F(MainBarTest, APasteIsTypedIntoTheFieldThatHasTheTypingAndSendsNothing) {
+    ManualClock clock(1000);
+    PasteGate gate(clock);
+    const auto text = gate.Take(std::string(300, 'w') + "\r\n/Mira second line");
+    ASSERT_TRUE(text);
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        EXPECT_EQ(FeedPaste(*text, PromptPasteTargets()), 3);
+    }
+    EXPECT_EQ(bar().ChatLine().GetText(), std::string(PasteGate::kMaxChars, 'w')) << "the first line only, cut";
+    EXPECT_TRUE(caught.Take().empty()) << "the line waits for Enter";
+
+    // In page mode a press on the name field gives it the typing, and the paste with it.
+    bar().ChatLine().SetText("hi");
+    bar().SetRecipient("");
+    bar().EnterPageMode();
+    const UIRect name = bar().RecipientField().GetRect();
+    bar().LeftButtonDown({name.left + 2, name.top + 2});
+    ASSERT_EQ(bar().GetActiveChild(), &bar().RecipientField());
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        FeedPaste("Mira", PromptPasteTargets());
+    }
+    EXPECT_EQ(bar().GetRecipient(), "Mira");
+    EXPECT_EQ(bar().ChatLine().GetText(), "hi");
+    bar().OnChar(13);
+    Type(" there");
+    EXPECT_EQ(bar().ChatLine().GetText(), "hi there") << "Enter on the name field hands the typing back";
+    EXPECT_TRUE(caught.Take().empty());
 }
 
 TEST_F(MainBarTest, ChannelDropDownStartsThreeRowsAboveTheCurrentChannel) {

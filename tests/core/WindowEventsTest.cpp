@@ -147,7 +147,7 @@ TEST(WindowEventsTest, PasteIsLimitedInRateAndLength) {
 
 TEST(WindowEventsTest, PasteGoesToTheFirstVisiblePrompt) {
     std::string value, slider, chat;
-    bool valueVisible = true, sliderVisible = true;
+    bool valueVisible = true, sliderVisible = true, chatVisible = true;
     PasteTargets t;
     t.askValueVisible = [&] { return valueVisible; };
     t.askValueChar = [&](char c) { value += c; };
@@ -163,6 +163,15 @@ TEST(WindowEventsTest, PasteGoesToTheFirstVisiblePrompt) {
     EXPECT_EQ(slider, "cd");
     EXPECT_EQ(chat, "ef");
     EXPECT_EQ(FeedPaste("gh", PasteTargets{}), 0);
+
+    // A chat input that is not shown takes nothing; a prompt shown over it still does.
+    t.chatVisible = [&] { return chatVisible; };
+    chatVisible = false;
+    EXPECT_EQ(FeedPaste("ij", t), 0);
+    EXPECT_EQ(chat, "ef");
+    valueVisible = true;
+    EXPECT_EQ(FeedPaste("kl", t), 1);
+    EXPECT_EQ(value, "abkl");
 }
 
 }  // namespace

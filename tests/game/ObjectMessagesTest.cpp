@@ -1,9 +1,13 @@
-// The object messages: decoding, the refusals before anything is looked up, and the own id.
+// The object messages: decoding, the refusals before anything is looked up, and the own id; the
+// character message's own position, taken once until a character switch.
 #include "game/ObjectMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include "game/GameFlow.h"
+#include "game/Placement.h"
 
 #include <string>
 #include <vector>
@@ -113,6 +117,105 @@ TEST_F(ObjectMessages, TypeRemovalAppearanceSmileyAndHostility) {
                                                "appearance 9 44 0",    "smiley 9 136",     "hostile keep on",
                                                "hostile set on"};
     EXPECT_EQ(target.calls, expected) << "the own id is not removed; tag 8 and smiley 137 are refused";
+}
+
+// ---- the character message (98) ----
+
+// A world in which the own character stands; it notes the jumps of the view.
+class InGameWorld : public PlacementWorld {
+public:
+    bool InGame() const override { return true; }
+    void JumpOwn(int32_t x, int32_t y) override { jumps.push_back({x, y}); }
+    std::vector<std::pair<int32_t, int32_t>> jumps;
+};
+
+class CharacterMessages : public ObjectMessages {
+protected:
+    void SetUp() override {
+        ObjectMessages::SetUp();
+        GetGameFlow().ownPositionTaken = false;
+        GetPlayer().x = 10;
+        GetPlayer().y = 20;
+    }
+    void TearDown() override {
+        SetPlacementWorld(nullptr);
+        GetGameFlow().ownPositionTaken = false;
+        ObjectMessages::TearDown();
+    }
+    static CharacterMessage Character(uint32_t id, uint16_t x, uint16_t y) {
+        CharacterMessage m;
+        m.id = id;
+        m.x = x;
+        m.y = y;
+        m.type = 10012;
+        m.light = -3;
+        m.health = 75;
+        m.appearance = 4;
+        return m;
+    }
+    static std::pair<int, int> Position() { return {GetPlayer().x.load(), GetPlayer().y.load()}; }
+};
+
+TEST_F(CharacterMessages, TheOwnPositionIsTakenFromTheFirstOneOnlyUntilTheFlagIsCleared) {
+    struct Step {
+        const char* what;
+        bool clearFlagFirst;
+        uint16_t x, y;
+        std::pair<int, int> position;
+        bool flag;
+    } steps[] = {
+        {"outside the map: refused before the flag", false, 3072, 5, {10, 20}, false},
+        {"the first one is taken", false, 100, 200, {100, 200}, true},
+        {"a later one is not", false, 300, 400, {100, 200}, true},
+        {"after a switch cleared the flag, taken again", true, 300, 400, {300, 400}, true},
+        {"and again only once", false, 7, 8, {300, 400}, true},
+    };
+    for (const Step& s : steps) {
+        if (s.clearFlagFirst) GetGameFlow().ownPositionTaken = false;
+        Deliver(EncodeCharacter(Character(target.own, s.x, s.y)));
+        EXPECT_EQ(Position(), s.position) << s.what;
+        EXPECT_EQ(GetGameFlow().ownPositionTaken.load(), s.flag) << s.what;
+    }
+    EXPECT_TRUE(target.calls.empty()) << "the own character is no object of the list";
+}
+
+TEST_F(CharacterMessages, InTheWorldTheTakenPositionMovesTheView) {
+    InGameWorld world;
+    SetPlacementWorld(&world);
+    Deliver(EncodeCharacter(Character(target.own, 500, 600)));
+    EXPECT_EQ(Position(), (std::pair<int, int>{500, 600}));
+    EXPECT_EQ(world.jumps, (std::vector<std::pair<int32_t, int32_t>>{{500, 600}}));
+    Deliver(EncodeCharacter(Character(target.own, 900, 900)));
+    EXPECT_EQ(world.jumps.size(), 1u);
+}
+
+TEST_F(CharacterMessages, AnotherCharacterIsPlacedAsACharacterWithoutTouchingTheOwnFlag) {
+    Deliver(EncodeCharacter(Character(77, 1500, 1499)));
+    ASSERT_EQ(target.calls, std::vector<std::string>{"at 77"});
+    EXPECT_EQ(target.last.status, objmsg::kCharacterStatus);
+    EXPECT_EQ(target.last.type, 10012);
+    EXPECT_EQ(target.last.x, 1500);
+    EXPECT_EQ(target.last.y, 1499);
+    EXPECT_EQ(target.last.light, -3);
+    EXPECT_EQ(target.last.health, 75);
+    EXPECT_FALSE(GetGameFlow().ownPositionTaken.load());
+    EXPECT_EQ(Position(), (std::pair<int, int>{10, 20}));
+
+    target.calls.clear();
+    for (CharacterMessage bad : {Character(0, 5, 5), Character(77, 5, 3072)}) Deliver(EncodeCharacter(bad));
+    EXPECT_TRUE(target.calls.empty()) << "id 0 and places outside the world are refused";
+}
+
+TEST_F(CharacterMessages, ACutMessageChangesNothing) {
+    for (uint32_t id : {target.own, 77u}) {
+        const VRKPacket full = EncodeCharacter(Character(id, 100, 100));
+        VRKPacket cut;
+        for (size_t i = 0; i + 1 < full.Size(); ++i) cut.Put8(full.Data()[i]);
+        EXPECT_THROW(Deliver(cut), VRKPacketException);
+    }
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_FALSE(GetGameFlow().ownPositionTaken.load());
+    EXPECT_EQ(Position(), (std::pair<int, int>{10, 20}));
 }
 
 }  // namespace

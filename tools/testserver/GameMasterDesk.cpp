@@ -19,6 +19,26 @@ const char* const kSwitchNames[] = {
     "CCSHORTCUTSYSTEM", "XPSTATSYSTEM",     "BANKMANAGEMENT",  "SCROLLXPMANAGEMENT", "ANTIPLUGSYSTEM",
     "PVPHARDCORE",      "RESKINSYSTEM"};
 
+// The text of a speech request (27: u8 0, u32 object, u32 login value, u32 colour, text), or
+// nothing when its bytes are not exactly those fields.
+std::optional<std::string> SpokenText(const VRKPacket& request) {
+    if (request.PeekId() != 27 || request.Size() < 2) return std::nullopt;
+    const size_t payload = request.Size() - 2;
+    if (payload < 15) return std::nullopt;
+    const uint8_t* b = request.Data() + 2;
+    const size_t length = size_t(b[13]) << 8 | b[14];
+    if (payload != 15 + length) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(b + 15), length);
+}
+
+// What saying "gm ..." opens: the reply to the request of that tab, which shows its page.
+const struct {
+    const char* words;
+    uint16_t request;
+} kSayings[] = {{"gm", 187},          {"gm requests", 187}, {"gm flags", 197},  {"gm skins", 196},
+                {"gm items", 195},    {"gm monsters", 194}, {"gm spells", 193}, {"gm npcs", 192},
+                {"gm options", 191},  {"gm events", 233}};
+
 }  // namespace
 
 GameMasterDesk::GameMasterDesk() {
@@ -171,15 +191,19 @@ std::optional<std::vector<VRKPacket>> GameMasterDesk::Handle(const VRKPacket& re
             return out;
         }
         case 27: {
-            // u8 0, u32 object, u32 login value, u32 colour, text.
-            if (payload < 15) return std::nullopt;
-            const uint8_t* b = request.Data() + 2;
-            const size_t length = size_t(b[13]) << 8 | b[14];
-            if (payload != 15 + length) return std::nullopt;
-            if (!Speech(std::string(reinterpret_cast<const char*>(b + 15), length))) return std::nullopt;
+            const std::optional<std::string> text = SpokenText(request);
+            if (!text || !Speech(*text)) return std::nullopt;
             return out;
         }
         default:
             return std::nullopt;
     }
+}
+
+std::vector<VRKPacket> GameMasterDesk::Heard(const VRKPacket& message) {
+    const std::optional<std::string> text = SpokenText(message);
+    if (!text) return {};
+    for (const auto& saying : kSayings)
+        if (*text == saying.words) return Handle(VRKPacket::Bare(saying.request)).value_or(std::vector<VRKPacket>{});
+    return {};
 }

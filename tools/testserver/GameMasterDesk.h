@@ -3,7 +3,9 @@
 // the players' requests (187; 188 closes one), the players' positions (190), the server options
 // (191; the switch lines of speech 27 turn them on and off), the six name lists (192..197, the
 // longer ones in several parts) and the events (233; "#setglobalflag N to V" sets one). Requests
-// whose bytes are not exactly their fields get no answer.
+// whose bytes are not exactly their fields get no answer. Saying "gm" in the world (or "gm flags",
+// "gm skins", "gm items", "gm monsters", "gm spells", "gm npcs", "gm options", "gm events",
+// "gm requests") brings the list of that tab unasked, which opens the panel on its page.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -26,6 +28,9 @@ public:
     std::vector<VRKPacket> Enter() const;
     // The replies to one of the panel's requests, or nothing when the request is not one of them.
     std::optional<std::vector<VRKPacket>> Handle(const VRKPacket& request);
+    // What a message from the client brings besides its own answer: for a "gm ..." line of speech,
+    // the list of that tab; nothing for anything else.
+    std::vector<VRKPacket> Heard(const VRKPacket& message);
 
     struct Option {
         std::string name;

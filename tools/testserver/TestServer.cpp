@@ -118,6 +118,8 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
+        if (options_.gameMaster && !script_.Entered().empty())
+            for (const VRKPacket& reply : desk_.Heard(message)) Send(reply);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;
