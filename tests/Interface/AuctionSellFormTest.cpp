@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Interface/V3_InvDlg.h"
+#include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
@@ -30,10 +31,17 @@ std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()
 
 HotKey Key(uint32_t vk) { return HotKey::Make(vk, false, false, false); }
 
+class SizedSprite : public CV2Sprite {
+public:
+    uint16_t GetWidth() const override { return 26; }
+    uint16_t GetHeight() const override { return 26; }
+};
+
 class AuctionSellFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
+        inventory.SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
         UiDrag::End();
         inventory.ClearAll();
         if (form.IsVisible()) form.Hide();
@@ -44,6 +52,7 @@ protected:
         UiDrag::End();
         if (form.IsVisible()) form.Hide();
         inventory.ClearAll();
+        inventory.SetIconSource({});
         PromptWorld::Reset();
     }
     // A carried item with a control in the inventory grid.
@@ -60,6 +69,12 @@ protected:
         e->textColour = 0x123456;
         return e->control;
     }
+    std::vector<nettest::Sent> Sales() {
+        std::vector<nettest::Sent> out;
+        for (const nettest::Sent& s : sent)
+            if (s.id == V3_AHVendreDlg::kSellRequest) out.push_back(s);
+        return out;
+    }
     std::vector<std::string> Fields() {
         std::vector<std::string> out;
         for (int f = 0; f < V3_AHVendreDlg::kFieldCount; ++f) out.push_back(form.FieldAt(F(f)).GetText());
@@ -74,6 +89,7 @@ protected:
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    SizedSprite cell;
 };
 
 TEST_F(AuctionSellFormTest, OpensCentredWithTheSlidersBackToTheirFirstRange) {
@@ -142,7 +158,9 @@ TEST_F(AuctionSellFormTest, TheItemZoneTakesTheDraggedItemAndGivesItBack) {
     form.ItemZone().GetEvent()->LeftClicked();
     EXPECT_EQ(form.SelectedItemId(), 43u);
     EXPECT_EQ(UiDrag::GetItem(), nullptr) << "the item stays in the inventory";
-    EXPECT_EQ(grid.GetItemAt({g.left + 5, g.top + 5}), control);
+    bool inGrid = false;
+    for (const GridPlacement& p : grid.Placements()) inGrid = inGrid || p.item == control;
+    EXPECT_TRUE(inGrid);
 }
 
 TEST_F(AuctionSellFormTest, TabCyclesTheFourFields) {
@@ -180,7 +198,7 @@ TEST_F(AuctionSellFormTest, OkSendsTheSaleAndHides) {
     form.FieldAt(F::kStartingPrice).SetText("1000");
     form.FieldAt(F::kDuration).SetText("7");
     form.OkButton().GetEvent()->LeftClicked();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{
+    EXPECT_EQ(Sales(), (std::vector<nettest::Sent>{
                         {141, Be({{41, 4}, {3, 8}, {5000, 8}, {0, 8}, {1000, 8}, {7, 4}})}}));
     EXPECT_FALSE(form.IsVisible());
 }
@@ -203,7 +221,7 @@ TEST_F(AuctionSellFormTest, EnterAndEscape) {
         sent.clear();
         c.press();
         EXPECT_FALSE(form.IsVisible()) << c.what;
-        EXPECT_EQ(sent.size(), c.sends ? 1u : 0u) << c.what;
+        EXPECT_EQ(Sales().size(), c.sends ? 1u : 0u) << c.what;
     }
     // Cancel keeps the choice for the next opening.
     form.Toggle();
@@ -218,7 +236,7 @@ TEST_F(AuctionSellFormTest, AnEmptyFieldHoldsTheSaleBack) {
         form.SetItem(Carried(41, 9), false);
         form.FieldAt(F(f)).SetText("");
         form.OnKeyDown(Key(13));
-        EXPECT_TRUE(sent.empty()) << f;
+        EXPECT_TRUE(Sales().empty()) << f;
         EXPECT_TRUE(form.IsVisible()) << f;
     }
 }

@@ -174,7 +174,7 @@ TEST_F(AuctionWindowTest, RowColoursMarkOwnAuctionsAndOwnBids) {
         uint32_t rowColour, bidColour;
     };
     for (const Case c : {Case{0, 0x00FF00, 0x7BA5CF}, Case{1, 0x7BA5CF, 0x00FF00}, Case{2, 0x7BA5CF, 0x7BA5CF}}) {
-        for (int col = 0; col < 6; ++col)
+        for (int col : {0, 1, 2, 3, 5})  // column 4 stays empty
             EXPECT_EQ(Cell(col, c.row)->GetLabel()->GetColors().Top(), c.rowColour) << c.row << " col " << col;
         EXPECT_EQ(Cell(6, c.row)->GetLabel()->GetColors().Top(), c.bidColour) << c.row;
     }
