@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "Interface/V3_InvDlg.h"
+#include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/PromptTestSupport.h"
@@ -239,6 +240,18 @@ TEST_F(AuctionSellFormTest, AnEmptyFieldHoldsTheSaleBack) {
         EXPECT_TRUE(Sales().empty()) << f;
         EXPECT_TRUE(form.IsVisible()) << f;
     }
+}
+
+TEST_F(AuctionSellFormTest, AHoveredItemWithoutANameIsAskedForOnce) {
+    ItemUI* control = Carried(44, 2);
+    ASSERT_NE(control, nullptr);
+    control->GetItem()->name.clear();
+    const UIRect g = inventory.Grid().GetRect();
+    ASSERT_EQ(inventory.Grid().GetItemAt({g.left + 5, g.top + 5}), control);
+    Mouse::SetPosition(g.left + 5, g.top + 5);
+    sent.clear();
+    for (int frame = 0; frame < 3; ++frame) form.Draw(nullptr);
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, Be({{0, 1}, {44, 4}})}})) << "kind 0, once";
 }
 
 TEST(AuctionSellFormFirstUse, EnterBeforeAnyItemSendsNothing) {

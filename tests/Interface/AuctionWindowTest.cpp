@@ -5,17 +5,22 @@
 #include "Interface/V3_AHDlg.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "Interface/AuctionMessages.h"
 #include "Interface/V3_AHVendreDlg.h"
 #include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
 #include "Network/VRKPacket.h"
+#include "core/CharacterOptions.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/UiState.h"
+#include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -477,6 +482,37 @@ TEST_F(AuctionWindowTest, TheGoldTextIsMadeAgainOnlyWhenTheGoldChanges) {
     w.Draw(nullptr);
     EXPECT_EQ(w.GoldTextUpdates(), first + 1);
     EXPECT_EQ(Shown(w.GoldText()), "1 500");
+}
+
+TEST_F(AuctionWindowTest, AMoveStopsAtTheEdgesOfTheViewAndIsStored) {
+    // A gui.ini of this process: test programs run side by side.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("auction_gui_" + std::to_string(::getpid()) + ".ini")).string();
+    WindowLayout& layout = WindowLayout::Instance();
+    layout.UseFile([file] { return file; });
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    layout.SetAuctionHousePos(100, 100);
+    w.Hide();
+    w.Toggle();
+    struct Case {
+        int32_t dx, dy;
+        UIPoint at;
+    };
+    const Case cases[] = {{5000, 5000, {1024 - 780, 768 - 450}}, {-5000, -5000, {0, 0}}, {10, 20, {10, 20}}};
+    for (const Case& c : cases) {
+        w.BeginMove({300, 300});
+        Mouse::SetPosition(300 + c.dx, 300 + c.dy);
+        w.Draw(nullptr);
+        EXPECT_EQ(w.GetRect().left, c.at.x) << "the window follows while moving";
+        w.EndMove();
+        EXPECT_EQ(w.Position(), c.at) << c.dx;
+        EXPECT_EQ(layout.GetAuctionHouseX(), c.at.x);
+        EXPECT_EQ(layout.GetAuctionHouseY(), c.at.y);
+        EXPECT_EQ(w.GetRect(), UIRect(c.at.x, c.at.y, c.at.x + 780, c.at.y + 450));
+    }
+    w.Hide();
+    layout.UseFile(nullptr);
+    std::filesystem::remove(file);
 }
 
 // ---- the list message ----
