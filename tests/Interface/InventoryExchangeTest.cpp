@@ -250,8 +250,8 @@ TEST_F(InventoryExchangeTest, TrashAndDropRefuseItemsThatAreNotCarried) {
     const Case cases[] = {{"trash", &V3_InvDlg::TrashButton, "not to the trash"},
                           {"drop", &V3_InvDlg::DropButton, "not to the ground"}};
     for (const Case& c : cases) {
-        // An own-offer item and a chest item.
-        for (int source = 0; source < 2; ++source) {
+        // An own-offer item, a grid chest's item and a list chest's item.
+        for (int source = 0; source < 3; ++source) {
             Reset();
             ItemUI* control = nullptr;
             if (source == 0) {
@@ -259,11 +259,24 @@ TEST_F(InventoryExchangeTest, TrashAndDropRefuseItemsThatAreNotCarried) {
                 trade.SetItems(0, {Item(78, 4)});
                 control = trade.OwnOffer().FindById(78)->control;
                 Lift(control, trade.OwnGrid());
-            } else {
+            } else if (source == 1) {
                 GridChestDlg& chest = V3_ChestDlg::GetInstance();
                 chest.SetItems({Item(70, 4)}, 0, 0);
                 control = chest.Items()[0]->control;
                 Lift(control, chest.Grid());
+            } else {
+                ListChestDlg& chest = V3_AccountChestNewDlg::GetInstance();
+                ChestListEntry e;
+                e.name = "Gem";
+                e.itemId = 71;
+                e.quantity = 4;
+                e.itemType = 100;
+                chest.SetItems({e}, 0, 0);
+                chest.SelectEntry(0);
+                control = chest.PreviewControl();
+                const UIRect z = chest.PreviewZone().GetRect();
+                control->SetRect(z);
+                chest.PreviewZone().BeginItemDrag({z.left + 5, z.top + 5});
             }
             ASSERT_EQ(UiDrag::GetItem(), control);
             sent.clear();
