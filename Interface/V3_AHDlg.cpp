@@ -308,11 +308,10 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
     cancel_.Hide();
     list_.Clear();
     SortEntries(entries_, sort_);
-    const std::string lowered = LowerAscii(text);
     for (size_t i = 0; i < entries_.size(); ++i) {
         const AuctionEntry& e = entries_[i];
         const bool listed = (e.category == tabCode && !search) || (tabCode == kOwnCode && e.sellerId == ownId_) ||
-                            (search && LowerAscii(e.name).find(lowered) != std::string::npos);
+                            (search && NameMatches(e.name, text));
         if (!listed) continue;
         list_.AddRow(false);
         const uint32_t rowColour = e.sellerId == ownId_ ? kOwnColour : kTextColour;
