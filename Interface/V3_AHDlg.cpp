@@ -27,13 +27,13 @@ constexpr uint64_t kPromptClickDelayMs = 500;
 constexpr int32_t kPromptX = 184, kPromptY = 126;
 constexpr int32_t kRowPitch = 29;
 
-struct TabSpec {
+struct TabPlace {
     int caption;
     int left, top, right, bottom;
     const char* sprite;
 };
 constexpr int kRow1Top = 62, kRow1Bottom = 83, kRow2Top = 88, kRow2Bottom = 109;
-const TabSpec kTabs[V3_AHDlg::kTabCount] = {
+const TabPlace kTabs[V3_AHDlg::kTabCount] = {
     {1112, 29, kRow1Top, 89, kRow1Bottom, "V3_MainOnglet_60p_H"},
     {1113, 91, kRow1Top, 151, kRow1Bottom, "V3_MainOnglet_60p_H"},
     {1114, 153, kRow1Top, 213, kRow1Bottom, "V3_MainOnglet_60p_H"},
@@ -53,32 +53,27 @@ const TabSpec kTabs[V3_AHDlg::kTabCount] = {
     {1315, 431, kRow2Top, 521, kRow2Bottom, "V3_MainOnglet_90p_H"},
 };
 
-struct ColumnSpec {
+struct ColumnPlace {
     int width;
     int header;  // 0: no header text
     int left, right;
     int cellWidth;  // 0: the width of its text
     int wrap;
 };
-const ColumnSpec kColumnSpecs[V3_AHDlg::kColumns] = {
+const ColumnPlace kColumnPlaces[V3_AHDlg::kColumns] = {
     {249, 1140, 37, 283, 0, 245}, {79, 1141, 287, 363, 76, 640}, {67, 1142, 367, 431, 0, 640},
     {93, 1143, 435, 525, 90, 93},  {43, 0, 529, 569, 40, 640},    {93, 1144, 573, 663, 90, 93},
     {93, 1145, 667, 757, 90, 93},
 };
 constexpr int kHeaderTop = 115, kHeaderBottom = 132;
 
-struct ArrowSpec {
+struct ArrowPlace {
     int left, top;
     bool up;
 };
-const ArrowSpec kArrows[V3_AHDlg::kSortCount] = {{275, 116, true}, {275, 124, false}, {355, 116, true},
+const ArrowPlace kArrows[V3_AHDlg::kSortCount] = {{275, 116, true}, {275, 124, false}, {355, 116, true},
                                                  {355, 124, false}, {517, 116, true}, {517, 124, false}};
 
-struct ButtonSpec {
-    int caption, help;
-    const char* size;
-    int left, right;
-};
 constexpr int kButtonTop = 405, kButtonBottom = 429;
 
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
@@ -149,8 +144,8 @@ V3_AHDlg::V3_AHDlg()
         tabs_.push_back(std::move(tab));
     }
     for (int c = 0; c < kColumns; ++c) {
-        const ColumnSpec& spec = kColumnSpecs[c];
-        headers_[size_t(c)].SetText(spec.header ? LocalizedTextTable::Get(spec.header) : "", kTitleColour, ViewWidth(),
+        const ColumnPlace& column = kColumnPlaces[c];
+        headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "", kTitleColour, ViewWidth(),
                                     0, false, 1, false);
     }
     const std::string sortBy = LocalizedTextTable::Get(1274);
@@ -171,7 +166,7 @@ V3_AHDlg::V3_AHDlg()
     arrows_[size_t(Sort::kNameUp)]->SetChecked(true);
 
     list_.SetColumns(kColumns, kRowPitch, UIRect(0, 0, 1, 0));
-    for (int c = 0; c < kColumns; ++c) list_.SetColumnWidth(c, kColumnSpecs[c].width);
+    for (int c = 0; c < kColumns; ++c) list_.SetColumnWidth(c, kColumnPlaces[c].width);
     marker_.SetSprites("V3_AH4Select", false, "");
     marker_.SetRect(UIRect(0, 0, 687, kRowPitch));
     marker_.Unhide(true);
@@ -219,7 +214,7 @@ void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
         tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, kTabs[i].top, kTabs[i].right, kTabs[i].bottom));
     gold_.SetRect(at(91, 408, 215, 425));
     for (int c = 0; c < kColumns; ++c)
-        headers_[size_t(c)].SetRect(at(kColumnSpecs[c].left, kHeaderTop, kColumnSpecs[c].right, kHeaderBottom));
+        headers_[size_t(c)].SetRect(at(kColumnPlaces[c].left, kHeaderTop, kColumnPlaces[c].right, kHeaderBottom));
     for (int i = 0; i < kSortCount; ++i)
         arrows_[size_t(i)]->SetButtonRect(at(kArrows[i].left, kArrows[i].top, kArrows[i].left + 8, kArrows[i].top + 8));
     titleBar_.SetButtonRect(at(60, 20, 690, 57));
@@ -325,11 +320,11 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
                                              FormatAmount(e.highestBid)};
         for (int c = 0; c < kColumns; ++c) {
             auto* cell = new ListDlgUI;
-            const ColumnSpec& spec = kColumnSpecs[c];
-            cell->SetText(texts[c], c == 6 ? bidColour : rowColour, spec.wrap, 0, false, 0, false);
+            const ColumnPlace& column = kColumnPlaces[c];
+            cell->SetText(texts[c], c == 6 ? bidColour : rowColour, column.wrap, 0, false, 0, false);
             cell->centred = false;
             const int32_t height = cell->GetLabel() ? cell->GetLabel()->GetHeight() : 0;
-            const int32_t width = spec.cellWidth ? spec.cellWidth : cell->GetTextWidth();
+            const int32_t width = column.cellWidth ? column.cellWidth : cell->GetTextWidth();
             cell->SetRect(UIRect(0, 0, width, height));
             cell->text = texts[c];
             cell->marker = 1;

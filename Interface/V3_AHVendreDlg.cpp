@@ -30,11 +30,11 @@ constexpr Box kQuantitySlider{40, 139, 173, 158}, kDurationSlider{40, 317, 173, 
 constexpr Box kFieldBoxes[V3_AHVendreDlg::kFieldCount] = {
     {180, 140, 287, 157}, {180, 199, 287, 216}, {180, 269, 287, 286}, {180, 318, 287, 335}};
 constexpr unsigned kFieldLengths[V3_AHVendreDlg::kFieldCount] = {18, 18, 18, 1};
-struct LabelSpec {
+struct LabelPlace {
     int text;
     Box box;
 };
-constexpr LabelSpec kLabels[5] = {{1131, {41, 118, 287, 135}},
+constexpr LabelPlace kLabels[5] = {{1131, {41, 118, 287, 135}},
                                   {1132, {41, 177, 287, 194}},
                                   {867, {41, 199, 154, 216}},
                                   {1133, {41, 247, 287, 264}},
