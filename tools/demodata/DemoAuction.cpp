@@ -37,7 +37,7 @@ struct Sheet {
     }
 };
 
-SpriteSpec Spec(const std::string& name, const Sheet& p, uint16_t type) {
+SpriteSpec SpriteOf(const std::string& name, const Sheet& p, uint16_t type) {
     SpriteSpec s;
     s.name = name;
     s.kind = kDeflated;
@@ -50,10 +50,10 @@ SpriteSpec Spec(const std::string& name, const Sheet& p, uint16_t type) {
 }
 
 void AddWindow(std::vector<SpriteSpec>& out, const std::string& name, const Sheet& p) {
-    out.push_back(Spec(name, p, kColourKeyed));
+    out.push_back(SpriteOf(name, p, kColourKeyed));
     Sheet m(p.w, p.h, 0);
     for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kClear ? 255 : 0;
-    out.push_back(Spec(name + "Mask", m, kMask));
+    out.push_back(SpriteOf(name + "Mask", m, kMask));
 }
 
 Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets) {
@@ -80,7 +80,7 @@ std::vector<SpriteSpec> AuctionSprites() {
                                {{448, 343, 548, 363}}}));
     Sheet select(687, 29);
     select.Framed(0, 0, 687, 29, Teal(50), kClear);
-    s.push_back(Spec("V3_AH4Select", select, kColourKeyed));
+    s.push_back(SpriteOf("V3_AH4Select", select, kColourKeyed));
     return s;
 }
 
