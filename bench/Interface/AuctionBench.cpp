@@ -2,13 +2,14 @@
 // for 2,000 and 10,000 auctions under each of the six sort orders and for a name search (time per
 // rebuild; the cells made per rebuild are counted), and a steady frame of the window with a full
 // list (time per frame; the gold text is made again only when the gold changes, which the count of
-// gold text updates after the first frame shows).
+// gold text updates after the first frame shows), and a frame of the sell form.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "Interface/V3_AHDlg.h"
+#include "Interface/V3_AHVendreDlg.h"
 #include "bench/display/CountingTextDevice.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
@@ -101,5 +102,20 @@ void BM_AuctionSteadyFrame(benchmark::State& state) {
     state.counters["gold_text_updates_after_first_frame"] = double(window.GoldTextUpdates() - goldAfterFirst);
 }
 BENCHMARK(BM_AuctionSteadyFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The sell form's frame with the pointer away from the grid (the form, its fields and the borrowed
+// controls), time per frame.
+void BM_AuctionSellFormFrame(benchmark::State& state) {
+    Scene scene;
+    V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
+    if (!form.IsVisible()) form.Toggle();
+    form.Draw(nullptr);
+    const long firstTextOuts = scene.device.textOuts;
+    for (auto _ : state) form.Draw(nullptr);
+    state.counters["text_pieces_per_frame"] =
+        double(scene.device.textOuts - firstTextOuts) / double(state.iterations());
+    form.Hide();
+}
+BENCHMARK(BM_AuctionSellFormFrame)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
