@@ -229,6 +229,7 @@ void V3_InvDlg::UseOnPickedTarget(uint32_t itemId) {
 }
 
 void V3_InvDlg::DropOrJunkDragged(int mode) {
+    if (RefuseForeignItem(mode)) return;
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (!control || !control->GetItem()) return;
     const bool fromZone = DragSourceSlot() >= 0;
@@ -290,6 +291,7 @@ void V3_InvDlg::GridDoubleClick() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
+    if (DoubleClickIntoOtherWindow(control)) return;
     for (const LetterItem& letter : LetterItems()) {
         if (!EqualsIgnoreCase(item->name, letter.name)) continue;
         PutBackDraggedItem(control, true);

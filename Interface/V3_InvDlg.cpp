@@ -103,7 +103,7 @@ V3_InvDlg::V3_InvDlg()
       pictureZone_(&equipEvent_),
       trash_(&junkEvent_, "", 0),
       drop_(&dropEvent_, "", 0),
-      trade_(nullptr, "", 0),
+      trade_(&tradeEvent_, "", 0),
       macro_(&macroButtonEvent_, "", 0) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
@@ -111,6 +111,7 @@ V3_InvDlg::V3_InvDlg()
     EventVisitor::SetOwner(&junkEvent_, this);
     EventVisitor::SetOwner(&dropEvent_, this);
     EventVisitor::SetOwner(&macroButtonEvent_, this);
+    EventVisitor::SetOwner(&tradeEvent_, this);
     background_.SetSprites("V3_InvBack", true, "V3_InvBackMask");
     icon_.SetSprites("V3_InvIcon", false, "");
     close_.SetSprites("V3_BtnX_N", false, "");
@@ -629,8 +630,6 @@ void V3_InvDlg::PlayDragSound() {
     }
     if (SoundObject* sound = ItemSounds().Get(type)) sound->Play(1);
 }
-
-bool V3_InvDlg::InventoryGridEvent::Dropped() { return dynamic_cast<ItemUI*>(UiDrag::GetItem()) != nullptr; }
 
 bool V3_InvDlg::EquipEvent::Dropped() {
     auto* self = static_cast<V3_InvDlg*>(GetOwner());

@@ -166,6 +166,21 @@ public:
     void OnConfirmResult(bool yes, int mode) override;
     uint32_t PendingItemId() const { return pendingItemId_; }
 
+    // ---- exchanges with the chests, the trade offer and the auction sell form ----
+    // Whether the running drag began in a chest window's grid or list, or in the own trade offer.
+    static bool DragFromChest();
+    static bool DragFromOwnOffer();
+    // An element of another window released on the grid: the own offer asks to take the item
+    // back, a chest item asks the chest to give it out (1 at once, more through the quantity
+    // prompt). False when the drag began in none of them.
+    bool DropFromOtherWindow();
+    // The double click's cases before the item's own use: a visible chest takes the whole stack,
+    // else a visible auction sell form takes the item. False when none of them is shown.
+    bool DoubleClickIntoOtherWindow(ItemUI* control);
+    // The trash (junk mode) or drop button refuses an item of another window: text 560 or 561 in
+    // the chat log, the element stays dragged. False when the item is the inventory's own.
+    bool RefuseForeignItem(int mode);
+
     // Refresh thread: one at most; stopped by Toggle's hide and at exit (joined).
     void StartRefreshThread();
     void StopRefreshThread();
@@ -257,6 +272,11 @@ private:
         void DroppedOn(EventVisitor* target) override;
         void LeftDoubleClicked() override;
     };
+    class TradeButtonEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+    TradeButtonEvent tradeEvent_;
     class ActionButtonEvent : public EventVisitor {
     public:
         explicit ActionButtonEvent(int mode) : mode_(mode) {}

@@ -33,6 +33,7 @@
 #include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/TradeMessages.h"
+#include "Interface/AuctionMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -515,6 +516,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterTradeHandlers(&RegisterWithDispatcher);
+        RegisterAuctionHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
         RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);

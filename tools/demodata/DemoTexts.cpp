@@ -204,6 +204,7 @@ std::map<int, std::string> MakeTexts() {
     AddChestTexts(t);
     AddListChestTexts(t);
     AddTradeTexts(t);
+    AddAuctionTexts(t);
     AddOptionsTexts(t);
     return t;
 }

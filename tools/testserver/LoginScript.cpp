@@ -113,6 +113,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (options_.enterWorld) testinventory::AppendInventory(replies);
                 if (options_.enterWorld && options_.openChest) chests_.AppendOpening(replies);
                 if (options_.enterWorld && options_.openListChest) listChests_.AppendOpening(replies);
+                if (options_.enterWorld && options_.openAuction) auction_.AppendOpening(replies);
                 position_ = {options_.teleportX, options_.teleportY};
                 break;
             }
@@ -166,7 +167,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 Echo(id, request, replies);
                 break;
             default:  // the keep-alive 10 and everything not scripted yet: no answer
-                if (!listChests_.Answer(id, request, replies) && !chests_.Answer(id, request, replies))
+                if (!auction_.Answer(id, request, replies) && !listChests_.Answer(id, request, replies) &&
+                    !chests_.Answer(id, request, replies))
                     testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }
@@ -256,6 +258,7 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
         chests_.AppendOpening(replies);
     }
     listChests_.OpenBySaying(text, replies);
+    auction_.OpenBySaying(text, replies);
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

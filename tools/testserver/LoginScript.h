@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "tools/testserver/Auction.h"
 #include "tools/testserver/Chests.h"
 #include "tools/testserver/ListChests.h"
 #include "tools/testserver/WorldLife.h"
@@ -66,6 +67,7 @@ struct LoginScriptOptions {
     bool openChest = false;
     // The personal list chest opens right after the world entry (else on "list chest").
     bool openListChest = false;
+    bool openAuction = false;
 };
 
 class LoginScript {
@@ -96,6 +98,11 @@ public:
     uint64_t MessagesSeen() const { return messagesSeen_; }
     const testchests::ChestKeeper& Chests() const { return chests_; }
     const testlistchests::ListChestKeeper& ListChests() const { return listChests_; }
+    const testauction::AuctionHouse& Auctions() const { return auction_; }
+    // Notes the requests the auction house records (before any part of the server answers them).
+    void NoteAuctionRequest(uint16_t id) {
+        if (!entered_.empty()) auction_.Note(id);
+    }
 
 private:
     VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
@@ -123,4 +130,5 @@ private:
     LifeCycle life_;
     testchests::ChestKeeper chests_;
     testlistchests::ListChestKeeper listChests_;
+    testauction::AuctionHouse auction_;
 };

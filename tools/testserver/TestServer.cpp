@@ -114,6 +114,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         // Ids only: the login request carries the password.
         std::fprintf(stderr, "testserver: message %u\n", unsigned{message.PeekId()});
         std::optional<std::vector<VRKPacket>> played;
+        script_.NoteAuctionRequest(message.PeekId());
         if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);

@@ -2,7 +2,8 @@
 //
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
-//              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--trade-beat N]
+//              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--open-auction 0|1]
+//              [--trade-beat N]
 //              [--switch-result N] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
@@ -21,7 +22,8 @@
 // in the world, and the server answers the game-master panel's lists and commands. Saying "chest"
 // in the world opens the personal storage chest (--open-chest 1: at once on entering the world);
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
-// the personal one at once on entering the world). At beat --trade-beat N (default 50; 0 never)
+// the personal one at once on entering the world); "auction" opens the auction house (--open-auction
+// 1: at once on entering the world). At beat --trade-beat N (default 50; 0 never)
 // Mira opens a trade and the merchant his wares; sixty beats later a sleeping thug can be robbed.
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
 // refuses it).
@@ -49,7 +51,7 @@ void Usage(std::FILE* to) {
                  "usage: testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]\n"
                  "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
                  "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
-                 "                  [--trade-beat N]\n"
+                 "                  [--open-auction 0|1] [--trade-beat N]\n"
                  "                  [--switch-result N]\n"
                  "                  [--site]\n");
 }
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
             options.script.openChest = *n != 0;
         } else if (arg == "--open-list-chest" && (n = Number(value, 1))) {
             options.script.openListChest = *n != 0;
+        } else if (arg == "--open-auction" && (n = Number(value, 1))) {
+            options.script.openAuction = *n != 0;
         } else if (arg == "--trade-beat" && (n = Number(value, 1000000))) {
             options.tradeBeat = static_cast<uint32_t>(*n);
         } else if (arg == "--switch-result" && (n = Number(value, 255))) {
