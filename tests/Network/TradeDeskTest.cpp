@@ -28,19 +28,47 @@ TEST(TradeDesk, WhatItOpensIsReadWholeByTheClientsDecoders) {
     testtrade::TradeDesk desk(4);
     EXPECT_TRUE(desk.Beat(3).empty());
     const std::vector<VRKPacket> opened = desk.Beat(4);
-    EXPECT_EQ(Ids(opened), (std::vector<uint16_t>{120, 111, 117, 41}));
+    EXPECT_EQ(Ids(opened), (std::vector<uint16_t>{120, 111, 117})) << "the trade on its own";
+    for (uint32_t beat = 5; beat < 4 + testtrade::kMerchantAfterTrade; ++beat)
+        EXPECT_TRUE(desk.Beat(beat).empty()) << "nothing over the trade window at beat " << beat;
+    const std::vector<VRKPacket> merchant = desk.Beat(4 + testtrade::kMerchantAfterTrade);
+    EXPECT_EQ(Ids(merchant), (std::vector<uint16_t>{41}));
     const std::vector<VRKPacket> steal = desk.Beat(4 + testtrade::kStealAfterTrade);
     EXPECT_EQ(Ids(steal), (std::vector<uint16_t>{93}));
     VRKPacket offer(opened[1].Data() + 2, opened[1].Size() - 2);
     EXPECT_EQ(DecodeTradeOffer(offer).items.size(), 2u);
     EXPECT_EQ(offer.GetRemaining(), 0u);
-    VRKPacket wares(opened[3].Data() + 2, opened[3].Size() - 2);
+    VRKPacket wares(merchant[0].Data() + 2, merchant[0].Size() - 2);
     EXPECT_EQ(DecodeBuyList(wares).size(), 3u);
     EXPECT_EQ(wares.GetRemaining(), 0u);
     VRKPacket pockets(steal[0].Data() + 2, steal[0].Size() - 2);
     EXPECT_EQ(DecodeStealList(pockets).items.size(), 3u);
     EXPECT_EQ(pockets.GetRemaining(), 0u);
     EXPECT_TRUE(testtrade::TradeDesk(0).Beat(0).empty()) << "beat 0: never";
+}
+
+TEST(TradeDesk, SpokenWordsOpenTheTradeOrTheWares) {
+    const struct {
+        const char* line;
+        std::vector<uint16_t> ids;
+    } cases[] = {
+        {"trade", {120, 111, 117}},
+        {"merchant", {41}},
+        {"Trade", {}},
+        {"trade now", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        testtrade::TradeDesk desk(0);
+        EXPECT_EQ(Ids(desk.OpenBySaying(c.line)), c.ids) << '"' << c.line << '"';
+    }
+    testtrade::TradeDesk desk(0);
+    desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); }));
+    const std::vector<VRKPacket> again = desk.OpenBySaying("trade");
+    ASSERT_EQ(Ids(again).size(), 3u);
+    const std::vector<VRKPacket> added = desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(6001).Put64(1); })).value();
+    VRKPacket own(added[0].Data() + 2, added[0].Size() - 2);
+    EXPECT_EQ(DecodeTradeOffer(own).items.size(), 1u) << "a new trade starts with an empty own offer";
 }
 
 TEST(TradeDesk, AnswersFollowTheRequests) {

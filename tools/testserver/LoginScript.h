@@ -96,6 +96,9 @@ public:
     uint64_t MessagesSeen() const { return messagesSeen_; }
     const testchests::ChestKeeper& Chests() const { return chests_; }
     const testlistchests::ListChestKeeper& ListChests() const { return listChests_; }
+    // The last line the character said since the previous call ("" when none), for the other
+    // parts of the server that open something on a spoken word.
+    std::string TakeSaid() { return std::exchange(said_, std::string()); }
 
 private:
     VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
@@ -118,6 +121,7 @@ private:
     std::string creating_;
     uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
+    std::string said_;
     std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;

@@ -118,6 +118,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
+        for (const VRKPacket& opened : trade_.OpenBySaying(script_.TakeSaid())) Send(opened);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

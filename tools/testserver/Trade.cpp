@@ -97,11 +97,21 @@ std::vector<VRKPacket> TradeDesk::Beat(uint32_t beat) {
     if (beat == tradeBeat_) {
         ownOffer_.clear();
         out = OpenTrade();
+    } else if (beat == tradeBeat_ + kMerchantAfterTrade) {
         out.push_back(BuyList());
     } else if (beat == tradeBeat_ + kStealAfterTrade) {
         out.push_back(StealList());
     }
     return out;
+}
+
+std::vector<VRKPacket> TradeDesk::OpenBySaying(const std::string& line) {
+    if (line == "trade") {
+        ownOffer_.clear();
+        return OpenTrade();
+    }
+    if (line == "merchant") return {BuyList()};
+    return {};
 }
 
 VRKPacket TradeDesk::OwnOffer() const {

@@ -22,7 +22,8 @@
 // in the world opens the personal storage chest (--open-chest 1: at once on entering the world);
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
 // the personal one at once on entering the world). At beat --trade-beat N (default 50; 0 never)
-// Mira opens a trade and the merchant his wares; sixty beats later a sleeping thug can be robbed.
+// Mira opens a trade, sixteen beats later the merchant shows his wares, and sixty beats after the
+// trade a sleeping thug can be robbed; saying "trade" or "merchant" opens the trade or the wares.
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
 // refuses it).
 //
