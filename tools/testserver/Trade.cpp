@@ -94,11 +94,11 @@ VRKPacket TradeDesk::StealList() {
 std::vector<VRKPacket> TradeDesk::Beat(uint32_t beat) {
     std::vector<VRKPacket> out;
     if (tradeBeat_ == 0) return out;
+    if (beat == MerchantBeat()) out.push_back(BuyList());
     if (beat == tradeBeat_) {
         ownOffer_.clear();
-        out = OpenTrade();
-    } else if (beat == tradeBeat_ + kMerchantAfterTrade) {
-        out.push_back(BuyList());
+        const std::vector<VRKPacket> trade = OpenTrade();
+        out.insert(out.end(), trade.begin(), trade.end());
     } else if (beat == tradeBeat_ + kStealAfterTrade) {
         out.push_back(StealList());
     }
