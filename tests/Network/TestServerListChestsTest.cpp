@@ -66,7 +66,9 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
         for (const ChestListEntry& e : DecodeListChestContents(contents).entries) {
             ASSERT_EQ(expected.count(e.name), 1u) << e.name;
             EXPECT_EQ(tabOf(e.category), expected.at(e.name)) << e.name;
-            if (e.itemType == ListChestDlg::kGoldType) EXPECT_NE(tabOf(e.category), 0) << "gold is no weapon";
+            if (e.itemType == ListChestDlg::kGoldType) {
+                EXPECT_NE(tabOf(e.category), 0) << "gold is no weapon";
+            }
         }
     }
 }
