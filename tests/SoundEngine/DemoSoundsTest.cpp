@@ -163,8 +163,9 @@ TEST_F(DemoSounds, TheBankHoldsAPlayableEffectForEveryNameTheClientAsksFor) {
 
 TEST_F(DemoSounds, TheTunesAreTheAreaMusicsFilesAndPlayThroughIt) {
     const fs::path music = fs::path(DemoInstall()) / "Sounds" / "Music";
-    for (const int code : {5, 1}) {  // the title screens, the generated map's music layer
-        const std::string name = GameMusic::MusicFileName(code, false);
+    const std::pair<int, bool> asked[] = {{5, false}, {5, true}, {1, false}, {1, true}};
+    for (const auto& [code, oldMusic] : asked) {  // the title screens, the map's music layer
+        const std::string name = GameMusic::MusicFileName(code, oldMusic);
         SCOPED_TRACE(name);
         const Decoded tune = Decode(Mp3DecoderOpenFile((music / name).string().c_str()));
         ASSERT_EQ(tune.channels, 1u);

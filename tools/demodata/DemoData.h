@@ -226,7 +226,7 @@ void AddOptionsTexts(std::map<int, std::string>& texts);
 // The stand-in sounds (DemoSounds.cpp): every name the client creates a sound under (each once,
 // whatever its case), the effect bank holding one synthesised effect per name (16-bit mono at
 // kDemoEffectRate, scrambled as on disk), the tunes of the music folder under the names the area
-// music asks for, and one tune as an MPEG audio file.
+// music asks for (with and without the old-music option), and one tune as an MPEG audio file.
 inline constexpr int kDemoEffectRate = 22050;
 inline constexpr int kDemoMusicRate = 32000;
 inline constexpr int kDemoMusicKbps = 128;
