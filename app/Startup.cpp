@@ -126,6 +126,23 @@ void ConstructProcessServices() {
     sound.fileExists = [](const std::string& path) { return FileExists(path); };
     sound.startAudio = [] { return qyx::platform::StartAudio(MixerAudioCallback, nullptr); };
     sound.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
+    // The area music follows the own character's tile on the map's music and ambience layers.
+    sound.playerTile = [](int& x, int& y) {
+        VRKPlayer& player = VRKPlayer::Instance();
+        x = VRKPlayer::Get(player.m_x);
+        y = VRKPlayer::Get(player.m_y);
+        return true;
+    };
+    sound.musicArea = [](int x, int y) {
+        Tileset& tiles = Tileset::Instance();
+        WorldHold hold(tiles);
+        return tiles.HasWindowLayers() ? int(tiles.GetMusicArea(x, y)) : GameMusic::kNoMusic;
+    };
+    sound.ambienceArea = [](int x, int y) {
+        Tileset& tiles = Tileset::Instance();
+        WorldHold hold(tiles);
+        return tiles.HasWindowLayers() ? int(tiles.GetAmbienceArea(x, y)) : 0;
+    };
     SetSoundServices(sound);
     StartAreaMusic();
     // 7. World zone data.

@@ -3,9 +3,12 @@
 // clicks, the item-information right click, the preview's drag, and the contents messages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Interface/ChestWindows.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/V3_AccountChestNewDlg.h"
+#include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
 #include "Interface/V3_ChestNewDlg.h"
 #include "Interface/V3_GuildChestNewDlg.h"
@@ -15,6 +18,7 @@
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/GridUI.h"
+#include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "sprites/TextLabel.h"
 #include "world/VRKPlayer.h"
@@ -518,6 +522,48 @@ TEST_P(ListChestWindowTest, ToggleAndHide) {
     EXPECT_FALSE(w().IsVisible());
     w().Toggle();
     w().Hide();
+    EXPECT_FALSE(w().IsVisible());
+}
+
+// Escape reaches the window through the root like every ordinary window's: it closes the chest,
+// whatever is selected in it. A text prompt that is the modal box (the server's question, the
+// search) takes every key and keeps Escape for itself; once it is answered, Escape closes the chest.
+TEST_P(ListChestWindowTest, EscapeThroughTheRootClosesItUnlessATextPromptIsModal) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const HotKey escape = HotKey::Make(27, false, false, false);
+    w().SetItems({Entry("Sword", 0, 1), Entry("Axe", 0, 2)}, 2, 60);
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"nothing selected", [] {}},
+        {"an entry in the preview", [this] { w().SelectEntry(0); }},
+        {"after the search was cancelled", [this] {
+             w().ClickTab(15);
+             V3_AskValueDlg::GetInstance().Hide();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w().Hide();
+        w().Toggle();
+        c.before();
+        ASSERT_TRUE(w().IsVisible());
+        ASSERT_EQ(GetModalBox(), nullptr);
+        root.OnKeyDown(escape);
+        EXPECT_FALSE(w().IsVisible());
+    }
+    EXPECT_TRUE(sent.empty()) << "closing sends nothing";
+
+    w().Toggle();
+    w().ClickTab(15);
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    ASSERT_EQ(GetModalBox(), &prompt);
+    root.OnKeyDown(escape);
+    EXPECT_TRUE(prompt.IsVisible()) << "a text prompt closes by its Cancel button only";
+    EXPECT_TRUE(w().IsVisible());
+    prompt.Hide();
+    root.OnKeyDown(escape);
     EXPECT_FALSE(w().IsVisible());
 }
 

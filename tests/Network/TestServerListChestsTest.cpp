@@ -3,6 +3,9 @@
 // new contents, and the record of the chest and item-information requests.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "Interface/ListChestDlg.h"
 #include "Interface/ListChestMessages.h"
 #include "tools/testserver/ListChests.h"
 #include "tools/testserver/LoginScript.h"
@@ -39,6 +42,35 @@ TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     EXPECT_EQ(Names(replies[n - 2]).size(), 7u);
     EXPECT_EQ(Names(replies[n - 1]), (std::vector<std::string>{"Guild Banner", "Healing Potion", "Guild Mace"}));
     EXPECT_EQ(script.ListChests().OpenChest(), 0);
+}
+
+// The window lists a stack under the tab of its category: the gold lay under the weapons tab.
+TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
+    testlistchests::ListChestKeeper keeper;
+    std::vector<VRKPacket> r;
+    ASSERT_TRUE(keeper.OpenBySaying("list chest", r));
+    ASSERT_EQ(Ids(r), (std::vector<uint16_t>{221, 220, 225}));
+    const auto tabOf = [](uint32_t category) {
+        for (size_t t = 0; t < ListChestDlg::kTabCategories.size(); ++t)
+            if (uint32_t(ListChestDlg::kTabCategories[t]) == category) return int(t);
+        return -1;
+    };
+    // Tab 0 weapons, 1 potions, 5 jewellery, 7 miscellaneous, 14 other; -1: found by a search only.
+    const std::map<std::string, int> expected = {
+        {"Healing Potion", 1}, {"Spiked Mace", 0}, {"\xC9p\xE9" "e longue", 0}, {"Ring of Fire", 5},
+        {"Earring", -1},       {"Gold", 14},       {"Rope", 7},  {"Guild Banner", 7}, {"Guild Mace", 0},
+    };
+    for (const size_t reply : {size_t(1), size_t(2)}) {
+        VRKPacket contents = r[reply];
+        contents.SetPosition(2);
+        for (const ChestListEntry& e : DecodeListChestContents(contents).entries) {
+            ASSERT_EQ(expected.count(e.name), 1u) << e.name;
+            EXPECT_EQ(tabOf(e.category), expected.at(e.name)) << e.name;
+            if (e.itemType == ListChestDlg::kGoldType) {
+                EXPECT_NE(tabOf(e.category), 0) << "gold is no weapon";
+            }
+        }
+    }
 }
 
 TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {

@@ -25,22 +25,69 @@ VRKPacket Request(uint16_t id, const std::function<void(VRKPacket&)>& fill = {})
 }
 
 TEST(TradeDesk, WhatItOpensIsReadWholeByTheClientsDecoders) {
-    testtrade::TradeDesk desk(4);
-    EXPECT_TRUE(desk.Beat(3).empty());
-    const std::vector<VRKPacket> opened = desk.Beat(4);
-    EXPECT_EQ(Ids(opened), (std::vector<uint16_t>{120, 111, 117, 41}));
-    const std::vector<VRKPacket> steal = desk.Beat(4 + testtrade::kStealAfterTrade);
+    const uint32_t trade = testtrade::kDefaultTradeBeat, merchant = trade - testtrade::kMerchantBeforeTrade;
+    testtrade::TradeDesk desk(trade);
+    EXPECT_TRUE(desk.Beat(merchant - 1).empty());
+    const std::vector<VRKPacket> wares = desk.Beat(merchant);
+    EXPECT_EQ(Ids(wares), (std::vector<uint16_t>{41}));
+    for (uint32_t beat = merchant + 1; beat < trade; ++beat) EXPECT_TRUE(desk.Beat(beat).empty()) << beat;
+    const std::vector<VRKPacket> opened = desk.Beat(trade);
+    EXPECT_EQ(Ids(opened), (std::vector<uint16_t>{120, 111, 117})) << "the trade window opens in front, on its own";
+    for (uint32_t beat = trade + 1; beat < trade + testtrade::kStealAfterTrade; ++beat)
+        EXPECT_TRUE(desk.Beat(beat).empty()) << "nothing over the trade window at beat " << beat;
+    const std::vector<VRKPacket> steal = desk.Beat(trade + testtrade::kStealAfterTrade);
     EXPECT_EQ(Ids(steal), (std::vector<uint16_t>{93}));
     VRKPacket offer(opened[1].Data() + 2, opened[1].Size() - 2);
     EXPECT_EQ(DecodeTradeOffer(offer).items.size(), 2u);
     EXPECT_EQ(offer.GetRemaining(), 0u);
-    VRKPacket wares(opened[3].Data() + 2, opened[3].Size() - 2);
-    EXPECT_EQ(DecodeBuyList(wares).size(), 3u);
-    EXPECT_EQ(wares.GetRemaining(), 0u);
+    VRKPacket list(wares[0].Data() + 2, wares[0].Size() - 2);
+    EXPECT_EQ(DecodeBuyList(list).size(), 3u);
+    EXPECT_EQ(list.GetRemaining(), 0u);
     VRKPacket pockets(steal[0].Data() + 2, steal[0].Size() - 2);
     EXPECT_EQ(DecodeStealList(pockets).items.size(), 3u);
     EXPECT_EQ(pockets.GetRemaining(), 0u);
     EXPECT_TRUE(testtrade::TradeDesk(0).Beat(0).empty()) << "beat 0: never";
+    EXPECT_TRUE(testtrade::TradeDesk(0).Beat(1).empty()) << "beat 0: no merchant either";
+}
+
+TEST(TradeDesk, AnEarlyTradeBringsTheMerchantAtTheFirstBeat) {
+    const struct {
+        uint32_t trade;
+        std::vector<std::vector<uint16_t>> beats;  // beats 0, 1, 2, 3
+    } cases[] = {
+        {1, {{}, {41, 120, 111, 117}, {}, {}}},
+        {2, {{}, {41}, {120, 111, 117}, {}}},
+        {testtrade::kMerchantBeforeTrade + 1, {{}, {41}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        testtrade::TradeDesk desk(c.trade);
+        for (uint32_t beat = 0; beat < c.beats.size(); ++beat)
+            EXPECT_EQ(Ids(desk.Beat(beat)), c.beats[beat]) << "trade beat " << c.trade << ", beat " << beat;
+    }
+}
+
+TEST(TradeDesk, SpokenWordsOpenTheTradeOrTheWares) {
+    const struct {
+        const char* line;
+        std::vector<uint16_t> ids;
+    } cases[] = {
+        {"trade", {120, 111, 117}},
+        {"merchant", {41}},
+        {"Trade", {}},
+        {"trade now", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        testtrade::TradeDesk desk(0);
+        EXPECT_EQ(Ids(desk.OpenBySaying(c.line)), c.ids) << '"' << c.line << '"';
+    }
+    testtrade::TradeDesk desk(0);
+    desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(6002).Put64(5); }));
+    const std::vector<VRKPacket> again = desk.OpenBySaying("trade");
+    ASSERT_EQ(Ids(again).size(), 3u);
+    const std::vector<VRKPacket> added = desk.Handle(Request(112, [](VRKPacket& p) { p.Put32(6001).Put64(1); })).value();
+    VRKPacket own(added[0].Data() + 2, added[0].Size() - 2);
+    EXPECT_EQ(DecodeTradeOffer(own).items.size(), 1u) << "a new trade starts with an empty own offer";
 }
 
 TEST(TradeDesk, AnswersFollowTheRequests) {

@@ -43,7 +43,7 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     Comm& comm = Comm::Get();
     ASSERT_TRUE(chestloopback::EnterTheWorld(comm, server.Port(), sent));
 
-    const std::vector<std::string> listed = {"\xC9p\xE9" "e longue", "Gold", "Spiked Mace"};
+    const std::vector<std::string> listed = {"\xC9p\xE9" "e longue", "Spiked Mace"};  // the weapons
     ASSERT_TRUE(WaitUntil([&] { return chest.IsVisible() && Rows(chest) == listed; }, 20))
         << "the list chest never opened with its items";
     EXPECT_TRUE(WaitUntil([&] { return Rows(guild) == std::vector<std::string>{"Guild Mace"}; }, 10));
@@ -56,7 +56,7 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         const UIRect list = chest.List().GetRect();
-        const UIPoint row{list.left + 10, list.top + 2 * 28 + 5};
+        const UIPoint row{list.left + 10, list.top + 1 * 28 + 5};
         const uint32_t now = UiClock().NowMs();
         UiClick::Clear();
         UiClick::OnPress(true, now);
@@ -71,7 +71,7 @@ TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
         UiClick::Clear();
     }
     EXPECT_TRUE(WaitUntil([&] { return sent.Count(108) == 1; }, 10));
-    EXPECT_TRUE(WaitUntil([&] { return Rows(chest) == std::vector<std::string>{listed[0], listed[1]}; }, 10))
+    EXPECT_TRUE(WaitUntil([&] { return Rows(chest) == std::vector<std::string>{listed[0]}; }, 10))
         << "the server's contents never showed the take";
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);
 

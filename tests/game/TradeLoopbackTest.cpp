@@ -1,5 +1,5 @@
-// End to end over the real transport on loopback: in the world, the local test server opens a
-// trade with Mira (120, her offer 111, the states 117) and the merchant's wares (41); the client
+// End to end over the real transport on loopback: in the world, the local test server shows the
+// merchant's wares (41) and then opens a trade with Mira (120, her offer 111, the states 117); the client
 // shows both windows, names Mira's items through the name requests, and a click on Ready (117)
 // and a deal on the merchant's first row (41) reach the server, whose answers (117, the new gold
 // 53) the windows show.
@@ -43,8 +43,9 @@ TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
 
     V3_TradeDlg& trade = V3_TradeDlg::GetInstance();
     V3_BuyDlg& merchant = V3_BuyDlg::GetInstance();
-    ASSERT_TRUE(WaitUntil([&] { return trade.IsActive() && merchant.IsVisible(); }, 20)) << "no trade or wares came";
-    EXPECT_TRUE(trade.IsVisible());
+    // The wares come a beat before the trade; the trade turns active on 120 and shows on what follows.
+    ASSERT_TRUE(WaitUntil([&] { return merchant.IsVisible() && trade.IsActive() && trade.IsVisible(); }, 20))
+        << "no trade or wares came";
     ASSERT_TRUE(WaitUntil([&] { return trade.PartnerOffer().Items().size() == 2; }, 10));
     EXPECT_TRUE(WaitUntil([&] { return trade.PartnerOffer().FindById(7001) && trade.PartnerOffer().FindById(7001)->name == "Silver Ring"; }, 10))
         << "the name of Mira's item was asked for and came";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/SpriteWriter.h"
+#include "tools/soundgen/SoundSynth.h"
 
 namespace demodata {
 
@@ -224,5 +225,24 @@ std::vector<spritewriter::SpriteSpec> AuctionSprites();
 void AddAuctionTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
+
+// The stand-in sounds (DemoSounds.cpp): every name the client creates a sound under (each once,
+// whatever its case), the effect bank holding one synthesised effect per name (16-bit mono at
+// kDemoEffectRate, scrambled as on disk), the tunes of the music folder under the names the area
+// music asks for (with and without the old-music option), and one tune as an MPEG audio file.
+inline constexpr int kDemoEffectRate = 22050;
+inline constexpr int kDemoMusicRate = 32000;
+inline constexpr int kDemoMusicKbps = 128;
+struct DemoTuneFile {
+    std::string name;
+    soundgen::Tune tune;
+};
+std::vector<std::string> DemoSoundNames();
+std::vector<uint8_t> DemoEffectBank();
+std::vector<DemoTuneFile> DemoTuneFiles();
+std::vector<uint8_t> DemoTune(soundgen::Tune tune);
+// Writes "<installFolder>/Sounds/Fx/fx.vsb" and the tunes into "<installFolder>/Sounds/Music",
+// each only where no file of its name exists (matched without regard to case).
+Result WriteDemoSounds(const std::string& installFolder);
 
 }  // namespace demodata

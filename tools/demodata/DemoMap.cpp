@@ -333,7 +333,8 @@ bool WriteDemoMap(const std::string& folder) {
     // The palisade stands over whatever floor lies under it.
     ok = layer('2', 0x4000, [](int x, int y) { const uint16_t o = Objects(x, y); return o ? o : Floor(x, y); }) && ok;
     ok = layer('A', 0xC000, Smooth) && ok;
-    ok = layer('M', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
+    // Music code 1 (the open land) everywhere.
+    ok = layer('M', 0x8000, [](int, int) { return uint16_t(1); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;

@@ -1,7 +1,7 @@
 // morvane_make_demo_data <install folder>: writes generated stand-in texts and sprites into
-// "<install folder>/Game Files", the launcher's rules texts beside the program and a stand-in
-// typeface into "<install folder>/Fonts", where the game's own files are missing. Files it did not
-// write itself are never replaced.
+// "<install folder>/Game Files", the launcher's rules texts beside the program, a stand-in typeface
+// into "<install folder>/Fonts" and synthesised sounds into "<install folder>/Sounds", where the
+// game's own files are missing. Files it did not write itself are never replaced.
 #include <cstdio>
 #include <string>
 
@@ -36,9 +36,12 @@ int main(int argc, char** argv) {
     const demodata::Result help = demodata::WriteHelpPages(argv[1]);
     for (const std::string& e : help.errors) std::fprintf(stderr, "morvane_make_demo_data: %s\n", e.c_str());
     if (!help.written.empty()) std::printf("demo help pages written: %zu into %s/help\n", help.written.size(), argv[1]);
+    const demodata::Result sounds = demodata::WriteDemoSounds(argv[1]);
+    for (const std::string& e : sounds.errors) std::fprintf(stderr, "morvane_make_demo_data: %s\n", e.c_str());
+    for (const std::string& n : sounds.written) std::printf("demo sound written: %s/%s\n", argv[1], n.c_str());
     // Without the typeface the screens still work, with the wider fall-back face: a warning.
     const demodata::Result font = demodata::WriteDemoTypeface(argv[1]);
     for (const std::string& e : font.errors) std::fprintf(stderr, "morvane_make_demo_data: warning: %s\n", e.c_str());
     for (const std::string& n : font.written) std::printf("demo typeface written: %s/Fonts/%s\n", argv[1], n.c_str());
-    return r.ok && rules.ok && help.ok ? 0 : 1;
+    return r.ok && rules.ok && help.ok && sounds.ok ? 0 : 1;
 }

@@ -8,6 +8,10 @@ namespace {
 constexpr uint16_t kWeight = 42, kWeightMax = 150;  // as the status message says
 constexpr uint16_t kInformation = 122;
 constexpr uint16_t kGoldType = 161;
+// The list form's categories of the stacks below: each is listed under the tab of its kind.
+constexpr uint32_t kWeapons = 0, kPotions = 4, kJewellery = 14, kMisc = 15, kOther = 65535;
+// A category without a tab: found only by a search.
+constexpr uint32_t kUntabbed = 11;
 
 VRKPacket Message(uint16_t id) {
     VRKPacket p;
@@ -20,16 +24,17 @@ VRKPacket Message(uint16_t id) {
 ListChestKeeper::ListChestKeeper() {
     chests_ = {
         {220, 221, 107, 108, 120,
-         {{"Healing Potion", 241, 8001, 5, 4},
-          {"Spiked Mace", 120, 8002, 1, 0},
-          {"\xC9p\xE9" "e longue", 121, 8003, 1, 0},
-          {"Ring of Fire", 130, 8004, 1, 6},
-          {"Earring", 131, 8005, 2, 11},
-          {"Gold", kGoldType, 8006, 1234567, 0},
-          {"Rope", 130, 8007, 3, 15}}},
-        {308, 309, 304, 305, 120, {{"Mana Potion", 240, 8101, 8, 4}, {"Gold", kGoldType, 8102, 5000, 0}}},
+         {{"Healing Potion", 241, 8001, 5, kPotions},
+          {"Spiked Mace", 120, 8002, 1, kWeapons},
+          {"\xC9p\xE9" "e longue", 121, 8003, 1, kWeapons},
+          {"Ring of Fire", 130, 8004, 1, kJewellery},
+          {"Earring", 131, 8005, 2, kUntabbed},
+          {"Gold", kGoldType, 8006, 1234567, kOther},
+          {"Rope", 130, 8007, 3, kMisc}}},
+        {308, 309, 304, 305, 120, {{"Mana Potion", 240, 8101, 8, kPotions}, {"Gold", kGoldType, 8102, 5000, kOther}}},
         {225, 223, 137, 138, 240,
-         {{"Guild Banner", 130, 8201, 1, 15}, {"Healing Potion", 241, 8202, 20, 4}, {"Guild Mace", 120, 8203, 1, 0}}},
+         {{"Guild Banner", 130, 8201, 1, kMisc}, {"Healing Potion", 241, 8202, 20, kPotions},
+          {"Guild Mace", 120, 8203, 1, kWeapons}}},
     };
 }
 
@@ -86,7 +91,7 @@ bool ListChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPac
         if (found != chest.stacks.end())
             found->quantity += quantity;
         else
-            chest.stacks.push_back({"Stored Item", 100, item, quantity, 0});
+            chest.stacks.push_back({"Stored Item", 100, item, quantity, kOther});
     } else if (found != chest.stacks.end()) {
         found->quantity -= std::min(quantity, found->quantity);
         if (found->quantity == 0) chest.stacks.erase(found);

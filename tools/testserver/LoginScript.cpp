@@ -253,6 +253,7 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     PutString16(chat, text);
     chat.Put8(1).Put8(0);
     replies.push_back(std::move(chat));
+    said_ = text;
     if (text == "chest") {
         listChests_.Close();
         chests_.AppendOpening(replies);

@@ -103,6 +103,9 @@ public:
     void NoteAuctionRequest(uint16_t id) {
         if (!entered_.empty()) auction_.Note(id);
     }
+    // The last line the character said since the previous call ("" when none), for the other
+    // parts of the server that open something on a spoken word.
+    std::string TakeSaid() { return std::exchange(said_, std::string()); }
 
 private:
     VRKPacket NpcLine(uint32_t npc, const std::string& text) const;
@@ -125,6 +128,7 @@ private:
     std::string creating_;
     uint32_t rolls_ = 0;
     uint64_t messagesSeen_ = 0;
+    std::string said_;
     std::pair<int16_t, int16_t> position_{0, 0};  // the character's cell in the world
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;

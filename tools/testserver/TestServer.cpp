@@ -121,6 +121,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (options_.gameMaster && !script_.Entered().empty())
             for (const VRKPacket& reply : desk_.Heard(message)) Send(reply);
+        for (const VRKPacket& opened : trade_.OpenBySaying(script_.TakeSaid())) Send(opened);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

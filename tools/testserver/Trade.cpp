@@ -94,14 +94,24 @@ VRKPacket TradeDesk::StealList() {
 std::vector<VRKPacket> TradeDesk::Beat(uint32_t beat) {
     std::vector<VRKPacket> out;
     if (tradeBeat_ == 0) return out;
+    if (beat == MerchantBeat()) out.push_back(BuyList());
     if (beat == tradeBeat_) {
         ownOffer_.clear();
-        out = OpenTrade();
-        out.push_back(BuyList());
+        const std::vector<VRKPacket> trade = OpenTrade();
+        out.insert(out.end(), trade.begin(), trade.end());
     } else if (beat == tradeBeat_ + kStealAfterTrade) {
         out.push_back(StealList());
     }
     return out;
+}
+
+std::vector<VRKPacket> TradeDesk::OpenBySaying(const std::string& line) {
+    if (line == "trade") {
+        ownOffer_.clear();
+        return OpenTrade();
+    }
+    if (line == "merchant") return {BuyList()};
+    return {};
 }
 
 VRKPacket TradeDesk::OwnOffer() const {

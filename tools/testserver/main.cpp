@@ -24,7 +24,8 @@
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
 // the personal one at once on entering the world); "auction" opens the auction house (--open-auction
 // 1: at once on entering the world). At beat --trade-beat N (default 50; 0 never)
-// Mira opens a trade and the merchant his wares; sixty beats later a sleeping thug can be robbed.
+// Mira opens a trade (the merchant shows his wares sixteen beats before), and sixty beats after the
+// trade a sleeping thug can be robbed; saying "trade" or "merchant" opens the trade or the wares.
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
 // refuses it).
 //
