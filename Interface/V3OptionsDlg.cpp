@@ -4,6 +4,7 @@
 #include "Interface/OptionCatalogue.h"
 #include "Interface/TabbedFrame.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/SocialWindows.h"
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"
@@ -52,14 +53,15 @@ void OpenTabbedWindow(int tab) {
             w.Show(true, true);
     };
     switch (tab) {
-        case 0: toggle(V3_StatsDlg::GetInstance()); break;
+        case 0: V3_StatsDlg::GetInstance().Toggle(); break;
         case 1: V3_InvDlg::GetInstance().Toggle(); break;
         case 2: toggle(V3_SpellDlg::GetInstance()); break;
+        case 4: V3_GuildDlg::GetInstance().Toggle(); break;
         case 5: V3_GroupeDlg::GetInstance().Toggle(); break;
         case 6: V3_MacroDlg::GetInstance().Toggle(); break;
         case 7: V3OptionsDlg::GetInstance().Toggle(); break;
         case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
-        default: break;  // professions and guild
+        default: break;  // professions
     }
 }
 

@@ -842,6 +842,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& picture : ItemPictureSprites()) s.push_back(std::move(picture));
     AddInventorySprites(s);
     for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
+    for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

@@ -219,6 +219,9 @@ void AddListChestTexts(std::map<int, std::string>& texts);
 // The trade, merchant and steal windows' pictures and texts (DemoTrade.cpp).
 std::vector<spritewriter::SpriteSpec> TradeFamilySprites();
 void AddTradeTexts(std::map<int, std::string>& texts);
+// The statistics and macro windows.
+std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
+void AddCharacterWindowTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
 

@@ -204,6 +204,7 @@ std::map<int, std::string> MakeTexts() {
     AddChestTexts(t);
     AddListChestTexts(t);
     AddTradeTexts(t);
+    AddCharacterWindowTexts(t);
     AddOptionsTexts(t);
     return t;
 }
