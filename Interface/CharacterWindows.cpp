@@ -41,24 +41,3 @@ bool V3_SpellDlg::FindSpell(uint32_t spellId, bool) {
     if (cast) cast(uint16_t(spellId));
     return true;
 }
-
-V3_StatsDlg::V3_StatsDlg() : LayoutWindow(420, 460) { Attach(); }
-
-V3_StatsDlg& V3_StatsDlg::GetInstance() {
-    static V3_StatsDlg window;
-    return window;
-}
-
-void V3_StatsDlg::SetSkillAction(std::function<void()> apply) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    apply_ = std::move(apply);
-}
-
-void V3_StatsDlg::FindSkillRow() {
-    std::function<void()> apply;
-    {
-        std::lock_guard<std::mutex> hold(mutex_);
-        apply = apply_;
-    }
-    if (apply) apply();
-}

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Interface/HudWindows.h"
+#include "Interface/V3_StatsDlg.h"
 
 class CV2Sprite;
 
@@ -43,17 +44,4 @@ private:
     std::atomic<uint16_t> selected_{0};
     std::atomic<bool> awaitingTarget_{false};
     std::atomic<CV2Sprite*> targetingCursor_{nullptr};
-};
-
-class V3_StatsDlg : public LayoutWindow {
-public:
-    static V3_StatsDlg& GetInstance();
-    // Applies the selected skill through the registered action (nothing without one).
-    void FindSkillRow();
-    void SetSkillAction(std::function<void()> apply);
-
-private:
-    V3_StatsDlg();
-    std::mutex mutex_;
-    std::function<void()> apply_;
 };

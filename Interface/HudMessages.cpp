@@ -1,6 +1,7 @@
 #include "Interface/HudMessages.h"
 
 #include "Interface/V3_LifeDlg.h"
+#include "Interface/V3_StatsDlg.h"
 #include "core/ProcessState.h"
 #include "world/VRKPlayer.h"
 
@@ -23,6 +24,8 @@ void HandleLifeAndStatusMessage(VRKPacket& packet) {
     VRKPlayer& player = VRKPlayer::Instance();
     player.m_health = life;
     player.m_nameColorCode = static_cast<uint8_t>(status);
+    V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+    if (stats.IsVisible()) stats.UpdateLifeText();
 }
 
 void HandleExperienceOffMessage(VRKPacket& packet) { GetClientState().experienceOff = packet.Get8(); }

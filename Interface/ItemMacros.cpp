@@ -106,7 +106,7 @@ void V3_InvDlg::LoadItemMacros() {
         if (!r) continue;
         const auto type = static_cast<uint16_t>(r->iconId), key = static_cast<uint16_t>(r->sourceId);
         if (type == 0 || key == 0) continue;
-        ItemMacroUI* macro = NewMacro(type, key, std::string(r->name, strnlen(r->name, sizeof r->name)));
+        ItemMacroUI* macro = NewMacro(type, key, std::string(r->name, strnlen(r->name, sizeof r->name - 1)));
         std::memcpy(macro->barCells.data(), r->barCells, sizeof r->barCells);
         macro->key.SetValue(r->hotKey);
         V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, false);

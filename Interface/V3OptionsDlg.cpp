@@ -4,6 +4,7 @@
 #include "Interface/OptionCatalogue.h"
 #include "Interface/TabbedFrame.h"
 #include "Interface/V3_ChatLogDlg.h"
+#include "Interface/SocialWindows.h"
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"
@@ -52,14 +53,15 @@ void OpenTabbedWindow(int tab) {
             w.Show(true, true);
     };
     switch (tab) {
-        case 0: toggle(V3_StatsDlg::GetInstance()); break;
+        case 0: V3_StatsDlg::GetInstance().Toggle(); break;
         case 1: V3_InvDlg::GetInstance().Toggle(); break;
         case 2: toggle(V3_SpellDlg::GetInstance()); break;
+        case 4: V3_GuildDlg::GetInstance().Toggle(); break;
         case 5: V3_GroupeDlg::GetInstance().Toggle(); break;
         case 6: V3_MacroDlg::GetInstance().Toggle(); break;
         case 7: V3OptionsDlg::GetInstance().Toggle(); break;
         case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
-        default: break;  // professions and guild
+        default: break;  // professions
     }
 }
 
@@ -68,25 +70,20 @@ V3OptionsDlg& V3OptionsDlg::GetInstance() {
     return window;
 }
 
+namespace {
+tabbed::HotkeyGate g_hotkey;
+}  // namespace
+
 V3OptionsDlg::V3OptionsDlg()
-    : LayoutWindow(kWidth, kHeight),
-      close_(GetHideEvent(), "", 0),
-      dragBar_(&dragEvent_, "", 0),
+    : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText}, g_hotkey),
       list_(&listEvent_),
       reset_(&resetEvent_, LocalizedTextTable::Get(1306), kTitleColour),
       resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), kTitleColour),
       lowCpu_(&lowCpuEvent_, LocalizedTextTable::Get(580), kTitleColour) {
-    EventVisitor::SetOwner(&dragEvent_, this);
-    for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     for (CategoryEvent& e : categoryEvents_) EventVisitor::SetOwner(&e, this);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &resetEvent_, &resetGuiEvent_, &lowCpuEvent_})
         EventVisitor::SetOwner(e, this);
-    background_.SetSprites("V3_OptionBackDS", true, "V3_OptionBackDSMask");
-    icon_.SetSprites("V3_OptionIcon", false, "");
-    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     for (int i = 0; i < 9; ++i) {
-        // The options tab stands for this window: it has no event.
-        tabs_[size_t(i)] = tabbed::MakeTab(i, i == kLastTab ? nullptr : &tabEvents_[size_t(i)]);
         auto category = std::make_unique<ButtonUi>(&categoryEvents_[size_t(i)],
                                                    LocalizedTextTable::Get(options::kHeaderText + i), kTitleColour);
         const std::string suffix = i == 0 ? "" : "2";
@@ -121,22 +118,13 @@ V3OptionsDlg::V3OptionsDlg()
     AddChild(&lowCpu_);
 
     Attach();
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
+    PlaceAtStart();
     ShowCategory(options::kChat);
-    BoxUi::Hide();
 }
 
-void V3OptionsDlg::MoveTo(int32_t x, int32_t y) {
-    Place(x, y, kWidth, kHeight);
+void V3OptionsDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
-    background_.SetRect(at(0, 0, kWidth, kHeight));
-    icon_.SetRect(at(27, 27, 51, 51));
-    close_.SetButtonRect(at(554, 27, 581, 51));
-    dragBar_.SetButtonRect(at(60, 20, 520, 57));
     for (int i = 0; i < 9; ++i) {
-        tabbed::PlaceTab(*tabs_[size_t(i)], i, x, y);
         categories_[size_t(i)]->SetButtonRect(at(kCategoryLeft[i], 104, kCategoryRight[i], 124));
     }
     list_.SetLayout(x, y, 20, 49, 127, 556, 389, &up_, &down_);
@@ -145,63 +133,11 @@ void V3OptionsDlg::MoveTo(int32_t x, int32_t y) {
     lowCpu_.SetButtonRect(at(351, 404, 443, 428));
 }
 
-// ---- opening ----
-
-void V3OptionsDlg::Toggle(int) {
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    CriticalSectionLock hold(UiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    layout.SetOptionTab(kLastTab);
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
-void V3OptionsDlg::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    if (hotkey_.Allow(uint32_t(UiClock().NowMs()))) Toggle();
-}
-
-void V3OptionsDlg::Hide() { BoxUi::Hide(); }
-
-void V3OptionsDlg::Draw(const DrawParams* params) {
-    if (!IsVisible()) return;
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
-    BoxUi::Draw(params);
-    std::vector<ButtonUi*> captions;
-    for (auto& tab : tabs_) captions.push_back(tab.get());
+std::vector<ButtonUi*> V3OptionsDlg::CaptionedButtons() {
+    std::vector<ButtonUi*> captions = Tabs();
     for (auto& c : categories_) captions.push_back(c.get());
     for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) captions.push_back(b);
-    const UIRect r = GetRect();
-    tabbed::DrawCaptionsAndTitle(captions, kTitleText, r.left, r.top);
-}
-
-// ---- dragging ----
-
-void V3OptionsDlg::BeginDrag(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void V3OptionsDlg::EndDrag() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void V3OptionsDlg::DragEvent::LeftPressed(int x, int y) { static_cast<V3OptionsDlg*>(GetOwner())->BeginDrag({x, y}); }
-void V3OptionsDlg::DragEvent::LeftClicked() { static_cast<V3OptionsDlg*>(GetOwner())->EndDrag(); }
-
-void V3OptionsDlg::TabEvent::LeftClicked() {
-    OpenTabbedWindow(tab_);
-    static_cast<V3OptionsDlg*>(GetOwner())->Hide();
+    return captions;
 }
 
 void V3OptionsDlg::CategoryEvent::LeftClicked() { static_cast<V3OptionsDlg*>(GetOwner())->ShowCategory(category_); }
@@ -286,7 +222,7 @@ void V3OptionsDlg::AskResetGui() {
     box.SetMessage(LocalizedTextTable::Get(kResetGuiText));
     box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
     box.SetOwner(this);
-    box.SetPosition(placement_.X() + 98, placement_.Y() + 129);
+    box.SetPosition(Position().x + 98, Position().y + 129);
     box.Open(kResetGuiMode);
     SetModalBox(&box);
 }

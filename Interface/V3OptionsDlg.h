@@ -1,4 +1,4 @@
-// The options window: one of the nine tabbed windows (608 x 455, shared place, tab bar), with the
+// The options window: one of the nine tabbed windows (the character windows' frame), with the
 // per-character on/off options in nine categories, one button per category, and the Reset, Reset
 // GUI and Low CPU buttons. Each row is a label and a check box; a click in the check-box column
 // runs the row's action (OptionCatalogue) and the list is built again from the option values.
@@ -13,15 +13,13 @@
 #include <string>
 
 #include "Interface/HudBars.h"
-#include "Interface/HudWindows.h"
-#include "Interface/TabbedFrame.h"
+#include "Interface/CharacterFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
-class V3OptionsDlg : public LayoutWindow {
+class V3OptionsDlg : public CharacterFrame {
 public:
-    static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr int kLastTab = 7;
     static constexpr int kTitleText = 1158;
     static constexpr int kResetGuiText = 1190;
@@ -44,18 +42,10 @@ public:
 
     static V3OptionsDlg& GetInstance();
 
-    // Visible: hidden. Hidden: last tab 7, placed at the shared position and shown in front.
-    void Toggle(int unused = 0);
-    // The hotkey: visible, hidden; hidden, Toggle only when more than 500 ms passed since the
-    // hotkey last opened it.
-    void OnHotkey();
-    void Hide() override;
-    void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginDrag(UIPoint pressed);
-    void EndDrag();
-    UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
-    bool IsDragging() const { return placement_.IsMoving(); }
+    // The frame's Toggle (last tab 7), OnHotkey, Draw, MoveTo and moves.
+    void BeginDrag(UIPoint pressed) { BeginMove(pressed); }
+    void EndDrag() { EndMove(); }
+    bool IsDragging() const { return IsMoving(); }
 
     // The list shows the category's header and rows (0..8; another number empties it), keeping
     // its scroll position as far as the new rows allow.
@@ -93,25 +83,14 @@ public:
     // What tests look at.
     ListUI& List() { return list_; }
     ButtonUi& CategoryButton(int i) { return *categories_[size_t(i)]; }
-    ButtonUi& TabButton(int i) { return *tabs_[size_t(i)]; }
-    ButtonUi& DragBar() { return dragBar_; }
+
+protected:
+    void PlaceControls(int32_t x, int32_t y) override;
+    std::vector<ButtonUi*> CaptionedButtons() override;
 
 private:
     V3OptionsDlg();
 
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override;
-
-    private:
-        int tab_;
-    };
     class CategoryEvent : public EventVisitor {
     public:
         explicit CategoryEvent(int category) : category_(category) {}
@@ -139,14 +118,9 @@ private:
 
     void AddOptionRow(const std::string& label, void (*action)(), bool ticked, bool centred, bool header);
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<int> category_{0};
     std::atomic<uint32_t> rebuilds_{0};
-    tabbed::HotkeyGate hotkey_;
 
-    DragEvent dragEvent_;
-    std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),
-                                       TabEvent(5), TabEvent(6), TabEvent(7), TabEvent(8)};
     std::array<CategoryEvent, 9> categoryEvents_{CategoryEvent(0), CategoryEvent(1), CategoryEvent(2),
                                                  CategoryEvent(3), CategoryEvent(4), CategoryEvent(5),
                                                  CategoryEvent(6), CategoryEvent(7), CategoryEvent(8)};
@@ -155,10 +129,6 @@ private:
     ResetGuiEvent resetGuiEvent_;
     LowCpuEvent lowCpuEvent_;
 
-    GraphUI background_, icon_;
-    ButtonUi close_;
-    ButtonUi dragBar_;
-    std::array<std::unique_ptr<ButtonUi>, 9> tabs_;
     std::array<std::unique_ptr<ButtonUi>, 9> categories_;
     ListUI list_;
     GraphUI marker_, up_, down_;

@@ -123,15 +123,6 @@ void LogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineB
     V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, onScreen, lineBreaks);
 }
 
-void ToggleWindow(LayoutWindow& window) {
-    CriticalSectionLock hold(UiLock());
-    if (window.IsVisible()) {
-        window.Hide();
-        return;
-    }
-    window.Show(true, true);
-}
-
 // The five display options of each Escape preset: chat log, radar, macro row hidden, experience
 // bar on top, chat line.
 struct Preset {
@@ -659,17 +650,9 @@ void V3_MainBarDlg::DragEvent::LeftClicked() {
 // ---- window buttons ----
 
 void V3_MainBarDlg::BtnHomeEvent::LeftClicked() {
-    switch (Layout().GetOptionTab()) {
-        case 1: ToggleWindow(V3_InvDlg::GetInstance()); break;
-        case 2: ToggleWindow(V3_SpellDlg::GetInstance()); break;
-        case 6: V3_MacroDlg::GetInstance().Toggle(); break;
-        case 7: V3OptionsDlg::GetInstance().Toggle(); break;
-        case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
-        case 3:  // professions, guild and party come with their windows
-        case 4:
-        case 5: break;
-        default: ToggleWindow(V3_StatsDlg::GetInstance()); break;
-    }
+    // The tabbed window last opened; the statistics window when none was.
+    const int tab = Layout().GetOptionTab();
+    OpenTabbedWindow(tab >= 1 && tab <= 8 ? tab : 0);
 }
 
 void V3_MainBarDlg::BtnExitEvent::LeftClicked() {

@@ -79,8 +79,12 @@ void V3_SettingsDlg::SetCountdownSleep(std::function<void(uint32_t)> sleep) {
     g_countdownSleep = std::move(sleep);
 }
 
+namespace {
+tabbed::HotkeyGate g_hotkey;
+}  // namespace
+
 V3_SettingsDlg::V3_SettingsDlg()
-    : LayoutWindow(kWidth, kHeight),
+    : CharacterFrame({"V3_SettingsBack", "V3_SettingsBackMask", "V3_OptionIcon", kLastTab, kTitleText}, g_hotkey),
       musicEvent_([](V3_SettingsDlg& w) { w.OnMusicVolume(); }),
       ambienceEvent_([](V3_SettingsDlg& w) { w.OnAmbienceVolume(); }),
       effectsEvent_([](V3_SettingsDlg& w) { w.OnEffectsVolume(); }),
@@ -92,8 +96,6 @@ V3_SettingsDlg::V3_SettingsDlg()
       linkEvents_{CallEvent([](V3_SettingsDlg& w) { w.OpenLink(0); }),
                   CallEvent([](V3_SettingsDlg& w) { w.OpenLink(1); }),
                   CallEvent([](V3_SettingsDlg& w) { w.OpenLink(2); })},
-      close_(GetHideEvent(), "", 0),
-      dragBar_(&dragEvent_, "", 0),
       muteOn_(&muteEvent_, "", 0),
       muteOff_(&muteEvent_, "", 0),
       logButton_(&logEvent_, "", 0),
@@ -103,21 +105,12 @@ V3_SettingsDlg::V3_SettingsDlg()
       ambience_(&ambienceEvent_),
       effects_(&effectsEvent_),
       brightness_(&brightnessEvent_) {
-    EventVisitor::SetOwner(&dragEvent_, this);
-    for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
     for (CallEvent* e : {&musicEvent_, &ambienceEvent_, &effectsEvent_, &brightnessEvent_, &muteEvent_, &logEvent_,
                          &listEvent_, &reloadEvent_})
         EventVisitor::SetOwner(e, this);
     for (CallEvent& e : linkEvents_) EventVisitor::SetOwner(&e, this);
 
-    background_.SetSprites("V3_SettingsBack", true, "V3_SettingsBackMask");
-    icon_.SetSprites("V3_OptionIcon", false, "");
     logo_.SetSprites("quillmont", false, "");
-    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
-    for (int i = 0; i < 9; ++i) {
-        // The settings tab stands for this window: it has no event.
-        tabs_[size_t(i)] = tabbed::MakeTab(i, i == kLastTab ? nullptr : &tabEvents_[size_t(i)]);
-    }
     tabbed::SetButtonSprites(muteOn_, "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
     tabbed::SetButtonSprites(muteOff_, "V3_Check18_OFF_N", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
     muteOn_.SetHelpTextId(391);
@@ -175,23 +168,14 @@ V3_SettingsDlg::V3_SettingsDlg()
     for (auto& link : links_) AddChild(link.get());
 
     Attach();
-    WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
+    PlaceAtStart();
     RefreshControls();
-    BoxUi::Hide();
 }
 
 V3_SettingsDlg::~V3_SettingsDlg() { JoinCountdown(); }
 
-void V3_SettingsDlg::MoveTo(int32_t x, int32_t y) {
-    Place(x, y, kWidth, kHeight);
+void V3_SettingsDlg::PlaceControls(int32_t x, int32_t y) {
     auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
-    background_.SetRect(at(0, 0, kWidth, kHeight));
-    icon_.SetRect(at(27, 27, 51, 51));
-    close_.SetButtonRect(at(554, 27, 581, 51));
-    dragBar_.SetButtonRect(at(60, 20, 520, 57));
-    for (int i = 0; i < 9; ++i) tabbed::PlaceTab(*tabs_[size_t(i)], i, x, y);
     soundHeading_.SetRect(at(50, 106, 298, 123));
     musicLabel_.SetRect(at(53, 130, 191, 145));
     ambienceLabel_.SetRect(at(53, 152, 191, 167));
@@ -223,65 +207,17 @@ void V3_SettingsDlg::MoveTo(int32_t x, int32_t y) {
     }
 }
 
-// ---- opening ----
+// ---- drawing ----
 
-void V3_SettingsDlg::Toggle(int) {
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    CriticalSectionLock hold(UiLock());
-    WindowLayout& layout = WindowLayout::Instance();
-    layout.SetOptionTab(kLastTab);
-    FillCharacterList();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    MoveTo(placement_.X(), placement_.Y());
-    Show(true, true);
-}
-
-void V3_SettingsDlg::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    if (hotkey_.Allow(uint32_t(UiClock().NowMs()))) Toggle();
-}
-
-void V3_SettingsDlg::Hide() { BoxUi::Hide(); }
-
-void V3_SettingsDlg::Draw(const DrawParams* params) {
-    if (!IsVisible()) return;
+void V3_SettingsDlg::PreDraw() {
     if (refreshPending_.exchange(false)) RefreshMuteState();
-    if (placement_.IsMoving()) {
-        const UIPoint o = placement_.Origin();
-        MoveTo(o.x, o.y);
-    }
-    BoxUi::Draw(params);
-    std::vector<ButtonUi*> captions;
-    for (auto& tab : tabs_) captions.push_back(tab.get());
+}
+
+std::vector<ButtonUi*> V3_SettingsDlg::CaptionedButtons() {
+    std::vector<ButtonUi*> captions = Tabs();
     captions.push_back(&reload_);
     for (auto& link : links_) captions.push_back(link.get());
-    const UIRect r = GetRect();
-    tabbed::DrawCaptionsAndTitle(captions, kTitleText, r.left, r.top);
-}
-
-void V3_SettingsDlg::BeginDrag(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
-
-void V3_SettingsDlg::EndDrag() {
-    if (!placement_.End()) return;
-    MoveTo(placement_.X(), placement_.Y());
-    WindowLayout::Instance().SetOptionPos(placement_.X(), placement_.Y());
-}
-
-void V3_SettingsDlg::DragEvent::LeftPressed(int x, int y) {
-    static_cast<V3_SettingsDlg*>(GetOwner())->BeginDrag({x, y});
-}
-void V3_SettingsDlg::DragEvent::LeftClicked() { static_cast<V3_SettingsDlg*>(GetOwner())->EndDrag(); }
-
-void V3_SettingsDlg::TabEvent::LeftClicked() {
-    OpenTabbedWindow(tab_);
-    static_cast<V3_SettingsDlg*>(GetOwner())->Hide();
+    return captions;
 }
 
 // ---- values ----
@@ -378,7 +314,7 @@ void V3_SettingsDlg::AskLogName() {
                      kLogNameLength, 475);
     prompt.SetButtons(LocalizedTextTable::Get(853), LocalizedTextTable::Get(854), 738, 739, false);
     prompt.SetOwner(this);
-    prompt.SetPosition(placement_.X() + 98, placement_.Y() + 129);
+    prompt.SetPosition(Position().x + 98, Position().y + 129);
     prompt.Open(kLogNameMode, false);
     SetModalBox(&prompt);
 }

@@ -20,15 +20,14 @@
 
 #include "Interface/HudBars.h"
 #include "Interface/HudWindows.h"
-#include "Interface/TabbedFrame.h"
+#include "Interface/CharacterFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/SliderUI.h"
 #include "ui/StaticTextUI.h"
 
-class V3_SettingsDlg : public LayoutWindow {
+class V3_SettingsDlg : public CharacterFrame {
 public:
-    static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr int kLastTab = 8;
     static constexpr uint16_t kSwitchRequest = 38;
     static constexpr int kCountdownText = 1264;
@@ -49,14 +48,9 @@ public:
     ~V3_SettingsDlg() override;
 
     // Visible: hidden. Hidden: last tab 8, the character list refilled, placed and shown in front.
-    void Toggle(int unused = 0);
-    void OnHotkey();
-    void Hide() override;
-    void Draw(const DrawParams* params) override;
-    void MoveTo(int32_t x, int32_t y);
-    void BeginDrag(UIPoint pressed);
-    void EndDrag();
-    UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
+    // (The frame's Toggle with the list refilled as its opening step; its OnHotkey, Draw and moves.)
+    void BeginDrag(UIPoint pressed) { BeginMove(pressed); }
+    void EndDrag() { EndMove(); }
 
     // Mute picture from the options, music stopped and started again for the player's place,
     // then RefreshControls.
@@ -111,7 +105,6 @@ public:
     ButtonUi& MuteOff() { return muteOff_; }
     ButtonUi& ReloadButton() { return reload_; }
     ListUI& CharacterList() { return characters_; }
-    ButtonUi& DragBar() { return dragBar_; }
     std::string MusicLabelText() const { return musicText_; }
     std::string AmbienceLabelText() const { return ambienceText_; }
     std::string EffectsLabelText() const { return effectsText_; }
@@ -119,14 +112,15 @@ public:
     std::string FileNameShown() const { return fileNameText_; }
     uint32_t ReloadCaptionColour() const { return reloadColour_; }
 
+protected:
+    void OpeningSteps() override { FillCharacterList(); }
+    void PlaceControls(int32_t x, int32_t y) override;
+    void PreDraw() override;
+    std::vector<ButtonUi*> CaptionedButtons() override;
+
 private:
     V3_SettingsDlg();
 
-    class DragEvent : public EventVisitor {
-    public:
-        void LeftPressed(int x, int y) override;
-        void LeftClicked() override;
-    };
     // A button or slider whose click calls one member of the window.
     class CallEvent : public EventVisitor {
     public:
@@ -136,15 +130,6 @@ private:
     private:
         std::function<void(V3_SettingsDlg&)> call_;
     };
-    class TabEvent : public EventVisitor {
-    public:
-        explicit TabEvent(int tab) : tab_(tab) {}
-        void LeftClicked() override;
-
-    private:
-        int tab_;
-    };
-
     void SetReloadButton(bool on);
     // One of the two mute pictures, by SOUND/MUTED.
     void ShowMuteState();
@@ -152,10 +137,8 @@ private:
     void SleepFor(uint32_t ms);
     void SetLabel(StaticTextUI& label, std::string& store, const std::string& text);
 
-    hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<bool> refreshPending_{false};
     std::atomic<bool> reloadRunning_{false};
-    tabbed::HotkeyGate hotkey_;
     uint32_t reloadColour_ = kOffColour;
     std::string musicText_, ambienceText_, effectsText_, brightnessText_, fileNameText_;
 
@@ -165,16 +148,11 @@ private:
     bool stopCountdown_ = false;
     std::thread countdown_;
 
-    DragEvent dragEvent_;
-    std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),
-                                       TabEvent(5), TabEvent(6), TabEvent(7), TabEvent(8)};
     CallEvent musicEvent_, ambienceEvent_, effectsEvent_, brightnessEvent_, muteEvent_, logEvent_;
     CallEvent listEvent_, reloadEvent_;
     std::array<CallEvent, 3> linkEvents_;
 
-    GraphUI background_, icon_, logo_;
-    ButtonUi close_, dragBar_;
-    std::array<std::unique_ptr<ButtonUi>, 9> tabs_;
+    GraphUI logo_;
     ButtonUi muteOn_, muteOff_, logButton_, reload_;
     std::array<std::unique_ptr<ButtonUi>, 3> links_;
     ListUI characters_;

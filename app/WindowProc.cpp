@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_MacroDlg.h"
+#include "Interface/V3_StatsDlg.h"
 #include "Interface/V3OptionsDlg.h"
 #include "Interface/V3_SettingsDlg.h"
 #include "Interface/V3_TradeDlg.h"
@@ -119,7 +121,7 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
         Global::GetInstance().ClearItemInfo();
         return;
     }
-    // The macro bar is offered the key before the UI root once it is part of the program.
+    if (V3_MacroDlg::GetInstance().TriggerMacroKey(combination)) return;
     RootBoxUI::GetInstance().OnKeyDown(combination);
 }
 
@@ -171,9 +173,9 @@ void InitializeVRKData1() {
     const Entry table[] = {
         {s.GetInventoryKey(), s.GetInventoryEnable(), [](void*) { V3_InvDlg::GetInstance().OnHotkey(); }},
         {s.GetTradeKey(), s.GetTradeEnable(), [](void*) { V3_TradeDlg::GetInstance().OnHotkey(); }},
-        {s.GetCharacterKey(), s.GetCharacterEnable(), WindowNotAvailable},
+        {s.GetCharacterKey(), s.GetCharacterEnable(), [](void*) { V3_StatsDlg::GetInstance().OnHotkey(); }},
         {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
-        {s.GetMacroKey(), s.GetMacroEnable(), WindowNotAvailable},
+        {s.GetMacroKey(), s.GetMacroEnable(), [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); }},
         {s.GetProfessionKey(), s.GetProfessionEnable(), WindowNotAvailable},
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
         {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},

@@ -46,6 +46,7 @@ bool ButtonUi::LeftButtonDown(UIPoint p) {
     if (!event_) return false;
     InitSounds();
     if (soundsEnabled_) PlayUiSound(g_pressSound, 1);
+    repeatCount_ = 0;
     event_->LeftPressed(p.x, p.y);
     pressed_ = true;
     return true;
@@ -59,12 +60,17 @@ bool ButtonUi::LeftButtonUp(UIPoint) {
         event_->LeftDoubleClicked();
     else
         event_->LeftClicked();
+    // The release ends the repeats: a later press of another button starts afresh.
+    repeatCount_ = 0;
     return true;
 }
 
 bool ButtonUi::MouseDrag(UIPoint) {
     if (!event_) return false;
-    if (autoRepeat_) event_->LeftClicked();
+    if (autoRepeat_) {
+        event_->LeftClicked();
+        ++repeatCount_;
+    }
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     void SetEvent(EventVisitor* event) { event_ = event; }
     EventVisitor* GetEvent() const { return event_; }
     void SetAutoRepeat() { autoRepeat_ = true; }
+    // Auto-repeat firings since the button was last pressed; 0 again once it is released.
+    int32_t GetRepeatCount() const { return repeatCount_; }
     bool IsPressed() const { return pressed_; }
     const std::string& GetCaption() const { return caption_; }
 
@@ -75,6 +77,7 @@ private:
     bool checked_ = false;
     bool pressed_ = true;
     bool autoRepeat_ = false;
+    int32_t repeatCount_ = 0;
     bool soundsEnabled_ = true;
     std::string caption_;
     EventVisitor* event_ = nullptr;

@@ -111,8 +111,8 @@ void ListUI::RemoveClickedRow() {
             column.erase(column.begin() + clickedRow_);
         }
     }
-    clickedItem_ = nullptr;
-    clickedCell_ = nullptr;
+    // No row stays selected: the index would now name the next row.
+    ForgetClick();
 }
 
 void ListUI::RemoveLastRow() {

@@ -58,6 +58,8 @@ public:
     void SelectAt(UIPoint p);
     void SelectDoubleClicked(UIPoint p);
     static void InitSounds();
+    // No row selected and no click remembered.
+    void ForgetClick();
 
 private:
     struct ColumnSetting {
@@ -66,7 +68,6 @@ private:
     };
     int32_t Pitch() const { return spacing_.Height() + rowHeight_; }
     bool TakesInput() const { return Pitch() > 0; }
-    void ForgetClick();
 
     EventVisitor* event_;
     std::vector<std::vector<GameUi*>> columns_;

@@ -110,6 +110,14 @@ public:
     Relaxed<uint32_t> m_health{0}, m_mana{0}, m_healthMax{0}, m_manaMax{0};
     Relaxed<uint16_t> m_weight{0}, m_weightMax{0};
     Relaxed<int16_t> m_sheetNumber4{0}, m_sheetNumber5{0}, m_sheetNumber6{0};
+    // The character sheet's values of the status (43) and power (151) messages.
+    Relaxed<uint16_t> m_otherPoints{0};
+    Relaxed<int16_t> m_alignment{0};
+    Relaxed<uint16_t> m_baseLifeMax{0}, m_baseManaMax{0};
+    Relaxed<int16_t> m_statusValue1{0}, m_statusValue2{0};
+    Relaxed<int32_t> m_interactionPoints1{0}, m_interactionPoints2{0};
+    std::array<Relaxed<uint16_t>, 6> m_prLeftBase{}, m_prLeftCurrent{}, m_prRightBase{}, m_prRightCurrent{};
+    Relaxed<uint16_t> m_iconFlag{0};
     std::vector<std::unique_ptr<PlayerItem>> m_items;    // guarded by m_itemsMutex
     std::mutex m_itemsMutex;
     std::vector<std::unique_ptr<PlayerSkill>> m_skills;  // rebuilt under the Player lock

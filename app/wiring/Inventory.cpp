@@ -1,6 +1,7 @@
 // Wiring of the inventory: the dispatcher's item, status, gold, weight and name messages reach the
 // inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
 // to the other character windows; the active effects window uses its items.
+#include "Interface/CharacterSheetMessages.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -37,6 +38,18 @@ public:
         }
         VRKPlayer::Set(p.m_weight, m.weight);
         VRKPlayer::Set(p.m_weightMax, m.weightMax);
+        VRKPlayer::Set(p.m_freeStatPoints, m.statPoints);
+        VRKPlayer::Set(p.m_level, m.level);
+        VRKPlayer::Set(p.m_otherPoints, m.otherPoints);
+        VRKPlayer::Set(p.m_alignment, m.alignment);
+        VRKPlayer::Set(p.m_baseLifeMax, m.baseLifeMax);
+        VRKPlayer::Set(p.m_baseManaMax, m.baseManaMax);
+        VRKPlayer::Set(p.m_statusValue1, m.statusValue1);
+        VRKPlayer::Set(p.m_statusValue2, m.statusValue2);
+        VRKPlayer::Set(p.m_interactionPoints1, m.interactionPoints1);
+        VRKPlayer::Set(p.m_interactionPoints2, m.interactionPoints2);
+        V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+        if (stats.IsVisible()) stats.UpdateCharCheet("OK-RQ_GetStatus");
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (inventory.IsVisible()) inventory.Refresh();
     }
@@ -49,7 +62,11 @@ public:
         VRKPlayer::Set(p.m_weight, weight);
         VRKPlayer::Set(p.m_weightMax, limit);
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-        if (!V3_StatsDlg::GetInstance().IsVisible() && inventory.IsVisible()) inventory.UpdateWeightText();
+        V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+        if (stats.IsVisible())
+            stats.UpdateWeightText();
+        else if (inventory.IsVisible())
+            inventory.UpdateWeightText();
         chests::UpdateWeightOfFirstVisible();
     }
     void ApplyItemName(const ItemNameMessage& m) override {
@@ -62,23 +79,11 @@ public:
     }
 };
 
-// Shows a character window that has no toggle of its own yet, or hides it when shown.
-void ToggleShown(LayoutWindow& window) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    if (window.IsVisible())
-        window.Hide();
-    else
-        window.Show(true, true);
-}
-
-// The inventory's tabs: each opens its character window (the inventory then hides itself).
-// Professions (4), guild (5) and settings (9) have no window in this build: their tabs do nothing.
+// The inventory's tabs (1 statistics .. 9 settings): each opens its tabbed window (the inventory
+// then hides itself).
 void WireInventoryTabs() {
-    V3_InvDlg::SetTabAction(1, [] { ToggleShown(V3_StatsDlg::GetInstance()); });
-    V3_InvDlg::SetTabAction(3, [] { ToggleShown(V3_SpellDlg::GetInstance()); });
-    V3_InvDlg::SetTabAction(6, [] { V3_GroupeDlg::GetInstance().Toggle(); });
-    V3_InvDlg::SetTabAction(7, [] { V3_MacroDlg::GetInstance().Toggle(); });
-    V3_InvDlg::SetTabAction(8, [] { ToggleShown(V3OptionsDlg::GetInstance()); });
+    for (int tab = 1; tab <= 9; ++tab)
+        if (tab != 2) V3_InvDlg::SetTabAction(tab, [tab] { OpenTabbedWindow(tab - 1); });
 }
 
 }  // namespace
@@ -90,6 +95,7 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     V3_EffectStatusDlg::SetItemSource({&V3_InvDlg::UseFirstOfType});
     WireInventoryTabs();
     RegisterInventoryMessageHandlers(registerHandler);
+    RegisterCharacterSheetHandlers(registerHandler);
 }
 
 }  // namespace startup

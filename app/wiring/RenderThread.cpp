@@ -9,6 +9,8 @@
 
 #include "Interface/ChestWindows.h"
 #include "Interface/V3_InvDlg.h"
+#include "Interface/V3_MacroDlg.h"
+#include "Interface/V3_StatsDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -199,6 +201,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         ResetEffectsForReload();
         V3_InvDlg::GetInstance().ClearAll();
         chests::ClearAll();
+        V3_MacroDlg::GetInstance().ClearMacroButtons();
     };
     flow.enterGame = [](bool reload) {
         // The window is built at start-up, before a character is loaded: its saved layout and
@@ -212,6 +215,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         chests::CreateAll();
         if (restore) chests::BindAll();
         inventory.Refresh();
+        V3_MacroDlg::GetInstance();
+        V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     // Entering again after a reload: the HUD windows take the display options again and open.

@@ -6,6 +6,7 @@
 
 #include "bench/Interface/BenchScreen.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,13 +60,12 @@ void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
     p.m_experience = 1500, p.m_experienceNext = 3000, p.m_experienceLevelStart = 1000;
     SteadyHandler handler;
     std::vector<MacroDataUI> icons(12);
-    std::vector<MacroItemUI> items;
-    items.reserve(12);
+    std::vector<std::unique_ptr<MacroItemUI>> items;
     for (int i = 0; i < 12; ++i) {
         icons[size_t(i)].SetRect(UIRect(0, 0, 32, 32));
-        items.emplace_back(&icons[size_t(i)], "Macro " + std::to_string(i), &handler);
+        items.push_back(std::make_unique<MacroItemUI>(&icons[size_t(i)], "Macro " + std::to_string(i), &handler));
     }
-    for (int i = 0; i < 12; ++i) V3_MacroDlg::GetInstance().SetSlot(0, i, &items[size_t(i)]);
+    for (int i = 0; i < 12; ++i) V3_MacroDlg::GetInstance().SetSlot(0, i, items[size_t(i)].get());
     V3_GroupeDlg::GetInstance().SetMembers(
         {{1, "Me", true, 100, 100}, {2, "Ann", false, 80, 60}, {3, "Bo", false, 50, 20}, {4, "Cy", false, 10, 90}}, 1);
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();

@@ -3,6 +3,8 @@
 // macro window's refusal of a second macro of the same name and kind.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "core/LocalizedTextTable.h"
@@ -132,6 +134,25 @@ TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
     inventory.MacroSource().Run(potion);  // nothing carried
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(inventory.MacroSource().GetCount(potion), 0);
+}
+
+TEST_F(ItemMacroTest, ASavedNameWithoutEndIsCutAndAnySlotByteCountsAsPlaced) {
+    MacroSaveRecord r{};
+    r.iconId = 240;
+    r.sourceId = 40004;
+    std::memset(r.name, 'x', sizeof r.name);  // no terminating zero
+    r.barCells[20] = 7;
+    SaveGame::GetInstance().AddItemMacro(r);
+    inventory.LoadItemMacros();
+    ASSERT_EQ(ItemMacros().size(), 1u);
+    EXPECT_EQ(ItemMacros()[0]->name, std::string(255, 'x'));
+    ASSERT_NE(macros.GetSlot(1, 8), nullptr);
+    EXPECT_EQ(macros.GetSlot(1, 8)->GetIcon(), ItemMacros()[0]);
+
+    SaveGame::GetInstance().ClearLists();
+    macros.StoreMacros();
+    ASSERT_EQ(SaveGame::GetInstance().ItemMacroCount(), 1u);
+    EXPECT_EQ(std::string(SaveGame::GetInstance().GetItemMacro(0)->name), std::string(255, 'x'));
 }
 
 // The key capture of the text prompt refuses a combination a macro already uses: the defaults use

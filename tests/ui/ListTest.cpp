@@ -131,6 +131,7 @@ TEST_F(ListTest, ClicksSelectRowsAndCellsWithSoundAndEvents) {
     list.RemoveClickedRow();
     EXPECT_EQ(list.RowCount(), 4);
     EXPECT_EQ(list.GetClickedItem(), nullptr);
+    EXPECT_EQ(list.GetCellInClickedRow(0), nullptr) << "the row after the removed one is not selected";
     ListUI empty(&event);
     empty.SetColumns(1, 20, {});
     empty.Clear();

@@ -843,6 +843,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     AddInventorySprites(s);
     for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
     for (SpriteSpec& auction : AuctionSprites()) s.push_back(std::move(auction));
+    for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

@@ -223,6 +223,9 @@ void AddTradeTexts(std::map<int, std::string>& texts);
 // The auction house's and its sell form's pictures and texts (DemoAuction.cpp).
 std::vector<spritewriter::SpriteSpec> AuctionSprites();
 void AddAuctionTexts(std::map<int, std::string>& texts);
+// The statistics and macro windows.
+std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
+void AddCharacterWindowTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
 

@@ -205,6 +205,7 @@ std::map<int, std::string> MakeTexts() {
     AddListChestTexts(t);
     AddTradeTexts(t);
     AddAuctionTexts(t);
+    AddCharacterWindowTexts(t);
     AddOptionsTexts(t);
     return t;
 }

@@ -48,7 +48,7 @@ VRKPacket StatusMessage(int64_t experience) {
     const uint16_t current[7] = {18, 14, 12, 10, 16, 9, 11};
     const uint16_t base[7] = {16, 14, 13, 10, 16, 9, 11};
     for (uint16_t v : current) p.Put16(v);
-    p.Put16(0);
+    p.Put16(5);  // attribute points to spend
     for (uint16_t v : base) p.Put16(v);
     p.Put16(5).Put16(0).Put16(42).Put16(150).Put16(0).Put16(200).Put16(100).Put16(0).Put16(0).Put32(0).Put32(0);
     return p;

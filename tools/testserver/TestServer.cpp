@@ -5,6 +5,7 @@
 
 #include "Network/Comm.h"
 #include "tools/testserver/CharacterExperience.h"
+#include "tools/testserver/CharacterSheet.h"
 #include "tools/testserver/HudPlay.h"
 #include "tools/testserver/Party.h"
 
@@ -82,6 +83,7 @@ void TestServer::SendWorldLife() {
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
             Send(message);
         for (const VRKPacket& message : trade_.Beat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : charsheet::Beat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
 }

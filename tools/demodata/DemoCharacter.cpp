@@ -1,0 +1,138 @@
+// Stand-in pictures and English texts of the statistics and macro windows: the two sheet pages
+// with the rows' icon columns, the small icons of the sheet, the page highlight, the macro list's
+// selection, in the palette "Bright1" (1-64 blue, 65-128 gold, 129-192 teal, 193-254 grey; 0 shows
+// what lies below).
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+using spritewriter::SpriteSpec;
+
+constexpr uint8_t kClear = 0;
+constexpr uint16_t kDeflated = 4, kColourKeyed = 1, kMask = 10;
+
+uint8_t Blue(int step) { return uint8_t(1 + step); }
+uint8_t Gold(int step) { return uint8_t(65 + step); }
+uint8_t Teal(int step) { return uint8_t(129 + step); }
+uint8_t Grey(int step) { return uint8_t(193 + step); }
+
+struct Sheet {
+    int w, h;
+    std::vector<uint8_t> px;
+    Sheet(int width, int height, uint8_t fill = kClear) : w(width), h(height), px(size_t(width) * height, fill) {}
+    void Fill(int left, int top, int right, int bottom, uint8_t c) {
+        for (int y = std::max(top, 0); y < std::min(bottom, h); ++y)
+            for (int x = std::max(left, 0); x < std::min(right, w); ++x) px[size_t(y) * w + x] = c;
+    }
+    void Framed(int left, int top, int right, int bottom, uint8_t rim, uint8_t inside) {
+        Fill(left, top, right, bottom, rim);
+        Fill(left + 1, top + 1, right - 1, bottom - 1, inside);
+    }
+};
+
+SpriteSpec Spec(const std::string& name, const Sheet& p, uint16_t type) {
+    SpriteSpec s;
+    s.name = name;
+    s.kind = kDeflated;
+    s.width = uint16_t(p.w);
+    s.height = uint16_t(p.h);
+    s.type = type;
+    s.transparentIndex = type == kMask ? 255 : kClear;
+    s.image = p.px;
+    return s;
+}
+
+void AddWindow(std::vector<SpriteSpec>& out, const std::string& name, const Sheet& p) {
+    out.push_back(Spec(name, p, kColourKeyed));
+    Sheet m(p.w, p.h, 0);
+    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kClear ? 255 : 0;
+    out.push_back(Spec(name + "Mask", m, kMask));
+}
+
+// A window panel: a gold rim around dark blue, a title strip, and darker insets (l, t, r, b).
+Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets) {
+    Sheet p(w, h);
+    p.Framed(8, 8, w - 8, h - 8, Gold(40), Blue(10));
+    p.Framed(20, 20, w - 20, 57, Gold(30), Blue(16));
+    for (const auto& r : insets) p.Framed(r[0], r[1], r[2], r[3], Grey(20), Blue(4));
+    return p;
+}
+
+// A square icon with a rim and a darker inside.
+Sheet Icon(int w, int h, uint8_t rim, uint8_t inside) {
+    Sheet p(w, h);
+    p.Framed(0, 0, w, h, rim, inside);
+    return p;
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> CharacterWindowSprites() {
+    std::vector<SpriteSpec> s;
+    // The sheet: the points, alignment and other points at the top, six rows of two columns, the
+    // experience block and the buttons below; the power page the same with another tint.
+    const std::initializer_list<std::array<int, 4>> sheet = {
+        {38, 112, 160, 150}, {182, 112, 304, 150}, {323, 112, 446, 150}, {38, 178, 306, 396}, {310, 352, 576, 396}};
+    AddWindow(s, "V3_StatBack8n", Panel(608, 455, sheet));
+    Sheet powers = Panel(608, 455, sheet);
+    powers.Fill(40, 180, 304, 394, Teal(6));
+    s.push_back(Spec("V3_StatBack8n2", powers, kColourKeyed));
+    for (const auto& [name, tint] : {std::pair{"V3_StatBackIconsn", Gold(20)}, {"V3_StatPuisBackIconsn", Teal(30)}}) {
+        Sheet column(176, 212);
+        for (int k = 0; k < 6; ++k) {
+            column.Framed(0, 36 * k + 2, 26, 36 * k + 30, tint, Blue(8));
+            column.Framed(144, 36 * k + 2, 170, 36 * k + 30, tint, Blue(8));
+        }
+        s.push_back(Spec(name, column, kColourKeyed));
+    }
+    s.push_back(Spec("V3_StatIconH", Icon(12, 15, Teal(50), Blue(20)), kColourKeyed));
+    s.push_back(Spec("V3_StatIconF", Icon(12, 15, Gold(50), Blue(20)), kColourKeyed));
+    s.push_back(Spec("V3_IconInterPoints", Icon(20, 22, Gold(60), Teal(20)), kColourKeyed));
+    Sheet page(80, 20);
+    page.Framed(0, 0, 80, 20, Gold(60), Blue(20));
+    s.push_back(Spec("V3_StatOngletSPR_H", page, kColourKeyed));
+    // The macro window: the list with its headings, the delete button's place, the bar's slots.
+    Sheet macros = Panel(608, 455, {{37, 94, 454, 352}, {469, 136, 565, 164}, {85, 360, 519, 396}});
+    for (int j = 0; j < 12; ++j) macros.Framed(87 + 36 * j, 362, 121 + 36 * j, 394, Grey(30), Blue(6));
+    AddWindow(s, "V3_MacroBack", macros);
+    s.push_back(Spec("V3_MacroIcon", Icon(24, 24, Gold(50), Teal(30)), kColourKeyed));
+    Sheet patch(390, 38);
+    patch.Fill(0, 0, 390, 38, Teal(12));
+    s.push_back(Spec("V3_MacroListPatch", patch, kColourKeyed));
+    return s;
+}
+
+void AddCharacterWindowTexts(std::map<int, std::string>& t) {
+    const std::map<int, std::string> texts = {
+        {712, "Character"}, {859, "Macros"}, {297, "Drag the title bar to move the window"},
+        {1159, "Stats"}, {1160, "Powers"}, {860, "Apply"}, {295, "Spend the points shown"},
+        {1225, "PvP"}, {1216, "Role-play"}, {792, "Player against player"}, {748, "Role-play interaction"},
+        {862, "Points"}, {865, "Alignment"}, {861, "Other points"}, {1210, "Level "},
+        {1148, "Next level in"}, {1149, "Experience"}, {811, "Interaction points"}, {812, "Interaction points"},
+        {300, "Saintly"}, {301, "Noble"}, {302, "Good"}, {303, "Kind"}, {304, "Neutral"},
+        {305, "Mean"}, {306, "Wicked"}, {307, "Evil"}, {308, "Vile"},
+        {262, "Strength"}, {263, "Endurance"}, {264, "Agility"}, {265, "Wisdom"}, {266, "Intelligence"},
+        {581, "Status"}, {445, "Armour"}, {596, "Luck"}, {286, "Life"}, {287, "Mana"}, {486, "Weight"},
+        {582, "Status"},
+        {714, "Power 1"}, {715, "Power 2"}, {716, "Power 3"}, {717, "Power 4"}, {718, "Power 5"}, {719, "Power 6"},
+        {720, "Resistance 1"}, {721, "Resistance 2"}, {722, "Resistance 3"}, {723, "Resistance 4"},
+        {724, "Resistance 5"}, {725, "Resistance 6"},
+        {877, "Name"}, {878, "Key"}, {1166, "Delete"}, {383, "Delete the selected macro"},
+        {378, "Double-click a macro to bind a key; right-click a slot to place it"},
+        {355, "There is already a macro named %s."}, {356, "Macro %s added."},
+        {359, "Select a macro first."}, {941, "Press the keys of the macro"},
+        {465, "The key combination"}, {467, "Keep this key"}, {468, "Leave the key as it was"},
+        {357, "That key cannot be used."}, {358, "That key is already used."},
+    };
+    for (const auto& [id, text] : texts) t.emplace(id, text);
+}
+
+}  // namespace demodata
