@@ -431,9 +431,11 @@ void CV2Database::LoadRawSprite(const std::string& name, V2SpriteRecord& r, cons
     std::vector<uint8_t> image(needed, uint8_t(r.transparentIndex));
     if (length < needed) DEBUG_LOG("SPRITE [%s]: image holds %zu of %zu bytes.", name.c_str(), length, needed);
     if (length) memcpy(image.data(), body, std::min(length, needed));
+    const bool displayWasReady = DisplayReady();
     r.surface = CreateSpriteSurface(r.width, r.height, "RAW Sprite");
     if (!r.surface) {
         MakeEmpty(name, r, "no surface could be made");
+        if (!displayWasReady) r.provisional |= kProvisionalNoSurface;
         return;
     }
     ConvertInto(r.surface, image.data(), r.width, r.width, r.height, DefaultPalette(), uint8_t(r.transparentIndex));
@@ -525,10 +527,13 @@ void CV2Database::LoadPackedSprite(const std::string& name, V2SpriteRecord& r, c
 void CV2Database::BuildSurface(const std::string& name, V2SpriteRecord& r, const uint8_t* image,
                                const uint8_t* palette) {
     const uint32_t w4 = r.PaddedWidth();
+    // Readiness as it was before the attempt: a display that comes up meanwhile still leaves a
+    // record to build again.
+    const bool displayWasReady = DisplayReady();
     r.surface = CreateSpriteSurface(w4, r.height, "Raw Sprite");
     if (!r.surface) {
         MakeEmpty(name, r, "no surface could be made");
-        if (!DisplayReady()) r.provisional |= kProvisionalNoSurface;
+        if (!displayWasReady) r.provisional |= kProvisionalNoSurface;
         return;
     }
     if (!palette) r.provisional |= kProvisionalNoPalette;

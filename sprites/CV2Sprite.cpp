@@ -248,6 +248,9 @@ uint8_t CV2Sprite::GetTransparentIndex() const { return record ? uint8_t(record-
 bool CV2Sprite::HasType() const { return record && record->type != 0; }
 uint16_t CV2Sprite::GetType() const { return record ? record->type : 0; }
 void CV2Sprite::SetType(uint16_t type) {
+    // The type goes on the record the next draw uses: a sprite due to be taken again is taken now,
+    // not by that draw after the type was set on the record it drops.
+    RetakeIfProvisional();
     if (record) record->type = type;
 }
 int16_t CV2Sprite::GetOffsetX() const { return record ? record->offsetX : 0; }

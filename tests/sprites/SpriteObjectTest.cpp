@@ -68,8 +68,14 @@ protected:
             }
         SpriteSpec longB = longA;
         longB.name = "LongB";
-        ASSERT_TRUE(
-            spritewriter::WriteSpriteSet(dir.Path(), 0, {black, empty, runA, runB, longA, longB}, settings));
+        // A mask (draw type 10): its 8-bit image is kept beside its surface as blend weights.
+        SpriteSpec maskA = Spec("MaskA", 2, 13, 9, 44, 0);
+        maskA.type = 10;
+        SpriteSpec rawA = Spec("RawA", 1, 6, 5, 45, 20);
+        SpriteSpec cipherA = Spec("CipherA", 10, 7, 5, 46, 20);
+        SpriteSpec deflatedA = Spec("DeflatedA", 4, 9, 5, 47, 20);
+        ASSERT_TRUE(spritewriter::WriteSpriteSet(
+            dir.Path(), 0, {black, empty, runA, runB, longA, longB, maskA, rawA, cipherA, deflatedA}, settings));
         SetActiveSpriteDatabase(&db);
         SetActiveSpritePalettes(palettes.get());
         // The colours used are distinct from the transparent colour.
@@ -409,4 +415,54 @@ TEST_F(SpriteObjects, ASpriteLoadedBeforeTheDisplayIsTakenAgainAtItsFirstDrawWit
     later.DrawEx(0, 0, &p, nullptr);
     later.DrawEx(0, 0, &p, nullptr);
     EXPECT_EQ(db.GetDecodeCount(), decodesAfterRetake + 1);
+}
+
+// Windows set the draw type of a masked picture just before each draw. For a picture loaded before
+// the display, that draw is also the one that takes it again: the type set must hold for the record
+// then drawn, or the first frame draws it in its stored type (a masked bar drawn without its mask).
+TEST_F(SpriteObjects, ADrawTypeSetBeforeTheRetakeHoldsForThePictureTakenAgain) {
+    OwnedSurface target(16, 12);
+    SetDirectXDraw(nullptr);
+    CV2Sprite early("RunB"), earlyMask("MaskA");
+    SetDirectXDraw(&display.Get());
+    const std::vector<uint16_t> blank(16 * 12, 0x1234);
+    SpriteDrawParams p;
+    const RECT clip{0, 0, 16, 12};
+    p.clipRect = &clip;
+    p.target = target;
+
+    WritePixels(target, blank);
+    early.SetType(12);
+    early.DrawEx(3, 0, &p, &earlyMask);
+    EXPECT_EQ(early.GetType(), 12);
+    const std::vector<uint16_t> first = ReadPixels(target);
+    EXPECT_NE(first, blank);
+
+    WritePixels(target, blank);
+    early.SetType(12);
+    early.DrawEx(3, 0, &p, &earlyMask);
+    EXPECT_EQ(ReadPixels(target), first) << "the first draw once the display is there is the masked one";
+}
+
+// Every stored kind that needs a surface is built again once there is a display, whatever kind of
+// body it came from.
+TEST_F(SpriteObjects, EveryKindLoadedBeforeTheDisplayIsDrawnOnceThereIsOne) {
+    for (const char* name : {"RunB", "RawA", "CipherA", "DeflatedA"}) {
+        SCOPED_TRACE(name);
+        OwnedSurface target(48, 16);
+        const std::vector<uint16_t> blank(48 * 16, 0x1234);
+        WritePixels(target, blank);
+        SpriteDrawParams p;
+        const RECT clip{0, 0, 48, 16};
+        p.clipRect = &clip;
+        p.target = target;
+        SetDirectXDraw(nullptr);
+        CV2Sprite early(name);
+        early.DrawEx(4, 2, &p, nullptr);
+        EXPECT_EQ(ReadPixels(target), blank) << "no display: nothing drawn";
+        SetDirectXDraw(&display.Get());
+        early.DrawEx(4, 2, &p, nullptr);
+        EXPECT_NE(ReadPixels(target), blank) << "built again and drawn";
+        EXPECT_EQ(early.GetKind(), kSpriteRaw);
+    }
 }
