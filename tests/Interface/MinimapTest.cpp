@@ -427,6 +427,41 @@ TEST_F(MinimapTest, LabelsAreDrawnWithAShadowOnlyForNamedBookmarksOfTheWorldInVi
     EXPECT_TRUE(device.drawn.empty()) << "an invalidated map places no labels";
 }
 
+// The labels reach the canvas through its device context: text in 0xDCFF over a black shadow one
+// pixel right and down, nothing outside the label's box, and the context is given back.
+TEST_F(MinimapTest, LabelsAreWrittenOntoTheCanvasWithTheirShadow) {
+    ASSERT_TRUE(Bookmarks::GetInstance().Add(0, 1000, 1040, "Harbour gate"));
+    KeyedSprite canvas(192, 225, [](int, int) { return true; });
+    ASSERT_TRUE(canvas.ok);
+    DDrawSurface* surface = minimap::SpriteSurface(&canvas.sprite);
+    ASSERT_NE(surface, nullptr);
+    MapView view;
+    view.SetSize(192, 225);
+    ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, Plain()));
+    ASSERT_TRUE(view.CopyTo(surface));
+    view.DrawBookmarkLabels(surface);
+
+    RecordingDevice measure;
+    view.DrawBookmarkLabels(measure);
+    ASSERT_EQ(measure.drawn.size(), 2u);
+    const pt::RECT box = measure.drawn[1].rect;
+    const minimap::LockedPixels pixels(surface);
+    ASSERT_TRUE(pixels.Ok()) << "the device context was released";
+    int text = 0, shadow = 0, outside = 0;
+    for (int r = 0; r < 225; ++r)
+        for (int c = 0; c < 192; ++c) {
+            const uint16_t v = pixels.Row(r)[c];
+            if (v == view.Pixel(c, r)) continue;
+            const bool inBox = c >= box.left && c < box.right + 1 && r >= box.top && r < box.bottom + 1;
+            outside += !inBox;
+            text += v == minimap::Rgb565(minimap::kLabelColour);
+            shadow += v == 0;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(text, 10);
+    EXPECT_GT(shadow, 10);
+}
+
 // ---- the bookmark editor ----
 
 // A window that hands the prompts' answers to its editor.
