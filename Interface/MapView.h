@@ -174,7 +174,7 @@ private:
     int32_t lastX_ = -1, lastY_ = -1, lastWorld_ = -1;
     int32_t labelX_ = 0, labelY_ = 0, labelWorld_ = 255;
     uint32_t exploredQueries_ = 0;
-    std::vector<Bookmark> marks_;
+    std::vector<Bookmark> marks_;  // the bookmarks of the last composition, storage kept between frames
 };
 
 // The right-click bookmark editor of one map window: a click on the map offers the nearest
