@@ -638,6 +638,28 @@ TEST_F(RadarTest, SizesCycleAndUnknownSizesAreSmall) {
     EXPECT_EQ(radar.GetSizeSetting(), 1);
 }
 
+// Either wheel direction over the radar's frame steps the size forward; elsewhere, or while the
+// radar is hidden, the wheel is not the radar's.
+TEST_F(RadarTest, TheWheelOverTheRadarStepsItsSize) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    WindowLayout::Instance().SetRadarPos(100, 100);
+    radar.ApplySize();
+    EXPECT_FALSE(RouteHudWheel({150, 150}, true)) << "hidden";
+    EXPECT_EQ(radar.GetSizeSetting(), 0);
+    radar.Open();
+    struct Step {
+        UIPoint at;
+        bool towardUser, taken;
+        int size;
+    };
+    for (const Step& s : {Step{{150, 150}, true, true, 1}, Step{{440, 300}, false, true, 2},
+                          Step{{100 + 639, 100 + 479}, true, true, 0}, Step{{100 + 192, 150}, false, false, 0},
+                          Step{{99, 150}, true, false, 0}}) {
+        EXPECT_EQ(RouteHudWheel(s.at, s.towardUser), s.taken) << s.at.x << "," << s.at.y;
+        EXPECT_EQ(radar.GetSizeSetting(), s.size) << s.at.x << "," << s.at.y;
+    }
+}
+
 TEST_F(RadarTest, FiltersAreHideSwitchesAndSayTheirState) {
     V3_Radar& radar = V3_Radar::GetInstance();
     V3OptionsDlg& options = V3OptionsDlg::GetInstance();
