@@ -51,7 +51,10 @@ public:
     ButtonUi& AlphaButton() { return alpha_; }
     ButtonUi& FogButton() { return fog_; }
     GraphUI& FogStamp() { return fogStamp_; }
+    GraphUI& NorthLabel() { return north_; }
     GraphUI& SouthLabel() { return south_; }
+    GraphUI& WestLabel() { return west_; }
+    GraphUI& EastLabel() { return east_; }
     GraphUI& PositionPlate() { return posSprite_; }
     StaticTextUI& PositionText() { return posText_; }
     virtual GraphUI& MapControl() = 0;

@@ -16,6 +16,7 @@
 #include "Interface/WorldHud.h"
 #include "core/Bookmarks.h"
 #include "core/WorldMapCache.h"
+#include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -636,6 +637,134 @@ TEST_F(RadarTest, SizesCycleAndUnknownSizesAreSmall) {
     EXPECT_EQ(CharacterOptions::Instance().GetRadarSize(), 7) << "the option keeps its value";
     radar.CycleSize();
     EXPECT_EQ(radar.GetSizeSetting(), 1);
+}
+
+// A control's rectangle relative to the window's top-left corner.
+std::array<int, 4> Relative(GameUi& control, GameUi& window) {
+    const UIRect c = control.GetRect(), w = window.GetRect();
+    return {c.left - w.left, c.top - w.top, c.right - w.left, c.bottom - w.top};
+}
+
+TEST_F(RadarTest, ControlsArePlacedForEachSize) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarPosition(1);
+    o.SetRadarButtons(1);
+    WindowLayout::Instance().SetRadarPinned(false);
+    radar.ApplyOptions(false);
+    WindowLayout::Instance().SetRadarPos(10, 20);
+    struct Case {
+        uint8_t size;
+        int w, h, westLeft;
+    };
+    for (const Case& c : {Case{0, 192, 225, 29}, Case{1, 356, 225, 29}, Case{2, 640, 480, 9}}) {
+        SCOPED_TRACE(int(c.size));
+        o.SetRadarSize(c.size);
+        radar.ApplySize();
+        const int hw = c.w / 2, hh = c.h / 2;
+        EXPECT_EQ(radar.GetRect(), UIRect(10, 20, 10 + c.w, 20 + c.h));
+        EXPECT_EQ(radar.MapControl().GetRect(), radar.GetRect());
+        EXPECT_EQ(radar.GetFrameGraphic()->GetRect(), radar.GetRect());
+        EXPECT_TRUE(radar.MapControl().IsVisible());
+        EXPECT_EQ(Relative(radar.NorthLabel(), radar), (std::array<int, 4>{hw - 8, 8, hw + 8, 24}));
+        EXPECT_EQ(Relative(radar.SouthLabel(), radar), (std::array<int, 4>{hw - 8, c.h - 40, hw + 8, c.h - 24}));
+        EXPECT_EQ(Relative(radar.WestLabel(), radar), (std::array<int, 4>{c.westLeft, hh - 8, c.westLeft + 16, hh + 8}));
+        EXPECT_EQ(Relative(radar.EastLabel(), radar), (std::array<int, 4>{c.w - 24, hh - 8, c.w - 8, hh + 8}));
+        EXPECT_EQ(Relative(radar.PositionPlate(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
+        EXPECT_EQ(Relative(radar.PositionText(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
+        EXPECT_EQ(Relative(radar.DragArea(), radar), (std::array<int, 4>{27, 0, c.w, c.h}));
+        EXPECT_EQ(Relative(radar.ButtonAt(V3_Radar::kPin), radar), (std::array<int, 4>{8, 8, 28, 27}));
+        EXPECT_EQ(Relative(radar.ButtonAt(V3_Radar::kRefresh), radar), (std::array<int, 4>{8, 179, 28, 198}));
+    }
+}
+
+TEST_F(RadarTest, ButtonAndPositionOptionsShowHideAndPlaceTheirControls) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarPosition(1);
+    o.SetRadarButtons(1);
+    WindowLayout::Instance().SetRadarPos(10, 20);
+    radar.ApplyOptions(false);
+    radar.ApplySize();
+    radar.ToggleButtons(false);
+    EXPECT_TRUE(o.GetRadarButtons()) << "hidden: nothing happens";
+    radar.Open();
+    radar.ToggleButtons(false);
+    EXPECT_FALSE(o.GetRadarButtons());
+    for (int b = 0; b < V3_Radar::kButtons; ++b) EXPECT_FALSE(radar.ButtonAt(V3_Radar::Button(b)).IsVisible()) << b;
+    EXPECT_EQ(Relative(radar.DragArea(), radar)[0], 27) << "the drag area keeps its place";
+    radar.TogglePositionText(false);
+    EXPECT_FALSE(radar.PositionPlate().IsVisible());
+    EXPECT_FALSE(radar.PositionText().IsVisible());
+    EXPECT_EQ(Relative(radar.SouthLabel(), radar)[1], 225 - 24) << "the south label moves down to the edge";
+    radar.TogglePositionText(false);
+    radar.ToggleButtons(false);
+    EXPECT_TRUE(radar.PositionText().IsVisible());
+    EXPECT_TRUE(radar.ButtonAt(V3_Radar::kRefresh).IsVisible());
+    EXPECT_EQ(Relative(radar.SouthLabel(), radar)[1], 225 - 40);
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T1323 : off", 0xDCFF}, {"T1326 : off", 0xDCFF},
+                                                    {"T1326 : on", 0xDCFF}, {"T1323 : on", 0xDCFF}}));
+}
+
+// The fog and alpha buttons store their option and rebuild the map's buffers; alpha switches the
+// masked drawing of the pictures and buttons, not of the drag area or the text.
+TEST_F(RadarTest, FogAndAlphaButtonsStoreTheirOptionAndRebuildTheMap) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarAlpha(0);
+    radar.ApplyOptions(false);
+    radar.Open();
+    radar.RefreshMap();
+    ASSERT_FALSE(radar.FogButton().IsChecked());
+    radar.FogButton().GetEvent()->LeftClicked();
+    EXPECT_TRUE(radar.FogButton().IsChecked());
+    EXPECT_TRUE(o.GetRadarDiscovered());
+    EXPECT_EQ(radar.View().LabelWorld(), 255) << "the map was rebuilt";
+
+    ASSERT_TRUE(radar.AlphaButton().IsChecked()) << "checked while RADAR_ALPHA is off";
+    radar.AlphaButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(radar.AlphaButton().IsChecked());
+    EXPECT_TRUE(o.GetRadarAlpha());
+    for (GameUi* c : std::initializer_list<GameUi*>{&radar.MapControl(), radar.GetFrameGraphic(), &radar.NorthLabel(),
+                                                    &radar.PositionPlate(), &radar.ButtonAt(V3_Radar::kRefresh)})
+        EXPECT_TRUE(c->IsHighlighted());
+    EXPECT_FALSE(radar.DragArea().IsHighlighted());
+    EXPECT_FALSE(radar.PositionText().IsHighlighted());
+    radar.AlphaButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(o.GetRadarAlpha());
+    EXPECT_FALSE(radar.MapControl().IsHighlighted());
+    radar.FogButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(o.GetRadarDiscovered());
+}
+
+// A move follows the pointer inside the view at every draw and is stored at the release only.
+TEST_F(RadarTest, AMoveFollowsThePointerInsideTheViewAndIsStoredAtTheRelease) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    WindowLayout::Instance().SetRadarPinned(false);
+    WindowLayout::Instance().SetRadarPos(300, 300);
+    radar.ApplyOptions(false);
+    radar.ApplySize();
+    radar.Open();
+    struct Case {
+        int toX, toY;
+        UIPoint at;
+    };
+    for (const Case& c : {Case{5000, 5000, {1024 - 192, 768 - 225}}, Case{-5000, -5000, {0, 0}}, Case{150, 130, {50, 30}}}) {
+        const UIPoint from = radar.StoredPosition();
+        Mouse::SetPosition(100, 100);
+        radar.BeginMove({100, 100});
+        ASSERT_TRUE(radar.IsMoving());
+        Mouse::SetPosition(c.toX, c.toY);
+        radar.Draw(nullptr);
+        EXPECT_EQ((UIPoint{radar.GetRect().left, radar.GetRect().top}), c.at) << "while moving";
+        EXPECT_EQ(radar.StoredPosition(), from) << "not stored before the release";
+        radar.EndMove();
+        EXPECT_EQ(radar.StoredPosition(), c.at);
+        EXPECT_EQ(WindowLayout::Instance().GetRadarX(192), c.at.x);
+        EXPECT_EQ(WindowLayout::Instance().GetRadarY(), c.at.y);
+    }
+    radar.EndMove();
+    EXPECT_FALSE(radar.IsMoving());
 }
 
 // Either wheel direction over the radar's frame steps the size forward; elsewhere, or while the
