@@ -921,6 +921,53 @@ TEST_F(MinimapTest, TheLargeMapWindowTogglesAndKeepsItsPictureWhileStanding) {
     map.MapControl().SetExternalSprite(nullptr);
 }
 
+// A right click on the large map runs the editor with the window's own prompt modes; the new
+// bookmark shows at the next refresh although the player did not move.
+TEST_F(MinimapTest, TheLargeMapsRightClickAddsABookmarkShownAtOnce) {
+    V3_Discovery& map = V3_Discovery::GetInstance();
+    KeyedSprite canvas(640, 480, [](int, int) { return true; });
+    ASSERT_TRUE(canvas.ok);
+    map.MapControl().SetExternalSprite(&canvas.sprite);
+    VRKPlayer& player = VRKPlayer::Instance();
+    VRKPlayer::Set(player.m_x, 1000);
+    VRKPlayer::Set(player.m_y, 1000);
+    VRKPlayer::Set(player.m_world, 0);
+    map.Hide();
+    WindowLayout::Instance().SetDiscoveryPos(0, 0);
+    map.Toggle();
+    map.RefreshMap();
+    const minimap::LockedPixels pixels(minimap::SpriteSurface(&canvas.sprite));
+    ASSERT_TRUE(pixels.Ok());
+    EXPECT_EQ(pixels.Row(250)[330], World().Colour(2 * 1000 - 320 + 330, 1000 - 240 + 250));
+
+    TakeLogLines();
+    EXPECT_TRUE(map.RightButtonUp({330, 250}));
+    V3_ConfirmDlg& confirm = V3_ConfirmDlg::GetInstance();
+    EXPECT_EQ(confirm.GetMode(), 6101);
+    EXPECT_EQ(confirm.GetOwner(), &map);
+    confirm.Accept();
+    V3_AskValueDlg& ask = V3_AskValueDlg::GetInstance();
+    EXPECT_EQ(ask.GetMode(), 6103);
+    ask.SetTexts("Well", "");
+    ask.Answer(true);
+    ASSERT_EQ(Bookmarks::GetInstance().Count(), 1u);
+    const Bookmark b = Bookmarks::GetInstance().Entries()[0];
+    EXPECT_EQ((std::array<int, 3>{b.world, b.x, b.y}), (std::array<int, 3>{0, 1005, 1010}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Added (Well) 1005 1010 0", 0xDCFF}}));
+    map.RefreshMap();
+    EXPECT_EQ(pixels.Row(250)[330], minimap::kDiscInside) << "composed again for the new bookmark";
+
+    EXPECT_TRUE(map.RightButtonUp({331, 251}));
+    EXPECT_EQ(confirm.GetMode(), 6102) << "offered for removal";
+    confirm.Accept();
+    EXPECT_EQ(Bookmarks::GetInstance().Count(), 0u);
+    map.RefreshMap();
+    EXPECT_EQ(pixels.Row(250)[330], World().Colour(2 * 1000 - 320 + 330, 1000 - 240 + 250));
+    TakeLogLines();
+    map.Toggle();
+    map.MapControl().SetExternalSprite(nullptr);
+}
+
 TEST_F(MinimapTest, TheLargeMapsOptionRowsWorkWhileItIsClosed) {
     V3_Discovery& map = V3_Discovery::GetInstance();
     map.Hide();
