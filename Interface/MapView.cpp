@@ -246,7 +246,7 @@ void MapView::BuildFogMask(bool fog, CV2Sprite* stamp) {
 }
 
 void MapView::DrawBookmarkMarks(int32_t ox, int32_t oy, int32_t world) {
-    marks_ = Bookmarks::GetInstance().Entries();
+    Bookmarks::GetInstance().CopyEntries(marks_);
     for (const Bookmark& b : marks_) {
         if (b.world != world) continue;
         const int32_t col = 2 * b.x - ox, row = b.y - oy;
@@ -278,7 +278,8 @@ bool MapView::CopyTo(DDrawSurface* surface) const {
 
 void MapView::DrawBookmarkLabels(LabelDevice& device) const {
     if (labelWorld_ == 255) return;
-    for (const Bookmark& b : Bookmarks::GetInstance().Entries()) {
+    // The bookmarks the composition marked, so that labels and discs agree.
+    for (const Bookmark& b : marks_) {
         if (b.world != labelWorld_ || b.label.empty()) continue;
         const int32_t col = 2 * b.x - labelX_, row = b.y - labelY_;
         if (col < 0 || col >= width_ || row < 0 || row >= height_) continue;

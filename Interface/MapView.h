@@ -141,7 +141,8 @@ public:
     bool Compose(int32_t cx, int32_t cy, int32_t world, const Frame& frame);
     // Copies the composed image onto a surface, leaving its colour-key pixels alone.
     bool CopyTo(DDrawSurface* surface) const;
-    // The labels of the last composition's world, placed by PlaceLabel, shadow first.
+    // The labels of the bookmarks the last composition marked (its world only), placed by
+    // PlaceLabel, shadow first.
     void DrawBookmarkLabels(LabelDevice& device) const;
     // The labels through the surface's portable device context (nothing when it cannot be had).
     void DrawBookmarkLabels(DDrawSurface* surface) const;
@@ -174,7 +175,7 @@ private:
     int32_t lastX_ = -1, lastY_ = -1, lastWorld_ = -1;
     int32_t labelX_ = 0, labelY_ = 0, labelWorld_ = 255;
     uint32_t exploredQueries_ = 0;
-    std::vector<Bookmark> marks_;
+    std::vector<Bookmark> marks_;  // the bookmarks of the last composition, storage kept between frames
 };
 
 // The right-click bookmark editor of one map window: a click on the map offers the nearest

@@ -56,6 +56,11 @@ void MinimapWindow::LoadPicturesOnce() {
     }
 }
 
+void MinimapWindow::Show(bool bringToFront, bool playSound) {
+    LoadPicturesOnce();
+    BoxUi::Show(bringToFront, playSound);
+}
+
 void MinimapWindow::SetMapSize(int32_t width, int32_t height) {
     view_.SetSize(width, height);
     placement_.SetSize(width, height);

@@ -19,6 +19,9 @@ public:
     ~MinimapWindow() override;
 
     void Draw(const DrawParams* params) override;
+    // Also the options window and the main bar show the window this way: the first showing loads
+    // the pictures again (see LoadPicturesOnce).
+    void Show(bool bringToFront, bool playSound) override;
     bool RightButtonUp(UIPoint p) override;
     void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;
     void OnConfirmResult(bool yes, int mode) override;
@@ -51,7 +54,10 @@ public:
     ButtonUi& AlphaButton() { return alpha_; }
     ButtonUi& FogButton() { return fog_; }
     GraphUI& FogStamp() { return fogStamp_; }
+    GraphUI& NorthLabel() { return north_; }
     GraphUI& SouthLabel() { return south_; }
+    GraphUI& WestLabel() { return west_; }
+    GraphUI& EastLabel() { return east_; }
     GraphUI& PositionPlate() { return posSprite_; }
     StaticTextUI& PositionText() { return posText_; }
     virtual GraphUI& MapControl() = 0;

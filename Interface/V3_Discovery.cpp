@@ -51,7 +51,6 @@ int V3_Discovery::Toggle(int) {
         Hide();
         return 0;
     }
-    LoadPicturesOnce();
     PlaceStored();
     Show(true, true);
     return 0;

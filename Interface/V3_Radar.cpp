@@ -128,7 +128,6 @@ void V3_Radar::PlaceClamped() {
 
 int V3_Radar::Open(int) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    LoadPicturesOnce();
     PlaceClamped();
     Show(true, true);
     return 0;

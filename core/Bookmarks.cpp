@@ -120,6 +120,11 @@ std::vector<Bookmark> Bookmarks::Entries() const {
     return entries_;
 }
 
+void Bookmarks::CopyEntries(std::vector<Bookmark>& out) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out = entries_;
+}
+
 size_t Bookmarks::Count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return entries_.size();

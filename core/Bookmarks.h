@@ -37,6 +37,8 @@ public:
     bool Remove(uint8_t world, int16_t x, int16_t y);
     // A copy of the entries, in order of addition.
     std::vector<Bookmark> Entries() const;
+    // The same into `out`, reusing its storage (for callers that read them every frame).
+    void CopyEntries(std::vector<Bookmark>& out) const;
     size_t Count() const;
     bool Save() const;
 

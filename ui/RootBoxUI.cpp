@@ -216,7 +216,7 @@ void RootBoxUI::Draw(const DrawParams*) {
     {
         CriticalSectionLock children(lock_);
         for (GameUi* child : children_) {
-            if (!child->IsVisible() || child->GetHudRole() != HudRole::kNone || child == modal) continue;
+            if (!child->IsVisible() || child->IsDrawnByRoot() || child == modal) continue;
             if (!window)
                 window = child;
             else if (child->IsExclusive())

@@ -16,6 +16,7 @@
 #include "Interface/WorldHud.h"
 #include "core/Bookmarks.h"
 #include "core/WorldMapCache.h"
+#include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -427,6 +428,41 @@ TEST_F(MinimapTest, LabelsAreDrawnWithAShadowOnlyForNamedBookmarksOfTheWorldInVi
     EXPECT_TRUE(device.drawn.empty()) << "an invalidated map places no labels";
 }
 
+// The labels reach the canvas through its device context: text in 0xDCFF over a black shadow one
+// pixel right and down, nothing outside the label's box, and the context is given back.
+TEST_F(MinimapTest, LabelsAreWrittenOntoTheCanvasWithTheirShadow) {
+    ASSERT_TRUE(Bookmarks::GetInstance().Add(0, 1000, 1040, "Harbour gate"));
+    KeyedSprite canvas(192, 225, [](int, int) { return true; });
+    ASSERT_TRUE(canvas.ok);
+    DDrawSurface* surface = minimap::SpriteSurface(&canvas.sprite);
+    ASSERT_NE(surface, nullptr);
+    MapView view;
+    view.SetSize(192, 225);
+    ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, Plain()));
+    ASSERT_TRUE(view.CopyTo(surface));
+    view.DrawBookmarkLabels(surface);
+
+    RecordingDevice measure;
+    view.DrawBookmarkLabels(measure);
+    ASSERT_EQ(measure.drawn.size(), 2u);
+    const pt::RECT box = measure.drawn[1].rect;
+    const minimap::LockedPixels pixels(surface);
+    ASSERT_TRUE(pixels.Ok()) << "the device context was released";
+    int text = 0, shadow = 0, outside = 0;
+    for (int r = 0; r < 225; ++r)
+        for (int c = 0; c < 192; ++c) {
+            const uint16_t v = pixels.Row(r)[c];
+            if (v == view.Pixel(c, r)) continue;
+            const bool inBox = c >= box.left && c < box.right + 1 && r >= box.top && r < box.bottom + 1;
+            outside += !inBox;
+            text += v == minimap::Rgb565(minimap::kLabelColour);
+            shadow += v == 0;
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(text, 10);
+    EXPECT_GT(shadow, 10);
+}
+
 // ---- the bookmark editor ----
 
 // A window that hands the prompts' answers to its editor.
@@ -603,6 +639,156 @@ TEST_F(RadarTest, SizesCycleAndUnknownSizesAreSmall) {
     EXPECT_EQ(radar.GetSizeSetting(), 1);
 }
 
+// A control's rectangle relative to the window's top-left corner.
+std::array<int, 4> Relative(GameUi& control, GameUi& window) {
+    const UIRect c = control.GetRect(), w = window.GetRect();
+    return {c.left - w.left, c.top - w.top, c.right - w.left, c.bottom - w.top};
+}
+
+TEST_F(RadarTest, ControlsArePlacedForEachSize) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarPosition(1);
+    o.SetRadarButtons(1);
+    WindowLayout::Instance().SetRadarPinned(false);
+    radar.ApplyOptions(false);
+    WindowLayout::Instance().SetRadarPos(10, 20);
+    struct Case {
+        uint8_t size;
+        int w, h, westLeft;
+    };
+    for (const Case& c : {Case{0, 192, 225, 29}, Case{1, 356, 225, 29}, Case{2, 640, 480, 9}}) {
+        SCOPED_TRACE(int(c.size));
+        o.SetRadarSize(c.size);
+        radar.ApplySize();
+        const int hw = c.w / 2, hh = c.h / 2;
+        EXPECT_EQ(radar.GetRect(), UIRect(10, 20, 10 + c.w, 20 + c.h));
+        EXPECT_EQ(radar.MapControl().GetRect(), radar.GetRect());
+        EXPECT_EQ(radar.GetFrameGraphic()->GetRect(), radar.GetRect());
+        EXPECT_TRUE(radar.MapControl().IsVisible());
+        EXPECT_EQ(Relative(radar.NorthLabel(), radar), (std::array<int, 4>{hw - 8, 8, hw + 8, 24}));
+        EXPECT_EQ(Relative(radar.SouthLabel(), radar), (std::array<int, 4>{hw - 8, c.h - 40, hw + 8, c.h - 24}));
+        EXPECT_EQ(Relative(radar.WestLabel(), radar), (std::array<int, 4>{c.westLeft, hh - 8, c.westLeft + 16, hh + 8}));
+        EXPECT_EQ(Relative(radar.EastLabel(), radar), (std::array<int, 4>{c.w - 24, hh - 8, c.w - 8, hh + 8}));
+        EXPECT_EQ(Relative(radar.PositionPlate(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
+        EXPECT_EQ(Relative(radar.PositionText(), radar), (std::array<int, 4>{hw - 50, c.h - 24, hw + 50, c.h - 8}));
+        EXPECT_EQ(Relative(radar.DragArea(), radar), (std::array<int, 4>{27, 0, c.w, c.h}));
+        EXPECT_EQ(Relative(radar.ButtonAt(V3_Radar::kPin), radar), (std::array<int, 4>{8, 8, 28, 27}));
+        EXPECT_EQ(Relative(radar.ButtonAt(V3_Radar::kRefresh), radar), (std::array<int, 4>{8, 179, 28, 198}));
+    }
+}
+
+TEST_F(RadarTest, ButtonAndPositionOptionsShowHideAndPlaceTheirControls) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarPosition(1);
+    o.SetRadarButtons(1);
+    WindowLayout::Instance().SetRadarPos(10, 20);
+    radar.ApplyOptions(false);
+    radar.ApplySize();
+    radar.ToggleButtons(false);
+    EXPECT_TRUE(o.GetRadarButtons()) << "hidden: nothing happens";
+    radar.Open();
+    radar.ToggleButtons(false);
+    EXPECT_FALSE(o.GetRadarButtons());
+    for (int b = 0; b < V3_Radar::kButtons; ++b) EXPECT_FALSE(radar.ButtonAt(V3_Radar::Button(b)).IsVisible()) << b;
+    EXPECT_EQ(Relative(radar.DragArea(), radar)[0], 27) << "the drag area keeps its place";
+    radar.TogglePositionText(false);
+    EXPECT_FALSE(radar.PositionPlate().IsVisible());
+    EXPECT_FALSE(radar.PositionText().IsVisible());
+    EXPECT_EQ(Relative(radar.SouthLabel(), radar)[1], 225 - 24) << "the south label moves down to the edge";
+    radar.TogglePositionText(false);
+    radar.ToggleButtons(false);
+    EXPECT_TRUE(radar.PositionText().IsVisible());
+    EXPECT_TRUE(radar.ButtonAt(V3_Radar::kRefresh).IsVisible());
+    EXPECT_EQ(Relative(radar.SouthLabel(), radar)[1], 225 - 40);
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T1323 : off", 0xDCFF}, {"T1326 : off", 0xDCFF},
+                                                    {"T1326 : on", 0xDCFF}, {"T1323 : on", 0xDCFF}}));
+}
+
+// The fog and alpha buttons store their option and rebuild the map's buffers; alpha switches the
+// masked drawing of the pictures and buttons, not of the drag area or the text.
+TEST_F(RadarTest, FogAndAlphaButtonsStoreTheirOptionAndRebuildTheMap) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetRadarAlpha(0);
+    radar.ApplyOptions(false);
+    radar.Open();
+    radar.RefreshMap();
+    ASSERT_FALSE(radar.FogButton().IsChecked());
+    radar.FogButton().GetEvent()->LeftClicked();
+    EXPECT_TRUE(radar.FogButton().IsChecked());
+    EXPECT_TRUE(o.GetRadarDiscovered());
+    EXPECT_EQ(radar.View().LabelWorld(), 255) << "the map was rebuilt";
+
+    ASSERT_TRUE(radar.AlphaButton().IsChecked()) << "checked while RADAR_ALPHA is off";
+    radar.AlphaButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(radar.AlphaButton().IsChecked());
+    EXPECT_TRUE(o.GetRadarAlpha());
+    for (GameUi* c : std::initializer_list<GameUi*>{&radar.MapControl(), radar.GetFrameGraphic(), &radar.NorthLabel(),
+                                                    &radar.PositionPlate(), &radar.ButtonAt(V3_Radar::kRefresh)})
+        EXPECT_TRUE(c->IsHighlighted());
+    EXPECT_FALSE(radar.DragArea().IsHighlighted());
+    EXPECT_FALSE(radar.PositionText().IsHighlighted());
+    radar.AlphaButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(o.GetRadarAlpha());
+    EXPECT_FALSE(radar.MapControl().IsHighlighted());
+    radar.FogButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(o.GetRadarDiscovered());
+}
+
+// A move follows the pointer inside the view at every draw and is stored at the release only.
+TEST_F(RadarTest, AMoveFollowsThePointerInsideTheViewAndIsStoredAtTheRelease) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    WindowLayout::Instance().SetRadarPinned(false);
+    WindowLayout::Instance().SetRadarPos(300, 300);
+    radar.ApplyOptions(false);
+    radar.ApplySize();
+    radar.Open();
+    struct Case {
+        int toX, toY;
+        UIPoint at;
+    };
+    for (const Case& c : {Case{5000, 5000, {1024 - 192, 768 - 225}}, Case{-5000, -5000, {0, 0}}, Case{150, 130, {50, 30}}}) {
+        const UIPoint from = radar.StoredPosition();
+        Mouse::SetPosition(100, 100);
+        radar.BeginMove({100, 100});
+        ASSERT_TRUE(radar.IsMoving());
+        Mouse::SetPosition(c.toX, c.toY);
+        radar.Draw(nullptr);
+        EXPECT_EQ((UIPoint{radar.GetRect().left, radar.GetRect().top}), c.at) << "while moving";
+        EXPECT_EQ(radar.StoredPosition(), from) << "not stored before the release";
+        radar.EndMove();
+        EXPECT_EQ(radar.StoredPosition(), c.at);
+        EXPECT_EQ(WindowLayout::Instance().GetRadarX(192), c.at.x);
+        EXPECT_EQ(WindowLayout::Instance().GetRadarY(), c.at.y);
+    }
+    radar.EndMove();
+    EXPECT_FALSE(radar.IsMoving());
+}
+
+// Either wheel direction over the radar's frame steps the size forward; elsewhere, or while the
+// radar is hidden, the wheel is not the radar's.
+TEST_F(RadarTest, TheWheelOverTheRadarStepsItsSize) {
+    V3_Radar& radar = V3_Radar::GetInstance();
+    WindowLayout::Instance().SetRadarPos(100, 100);
+    radar.ApplySize();
+    EXPECT_FALSE(RouteHudWheel({150, 150}, true)) << "hidden";
+    EXPECT_EQ(radar.GetSizeSetting(), 0);
+    radar.Open();
+    struct Step {
+        UIPoint at;
+        bool towardUser, taken;
+        int size;
+    };
+    for (const Step& s : {Step{{150, 150}, true, true, 1}, Step{{440, 300}, false, true, 2},
+                          Step{{100 + 639, 100 + 479}, true, true, 0}, Step{{100 + 192, 150}, false, false, 0},
+                          Step{{99, 150}, true, false, 0}}) {
+        EXPECT_EQ(RouteHudWheel(s.at, s.towardUser), s.taken) << s.at.x << "," << s.at.y;
+        EXPECT_EQ(radar.GetSizeSetting(), s.size) << s.at.x << "," << s.at.y;
+    }
+}
+
 TEST_F(RadarTest, FiltersAreHideSwitchesAndSayTheirState) {
     V3_Radar& radar = V3_Radar::GetInstance();
     V3OptionsDlg& options = V3OptionsDlg::GetInstance();
@@ -732,6 +918,53 @@ TEST_F(MinimapTest, TheLargeMapWindowTogglesAndKeepsItsPictureWhileStanding) {
     EXPECT_EQ(pixels.Row(10)[10], World().Colour(2 * 1001 - 320 + 10, 1000 - 240 + 10)) << "after a step";
     map.Toggle();
     EXPECT_FALSE(map.IsVisible());
+    map.MapControl().SetExternalSprite(nullptr);
+}
+
+// A right click on the large map runs the editor with the window's own prompt modes; the new
+// bookmark shows at the next refresh although the player did not move.
+TEST_F(MinimapTest, TheLargeMapsRightClickAddsABookmarkShownAtOnce) {
+    V3_Discovery& map = V3_Discovery::GetInstance();
+    KeyedSprite canvas(640, 480, [](int, int) { return true; });
+    ASSERT_TRUE(canvas.ok);
+    map.MapControl().SetExternalSprite(&canvas.sprite);
+    VRKPlayer& player = VRKPlayer::Instance();
+    VRKPlayer::Set(player.m_x, 1000);
+    VRKPlayer::Set(player.m_y, 1000);
+    VRKPlayer::Set(player.m_world, 0);
+    map.Hide();
+    WindowLayout::Instance().SetDiscoveryPos(0, 0);
+    map.Toggle();
+    map.RefreshMap();
+    const minimap::LockedPixels pixels(minimap::SpriteSurface(&canvas.sprite));
+    ASSERT_TRUE(pixels.Ok());
+    EXPECT_EQ(pixels.Row(250)[330], World().Colour(2 * 1000 - 320 + 330, 1000 - 240 + 250));
+
+    TakeLogLines();
+    EXPECT_TRUE(map.RightButtonUp({330, 250}));
+    V3_ConfirmDlg& confirm = V3_ConfirmDlg::GetInstance();
+    EXPECT_EQ(confirm.GetMode(), 6101);
+    EXPECT_EQ(confirm.GetOwner(), &map);
+    confirm.Accept();
+    V3_AskValueDlg& ask = V3_AskValueDlg::GetInstance();
+    EXPECT_EQ(ask.GetMode(), 6103);
+    ask.SetTexts("Well", "");
+    ask.Answer(true);
+    ASSERT_EQ(Bookmarks::GetInstance().Count(), 1u);
+    const Bookmark b = Bookmarks::GetInstance().Entries()[0];
+    EXPECT_EQ((std::array<int, 3>{b.world, b.x, b.y}), (std::array<int, 3>{0, 1005, 1010}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Added (Well) 1005 1010 0", 0xDCFF}}));
+    map.RefreshMap();
+    EXPECT_EQ(pixels.Row(250)[330], minimap::kDiscInside) << "composed again for the new bookmark";
+
+    EXPECT_TRUE(map.RightButtonUp({331, 251}));
+    EXPECT_EQ(confirm.GetMode(), 6102) << "offered for removal";
+    confirm.Accept();
+    EXPECT_EQ(Bookmarks::GetInstance().Count(), 0u);
+    map.RefreshMap();
+    EXPECT_EQ(pixels.Row(250)[330], World().Colour(2 * 1000 - 320 + 330, 1000 - 240 + 250));
+    TakeLogLines();
+    map.Toggle();
     map.MapControl().SetExternalSprite(nullptr);
 }
 

@@ -13,6 +13,9 @@
 #include "Interface/V3_TMIOldDlg.h"
 #include "core/MapImageFile.h"
 #include "input/Mouse.h"
+#include "sprites/CV2Sprite.h"
+#include "sprites/TextLabel.h"
+#include "world/VRKPlayer.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
@@ -219,6 +222,50 @@ TEST_F(OldMapWindowTest, APictureIsReadOncePerChangeOfWorldAndAFailureIsNotRetri
     EXPECT_TRUE(std::all_of(w.Picture().indexes.begin(), w.Picture().indexes.begin() + 10000, [](uint8_t v) { return v == 0; }));
     w.LoadWorldImage(1);
     EXPECT_EQ(w.FileOpens(), opens + 4);
+}
+
+// The canvas takes the composed cells except where it shows its colour key; the player's cell
+// lies under the marker; the text gives map x, map y and world.
+TEST_F(OldMapWindowTest, TheCanvasGetsTheCellsButKeepsItsColourKeyAndTheTextShowsThePlace) {
+    Write("game.dat", MapImageFile::Build({WorldContent(0)}, 0, 1));
+    V3_TMIOldDlg& w = V3_TMIOldDlg::GetInstance();
+    w.LoadWorldImage(5);  // another world, so that world 0 is read at the refresh
+    std::vector<uint8_t> image(96 * 96, 1), palette(768, 255);
+    palette[255 * 3 + 1] = 0;  // index 255: the colour key
+    for (int r = 0; r < 96; ++r)
+        for (int c = 0; c < 96; ++c)
+            if (r < 3 || (c + r) % 11 == 0) image[size_t(r) * 96 + size_t(c)] = 255;
+    CV2Sprite canvas;
+    ASSERT_EQ(canvas.LoadSpriteData(image.data(), palette.data(), 96, 96, 1), DD_OK);
+    w.MapControl().SetExternalSprite(&canvas);
+    VRKPlayer& player = VRKPlayer::Instance();
+    VRKPlayer::Set(player.m_x, 1500);
+    VRKPlayer::Set(player.m_y, 1500);
+    VRKPlayer::Set(player.m_world, 0);
+    w.Open();
+    w.RefreshMap();
+    EXPECT_EQ(w.LoadedWorld(), 0);
+    const minimap::LockedPixels pixels(minimap::SpriteSurface(&canvas));
+    ASSERT_TRUE(pixels.Ok());
+    int wrong = 0, keys = 0;
+    for (int r = 0; r < 96; ++r)
+        for (int c = 0; c < 96; ++c) {
+            const uint16_t v = pixels.Row(r)[c];
+            if (image[size_t(r) * 96 + size_t(c)] == 255) {
+                ++keys;
+                wrong += pixels.Shown(v);
+            } else {
+                wrong += v != Colour(Picture(), 1452 + c, 1452 + r);
+            }
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(keys, 96 * 3);
+    const UIRect map = w.MapControl().GetRect(), marker = w.PlayerMarker().GetRect();
+    EXPECT_EQ((UIPoint{marker.left - map.left + 2, marker.top - map.top + 1}), (UIPoint{48, 48}))
+        << "the marker covers the player's cell";
+    ASSERT_NE(w.PositionText().GetLabel(), nullptr);
+    EXPECT_EQ(w.PositionText().GetLabel()->GetText(), "1500,1500,0");
+    w.MapControl().SetExternalSprite(nullptr);
 }
 
 TEST_F(OldMapWindowTest, FiltersOnlyWhileShownAndTheRangeNeedsALargeView) {

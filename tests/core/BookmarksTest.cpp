@@ -123,3 +123,24 @@ TEST(Bookmarks, LabelsWithIniCharactersComeBackAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The per-frame copy replaces whatever the caller's vector held: no stale or missing entries.
+TEST(Bookmarks, CopyEntriesReplacesTheCallersList) {
+    ScratchFolder dir;
+    Bookmarks b(dir.Sub("bookmarks.ini"));
+    ASSERT_TRUE(b.Add(1, 10, 20, "one"));
+    ASSERT_TRUE(b.Add(2, 30, 40, ""));
+    std::vector<Bookmark> out(5, Bookmark{7, 7, 7, "stale"});
+    b.CopyEntries(out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(Same(out[0], 1, 10, 20, "one"));
+    EXPECT_TRUE(Same(out[1], 2, 30, 40, ""));
+    ASSERT_TRUE(b.Remove(1, 10, 20));
+    b.CopyEntries(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_TRUE(Same(out[0], 2, 30, 40, ""));
+}
+
+}  // namespace

@@ -108,6 +108,29 @@ TEST_F(RoutingTest, TheOneOrdinaryWindowAndTheHudDrawOrder) {
     EXPECT_TRUE(prompt.IsVisible());
 }
 
+// The large map takes its input like a HUD window but is drawn as the one ordinary window: drawn
+// while frontmost, hidden when another window comes in front of it.
+TEST_F(RoutingTest, TheLargeMapIsDrawnAndHiddenAsAnOrdinaryWindow) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    RecordingWindow largeMap{"largemap", log, {300, 0, 940, 480}};
+    root.RegisterHudWindow(HudRole::kDiscovery, &largeMap);
+    largeMap.Show(true, false);
+    log.clear();
+    root.Draw(nullptr);
+    EXPECT_EQ(log, (EventLog{"hide window", "draw largemap", "draw effects", "draw chatlog", "draw mainbar"}));
+    EXPECT_EQ(root.GetDrawnWindow(), &largeMap);
+
+    log.clear();
+    EXPECT_TRUE(Click({350, 150}));
+    EXPECT_EQ(log.front(), "largemap left down") << "its input comes first among the HUD windows";
+
+    window.Show(true, false);
+    log.clear();
+    root.Draw(nullptr);
+    EXPECT_EQ(log, (EventLog{"hide largemap", "draw window", "draw effects", "draw chatlog", "draw mainbar"}));
+    root.RegisterHudWindow(HudRole::kDiscovery, nullptr);
+}
+
 TEST_F(RoutingTest, EscapeClosesOrdinaryWindowsAfterTheMainBarNeverHudWindows) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     const HotKey escape = HotKey::Make(27, false, false, false);
