@@ -10,61 +10,14 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/WindowSheets.h"
 
 namespace demodata {
 
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kClear = 0;
-constexpr uint16_t kDeflated = 4, kColourKeyed = 1, kMask = 10;
-
-uint8_t Blue(int step) { return uint8_t(1 + step); }
-uint8_t Gold(int step) { return uint8_t(65 + step); }
-uint8_t Teal(int step) { return uint8_t(129 + step); }
-uint8_t Grey(int step) { return uint8_t(193 + step); }
-
-struct Sheet {
-    int w, h;
-    std::vector<uint8_t> px;
-    Sheet(int width, int height, uint8_t fill = kClear) : w(width), h(height), px(size_t(width) * height, fill) {}
-    void Fill(int left, int top, int right, int bottom, uint8_t c) {
-        for (int y = std::max(top, 0); y < std::min(bottom, h); ++y)
-            for (int x = std::max(left, 0); x < std::min(right, w); ++x) px[size_t(y) * w + x] = c;
-    }
-    void Framed(int left, int top, int right, int bottom, uint8_t rim, uint8_t inside) {
-        Fill(left, top, right, bottom, rim);
-        Fill(left + 1, top + 1, right - 1, bottom - 1, inside);
-    }
-};
-
-SpriteSpec Spec(const std::string& name, const Sheet& p, uint16_t type) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kDeflated;
-    s.width = uint16_t(p.w);
-    s.height = uint16_t(p.h);
-    s.type = type;
-    s.transparentIndex = type == kMask ? 255 : kClear;
-    s.image = p.px;
-    return s;
-}
-
-void AddWindow(std::vector<SpriteSpec>& out, const std::string& name, const Sheet& p) {
-    out.push_back(Spec(name, p, kColourKeyed));
-    Sheet m(p.w, p.h, 0);
-    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kClear ? 255 : 0;
-    out.push_back(Spec(name + "Mask", m, kMask));
-}
-
-// A window panel: a gold rim around dark blue, a title strip, and darker insets (l, t, r, b).
-Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets) {
-    Sheet p(w, h);
-    p.Framed(8, 8, w - 8, h - 8, Gold(40), Blue(10));
-    p.Framed(20, 20, w - 20, 57, Gold(30), Blue(16));
-    for (const auto& r : insets) p.Framed(r[0], r[1], r[2], r[3], Grey(20), Blue(4));
-    return p;
-}
+using namespace sheets;
 
 // A square icon with a rim and a darker inside.
 Sheet Icon(int w, int h, uint8_t rim, uint8_t inside) {
@@ -84,29 +37,29 @@ std::vector<SpriteSpec> CharacterWindowSprites() {
     AddWindow(s, "V3_StatBack8n", Panel(608, 455, sheet));
     Sheet powers = Panel(608, 455, sheet);
     powers.Fill(40, 180, 304, 394, Teal(6));
-    s.push_back(Spec("V3_StatBack8n2", powers, kColourKeyed));
+    s.push_back(SpriteOf("V3_StatBack8n2", powers, kColourKeyed));
     for (const auto& [name, tint] : {std::pair{"V3_StatBackIconsn", Gold(20)}, {"V3_StatPuisBackIconsn", Teal(30)}}) {
         Sheet column(176, 212);
         for (int k = 0; k < 6; ++k) {
             column.Framed(0, 36 * k + 2, 26, 36 * k + 30, tint, Blue(8));
             column.Framed(144, 36 * k + 2, 170, 36 * k + 30, tint, Blue(8));
         }
-        s.push_back(Spec(name, column, kColourKeyed));
+        s.push_back(SpriteOf(name, column, kColourKeyed));
     }
-    s.push_back(Spec("V3_StatIconH", Icon(12, 15, Teal(50), Blue(20)), kColourKeyed));
-    s.push_back(Spec("V3_StatIconF", Icon(12, 15, Gold(50), Blue(20)), kColourKeyed));
-    s.push_back(Spec("V3_IconInterPoints", Icon(20, 22, Gold(60), Teal(20)), kColourKeyed));
+    s.push_back(SpriteOf("V3_StatIconH", Icon(12, 15, Teal(50), Blue(20)), kColourKeyed));
+    s.push_back(SpriteOf("V3_StatIconF", Icon(12, 15, Gold(50), Blue(20)), kColourKeyed));
+    s.push_back(SpriteOf("V3_IconInterPoints", Icon(20, 22, Gold(60), Teal(20)), kColourKeyed));
     Sheet page(80, 20);
     page.Framed(0, 0, 80, 20, Gold(60), Blue(20));
-    s.push_back(Spec("V3_StatOngletSPR_H", page, kColourKeyed));
+    s.push_back(SpriteOf("V3_StatOngletSPR_H", page, kColourKeyed));
     // The macro window: the list with its headings, the delete button's place, the bar's slots.
     Sheet macros = Panel(608, 455, {{37, 94, 454, 352}, {469, 136, 565, 164}, {85, 360, 519, 396}});
     for (int j = 0; j < 12; ++j) macros.Framed(87 + 36 * j, 362, 121 + 36 * j, 394, Grey(30), Blue(6));
     AddWindow(s, "V3_MacroBack", macros);
-    s.push_back(Spec("V3_MacroIcon", Icon(24, 24, Gold(50), Teal(30)), kColourKeyed));
+    s.push_back(SpriteOf("V3_MacroIcon", Icon(24, 24, Gold(50), Teal(30)), kColourKeyed));
     Sheet patch(390, 38);
     patch.Fill(0, 0, 390, 38, Teal(12));
-    s.push_back(Spec("V3_MacroListPatch", patch, kColourKeyed));
+    s.push_back(SpriteOf("V3_MacroListPatch", patch, kColourKeyed));
     return s;
 }
 

@@ -10,61 +10,14 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/WindowSheets.h"
 
 namespace demodata {
 
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kClear = 0;
-constexpr uint16_t kDeflated = 4, kColourKeyed = 1, kMask = 10;
-
-uint8_t Blue(int step) { return uint8_t(1 + step); }
-uint8_t Gold(int step) { return uint8_t(65 + step); }
-uint8_t Teal(int step) { return uint8_t(129 + step); }
-uint8_t Grey(int step) { return uint8_t(193 + step); }
-
-struct Sheet {
-    int w, h;
-    std::vector<uint8_t> px;
-    Sheet(int width, int height, uint8_t fill = kClear) : w(width), h(height), px(size_t(width) * height, fill) {}
-    void Fill(int left, int top, int right, int bottom, uint8_t c) {
-        for (int y = std::max(top, 0); y < std::min(bottom, h); ++y)
-            for (int x = std::max(left, 0); x < std::min(right, w); ++x) px[size_t(y) * w + x] = c;
-    }
-    void Framed(int left, int top, int right, int bottom, uint8_t rim, uint8_t inside) {
-        Fill(left, top, right, bottom, rim);
-        Fill(left + 1, top + 1, right - 1, bottom - 1, inside);
-    }
-};
-
-SpriteSpec Spec(const std::string& name, const Sheet& p, uint16_t type) {
-    SpriteSpec s;
-    s.name = name;
-    s.kind = kDeflated;
-    s.width = uint16_t(p.w);
-    s.height = uint16_t(p.h);
-    s.type = type;
-    s.transparentIndex = type == kMask ? 255 : kClear;
-    s.image = p.px;
-    return s;
-}
-
-void AddWindow(std::vector<SpriteSpec>& out, const std::string& name, const Sheet& p) {
-    out.push_back(Spec(name, p, kColourKeyed));
-    Sheet m(p.w, p.h, 0);
-    for (size_t i = 0; i < m.px.size(); ++i) m.px[i] = p.px[i] == kClear ? 255 : 0;
-    out.push_back(Spec(name + "Mask", m, kMask));
-}
-
-// A window panel: a gold rim around dark blue, a title strip, and darker insets (l, t, r, b).
-Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets) {
-    Sheet p(w, h);
-    p.Framed(8, 8, w - 8, h - 8, Gold(40), Blue(10));
-    p.Framed(20, 20, w - 20, 57, Gold(30), Blue(16));
-    for (const auto& r : insets) p.Framed(r[0], r[1], r[2], r[3], Grey(20), Blue(4));
-    return p;
-}
+using namespace sheets;
 
 // A small button in three looks (normal, pressed, hover) with a mark drawn by `mark`.
 template <typename Mark>
@@ -74,7 +27,7 @@ void AddButton(std::vector<SpriteSpec>& out, const std::string& stem, int w, int
         Sheet p(w, h);
         p.Framed(0, 0, w, h, Gold(rim), Blue(rim / 4));
         mark(p);
-        out.push_back(Spec(stem + suffix, p, kColourKeyed));
+        out.push_back(SpriteOf(stem + suffix, p, kColourKeyed));
     }
 }
 
@@ -96,14 +49,14 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     Sheet merchant(24, 24);
     merchant.Framed(0, 0, 24, 24, Gold(50), Teal(30));
     merchant.Fill(6, 10, 18, 18, Gold(63));
-    s.push_back(Spec("V3_MarchandIcon", merchant, kColourKeyed));
+    s.push_back(SpriteOf("V3_MarchandIcon", merchant, kColourKeyed));
     Sheet thief(24, 24);
     thief.Framed(0, 0, 24, 24, Gold(50), Grey(10));
     thief.Fill(5, 9, 19, 13, Grey(50));
-    s.push_back(Spec("V3_VolIcon", thief, kColourKeyed));
+    s.push_back(SpriteOf("V3_VolIcon", thief, kColourKeyed));
     Sheet select(384, 38);
     select.Framed(0, 0, 384, 38, Teal(50), kClear);
-    s.push_back(Spec("V3_BuyBackListSelect", select, kColourKeyed));
+    s.push_back(SpriteOf("V3_BuyBackListSelect", select, kColourKeyed));
 
     AddButton(s, "V3_BtnDblArrow", 24, 24, [](Sheet& p) {
         for (int x0 : {6, 12})
@@ -124,7 +77,7 @@ std::vector<SpriteSpec> TradeFamilySprites() {
     });
     Sheet off(24, 24);
     off.Framed(0, 0, 24, 24, Grey(30), Grey(8));
-    s.push_back(Spec("V3_BtnD_N", off, kColourKeyed));
+    s.push_back(SpriteOf("V3_BtnD_N", off, kColourKeyed));
     return s;
 }
 
