@@ -1,7 +1,6 @@
 // The quest book's per-message and per-frame work: the rebuild at the draw after a 182 of 5,900
-// quests (ms per message and rebuild), a steady detail page draw (µs per frame; the measures of
-// text after the first frame are counted: a label that renders again would show there), and the
-// crafting window's draw with ten ingredient lines.
+// quests (ms per message and rebuild), a steady detail page draw (µs per frame, with the text
+// measures per frame), and the crafting window's draw with ten ingredient lines.
 #include <benchmark/benchmark.h>
 
 #include "bench/Interface/BenchScreen.h"
@@ -68,7 +67,8 @@ void BM_QuestDetailSteadyFrame(benchmark::State& state) {
     page.Draw(nullptr);
     const long firstMeasures = device.measures;
     for (auto _ : state) page.Draw(nullptr);
-    state.counters["measures_after_first_frame"] = double(device.measures - firstMeasures);
+    // The eleven rows measure their two texts each frame; a label rendered again would add more.
+    state.counters["measures_per_frame"] = double(device.measures - firstMeasures) / double(state.iterations());
     page.Hide();
     QuestBookPage::SetRowFont(nullptr);
 }
