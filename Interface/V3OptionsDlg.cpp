@@ -8,6 +8,7 @@
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"
+#include "Interface/V3_ProfessionDlg.h"
 #include "Interface/V3_GroupeDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -56,12 +57,13 @@ void OpenTabbedWindow(int tab) {
         case 0: V3_StatsDlg::GetInstance().Toggle(); break;
         case 1: V3_InvDlg::GetInstance().Toggle(); break;
         case 2: toggle(V3_SpellDlg::GetInstance()); break;
+        case 3: V3_ProfessionDlg::GetInstance().Toggle(); break;
         case 4: V3_GuildDlg::GetInstance().Toggle(); break;
         case 5: V3_GroupeDlg::GetInstance().Toggle(); break;
         case 6: V3_MacroDlg::GetInstance().Toggle(); break;
         case 7: V3OptionsDlg::GetInstance().Toggle(); break;
         case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
-        default: break;  // professions
+        default: break;
     }
 }
 

@@ -136,5 +136,5 @@ private:
 };
 
 // Opens the tabbed window of a tab (0 statistics .. 8 settings) through its own toggle; the
-// professions and guild tabs open nothing yet.
+// guild tab opens nothing yet.
 void OpenTabbedWindow(int tab);

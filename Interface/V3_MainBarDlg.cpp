@@ -9,6 +9,7 @@
 
 #include "Interface/CharacterWindows.h"
 #include "Interface/HudBars.h"
+#include "Interface/QuestBookPages.h"
 #include "Interface/ChatInput.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -673,7 +674,9 @@ void V3_MainBarDlg::BtnChatBoxEvent::LeftClicked() {
         V3_ChatLogDlg::GetInstance().Hide();
 }
 
-void V3_MainBarDlg::BtnQuestBookEvent::LeftClicked() { SendIdOnly(kQuestBook); }
+void V3_MainBarDlg::BtnQuestBookEvent::LeftClicked() {
+    if (!HideOpenQuestPage()) SendIdOnly(kQuestBook);
+}
 
 void V3_MainBarDlg::BtnSmileEvent::LeftClicked() {
     ToggleEmotePicker();

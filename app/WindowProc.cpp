@@ -8,6 +8,7 @@
 
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
+#include "Interface/V3_ProfessionDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3OptionsDlg.h"
 #include "Interface/V3_SettingsDlg.h"
@@ -176,7 +177,7 @@ void InitializeVRKData1() {
         {s.GetCharacterKey(), s.GetCharacterEnable(), [](void*) { V3_StatsDlg::GetInstance().OnHotkey(); }},
         {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
         {s.GetMacroKey(), s.GetMacroEnable(), [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); }},
-        {s.GetProfessionKey(), s.GetProfessionEnable(), WindowNotAvailable},
+        {s.GetProfessionKey(), s.GetProfessionEnable(), [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); }},
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
         {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},
         {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},

@@ -42,6 +42,12 @@ void VRKPlayer::AddCrafting(std::unique_ptr<CraftingEntry> entry) {
     m_crafting.push_back(std::move(entry));
 }
 
+void VRKPlayer::ReplaceCrafting(std::unique_ptr<CraftingEntry> entry) {
+    CriticalSectionLock hold(m_lock);
+    ClearCrafting();
+    if (entry) m_crafting.push_back(std::move(entry));
+}
+
 void VRKPlayer::ScreenToTile(int32_t screenX, int32_t screenY, int32_t& tileX, int32_t& tileY) const {
     const Global& g = Global::GetInstance();
     const int32_t cornerX = g.GetHalfViewWidth() - 16, cornerY = g.GetHalfViewHeight() + 24;

@@ -26,16 +26,25 @@ struct PlayerSkill {
     std::string name;
     int32_t value = 0;
 };
-// Crafting data: professions, and formulas with their ingredients.
+// Crafting data: professions, and formulas (recipes) with their ingredients, as the server sends
+// them. A formula names its profession by the profession's index.
 struct CraftingProfession {
     std::string name;
+    uint8_t index = 0;
+    uint16_t value = 0;
 };
 struct CraftingIngredient {
     std::string name;
+    int32_t needed = 0;
+    int32_t owned = 0;
 };
 struct CraftingFormula {
     std::string name;
     std::vector<std::unique_ptr<CraftingIngredient>> ingredients;
+    uint8_t professionIndex = 0;
+    uint16_t recipeId = 0;
+    uint16_t secondValue = 0;
+    uint16_t iconId = 0;
 };
 struct CraftingEntry {
     std::vector<std::unique_ptr<CraftingProfession>> professions;
@@ -65,6 +74,10 @@ public:
     void ClearCrafting();
     void AddCrafting(std::unique_ptr<CraftingEntry> entry);
     size_t CraftingCount() const { return m_crafting.size(); }
+    // The first crafting entry, or null; the caller holds the Player lock while it reads it.
+    const CraftingEntry* FirstCrafting() const { return m_crafting.empty() ? nullptr : m_crafting.front().get(); }
+    // Under the Player lock: the old entries deleted and `entry` the only one.
+    void ReplaceCrafting(std::unique_ptr<CraftingEntry> entry);
 
     // The world tile under a screen point of the world view: the own tile's corner lies at
     // (half view width - 16, half view height + 24); whole tiles of 32 x 16 from there, rounded

@@ -12,6 +12,8 @@
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
+#include "Interface/V3_ProfessionDlg.h"
+#include "Interface/QuestBookPages.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -51,6 +53,7 @@ namespace {
 
 struct RenderAssets {
     TextFont stats, messageLong, message, levelUp, small;
+    TextFont crafting;  // Verdana 6 x 13, the ingredient lines
     pt::HFONT banner = nullptr;
     CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
     bool loaded = false;
@@ -96,6 +99,8 @@ void LoadRenderAssets() {
     a.messageLong.CreateFontHandle();
     a.small.SetLogFont(LogFont("Verdana", 13, 5, 400));
     a.small.CreateFontHandle();
+    a.crafting.SetLogFont(LogFont("Verdana", 13, 6, 400));
+    a.crafting.CreateFontHandle();
     a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
     a.message.CreateFontHandle();
     a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
@@ -190,6 +195,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ButtonUi::SetCaptionFont(&Assets().stats);
     V3_LifeDlg::SetIndicatorFont(&Assets().stats);
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
+    V3_ProfessionDlg::SetRowFont(&Assets().crafting);
+    QuestBookPage::SetRowFont(&Assets().messageLong);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };

@@ -226,6 +226,8 @@ void AddAuctionTexts(std::map<int, std::string>& texts);
 // The statistics and macro windows.
 std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
 void AddCharacterWindowTexts(std::map<int, std::string>& texts);
+std::vector<spritewriter::SpriteSpec> CraftingQuestSprites();
+void AddCraftingQuestTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
 

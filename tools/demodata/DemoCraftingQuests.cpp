@@ -1,0 +1,81 @@
+// Stand-in pictures and English texts of the crafting window and the quest book: the window
+// panels with their list insets, the list selections, in the palette "Bright1" (1-64 blue, 65-128
+// gold, 129-192 teal, 193-254 grey; 0 shows what lies below).
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+using spritewriter::SpriteSpec;
+
+constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141;
+
+void Rect(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t c) {
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) px[size_t(y) * size_t(w) + size_t(x)] = c;
+}
+void Framed(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t rim, uint8_t inside) {
+    Rect(px, w, l, t, r, b, rim);
+    Rect(px, w, l + 1, t + 1, r - 1, b - 1, inside);
+}
+
+// A 608 x 455 panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
+void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
+              std::initializer_list<std::array<int, 4>> insets) {
+    const int w = 608, h = 455;
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    Framed(px, w, 8, 8, w - 8, h - 8, kGold, kBlue);
+    Framed(px, w, 20, 20, w - 20, 57, kGold, 17);
+    for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
+    out.push_back(KeyedPicture(name, w, h, 0, px));
+    if (mask.empty()) return;
+    SpriteSpec m = KeyedPicture(mask, w, h, 0, std::vector<uint8_t>(px.size(), 0));
+    for (size_t i = 0; i < px.size(); ++i) m.image[i] = px[i] == 0 ? 255 : 0;
+    m.type = 10;
+    m.transparentIndex = 255;
+    out.push_back(std::move(m));
+}
+
+SpriteSpec Block(const std::string& name, int w, int h, uint8_t rim, uint8_t inside) {
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    Framed(px, w, 0, 0, w, h, rim, inside);
+    return KeyedPicture(name, w, h, 0, px);
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> CraftingQuestSprites() {
+    std::vector<SpriteSpec> s;
+    AddPanel(s, "V3_ProfessionBack2", "V3_ProfessionBack2Mask",
+             {{36, 118, 176, 234}, {177, 94, 320, 235}, {329, 118, 568, 240}, {35, 243, 568, 392}});
+    s.push_back(Block("V3_ProfessionIcon", 24, 24, kGold, kTeal));
+    s.push_back(Block("V3_ProfessionSelect", 137, 18, kTeal, 135));
+    s.push_back(Block("V3_ProfessionIngredientSelect2", 508, 20, kTeal, 135));
+    const std::initializer_list<std::array<int, 4>> book = {{40, 100, 301, 390}, {306, 100, 564, 390}};
+    AddPanel(s, "V3_QuestBookP1", "V3_QuestBookMask", book);
+    AddPanel(s, "V3_QuestBookP2", "", book);
+    AddPanel(s, "V3_QuestBookP3", "", {{40, 100, 301, 390}});
+    s.push_back(Block("V3_QuestBookSelect", 236, 20, kTeal, 135));
+    s.push_back(Block("V3_QuestBookP2Select", 234, 70, kTeal, 135));
+    return s;
+}
+
+void AddCraftingQuestTexts(std::map<int, std::string>& t) {
+    const std::map<int, std::string> texts = {
+        {601, "Craft"}, {603, "Professions"}, {606, "Ingredients"}, {261, "Your professions and recipes"},
+        {1072, "Smithing"}, {1073, "Tailoring"}, {1074, "Alchemy"}, {1075, "Cooking"}, {1076, "Carpentry"},
+        {1077, "Jewelling"}, {1081, "Weapons and armour of metal"}, {1082, "Clothes and bags"},
+        {1083, "Potions"}, {1084, "Food"}, {1085, "Wooden goods"}, {1086, "Rings and amulets"},
+        {755, "Your quests"}, {797, "Quests"}, {798, "quests"}, {799, "Quest book"}, {800, "List"},
+        {801, "Details"}, {802, "Others"}, {805, "quests"}, {806, "entries"},
+    };
+    for (const auto& [id, text] : texts) t.emplace(id, text);
+}
+
+}  // namespace demodata
