@@ -844,6 +844,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
     for (SpriteSpec& auction : AuctionSprites()) s.push_back(std::move(auction));
     for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
+    for (SpriteSpec& trainer : TrainerWindowSprites()) s.push_back(std::move(trainer));
     AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

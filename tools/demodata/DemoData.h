@@ -226,6 +226,9 @@ void AddAuctionTexts(std::map<int, std::string>& texts);
 // The statistics and macro windows.
 std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
 void AddCharacterWindowTexts(std::map<int, std::string>& texts);
+// The appearance change window and the trainers.
+std::vector<spritewriter::SpriteSpec> TrainerWindowSprites();
+void AddTrainerWindowTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
 

@@ -206,6 +206,7 @@ std::map<int, std::string> MakeTexts() {
     AddTradeTexts(t);
     AddAuctionTexts(t);
     AddCharacterWindowTexts(t);
+    AddTrainerWindowTexts(t);
     AddOptionsTexts(t);
     return t;
 }
