@@ -9,9 +9,37 @@
 
 #include "Interface/V3_Reskin.h"
 #include "Interface/V3_TrainDlg.h"
-#include "bench/Interface/BenchScreen.h"
+#include "bench/display/CountingTextDevice.h"
+#include "core/Global.h"
+#include "display/IDirectXDraw.h"
+#include "tools/GeneratedSprites.h"
 
 namespace {
+
+// The windows' and the rows' pictures from a generated sprite database, made once for the process
+// (the windows keep their sprites until exit).
+spritewriter::GeneratedSpriteDatabase& Sprites() {
+    static auto* database = [] {
+        std::vector<spritewriter::SpriteSpec> sprites;
+        for (const char* name : {"V3_SpinUP_N", "V3_SpinUP_H", "V3_SpinDN_N", "V3_SpinDN_H"})
+            sprites.push_back(spritewriter::FigureFrame(name, 15, 10));
+        for (const char* name : {"V3_TrainBack", "V3_ReskinBg", "V3_ReskinBgG"})
+            sprites.push_back(spritewriter::FigureFrame(name, 608, 455));
+        sprites.push_back(spritewriter::FigureFrame("V3_BuyBackListSelect", 384, 38));
+        sprites.push_back(spritewriter::FigureFrame("V3_ReskinBgSel", 488, 20));
+        return new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, sprites);
+    }();
+    return *database;
+}
+
+struct BenchScreen {
+    CountingTextDevice device;
+    BenchScreen() {
+        SetDirectXDraw(&Sprites().display);
+        Global::GetInstance().SetViewSize(1024, 768);
+    }
+    ~BenchScreen() { SetDirectXDraw(nullptr); }
+};
 
 // The program's world objects, with the time each Objects-lock hold lasts.
 class TimedFigure : public ReskinFigure {
