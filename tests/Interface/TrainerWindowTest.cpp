@@ -3,6 +3,7 @@
 #include "Interface/TrainerMessages.h"
 #include "Interface/V3_TrainDlg.h"
 #include "Interface/V3_TrainProfDlg.h"
+#include "Interface/WorldHud.h"
 #include "core/ConversationPartner.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "sprites/TextLabel.h"
@@ -218,6 +219,17 @@ TEST_F(TrainerWindowTest, DoubleClickLearnsOneRowUnlessItsStateRefuses) {
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Addressed(Sent()[0]), (std::vector<uint8_t>{0, 1, 0, 3}));
     EXPECT_FALSE(Prof().IsVisible());
+}
+
+TEST_F(TrainerWindowTest, TheMoveCursorShowsOverAnOpenTrainersDragBarOnly) {
+    Prof().SetProfessions({}, 10, {Training(1, 1, 5)});
+    ASSERT_TRUE(Prof().IsVisible());
+    const UIRect bar = Prof().DragBar().GetRect();
+    const UIPoint on{bar.left + 5, bar.top + 5};
+    EXPECT_TRUE(AtWindowDragControl(on));
+    EXPECT_FALSE(AtWindowDragControl({bar.left + 5, bar.bottom + 40}));
+    Prof().Hide();
+    EXPECT_FALSE(AtWindowDragControl(on));
 }
 
 // ---- messages ----
