@@ -7,6 +7,7 @@
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
 #include "sprites/InventoryItems.h"
+#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -82,7 +83,8 @@ void SetValue(StaticTextUI& t, const std::string& text, uint32_t colour, int32_t
 StaticTextUI* MakeRow(StaticTextUI* row, const std::string& text) {
     row->centred = false;
     row->SetText(text, kValueColour, 460, 0, false, 0, true);
-    row->SetRect(UIRect(0, 0, row->GetTextWidth(), 20));
+    TextLabel* label = row->GetLabel();
+    row->SetRect(UIRect(0, 0, row->GetTextWidth(), label ? label->GetHeight() : 0));
     return row;
 }
 }  // namespace

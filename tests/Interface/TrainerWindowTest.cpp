@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/TrainerMessages.h"
+#include "Interface/TrainerRows.h"
 #include "Interface/V3_TrainDlg.h"
 #include "Interface/V3_TrainProfDlg.h"
 #include "Interface/WorldHud.h"
@@ -230,6 +231,17 @@ TEST_F(TrainerWindowTest, TheMoveCursorShowsOverAnOpenTrainersDragBarOnly) {
     EXPECT_FALSE(AtWindowDragControl({bar.left + 5, bar.bottom + 40}));
     Prof().Hide();
     EXPECT_FALSE(AtWindowDragControl(on));
+}
+
+TEST(TrainerSpinner, TheUpperHalfOfTheArrowsIsTheUpArrow) {
+    std::unique_ptr<ListUI> spin(trainrows::NewSpinner());
+    spin->SetRect(UIRect(100, 200, 116, 221));
+    const struct {
+        int32_t y;
+        bool up;
+    } cases[] = {{200, true}, {209, true}, {210, false}, {220, false}};
+    for (const auto& c : cases) EXPECT_EQ(trainrows::IsUpClick(spin.get(), c.y), c.up) << c.y;
+    EXPECT_FALSE(trainrows::IsUpClick(nullptr, 0));
 }
 
 // ---- messages ----
