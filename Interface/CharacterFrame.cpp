@@ -1,6 +1,7 @@
 #include "Interface/CharacterFrame.h"
 
 #include "Interface/V3OptionsDlg.h"
+#include "core/LocalizedTextTable.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
@@ -81,8 +82,11 @@ void CharacterFrame::Draw(const DrawParams* params) {
     PreDraw();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
-    tabbed::DrawCaptionsAndTitle(CaptionedButtons(), look_.title, r.left, r.top);
+    tabbed::DrawCaptionsAndTitle(CaptionedButtons(), TitleText(), r.left, r.top);
+    PostDraw();
 }
+
+std::string CharacterFrame::TitleText() const { return LocalizedTextTable::Get(look_.title); }
 
 void CharacterFrame::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &dragBar_); }
 

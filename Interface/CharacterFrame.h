@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Interface/HudBars.h"
@@ -62,6 +63,10 @@ protected:
     virtual void PreDraw() {}
     // The buttons whose captions are drawn after the children, in drawing order.
     virtual std::vector<ButtonUi*> CaptionedButtons();
+    // The title written at the top (the look's localized text unless the window says otherwise).
+    virtual std::string TitleText() const;
+    // What the window draws over everything else, after the captions and the title.
+    virtual void PostDraw() {}
     // The nine tabs in tab order.
     std::vector<ButtonUi*> Tabs();
     // Reads the shared position, places the window there and hides it (the end of a constructor).

@@ -41,6 +41,10 @@ void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string&
 }
 
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, int32_t x, int32_t y) {
+    DrawCaptionsAndTitle(buttons, LocalizedTextTable::Get(titleText), x, y);
+}
+
+void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y) {
     BackBufferDc dc;
     if (!dc.Get()) return;
     for (ButtonUi* b : buttons) b->DrawCaption(dc.Get());
@@ -48,7 +52,6 @@ void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, 
     device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
     device.SetTextColor(dc.Get(), kTitleColour);
     const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-    const std::string title = LocalizedTextTable::Get(titleText);
     device.TextOut(dc.Get(), x + 68, y + 30, title.data(), int32_t(title.size()));
     if (previous) device.SelectObject(dc.Get(), previous);
 }

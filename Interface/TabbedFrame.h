@@ -22,6 +22,7 @@ void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string&
 // On a device context of the back buffer: the buttons' captions, then the title at (x + 68, y + 30)
 // in the dialog font. Nothing without a back buffer.
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, int32_t x, int32_t y);
+void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y);
 
 // The hotkey's rule: an opening by hotkey only when more than 500 ms passed since the last one.
 class HotkeyGate {

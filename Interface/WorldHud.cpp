@@ -7,8 +7,11 @@
 #include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_Discovery.h"
 #include "Interface/V3_Radar.h"
+#include "Interface/V3_Reskin.h"
 #include "Interface/V3_TMIOldDlg.h"
 #include "Interface/V3_TargetDlg.h"
+#include "Interface/V3_TrainDlg.h"
+#include "Interface/V3_TrainProfDlg.h"
 #include "core/Global.h"
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
@@ -112,6 +115,15 @@ namespace {
 bool WindowAt(GameUi& window, GameUi& control, UIPoint p) {
     return window.IsVisible() && !GameUi::HasModalBox() && control.GetRect().Contains(p);
 }
+
+// The drag bars of the appearance change window and the trainers.
+bool AtTrainerDragBar(UIPoint p) {
+    for (CharacterFrame* w : {static_cast<CharacterFrame*>(&V3_Reskin::GetInstance()),
+                              static_cast<CharacterFrame*>(&V3_TrainDlg::GetInstance()),
+                              static_cast<CharacterFrame*>(&V3_TrainProfDlg::GetInstance())})
+        if (WindowAt(*w, w->DragBar(), p)) return true;
+    return false;
+}
 }  // namespace
 
 bool AtWindowDragControl(UIPoint p) {
@@ -123,7 +135,8 @@ bool AtWindowDragControl(UIPoint p) {
     V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
     return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
            (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
-           WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p);
+           WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p) ||
+           AtTrainerDragBar(p);
 }
 
 int ChatLogSizeControlAt(UIPoint p) {

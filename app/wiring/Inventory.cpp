@@ -4,6 +4,8 @@
 #include "Interface/CharacterSheetMessages.h"
 #include "Interface/CraftingMessages.h"
 #include "Interface/QuestBookMessages.h"
+#include "Interface/ReskinMessages.h"
+#include "Interface/TrainerMessages.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -100,6 +102,8 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     RegisterCharacterSheetHandlers(registerHandler);
     RegisterCraftingHandlers(registerHandler);
     RegisterQuestBookHandlers(registerHandler);
+    RegisterReskinHandlers(registerHandler);
+    RegisterTrainerHandlers(registerHandler);
 }
 
 }  // namespace startup

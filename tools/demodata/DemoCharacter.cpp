@@ -89,3 +89,59 @@ void AddCharacterWindowTexts(std::map<int, std::string>& t) {
 }
 
 }  // namespace demodata
+
+namespace demodata {
+
+std::vector<SpriteSpec> TrainerWindowSprites() {
+    std::vector<SpriteSpec> s;
+    // The appearance change window: the figure's place and the eight slots on the left, the skin
+    // list, price and buttons on the right; the uniform-price form has one long list.
+    const std::array<std::array<int, 4>, 8> slots = {{{137, 77, 192, 132}, {43, 132, 98, 214}, {229, 132, 284, 214},
+                                                      {43, 223, 98, 305}, {229, 223, 284, 305}, {93, 314, 126, 357},
+                                                      {136, 302, 191, 368}, {195, 314, 238, 357}}};
+    Sheet perSkin = Panel(608, 455, {{302, 104, 569, 305}, {302, 324, 569, 391}, {48, 373, 295, 395}});
+    Sheet uniform = Panel(608, 455, {{302, 104, 569, 371}, {48, 373, 295, 395}, {312, 373, 574, 395}});
+    for (Sheet* p : {&perSkin, &uniform})
+        for (const auto& r : slots) p->Framed(r[0], r[1], r[2], r[3], Gold(20), Blue(6));
+    AddWindow(s, "V3_ReskinBg", perSkin);
+    AddWindow(s, "V3_ReskinBgG", uniform);
+    Sheet select(488, 20);
+    select.Fill(0, 0, 488, 20, Teal(12));
+    s.push_back(SpriteOf("V3_ReskinBgSel", select, kColourKeyed));
+    // The trainers: the list with its headings and the panel of totals on the right.
+    AddWindow(s, "V3_TrainBack", Panel(608, 455, {{38, 90, 446, 397}, {459, 100, 567, 335}}));
+    AddWindow(s, "V3_TrailProfBack", Panel(608, 455, {{38, 90, 446, 397}, {458, 92, 567, 304}, {459, 314, 567, 355}}));
+    s.push_back(SpriteOf("V3_TrainIcon", Icon(24, 24, Gold(50), Blue(30)), kColourKeyed));
+    s.push_back(SpriteOf("V3_ProfessionIcon", Icon(24, 24, Teal(50), Gold(30)), kColourKeyed));
+    Sheet column(31, 208);
+    for (int k = 0; k < 6; ++k) column.Framed(2, 35 * k + 2, 29, 35 * k + 29, Gold(40), Teal(10 + 6 * k));
+    s.push_back(SpriteOf("V3_TrainProfIcons", column, kColourKeyed));
+    return s;
+}
+
+void AddTrainerWindowTexts(std::map<int, std::string>& t) {
+    const std::map<int, std::string> texts = {
+        {1189, "Reset"}, {853, "Accept"}, {1356, "Back to what you wear"}, {1357, "Pay and take the new looks"},
+        {1358, "Click a worn item to see its looks"}, {1359, "Nothing"}, {75, "Cost"},
+        {1112, "Looks for your armour"}, {1113, "Looks for your leggings"}, {1114, "Looks for your boots"},
+        {1115, "Looks for your gloves"}, {1116, "Looks for your helmet"}, {1119, "Looks for your cape"},
+        {1122, "Looks for your weapon"}, {1123, "Looks for your shield"}, {1124, "Looks for both hands"},
+        {1348, "Helmet"}, {1349, "Armour"}, {1350, "Cape"}, {1351, "Right hand"}, {1352, "Left hand"},
+        {1353, "Gloves"}, {1354, "Leggings"}, {1355, "Boots"},
+        {10241, "Emerald flask"}, {10240, "Sapphire flask"}, {10130, "Braided rope"},
+        {924, "Train"}, {921, "Learn"}, {922, "Skill"}, {915, "Price"}, {923, "Value"}, {916, "Chosen"},
+        {867, "Training"}, {918, "Total"}, {917, "Your gold"}, {919, "Gold left"}, {957, "Points left"},
+        {333, "The gold you carry"}, {334, "The gold of the training"}, {335, "What stays after paying"},
+        {337, "More"}, {338, "Less"}, {341, "The skill points still to spend"}, {342, "Send the training"},
+        {536, "You do not have enough gold."}, {537, "This cannot be learned here."},
+        {538, "You do not have enough points."}, {539, "This skill cannot be trained here."},
+        {540, "This skill is at its highest."}, {607, "You cannot learn this yet."},
+        {608, "You already know this."},
+        {1071, "Professions"}, {1072, "Alchemy"}, {1073, "Jewelling"}, {1074, "Tailoring"}, {1075, "Armoury"},
+        {1076, "Fighting arts"}, {1077, "Bowyery"}, {1078, "needs level"}, {1079, "in the profession"},
+        {1080, "Training"}, {1213, "Gold left"},
+    };
+    for (const auto& [id, text] : texts) t.emplace(id, text);
+}
+
+}  // namespace demodata

@@ -16,6 +16,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       script_(options_.script),
       play_(WorldPlayOptions{options_.life, options_.seed}),
       trade_(options_.tradeBeat),
+      trainers_(options_.reskinBeat),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -83,6 +84,7 @@ void TestServer::SendWorldLife() {
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
             Send(message);
         for (const VRKPacket& message : trade_.Beat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : trainers_.Beat(nextBeat_)) Send(message);
         for (const VRKPacket& message : charsheet::Beat(nextBeat_)) Send(message);
         ++nextBeat_;
     }
@@ -119,11 +121,14 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         script_.NoteAuctionRequest(message.PeekId());
         if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
+        if (!played && !script_.Entered().empty()) played = trainers_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (options_.gameMaster && !script_.Entered().empty())
             for (const VRKPacket& reply : desk_.Heard(message)) Send(reply);
-        for (const VRKPacket& opened : trade_.OpenBySaying(script_.TakeSaid())) Send(opened);
+        const std::string said = script_.TakeSaid();
+        for (const VRKPacket& opened : trade_.OpenBySaying(said)) Send(opened);
+        for (const VRKPacket& opened : trainers_.OpenBySaying(said)) Send(opened);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

@@ -20,6 +20,7 @@
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Trade.h"
+#include "tools/testserver/Trainers.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
 
@@ -45,6 +46,8 @@ struct TestServerOptions {
     bool gameMaster = false;
     // In the world: the beat at which Mira opens a trade and the merchant his wares (0: never).
     uint32_t tradeBeat = testtrade::kDefaultTradeBeat;
+    // In the world: the beat at which the tailor opens the appearance change window (0: never).
+    uint32_t reskinBeat = testtrainers::kReskinBeat;
 };
 
 class TestServer {
@@ -68,6 +71,7 @@ public:
     void ClientLost();
 
     const LoginScript& Script() const { return script_; }
+    const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
     static const char* ReasonText(StopReason reason);
 
 private:
@@ -83,6 +87,7 @@ private:
     WorldPlay play_;
     GameMasterDesk desk_;
     testtrade::TradeDesk trade_;
+    testtrainers::TrainerDesk trainers_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;

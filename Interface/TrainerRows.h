@@ -1,0 +1,31 @@
+// The cells the trainer lists share: text cells sized to their text, the icon cell and the spinner
+// (an up arrow over a down arrow whose clicks the list decides by the pointer's height).
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ui/ListUI.h"
+#include "ui/StaticTextUI.h"
+
+class CV2Sprite;
+
+namespace trainrows {
+constexpr uint32_t kLabelColour = 0x4F8AB2;
+constexpr uint32_t kValueColour = 0x7BA5CF;
+constexpr uint32_t kRefusedColour = 0x0000FF;
+constexpr uint32_t kNoticeColour = 0x00E38D;
+
+// A new text cell sized to its text (centring off: the list centres the cell in its column).
+StaticTextUI* TextCell(const std::string& text, uint32_t colour, int32_t wrap, int fontKind);
+// The name cell: font 1, wrapped at 198 and shortened with "..." to 398 pixels.
+StaticTextUI* NameCell(const std::string& text, uint32_t colour);
+// The element takes the sprite and its size.
+void ShowIcon(GraphUI& element, CV2Sprite* sprite);
+ListUI* NewSpinner();
+// True when the pointer's y is in the spinner's upper half (height / 2 pixels).
+bool IsUpClick(GameUi* spinner, int32_t pointerY);
+// A value text of the panels: colour 0x7BA5CF, wrapped at the view width.
+void SetValue(StaticTextUI& text, const std::string& value);
+void SetCaption(StaticTextUI& text, int textId);
+void Notice(int textId);
+}  // namespace trainrows
