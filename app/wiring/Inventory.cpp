@@ -2,6 +2,7 @@
 // inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
 // to the other character windows; the active effects window uses its items.
 #include "Interface/CharacterSheetMessages.h"
+#include "Interface/SpellBookMessages.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -96,6 +97,7 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     WireInventoryTabs();
     RegisterInventoryMessageHandlers(registerHandler);
     RegisterCharacterSheetHandlers(registerHandler);
+    RegisterSpellBookHandlers(registerHandler);
 }
 
 }  // namespace startup
