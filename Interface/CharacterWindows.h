@@ -6,22 +6,70 @@
 // Locks: the list is read and replaced under the UI lock (the setter and the re-cast take it
 // themselves); the pick callbacks run on the mouse-action thread and lock only the objects.
 #pragma once
+#include <array>
 #include <atomic>
+#include <string>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "Interface/CharacterFrame.h"
 #include "Interface/HudWindows.h"
 #include "Interface/SpellBook.h"
 #include "Interface/V3_StatsDlg.h"
 #include "core/Clock.h"
 #include "sprites/AnimV2Sprite.h"
+#include "sprites/TextLabel.h"
+#include "ui/StaticTextUI.h"
 
 
-class V3_SpellDlg : public LayoutWindow {
+class V3_SpellDlg : public CharacterFrame {
 public:
     static V3_SpellDlg& GetInstance();
+
+    // One spell line: icon, name and four labelled values; a click selects, a double click casts.
+    class SpellPageUI : public ControlUi {
+    public:
+        SpellPageUI();
+        void SetSpell(const spellbook::SpellInfo& spell, bool selected);
+        void Clear();
+        void SetSelected(bool selected);
+        bool LeftButtonUp(UIPoint p) override;
+        void Draw(const DrawParams* params) override;
+        void SetRect(const UIRect& rect) override;
+        void SetLine(V3_SpellDlg* book, int line) { book_ = book, line_ = line; }
+        uint16_t SpellId() const { return spell_.id; }
+        std::string NameText() { return Shown(name_); }
+        std::string ValueText(int i) { return Shown(values_[size_t(i)]); }
+        uint32_t NameColour() const { return nameColour_; }
+
+    private:
+        static std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
+        spellbook::SpellInfo spell_;
+        bool selected_ = false;
+        uint32_t nameColour_ = 0;
+        V3_SpellDlg* book_ = nullptr;
+        int line_ = 0;
+        StaticTextUI name_;
+        std::array<StaticTextUI, 4> labels_, values_;
+        GraphUI icon_;
+    };
+
+    // Deselects every line and puts the signets back before hiding.
+    void Hide() override;
+    // The clicks of the book: a line, a double click on a line, a signet, the two arrows.
+    void SelectLine(int line);
+    void CastLine(int line);
+    void OpenElement(int32_t element);
+    void PreviousPage();
+    void NextPage();
+
+    // What tests look at.
+    SpellPageUI& Line(int i) { return lines_[size_t(i)]; }
+    ButtonUi& Signet(int32_t element) { return *signets_[size_t(element - 1)]; }
+    ButtonUi& PreviousArrow() { return previous_; }
+    ButtonUi& NextArrow() { return next_; }
 
     // The known spells as the server last sent them: replaced by a sorted copy, the page start
     // kept. Takes the UI lock.
@@ -53,9 +101,36 @@ public:
     // The clock of the re-cast guard (a steady clock unless a test sets another; null restores).
     static void SetReCastClock(IClock* clock);
 
+protected:
+    void OpeningSteps() override { RequestSpells(); }
+    void PlaceControls(int32_t x, int32_t y) override;
+    void PreDraw() override;
+
 private:
     V3_SpellDlg();
     void RunPick(spellbook::SpellInfo* pending, bool orGround);
+    // Lines from the page start, then the signets (UI lock held).
+    void RebuildPages();
+    void RefreshSignets();
+
+    class BookEvent : public EventVisitor {
+    public:
+        BookEvent(void (V3_SpellDlg::*action)(int32_t), int32_t arg) : action_(action), arg_(arg) {}
+        void LeftClicked() override { (static_cast<V3_SpellDlg*>(GetOwner())->*action_)(arg_); }
+
+    private:
+        void (V3_SpellDlg::*action_)(int32_t);
+        int32_t arg_;
+    };
+    void PreviousPageEvent(int32_t) { PreviousPage(); }
+    void NextPageEvent(int32_t) { NextPage(); }
+
+    std::array<SpellPageUI, spellbook::kLines> lines_;
+    std::vector<std::unique_ptr<BookEvent>> signetEvents_;
+    std::array<std::unique_ptr<ButtonUi>, 7> signets_;
+    std::array<GraphUI, 7> signetBacks_;
+    BookEvent previousEvent_{&V3_SpellDlg::PreviousPageEvent, 0}, nextEvent_{&V3_SpellDlg::NextPageEvent, 0};
+    ButtonUi previous_{&previousEvent_, "", 0}, next_{&nextEvent_, "", 0};
 
     mutable std::mutex mutex_;
     spellbook::SpellPages pages_;

@@ -55,7 +55,7 @@ void OpenTabbedWindow(int tab) {
     switch (tab) {
         case 0: V3_StatsDlg::GetInstance().Toggle(); break;
         case 1: V3_InvDlg::GetInstance().Toggle(); break;
-        case 2: toggle(V3_SpellDlg::GetInstance()); break;
+        case 2: V3_SpellDlg::GetInstance().Toggle(); break;
         case 4: V3_GuildDlg::GetInstance().Toggle(); break;
         case 5: V3_GroupeDlg::GetInstance().Toggle(); break;
         case 6: V3_MacroDlg::GetInstance().Toggle(); break;
