@@ -46,17 +46,10 @@ CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 }  // namespace
 
 void OpenTabbedWindow(int tab) {
-    auto toggle = [](LayoutWindow& w) {
-        CriticalSectionLock hold(UiLock());
-        if (w.IsVisible())
-            w.Hide();
-        else
-            w.Show(true, true);
-    };
     switch (tab) {
         case 0: V3_StatsDlg::GetInstance().Toggle(); break;
         case 1: V3_InvDlg::GetInstance().Toggle(); break;
-        case 2: toggle(V3_SpellDlg::GetInstance()); break;
+        case 2: V3_SpellDlg::GetInstance().Toggle(); break;
         case 3: V3_ProfessionDlg::GetInstance().Toggle(); break;
         case 4: V3_GuildDlg::GetInstance().Toggle(); break;
         case 5: V3_GroupeDlg::GetInstance().Toggle(); break;

@@ -6,6 +6,7 @@
 #include "Interface/QuestBookMessages.h"
 #include "Interface/ReskinMessages.h"
 #include "Interface/TrainerMessages.h"
+#include "Interface/SpellBookMessages.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -104,6 +105,7 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     RegisterQuestBookHandlers(registerHandler);
     RegisterReskinHandlers(registerHandler);
     RegisterTrainerHandlers(registerHandler);
+    RegisterSpellBookHandlers(registerHandler);
 }
 
 }  // namespace startup

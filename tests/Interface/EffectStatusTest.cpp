@@ -11,10 +11,12 @@
 
 #include "Interface/CharacterWindows.h"
 #include "Interface/MainBarMessages.h"
+#include "Interface/SpellCasting.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
+#include "world/VRKPlayer.h"
 
 namespace {
 
@@ -52,8 +54,7 @@ protected:
         V3_EffectStatusDlg::SetClock(nullptr);
         V3_EffectStatusDlg::SetWallClock(nullptr);
         V3_EffectStatusDlg::SetItemSource({});
-        V3_SpellDlg::GetInstance().SetKnownSpells({});
-        V3_SpellDlg::GetInstance().SetCastAction(nullptr);
+        V3_SpellDlg::GetInstance().SetSpells({});
         WindowLayout::Instance().UseFile(nullptr);
         std::filesystem::remove(guiPath_);
         UiTest::TearDown();
@@ -267,9 +268,19 @@ TEST_F(EffectStatusTest, MovesInsideTheViewAndPinningStopsMovesAndResizes) {
 }
 
 TEST_F(EffectStatusTest, SlotClickCastsTheSpellElseUsesTheItemAndThrottlesTheLine) {
-    std::vector<uint16_t> casts;
-    V3_SpellDlg::GetInstance().SetKnownSpells({40});
-    V3_SpellDlg::GetInstance().SetCastAction([&](uint16_t id) { casts.push_back(id); });
+    spellbook::SpellInfo known;
+    known.id = 40;
+    known.targetKind = 0;
+    V3_SpellDlg::GetInstance().SetSpells({known});
+    VRKPlayer& self = VRKPlayer::Instance();
+    VRKPlayer::Set(self.m_id, 0x0A0B0C0D);
+    VRKPlayer::Set(self.m_x, 300);
+    VRKPlayer::Set(self.m_y, 410);
+    struct SentCasts : SpellCastWorld {
+        void Send(const VRKPacket& p) override { sent.emplace_back(p.Data(), p.Data() + p.Size()); }
+        Requests sent;
+    } casts;
+    SetSpellCastWorld(&casts);
     int formatted = 0;
     EffectItemSource items;
     items.useFirstOfType = [&](uint16_t type, bool withLine, uint32_t& id, std::string& line) {
@@ -285,7 +296,9 @@ TEST_F(EffectStatusTest, SlotClickCastsTheSpellElseUsesTheItemAndThrottlesTheLin
     Add(70, 12000, 0, "Plain", 0);
     TakeLogLines();
     Click(Inside(0));
-    EXPECT_EQ(casts, std::vector<uint16_t>{40}) << "a spell of the book is cast even from an item";
+    SetSpellCastWorld(nullptr);
+    EXPECT_EQ(casts.sent, Requests{Bytes().U16(32).U16(40).U16(300).U16(410).U32(0x0A0B0C0D).b})
+        << "a spell of the book is cast on the player even from an item";
     EXPECT_TRUE(caught.Take().empty());
     const Requests use{Bytes().U16(23).U16(0).U16(0).U32(0xCAFE0001).b};
     for (int64_t t : {5000, 5001, 5002, 5003}) {

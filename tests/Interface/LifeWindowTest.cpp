@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Interface/CharacterWindows.h"
+#include "input/Mouse.h"
 #include "Interface/HudMessages.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_LifeCompactDlgs.h"
@@ -515,9 +516,9 @@ TEST_F(LifeWindowTest, HpBarOffHidesTheWindowAtItsNextFrame) {
 
 TEST_F(LifeWindowTest, TheDragAreaRefusesTheSpellBooksTargetingPicture) {
     EventVisitor* drag = Window().DragArea().GetEvent();
-    V3_SpellDlg::GetInstance().SetAwaitingTarget(true);
+    MouseCursor::Instance().SetCursor(V3_SpellDlg::GetInstance().GetTargetingCursor(), 0, 0, false, nullptr);
     EXPECT_FALSE(drag->CanDrag(nullptr));
-    V3_SpellDlg::GetInstance().SetAwaitingTarget(false);
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
     EXPECT_TRUE(drag->CanDrag(nullptr));
 }
 
