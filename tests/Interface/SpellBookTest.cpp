@@ -269,7 +269,8 @@ TEST_F(KnownSpellsHandlerTest, AWholeMessageFillsTheBookAndTheManaACutOneChanges
     VRKPacket whole = KnownSpellsMessage(33, 80, entries);
     HandleKnownSpellsMessage(whole);
     std::vector<uint16_t> ids;
-    for (const SpellInfo& s : V3_SpellDlg::GetInstance().Pages().Spells()) ids.push_back(s.id);
+    const spellbook::SpellPages pages = V3_SpellDlg::GetInstance().Pages();  // a copy: keep it alive
+    for (const SpellInfo& s : pages.Spells()) ids.push_back(s.id);
     EXPECT_EQ(ids, (std::vector<uint16_t>{2, 9, 5, 1}));
     EXPECT_EQ(VRKPlayer::Instance().m_mana, 33u);
     EXPECT_EQ(VRKPlayer::Instance().m_manaMax, 80u);

@@ -165,7 +165,9 @@ TEST_F(SpellCastingTest, EachKindSendsItsFormAtOnceOrAfterThePick) {
         const bool sentOnSelf = c.onSelf && spellbook::RuleFor(c.kind, true).plan == spellbook::CastPlan::kOnSelf;
         EXPECT_EQ(Book().IsVisible(), sentOnSelf) << "only a cast on self leaves the book open";
         EXPECT_EQ(Book().LastSpellId(), 7u);
-        if (c.request && (*c.request)[11] == 0xEF) EXPECT_EQ(world.current, kMonster) << "the unit became the target";
+        if (c.request && (*c.request)[11] == 0xEF) {
+            EXPECT_EQ(world.current, kMonster) << "the unit became the target";
+        }
         Book().Hide();
     }
 }

@@ -112,7 +112,7 @@ std::vector<SpriteSpec> TrainerWindowSprites() {
     AddWindow(s, "V3_TrainBack", Panel(608, 455, {{38, 90, 446, 397}, {459, 100, 567, 335}}));
     AddWindow(s, "V3_TrailProfBack", Panel(608, 455, {{38, 90, 446, 397}, {458, 92, 567, 304}, {459, 314, 567, 355}}));
     s.push_back(SpriteOf("V3_TrainIcon", Icon(24, 24, Gold(50), Blue(30)), kColourKeyed));
-    s.push_back(SpriteOf("V3_ProfessionIcon", Icon(24, 24, Teal(50), Gold(30)), kColourKeyed));
+    // "V3_ProfessionIcon", shared with the crafting window, comes with the crafting pictures.
     Sheet column(31, 208);
     for (int k = 0; k < 6; ++k) column.Framed(2, 35 * k + 2, 29, 35 * k + 29, Gold(40), Teal(10 + 6 * k));
     s.push_back(SpriteOf("V3_TrainProfIcons", column, kColourKeyed));
