@@ -8,6 +8,7 @@
 
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
+#include "Interface/CharacterWindows.h"
 #include "Interface/V3_ProfessionDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3OptionsDlg.h"
@@ -175,7 +176,7 @@ void InitializeVRKData1() {
         {s.GetInventoryKey(), s.GetInventoryEnable(), [](void*) { V3_InvDlg::GetInstance().OnHotkey(); }},
         {s.GetTradeKey(), s.GetTradeEnable(), [](void*) { V3_TradeDlg::GetInstance().OnHotkey(); }},
         {s.GetCharacterKey(), s.GetCharacterEnable(), [](void*) { V3_StatsDlg::GetInstance().OnHotkey(); }},
-        {s.GetSpellKey(), s.GetSpellEnable(), WindowNotAvailable},
+        {s.GetSpellKey(), s.GetSpellEnable(), [](void*) { V3_SpellDlg::GetInstance().OnHotkey(); }},
         {s.GetMacroKey(), s.GetMacroEnable(), [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); }},
         {s.GetProfessionKey(), s.GetProfessionEnable(), [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); }},
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
