@@ -143,11 +143,6 @@ V3_AHDlg::V3_AHDlg()
         tab->SetHoverSprites(kTabs[i].sprite, false, "");
         tabs_.push_back(std::move(tab));
     }
-    for (int c = 0; c < kColumns; ++c) {
-        const ColumnPlace& column = kColumnPlaces[c];
-        headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "", kTitleColour, ViewWidth(),
-                                    0, false, 1, false);
-    }
     const std::string sortBy = LocalizedTextTable::Get(1274);
     const std::string upHelp = FormatString("%s %s.", sortBy.c_str(), LocalizedTextTable::Get(1272).c_str());
     const std::string downHelp = FormatString("%s %s.", sortBy.c_str(), LocalizedTextTable::Get(1273).c_str());
@@ -386,6 +381,14 @@ void V3_AHDlg::Draw(const DrawParams* params) {
     if (placement_.IsMoving()) {
         const UIPoint o = placement_.Origin();
         MoveTo(o.x, o.y);
+    }
+    if (!headersSet_) {
+        for (int c = 0; c < kColumns; ++c) {
+            const ColumnPlace& column = kColumnPlaces[c];
+            headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "", kTitleColour,
+                                        ViewWidth(), 0, false, 1, false);
+        }
+        headersSet_ = true;
     }
     // The gold text is made again only when the gold changed.
     const int64_t goldValue = VRKPlayer::Get(VRKPlayer::Instance().m_gold);

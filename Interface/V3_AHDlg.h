@@ -193,4 +193,7 @@ private:
     std::string goldShown_;
     bool goldSet_ = false;
     uint64_t goldUpdates_ = 0;
+    // The column headers are rendered at the first draw, on the drawing thread and with the
+    // game's fonts loaded (the window is made at start-up, before them).
+    bool headersSet_ = false;
 };
