@@ -73,4 +73,18 @@ void SetCaption(StaticTextUI& text, int textId) {
 void Notice(int textId) {
     V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), kNoticeColour, false, false);
 }
+void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow) {
+    list.SetColumns(5, 38, UIRect(0, 0, 2, 0));
+    const int widths[] = {40, 198, 70, 44, 24};
+    for (int c = 0; c < 5; ++c) {
+        list.SetColumnWidth(c, widths[c]);
+        list.SetColumnCentered(c, true);
+    }
+    rowMarker.SetSprites("V3_BuyBackListSelect", false, "");
+    rowMarker.SetRect(UIRect(0, 0, 384, 38));
+    list.SetSelectionMarker(&rowMarker, 0, 0);
+    list.SetUpButton(&upArrow);
+    list.SetDownButton(&downArrow);
+}
+
 }  // namespace trainrows

@@ -28,4 +28,7 @@ bool IsUpClick(GameUi* spinner, int32_t pointerY);
 void SetValue(StaticTextUI& text, const std::string& value);
 void SetCaption(StaticTextUI& text, int textId);
 void Notice(int textId);
+// The trainers' list: five centred columns 38 high (icon, name, value, spinner, cost), the row
+// marker and the scroll arrows.
+void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow);
 }  // namespace trainrows

@@ -69,17 +69,7 @@ V3_TrainDlg::V3_TrainDlg()
         b->SetHelpTextId(342);
         b->Hide();
     }
-    list_.SetColumns(5, 38, UIRect(0, 0, 2, 0));
-    const int widths[] = {40, 198, 70, 44, 24};
-    for (int c = 0; c < 5; ++c) {
-        list_.SetColumnWidth(c, widths[c]);
-        list_.SetColumnCentered(c, true);
-    }
-    rowMarker_.SetSprites("V3_BuyBackListSelect", false, "");
-    rowMarker_.SetRect(UIRect(0, 0, 384, 38));
-    list_.SetSelectionMarker(&rowMarker_, 0, 0);
-    list_.SetUpButton(&upArrow_);
-    list_.SetDownButton(&downArrow_);
+    trainrows::SetUpList(list_, rowMarker_, upArrow_, downArrow_);
     const std::pair<StaticTextUI*, int> captions[] = {{&header922_, 922}, {&header915_, 915}, {&header923_, 923},
                                                       {&label867_, 867},  {&label917_, 917},  {&label918_, 918},
                                                       {&label919_, 919},  {&label957_, 957}};

@@ -37,17 +37,7 @@ V3_TrainProfDlg::V3_TrainProfDlg()
     tabbed::SetButtonSprites(learnButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     learnButton_.SetHelpTextId(342);
     iconColumn_.SetSprites("V3_TrainProfIcons", false, "");
-    list_.SetColumns(5, 38, UIRect(0, 0, 2, 0));
-    const int widths[] = {40, 198, 70, 44, 24};
-    for (int c = 0; c < 5; ++c) {
-        list_.SetColumnWidth(c, widths[c]);
-        list_.SetColumnCentered(c, true);
-    }
-    rowMarker_.SetSprites("V3_BuyBackListSelect", false, "");
-    rowMarker_.SetRect(UIRect(0, 0, 384, 38));
-    list_.SetSelectionMarker(&rowMarker_, 0, 0);
-    list_.SetUpButton(&upArrow_);
-    list_.SetDownButton(&downArrow_);
+    trainrows::SetUpList(list_, rowMarker_, upArrow_, downArrow_);
     SetCaption(header1080_, 1080);
     SetCaption(header915_, 915);
     SetCaption(header916_, 916);
