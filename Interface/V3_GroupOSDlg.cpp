@@ -10,6 +10,7 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
+#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
@@ -113,6 +114,9 @@ V3_GroupOSDlg::V3_GroupOSDlg()
         AddChild(&up);
         AddChild(&down);
         percentages_[size_t(r)].outline = true;
+        // Member names come from other players: drawn as they are, never read as colour tags.
+        SetRowText(names_[size_t(r)], "", kMemberInView);
+        if (TextLabel* label = names_[size_t(r)].GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
     }
     background_.SetSprites("V3_GroupDisplay3Back", true, "V3_GroupDisplay3BackMask");
     lifeBar_.SetSprites("V3_PVBar", true, "V3_PVBarMask");

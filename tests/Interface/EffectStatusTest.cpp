@@ -14,6 +14,7 @@
 #include "Interface/SpellCasting.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -21,6 +22,13 @@
 namespace {
 
 using Requests = std::vector<std::vector<uint8_t>>;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class EffectStatusTest : public UiTest {
 protected:
@@ -199,6 +207,7 @@ TEST_F(EffectStatusTest, TooltipTimes) {
     clock.Advance(60'000);
     w().UpdateTimers();
     EXPECT_EQ(w().Slot(0).GetTooltipLabel()->GetText(), "Haste - 01:02:05") << "rewritten only while shown";
+    for (int slot : {0, 1}) EXPECT_TRUE(DrawsTextAsItComes(w().Slot(slot).GetTooltipLabel())) << "names draw as they come";
 }
 
 TEST_F(EffectStatusTest, LayoutFitsTheScreenWithoutStoringTheSmallerCount) {

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Interface/MainBarMessages.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_Discovery.h"
 #include "core/Clock.h"
+#include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/WindowEvents.h"
 #include "tests/world/ViewFixture.h"
@@ -24,6 +27,13 @@
 namespace {
 
 using Requests = std::vector<std::vector<uint8_t>>;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class MainBarTest : public UiTest {
 protected:
@@ -618,6 +628,45 @@ TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
     EXPECT_TRUE(caught.Take().empty());
     bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
     EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+}
+
+TEST_F(MainBarTest, ChannelNamesAreDrawnAsTheyCome) {
+    bar().OnComboResult(0, "[:red:]Trade \"x\"");
+    TextLabel* label = bar().ChannelName().GetLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "[:red:]Trade \"x\"");
+    EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the bar";
+}
+
+TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
+    const uint16_t ids[] = {157, 35, 54, 65, 91, 104};
+    for (int mode = 0; mode < 6; ++mode) {
+        VRKPacket none;
+        HandleTextPromptMessage(ids[mode], none);
+        EXPECT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << ids[mode];
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode) << ids[mode];
+        V3_AskValueDlg::GetInstance().Hide();
+        BoxUi::ClearModalBox();
+    }
+    auto question = [](std::vector<uint8_t> body) {
+        VRKPacket p(body.data(), body.size());
+        HandleServerQuestionMessage(p);
+    };
+    question({0});
+    EXPECT_TRUE(confirms.empty()) << "false accepts without asking";
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].first, 100u) << "the follow-up waits on a timer, not on the dispatcher";
+    RunLater();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    question({1});
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
+    EXPECT_TRUE(caught.Take().empty()) << "true asks first";
+    EXPECT_ANY_THROW(question({}));
+    EXPECT_EQ(confirms.size(), 1u) << "a question cut short asks nothing";
+    EXPECT_TRUE(later.empty());
+    EXPECT_TRUE(caught.Take().empty()) << "and accepts nothing";
 }
 
 }  // namespace

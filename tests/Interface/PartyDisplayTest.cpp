@@ -14,6 +14,7 @@
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/TextLabel.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr uint32_t kOwn = 500;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class PartyDisplayTest : public UiTest {
 protected:
@@ -87,6 +95,7 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
     ASSERT_EQ(d().RowCount(), 3u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(d().RowBackground(r).GetRect().top, 100 + 46 * r);
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(DrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
     EXPECT_EQ(d().GetRect(), UIRect(100, 100, 236, 238)) << "136 x 138";
     EXPECT_FALSE(d().UpArrow(0).IsVisible());
     EXPECT_TRUE(d().DownArrow(0).IsVisible());
