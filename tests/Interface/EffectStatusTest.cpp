@@ -12,6 +12,9 @@
 #include "Interface/CharacterWindows.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/SpellCasting.h"
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/GameFlow.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
@@ -357,6 +360,54 @@ TEST_F(EffectStatusTest, MessagesCutShortCallNoSetter) {
     VRKPacket endRead(end.Data(), end.Size());
     HandleEffectEndMessage(endRead);
     EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(EffectStatusTest, TheReloadEmptiesTheWindowAndAReloadCutShortChangesNothing) {
+    // The reload resets the windows through the game flow's hook, the effects window among them.
+    GameFlowHooks saved = GetGameFlowHooks();
+    GameFlowHooks flow;
+    int cleared = 0;
+    flow.clearWindows = [&] {
+        ++cleared;
+        ResetEffectsForReload();
+    };
+    flow.send = [](const VRKPacket&) {};
+    SetGameFlowHooks(flow);
+    const std::string chosen = GetChosenCharacterName(), inPlay = GetPlayer().GetCharacterInPlay();
+    const int inGame = GetClientState().inGame.load();
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
+    Add(1, 5000);
+    Add(2, V3_EffectStatusDlg::kPermanentDuration);
+
+    VRKPacket empty;
+    EXPECT_ANY_THROW(HandleReloadCharacter(empty));
+    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(Ids().size(), 2u) << "a reload without its byte resets nothing";
+    VRKPacket refused;
+    refused.Put8(1);
+    VRKPacket refusedRead(refused.Data(), refused.Size());
+    HandleReloadCharacter(refusedRead);
+    EXPECT_EQ(Ids().size(), 2u) << "only a zero byte reloads";
+    VRKPacket reload;
+    reload.Put8(0);
+    VRKPacket reloadRead(reload.Data(), reload.Size());
+    HandleReloadCharacter(reloadRead);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(Ids().empty()) << "the permanent effect goes too";
+    EXPECT_FALSE(w().IsScrollEnabled());
+
+    SetGameFlowHooks(saved);
+    SetChosenCharacterName(chosen);
+    GetPlayer().SetCharacterInPlay(inPlay);
+    GetClientState().inGame = inGame;
+    GetGameFlow().enterState = 0;
+    GetGameFlow().worldReload = 0;
+    GetGameFlow().reentryMark = false;
+    AccountCharacters::Instance().SetSwitchIndex(-1);
 }
 
 }  // namespace

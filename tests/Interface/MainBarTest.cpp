@@ -8,13 +8,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "Interface/CharacterWindows.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_Discovery.h"
+#include "Interface/V3_MacroDlg.h"
 #include "core/Clock.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -356,6 +360,33 @@ TEST_F(MainBarTest, ButtonsSendTheirRequests) {
                                        Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
 }
 
+TEST_F(MainBarTest, HomeOpensTheLastTabbedWindowAndTheChatLogButtonFlipsTheLog) {
+    struct Case {
+        int tab;
+        BoxUi* window;
+    } cases[] = {{0, &V3_StatsDlg::GetInstance()},
+                 {6, &V3_MacroDlg::GetInstance()},
+                 {9, &V3_StatsDlg::GetInstance()},
+                 {-4, &V3_StatsDlg::GetInstance()}};
+    for (const Case& c : cases) {
+        WindowLayout::Instance().SetOptionTab(c.tab);
+        ASSERT_FALSE(c.window->IsVisible()) << c.tab;
+        bar().HomeButton().GetEvent()->LeftClicked();
+        EXPECT_TRUE(c.window->IsVisible()) << c.tab;
+        c.window->Hide();
+    }
+    CharacterOptions& o = CharacterOptions::Instance();
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    const bool was = o.GetChatWindow();
+    for (int press = 0; press < 2; ++press) {
+        const bool before = o.GetChatWindow();
+        bar().ChatLogButton().GetEvent()->LeftClicked();
+        EXPECT_EQ(bool(o.GetChatWindow()), !before);
+        EXPECT_EQ(log.IsVisible(), !before);
+    }
+    o.SetChatWindow(was);
+}
+
 // ---- the chat line ----
 
 TEST_F(MainBarTest, RepeatedLinesWithinASecondAreNotSentAgain) {
@@ -638,19 +669,28 @@ TEST_F(MainBarTest, ChannelNamesAreDrawnAsTheyCome) {
     EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the bar";
 }
 
+std::map<uint16_t, void (*)(VRKPacket&)> g_registered;
+void Register(uint16_t id, void (*handler)(VRKPacket&)) { g_registered[id] = handler; }
+
 TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
-    const uint16_t ids[] = {157, 35, 54, 65, 91, 104};
+    g_registered.clear();
+    RegisterMainBarHandlers(&Register);
+    std::vector<uint16_t> ids;
+    for (const auto& [id, handler] : g_registered) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<uint16_t>{35, 47, 54, 65, 83, 84, 91, 104, 157}));
+    const uint16_t prompts[] = {157, 35, 54, 65, 91, 104};
     for (int mode = 0; mode < 6; ++mode) {
         VRKPacket none;
-        HandleTextPromptMessage(ids[mode], none);
-        EXPECT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << ids[mode];
-        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode) << ids[mode];
+        ASSERT_TRUE(g_registered[prompts[mode]]);
+        g_registered[prompts[mode]](none);
+        EXPECT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << prompts[mode];
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode) << prompts[mode];
         V3_AskValueDlg::GetInstance().Hide();
         BoxUi::ClearModalBox();
     }
     auto question = [](std::vector<uint8_t> body) {
         VRKPacket p(body.data(), body.size());
-        HandleServerQuestionMessage(p);
+        g_registered[47](p);
     };
     question({0});
     EXPECT_TRUE(confirms.empty()) << "false accepts without asking";
