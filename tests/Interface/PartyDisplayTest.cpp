@@ -122,6 +122,15 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
     EXPECT_EQ(d().UpArrow(1).GetEvent() != nullptr, true);
     d().UpArrow(1).GetEvent()->LeftClicked();  // Bo is at position 2 of the order
     EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, kOwn, 3}));
+    Rebuild();
+    d().UpArrow(1).GetEvent()->LeftClicked();  // Bo, now at position 1, passes Ann
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{2, 1, kOwn, 3}));
+    ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
+    EXPECT_EQ(id, 1u) << "until the next rebuild the first row still shows Ann";
+    Rebuild();
+    ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
+    EXPECT_EQ(id, 2u) << "then Bo, as drawn";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bo", "Ann", "Cy"}));
 }
 
 TEST_F(PartyDisplayTest, ColoursFollowLeaderAndView) {
