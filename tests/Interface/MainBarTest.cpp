@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Interface/CharacterWindows.h"
@@ -707,6 +709,28 @@ TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
     EXPECT_EQ(confirms.size(), 1u) << "a question cut short asks nothing";
     EXPECT_TRUE(later.empty());
     EXPECT_TRUE(caught.Take().empty()) << "and accepts nothing";
+}
+
+TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
+    MainBarHooks hooks;
+    hooks.receivingRecently = [] { return true; };
+    hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
+    V3_MainBarDlg::SetHooks(hooks);
+    Requests sent;
+    auto waitFor = [&](size_t count) {
+        for (int i = 0; i < 1000 && sent.size() < count; ++i) {
+            for (auto& r : caught.Take()) sent.push_back(std::move(r));
+            if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    bar().AcceptServerQuestion();
+    waitFor(2);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(47).b, Bytes().U16(126).b}));
+    sent.clear();
+    bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+    waitFor(1);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
+    EXPECT_TRUE(closes.empty()) << "the server still talks";
 }
 
 }  // namespace
