@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Interface/CharacterWindows.h"
+#include "Interface/ChatWindowMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
@@ -731,6 +732,39 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     waitFor(1);
     EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
+}
+
+TEST_F(MainBarTest, TheChannelListReplacesTheTargetsOnlyWhenItArrivesWhole) {
+    auto deliver = [](const std::vector<uint8_t>& body) {
+        VRKPacket p(body.data(), body.size());
+        HandleChannelListMessage(p);
+    };
+    bar().OnComboResult(0, "Trade");
+    deliver(Bytes().U16(2).Text("Main").U8(1).Text("[:red:]Trade").U8(0).b);
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& t : bar().GetChatTargets()) out.push_back(t.name + ":" + std::to_string(t.flag));
+        return out;
+    };
+    const std::vector<std::string> whole{"Main:1", "[:red:]Trade:0"};
+    EXPECT_EQ(names(), whole);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {"no count", {}},
+        {"half a count", {0x00}},
+        {"a count past the entries", Bytes().U16(3).Text("A").U8(1).Text("B").U8(0).b},
+        {"a name past the data", Bytes().U16(1).U16(9).Raw("abc").b},
+        {"no flag", Bytes().U16(1).Text("A").b},
+    };
+    for (const Case& c : cases) {
+        EXPECT_ANY_THROW(deliver(c.body)) << c.what;
+        EXPECT_EQ(names(), whole) << c.what << ": the targets stay";
+    }
+    deliver(Bytes().U16(0).b);
+    EXPECT_TRUE(names().empty()) << "an empty list empties them";
+    EXPECT_EQ(bar().GetChannel(), "Trade") << "the current channel stays";
 }
 
 }  // namespace
