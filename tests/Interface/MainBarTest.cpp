@@ -170,6 +170,24 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
     }
 }
 
+TEST_F(MainBarTest, TheTopExperienceBarIsCentredInTheViewWhateverTheBarsPlace) {
+    CharacterOptions::Instance().SetXpBar(1);
+    for (int shortBar : {0, 1}) {
+        CharacterOptions::Instance().SetShortMainBar(shortBar);
+        bar().ApplySettings();
+        bar().MoveTo(100 + 50 * shortBar, 600);
+        CV2Sprite* sprite = bar().ExperienceBar().GetSprite();
+        const int32_t w = sprite ? int32_t(uint16_t(sprite->GetWidth())) : 622 - 79;
+        const int32_t left = (1024 - w) / 2;
+        EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceFill().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceText().GetRect(), UIRect(left + w / 2 - 39, 5, left + w / 2 + 39, 12)) << shortBar;
+    }
+    CharacterOptions::Instance().SetXpBar(0);
+    bar().MoveTo(100, 600);
+    EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
+}
+
 TEST_F(MainBarTest, ChatModesShowTheirControlsAndWidenTheLineOnlyForSpeech) {
     struct Case {
         int mode;
@@ -352,6 +370,27 @@ TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
     }
     bar().AskExit(&bar());
     EXPECT_EQ(confirms.size(), 2u);
+}
+
+TEST_F(MainBarTest, TheWindowsCloseAsksNothingWhileAMandatoryPromptIsOpen) {
+    bool mandatory = true;
+    MainBarHooks hooks;
+    hooks.openConfirm = [this](BoxUi* owner, const std::string& message, int yes, int no, int mode) {
+        confirms.push_back({owner, message, yes, no, mode});
+    };
+    hooks.mandatoryPromptOpen = [&] { return mandatory; };
+    V3_MainBarDlg::SetHooks(hooks);
+    BoxUi& owner = V3_AskValueDlg::GetInstance();
+    bar().AskExit(&owner);
+    EXPECT_TRUE(confirms.empty());
+    bar().ExitButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(confirms.size(), 1u) << "the exit button does not look at the prompt";
+    mandatory = false;
+    bar().AskExit(&owner);
+    ASSERT_EQ(confirms.size(), 2u);
+    EXPECT_EQ(confirms[1].owner, &owner) << "the answer goes to the box that asked";
+    EXPECT_EQ(confirms[1].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[1].message, LocalizedTextTable::Get(926));
 }
 
 TEST_F(MainBarTest, ButtonsSendTheirRequests) {
