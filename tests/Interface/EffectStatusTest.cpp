@@ -213,6 +213,38 @@ TEST_F(EffectStatusTest, TooltipTimes) {
     for (int slot : {0, 1}) EXPECT_TRUE(DrawsTextAsItComes(w().Slot(slot).GetTooltipLabel())) << "names draw as they come";
 }
 
+TEST_F(EffectStatusTest, ARightClickShowsTheTooltipWhichThenFollowsTheTime) {
+    Add(1, 3725'500, 0, "Haste");
+    w().UpdateTimers();
+    UiClick::OnPress(false, clock.NowMs());
+    clock.Advance(20);
+    UiClick::OnRelease(false, clock.NowMs());
+    const UIRect r = w().Slot(0).GetRect();
+    w().RightButtonUp({r.left, r.top + 5});
+    EXPECT_FALSE(w().Slot(0).IsTooltipShown()) << "the slot's edge is no hit";
+    w().RightButtonUp(Inside(0));
+    ASSERT_TRUE(w().Slot(0).IsTooltipShown());
+    clock.Advance(60'000);
+    w().UpdateTimers();
+    EXPECT_EQ(w().Slot(0).GetTooltipLabel()->GetText(), "Haste - 01:01:05") << "rewritten while shown";
+    w().Slot(0).ShowTooltip(false, 0, 0);
+}
+
+TEST_F(EffectStatusTest, WithActiveSpellOffTheWindowStaysHiddenAndKeepsWhatRanOut) {
+    CharacterOptions::Instance().SetActiveSpell(0);
+    w().Open();
+    w().Draw(nullptr);
+    EXPECT_FALSE(w().IsVisible()) << "hidden at its first frame";
+    Add(1, 1000);
+    clock.Advance(2000);
+    w().Draw(nullptr);
+    EXPECT_EQ(Ids(), (std::vector<uint32_t>{1})) << "not drawn, so not expired";
+    CharacterOptions::Instance().SetActiveSpell(1);
+    w().ShowWindow();
+    w().Draw(nullptr);
+    EXPECT_TRUE(Ids().empty()) << "removed at the first frame shown";
+}
+
 TEST_F(EffectStatusTest, LayoutFitsTheScreenWithoutStoringTheSmallerCount) {
     WindowLayout::Instance().SetEffectSize(30);
     w().Open();

@@ -97,6 +97,11 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(d().RowBackground(r).GetRect().top, 100 + 46 * r);
     for (int r = 0; r < 3; ++r) EXPECT_TRUE(DrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
     EXPECT_EQ(d().GetRect(), UIRect(100, 100, 236, 238)) << "136 x 138";
+    EXPECT_EQ(d().DragArea().GetRect(), UIRect(120, 100, 236, 238)) << "right of the 20-pixel strip";
+    EXPECT_EQ(d().PinOffButton().GetRect(), UIRect(100, 100, 120, 120));
+    uint32_t id = 0;
+    ASSERT_TRUE(d().MemberAtPoint({101, 100 + 46 + 1}, id)) << "the strip is still the member's";
+    EXPECT_EQ(id, 2u);
     EXPECT_FALSE(d().UpArrow(0).IsVisible());
     EXPECT_TRUE(d().DownArrow(0).IsVisible());
     EXPECT_TRUE(d().UpArrow(2).IsVisible());
