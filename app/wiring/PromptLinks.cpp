@@ -54,6 +54,7 @@ void WirePromptLinks() {
         combo.SetOwner(owner);
         combo.SetPosition(x, y);
         combo.Open(0, firstRow);
+        if (owner) owner->SetModalBox(&combo);
     };
     bar.mandatoryPromptOpen = [] {
         const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
