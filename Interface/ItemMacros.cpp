@@ -28,9 +28,11 @@ struct DefaultMacro {
 constexpr DefaultMacro kDefaults[V3_InvDlg::kDefaultMacroCount] = {
     {113, 241, 434, 40623}, {114, 240, 436, 40004}, {115, 244, 435, 40015}};
 
+// The first carried item of the layout key; a placeholder of the saved grid layout (id 0) is no
+// item yet.
 ItemEntry* FirstOfKey(uint16_t key) {
     for (ItemEntry* e : InventoryItemList::Instance().Items())
-        if (e->second == key) return e;
+        if (e->second == key && e->objectId != 0) return e;
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "core/ProcessState.h"
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
+#include "core/TickTimer.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "input/Mouse.h"
@@ -595,7 +596,7 @@ void V3_InvDlg::Draw(const DrawParams* params) {
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLabel_.Draw(params);
-    StepFigure(1);
+    StepFigure(TickTimer::Instance().GetRateFactor());
     const UIRect r = GetRect();
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold hold(objects);
@@ -635,22 +636,42 @@ bool V3_InvDlg::EquipEvent::Dropped() {
     auto* self = static_cast<V3_InvDlg*>(GetOwner());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (self->DragSourceSlot() >= 0) {
-        self->RefreshEquipment();
+        // Moved from one zone onto another: every item goes back to its own zone.
+        self->DropLiftedEquipment();
     } else if (control && control->GetItem()) {
         ItemEntry* item = control->GetItem();
         const uint32_t id = item->objectId;
         if (UiDrag::GetSource() == &self->grid_) {
-            // The stack goes back to the grid until the server's lists arrive.
-            UiDrag::End();
-            if (!self->grid_.PlaceItemAt(self->grid_.PointToCell(UiDrag::GetStartPoint()), control))
-                self->grid_.AddItem(control);
+            if (item->count > 1) {
+                // A stack goes back to the grid until the server's lists arrive.
+                self->ReturnDraggedItem(control);
+            } else {
+                // A single item leaves the grid; the next item list gives it a control again
+                // when the server kept it carried.
+                UiDrag::End();
+                if (item->control == control) item->control = nullptr;
+                delete control;
+            }
         }
+        self->PlaySound(false);
         VRKPacket p;
         p.Put16(kEquipRequest).Put32(id);
         Comm::Get().SendPacket(p);
     }
     UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
     return false;
+}
+
+void V3_InvDlg::DropLiftedEquipment() {
+    // The lifted control is in no zone any more: it goes, and the zones are built again.
+    GameUi* lifted = UiDrag::GetItem();
+    UiDrag::End();
+    if (auto* control = dynamic_cast<ItemUI*>(lifted)) {
+        if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
+        delete control;
+    }
+    RefreshEquipment();
 }
 
 void V3_InvDlg::EquipEvent::DroppedOn(EventVisitor*) {
@@ -672,6 +693,7 @@ void V3_InvDlg::EquipEvent::DroppedOn(EventVisitor*) {
     held.reset();
     for (int i = 0; i < kZoneCount; ++i)
         if (kZoneSlots[size_t(i)] == slot) self->zones_[size_t(i)]->SetItem(nullptr);
+    self->PlaySound(false);
     VRKPacket p;
     p.Put16(kUnequipRequest).Put8(static_cast<uint8_t>(slot));
     Comm::Get().SendPacket(p);
@@ -685,8 +707,9 @@ void V3_InvDlg::EquipEvent::LeftDoubleClicked() {
     VRKPacket p;
     p.Put16(kUnequipRequest).Put8(static_cast<uint8_t>(slot));
     Comm::Get().SendPacket(p);
-    UiDrag::End();
-    self->RefreshEquipment();
+    // The item stays in its zone until the server's equipment message takes it out.
+    self->DropLiftedEquipment();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
 }
 
 void V3_InvDlg::LoadUseItemIndex() {

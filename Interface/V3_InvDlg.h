@@ -290,6 +290,8 @@ private:
 
     void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
     void ShowEquipmentSlot(int slot, DropZoneUI& zone);
+    // Ends the drag of an item lifted from a zone: its control is deleted, the zones rebuilt.
+    void DropLiftedEquipment();
     // The slot of the zone where the running drag began; -1 when it began elsewhere.
     int DragSourceSlot() const;
     // Takes the record's control out of the grid, the zones and the drag, and deletes it.

@@ -217,6 +217,48 @@ TEST_F(InventoryActionsTest, DropAnswers) {
     }
 }
 
+TEST_F(InventoryActionsTest, JunkAnswers) {
+    struct Case {
+        const char* name;
+        bool ok;
+        uint64_t quantity;
+        bool confirmed, gone;
+        int64_t sentQuantity;  // 0: nothing sent
+    };
+    const Case cases[] = {
+        {"two", true, 2, true, false, 2},          {"too many", true, 9, true, false, 5},
+        {"zero", true, 0, true, false, 0},         {"prompt cancelled", false, 2, true, false, 0},
+        {"confirmation cancelled", true, 2, false, false, 0}, {"gone before the confirmation", true, 2, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        asked.clear();
+        window.ClearAll();
+        item = Carry(77, 5, 0);
+        ItemUI control;
+        control.SetItem(item);
+        item->control = &control;
+        UiDrag::Begin(&control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
+        window.DropOrJunkDragged(V3_InvDlg::kModeJunk);
+        UiDrag::End();
+        window.Grid().RemoveItem(&control);
+        item->control = nullptr;
+        ASSERT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{V3_InvDlg::kModeJunk, 5}})) << c.name;
+        window.OnAskValueSldResult(c.ok, V3_InvDlg::kModeJunk, nullptr, c.quantity);
+        const bool confirming = asked.size() == 2;
+        EXPECT_EQ(confirming, c.ok && c.quantity > 0) << c.name << ": the confirmation follows a quantity";
+        EXPECT_TRUE(sent.empty()) << c.name << ": nothing before the confirmation";
+        if (c.gone) window.ClearAll();
+        if (confirming) window.OnConfirmResult(c.confirmed, 0);
+        if (c.sentQuantity == 0) {
+            EXPECT_TRUE(sent.empty()) << c.name;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << c.name;
+            EXPECT_EQ(sent[0], (nettest::Sent{85, Be({{77, 4}, {uint64_t(c.sentQuantity), 8}})})) << c.name;
+        }
+    }
+}
+
 TEST_F(InventoryActionsTest, JunkOfASingleItemSkipsTheQuantityButAsksForConfirmation) {
     item->count = 1;
     ItemUI control;

@@ -119,6 +119,7 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
 TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
     inventory.LoadItemMacros();
     V3_InvDlg::ItemMacroUI* potion = ItemMacros()[0];  // layout key 40623
+    Carry(0, 40623, 0, 5);  // a saved grid cell that no carried item has claimed yet
     Carry(10, 40623, 4, 5);
     Carry(11, 40623, 9, 5);
     inventory.MacroSource().Run(potion);
