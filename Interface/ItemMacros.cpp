@@ -60,7 +60,10 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
         return;
     }
     window.PlaySound(true);
-    std::string text = FillPlaceholders(LocalizedTextTable::Get(kNoItemText), {item->name});
+    // The translator's text takes the name through the checked fill; one that does not fit it
+    // still shows, its conversions filled as plain texts.
+    const std::string format = LocalizedTextTable::Get(kNoItemText);
+    std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
     V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, true, false);
 }

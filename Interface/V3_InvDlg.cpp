@@ -424,6 +424,8 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
 void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
     CriticalSectionLock hold(UiLock());
     for (auto& zone : zones_) EmptyZone(*zone);
+    // An item lifted from a zone may show a record about to be replaced.
+    EndLiftedDrag();
     apply(EquippedItems::Instance().Slots());
     RefreshEquipment();
 }
@@ -509,6 +511,7 @@ void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colou
 
 void V3_InvDlg::ClearAll() {
     CriticalSectionLock hold(UiLock());
+    EndLiftedDrag();
     InventoryItemList::Instance().DeleteAll([this](ItemEntry* e) { ForgetControl(e); });
     for (auto& zone : zones_) EmptyZone(*zone);
     for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
@@ -663,14 +666,20 @@ bool V3_InvDlg::EquipEvent::Dropped() {
     return false;
 }
 
-void V3_InvDlg::DropLiftedEquipment() {
-    // The lifted control is in no zone any more: it goes, and the zones are built again.
+void V3_InvDlg::EndLiftedDrag() {
+    if (DragSourceSlot() < 0) return;
+    // The lifted control is in no zone any more: it goes with its drag.
     GameUi* lifted = UiDrag::GetItem();
     UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
     if (auto* control = dynamic_cast<ItemUI*>(lifted)) {
         if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
         delete control;
     }
+}
+
+void V3_InvDlg::DropLiftedEquipment() {
+    EndLiftedDrag();
     RefreshEquipment();
 }
 
@@ -709,7 +718,6 @@ void V3_InvDlg::EquipEvent::LeftDoubleClicked() {
     Comm::Get().SendPacket(p);
     // The item stays in its zone until the server's equipment message takes it out.
     self->DropLiftedEquipment();
-    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
 }
 
 void V3_InvDlg::LoadUseItemIndex() {

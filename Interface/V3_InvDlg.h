@@ -290,7 +290,9 @@ private:
 
     void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
     void ShowEquipmentSlot(int slot, DropZoneUI& zone);
-    // Ends the drag of an item lifted from a zone: its control is deleted, the zones rebuilt.
+    // Ends the drag of an item lifted from a zone (nothing for another drag): its control is
+    // deleted. The second also builds the zones again.
+    void EndLiftedDrag();
     void DropLiftedEquipment();
     // The slot of the zone where the running drag began; -1 when it began elsewhere.
     int DragSourceSlot() const;

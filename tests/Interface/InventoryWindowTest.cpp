@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <list>
 
 #include <chrono>
@@ -305,6 +306,31 @@ TEST_F(EquipmentTest, AnEquippedItemDroppedOnTheGridIsUnequippedOnceAndCarriedFi
     EXPECT_EQ(carried[0], helm);
     EXPECT_EQ(helm->control, lifted);
     EXPECT_EQ(window.Grid().CellAt(3, 2).item, lifted);
+}
+
+TEST_F(EquipmentTest, NewEquipmentOrAReloadWhileAnEquippedItemIsLiftedEndsItsDrag) {
+    struct Case {
+        const char* what;
+        std::function<void(V3_InvDlg&)> change;
+    };
+    const Case cases[] = {
+        {"equipment message", [](V3_InvDlg& w) {
+             w.ApplyEquipment([](ItemSlots& slots) {
+                 slots[3] = std::make_unique<ItemEntry>();
+                 slots[3]->objectId = 72;
+             });
+         }},
+        {"reload", [](V3_InvDlg& w) { w.ClearAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Equip(3, 70);
+        Lift(3);
+        c.change(window);
+        // The lifted control showed the record that was replaced: it must not stay in the hand.
+        EXPECT_EQ(UiDrag::GetItem(), nullptr);
+        Reset();
+    }
 }
 
 TEST_F(EquipmentTest, ADoubleClickOnAnEquippedItemUnequipsItAndItStaysUntilTheServerAnswers) {

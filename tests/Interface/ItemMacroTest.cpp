@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "core/LocalizedTextTable.h"
@@ -154,6 +155,30 @@ TEST_F(ItemMacroTest, ASavedNameWithoutEndIsCutAndAnySlotByteCountsAsPlaced) {
     macros.StoreMacros();
     ASSERT_EQ(SaveGame::GetInstance().ItemMacroCount(), 1u);
     EXPECT_EQ(std::string(SaveGame::GetInstance().GetItemMacro(0)->name), std::string(255, 'x'));
+}
+
+TEST_F(ItemMacroTest, WithoutACarriedItemTheLogTellsTheMacrosName) {
+    struct Case {
+        const char* text;
+        std::string line;
+    };
+    // A text that does not take the name as it comes still shows, filled as plain text.
+    const Case cases[] = {{"No %s left.", "No Healing potion left."}, {"%d of %s", "Healing potion of "}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+            std::string(R"({"en": {"434": "Healing potion", "435": "Remedy", "436": "Mana potion", "432": ")") +
+                c.text + "\"}}",
+            0));
+        macros.RemoveAllMacros();
+        inventory.LoadItemMacros();
+        V3_ChatLogDlg::GetInstance().Clear();
+        inventory.MacroSource().Run(ItemMacros()[0]);
+        EXPECT_TRUE(sent.empty());
+        const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+        ASSERT_FALSE(entries.empty()) << c.text;
+        EXPECT_EQ(entries.back().text, c.line) << c.text;
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
 }
 
 // The key capture of the text prompt refuses a combination a macro already uses: the defaults use
