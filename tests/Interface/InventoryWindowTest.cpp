@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "core/Clock.h"
+#include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
@@ -331,6 +333,26 @@ TEST_F(EquipmentTest, NewEquipmentOrAReloadWhileAnEquippedItemIsLiftedEndsItsDra
         EXPECT_EQ(UiDrag::GetItem(), nullptr);
         Reset();
     }
+}
+
+TEST_F(EquipmentTest, AnEquippedItemCannotBeDroppedOrJunkedAndGoesBackToItsZone) {
+    const std::pair<int, int> cases[] = {{V3_InvDlg::kModeDrop, 505}, {V3_InvDlg::kModeJunk, 506}};
+    for (const auto& [mode, text] : cases) {
+        SCOPED_TRACE(mode);
+        ItemEntry* helm = Equip(3, 70);
+        V3_ChatLogDlg::GetInstance().Clear();
+        Lift(3);
+        window.DropOrJunkDragged(mode);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(UiDrag::GetItem(), nullptr);
+        ASSERT_NE(helm->control, nullptr);
+        EXPECT_EQ(ZoneOf(window, 3).GetItem(), helm->control);
+        const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().text, LocalizedTextTable::Get(text));
+        Reset();
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
 }
 
 TEST_F(EquipmentTest, ADoubleClickOnAnEquippedItemUnequipsItAndItStaysUntilTheServerAnswers) {
