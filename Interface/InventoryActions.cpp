@@ -295,7 +295,8 @@ void V3_InvDlg::GridDoubleClick() {
     for (const LetterItem& letter : LetterItems()) {
         if (!EqualsIgnoreCase(item->name, letter.name)) continue;
         PutBackDraggedItem(control, true);
-        if (InventoryHooks().showLetter) InventoryHooks().showLetter(letter.page, letter.name);
+        if (InventoryHooks().showLetter)
+            if (BoxUi* viewer = InventoryHooks().showLetter(letter.page, letter.name)) SetModalBox(viewer);
         return;
     }
     if (const UseItemImage* image = FindUseItemImage(imageIndex_, item->name)) {
@@ -304,7 +305,9 @@ void V3_InvDlg::GridDoubleClick() {
         ::ReadUseItemImage(VRKPlayer::Instance().m_serverName, image->offset, pixels.data(), palette.data());
         PutBackDraggedItem(control, true);
         if (InventoryHooks().showImage)
-            InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight, image->name);
+            if (BoxUi* viewer = InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth,
+                                                          useitem::kHeight, image->name))
+                SetModalBox(viewer);
         return;
     }
     UseItem(control, item, true);

@@ -1,6 +1,6 @@
 // The inventory's item actions: use by kind, the target pick on the character, on a unit and on
 // nothing, the drop and junk answers (nothing for 0, cancel or an item that left; the item's
-// quantity for more than it holds), letters and the chat text of a use.
+// quantity for more than it holds), letters (in the viewer, made modal) and the chat text of a use.
 #include <gtest/gtest.h>
 
 #include "Interface/V3_InvDlg.h"
@@ -39,10 +39,15 @@ protected:
             asked.push_back({mode, max});
         };
         hooks.confirm = [this](BoxUi*, const std::string&, int32_t, int32_t, int mode) { asked.push_back({10 + mode, 0}); };
-        hooks.showLetter = [this](int page, const std::string& name) { letters.push_back({page, name}); };
+        hooks.showLetter = [this](int page, const std::string& name) -> BoxUi* {
+            letters.push_back({page, name});
+            viewer.Unhide(false);
+            return &viewer;
+        };
         V3_InvDlg::SetHooks(hooks);
     }
     void TearDown() override {
+        BoxUi::ClearModalBox();
         V3_InvDlg::SetHooks({});
         Mouse::Reset();
         window.ClearAll();
@@ -65,6 +70,8 @@ protected:
     std::vector<nettest::Sent>& sent = comm.sent;
     std::vector<std::pair<int, int64_t>> asked;
     std::vector<std::pair<int, std::string>> letters;
+    class Viewer : public BoxUi {};
+    Viewer viewer;
 };
 
 TEST_F(InventoryActionsTest, UseByKind) {
@@ -284,6 +291,7 @@ TEST_F(InventoryActionsTest, ADoubleClickOnALetterOpensTheViewerAndUsesNothing) 
     window.GridDoubleClick();
     window.Grid().RemoveItem(&control);
     EXPECT_EQ(letters, (std::vector<std::pair<int, std::string>>{{2, "Carte du labyrinthe"}}));
+    EXPECT_EQ(GetModalBox(), &viewer) << "the viewer takes the input until it closes";
     EXPECT_TRUE(sent.empty());
 }
 
