@@ -1,6 +1,7 @@
 // Item macros: the three defaults of a character without macros, none when any macro is saved,
 // the saved record's round trip, a run on the first stack of the macro's layout key, and the
-// macro window's refusal of a second macro of the same name and kind.
+// macro window's refusal of a second macro of the same name and kind, and the inventory's macro
+// button.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/Interface/RecordingComm.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -177,6 +179,50 @@ TEST_F(ItemMacroTest, WithoutACarriedItemTheLogTellsTheMacrosName) {
         const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
         ASSERT_FALSE(entries.empty()) << c.text;
         EXPECT_EQ(entries.back().text, c.line) << c.text;
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
+}
+
+TEST_F(ItemMacroTest, TheMacroButtonMakesAMacroOfTheDraggedItemWhenItHasASmallIcon) {
+    struct Case {
+        const char* what;
+        bool dragged;
+        uint16_t type;
+        bool made;
+    };
+    const Case cases[] = {
+        {"an item with an icon", true, 241, true},
+        {"an item without one", true, 999, false},
+        {"nothing dragged", false, 241, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        ItemEntry* item = Carry(10, 40623, 4, 5);
+        item->iconId = c.type;
+        item->name = "Healing potion";
+        ItemUI control;
+        control.SetItem(item);
+        const UIRect grid = inventory.Grid().GetRect();
+        if (c.dragged) UiDrag::Begin(&control, inventory.Grid().GetEvent(), &inventory.Grid(), {grid.left + 13, grid.top + 13});
+        V3_ChatLogDlg::GetInstance().Clear();
+        inventory.MakeMacroOfDragged();
+        EXPECT_EQ(UiDrag::GetItem(), nullptr) << "the item went back";
+        const std::vector<V3_InvDlg::ItemMacroUI*> made = ItemMacros();
+        ASSERT_EQ(made.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            EXPECT_EQ(made[0]->itemType, 241);
+            EXPECT_EQ(made[0]->layoutKey, 40623);
+            EXPECT_EQ(made[0]->name, "Healing potion");
+            EXPECT_EQ(made[0]->GetRect(), UIRect(0, 0, 24, 20));
+        }
+        if (!c.dragged) {
+            const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries.back().text, LocalizedTextTable::Get(431));
+        }
+        inventory.Grid().RemoveItem(&control);
+        UiDrag::End();
     }
     V3_ChatLogDlg::GetInstance().Clear();
 }
