@@ -81,6 +81,12 @@ constexpr int kFigureDirections[5] = {2, 1, 4, 7, 8};
 
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
+// A drag the inventory ends itself (its item left): the cursor no longer shows the item.
+void EndDrag() {
+    UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+}
+
 void SetTooltip(GameUi& control, const std::string& text) {
     control.SetTooltipLabel(FontManager::Get().NewLabelFont0(text));
 }
@@ -415,7 +421,7 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
     GameUi* old = zone.GetItem();
     if (!old) return;
     zone.SetItem(nullptr);
-    if (UiDrag::GetItem() == old) UiDrag::End();
+    if (UiDrag::GetItem() == old) EndDrag();
     if (auto* control = dynamic_cast<ItemUI*>(old))
         if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
     delete old;
@@ -436,7 +442,7 @@ void V3_InvDlg::ClearItems() {
     std::vector<GameUi*> items;
     grid_.GetItems(items);
     for (GameUi* e : items) {
-        if (e == dragged) UiDrag::End();
+        if (e == dragged) EndDrag();
         if (auto* control = dynamic_cast<ItemUI*>(e))
             if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
     }
@@ -450,7 +456,7 @@ void V3_InvDlg::ForgetControl(ItemEntry* item) {
     grid_.RemoveItem(control);
     for (auto& zone : zones_)
         if (zone->GetItem() == control) zone->SetItem(nullptr);
-    if (UiDrag::GetItem() == control) UiDrag::End();
+    if (UiDrag::GetItem() == control) EndDrag();
     delete control;
 }
 
@@ -480,7 +486,7 @@ void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
     if (ownDrag) {
         for (int slot = 0; slot < kEquippedSlotCount; ++slot)
             if (ItemEntry* e = EquippedItems::Instance().Get(slot); e && e->control) keep.push_back(e->control);
-        if (std::find(keep.begin(), keep.end(), dragged) == keep.end()) UiDrag::End();
+        if (std::find(keep.begin(), keep.end(), dragged) == keep.end()) EndDrag();
     }
     grid_.RemoveItemsNotIn(keep);
     for (ItemEntry* e : items) {

@@ -18,6 +18,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "core/Clock.h"
 #include "core/LocalizedTextTable.h"
+#include "input/Mouse.h"
 #include "core/SaveGame.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
@@ -196,8 +197,10 @@ TEST_F(InventoryWindowTest, AnItemThatLeavesWhileDraggedEndsTheDrag) {
     ASSERT_NE(leaving, nullptr);
     ASSERT_NE(leaving->control, nullptr);
     UiDrag::Begin(leaving->control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
+    MouseCursor::Instance().SetCursor(&cell, 0, 0, false, nullptr);  // the dragged item's picture
     window.ApplyItemList({Item(5, 1)});
     EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), nullptr) << "the hand no longer shows the item";
     std::vector<GameUi*> controls;
     window.Grid().GetItems(controls);
     ASSERT_EQ(controls.size(), 1u);
