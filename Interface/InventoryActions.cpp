@@ -10,6 +10,7 @@
 #include "SoundEngine/NamedSounds.h"
 #include "core/DebugLog.h"
 #include "core/LocalizedTextTable.h"
+#include "core/UserSettings.h"
 #include "input/Mouse.h"
 #include "sprites/SurfaceSprite.h"
 #include "ui/RootBoxUI.h"
@@ -302,7 +303,7 @@ void V3_InvDlg::GridDoubleClick() {
     if (const UseItemImage* image = FindUseItemImage(imageIndex_, item->name)) {
         // Zeroed: a picture that cannot be read shows empty.
         std::vector<uint8_t> pixels(useitem::kPixelBytes, 0), palette(useitem::kPaletteBytes, 0);
-        ::ReadUseItemImage(VRKPlayer::Instance().m_serverName, image->offset, pixels.data(), palette.data());
+        ::ReadUseItemImage(UserSettings::Instance().GetServerName(), image->offset, pixels.data(), palette.data());
         PutBackDraggedItem(control, true);
         if (InventoryHooks().showImage)
             if (BoxUi* viewer = InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth,

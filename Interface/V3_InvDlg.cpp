@@ -15,6 +15,7 @@
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
+#include "core/UserSettings.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "input/Mouse.h"
@@ -727,5 +728,5 @@ void V3_InvDlg::EquipEvent::LeftDoubleClicked() {
 }
 
 void V3_InvDlg::LoadUseItemIndex() {
-    imageIndex_ = ::LoadUseItemIndex(VRKPlayer::Instance().m_serverName);
+    imageIndex_ = ::LoadUseItemIndex(UserSettings::Instance().GetServerName());
 }
