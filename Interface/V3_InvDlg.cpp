@@ -648,20 +648,22 @@ bool V3_InvDlg::EquipEvent::Dropped() {
     if (self->DragSourceSlot() >= 0) {
         // Moved from one zone onto another: every item goes back to its own zone.
         self->DropLiftedEquipment();
+    } else if (control && UiDrag::GetSource() != &self->grid_) {
+        // Only carried items are worn: an item of another window (a chest, a trade offer) goes
+        // back where it came from.
+        self->ReturnDraggedItem(control);
     } else if (control && control->GetItem()) {
         ItemEntry* item = control->GetItem();
         const uint32_t id = item->objectId;
-        if (UiDrag::GetSource() == &self->grid_) {
-            if (item->count > 1) {
-                // A stack goes back to the grid until the server's lists arrive.
-                self->ReturnDraggedItem(control);
-            } else {
-                // A single item leaves the grid; the next item list gives it a control again
-                // when the server kept it carried.
-                UiDrag::End();
-                if (item->control == control) item->control = nullptr;
-                delete control;
-            }
+        if (item->count > 1) {
+            // A stack goes back to the grid until the server's lists arrive.
+            self->ReturnDraggedItem(control);
+        } else {
+            // A single item leaves the grid; the next item list gives it a control again when
+            // the server kept it carried.
+            UiDrag::End();
+            if (item->control == control) item->control = nullptr;
+            delete control;
         }
         self->PlaySound(false);
         VRKPacket p;

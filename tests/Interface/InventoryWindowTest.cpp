@@ -282,6 +282,29 @@ TEST_F(EquipmentTest, AGridItemDroppedOnAZoneIsAskedForAndOnlyAStackStaysInTheGr
     }
 }
 
+TEST_F(EquipmentTest, AnItemOfAnotherWindowDroppedOnAZoneGoesBackAndIsNotWorn) {
+    class TakesItsOwn : public EventVisitor {
+    public:
+        bool Dropped() override { return true; }
+    } chestEvent;
+    GridUI chest(&chestEvent);
+    chest.Setup(4, 4, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
+    chest.SetLayout(0, 0, 20, 10, 10, 146, 126, nullptr, nullptr);
+    ItemEntry stored;
+    stored.objectId = 7001;
+    stored.count = 1;
+    stored.icon = &cell;
+    ItemUI control;
+    control.SetItem(&stored);
+    control.SetIconFromItem();
+    UiDrag::Begin(&control, chest.GetEvent(), &chest, {10 + 13, 10 + 13});
+    ZoneOf(window, 0).DropDragged({0, 0});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(chest.CellAt(0, 0).item, &control) << "back in its own grid";
+    chest.RemoveItem(&control);
+}
+
 TEST_F(EquipmentTest, AnEquippedItemMovedOntoAnotherZoneSendsNothingAndGoesBack) {
     ItemEntry* helm = Equip(3, 70);
     ItemEntry* ring = Equip(11, 71);
