@@ -377,6 +377,9 @@ void V3_InvDlg::Refresh() {
 }
 
 void V3_InvDlg::UpdateWeightText() {
+    // The dispatcher calls it outside the interface's lock while the render thread may draw the
+    // text: it takes the lock itself (re-entered from Refresh).
+    CriticalSectionLock hold(UiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const int weight = VRKPlayer::Get(p.m_weight), limit = VRKPlayer::Get(p.m_weightMax);
     status_[5].SetText(FormatString("%d/%d", weight, limit), hud::kPlainText, 0, 0, false, 1, true);

@@ -66,7 +66,7 @@ public:
 
     // Setters.
     void Refresh();          // the status texts with their tooltips and the gold
-    void UpdateWeightText();  // takes no lock
+    void UpdateWeightText();
     void UpdateGoldText();
     void RefreshEquipment();
     void ClearItems();
