@@ -28,9 +28,11 @@ struct DefaultMacro {
 constexpr DefaultMacro kDefaults[V3_InvDlg::kDefaultMacroCount] = {
     {113, 241, 434, 40623}, {114, 240, 436, 40004}, {115, 244, 435, 40015}};
 
+// The first carried item of the layout key; a placeholder of the saved grid layout (id 0) is no
+// item yet.
 ItemEntry* FirstOfKey(uint16_t key) {
     for (ItemEntry* e : InventoryItemList::Instance().Items())
-        if (e->second == key) return e;
+        if (e->second == key && e->objectId != 0) return e;
     return nullptr;
 }
 
@@ -58,7 +60,10 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
         return;
     }
     window.PlaySound(true);
-    std::string text = FillPlaceholders(LocalizedTextTable::Get(kNoItemText), {item->name});
+    // The translator's text takes the name through the checked fill; one that does not fit it
+    // still shows, its conversions filled as plain texts.
+    const std::string format = LocalizedTextTable::Get(kNoItemText);
+    std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
     V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, true, false);
 }
