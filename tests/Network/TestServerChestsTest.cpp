@@ -77,6 +77,7 @@ TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     std::vector<VRKPacket> r = script.Handle(ItemRequest(107, 6002, 3));
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Ids(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
+    EXPECT_EQ(Decode(r[0]).items[3].type, 241) << "the carried potion keeps its type";
     EXPECT_EQ(Weight(r[1]), (std::pair<uint16_t, uint16_t>{39, 150})) << "three items left the carried weight";
     EXPECT_EQ(Decode(r[0]).weight, 39);
     r = script.Handle(ItemRequest(305, 7101, 8));

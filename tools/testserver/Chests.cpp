@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/Inventory.h"
+
 namespace testchests {
 namespace {
 
@@ -20,6 +22,13 @@ VRKPacket Name(uint8_t kind, uint32_t id, const std::string& name) {
     r.PutBytes(name);
     r.Put32(kNameColour);
     return r;
+}
+
+// A stack put into a chest that held none of it: a carried item keeps its type, name and layout key.
+ChestKeeper::Stack NewStack(uint32_t item, int64_t quantity) {
+    ChestKeeper::Stack s{100, item, static_cast<uint16_t>(item), quantity, "Stored Item"};
+    testinventory::CarriedItem(item, s.type, s.name);
+    return s;
 }
 
 }  // namespace
@@ -96,7 +105,7 @@ bool ChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>
             if (found != chest.stacks.end())
                 found->quantity += quantity;
             else
-                chest.stacks.push_back({100, item, static_cast<uint16_t>(item), quantity, "Stored Item"});
+                chest.stacks.push_back(NewStack(item, quantity));
         } else if (found != chest.stacks.end()) {
             moved = std::min(quantity, found->quantity);
             found->quantity -= moved;

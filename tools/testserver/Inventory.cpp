@@ -144,4 +144,14 @@ std::vector<uint32_t> CarriedIds() {
     return ids;
 }
 
+bool CarriedItem(uint32_t id, uint16_t& type, std::string& name) {
+    for (const Carried& c : kCarried) {
+        if (c.id != id) continue;
+        type = c.type;
+        name = c.name;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace testinventory

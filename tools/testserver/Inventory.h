@@ -2,6 +2,7 @@
 // the world entry, and the answers to the item list, name and item-information requests.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "Network/VRKPacket.h"
@@ -18,5 +19,9 @@ bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, in
 
 // The carried items' ids (tests).
 std::vector<uint32_t> CarriedIds();
+
+// The type and name of the carried item with the id (what a chest shows once it is stored there);
+// false for an id that is not carried.
+bool CarriedItem(uint32_t id, uint16_t& type, std::string& name);
 
 }  // namespace testinventory

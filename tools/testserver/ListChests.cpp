@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/Inventory.h"
+
 namespace testlistchests {
 namespace {
 
@@ -94,8 +96,12 @@ bool ListChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPac
     if (id == chest.put) {
         if (found != chest.stacks.end())
             found->quantity += quantity;
-        else
-            chest.stacks.push_back({"Stored Item", 100, item, quantity, kOther});
+        else {
+            // A carried item keeps its type and name.
+            Stack stack{"Stored Item", 100, item, quantity, kOther};
+            testinventory::CarriedItem(item, stack.type, stack.name);
+            chest.stacks.push_back(stack);
+        }
     } else if (found != chest.stacks.end()) {
         found->quantity -= std::min(quantity, found->quantity);
         if (found->quantity == 0) chest.stacks.erase(found);
