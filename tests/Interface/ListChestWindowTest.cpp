@@ -574,6 +574,37 @@ TEST_P(ListChestWindowTest, AMoveFollowsThePointerStopsAtTheViewAndIsStored) {
     std::filesystem::remove(file);
 }
 
+// Over the inventory grid the window shows the name of the item under the pointer; an item without
+// a name yet is asked for once, with the inventory's kind.
+TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsAskedForOnceThenNamed) {
+    w().Hide();
+    w().Toggle();
+    auto* record = new ItemEntry;
+    record->objectId = 77;
+    record->count = 2;
+    records_.emplace_back(record);
+    auto* control = new ItemUI;
+    control->SetItem(record);
+    control->SetRect(UIRect(0, 0, 26, 26));
+    controls_.emplace_back(control);
+    GridUI& grid = V3_InvDlg::GetInstance().Grid();
+    grid.AddItem(control);
+    UIPoint over{-1, -1};
+    for (const GridPlacement& p : grid.Placements())
+        if (p.item == control) over = {grid.GetRect().left + p.column * 29 + 5, grid.GetRect().top + p.row * 29 + 5};
+    ASSERT_NE(over.x, -1);
+    Mouse::SetPosition(over.x, over.y);
+    sent.clear();
+    for (int frame = 0; frame < 3; ++frame) w().Draw(nullptr);
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, Be({{0, 1}, {77, 4}})}}));
+    record->name = "Lantern";
+    w().Draw(nullptr);
+    EXPECT_NE(Shown(V3_InvDlg::GetInstance().NameLabel()).find("Lantern"), std::string::npos);
+    EXPECT_EQ(sent.size(), 1u);
+    ForgetInventoryItems();
+    w().Hide();
+}
+
 TEST_P(ListChestWindowTest, ToggleAndHide) {
     w().Hide();
     w().Toggle();
