@@ -245,4 +245,16 @@ bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacke
     return true;
 }
 
+bool CarriedItem(uint32_t id, uint16_t& type, std::string& name) {
+    // Types and names never change at the desk, so the items it starts with answer for all.
+    static const InventoryDesk initial;
+    for (const InventoryDesk::Item& c : initial.Carried()) {
+        if (c.id != id) continue;
+        type = c.type;
+        name = c.name;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace testinventory

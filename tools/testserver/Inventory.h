@@ -70,4 +70,8 @@ private:
     std::vector<Request> received_;
 };
 
+// The type and name of the carried item with the id (what a chest shows once it is stored there);
+// false for an id that is not carried.
+bool CarriedItem(uint32_t id, uint16_t& type, std::string& name);
+
 }  // namespace testinventory

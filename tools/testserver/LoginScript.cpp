@@ -262,6 +262,7 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
         listChests_.Close();
         chests_.AppendOpening(replies);
     }
+    if (chests_.OpenBySaying(text, replies)) listChests_.Close();
     listChests_.OpenBySaying(text, replies);
     auction_.OpenBySaying(text, replies);
 }
