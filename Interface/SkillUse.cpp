@@ -63,6 +63,14 @@ void KeepSkillValue(const skills::SkillInfo& s) {
 
 }  // namespace
 
+namespace {
+// The icon of the clicked row when the click was on the icon column; null otherwise.
+V3_StatsDlg::SkillUI* ClickedIcon(const ListUI& list) {
+    if (list.GetClickedColumn() != 0) return nullptr;
+    return dynamic_cast<V3_StatsDlg::SkillUI*>(list.GetClickedItem());
+}
+}  // namespace
+
 CV2Sprite* V3_StatsDlg::GloveCursor() { return MouseCursor::TableSprite(MouseCursor::kGlove); }
 
 void V3_StatsDlg::SetSkills() {
@@ -86,12 +94,12 @@ void V3_StatsDlg::SetSkills() {
 
 void V3_StatsDlg::SkillListEvent::LeftClicked() {
     auto* window = static_cast<V3_StatsDlg*>(GetOwner());
-    if (auto* icon = dynamic_cast<SkillUI*>(window->skillList_.GetClickedItem())) window->OnSkillSelected(icon->Skill());
+    if (SkillUI* icon = ClickedIcon(window->skillList_)) window->OnSkillSelected(icon->Skill());
 }
 
 void V3_StatsDlg::SkillListEvent::LeftDoubleClicked() {
     auto* window = static_cast<V3_StatsDlg*>(GetOwner());
-    if (auto* icon = dynamic_cast<SkillUI*>(window->skillList_.GetClickedItem())) {
+    if (SkillUI* icon = ClickedIcon(window->skillList_)) {
         const skills::SkillInfo skill = icon->Skill();
         window->UseSkill(skill);
     }
@@ -202,7 +210,7 @@ V3_StatsDlg::SkillMacroUI* V3_StatsDlg::NewSkillMacro(uint32_t skillId, const st
 
 void V3_StatsDlg::AddSkillMacro() {
     SpellCastWorld& world = GetSpellCastWorld();
-    auto* icon = dynamic_cast<SkillUI*>(skillList_.GetClickedItem());
+    SkillUI* icon = ClickedIcon(skillList_);
     if (!icon) {
         Refuse();
         world.Notice(LocalizedTextTable::Get(kTextNoSkillSelected), false);
