@@ -11,6 +11,7 @@
 #include "Interface/Skills.h"
 #include "core/SaveGame.h"
 #include "input/Mouse.h"
+#include "ui/RootBoxUI.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
@@ -353,4 +354,22 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
     EXPECT_EQ(SkillMacros()[0]->key.GetValue(), key);
     EXPECT_EQ(SkillMacros()[0]->barCells[13], 1);
     EXPECT_EQ(SkillMacros()[1]->skillId, 300u);
+}
+
+// Clicks reach the list through the UI root like the player's: one selects, two in a row use.
+TEST_F(SkillWindowTest, ClicksThroughTheRootSelectAndUse) {
+    SetList({Skill(7, 1)});
+    Stats().Show(false, false);
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const UIPoint icon = CellPoint(0, 0);
+    root.LeftButtonDown(icon);
+    clock.Advance(50);
+    root.LeftButtonUp(icon);
+    EXPECT_TRUE(Stats().AddMacroButton().IsVisible());
+    EXPECT_TRUE(world.sent.empty());
+    clock.Advance(100);
+    root.LeftButtonDown(icon);
+    clock.Advance(50);
+    root.LeftButtonUp(icon);
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(7, 0, 0, 0)});
 }
