@@ -38,7 +38,11 @@ protected:
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(R"({"en": {"444": "busy"}})", 0));
         SetSpellCastWorld(&world);
         V3_SpellDlg::SetReCastClock(&clock_);
-        clock_.Set(1'000'000);
+        // The re-cast guard keeps its last time for the process: every test starts later than
+        // the one before, as a steady clock would.
+        static uint64_t start = 1'000'000;
+        start += 1'000'000;
+        clock_.Set(start);
         Book().SetSpells({});
     }
     void TearDown() override {
