@@ -12,6 +12,7 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "tests/Interface/FakePickWorld.h"
+#include "ui/RootBoxUI.h"
 
 using spellbook::SpellInfo;
 using namespace pickworld;
@@ -70,7 +71,15 @@ TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
     for (uint16_t id = 1; id <= 8; ++id) spells.push_back(Spell(id, 5, 0x10000 + id));
     Book().SetSpells(spells);
 
-    Book().AddLineMacro(7);
+    // The plus button of line 7 (the right page's third line), clicked through the UI root.
+    Book().Show(false, false);
+    const UIRect r = Book().AddButton(7).GetRect();
+    const UIPoint at = Book().Position();
+    EXPECT_EQ(UIRect(r.left - at.x, r.top - at.y, r.right - at.x, r.bottom - at.y), UIRect(542, 240, 562, 260));
+    const UIPoint middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    RootBoxUI::GetInstance().LeftButtonDown(middle);
+    clock.Advance(50);
+    RootBoxUI::GetInstance().LeftButtonUp(middle);
     ASSERT_EQ(SpellMacros().size(), 1u);
     const V3_SpellDlg::SpellMacroUI* m = SpellMacros()[0];
     EXPECT_EQ(m->spell.id, 8);
