@@ -73,13 +73,7 @@ void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
     for (MacroDataUI* m : macros) {
         auto* item = dynamic_cast<ItemMacroUI*>(m);
         if (!item) continue;
-        MacroSaveRecord r{};
-        r.iconId = item->itemType;
-        r.sourceId = item->layoutKey;
-        r.hotKey = item->key.GetValue();
-        std::memcpy(r.barCells, item->barCells.data(), sizeof r.barCells);
-        std::strncpy(r.name, item->name.c_str(), sizeof r.name - 1);
-        save.AddItemMacro(r);
+        save.AddItemMacro(MacroRecordOf(*item, item->itemType, item->layoutKey, item->name));
     }
 }
 
@@ -111,9 +105,8 @@ void V3_InvDlg::LoadItemMacros() {
         if (!r) continue;
         const auto type = static_cast<uint16_t>(r->iconId), key = static_cast<uint16_t>(r->sourceId);
         if (type == 0 || key == 0) continue;
-        ItemMacroUI* macro = NewMacro(type, key, std::string(r->name, strnlen(r->name, sizeof r->name - 1)));
-        std::memcpy(macro->barCells.data(), r->barCells, sizeof r->barCells);
-        macro->key.SetValue(r->hotKey);
+        ItemMacroUI* macro = NewMacro(type, key, "");
+        macro->name = RestoreMacroRecord(*macro, *r);
         V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, false);
     }
 }
