@@ -92,7 +92,6 @@ public:
     std::string m_name;
     std::string m_account;
     std::string m_password;
-    std::string m_serverName;
     Relaxed<int16_t> m_world{0};
     Relaxed<uint8_t> m_combatMode{0};
     Relaxed<int32_t> m_relationMode{0};
