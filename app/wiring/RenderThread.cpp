@@ -10,6 +10,7 @@
 #include "Interface/ChestWindows.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
+#include "Interface/V3_GroupeDlg.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
@@ -224,6 +225,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         if (restore) chests::BindAll();
         inventory.Refresh();
         V3_MacroDlg::GetInstance();
+        V3_GroupeDlg::GetInstance();
         V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
         V3_SpellDlg::GetInstance().RequestSpells();
     };
