@@ -50,5 +50,8 @@ void InviteByPick::OnClick() {
         p.Put16(request_).Put32(id).Put16(x).Put16(y);
         Comm::Get().SendPacket(p);
     }
-    window_.Show(true, true);
+    if (reopen_)
+        reopen_();
+    else
+        window_.Show(true, true);
 }

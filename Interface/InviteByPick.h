@@ -9,6 +9,8 @@
 // and then the Objects lock, in that order.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class BoxUi;
 
@@ -20,8 +22,10 @@ public:
     };
 
     // `request`: the invitation request id; `window`: the window that hides while the player
-    // picks and shows again afterwards. Both outlive any pending click.
-    InviteByPick(uint16_t request, BoxUi& window) : request_(request), window_(window) {}
+    // picks and shows again afterwards. Both outlive any pending click. `reopen`, when given,
+    // brings the window back in the window's own way instead of showing it in front.
+    InviteByPick(uint16_t request, BoxUi& window, std::function<void()> reopen = {})
+        : request_(request), window_(window), reopen_(std::move(reopen)) {}
     InviteByPick(const InviteByPick&) = delete;
     InviteByPick& operator=(const InviteByPick&) = delete;
 
@@ -43,4 +47,5 @@ private:
 
     uint16_t request_;
     BoxUi& window_;
+    std::function<void()> reopen_;
 };

@@ -11,6 +11,7 @@
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_GroupeDlg.h"
+#include "Interface/V3_InteractionRPDlg.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
@@ -199,6 +200,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_ProfessionDlg::SetRowFont(&Assets().crafting);
     QuestBookPage::SetRowFont(&Assets().messageLong);
+    V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
