@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/Social.h"
 #include "tools/testserver/Trade.h"
 #include "tools/testserver/Trainers.h"
 #include "tools/testserver/WorldLife.h"
@@ -72,6 +73,7 @@ public:
 
     const LoginScript& Script() const { return script_; }
     const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
+    const testsocial::SocialDesk& Social() const { return social_; }
     static const char* ReasonText(StopReason reason);
 
 private:
@@ -87,6 +89,7 @@ private:
     WorldPlay play_;
     GameMasterDesk desk_;
     testtrade::TradeDesk trade_;
+    testsocial::SocialDesk social_;
     testtrainers::TrainerDesk trainers_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
