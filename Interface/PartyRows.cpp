@@ -1,5 +1,7 @@
 #include "Interface/PartyRows.h"
 
+#include <atomic>
+
 #include "core/Global.h"
 #include "sprites/TextLabel.h"
 #include "world/VRKPlayer.h"
@@ -37,8 +39,15 @@ uint32_t TextMemberUI::ColourFor(bool present, bool leader) {
     return leader ? kLeaderAway : kAway;
 }
 
+namespace {
+std::atomic<uint64_t> g_lockTakes{0};
+}  // namespace
+
+uint64_t TextMemberUI::ObjectsLockTakes() { return g_lockTakes.load(std::memory_order_relaxed); }
+
 bool TextMemberUI::IsPresent(uint32_t id) {
     if (id == VRKPlayer::Get(VRKPlayer::Instance().m_id)) return true;
+    g_lockTakes.fetch_add(1, std::memory_order_relaxed);
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold held(objects);
     return objects.IsTargetable(id, false);

@@ -62,6 +62,8 @@ public:
     static uint32_t ColourFor(bool present, bool leader);
     // Takes the Objects lock: the id is the own character's, or a targetable object in the list.
     static bool IsPresent(uint32_t id);
+    // How many times a label took the Objects lock, since the start.
+    static uint64_t ObjectsLockTakes();
 
 private:
     PartyMember member_;
