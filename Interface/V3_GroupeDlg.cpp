@@ -1,6 +1,7 @@
 #include "Interface/V3_GroupeDlg.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 
@@ -23,6 +24,7 @@ uint32_t OwnId() { return VRKPlayer::Get(VRKPlayer::Instance().m_id); }
 int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 tabbed::HotkeyGate g_hotkey;
+std::atomic<V3_GroupeDlg*> g_built{nullptr};
 
 constexpr uint32_t kCaptionColour = tabbed::kTitleColour;
 constexpr uint32_t kLeaderColour = 0xFFFF00, kMemberColour = 0xFFFFFF;
@@ -94,6 +96,7 @@ V3_GroupeDlg::V3_GroupeDlg()
     Attach();
     PlaceAtStart();
     UpdateButtons();
+    g_built.store(this);
 }
 
 V3_GroupeDlg& V3_GroupeDlg::GetInstance() {
@@ -213,6 +216,11 @@ bool V3_GroupeDlg::IsMember(uint32_t id, bool excludeSelf) {
     if (id == OwnId()) return !excludeSelf;
     std::lock_guard<std::mutex> guard(orderLock_);
     return std::find(order_.begin(), order_.end(), id) != order_.end();
+}
+
+bool V3_GroupeDlg::IsPartyMember(uint32_t id) {
+    if (V3_GroupeDlg* w = g_built.load()) return w->IsMember(id, false);
+    return id == OwnId();
 }
 
 void V3_GroupeDlg::MoveMemberUp(int64_t index) {

@@ -55,6 +55,9 @@ public:
     // The own id is always a member unless `excludeSelf`; any other id while it is in the display
     // order. Takes only the order's own lock.
     bool IsMember(uint32_t id, bool excludeSelf = false);
+    // IsMember of the window once it is built (before: only the own id), for the world draw and
+    // the walking, which never build it (they hold the Objects lock).
+    static bool IsPartyMember(uint32_t id);
     // Swap the member at `index` of the display order with the one before (up) or after (down) and
     // rebuild from the stored members; an index outside the order does nothing.
     void MoveMemberUp(int64_t index);

@@ -141,6 +141,11 @@ TEST_F(PartyWindowTest, TheOrderPutsTheOwnIdFirstKeepsPlacesAndAppendsNewcomers)
     EXPECT_TRUE(w().IsMember(kOwn)) << "the own character always counts";
     EXPECT_FALSE(w().IsMember(kOwn, true));
     EXPECT_FALSE(w().IsMember(2));
+    // What the world draw and the walking ask.
+    w().SetMembers({M(kOwn, "Me"), M(7, "Gil")}, false, false);
+    EXPECT_TRUE(V3_GroupeDlg::IsPartyMember(kOwn));
+    EXPECT_TRUE(V3_GroupeDlg::IsPartyMember(7));
+    EXPECT_FALSE(V3_GroupeDlg::IsPartyMember(2));
     w().SetMembers({}, false, false);
     EXPECT_TRUE(w().IsMember(kOwn)) << "even in no party";
 }
