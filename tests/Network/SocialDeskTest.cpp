@@ -175,7 +175,8 @@ TEST(SocialDesk, TheQuestionsComeAtTheirBeatsAndAreReadWhole) {
     LocalizedTextTable::Instance().LoadFromText(R"({"en": {"767": "%s asks", "780": "%s invites"}})", 0);
     BoxUi::ClearModalBox();
     SocialDesk desk;
-    for (uint32_t beat : {testsocial::kJoinRequestBeat, testsocial::kRolePlayInviteBeat}) {
+    for (uint32_t beat : {testsocial::kInviteBeat + testsocial::kJoinRequestAfter,
+                          testsocial::kInviteBeat + testsocial::kRolePlayInviteAfter}) {
         const std::vector<VRKPacket> m = desk.Beat(beat);
         ASSERT_EQ(m.size(), 1u) << beat;
         Deliver(m[0]);
@@ -184,6 +185,8 @@ TEST(SocialDesk, TheQuestionsComeAtTheirBeatsAndAreReadWhole) {
         BoxUi::ClearModalBox();
     }
     EXPECT_TRUE(desk.Beat(0).empty());
+    SocialDesk quiet(0);
+    for (uint32_t beat = 0; beat < 100; ++beat) EXPECT_TRUE(quiet.Beat(beat).empty()) << beat;
     LocalizedTextTable::Instance().Load();
 }
 

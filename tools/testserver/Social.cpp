@@ -63,19 +63,19 @@ VRKPacket SocialDesk::RolePlayData() const {
 
 std::vector<VRKPacket> SocialDesk::Beat(uint32_t beat) {
     std::vector<VRKPacket> out;
-    if (beat == 0) return out;
+    if (beat == 0 || inviteBeat_ == 0) return out;
     if (beat == inviteBeat_) {
         VRKPacket p = Message(78);
         p.Put32(kMiraId);
         PutString16(p, "Mira");
         out.push_back(std::move(p));
     }
-    if (beat == kJoinRequestBeat) {
+    if (beat == inviteBeat_ + kJoinRequestAfter) {
         VRKPacket p = Message(173);
         PutString16(p, "Ansel");
         out.push_back(std::move(p));
     }
-    if (beat == kRolePlayInviteBeat) {
+    if (beat == inviteBeat_ + kRolePlayInviteAfter) {
         VRKPacket p = Message(176);
         PutString16(p, "Mira");
         out.push_back(std::move(p));

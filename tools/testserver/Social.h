@@ -18,8 +18,10 @@
 namespace testsocial {
 
 constexpr uint32_t kInviteBeat = 3;
-constexpr uint32_t kJoinRequestBeat = 24;
-constexpr uint32_t kRolePlayInviteBeat = 36;
+// After the invitation: a player asks to join the character's role-play group, then Mira invites
+// him into hers.
+constexpr uint32_t kJoinRequestAfter = 21;
+constexpr uint32_t kRolePlayInviteAfter = 33;
 constexpr uint32_t kMiraId = 4001, kOwnId = 1000;
 
 struct Member {
@@ -32,7 +34,7 @@ struct Member {
 
 class SocialDesk {
 public:
-    // `ownName` the character in the world; beats of 0 never come.
+    // `inviteBeat` 0: the server asks nothing by itself.
     explicit SocialDesk(uint32_t inviteBeat = kInviteBeat) : inviteBeat_(inviteBeat) {}
 
     void SetOwnName(const std::string& name) { ownName_ = name; }

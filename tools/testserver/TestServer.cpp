@@ -17,6 +17,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       play_(WorldPlayOptions{options_.life, options_.seed}),
       trade_(options_.tradeBeat),
       trainers_(options_.reskinBeat),
+      social_(options_.socialBeat),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {

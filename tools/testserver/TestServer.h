@@ -49,6 +49,9 @@ struct TestServerOptions {
     uint32_t tradeBeat = testtrade::kDefaultTradeBeat;
     // In the world: the beat at which the tailor opens the appearance change window (0: never).
     uint32_t reskinBeat = testtrainers::kReskinBeat;
+    // In the world: the beat at which Mira invites the character into her party (0: never; the
+    // role-play questions follow it). Off unless asked: its questions hold the other windows back.
+    uint32_t socialBeat = 0;
 };
 
 class TestServer {
@@ -89,8 +92,8 @@ private:
     WorldPlay play_;
     GameMasterDesk desk_;
     testtrade::TradeDesk trade_;
-    testsocial::SocialDesk social_;
     testtrainers::TrainerDesk trainers_;
+    testsocial::SocialDesk social_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
