@@ -46,11 +46,10 @@ std::atomic<uint64_t> g_lockTakes{0};
 uint64_t TextMemberUI::ObjectsLockTakes() { return g_lockTakes.load(std::memory_order_relaxed); }
 
 bool TextMemberUI::IsPresent(uint32_t id) {
-    if (id == VRKPlayer::Get(VRKPlayer::Instance().m_id)) return true;
     g_lockTakes.fetch_add(1, std::memory_order_relaxed);
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold held(objects);
-    return objects.IsTargetable(id, false);
+    return id == VRKPlayer::Get(VRKPlayer::Instance().m_id) || objects.IsTargetable(id, false);
 }
 
 void TextMemberUI::Draw(const DrawParams* params) {
