@@ -287,18 +287,37 @@ TEST_F(PartyWindowTest, AVeryLongNameStillGivesABoundedQuestion) {
 
 TEST_F(PartyWindowTest, ExpelSendsTheClickedRowsMemberWhateverCell) {
     w().Toggle();
-    w().SetMembers({M(kOwn, "Me", true), M(41, "Ann"), M(42, "Bo")}, false, false);
+    // More rows than the list shows at once.
+    std::vector<PartyMember> many{M(kOwn, "Me", true)};
+    for (uint32_t id = 41; id <= 49; ++id) many.push_back(M(id, "M" + std::to_string(id)));
+    w().SetMembers(many, false, false);
     ListUI& list = w().List();
     const UIRect r = list.GetRect();
     w().PressExpel();
     EXPECT_TRUE(sent.empty()) << "nothing clicked";
-    const int32_t columnX[3] = {r.left + 70, r.left + 154 + 50, r.left + 264 + 40};
-    for (int column = 0; column < 3; ++column) {
+    // A click routed as the root routes it: press and release on the second row.
+    auto click = [&](int32_t x) {
+        const UIPoint p{x, r.top + 22 + 10};
+        list.ForgetClick();
+        UiClick::Clear();
+        UiClick::OnPress(false, uint32_t(clock.NowMs()));
+        list.LeftButtonDown(p);
+        UiClick::OnRelease(false, uint32_t(clock.NowMs() + 10));
+        list.LeftButtonUp(p);
+        clock.Advance(1000);
+    };
+    struct Case {
+        int32_t x;
+        int column;
+    };
+    // The last point lies where a scroll bar would stand: the list has none, the row takes it.
+    for (const Case& c : {Case{r.left + 70, 0}, Case{r.left + 154 + 50, 1}, Case{r.left + 264 + 40, 2},
+                          Case{r.right - 4, 2}}) {
         sent.clear();
-        list.SelectAt({columnX[column], r.top + 22 + 10});
-        ASSERT_EQ(list.GetClickedColumn(), column);
+        click(c.x);
+        ASSERT_EQ(list.GetClickedColumn(), c.column) << c.x;
         w().PressExpel();
-        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{81, Bytes().U32(41).b}})) << "column " << column;
+        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{81, Bytes().U32(41).b}})) << "column " << c.column << " at " << c.x;
     }
     w().SetMembers({M(kOwn, "Me", true), M(41, "Ann")}, false, false);
     sent.clear();
