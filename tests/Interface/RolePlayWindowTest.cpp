@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
+
+#include <unistd.h>
 
 #include "Interface/RolePlayMessages.h"
 #include "Interface/V3_AskValueDlg.h"
 #include "Interface/V3_AskValueSldDlg.h"
 #include "Interface/V3_ConfirmDlg.h"
+#include "core/CharacterOptions.h"
 #include "core/WindowEvents.h"
+#include "ui/WindowLayout.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -378,6 +383,41 @@ TEST_F(RolePlayWindowTest, InviteHidesUntilTheClickThenClearsTheMouseAndComesBac
     EXPECT_TRUE(sent.empty()) << "empty ground";
     EXPECT_TRUE(w().IsVisible());
     EXPECT_FALSE(Mouse::HasButtonCallback(Mouse::kLeft));
+}
+
+TEST_F(RolePlayWindowTest, AMoveStaysInTheViewAndIsStoredAtTheRelease) {
+    const std::filesystem::path gui =
+        std::filesystem::temp_directory_path() / ("rp_gui_" + std::to_string(::getpid()) + ".ini");
+    WindowLayout& layout = WindowLayout::Instance();
+    layout.UseFile([&] { return gui.string(); });
+    CharacterOptions& o = CharacterOptions::Instance();
+    const auto saved = o.GetCustomizableInterfaces();
+    w().Hide();
+    layout.SetOptionPos(100, 50);
+    w().Toggle();
+    ASSERT_EQ(w().Position(), (UIPoint{100, 50}));
+
+    o.SetCustomizableInterfaces(0);
+    w().BeginMove({200, 60});
+    EXPECT_FALSE(w().IsMoving()) << "the drag bar moves nothing while the interface is fixed";
+
+    o.SetCustomizableInterfaces(1);
+    w().BeginMove({200, 60});
+    ASSERT_TRUE(w().IsMoving());
+    Mouse::SetPosition(2000, 10);  // far right and above: clamped into the 1024 x 768 view
+    w().Draw(nullptr);
+    EXPECT_EQ(w().GetRect(), UIRect(1024 - 608, 0, 1024, 455));
+    EXPECT_EQ(layout.GetOptionX(), 100) << "stored only at the release";
+    w().EndMove();
+    EXPECT_FALSE(w().IsMoving());
+    EXPECT_EQ(w().Position(), (UIPoint{1024 - 608, 0}));
+    EXPECT_EQ(layout.GetOptionX(), 1024 - 608);
+    EXPECT_EQ(layout.GetOptionY(), 0);
+    EXPECT_EQ(w().DragBar().GetRect(), UIRect(1024 - 608 + 60, 20, 1024 - 608 + 520, 57));
+
+    o.SetCustomizableInterfaces(saved);
+    layout.UseFile(nullptr);
+    std::filesystem::remove(gui);
 }
 
 }  // namespace
