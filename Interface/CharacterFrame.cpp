@@ -81,6 +81,7 @@ void CharacterFrame::Draw(const DrawParams* params) {
     }
     PreDraw();
     BoxUi::Draw(params);
+    DrawOverChildren();
     const UIRect r = GetRect();
     tabbed::DrawCaptionsAndTitle(CaptionedButtons(), TitleText(), r.left, r.top);
     PostDraw();

@@ -61,6 +61,8 @@ protected:
     virtual void PlaceControls(int32_t x, int32_t y) = 0;
     // What the window does before the children are drawn.
     virtual void PreDraw() {}
+    // What the window draws over its children, before the captions and the title.
+    virtual void DrawOverChildren() {}
     // The buttons whose captions are drawn after the children, in drawing order.
     virtual std::vector<ButtonUi*> CaptionedButtons();
     // The title written at the top (the look's localized text unless the window says otherwise).

@@ -2,30 +2,28 @@
 
 #include <algorithm>
 
+#include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
-#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 uint8_t Percent(uint8_t value) { return std::min(value, partymsg::kMaxPercent); }
-
-uint32_t OwnId() { return uint32_t(VRKPlayer::Get(VRKPlayer::Instance().m_id)); }
-
-void Notice(int textId) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), partymsg::kNoticeColour, false, false);
-}
 }  // namespace
 
 PartyListMessage DecodePartyList(VRKPacket& packet) {
     PartyListMessage m;
     m.autoShare = packet.Get8() != 0;
-    const uint8_t count = packet.Get8();
+    const uint16_t count = packet.Get16();
+    const size_t left = packet.GetRemaining();
+    if (size_t(count) * partymsg::kMinMemberBytes > left)
+        throw VRKPacketException{packet.Position(), size_t(count) * partymsg::kMinMemberBytes, left};
     m.members.reserve(count);
-    for (uint8_t i = 0; i < count; ++i) {
-        PartyMemberRow row;
+    for (uint16_t i = 0; i < count; ++i) {
+        PartyMember row;
         row.id = packet.Get32();
-        packet.Get16();  // the member's number, shown by the party window's own list
+        row.number = packet.Get16();
         row.lifePercent = Percent(packet.Get8());
         row.manaPercent = Percent(packet.Get8());
         row.leader = packet.Get8() != 0;
@@ -37,7 +35,14 @@ PartyListMessage DecodePartyList(VRKPacket& packet) {
 
 void HandlePartyListMessage(VRKPacket& packet) {
     const PartyListMessage m = DecodePartyList(packet);
-    V3_GroupeDlg::GetInstance().SetMembers(m.members, OwnId());
+    V3_GroupeDlg::GetInstance().SetMembers(m.members, m.autoShare, false);
+}
+
+void HandlePartyInvitationMessage(VRKPacket& packet) {
+    packet.Get32();
+    const std::string name = packet.GetString();
+    if (V3_ChatDlg::GetInstance().IsIgnored(name)) return;
+    V3_GroupeDlg::GetInstance().OnInvitation(name);
 }
 
 void HandlePartyMemberBarsMessage(VRKPacket& packet) {
@@ -45,22 +50,30 @@ void HandlePartyMemberBarsMessage(VRKPacket& packet) {
     const uint8_t life = Percent(packet.Get8());
     const uint8_t mana = Percent(packet.Get8());
     V3_GroupeDlg::GetInstance().UpdateMemberBars(id, life, mana);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    ObjectsHold held(objects);
+    objects.SetHealthPercent(id, life);
 }
 
 void HandlePartyLeftMessage(VRKPacket&) {
-    Notice(partymsg::kLeftText);
-    V3_GroupeDlg::GetInstance().SetMembers({}, OwnId());
+    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(partymsg::kLeftText), partymsg::kNoticeColour,
+                                            false, false);
+    V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
 }
 
-void HandlePartyEndedMessage(VRKPacket&) {
-    Notice(partymsg::kEndedText);
-    V3_GroupeDlg::GetInstance().SetMembers({}, OwnId());
+void HandlePartyEndedMessage(VRKPacket&) { V3_GroupeDlg::GetInstance().SetMembers({}, false, true); }
+
+void HandlePartyAutoShareMessage(VRKPacket& packet) {
+    const bool on = packet.Get8() != 0;
+    V3_GroupeDlg::GetInstance().SetAutoShare(on);
 }
 
 void RegisterPartyHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
     registerHandler(partymsg::kMembers, &HandlePartyListMessage);
+    registerHandler(partymsg::kInvitation, &HandlePartyInvitationMessage);
     registerHandler(partymsg::kMemberBars, &HandlePartyMemberBarsMessage);
     registerHandler(partymsg::kLeft, &HandlePartyLeftMessage);
     registerHandler(partymsg::kEnded, &HandlePartyEndedMessage);
+    registerHandler(partymsg::kAutoShare, &HandlePartyAutoShareMessage);
 }

@@ -23,16 +23,6 @@ V3_GuildDlg& V3_GuildDlg::GetInstance() {
     return window;
 }
 
-V3_InteractionRPDlg::V3_InteractionRPDlg() : SimpleToggleWindow(300, 200) {
-    Attach();
-    BoxUi::Hide();
-}
-
-V3_InteractionRPDlg& V3_InteractionRPDlg::GetInstance() {
-    static V3_InteractionRPDlg window;
-    return window;
-}
-
 V3_InteractionPVPDlg::V3_InteractionPVPDlg() : SimpleToggleWindow(300, 200) {
     Attach();
     BoxUi::Hide();

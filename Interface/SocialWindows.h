@@ -25,14 +25,6 @@ private:
     V3_GuildDlg();
 };
 
-class V3_InteractionRPDlg : public SimpleToggleWindow {
-public:
-    static V3_InteractionRPDlg& GetInstance();
-
-private:
-    V3_InteractionRPDlg();
-};
-
 class V3_InteractionPVPDlg : public SimpleToggleWindow {
 public:
     static V3_InteractionPVPDlg& GetInstance();

@@ -1,6 +1,7 @@
 #include "Interface/V3_StatsDlg.h"
 
 #include "Interface/SocialWindows.h"
+#include "Interface/V3_InteractionRPDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/NamedSounds.h"

@@ -14,6 +14,7 @@
 #include "Interface/V3OptionsDlg.h"
 #include "Interface/V3_SettingsDlg.h"
 #include "Interface/V3_TradeDlg.h"
+#include "Interface/V3_GroupeDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -180,7 +181,7 @@ void InitializeVRKData1() {
         {s.GetMacroKey(), s.GetMacroEnable(), [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); }},
         {s.GetProfessionKey(), s.GetProfessionEnable(), [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); }},
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
-        {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), WindowNotAvailable},
+        {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), [](void*) { V3_GroupeDlg::GetInstance().OnHotkey(); }},
         {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},
         {s.GetOptionKey(), s.GetOptionEnable(), [](void*) { V3OptionsDlg::GetInstance().OnHotkey(); }},
         {s.GetSettingKey(), s.GetSettingEnable(), [](void*) { V3_SettingsDlg::GetInstance().OnHotkey(); }},

@@ -10,6 +10,8 @@
 #include "Interface/ChestWindows.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
+#include "Interface/V3_GroupeDlg.h"
+#include "Interface/V3_InteractionRPDlg.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/V3_StatsDlg.h"
 #include "Interface/V3_ItemInfoDlg.h"
@@ -198,6 +200,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_ProfessionDlg::SetRowFont(&Assets().crafting);
     QuestBookPage::SetRowFont(&Assets().messageLong);
+    V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
@@ -234,6 +237,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         if (restore) chests::BindAll();
         inventory.Refresh();
         V3_MacroDlg::GetInstance();
+        V3_GroupeDlg::GetInstance();
         V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
         V3_SpellDlg::GetInstance().RequestSpells();
     };

@@ -30,6 +30,8 @@
 #include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/PartyMessages.h"
+#include "Interface/V3_GroupeDlg.h"
+#include "Interface/RolePlayMessages.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/TradeMessages.h"
@@ -380,6 +382,7 @@ public:
     int CursorIndex() const override { return WalkModeCursor.load(); }
     int32_t ViewWidth() const override { return Global::GetInstance().GetViewWidth(); }
     int32_t ViewHeight() const override { return Global::GetInstance().GetViewHeight(); }
+    bool IsPartyMember(uint32_t id) const override { return V3_GroupeDlg::IsPartyMember(id); }
     uint32_t SelectedTarget() const override {
         const int32_t action = ActionTargetId.load();
         return static_cast<uint32_t>(action != 0 ? action : CurrentTargetId.load());
@@ -470,6 +473,7 @@ void WireWorldEntry(WorldEntryOptions options) {
     {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
+        services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
         SetObjectServiceHooks(services);
     }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
@@ -512,6 +516,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterPartyHandlers(&RegisterWithDispatcher);
+        RegisterRolePlayHandlers(&RegisterWithDispatcher);
         RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);

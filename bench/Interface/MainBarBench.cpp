@@ -102,7 +102,8 @@ void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 12; ++i) V3_MacroDlg::GetInstance().SetSlot(0, i, items[size_t(i)].get());
     V3_GroupeDlg::GetInstance().SetMembers(
-        {{1, "Me", true, 100, 100}, {2, "Ann", false, 80, 60}, {3, "Bo", false, 50, 20}, {4, "Cy", false, 10, 90}}, 1);
+        {{1, 1, 100, 100, true, "Me"}, {2, 2, 80, 60, false, "Ann"}, {3, 3, 50, 20, false, "Bo"}, {4, 4, 10, 90, false, "Cy"}},
+        false, false);
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
     bar.Open();
@@ -119,7 +120,7 @@ void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["text_after_first_frame"] = double(device.textOuts - firstTextOuts);
     V3_MacroDlg::GetInstance().ClearSlots();
-    V3_GroupeDlg::GetInstance().SetMembers({}, 1);
+    V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
     bar.Hide();
     party.Hide();
     V3_GroupOSDlg::SetClock(nullptr);

@@ -14,7 +14,7 @@ namespace {
 
 std::vector<uint8_t> MemberList(int members) {
     VRKPacket p;
-    p.Put8(0).Put8(uint32_t(members));
+    p.Put8(0).Put16(uint32_t(members));
     for (int i = 0; i < members; ++i) {
         const std::string name = "Member " + std::to_string(i);
         p.Put32(uint32_t(100 + i)).Put16(uint32_t(i)).Put8(80).Put8(60).Put8(i == 0 ? 1 : 0);
@@ -30,7 +30,7 @@ void BM_PartyMemberList(benchmark::State& state) {
         VRKPacket packet(bytes.data(), bytes.size());
         HandlePartyListMessage(packet);
     }
-    V3_GroupeDlg::GetInstance().SetMembers({}, 100);
+    V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
 }
 BENCHMARK(BM_PartyMemberList)->Unit(benchmark::kMicrosecond);
 
@@ -46,7 +46,7 @@ void BM_PartyMemberBars(benchmark::State& state) {
         VRKPacket read(packet.Data(), packet.Size());
         HandlePartyMemberBarsMessage(read);
     }
-    V3_GroupeDlg::GetInstance().SetMembers({}, 100);
+    V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
 }
 BENCHMARK(BM_PartyMemberBars)->Unit(benchmark::kMicrosecond);
 

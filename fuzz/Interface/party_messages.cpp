@@ -1,5 +1,5 @@
 // The party's messages, arbitrary: the first byte picks 76 (the member list), 87 (one member's
-// bars), 80 or 82 (left, ended), the rest is its body. A body cut short changes nothing; the
+// bars), 80 or 82 (left, ended), 88 (auto-share) or 78 (an invitation), the rest is its body. A body cut short changes nothing; the
 // member order never holds an id twice and the display draws whatever the messages left.
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +25,7 @@ struct Setup {
         Global::GetInstance().SetViewSize(640, 480);
         CharacterOptions::Instance().SetGroupMembers(1);
         V3_GroupOSDlg::GetInstance().Open();
+        V3_GroupeDlg::GetInstance().Toggle();
     }
 };
 }  // namespace
@@ -37,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VRKPacket packet(data + 1, size - 1);
     bool read = true;
     try {
-        switch (data[0] % 4) {
+        switch (data[0] % 6) {
             case 0: HandlePartyListMessage(packet); break;
             case 1: HandlePartyMemberBarsMessage(packet); break;
             case 2: HandlePartyLeftMessage(packet); break;
+            case 3: HandlePartyAutoShareMessage(packet); break;
+            case 4: HandlePartyInvitationMessage(packet); break;
             default: HandlePartyEndedMessage(packet); break;
         }
     } catch (...) {
@@ -51,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::set<uint32_t>(order.begin(), order.end()).size() != order.size()) std::abort();
     for (const PartyMemberRow& row : party.MemberList())
         if (row.lifePercent > 100 || row.manaPercent > 100) std::abort();
+    party.Draw(nullptr);
     V3_GroupOSDlg::GetInstance().Draw(nullptr);
+    // An invitation leaves its question open: answer it so that the next input starts free.
+    if (GameUi::HasModalBox()) BoxUi::ClearModalBox();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Interface/SocialWindows.h"
+#include "Interface/V3_InteractionRPDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "core/CharacterOptions.h"

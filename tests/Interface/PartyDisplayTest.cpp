@@ -48,13 +48,13 @@ protected:
         V3_GroupOSDlg::SetInViewTest([this](uint32_t id) { return inView.count(id) != 0; });
         WindowLayout::Instance().SetGroupPinned(false);
         WindowLayout::Instance().SetGroupPos(100, 100);
-        party().SetMembers({}, kOwn);
+        party().SetMembers({}, false, false);
         d().Open();
     }
     void TearDown() override {
         if (d().IsMoving()) d().EndMove();
         d().Hide();
-        party().SetMembers({}, kOwn);
+        party().SetMembers({}, false, false);
         V3_GroupOSDlg::SetClock(nullptr);
         V3_GroupOSDlg::SetInViewTest(nullptr);
         WindowLayout::Instance().UseFile(nullptr);
@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
-    party().SetMembers({Member(kOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, kOwn);
+    party().SetMembers({Member(kOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
     d().ShowAtSavedPosition();
     Rebuild();
     ASSERT_EQ(d().RowCount(), 3u);
@@ -109,12 +109,15 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
 }
 
 TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRows) {
-    party().SetMembers({Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, 0);
-    party().SetMembers({Member(1, "Ann"), Member(kOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, 99);
+    // Seen by a character of another id, kOwn is an ordinary member.
+    VRKPlayer::Instance().m_id = 99;
+    party().SetMembers({Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
+    party().SetMembers({Member(1, "Ann"), Member(kOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
     ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, 3, kOwn}));
     party().MoveMemberUp(3);
     party().MoveMemberUp(2);
     ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, kOwn, 2, 3}));
+    VRKPlayer::Instance().m_id = kOwn;
     Rebuild();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) {
@@ -126,10 +129,11 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
     EXPECT_FALSE(d().MemberAtPoint({99, 110}, id));
     EXPECT_EQ(d().UpArrow(1).GetEvent() != nullptr, true);
     d().UpArrow(1).GetEvent()->LeftClicked();  // Bo is at position 2 of the order
-    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, kOwn, 3}));
+    // The swap puts Bo before the own id; the rebuild then puts the own id first again.
+    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kOwn, 1, 2, 3}));
     Rebuild();
-    d().UpArrow(1).GetEvent()->LeftClicked();  // Bo, now at position 1, passes Ann
-    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{2, 1, kOwn, 3}));
+    d().UpArrow(1).GetEvent()->LeftClicked();  // Bo, now right behind Ann, passes her
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1, 3}));
     ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
     EXPECT_EQ(id, 1u) << "until the next rebuild the first row still shows Ann";
     Rebuild();
@@ -139,8 +143,7 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
 }
 
 TEST_F(PartyDisplayTest, ColoursFollowLeaderAndView) {
-    party().SetMembers({Member(1, "Lead", 100, true), Member(2, "Away", 100, true), Member(3, "Near"), Member(4, "Far")},
-                       kOwn);
+    party().SetMembers({Member(1, "Lead", 100, true), Member(2, "Away", 100, true), Member(3, "Near"), Member(4, "Far")}, false, false);
     inView = {1, 3};
     Rebuild();
     const uint32_t expected[] = {0xFFFF00, 0x7F7F00, 0xFFFFFF, 0x808080};
@@ -157,7 +160,7 @@ TEST_F(PartyDisplayTest, BarsAndPercentages) {
     } cases[] = {{50, 50}, {1, 1}, {0, 0}, {99, 99}, {100, 99}};
     CharacterOptions::Instance().SetShowHpMpValues(1);
     for (const Case& c : cases) {
-        party().SetMembers({Member(1, "Ann", c.life)}, kOwn);
+        party().SetMembers({Member(1, "Ann", c.life)}, false, false);
         Rebuild();
         const UIRect clip = d().LifeClip(0);
         EXPECT_EQ(clip.right - clip.left, c.lit) << int(c.life);
@@ -173,11 +176,11 @@ TEST_F(PartyDisplayTest, BarsAndPercentages) {
 TEST_F(PartyDisplayTest, RebuildsEveryTenthOfASecondAndAtMostEightRows) {
     std::vector<PartyMemberRow> members;
     for (uint32_t id = 1; id <= 10; ++id) members.push_back(Member(id, "M" + std::to_string(id)));
-    party().SetMembers({Member(1, "A")}, kOwn);
+    party().SetMembers({Member(1, "A")}, false, false);
     Rebuild();
     EXPECT_EQ(d().RowCount(), 1u);
     EXPECT_EQ(d().GetRect().bottom - d().GetRect().top, 46) << "one row: 46 high";
-    party().SetMembers(members, kOwn);
+    party().SetMembers(members, false, false);
     partyClock.Advance(50);
     d().Draw(nullptr);
     EXPECT_EQ(d().RowCount(), 1u) << "no rebuild within 100 ms";
@@ -185,7 +188,7 @@ TEST_F(PartyDisplayTest, RebuildsEveryTenthOfASecondAndAtMostEightRows) {
     EXPECT_EQ(d().RowCount(), 8u) << "ten others never overrun the eight rows";
     uint32_t id = 0;
     EXPECT_FALSE(d().MemberAtPoint({110, 100 + 46 * 8 + 5}, id)) << "no hit below the drawn rows";
-    party().SetMembers({Member(kOwn, "Me")}, kOwn);
+    party().SetMembers({Member(kOwn, "Me")}, false, false);
     Rebuild();
     EXPECT_EQ(d().RowCount(), 0u) << "only the own character: no row";
     CharacterOptions::Instance().SetGroupMembers(0);
@@ -194,7 +197,7 @@ TEST_F(PartyDisplayTest, RebuildsEveryTenthOfASecondAndAtMostEightRows) {
 }
 
 TEST_F(PartyDisplayTest, MovesStayInsideTheViewAndPinningStopsThem) {
-    party().SetMembers({Member(1, "Ann"), Member(2, "Bo")}, kOwn);
+    party().SetMembers({Member(1, "Ann"), Member(2, "Bo")}, false, false);
     Rebuild();
     d().BeginMove({150, 110});
     ASSERT_TRUE(d().IsMoving());
@@ -223,14 +226,14 @@ TEST_F(PartyDisplayTest, MovesStayInsideTheViewAndPinningStopsThem) {
 }
 
 TEST_F(PartyDisplayTest, OrderMovesOutOfRangeChangeNothing) {
-    party().SetMembers({Member(1, "A"), Member(2, "B"), Member(3, "C")}, kOwn);
+    party().SetMembers({Member(1, "A"), Member(2, "B"), Member(3, "C")}, false, false);
     const std::vector<uint32_t> start = party().MemberOrder();
     for (int64_t i : {int64_t(-1), int64_t(0), int64_t(3), int64_t(99)}) party().MoveMemberUp(i);
     for (int64_t i : {int64_t(-1), int64_t(2), int64_t(3)}) party().MoveMemberDown(i);
     EXPECT_EQ(party().MemberOrder(), start);
     party().MoveMemberDown(0);
     EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{2, 1, 3}));
-    party().SetMembers({Member(3, "C"), Member(4, "D"), Member(2, "B")}, kOwn);
+    party().SetMembers({Member(3, "C"), Member(4, "D"), Member(2, "B")}, false, false);
     EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{2, 3, 4})) << "kept order first, then the new";
 }
 

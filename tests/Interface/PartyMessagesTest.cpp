@@ -27,7 +27,7 @@ struct Member {
 
 std::vector<uint8_t> MemberList(const std::vector<Member>& members, bool autoShare = false) {
     VRKPacket p;
-    p.Put8(autoShare ? 1 : 0).Put8(uint32_t(members.size()));
+    p.Put8(autoShare ? 1 : 0).Put16(uint32_t(members.size()));
     for (const Member& m : members)
         p.Put32(m.id).Put16(7).Put8(m.life).Put8(m.mana).Put8(m.leader ? 1 : 0).Put16(uint32_t(m.name.size())).PutBytes(
             m.name);
@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         VRKPlayer::Instance().m_id = kOwn;
         LocalizedTextTable::Instance().LoadFromText(R"({"en": {"519": "The party ended.", "520": "You left."}})", 0);
-        party().SetMembers({}, kOwn);
+        party().SetMembers({}, false, false);
         TakeLogLines();
     }
-    void TearDown() override { party().SetMembers({}, kOwn); }
+    void TearDown() override { party().SetMembers({}, false, false); }
     static V3_GroupeDlg& party() { return V3_GroupeDlg::GetInstance(); }
     static void Deliver(void (*handler)(VRKPacket&), const std::vector<uint8_t>& bytes) {
         VRKPacket packet(bytes.data(), bytes.size());

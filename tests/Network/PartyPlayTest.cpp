@@ -32,8 +32,8 @@ void Deliver(const std::vector<VRKPacket>& messages) {
 TEST(PartyPlay, ThePasserbyJoinsTheCharactersPartyAndItsBarsMove) {
     VRKPlayer::Instance().m_id = kOwn;
     V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
-    party.SetMembers({}, kOwn);
-    const PartyMember own{kOwn, "Hero"}, mate{kMate, "Mira"};
+    party.SetMembers({}, false, false);
+    const partyplay::Member own{kOwn, "Hero"}, mate{kMate, "Mira"};
     for (uint32_t beat = 0; beat < partyplay::kJoinBeat; ++beat) EXPECT_TRUE(PartyBeat(beat, own, mate).empty()) << beat;
     EXPECT_TRUE(PartyBeat(partyplay::kJoinBeat, {0, ""}, mate).empty()) << "no character entered: no party";
 
@@ -53,7 +53,7 @@ TEST(PartyPlay, ThePasserbyJoinsTheCharactersPartyAndItsBarsMove) {
         mateLives.insert(rows[1].lifePercent);
     }
     EXPECT_GE(mateLives.size(), 5u) << "the mate's life rises and falls";
-    party.SetMembers({}, kOwn);
+    party.SetMembers({}, false, false);
 }
 
 }  // namespace

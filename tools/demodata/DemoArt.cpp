@@ -842,6 +842,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& picture : ItemPictureSprites()) s.push_back(std::move(picture));
     AddInventorySprites(s);
     for (SpriteSpec& trade : TradeFamilySprites()) s.push_back(std::move(trade));
+    for (SpriteSpec& social : SocialSprites()) s.push_back(std::move(social));
     for (SpriteSpec& auction : AuctionSprites()) s.push_back(std::move(auction));
     for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     for (SpriteSpec& crafting : CraftingQuestSprites()) s.push_back(std::move(crafting));

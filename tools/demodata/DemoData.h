@@ -220,6 +220,9 @@ void AddListChestTexts(std::map<int, std::string>& texts);
 // The trade, merchant and steal windows' pictures and texts (DemoTrade.cpp).
 std::vector<spritewriter::SpriteSpec> TradeFamilySprites();
 void AddTradeTexts(std::map<int, std::string>& texts);
+// The party and role-play windows' pictures and texts (DemoSocial.cpp).
+std::vector<spritewriter::SpriteSpec> SocialSprites();
+void AddSocialTexts(std::map<int, std::string>& texts);
 // The auction house's and its sell form's pictures and texts (DemoAuction.cpp).
 std::vector<spritewriter::SpriteSpec> AuctionSprites();
 void AddAuctionTexts(std::map<int, std::string>& texts);

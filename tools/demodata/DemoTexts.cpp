@@ -204,6 +204,7 @@ std::map<int, std::string> MakeTexts() {
     AddChestTexts(t);
     AddListChestTexts(t);
     AddTradeTexts(t);
+    AddSocialTexts(t);
     AddAuctionTexts(t);
     AddCharacterWindowTexts(t);
     AddCraftingQuestTexts(t);

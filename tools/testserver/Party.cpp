@@ -2,7 +2,7 @@
 
 namespace {
 
-void PutMember(VRKPacket& p, const PartyMember& m, uint16_t number, std::pair<uint8_t, uint8_t> bars, bool leader) {
+void PutMember(VRKPacket& p, const partyplay::Member& m, uint16_t number, std::pair<uint8_t, uint8_t> bars, bool leader) {
     p.Put32(m.id).Put16(number).Put8(bars.first).Put8(bars.second).Put8(leader ? 1 : 0);
     p.Put16(uint32_t(m.name.size())).PutBytes(m.name);
 }
@@ -21,12 +21,12 @@ std::pair<uint8_t, uint8_t> PartyMateBars(uint32_t beat) {
     return {Swing(n, 30, 100, 10), Swing(n + 3, 20, 90, 10)};
 }
 
-std::vector<VRKPacket> PartyBeat(uint32_t beat, const PartyMember& own, const PartyMember& mate) {
+std::vector<VRKPacket> PartyBeat(uint32_t beat, const partyplay::Member& own, const partyplay::Member& mate) {
     std::vector<VRKPacket> out;
     if (beat < partyplay::kJoinBeat || own.id == 0) return out;
     if (beat == partyplay::kJoinBeat) {
         VRKPacket p;
-        p.Put16(76).Put8(0).Put8(2);
+        p.Put16(76).Put8(0).Put16(2);
         PutMember(p, own, 1, {100, 100}, true);
         PutMember(p, mate, 2, PartyMateBars(beat), false);
         out.push_back(p);

@@ -17,6 +17,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       play_(WorldPlayOptions{options_.life, options_.seed}),
       trade_(options_.tradeBeat),
       trainers_(options_.reskinBeat),
+      social_(options_.socialBeat),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -84,6 +85,8 @@ void TestServer::SendWorldLife() {
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
             Send(message);
         for (const VRKPacket& message : trade_.Beat(nextBeat_)) Send(message);
+        social_.SetOwnName(script_.Entered());
+        for (const VRKPacket& message : social_.Beat(nextBeat_)) Send(message);
         for (const VRKPacket& message : trainers_.Beat(nextBeat_)) Send(message);
         for (const VRKPacket& message : charsheet::Beat(nextBeat_)) Send(message);
         ++nextBeat_;
@@ -123,6 +126,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trainers_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
+        if (!played && !script_.Entered().empty()) played = social_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
         if (options_.gameMaster && !script_.Entered().empty())
             for (const VRKPacket& reply : desk_.Heard(message)) Send(reply);

@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/Social.h"
 #include "tools/testserver/Trade.h"
 #include "tools/testserver/Trainers.h"
 #include "tools/testserver/WorldLife.h"
@@ -48,6 +49,9 @@ struct TestServerOptions {
     uint32_t tradeBeat = testtrade::kDefaultTradeBeat;
     // In the world: the beat at which the tailor opens the appearance change window (0: never).
     uint32_t reskinBeat = testtrainers::kReskinBeat;
+    // In the world: the beat at which Mira invites the character into her party (0: never; the
+    // role-play questions follow it). Off unless asked: its questions hold the other windows back.
+    uint32_t socialBeat = 0;
 };
 
 class TestServer {
@@ -72,6 +76,7 @@ public:
 
     const LoginScript& Script() const { return script_; }
     const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
+    const testsocial::SocialDesk& Social() const { return social_; }
     static const char* ReasonText(StopReason reason);
 
 private:
@@ -88,6 +93,7 @@ private:
     GameMasterDesk desk_;
     testtrade::TradeDesk trade_;
     testtrainers::TrainerDesk trainers_;
+    testsocial::SocialDesk social_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
