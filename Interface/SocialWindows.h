@@ -17,14 +17,6 @@ private:
     uint32_t opened_ = 0;
 };
 
-class V3_GuildDlg : public SimpleToggleWindow {
-public:
-    static V3_GuildDlg& GetInstance();
-
-private:
-    V3_GuildDlg();
-};
-
 class V3_InteractionRPDlg : public SimpleToggleWindow {
 public:
     static V3_InteractionRPDlg& GetInstance();

@@ -15,6 +15,8 @@
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/V3_ProfessionDlg.h"
 #include "Interface/QuestBookPages.h"
+#include "Interface/V3_GuildDlg.h"
+#include "Interface/V3_GuildListDlg.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -198,6 +200,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_ProfessionDlg::SetRowFont(&Assets().crafting);
     QuestBookPage::SetRowFont(&Assets().messageLong);
+    V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
@@ -224,6 +227,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         if (restore) chests::BindAll();
         inventory.Refresh();
         V3_MacroDlg::GetInstance();
+        V3_GuildDlg::GetInstance();
         V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
         V3_SpellDlg::GetInstance().RequestSpells();
     };

@@ -30,6 +30,7 @@
 #include "Interface/GmPanelMessages.h"
 #include "Interface/HudMessages.h"
 #include "Interface/PartyMessages.h"
+#include "Interface/GuildMessages.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/TradeMessages.h"
@@ -512,6 +513,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterChatWindowHandlers(&RegisterWithDispatcher);
         RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterPartyHandlers(&RegisterWithDispatcher);
+        RegisterGuildHandlers(&RegisterWithDispatcher);
         RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
