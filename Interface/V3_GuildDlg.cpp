@@ -356,6 +356,28 @@ void V3_GuildDlg::OpenSettings() {
     settings_.Open(description_, flags_);
 }
 
+void V3_GuildDlg::ResetForNewSession() {
+    CriticalSectionLock hold(UiLock());
+    logs_.Hide();
+    logs_.ClearLines();
+    settings_.Hide();
+    Hide();
+    {
+        CriticalSectionLock data(dataLock_);
+        EmptyData();
+        description_.clear();
+        flags_.fill(0);
+        members_.Clear();
+        noteText_.SetText("", kEmptyNoteColour, 445, 0, false, 2, false);
+    }
+    ClearEditor();
+    editorMemberId_ = kickTargetId_ = editorPermissions_ = 0;
+    editorRankIndex_ = 0;
+    answerArrived_ = true;
+    lastRefreshMs_ = 0;
+    for (size_t i = 0; i < sortButtons_.size(); ++i) sortButtons_[i]->SetChecked(i == 0);
+}
+
 // ---- prompt answers ----
 
 void V3_GuildDlg::OnConfirmResult(bool yes, int mode) {

@@ -184,6 +184,10 @@ public:
     void ShowLogs() { logs_.ShowModal(); }
     void OpenSettings();
 
+    // A new session (another character): hidden popups, no guild data, an empty rank editor, the
+    // refresh gate as at start and the member-up order. Under the UI lock.
+    void ResetForNewSession();
+
     // ---- prompt answers ----
     void OnConfirmResult(bool yes, int mode) override;
     void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;

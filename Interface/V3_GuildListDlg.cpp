@@ -170,6 +170,18 @@ void V3_GuildListDlg::Toggle(int) {
     Show(true, true);
 }
 
+void V3_GuildListDlg::ResetForNewSession() {
+    CriticalSectionLock hold(UiLock());
+    Hide();
+    list_.Fill({});
+    list_.MarkDirty();
+    Refresh();
+    answerArrived_ = true;
+    lastRequestMs_ = 0;
+    for (int s = 0; s < 4; ++s) sortButtons_[size_t(s)]->SetChecked(s == kCountDown);
+    info_.SetText("", kRowColour, kInfoWrap, 0, false, 2, false);
+}
+
 void V3_GuildListDlg::RequestRefresh() {
     if (!IsVisible() || !answerArrived_) return;
     const uint32_t now = uint32_t(UiClock().NowMs());

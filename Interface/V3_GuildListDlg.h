@@ -62,6 +62,9 @@ public:
     void RequestRefresh();
     void BeginMove(UIPoint pressed);
     void EndMove();
+    // A new session: hidden, no guilds, the refresh gate as at start, count descending. Under the
+    // UI lock.
+    void ResetForNewSession();
     // Handlers.
     void SortClicked(int sort);
     void RowClicked();

@@ -213,6 +213,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_InvDlg::GetInstance().ClearAll();
         chests::ClearAll();
         V3_MacroDlg::GetInstance().ClearMacroButtons();
+        V3_GuildDlg::GetInstance().ResetForNewSession();
+        V3_GuildListDlg::GetInstance().ResetForNewSession();
     };
     flow.enterGame = [](bool reload) {
         // The window is built at start-up, before a character is loaded: its saved layout and
