@@ -207,6 +207,7 @@ std::map<int, std::string> MakeTexts() {
     AddAuctionTexts(t);
     AddCharacterWindowTexts(t);
     AddCraftingQuestTexts(t);
+    AddGuildTexts(t);
     AddTrainerWindowTexts(t);
     AddOptionsTexts(t);
     return t;

@@ -7,6 +7,7 @@
 #include "tools/testserver/Spells.h"
 #include "tools/testserver/CharacterSwitch.h"
 #include "tools/testserver/CraftingQuests.h"
+#include "tools/testserver/Guild.h"
 #include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
 
@@ -172,7 +173,8 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 if (!auction_.Answer(id, request, replies) && !listChests_.Answer(id, request, replies) &&
                     !chests_.Answer(id, request, replies) && !charsheet::Answer(id, request, replies) &&
-                    !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies))
+                    !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies) &&
+                    !testguild::Answer(id, request, replies))
                     testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }
