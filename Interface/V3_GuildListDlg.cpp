@@ -54,24 +54,20 @@ V3_GuildListDlg::GuildEntry V3_GuildListDlg::MakeEntry(const std::string& name, 
     return e;
 }
 
-void V3_GuildListDlg::SortEntries(std::vector<GuildEntry>& entries, int sort) {
+void V3_GuildListDlg::SortEntries(std::vector<GuildEntry>& entries, int sort, uint64_t* comparisons) {
     if (entries.empty()) return;
-    switch (sort) {
-        case kNameUp: std::sort(entries.begin(), entries.end(), NameLess); break;
-        case kNameDown:
-            std::sort(entries.begin(), entries.end(), [](const GuildEntry& a, const GuildEntry& b) { return NameLess(b, a); });
-            break;
-        case kCountUp:
-            std::sort(entries.begin(), entries.end(), [](const GuildEntry& a, const GuildEntry& b) {
-                return a.count != b.count ? a.count < b.count : NameLess(a, b);
-            });
-            break;
-        default:
-            std::sort(entries.begin(), entries.end(), [](const GuildEntry& a, const GuildEntry& b) {
-                return a.count != b.count ? a.count > b.count : NameLess(a, b);
-            });
-            break;
-    }
+    uint64_t unused = 0;
+    uint64_t& count = comparisons ? *comparisons : unused;
+    auto less = [sort, &count](const GuildEntry& a, const GuildEntry& b) {
+        ++count;
+        switch (sort) {
+            case kNameUp: return NameLess(a, b);
+            case kNameDown: return NameLess(b, a);
+            case kCountUp: return a.count != b.count ? a.count < b.count : NameLess(a, b);
+            default: return a.count != b.count ? a.count > b.count : NameLess(a, b);
+        }
+    };
+    std::sort(entries.begin(), entries.end(), less);
 }
 
 int V3_GuildListDlg::CheckedSort() const {

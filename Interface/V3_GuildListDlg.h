@@ -45,8 +45,9 @@ public:
 
     // An entry from the server's number: above 20000 the count is number - 20000, marked.
     static GuildEntry MakeEntry(const std::string& name, int32_t number, const std::string& text);
-    // The order of a sort button; entries with equal keys keep no defined order.
-    static void SortEntries(std::vector<GuildEntry>& entries, int sort);
+    // The order of a sort button; entries with equal keys keep no defined order. `comparisons`,
+    // when given, counts the comparisons made.
+    static void SortEntries(std::vector<GuildEntry>& entries, int sort, uint64_t* comparisons = nullptr);
     // The sort checked now (count descending when none is).
     int CheckedSort() const;
 
