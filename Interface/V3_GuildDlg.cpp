@@ -9,9 +9,6 @@
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
-#include "input/Mouse.h"
-#include "world/VRKPlayer.h"
-#include "world/VisualObjectList.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
@@ -124,7 +121,8 @@ V3_GuildDlg::V3_GuildDlg()
       viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), kCaptionColour),
       viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), kCaptionColour),
       logs_(this),
-      settings_(this) {
+      settings_(this),
+      picker_(kInviteRequest, *this) {
     SetTooltipTextId(kWindowHelp);
     for (EventVisitor* e : {static_cast<EventVisitor*>(&memberEvent_), static_cast<EventVisitor*>(&titleEvent_),
                             static_cast<EventVisitor*>(&permissionEvent_), static_cast<EventVisitor*>(&inviteEvent_),
@@ -277,7 +275,6 @@ void V3_GuildDlg::OpeningSteps() {
 
 void V3_GuildDlg::Open() {
     CriticalSectionLock hold(UiLock());
-    ClearEditor();
     Show(true, true);
 }
 
@@ -432,27 +429,14 @@ void V3_GuildDlg::AskDescription() {
 // ---- invitation by pick ----
 
 int V3_GuildDlg::OnInviteTargetPicked(void* window) {
-    CriticalSectionLock hold(UiLock());
-    int32_t x = 0, y = 0;
-    Mouse::GetPosition(x, y);
-    VisualObjectList& objects = VisualObjectList::Instance();
-    const uint32_t id = objects.PickIdGrid().At((x + 48) / 32, (y - 8) / 16);
-    if (id != 0) {
-        int16_t dx = 0, dy = 0;
-        objects.Lock();
-        const bool inView = objects.GetObjectPos(dx, dy, id);
-        objects.Unlock();
-        // An object that left the view between the pick and the lookup is not invited.
-        if (inView) {
-            const VRKPlayer& player = VRKPlayer::Instance();
-            VRKPacket p;
-            p.Put16(kInviteRequest).Put32(id);
-            p.Put16(uint16_t(dx + VRKPlayer::Get(player.m_x))).Put16(uint16_t(dy + VRKPlayer::Get(player.m_y)));
-            Comm::Get().SendPacket(p);
-        }
-    }
-    if (window) static_cast<V3_GuildDlg*>(window)->Open();
+    if (window) static_cast<V3_GuildDlg*>(window)->picker_.OnClick();
     return 0;
+}
+
+void V3_GuildDlg::Show(bool bringToFront, bool playSound) {
+    // Every opening starts with an empty rank editor (the pick's reopening too).
+    ClearEditor();
+    CharacterFrame::Show(bringToFront, playSound);
 }
 
 // ---- refresh ----
@@ -609,14 +593,7 @@ void V3_GuildDlg::SortClicked(int which) {
     RequestRefresh();
 }
 
-void V3_GuildDlg::InviteClicked() {
-    if (!Mouse::SetButtonCallback(2, this, [](void* w, int) { OnInviteTargetPicked(w); }, 0)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kPickPendingText), kChatLogColour, true,
-                                                true);
-        return;
-    }
-    Hide();
-}
+void V3_GuildDlg::InviteClicked() { picker_.Start(); }
 
 void V3_GuildDlg::ActionEvent::LeftClicked() {
     auto* w = static_cast<V3_GuildDlg*>(GetOwner());

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Interface/CharacterFrame.h"
+#include "Interface/InviteByPick.h"
 #include "core/Locks.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -199,6 +200,8 @@ public:
     // The pick of the Invite button: the object under the pointer gets request 127; the window
     // opens again in every case. `window` is the guild window.
     static int OnInviteTargetPicked(void* window);
+    // Shown with an empty rank editor.
+    void Show(bool bringToFront, bool playSound) override;
     // Request 126 of the sort buttons: only when shown, answered, and 1000 ms after the last one.
     void RequestRefresh();
 
@@ -315,4 +318,5 @@ private:
     ButtonUi invite_, leave_, kick_, changeSettings_, changeNote_, viewSettings_, viewLog_;
     LogsPopup logs_;
     SettingsPopup settings_;
+    InviteByPick picker_;
 };

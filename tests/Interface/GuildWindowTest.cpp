@@ -11,7 +11,9 @@
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_GuildDlg.h"
 #include "sprites/TextLabel.h"
+#include "input/Mouse.h"
 #include "tests/Interface/CharacterWindowSupport.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 
@@ -510,6 +512,28 @@ TEST_F(GuildWindowTest, ViewLogEmptiesTheLogAndAsks) {
     EXPECT_EQ(Window().Logs().List().RowCount(), 0);
     EXPECT_EQ(SentIds(), std::vector<uint16_t>{133});
     EXPECT_TRUE(Sent()[0].payload.empty());
+}
+
+TEST_F(GuildWindowTest, InvitePicksAPlayerAndReopensWithAnEmptyEditor) {
+    Mouse::Reset();
+    VisualObjectList::Instance().PickIdGrid().Clear();
+    OpenWith(Info({Member("al", 3, 9, 0x46)}, 0x1FE));
+    ClickMember(0);
+    ASSERT_TRUE(Window().ChangeSettingsButton().IsVisible());
+    Window().InviteButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(Window().IsVisible()) << "hidden while the player picks";
+    EXPECT_TRUE(Mouse::HasButtonCallback(0));
+    V3_GuildDlg::OnInviteTargetPicked(&Window());
+    EXPECT_TRUE(Sent().empty()) << "no object under the pointer";
+    EXPECT_TRUE(Window().IsVisible());
+    EXPECT_FALSE(Window().ChangeSettingsButton().IsVisible());
+    EXPECT_EQ(Window().TitleList().RowCount(), 0);
+
+    // Another window's pick waits: the guild window stays.
+    Mouse::SetButtonCallback(2, nullptr, [](void*, int) {}, 0);
+    Window().InviteButton().GetEvent()->LeftClicked();
+    EXPECT_TRUE(Window().IsVisible());
+    Mouse::Reset();
 }
 
 // ---- log popup ----
