@@ -142,9 +142,13 @@ void V3_GuildListDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_GuildListDlg::SetGuilds(std::vector<GuildEntry> entries) {
-    // The sort buttons are read without the UI lock: a click racing this fill only decides which
-    // of two orders this one list takes.
-    SortEntries(entries, CheckedSort());
+    // The checked sort is read under the UI lock, left before the sort and the list lock.
+    int sort = kCountDown;
+    {
+        CriticalSectionLock hold(UiLock());
+        sort = CheckedSort();
+    }
+    SortEntries(entries, sort);
     list_.Fill(std::move(entries));
 }
 

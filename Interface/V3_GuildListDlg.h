@@ -4,10 +4,12 @@
 // and the next list arrives in the chosen order.
 //
 // The delivery thread decodes the whole message, sorts it once by the sort checked at that moment
-// and hands it over under the list lock (SetGuilds); the next draw, under the UI lock, copies the
-// entries into its own list, from which the rows are drawn and the clicks are read.
+// (read under the UI lock, left before sorting) and hands it over under the list lock (SetGuilds);
+// the next draw, under the UI lock, copies the entries into its own list, from which the rows are
+// drawn and the clicks are read.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,7 +100,7 @@ private:
 
     hud::HudPlacement placement_{kWidth, kHeight};
     ServerFilledList<GuildEntry> list_;
-    bool answerArrived_ = true;
+    std::atomic<bool> answerArrived_{true};
     uint32_t lastRequestMs_ = 0;
     std::array<Event, 4> sortEvents_{Event(0), Event(1), Event(2), Event(3)};
     Event listEvent_{4}, dragEvent_{5};
