@@ -84,6 +84,7 @@ public:
     ListUI& GuildList() { return guilds_; }
     ButtonUi& SortButton(int sort) { return *sortButtons_[size_t(sort)]; }
     ButtonUi& CloseButton() { return close_; }
+    ButtonUi& DragBar() { return dragBar_; }
     StaticTextUI& InfoText() { return info_; }
 
 private:

@@ -11,6 +11,7 @@
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_GuildDlg.h"
 #include "sprites/TextLabel.h"
+#include "Interface/WorldHud.h"
 #include "input/Mouse.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "world/VisualObjectList.h"
@@ -240,6 +241,20 @@ TEST_F(GuildWindowTest, MoveToPlacesTheControls) {
     EXPECT_EQ(Window().TitleList().GetRect(), UIRect(581, 172, 668, 254));
     EXPECT_EQ(Window().GetRect(), UIRect(100, 50, 708, 505));
     EXPECT_EQ(Window().Position().x, WindowLayout::Instance().GetOptionX()) << "nothing stored";
+}
+
+TEST_F(GuildWindowTest, ThePointerOverTheDragBarIsOverAWindow) {
+    Window().Toggle();
+    const UIRect bar = Window().DragBar().GetRect();
+    const UIPoint inside{bar.left + 5, bar.top + 5};
+    EXPECT_TRUE(AtWindowDragControl(inside));
+    V3_ConfirmDlg::GetInstance().SetOwner(&Window());
+    V3_ConfirmDlg::GetInstance().Open(9);
+    Window().SetModalBox(&V3_ConfirmDlg::GetInstance());
+    EXPECT_FALSE(AtWindowDragControl(inside)) << "a modal box";
+    V3_ConfirmDlg::GetInstance().Hide();
+    Window().Hide();
+    EXPECT_FALSE(AtWindowDragControl(inside)) << "hidden";
 }
 
 TEST_F(GuildWindowTest, TheHotkeyPausesAfterAnOpening) {
