@@ -191,6 +191,9 @@ V3_GuildDlg::V3_GuildDlg()
     titles_.SetColumnWidth(0, 68);
     titles_.SetColumnWidth(1, 20);
     titles_.SetColumnCentered(1, true);
+    hiddenThumb_.Hide();
+    permissions_.SetThumb(&hiddenThumb_);
+    titles_.SetThumb(&hiddenThumb_);
 
     PlaceAtStart();
 
@@ -279,13 +282,14 @@ void V3_GuildDlg::Open() {
 }
 
 void V3_GuildDlg::PreDraw() {
-    for (ButtonUi* b : {&leave_, &invite_, &kick_, &changeNote_, &viewLog_, &viewSettings_}) b->Hide();
-    if (ownPermissions_ != kFullPermissions && !name_.empty()) leave_.Unhide(true);
-    if (ownPermissions_ & kLogBit) viewLog_.Unhide(true);
-    if (ownPermissions_ & kNoteBit) changeNote_.Unhide(true);
-    if (ownPermissions_ & kKickBit) kick_.Unhide(true);
-    if (ownPermissions_ & kInviteBit) invite_.Unhide(true);
-    if (ownPermissions_ & kEditBit) viewSettings_.Unhide(true);
+    // Decided again at every draw; a button changes state only when its rule says otherwise, so
+    // its pictures are not released and loaded again each frame.
+    hud::SetShown(leave_, ownPermissions_ != kFullPermissions && !name_.empty());
+    hud::SetShown(viewLog_, (ownPermissions_ & kLogBit) != 0);
+    hud::SetShown(changeNote_, (ownPermissions_ & kNoteBit) != 0);
+    hud::SetShown(kick_, (ownPermissions_ & kKickBit) != 0);
+    hud::SetShown(invite_, (ownPermissions_ & kInviteBit) != 0);
+    hud::SetShown(viewSettings_, (ownPermissions_ & kEditBit) != 0);
 }
 
 // ---- server setters ----

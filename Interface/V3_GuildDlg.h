@@ -313,6 +313,7 @@ private:
 
     ListUI members_, permissions_, titles_;
     GraphUI memberMarker_, memberUp_, memberDown_;
+    GraphUI hiddenThumb_;  // the editor lists show no scroll thumb
     std::array<std::unique_ptr<ButtonUi>, 4> sortButtons_;
     StaticTextUI nameHeader_, rankHeader_, permissionHeader_, titleHeader_, noteText_;
     ButtonUi invite_, leave_, kick_, changeSettings_, changeNote_, viewSettings_, viewLog_;
