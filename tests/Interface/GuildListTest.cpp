@@ -9,6 +9,7 @@
 #include "Interface/V3_GuildListDlg.h"
 #include "Network/VRKPacket.h"
 #include "sprites/TextLabel.h"
+#include "input/Mouse.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 
 namespace {
@@ -166,6 +167,26 @@ TEST_F(GuildListTest, SortClicksAskOncePerAnswerAndSecond) {
     clock.Advance(5000);
     Window().SortClicked(V3_GuildListDlg::kNameUp);
     EXPECT_EQ(Sent().size(), 2u) << "hidden";
+}
+
+TEST_F(GuildListTest, AMoveIsStoredAsTheListsOwnPosition) {
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    Window().Toggle();
+    const UIPoint start = Window().Position();
+    const UIRect bar = Window().DragBar().GetRect();
+    const UIPoint press{bar.left + 10, bar.top + 10};
+    Mouse::SetPosition(press.x, press.y);
+    Window().DragBar().GetEvent()->LeftPressed(press.x, press.y);
+    ASSERT_TRUE(Window().IsMoving());
+    Mouse::SetPosition(press.x + 5000, press.y + 20);
+    Window().Draw(nullptr);
+    EXPECT_EQ(Window().GetRect().left, 1024 - V3_GuildListDlg::kWidth) << "drawn inside the view";
+    EXPECT_EQ(Window().Position().x, start.x) << "nothing stored while moving";
+    Window().DragBar().GetEvent()->LeftClicked();
+    EXPECT_FALSE(Window().IsMoving());
+    EXPECT_EQ(WindowLayout::Instance().GetGuildX(), 1024 - V3_GuildListDlg::kWidth);
+    EXPECT_EQ(WindowLayout::Instance().GetGuildY(), start.y + 20);
+    EXPECT_EQ(Window().CloseButton().GetRect().left, 1024 - V3_GuildListDlg::kWidth + 476);
 }
 
 TEST_F(GuildListTest, AnEmptyListOpensAnEmptyWindow) {

@@ -505,6 +505,16 @@ TEST_F(GuildWindowTest, InvitationsAreAnsweredOrDeclined) {
     EXPECT_FALSE(box.IsVisible());
     prompt.Hide();
 
+    // An ignored inviter: declined at once, nothing shown.
+    Sent().clear();
+    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    const bool added = chat.AddIgnored("Mallory");
+    Window().OnInvitation(1, "Mallory", "Oaks");
+    if (added) chat.RemoveIgnored("Mallory");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(SentIds(), std::vector<uint16_t>{129});
+    EXPECT_FALSE(box.IsVisible());
+
     // A text that is no format of two texts is shown with the names after it.
     ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(R"({"en": {"616": "%d joins %n"}})", 0));
     Sent().clear();
