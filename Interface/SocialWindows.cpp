@@ -13,16 +13,6 @@ void SimpleToggleWindow::Toggle(int) {
     Show(true, true);
 }
 
-V3_GuildDlg::V3_GuildDlg() : SimpleToggleWindow(608, 455) {
-    Attach();
-    BoxUi::Hide();
-}
-
-V3_GuildDlg& V3_GuildDlg::GetInstance() {
-    static V3_GuildDlg window;
-    return window;
-}
-
 V3_InteractionPVPDlg::V3_InteractionPVPDlg() : SimpleToggleWindow(300, 200) {
     Attach();
     BoxUi::Hide();

@@ -1,6 +1,5 @@
-// The social windows that the character windows open: the guild window (a tab of the tabbed
-// windows) and the role-play and PvP interaction windows (buttons of the statistics window).
-// Until their content is part of the program they are plain windows that open and close.
+// The PvP interaction window (a button of the statistics window). Until its content is part of the
+// program it is a plain window that opens and closes.
 #pragma once
 #include "Interface/HudWindows.h"
 
@@ -15,14 +14,6 @@ protected:
 
 private:
     uint32_t opened_ = 0;
-};
-
-class V3_GuildDlg : public SimpleToggleWindow {
-public:
-    static V3_GuildDlg& GetInstance();
-
-private:
-    V3_GuildDlg();
 };
 
 class V3_InteractionPVPDlg : public SimpleToggleWindow {

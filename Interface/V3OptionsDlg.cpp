@@ -5,6 +5,7 @@
 #include "Interface/TabbedFrame.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/SocialWindows.h"
+#include "Interface/V3_GuildDlg.h"
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"

@@ -6,6 +6,8 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "Interface/V3_Discovery.h"
+#include "Interface/V3_GuildDlg.h"
+#include "Interface/V3_GuildListDlg.h"
 #include "Interface/V3_Radar.h"
 #include "Interface/V3_Reskin.h"
 #include "Interface/V3_TMIOldDlg.h"
@@ -124,6 +126,12 @@ bool AtTrainerDragBar(UIPoint p) {
         if (WindowAt(*w, w->DragBar(), p)) return true;
     return false;
 }
+// The drag bars of the guild window and the list of all guilds.
+bool AtGuildDragBar(UIPoint p) {
+    V3_GuildDlg& guild = V3_GuildDlg::GetInstance();
+    V3_GuildListDlg& list = V3_GuildListDlg::GetInstance();
+    return WindowAt(guild, guild.DragBar(), p) || WindowAt(list, list.DragBar(), p);
+}
 }  // namespace
 
 bool AtWindowDragControl(UIPoint p) {
@@ -136,7 +144,7 @@ bool AtWindowDragControl(UIPoint p) {
     return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
            (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
            WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p) ||
-           AtTrainerDragBar(p);
+           AtTrainerDragBar(p) || AtGuildDragBar(p);
 }
 
 int ChatLogSizeControlAt(UIPoint p) {

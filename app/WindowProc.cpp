@@ -20,6 +20,7 @@
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_DisplaySpecialDlg.h"
 #include "Interface/V3_MainBarDlg.h"
+#include "Interface/V3_GuildDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -182,7 +183,7 @@ void InitializeVRKData1() {
         {s.GetProfessionKey(), s.GetProfessionEnable(), [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); }},
         {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
         {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), [](void*) { V3_GroupeDlg::GetInstance().OnHotkey(); }},
-        {s.GetGuildKey(), s.GetGuildEnable(), WindowNotAvailable},
+        {s.GetGuildKey(), s.GetGuildEnable(), [](void*) { V3_GuildDlg::GetInstance().OnHotkey(); }},
         {s.GetOptionKey(), s.GetOptionEnable(), [](void*) { V3OptionsDlg::GetInstance().OnHotkey(); }},
         {s.GetSettingKey(), s.GetSettingEnable(), [](void*) { V3_SettingsDlg::GetInstance().OnHotkey(); }},
         {s.GetShowWorldMapKey(), s.GetShowWorldMapEnable(), ShowWorldMap},

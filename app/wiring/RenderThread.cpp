@@ -17,6 +17,8 @@
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/V3_ProfessionDlg.h"
 #include "Interface/QuestBookPages.h"
+#include "Interface/V3_GuildDlg.h"
+#include "Interface/V3_GuildListDlg.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -201,6 +203,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_ProfessionDlg::SetRowFont(&Assets().crafting);
     QuestBookPage::SetRowFont(&Assets().messageLong);
     V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
+    V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
@@ -222,6 +225,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_InvDlg::GetInstance().ClearAll();
         chests::ClearAll();
         V3_MacroDlg::GetInstance().ClearMacroButtons();
+        V3_GuildDlg::GetInstance().ResetForNewSession();
+        V3_GuildListDlg::GetInstance().ResetForNewSession();
     };
     flow.enterGame = [](bool reload) {
         // The window is built at start-up, before a character is loaded: its saved layout and
@@ -238,6 +243,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         inventory.Refresh();
         V3_MacroDlg::GetInstance();
         V3_GroupeDlg::GetInstance();
+        V3_GuildDlg::GetInstance();
         V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
         V3_SpellDlg::GetInstance().RequestSpells();
     };

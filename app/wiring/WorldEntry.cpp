@@ -32,6 +32,7 @@
 #include "Interface/PartyMessages.h"
 #include "Interface/V3_GroupeDlg.h"
 #include "Interface/RolePlayMessages.h"
+#include "Interface/GuildMessages.h"
 #include "Interface/ListChestMessages.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/TradeMessages.h"
@@ -517,6 +518,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterMainBarHandlers(&RegisterWithDispatcher);
         RegisterPartyHandlers(&RegisterWithDispatcher);
         RegisterRolePlayHandlers(&RegisterWithDispatcher);
+        RegisterGuildHandlers(&RegisterWithDispatcher);
         RegisterListChestHandlers(&RegisterWithDispatcher);
         RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);

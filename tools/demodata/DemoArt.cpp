@@ -847,6 +847,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     for (SpriteSpec& crafting : CraftingQuestSprites()) s.push_back(std::move(crafting));
     for (SpriteSpec& skillSpell : SkillSpellSprites()) s.push_back(std::move(skillSpell));
+    for (SpriteSpec& guild : GuildSprites()) s.push_back(std::move(guild));
     for (SpriteSpec& trainer : TrainerWindowSprites()) s.push_back(std::move(trainer));
     AddOptionsSprites(s);
     // The world objects around the start.

@@ -234,6 +234,8 @@ std::vector<spritewriter::SpriteSpec> CraftingQuestSprites();
 std::vector<spritewriter::SpriteSpec> SkillSpellSprites();
 void AddSkillSpellTexts(std::map<int, std::string>& texts);
 void AddCraftingQuestTexts(std::map<int, std::string>& texts);
+std::vector<spritewriter::SpriteSpec> GuildSprites();
+void AddGuildTexts(std::map<int, std::string>& texts);
 // The appearance change window and the trainers.
 std::vector<spritewriter::SpriteSpec> TrainerWindowSprites();
 void AddTrainerWindowTexts(std::map<int, std::string>& texts);

@@ -209,6 +209,7 @@ std::map<int, std::string> MakeTexts() {
     AddCharacterWindowTexts(t);
     AddCraftingQuestTexts(t);
     AddSkillSpellTexts(t);
+    AddGuildTexts(t);
     AddTrainerWindowTexts(t);
     AddOptionsTexts(t);
     return t;

@@ -8,6 +8,7 @@
 #include "tools/testserver/Skills.h"
 #include "tools/testserver/CharacterSwitch.h"
 #include "tools/testserver/CraftingQuests.h"
+#include "tools/testserver/Guild.h"
 #include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
 
@@ -174,7 +175,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 if (!auction_.Answer(id, request, replies) && !listChests_.Answer(id, request, replies) &&
                     !chests_.Answer(id, request, replies) && !charsheet::Answer(id, request, replies) &&
                     !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies) &&
-                    !testskills::Answer(id, request, replies))
+                    !testskills::Answer(id, request, replies) && !testguild::Answer(id, request, replies))
                     inventory_.Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }

@@ -1,0 +1,85 @@
+// Stand-in pictures and English texts of the guild window, its log and settings popups and the
+// list of all guilds, in the palette "Bright1" (1-64 blue, 65-128 gold, 129-192 teal, 193-254
+// grey; 0 shows what lies below).
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+using spritewriter::SpriteSpec;
+
+constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141;
+
+void Rect(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t c) {
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) px[size_t(y) * size_t(w) + size_t(x)] = c;
+}
+void Framed(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t rim, uint8_t inside) {
+    Rect(px, w, l, t, r, b, rim);
+    Rect(px, w, l + 1, t + 1, r - 1, b - 1, inside);
+}
+
+// A w x h panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
+void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask, int w, int h,
+              std::initializer_list<std::array<int, 4>> insets) {
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    Framed(px, w, 8, 8, w - 8, h - 8, kGold, kBlue);
+    Framed(px, w, 20, 20, w - 20, 57, kGold, 17);
+    for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
+    out.push_back(KeyedPicture(name, w, h, 0, px));
+    SpriteSpec m = KeyedPicture(mask, w, h, 0, std::vector<uint8_t>(px.size(), 0));
+    for (size_t i = 0; i < px.size(); ++i) m.image[i] = px[i] == 0 ? 255 : 0;
+    m.type = 10;
+    m.transparentIndex = 255;
+    out.push_back(std::move(m));
+}
+
+SpriteSpec Block(const std::string& name, int w, int h, uint8_t rim, uint8_t inside) {
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    Framed(px, w, 0, 0, w, h, rim, inside);
+    return KeyedPicture(name, w, h, 0, px);
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> GuildSprites() {
+    std::vector<SpriteSpec> s;
+    AddPanel(s, "V3_GuildBack", "V3_GuildBackMask", 608, 455,
+             {{36, 96, 278, 311}, {284, 96, 479, 290}, {479, 96, 570, 206}, {36, 350, 488, 396}});
+    AddPanel(s, "V3_GuildLogBack", "V3_GuildLogBackMask", 780, 450, {{34, 90, 749, 391}});
+    AddPanel(s, "V3_GuildSettingsBack", "V3_GuildSettingsBackMask", 530, 390,
+             {{38, 86, 252, 112}, {380, 86, 494, 176}, {38, 186, 492, 338}});
+    AddPanel(s, "V3_GuildFamilyListBack", "V3_GuildFamilyListBackMask", 530, 450,
+             {{30, 88, 280, 304}, {288, 88, 480, 304}, {66, 314, 462, 422}});
+    s.push_back(Block("V3_GuildIcon", 24, 24, kGold, kTeal));
+    s.push_back(Block("V3_GuildListSelect", 218, 20, kTeal, 135));
+    s.push_back(Block("V3_GF_GListSelect", 226, 20, kTeal, 135));
+    return s;
+}
+
+void AddGuildTexts(std::map<int, std::string>& t) {
+    const std::map<int, std::string> texts = {
+        {602, "Your guild: its members, ranks and settings"},
+        {611, "Invite the next player you click"}, {612, "Expel the selected member"},
+        {614, "Change the guild note"}, {615, "Show the guild log"}, {618, "Leave the guild"},
+        {616, "%s invites you to join the guild %s."}, {813, "Change the guild description"},
+        {814, "Show the guild settings"}, {829, "Guilds"}, {846, "Name"}, {860, "Apply"},
+        {1092, "Rank"}, {1093, "Do you really want to leave your guild?"}, {1094, "Expel %s from the guild?"},
+        {1096, "Permissions"}, {1098, "Invite"}, {1099, "Expel"}, {1100, "Promote"}, {1101, "Demote"},
+        {1102, "Guild chest"}, {1103, "Change the note"}, {1104, "Edit ranks"}, {1105, "Read the log"},
+        {1106, "The guild note"}, {1108, "Guild log"}, {1109, "Date"}, {1110, "Event"}, {1161, "Settings"},
+        {1179, "Invite"}, {1180, "Leave"}, {1181, "Expel"}, {1182, "Edit"}, {1183, "Log"},
+        {1236, "Private guild"}, {1237, "Play styles"}, {1238, "Role-play"}, {1239, "PvP"}, {1240, "PvE"},
+        {1241, "Description"}, {1243, "Description"}, {1251, "Size"}, {1272, "ascending"},
+        {1273, "descending"}, {1274, "Sort"},
+    };
+    for (const auto& [id, text] : texts) t.emplace(id, text);
+}
+
+}  // namespace demodata
