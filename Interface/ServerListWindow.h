@@ -48,6 +48,16 @@ public:
         return true;
     }
 
+    // As above, the received order kept.
+    bool RebuildIfDirty(ListUI& list) {
+        if (!dirty_.load()) return false;
+        CriticalSectionLock hold(lock_);
+        shown_ = received_;
+        RebuildRows(list, shown_.size());
+        dirty_.store(false);
+        return true;
+    }
+
     // Placeholder rows for `count` records, scrolled to the top, no clicked row.
     static void RebuildRows(ListUI& list, size_t count) {
         list.ForgetClick();

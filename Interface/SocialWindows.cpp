@@ -32,13 +32,3 @@ V3_InteractionRPDlg& V3_InteractionRPDlg::GetInstance() {
     static V3_InteractionRPDlg window;
     return window;
 }
-
-V3_InteractionPVPDlg::V3_InteractionPVPDlg() : SimpleToggleWindow(300, 200) {
-    Attach();
-    BoxUi::Hide();
-}
-
-V3_InteractionPVPDlg& V3_InteractionPVPDlg::GetInstance() {
-    static V3_InteractionPVPDlg window;
-    return window;
-}

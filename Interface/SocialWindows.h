@@ -1,5 +1,5 @@
 // The social windows that the character windows open: the guild window (a tab of the tabbed
-// windows) and the role-play and PvP interaction windows (buttons of the statistics window).
+// windows) and the role-play window (a button of the statistics window).
 // Until their content is part of the program they are plain windows that open and close.
 #pragma once
 #include "Interface/HudWindows.h"
@@ -33,10 +33,3 @@ private:
     V3_InteractionRPDlg();
 };
 
-class V3_InteractionPVPDlg : public SimpleToggleWindow {
-public:
-    static V3_InteractionPVPDlg& GetInstance();
-
-private:
-    V3_InteractionPVPDlg();
-};

@@ -15,6 +15,7 @@
 #include "Interface/V3_ItemInfoDlg.h"
 #include "Interface/V3_ProfessionDlg.h"
 #include "Interface/QuestBookPages.h"
+#include "Interface/ArenaFrame.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -198,6 +199,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
     V3_ProfessionDlg::SetRowFont(&Assets().crafting);
     QuestBookPage::SetRowFont(&Assets().messageLong);
+    arena::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };

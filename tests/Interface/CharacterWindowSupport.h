@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Interface/SocialWindows.h"
+#include "Interface/V3_ArenePointsDlg.h"
+#include "Interface/V3_InteractionPVPDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "core/CharacterOptions.h"
