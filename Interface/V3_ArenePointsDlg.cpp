@@ -79,7 +79,7 @@ void V3_ArenePointsDlg::SetScores(uint32_t key1, uint32_t key2, int32_t left, in
     }
 }
 
-void V3_ArenePointsDlg::SetFlagState(int8_t state, int8_t progress) {
+void V3_ArenePointsDlg::SetFlagState(int8_t state, int32_t progress) {
     flagState_.store(state);
     countdown_.store(state == 1 ? kNoticeFrames : int8_t(0));
     progressValue_.store(progress);
@@ -108,7 +108,7 @@ void V3_ArenePointsDlg::Draw(const DrawParams* params) {
     }
     BoxUi::Draw(params);
     // A progress above 100 shows the whole bar.
-    if (const int8_t p = progressValue_.load(); p > 0) hud::DrawPercentBar(progress_, p);
+    if (const int32_t p = progressValue_.load(); p > 0) hud::DrawPercentBar(progress_, p);
     middle_.Draw(params);
 }
 

@@ -46,8 +46,9 @@ public:
 
     // Message 229: negative minutes or seconds are kept as 0; a time above 0 shows the bar, 0 hides it.
     void SetScores(uint32_t key1, uint32_t key2, int32_t left, int32_t right, int32_t minutes, int32_t seconds);
-    // Message 226: state 1 starts the 90-frame notice; a progress above 0 shows the bar's part.
-    void SetFlagState(int8_t state, int8_t progress);
+    // Message 226: state 1 starts the 90-frame notice; a progress above 0 shows that part of the
+    // bar (above 100 the whole bar).
+    void SetFlagState(int8_t state, int32_t progress);
 
     uint32_t GetArenaKey1() const { return key1_.load(); }
     uint32_t GetArenaKey2() const { return key2_.load(); }
@@ -72,7 +73,8 @@ private:
 
     hud::HudPlacement placement_{kWidth, kHeight};
     std::atomic<int32_t> leftScore_{0}, rightScore_{0}, minutes_{0}, seconds_{0};
-    std::atomic<int8_t> flagState_{0}, countdown_{0}, progressValue_{0};
+    std::atomic<int8_t> flagState_{0}, countdown_{0};
+    std::atomic<int32_t> progressValue_{0};
     std::atomic<uint32_t> key1_{0}, key2_{0};
     DragEvent dragEvent_;
     GraphUI background_;

@@ -262,8 +262,9 @@ void V3_InteractionPVPDlg::ShowMatch() {
 void V3_InteractionPVPDlg::JoinEvent::LeftClicked() { static_cast<V3_InteractionPVPDlg*>(GetOwner())->Join(); }
 void V3_InteractionPVPDlg::ShowEvent::LeftClicked() { static_cast<V3_InteractionPVPDlg*>(GetOwner())->ShowMatch(); }
 
-void V3_InteractionPVPDlg::ListEvent::LeftClicked() {
-    auto* w = static_cast<V3_InteractionPVPDlg*>(GetOwner());
-    const AreneEntry* e = w->data_.ShownAt(w->list_.GetClickedRow());
-    w->description_ = e ? e->text : std::string();
+void V3_InteractionPVPDlg::ArenaClicked() {
+    const AreneEntry* e = data_.ShownAt(list_.GetClickedRow());
+    description_ = e ? e->text : std::string();
 }
+
+void V3_InteractionPVPDlg::ListEvent::LeftClicked() { static_cast<V3_InteractionPVPDlg*>(GetOwner())->ArenaClicked(); }

@@ -77,6 +77,8 @@ public:
     // The click actions (the buttons' events).
     void Join();
     void ShowMatch();
+    // A row clicked: its description is shown (none without a row).
+    void ArenaClicked();
 
     // Under the UI lock.
     const std::string& CurrentArenaName() const { return currentArenaName_; }

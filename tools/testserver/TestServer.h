@@ -17,6 +17,7 @@
 
 #include "core/Clock.h"
 #include "Network/KWTransport.h"
+#include "tools/testserver/Arena.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Trade.h"
@@ -48,6 +49,8 @@ struct TestServerOptions {
     uint32_t tradeBeat = testtrade::kDefaultTradeBeat;
     // In the world: the beat at which the tailor opens the appearance change window (0: never).
     uint32_t reskinBeat = testtrainers::kReskinBeat;
+    // In the world: the arena flow runs once at the entry (else only when the character says "arena").
+    bool openArena = false;
 };
 
 class TestServer {
@@ -72,6 +75,7 @@ public:
 
     const LoginScript& Script() const { return script_; }
     const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
+    const testarena::ArenaDesk& Arena() const { return arena_; }
     static const char* ReasonText(StopReason reason);
 
 private:
@@ -88,6 +92,7 @@ private:
     GameMasterDesk desk_;
     testtrade::TradeDesk trade_;
     testtrainers::TrainerDesk trainers_;
+    testarena::ArenaDesk arena_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;
