@@ -846,6 +846,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     for (SpriteSpec& crafting : CraftingQuestSprites()) s.push_back(std::move(crafting));
     for (SpriteSpec& trainer : TrainerWindowSprites()) s.push_back(std::move(trainer));
+    for (SpriteSpec& arena : ArenaSprites()) s.push_back(std::move(arena));
     AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

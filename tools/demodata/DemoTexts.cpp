@@ -208,6 +208,7 @@ std::map<int, std::string> MakeTexts() {
     AddCharacterWindowTexts(t);
     AddCraftingQuestTexts(t);
     AddTrainerWindowTexts(t);
+    AddArenaTexts(t);
     AddOptionsTexts(t);
     return t;
 }
