@@ -26,12 +26,14 @@ void Framed(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t
     Rect(px, w, l + 1, t + 1, r - 1, b - 1, inside);
 }
 
-// A w x h panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
+// A w x h panel with its mask: gold rim, a title strip up to titleRight (none for 0), darker
+// insets (l, t, r, b), every rectangle inside the panel.
 void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int h, int titleRight,
               std::initializer_list<std::array<int, 4>> insets) {
     std::vector<uint8_t> px(size_t(w) * h, 0);
-    Framed(px, w, 8, 8, w - 8, h - 8, kGold, kBlue);
-    Framed(px, w, 20, 20, titleRight, 57, kGold, 17);
+    const int margin = h > 60 ? 8 : 0;
+    Framed(px, w, margin, margin, w - margin, h - margin, kGold, kBlue);
+    if (titleRight > 20) Framed(px, w, 20, 20, titleRight, 57, kGold, 17);
     for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
     out.push_back(KeyedPicture(name, w, h, 0, px));
     SpriteSpec m = KeyedPicture(name + "Mask", w, h, 0, std::vector<uint8_t>(px.size(), 0));
@@ -59,7 +61,7 @@ std::vector<SpriteSpec> ArenaSprites() {
     s.push_back(Block("Arene1PlayFlagRed", 59, 95, kGold, kWarm));
     AddPanel(s, "Arene1WaitBack", 316, 404, 296, {{37, 92, 279, 304}});
     s.push_back(Block("Arene1WaitSelect", 217, 20, kTeal, 135));
-    AddPanel(s, "V3_ArenePlayBack1", 212, 40, 21, {{70, 11, 192, 29}});
+    AddPanel(s, "V3_ArenePlayBack1", 212, 40, 0, {{70, 11, 192, 29}});
     s.push_back(Block("FlagTakeProgress", 118, 14, kTeal, 150));
     return s;
 }
