@@ -15,6 +15,7 @@
 #include "Interface/V3_ArenePointsDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_InteractionPVPDlg.h"
+#include "Interface/WorldHud.h"
 #include "display/TextFont.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
@@ -804,6 +805,54 @@ TEST_F(ArenaServerTest, SayingArenaRunsTheFlowWithoutClicks) {
     Play(desk.Due(now + testarena::kMatchDelayMs, true));
     EXPECT_TRUE(Match().IsVisible());
     EXPECT_FALSE(desk.MatchPending());
+}
+
+}  // namespace
+
+namespace {
+
+// ---- moves ----
+
+class ArenaMoveTest : public ArenaTest {};
+
+TEST_F(ArenaMoveTest, TheMatchWindowMovesByItsDragBarOnlyWhenAllowedAndStaysInTheView) {
+    Deliver(MatchMessage({}));
+    const UIPoint start = Match().Position();
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    Match().DragBar().GetEvent()->LeftPressed(start.x + 100, start.y + 30);
+    EXPECT_FALSE(Match().IsMoving());
+
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    Mouse::SetPosition(start.x + 100, start.y + 30);
+    Match().DragBar().GetEvent()->LeftPressed(start.x + 100, start.y + 30);
+    ASSERT_TRUE(Match().IsMoving());
+    Mouse::SetPosition(start.x + 2000, start.y + 40);
+    Match().Draw(nullptr);
+    EXPECT_EQ(Match().GetRect().left, 1024 - 608) << "the draw follows the pointer inside the view";
+    Match().DragBar().GetEvent()->LeftClicked();
+    EXPECT_FALSE(Match().IsMoving());
+    EXPECT_EQ(Match().Position().x, 1024 - 608);
+    EXPECT_EQ(Match().Position().y, start.y + 10);
+    EXPECT_EQ(WindowLayout::Instance().GetArenaPlayX(), 1024 - 608);
+    EXPECT_EQ(WindowLayout::Instance().GetArenaPlayY(), start.y + 10);
+}
+
+TEST_F(ArenaMoveTest, TheScoreBarMovesFromAnyPointAndIsADragControlOfTheWorld) {
+    Deliver(TimeMessage(1, 1, 0));
+    const UIPoint start = Bar().Position();
+    const UIPoint inside{start.x + 5, start.y + 35};
+    EXPECT_TRUE(AtWindowDragControl(inside));
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    Mouse::SetPosition(inside.x, inside.y);
+    Bar().DragArea().GetEvent()->LeftPressed(inside.x, inside.y);
+    ASSERT_TRUE(Bar().IsMoving());
+    Mouse::SetPosition(inside.x - 50, inside.y + 100);
+    Bar().DragArea().GetEvent()->LeftClicked();
+    EXPECT_EQ(Bar().Position().x, start.x - 50);
+    EXPECT_EQ(Bar().Position().y, start.y + 100);
+    EXPECT_EQ(WindowLayout::Instance().GetArenaBarY(), start.y + 100);
+    Deliver(TimeMessage(1, 0, 0));
+    EXPECT_FALSE(AtWindowDragControl({start.x - 45, start.y + 135}));
 }
 
 }  // namespace
