@@ -425,6 +425,12 @@ TEST_F(ArenaListTest, RefreshIsArmedByOpeningAndStoppedByEveryClose) {
              Pvp().Join();
          }},
         {"hide", [] { Pvp().Hide(); }},
+        // Another window opened in front: the root hides the one behind it at its next draw.
+        {"the root's exclusive rule", [] {
+             Deliver(MatchMessage({}));
+             RootBoxUI::GetInstance().Draw(nullptr);
+             Match().Hide();
+         }},
     };
     for (const auto& [what, close] : closes) {
         Pvp().Toggle();
