@@ -82,6 +82,14 @@ V3_SpellDlg::V3_SpellDlg()
         signets_[size_t(e - 1)] = std::move(signet);
         signetBacks_[size_t(e - 1)].SetSprites("V3_SignetBack", true, "V3_SignetBackMask");
     }
+    for (int i = 0; i < spellbook::kLines; ++i) {
+        addEvents_.push_back(std::make_unique<BookEvent>(&V3_SpellDlg::AddLineMacro, i));
+        EventVisitor::SetOwner(addEvents_.back().get(), this);
+        auto add = std::make_unique<ButtonUi>(addEvents_.back().get(), "", 0);
+        tabbed::SetButtonSprites(*add, "V3_BtnPP_N", "V3_BtnPP_D", "V3_BtnPP_H");
+        add->SetHelpTextId(345);
+        addButtons_[size_t(i)] = std::move(add);
+    }
     EventVisitor::SetOwner(&previousEvent_, this);
     EventVisitor::SetOwner(&nextEvent_, this);
     previous_.SetSprites("V3_SpellLArrow_N", false, "");
@@ -101,12 +109,14 @@ V3_SpellDlg::V3_SpellDlg()
     for (int32_t e : {spellbook::kAir, spellbook::kFire, spellbook::kEarth, spellbook::kWater, spellbook::kLight,
                       spellbook::kNeutral, spellbook::kDark})
         AddChild(signets_[size_t(e - 1)].get());
+    for (auto& add : addButtons_) AddChild(add.get());
     AddChild(&previous_);
     AddChild(&next_);
     AddChild(&dragBar_);
     Attach();
     PlaceAtStart();
     RefreshSignets();
+    BuildSpellMacros();
 }
 
 V3_SpellDlg& V3_SpellDlg::GetInstance() {
@@ -281,6 +291,9 @@ void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool 
     values_[2].SetText(spellbook::TimeText(spell.timeMs), kValueColour, wrap, 0, false, 2, false);
     values_[3].SetText(std::to_string(spell.orderValue), kValueColour, wrap, 0, false, 2, false);
     icon_.SetExternalSprite(SpellIcons().Get(spell.iconId));
+    if (TextLabel* tip = GetTooltipLabel())
+        tip->SetText(spell.description.empty() ? spell.name : spell.description, kValueColour, wrap, 0, true, true,
+                     false, false);
     SetSelected(selected);
 }
 
@@ -365,6 +378,8 @@ void V3_SpellDlg::PlaceControls(int32_t x, int32_t y) {
     for (int i = 0; i < 5; ++i) {
         lines_[size_t(i)].SetRect(at(46, 135 + 47 * i, 268, 175 + 47 * i));
         lines_[size_t(5 + i)].SetRect(at(314, 135 + 47 * i, 536, 175 + 47 * i));
+        addButtons_[size_t(i)]->SetButtonRect(at(274, 146 + 47 * i, 294, 166 + 47 * i));
+        addButtons_[size_t(5 + i)]->SetButtonRect(at(542, 146 + 47 * i, 562, 166 + 47 * i));
     }
     const int32_t open = pages_.OpenElement();
     for (int32_t e = spellbook::kFire; e <= spellbook::kDark; ++e) {

@@ -17,6 +17,7 @@
 #include "Interface/CharacterFrame.h"
 #include "Interface/HudWindows.h"
 #include "Interface/SpellBook.h"
+#include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "core/Clock.h"
 #include "sprites/AnimV2Sprite.h"
@@ -55,6 +56,29 @@ public:
         std::array<StaticTextUI, 4> labels_, values_;
         GraphUI icon_;
     };
+
+    // ---- spell macros ----
+    // A macro of one spell: a copy of the spell (only its id and name when rebuilt from the save)
+    // and its icon.
+    class SpellMacroUI : public MacroDataUI {
+    public:
+        spellbook::SpellInfo spell;
+        uint16_t iconId = 0;
+    };
+    // Runs a spell macro with the spell as the book last heard of it; stores the macros' records.
+    class SpellMacroEvent : public MacroEvent {
+    public:
+        void Run(MacroDataUI* macro) override;
+        void Store(const std::vector<MacroDataUI*>& macros) override;
+        int64_t GetCount(MacroDataUI*) override { return 0; }
+    };
+    // The plus button of a line: the line's spell becomes a macro of the macro window.
+    void AddLineMacro(int32_t line);
+    // The saved spell macros handed to the macro window (also after a character reload).
+    void BuildSpellMacros();
+    void RebuildMacroSlots() { BuildSpellMacros(); }
+    SpellMacroEvent& SpellMacroSource() { return spellMacroEvent_; }
+    ButtonUi& AddButton(int line) { return *addButtons_[size_t(line)]; }
 
     // Deselects every line and puts the signets back before hiding.
     void Hide() override;
@@ -125,7 +149,12 @@ private:
     void PreviousPageEvent(int32_t) { PreviousPage(); }
     void NextPageEvent(int32_t) { NextPage(); }
 
+    SpellMacroUI* NewSpellMacro(const spellbook::SpellInfo& spell, uint16_t iconId);
+
     std::array<SpellPageUI, spellbook::kLines> lines_;
+    std::vector<std::unique_ptr<BookEvent>> addEvents_;
+    std::array<std::unique_ptr<ButtonUi>, spellbook::kLines> addButtons_;
+    SpellMacroEvent spellMacroEvent_;
     std::vector<std::unique_ptr<BookEvent>> signetEvents_;
     std::array<std::unique_ptr<ButtonUi>, 7> signets_;
     std::array<GraphUI, 7> signetBacks_;

@@ -24,6 +24,19 @@ std::vector<ChatChannelEntry> DecodeChannelList(VRKPacket& packet) {
     return out;
 }
 
+std::vector<ChatChannelEntry> DecodeWholeChannelList(VRKPacket& packet) {
+    const size_t count = packet.Get16();
+    std::vector<ChatChannelEntry> out;
+    // Every entry takes at least three bytes: the vector never grows past what the message holds.
+    for (size_t i = 0; i < count; ++i) {
+        ChatChannelEntry e;
+        e.name = packet.GetString();
+        e.listening = packet.Get8() != 0;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 UserListMessage DecodeUserList(VRKPacket& packet) {
     UserListMessage m;
     m.channel = packet.GetString();
@@ -48,7 +61,7 @@ UserListMessage DecodeUserList(VRKPacket& packet) {
 }
 
 void HandleChannelListMessage(VRKPacket& packet) {
-    const std::vector<ChatChannelEntry> channels = DecodeChannelList(packet);
+    const std::vector<ChatChannelEntry> channels = DecodeWholeChannelList(packet);
     V3_ChatDlg::GetInstance().SetChannelList(channels);
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     bar.ClearChatTargets();

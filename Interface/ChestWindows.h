@@ -13,7 +13,8 @@ class ChestWindow {
 public:
     virtual ~ChestWindow() = default;
     virtual BoxUi& Window() = 0;
-    // The weight text from the player's carried weight and limit; takes no lock.
+    // The weight text from the player's carried weight and limit; takes the UI lock (the carried
+    // weight message calls it on the dispatcher's thread).
     virtual void UpdateWeightText() = 0;
     // Every item and its control goes (character reload).
     virtual void ClearItems() = 0;

@@ -286,6 +286,9 @@ void GridChestDlg::ForgetControl(ItemEntry* item) {
 }
 
 void GridChestDlg::UpdateWeightText() {
+    // The carried weight message calls this on the dispatcher's thread while the render thread
+    // may be drawing the text.
+    CriticalSectionLock hold(UiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     SetPairText(weight_, VRKPlayer::Get(p.m_weight), VRKPlayer::Get(p.m_weightMax), "%d/%d");
 }

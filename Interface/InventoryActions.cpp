@@ -10,6 +10,7 @@
 #include "SoundEngine/NamedSounds.h"
 #include "core/DebugLog.h"
 #include "core/LocalizedTextTable.h"
+#include "core/UserSettings.h"
 #include "input/Mouse.h"
 #include "sprites/SurfaceSprite.h"
 #include "ui/RootBoxUI.h"
@@ -295,16 +296,19 @@ void V3_InvDlg::GridDoubleClick() {
     for (const LetterItem& letter : LetterItems()) {
         if (!EqualsIgnoreCase(item->name, letter.name)) continue;
         PutBackDraggedItem(control, true);
-        if (InventoryHooks().showLetter) InventoryHooks().showLetter(letter.page, letter.name);
+        if (InventoryHooks().showLetter)
+            if (BoxUi* viewer = InventoryHooks().showLetter(letter.page, letter.name)) SetModalBox(viewer);
         return;
     }
     if (const UseItemImage* image = FindUseItemImage(imageIndex_, item->name)) {
         // Zeroed: a picture that cannot be read shows empty.
         std::vector<uint8_t> pixels(useitem::kPixelBytes, 0), palette(useitem::kPaletteBytes, 0);
-        ::ReadUseItemImage(VRKPlayer::Instance().m_serverName, image->offset, pixels.data(), palette.data());
+        ::ReadUseItemImage(UserSettings::Instance().GetServerName(), image->offset, pixels.data(), palette.data());
         PutBackDraggedItem(control, true);
         if (InventoryHooks().showImage)
-            InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight, image->name);
+            if (BoxUi* viewer = InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth,
+                                                          useitem::kHeight, image->name))
+                SetModalBox(viewer);
         return;
     }
     UseItem(control, item, true);

@@ -28,9 +28,11 @@ struct DefaultMacro {
 constexpr DefaultMacro kDefaults[V3_InvDlg::kDefaultMacroCount] = {
     {113, 241, 434, 40623}, {114, 240, 436, 40004}, {115, 244, 435, 40015}};
 
+// The first carried item of the layout key; a placeholder of the saved grid layout (id 0) is no
+// item yet.
 ItemEntry* FirstOfKey(uint16_t key) {
     for (ItemEntry* e : InventoryItemList::Instance().Items())
-        if (e->second == key) return e;
+        if (e->second == key && e->objectId != 0) return e;
     return nullptr;
 }
 
@@ -58,7 +60,10 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
         return;
     }
     window.PlaySound(true);
-    std::string text = FillPlaceholders(LocalizedTextTable::Get(kNoItemText), {item->name});
+    // The translator's text takes the name through the checked fill; one that does not fit it
+    // still shows, its conversions filled as plain texts.
+    const std::string format = LocalizedTextTable::Get(kNoItemText);
+    std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
     V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, true, false);
 }
@@ -68,13 +73,7 @@ void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
     for (MacroDataUI* m : macros) {
         auto* item = dynamic_cast<ItemMacroUI*>(m);
         if (!item) continue;
-        MacroSaveRecord r{};
-        r.iconId = item->itemType;
-        r.sourceId = item->layoutKey;
-        r.hotKey = item->key.GetValue();
-        std::memcpy(r.barCells, item->barCells.data(), sizeof r.barCells);
-        std::strncpy(r.name, item->name.c_str(), sizeof r.name - 1);
-        save.AddItemMacro(r);
+        save.AddItemMacro(MacroRecordOf(*item, item->itemType, item->layoutKey, item->name));
     }
 }
 
@@ -106,9 +105,8 @@ void V3_InvDlg::LoadItemMacros() {
         if (!r) continue;
         const auto type = static_cast<uint16_t>(r->iconId), key = static_cast<uint16_t>(r->sourceId);
         if (type == 0 || key == 0) continue;
-        ItemMacroUI* macro = NewMacro(type, key, std::string(r->name, strnlen(r->name, sizeof r->name - 1)));
-        std::memcpy(macro->barCells.data(), r->barCells, sizeof r->barCells);
-        macro->key.SetValue(r->hotKey);
+        ItemMacroUI* macro = NewMacro(type, key, "");
+        macro->name = RestoreMacroRecord(*macro, *r);
         V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, false);
     }
 }

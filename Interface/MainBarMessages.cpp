@@ -5,6 +5,7 @@
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "Network/VRKPacket.h"
+#include "core/DebugLog.h"
 
 EffectMessage DecodeEffectMessage(VRKPacket& packet) {
     EffectMessage m;
@@ -37,6 +38,7 @@ void HandleEffectMessage(VRKPacket& packet) {
 
 void HandleEffectEndMessage(VRKPacket& packet) {
     const uint32_t id = packet.Get32();
+    DEBUG_LOG("Dispell SpellID %lu", static_cast<unsigned long>(id));
     V3_EffectStatusDlg::GetInstance().RemoveEffect(id);
 }
 

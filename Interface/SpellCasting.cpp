@@ -57,6 +57,9 @@ void SpellCastWorld::UnlockObjects() { VisualObjectList::Instance().Unlock(); }
 bool SpellCastWorld::UnitPos(uint32_t id, int16_t& dx, int16_t& dy) {
     return VisualObjectList::Instance().GetUnitPos(dx, dy, id, false);
 }
+bool SpellCastWorld::ObjectPos(uint32_t id, int16_t& dx, int16_t& dy) {
+    return VisualObjectList::Instance().GetObjectPos(dx, dy, id);
+}
 void SpellCastWorld::SetRelationMode(int32_t mode) { VisualObjectList::Instance().SetRelationMode(mode); }
 
 bool SpellCastWorld::ArmLeftClick(void* object, MouseButtonCallback fn) {

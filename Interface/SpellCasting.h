@@ -1,7 +1,7 @@
-// What a spell cast reads from and does to the rest of the program: the own character, the
-// pointer and the windows under it, the units in view, the left button's one-shot callback, the
-// cursor, the chat log and the transport. The spell book casts through the registered world (the
-// program's own one unless a test sets another).
+// What a spell cast or a skill use reads from and does to the rest of the program: the own
+// character, the pointer and the windows under it, the units and objects in view, the left
+// button's one-shot callback, the cursor, the chat log and the transport. The spell book and the
+// skill list go through the registered world (the program's own one unless a test sets another).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,6 +38,8 @@ public:
     virtual void UnlockObjects();
     // A unit's position relative to the own character.
     virtual bool UnitPos(uint32_t id, int16_t& dx, int16_t& dy);
+    // Any object's position relative to the own character.
+    virtual bool ObjectPos(uint32_t id, int16_t& dx, int16_t& dy);
     virtual void SetRelationMode(int32_t mode);
 
     // The left button's one-shot callback at a completed single click; false when one waits.

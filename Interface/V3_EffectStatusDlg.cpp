@@ -74,7 +74,10 @@ V3_EffectStatusDlg::EffectDisplay::EffectDisplay() {
     SetSprites("V3_EffectStatusBar", false, "");
     indicator.SetSprites("64kSpellIconItemIndicator", true, "64kSpellIconItemIndicatorMask");
     emptyBar.SetSprites("V3_EffectStatusEmptyBar", false, "");
-    SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
+    // The effect's name is the server's: the tooltip draws it as it is, never read as tags.
+    TextLabel* tooltip = FontManager::Get().NewLabelFont0("");
+    if (tooltip) tooltip->SetStyle(TextLabel::kStyleLiteral);
+    SetTooltipLabel(tooltip);
 }
 
 bool V3_EffectStatusDlg::EffectDisplay::LeftButtonUp(UIPoint) {

@@ -10,6 +10,7 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
+#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
@@ -113,6 +114,9 @@ V3_GroupOSDlg::V3_GroupOSDlg()
         AddChild(&up);
         AddChild(&down);
         percentages_[size_t(r)].outline = true;
+        // Member names come from other players: drawn as they are, never read as colour tags.
+        SetRowText(names_[size_t(r)], "", kMemberInView);
+        if (TextLabel* label = names_[size_t(r)].GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
     }
     background_.SetSprites("V3_GroupDisplay3Back", true, "V3_GroupDisplay3BackMask");
     lifeBar_.SetSprites("V3_PVBar", true, "V3_PVBarMask");
@@ -229,6 +233,7 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
         SetRowText(names_[r], member->name, colour);
         ups_[r].SetButtonRect(UIRect(x + 4, t + 22, x + 12, t + 30));
         downs_[r].SetButtonRect(UIRect(x + 5, t + 30, x + 13, t + 38));
+        rowIds_[r] = member->id;
         upEvents_[r].index = int64_t(i);
         downEvents_[r].index = int64_t(i);
         if (showValues) {
@@ -278,21 +283,13 @@ void V3_GroupOSDlg::Draw(const DrawParams* params) {
 bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
     CriticalSectionLock hold(UiLock());
     if (!GetRect().Contains(p)) return false;
-    // The rows drawn: the members of the order that have a row in the list, the own one left out.
-    const V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
-    const uint32_t ownId = VRKPlayer::Instance().m_id;
-    int32_t row = 0;
-    for (uint32_t member : party.MemberOrder()) {
-        if (row >= kRows) break;
-        bool listed = false;
-        for (const PartyMemberRow& r : party.MemberList()) listed = listed || r.id == member;
-        if (!listed || member == ownId) continue;
-        const int32_t top = y_ + kRowHeight * row;
+    // The rows as drawn: a change of the party's order shows, and answers, from the next rebuild.
+    for (size_t r = 0; r < rowCount_; ++r) {
+        const int32_t top = y_ + kRowHeight * int32_t(r);
         if (UIRect(x_, top, x_ + kRowWidth, top + kRowHeight).Contains(p)) {
-            id = member;
+            id = rowIds_[r];
             return true;
         }
-        ++row;
     }
     return false;
 }

@@ -54,7 +54,7 @@ public:
     // The display's rectangle, drag area and pin buttons for the top-left (x, y); stores nothing.
     void MoveTo(int32_t x, int32_t y);
     void ClearMemberTexts();
-    // The member whose drawn row lies under the point.
+    // The member of the row drawn (by the last rebuild) under the point, rows at the stored place.
     bool MemberAtPoint(UIPoint p, uint32_t& id);
     void BeginMove(UIPoint p);
     void EndMove();
@@ -93,6 +93,8 @@ private:
     uint64_t nextRefresh_ = 0;
     std::array<UIRect, kRows> lifeClips_{}, manaClips_{}, lifeBars_{}, manaBars_{};
     size_t rowCount_ = 0;
+    // The member of each row laid out by the last rebuild: what the hit test answers from.
+    std::array<uint32_t, kRows> rowIds_{};
     int32_t x_ = 0, y_ = 0, pressX_ = 0, pressY_ = 0;
     bool moving_ = false;
     ButtonUi drag_;

@@ -14,6 +14,8 @@
 #include "core/ProcessState.h"
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
+#include "core/TickTimer.h"
+#include "core/UserSettings.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "input/Mouse.h"
@@ -79,6 +81,12 @@ std::atomic<int> g_figureStep{1};
 constexpr int kFigureDirections[5] = {2, 1, 4, 7, 8};
 
 CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+
+// A drag the inventory ends itself (its item left): the cursor no longer shows the item.
+void EndDrag() {
+    UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+}
 
 void SetTooltip(GameUi& control, const std::string& text) {
     control.SetTooltipLabel(FontManager::Get().NewLabelFont0(text));
@@ -369,6 +377,9 @@ void V3_InvDlg::Refresh() {
 }
 
 void V3_InvDlg::UpdateWeightText() {
+    // The dispatcher calls it outside the interface's lock while the render thread may draw the
+    // text: it takes the lock itself (re-entered from Refresh).
+    CriticalSectionLock hold(UiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const int weight = VRKPlayer::Get(p.m_weight), limit = VRKPlayer::Get(p.m_weightMax);
     status_[5].SetText(FormatString("%d/%d", weight, limit), hud::kPlainText, 0, 0, false, 1, true);
@@ -414,7 +425,7 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
     GameUi* old = zone.GetItem();
     if (!old) return;
     zone.SetItem(nullptr);
-    if (UiDrag::GetItem() == old) UiDrag::End();
+    if (UiDrag::GetItem() == old) EndDrag();
     if (auto* control = dynamic_cast<ItemUI*>(old))
         if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
     delete old;
@@ -423,6 +434,8 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
 void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
     CriticalSectionLock hold(UiLock());
     for (auto& zone : zones_) EmptyZone(*zone);
+    // An item lifted from a zone may show a record about to be replaced.
+    EndLiftedDrag();
     apply(EquippedItems::Instance().Slots());
     RefreshEquipment();
 }
@@ -433,7 +446,7 @@ void V3_InvDlg::ClearItems() {
     std::vector<GameUi*> items;
     grid_.GetItems(items);
     for (GameUi* e : items) {
-        if (e == dragged) UiDrag::End();
+        if (e == dragged) EndDrag();
         if (auto* control = dynamic_cast<ItemUI*>(e))
             if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
     }
@@ -447,7 +460,7 @@ void V3_InvDlg::ForgetControl(ItemEntry* item) {
     grid_.RemoveItem(control);
     for (auto& zone : zones_)
         if (zone->GetItem() == control) zone->SetItem(nullptr);
-    if (UiDrag::GetItem() == control) UiDrag::End();
+    if (UiDrag::GetItem() == control) EndDrag();
     delete control;
 }
 
@@ -477,7 +490,7 @@ void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
     if (ownDrag) {
         for (int slot = 0; slot < kEquippedSlotCount; ++slot)
             if (ItemEntry* e = EquippedItems::Instance().Get(slot); e && e->control) keep.push_back(e->control);
-        if (std::find(keep.begin(), keep.end(), dragged) == keep.end()) UiDrag::End();
+        if (std::find(keep.begin(), keep.end(), dragged) == keep.end()) EndDrag();
     }
     grid_.RemoveItemsNotIn(keep);
     for (ItemEntry* e : items) {
@@ -508,6 +521,7 @@ void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colou
 
 void V3_InvDlg::ClearAll() {
     CriticalSectionLock hold(UiLock());
+    EndLiftedDrag();
     InventoryItemList::Instance().DeleteAll([this](ItemEntry* e) { ForgetControl(e); });
     for (auto& zone : zones_) EmptyZone(*zone);
     for (auto& slot : EquippedItems::Instance().Slots()) slot.reset();
@@ -595,7 +609,7 @@ void V3_InvDlg::Draw(const DrawParams* params) {
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLabel_.Draw(params);
-    StepFigure(1);
+    StepFigure(TickTimer::Instance().GetRateFactor());
     const UIRect r = GetRect();
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold hold(objects);
@@ -635,22 +649,50 @@ bool V3_InvDlg::EquipEvent::Dropped() {
     auto* self = static_cast<V3_InvDlg*>(GetOwner());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (self->DragSourceSlot() >= 0) {
-        self->RefreshEquipment();
+        // Moved from one zone onto another: every item goes back to its own zone.
+        self->DropLiftedEquipment();
+    } else if (control && UiDrag::GetSource() != &self->grid_) {
+        // Only carried items are worn: an item of another window (a chest, a trade offer) goes
+        // back where it came from.
+        self->ReturnDraggedItem(control);
     } else if (control && control->GetItem()) {
         ItemEntry* item = control->GetItem();
         const uint32_t id = item->objectId;
-        if (UiDrag::GetSource() == &self->grid_) {
-            // The stack goes back to the grid until the server's lists arrive.
+        if (item->count > 1) {
+            // A stack goes back to the grid until the server's lists arrive.
+            self->ReturnDraggedItem(control);
+        } else {
+            // A single item leaves the grid; the next item list gives it a control again when
+            // the server kept it carried.
             UiDrag::End();
-            if (!self->grid_.PlaceItemAt(self->grid_.PointToCell(UiDrag::GetStartPoint()), control))
-                self->grid_.AddItem(control);
+            if (item->control == control) item->control = nullptr;
+            delete control;
         }
+        self->PlaySound(false);
         VRKPacket p;
         p.Put16(kEquipRequest).Put32(id);
         Comm::Get().SendPacket(p);
     }
     UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
     return false;
+}
+
+void V3_InvDlg::EndLiftedDrag() {
+    if (DragSourceSlot() < 0) return;
+    // The lifted control is in no zone any more: it goes with its drag.
+    GameUi* lifted = UiDrag::GetItem();
+    UiDrag::End();
+    MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+    if (auto* control = dynamic_cast<ItemUI*>(lifted)) {
+        if (ItemEntry* item = control->GetItem(); item && item->control == control) item->control = nullptr;
+        delete control;
+    }
+}
+
+void V3_InvDlg::DropLiftedEquipment() {
+    EndLiftedDrag();
+    RefreshEquipment();
 }
 
 void V3_InvDlg::EquipEvent::DroppedOn(EventVisitor*) {
@@ -672,6 +714,7 @@ void V3_InvDlg::EquipEvent::DroppedOn(EventVisitor*) {
     held.reset();
     for (int i = 0; i < kZoneCount; ++i)
         if (kZoneSlots[size_t(i)] == slot) self->zones_[size_t(i)]->SetItem(nullptr);
+    self->PlaySound(false);
     VRKPacket p;
     p.Put16(kUnequipRequest).Put8(static_cast<uint8_t>(slot));
     Comm::Get().SendPacket(p);
@@ -685,10 +728,10 @@ void V3_InvDlg::EquipEvent::LeftDoubleClicked() {
     VRKPacket p;
     p.Put16(kUnequipRequest).Put8(static_cast<uint8_t>(slot));
     Comm::Get().SendPacket(p);
-    UiDrag::End();
-    self->RefreshEquipment();
+    // The item stays in its zone until the server's equipment message takes it out.
+    self->DropLiftedEquipment();
 }
 
 void V3_InvDlg::LoadUseItemIndex() {
-    imageIndex_ = ::LoadUseItemIndex(VRKPlayer::Instance().m_serverName);
+    imageIndex_ = ::LoadUseItemIndex(UserSettings::Instance().GetServerName());
 }

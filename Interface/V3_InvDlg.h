@@ -66,7 +66,7 @@ public:
 
     // Setters.
     void Refresh();          // the status texts with their tooltips and the gold
-    void UpdateWeightText();  // takes no lock
+    void UpdateWeightText();
     void UpdateGoldText();
     void RefreshEquipment();
     void ClearItems();
@@ -119,14 +119,15 @@ public:
     static constexpr uint16_t kDropRequest = 12, kUseRequest = 23, kJunkRequest = 85, kUseOnTargetRequest = 155;
     static constexpr int kModeDrop = 0, kModeJunk = 1;
     // What the inventory opens in other windows: the quantity prompt, the confirmation and the
-    // special viewer (letters and item pictures). Missing hooks open nothing.
+    // special viewer (letters and item pictures; each gives back the viewer, which the inventory
+    // then makes its modal box). Missing hooks open nothing.
     struct Hooks {
         std::function<void(BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode)>
             askQuantity;
         std::function<void(BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode)> confirm;
-        std::function<void(int page, const std::string& name)> showLetter;
-        std::function<void(const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
-                           const std::string& name)>
+        std::function<BoxUi*(int page, const std::string& name)> showLetter;
+        std::function<BoxUi*(const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
+                             const std::string& name)>
             showImage;
     };
     static void SetHooks(Hooks hooks);
@@ -290,6 +291,10 @@ private:
 
     void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
     void ShowEquipmentSlot(int slot, DropZoneUI& zone);
+    // Ends the drag of an item lifted from a zone (nothing for another drag): its control is
+    // deleted. The second also builds the zones again.
+    void EndLiftedDrag();
+    void DropLiftedEquipment();
     // The slot of the zone where the running drag began; -1 when it began elsewhere.
     int DragSourceSlot() const;
     // Takes the record's control out of the grid, the zones and the drag, and deletes it.

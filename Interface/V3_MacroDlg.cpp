@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <typeinfo>
 
 #include "Interface/V3_AskValueDlg.h"
@@ -430,4 +431,20 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
 bool V3_MacroDlg::IsKeyBound(HotKey key) {
     CriticalSectionLock hold(UiLock());
     return FindRow(key) != nullptr;
+}
+
+MacroSaveRecord MacroRecordOf(const MacroDataUI& macro, uint32_t iconId, uint32_t sourceId, const std::string& name) {
+    MacroSaveRecord r{};
+    r.iconId = iconId;
+    r.sourceId = sourceId;
+    r.hotKey = macro.key.GetValue();
+    std::memcpy(r.barCells, macro.barCells.data(), sizeof r.barCells);
+    std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name - 1));
+    return r;
+}
+
+std::string RestoreMacroRecord(MacroDataUI& macro, const MacroSaveRecord& r) {
+    std::memcpy(macro.barCells.data(), r.barCells, sizeof r.barCells);
+    macro.key.SetValue(r.hotKey);
+    return std::string(r.name, strnlen(r.name, sizeof r.name - 1));
 }

@@ -50,6 +50,13 @@ public:
     int64_t GetQuantity(MacroDataUI* icon) override { return GetCount(icon); }
 };
 
+struct MacroSaveRecord;
+// The saved form of a macro control: its icon and source ids, key, bar cells and name (cut to the
+// 255 bytes the record holds), the rest zero. Every macro source stores through it.
+MacroSaveRecord MacroRecordOf(const MacroDataUI& macro, uint32_t iconId, uint32_t sourceId, const std::string& name);
+// Puts a saved record's key and bar cells back into a control and gives the record's name.
+std::string RestoreMacroRecord(MacroDataUI& macro, const MacroSaveRecord& record);
+
 // One macro row: the first cell of a list row. Every row built takes the next serial, never
 // reused. A row made by the window owns its icon control; one made with the plain constructor
 // only shows it.

@@ -37,6 +37,7 @@
 #include "Interface/V3_LifeDlg.h"
 #include "platform/WindowMessages.h"
 #include "sprites/FontManager.h"
+#include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
@@ -305,6 +306,8 @@ V3_MainBarDlg::V3_MainBarDlg()
     chatLine_.SetOwner(this);
     recipient_.GameUi::Hide();
     SetLabel(channelName_, "", 0);
+    // Channel names are the server's and its players': drawn as they are, never read as tags.
+    if (TextLabel* label = channelName_.GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
     channelName_.GameUi::Hide();
     for (int page = 0; page < kMacroPages; ++page)
         for (int column = 0; column < kMacroColumns; ++column) MacroButton(page, column).SetIndex(page * kMacroColumns + column);

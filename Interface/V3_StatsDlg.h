@@ -3,16 +3,25 @@
 // of the role-play and PvP interaction windows. It keeps no character values of its own: it shows
 // what the dispatcher stored in VRKPlayer and turns clicks into requests.
 //
-// Locks: UpdateCharCheet and the three row setters take the UI lock themselves (the dispatcher
-// calls them from the delivery thread); the events run inside the UI root's handling.
+// It also lists the player's skills (message 39): a skill is used from its icon at once or on a
+// unit or place picked with the next left click, made into a macro of the macro window, and
+// used again by an Alt-click on the world.
+//
+// Locks: UpdateCharCheet, the three row setters and SetSkills take the UI lock themselves (the
+// dispatcher calls them from the delivery thread); the events run inside the UI root's handling.
+// Every row and every waiting pick holds its own copy of its skill.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 
 #include "Interface/CharacterFrame.h"
+#include "Interface/Skills.h"
+#include "Interface/V3_MacroDlg.h"
+#include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
 class V3_StatsDlg : public CharacterFrame {
@@ -45,9 +54,51 @@ public:
     void OpenRolePlay();
     void OpenPvp();
 
-    // Applies the selected skill through the registered action (nothing without one).
-    void FindSkillRow();
-    void SetSkillAction(std::function<void()> apply);
+    // ---- skills ----
+    // The icon cell of a skill row; it keeps its own copy of the skill.
+    class SkillUI : public GraphUI {
+    public:
+        explicit SkillUI(const skills::SkillInfo& skill) : skill_(skill) {}
+        const skills::SkillInfo& Skill() const { return skill_; }
+
+    private:
+        skills::SkillInfo skill_;
+    };
+    class SkillMacroUI : public MacroDataUI {
+    public:
+        std::string name;
+        uint32_t skillId = 0;
+    };
+    class SkillMacroEvent : public MacroEvent {
+    public:
+        void Run(MacroDataUI* macro) override;
+        void Store(const std::vector<MacroDataUI*>& macros) override;
+        int64_t GetCount(MacroDataUI*) override { return 0; }
+    };
+
+    // Rebuilds the rows from the skill list (UI lock taken here).
+    void SetSkills();
+    // Uses a skill: refused (kind 0), at once (kind 1) or through a pick of the next left click.
+    void UseSkill(const skills::SkillInfo& skill);
+    // The add-macro button follows the last clicked icon: shown for a usable skill.
+    void OnSkillSelected(const skills::SkillInfo& skill);
+    // The pick callbacks; they own and free the waiting skill.
+    static void OnSkillTargetOrGroundPicked(void* skill, int button);
+    static void OnSkillTargetPicked(void* skill, int button);
+    // The Alt-click on the world: the last used skill again, a picking one on what is under the
+    // pointer at once. Returns the row count.
+    int32_t FindSkillRow();
+    // The add-macro button.
+    void AddSkillMacro();
+    // The saved skill macros handed to the macro window (also after a character reload).
+    void BuildSkillMacrosFromSave();
+    void ReloadSkillMacros() { BuildSkillMacrosFromSave(); }
+    SkillMacroEvent& SkillMacroSource() { return skillMacroEvent_; }
+    uint32_t LastSkillId() const { return lastSkillId_.load(); }
+    ListUI& SkillRows() { return skillList_; }
+    ButtonUi& AddMacroButton() { return addMacro_; }
+    // The pick cursor: the animated glove of the cursor table.
+    static CV2Sprite* GloveCursor();
 
     // What tests look at.
     int32_t CurrentPage() const { return page_; }
@@ -130,6 +181,19 @@ private:
     std::array<ButtonUi, kRows> rightZone_{ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
                                            ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0)};
 
-    std::mutex skillMutex_;
-    std::function<void()> applySkill_;
+    class SkillListEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+        void LeftDoubleClicked() override;
+    };
+    static void RunSkillPick(skills::SkillInfo* skill, bool orGround);
+    SkillMacroUI* NewSkillMacro(uint32_t skillId, const std::string& name);
+
+    SkillListEvent skillListEvent_;
+    ClickEvent addMacroEvent_{&V3_StatsDlg::AddSkillMacro};
+    SkillMacroEvent skillMacroEvent_;
+    ListUI skillList_{&skillListEvent_};
+    GraphUI skillMarker_, skillUp_, skillDown_;
+    ButtonUi addMacro_;
+    std::atomic<uint32_t> lastSkillId_{0};
 };

@@ -151,7 +151,7 @@ void V3_TMIOldDlg::LoadWorldImage(int world) {
     }
     loadedWorld_ = world;
     tmimap::Load result = tmimap::Load::kNoFile;
-    for (const std::string& path : TmiPaths(VRKPlayer::Instance().m_serverName)) {
+    for (const std::string& path : TmiPaths(UserSettings::Instance().GetServerName())) {
         result = tmimap::LoadWorld(path, world, *picture_);
         if (result != tmimap::Load::kNoFile) {
             ++fileOpens_;

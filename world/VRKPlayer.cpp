@@ -21,7 +21,6 @@ VRKPlayer::~VRKPlayer() {
         std::lock_guard<std::mutex> l(m_itemsMutex);
         m_items.clear();
     }
-    m_skills.clear();
     for (auto& slot : m_equipment) slot.reset();
     ClearCrafting();
 }

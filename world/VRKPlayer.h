@@ -1,6 +1,6 @@
 // What the program knows about the player's own character: its object id and tile position, the
-// world it is in, the login strings, the character sheet, the carried items, skills, equipped
-// items and crafting data, a few mode flags, and the Player lock.
+// world it is in, the login strings, the character sheet, the carried items, the values of three
+// skills, equipped items and crafting data, a few mode flags, and the Player lock.
 //
 // The plain members (id, position, world, sheet values) are read by every thread without a lock:
 // each is a single value, read and written as a relaxed atomic. The Player lock guards only the
@@ -20,11 +20,6 @@
 // One carried or equipped item.
 struct PlayerItem {
     std::string name;
-};
-// One skill.
-struct PlayerSkill {
-    std::string name;
-    int32_t value = 0;
 };
 // Crafting data: professions, and formulas (recipes) with their ingredients, as the server sends
 // them. A formula names its profession by the profession's index.
@@ -97,7 +92,6 @@ public:
     std::string m_name;
     std::string m_account;
     std::string m_password;
-    std::string m_serverName;
     Relaxed<int16_t> m_world{0};
     Relaxed<uint8_t> m_combatMode{0};
     Relaxed<int32_t> m_relationMode{0};
@@ -133,7 +127,6 @@ public:
     Relaxed<uint16_t> m_iconFlag{0};
     std::vector<std::unique_ptr<PlayerItem>> m_items;    // guarded by m_itemsMutex
     std::mutex m_itemsMutex;
-    std::vector<std::unique_ptr<PlayerSkill>> m_skills;  // rebuilt under the Player lock
     std::array<std::unique_ptr<PlayerItem>, kEquipmentSlots> m_equipment;
     Relaxed<uint8_t> m_gameMaster{0};
     Relaxed<uint8_t> m_targetAnyObject{0};

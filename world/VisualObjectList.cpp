@@ -8,6 +8,7 @@
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "sprites/BasicSprite.h"
 #include "world/LockOrder.h"
@@ -72,7 +73,7 @@ void VisualObjectList::Unlock() {
 
 void VisualObjectList::Reset() {
     ResetState();
-    LoadLocalObjects(VRKPlayer::Instance().m_serverName);
+    LoadLocalObjects(UserSettings::Instance().GetServerName());
 }
 
 void VisualObjectList::ResetState() {

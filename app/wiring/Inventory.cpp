@@ -7,6 +7,7 @@
 #include "Interface/ReskinMessages.h"
 #include "Interface/TrainerMessages.h"
 #include "Interface/SpellBookMessages.h"
+#include "Interface/SkillMessages.h"
 #include "Interface/CharacterWindows.h"
 #include "Interface/ChestWindows.h"
 #include "Interface/UtilityWindows.h"
@@ -106,6 +107,7 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     RegisterReskinHandlers(registerHandler);
     RegisterTrainerHandlers(registerHandler);
     RegisterSpellBookHandlers(registerHandler);
+    RegisterSkillHandlers(registerHandler);
 }
 
 }  // namespace startup

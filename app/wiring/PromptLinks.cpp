@@ -54,6 +54,7 @@ void WirePromptLinks() {
         combo.SetOwner(owner);
         combo.SetPosition(x, y);
         combo.Open(0, firstRow);
+        if (owner) owner->SetModalBox(&combo);
     };
     bar.mandatoryPromptOpen = [] {
         const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
@@ -75,9 +76,16 @@ void WirePromptLinks() {
     inventory.confirm = [](BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode) {
         OpenConfirm(owner, text, kTextJunkYes, kTextJunkNo, x, y, mode);
     };
-    inventory.showLetter = [](int page, const std::string& name) { V3_DisplaySpecialDlg::GetInstance().ShowLetter(page, name); };
-    inventory.showImage = [](const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h, const std::string& name) {
-        V3_DisplaySpecialDlg::GetInstance().ShowImage(pixels, palette, w, h, name);
+    inventory.showLetter = [](int page, const std::string& name) -> BoxUi* {
+        V3_DisplaySpecialDlg& viewer = V3_DisplaySpecialDlg::GetInstance();
+        viewer.ShowLetter(page, name);
+        return &viewer;
+    };
+    inventory.showImage = [](const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
+                             const std::string& name) -> BoxUi* {
+        V3_DisplaySpecialDlg& viewer = V3_DisplaySpecialDlg::GetInstance();
+        viewer.ShowImage(pixels, palette, w, h, name);
+        return &viewer;
     };
     V3_InvDlg::SetHooks(std::move(inventory));
 

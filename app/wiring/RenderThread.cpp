@@ -204,6 +204,15 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
     V3_LifeDlg::SetSources(life);
+    // The statistics window and the spell book read their saved macros when they are built; one
+    // built before the character's files were read (or emptied by a reload) reads them now.
+    static void (*RestoreSkillAndSpellMacros)() = [] {
+        V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
+        V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+        if (macros.MacrosOf(&stats.SkillMacroSource()).empty()) stats.ReloadSkillMacros();
+        V3_SpellDlg& book = V3_SpellDlg::GetInstance();
+        if (macros.MacrosOf(&book.SpellMacroSource()).empty()) book.RebuildMacroSlots();
+    };
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     flow.clearWindows = [] {
@@ -220,6 +229,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         const bool restore = first.exchange(false) || reload;
         if (restore) inventory.ReloadItemMacros();
+        if (restore) RestoreSkillAndSpellMacros();
         // The chests are built with the interface, before a character is loaded: their layouts
         // are put back on the first entry and after every reload.
         chests::CreateAll();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/MainBarMessages.h"
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_GroupOSDlg.h"
 #include "Interface/V3_GroupeDlg.h"
@@ -18,6 +19,7 @@
 #include "bench/display/CountingTextDevice.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
+#include "Network/VRKPacket.h"
 #include "display/IDirectXDraw.h"
 #include "world/VRKPlayer.h"
 
@@ -47,6 +49,39 @@ void BM_EffectsWindowDrawAfter500Updates(benchmark::State& state) {
     V3_EffectStatusDlg::SetClock(nullptr);
 }
 BENCHMARK(BM_EffectsWindowDrawAfter500Updates)->Iterations(10000)->Unit(benchmark::kMicrosecond);
+
+// One message 83 as the dispatcher hands it over (read and applied) with 30 effects listed: an
+// update of a listed effect, which re-sorts the list.
+void BM_EffectMessageUpdate(benchmark::State& state) {
+    BenchScreen screen;
+    ManualClock clock(1000);
+    V3_EffectStatusDlg::SetClock(&clock);
+    V3_EffectStatusDlg& w = V3_EffectStatusDlg::GetInstance();
+    w.Open();
+    std::vector<VRKPacket> messages;
+    for (uint32_t i = 0; i < 30; ++i) {
+        VRKPacket m;
+        const std::string name = "Effect " + std::to_string(i);
+        m.Put32(i).Put32(600'000 + (i * 7919) % 100'000).Put32(700'000).Put32(i).Put16(uint32_t(name.size()));
+        m.PutBytes(name).Put16(0).Put8(0);
+        messages.push_back(m);
+    }
+    for (const VRKPacket& m : messages) {
+        VRKPacket read(m.Data(), m.Size());
+        HandleEffectMessage(read);
+    }
+    size_t next = 0;
+    for (auto _ : state) {
+        clock.Advance(16);
+        const VRKPacket& m = messages[next++ % messages.size()];
+        VRKPacket read(m.Data(), m.Size());
+        HandleEffectMessage(read);
+    }
+    w.ClearEffects();
+    w.Hide();
+    V3_EffectStatusDlg::SetClock(nullptr);
+}
+BENCHMARK(BM_EffectMessageUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_MainBarAndPartySteadyFrame(benchmark::State& state) {
     BenchScreen screen;

@@ -12,8 +12,12 @@
 #include "Interface/CharacterWindows.h"
 #include "Interface/MainBarMessages.h"
 #include "Interface/SpellCasting.h"
+#include "core/ProcessState.h"
+#include "game/AccountCharacters.h"
+#include "game/GameFlow.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -21,6 +25,13 @@
 namespace {
 
 using Requests = std::vector<std::vector<uint8_t>>;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class EffectStatusTest : public UiTest {
 protected:
@@ -199,6 +210,39 @@ TEST_F(EffectStatusTest, TooltipTimes) {
     clock.Advance(60'000);
     w().UpdateTimers();
     EXPECT_EQ(w().Slot(0).GetTooltipLabel()->GetText(), "Haste - 01:02:05") << "rewritten only while shown";
+    for (int slot : {0, 1}) EXPECT_TRUE(DrawsTextAsItComes(w().Slot(slot).GetTooltipLabel())) << "names draw as they come";
+}
+
+TEST_F(EffectStatusTest, ARightClickShowsTheTooltipWhichThenFollowsTheTime) {
+    Add(1, 3725'500, 0, "Haste");
+    w().UpdateTimers();
+    UiClick::OnPress(false, clock.NowMs());
+    clock.Advance(20);
+    UiClick::OnRelease(false, clock.NowMs());
+    const UIRect r = w().Slot(0).GetRect();
+    w().RightButtonUp({r.left, r.top + 5});
+    EXPECT_FALSE(w().Slot(0).IsTooltipShown()) << "the slot's edge is no hit";
+    w().RightButtonUp(Inside(0));
+    ASSERT_TRUE(w().Slot(0).IsTooltipShown());
+    clock.Advance(60'000);
+    w().UpdateTimers();
+    EXPECT_EQ(w().Slot(0).GetTooltipLabel()->GetText(), "Haste - 01:01:05") << "rewritten while shown";
+    w().Slot(0).ShowTooltip(false, 0, 0);
+}
+
+TEST_F(EffectStatusTest, WithActiveSpellOffTheWindowStaysHiddenAndKeepsWhatRanOut) {
+    CharacterOptions::Instance().SetActiveSpell(0);
+    w().Open();
+    w().Draw(nullptr);
+    EXPECT_FALSE(w().IsVisible()) << "hidden at its first frame";
+    Add(1, 1000);
+    clock.Advance(2000);
+    w().Draw(nullptr);
+    EXPECT_EQ(Ids(), (std::vector<uint32_t>{1})) << "not drawn, so not expired";
+    CharacterOptions::Instance().SetActiveSpell(1);
+    w().ShowWindow();
+    w().Draw(nullptr);
+    EXPECT_TRUE(Ids().empty()) << "removed at the first frame shown";
 }
 
 TEST_F(EffectStatusTest, LayoutFitsTheScreenWithoutStoringTheSmallerCount) {
@@ -348,6 +392,54 @@ TEST_F(EffectStatusTest, MessagesCutShortCallNoSetter) {
     VRKPacket endRead(end.Data(), end.Size());
     HandleEffectEndMessage(endRead);
     EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(EffectStatusTest, TheReloadEmptiesTheWindowAndAReloadCutShortChangesNothing) {
+    // The reload resets the windows through the game flow's hook, the effects window among them.
+    GameFlowHooks saved = GetGameFlowHooks();
+    GameFlowHooks flow;
+    int cleared = 0;
+    flow.clearWindows = [&] {
+        ++cleared;
+        ResetEffectsForReload();
+    };
+    flow.send = [](const VRKPacket&) {};
+    SetGameFlowHooks(flow);
+    const std::string chosen = GetChosenCharacterName(), inPlay = GetPlayer().GetCharacterInPlay();
+    const int inGame = GetClientState().inGame.load();
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
+    Add(1, 5000);
+    Add(2, V3_EffectStatusDlg::kPermanentDuration);
+
+    VRKPacket empty;
+    EXPECT_ANY_THROW(HandleReloadCharacter(empty));
+    EXPECT_EQ(cleared, 0);
+    EXPECT_EQ(Ids().size(), 2u) << "a reload without its byte resets nothing";
+    VRKPacket refused;
+    refused.Put8(1);
+    VRKPacket refusedRead(refused.Data(), refused.Size());
+    HandleReloadCharacter(refusedRead);
+    EXPECT_EQ(Ids().size(), 2u) << "only a zero byte reloads";
+    VRKPacket reload;
+    reload.Put8(0);
+    VRKPacket reloadRead(reload.Data(), reload.Size());
+    HandleReloadCharacter(reloadRead);
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(Ids().empty()) << "the permanent effect goes too";
+    EXPECT_FALSE(w().IsScrollEnabled());
+
+    SetGameFlowHooks(saved);
+    SetChosenCharacterName(chosen);
+    GetPlayer().SetCharacterInPlay(inPlay);
+    GetClientState().inGame = inGame;
+    GetGameFlow().enterState = 0;
+    GetGameFlow().worldReload = 0;
+    GetGameFlow().reentryMark = false;
+    AccountCharacters::Instance().SetSwitchIndex(-1);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include "Interface/GridChestDlg.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 
 #include <string>
@@ -18,7 +21,10 @@
 #include "Interface/V3_ChestDlg.h"
 #include "Interface/V3_GuildChestDlg.h"
 #include "Interface/V3_InvDlg.h"
+#include "core/CharacterOptions.h"
 #include "core/Clock.h"
+#include "core/Global.h"
+#include "input/Mouse.h"
 #include "core/SaveGame.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
@@ -409,6 +415,60 @@ TEST_P(GridChestTest, ToggleOpensAtTheStoredPlaceWithRequest154AndClosesWithout)
     chest.Toggle();
     EXPECT_FALSE(chest.IsVisible());
     EXPECT_EQ(sent.size(), 1u);
+}
+
+// The title-bar move: only with customizable interfaces; the window follows the pointer, stops at
+// the view's edges, takes the borrowed inventory grid along, and the place is stored for all three
+// grid chests.
+TEST_P(GridChestTest, AMoveFollowsThePointerStopsAtTheViewAndIsStored) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("grid_chest_gui_" + std::to_string(::getpid()) + ".ini")).string();
+    WindowLayout& layout = WindowLayout::Instance();
+    layout.UseFile([file] { return file; });
+    CharacterOptions& options = CharacterOptions::Instance();
+    const auto customizable = options.GetCustomizableInterfaces();
+    Global::GetInstance().SetViewSize(1024, 768);
+    GridChestDlg& chest = Chest();
+    layout.SetChestPos(100, 100);
+    chest.Toggle();
+
+    options.SetCustomizableInterfaces(0);
+    chest.BeginMove({300, 300});
+    Mouse::SetPosition(350, 330);
+    chest.EndMove();
+    EXPECT_EQ(chest.Position(), (UIPoint{100, 100})) << "no move without customizable interfaces";
+
+    options.SetCustomizableInterfaces(1);
+    struct Case {
+        int32_t dx, dy;
+        UIPoint at;
+    };
+    const Case cases[] = {{5000, 5000, {1024 - 780, 768 - 450}}, {-5000, -5000, {0, 0}}, {10, 20, {10, 20}}};
+    for (const Case& c : cases) {
+        const int32_t storedBefore = layout.GetChestX();
+        chest.BeginMove({300, 300});
+        Mouse::SetPosition(300 + c.dx, 300 + c.dy);
+        chest.Draw(nullptr);
+        EXPECT_EQ(chest.GetRect().left, c.at.x) << "the window follows while moving";
+        EXPECT_EQ(layout.GetChestX(), storedBefore) << "stored only at the end";
+        chest.EndMove();
+        EXPECT_EQ(chest.Position(), c.at) << c.dx;
+        EXPECT_EQ((UIPoint{layout.GetChestX(), layout.GetChestY()}), c.at);
+        EXPECT_EQ(chest.GetRect(), UIRect(c.at.x, c.at.y, c.at.x + 780, c.at.y + 450));
+        EXPECT_EQ(inventory.Grid().GetRect().left, c.at.x + 482);
+        EXPECT_EQ(inventory.Grid().GetRect().top, c.at.y + 127);
+    }
+    chest.Hide();
+    // Every grid chest opens where the last move left one.
+    for (size_t i = 0; i < std::size(kMembers); ++i) {
+        GridChestDlg& other = kMembers[i].window();
+        other.Toggle();
+        EXPECT_EQ(other.Position(), (UIPoint{10, 20})) << kMembers[i].name;
+        other.Hide();
+    }
+    options.SetCustomizableInterfaces(customizable);
+    layout.UseFile(nullptr);
+    std::filesystem::remove(file);
 }
 
 TEST_P(GridChestTest, EscapeHidesAndEveryKeyIsHandled) {

@@ -1,6 +1,6 @@
 // The inventory's item actions: use by kind, the target pick on the character, on a unit and on
 // nothing, the drop and junk answers (nothing for 0, cancel or an item that left; the item's
-// quantity for more than it holds), letters and the chat text of a use.
+// quantity for more than it holds), letters (in the viewer, made modal) and the chat text of a use.
 #include <gtest/gtest.h>
 
 #include "Interface/V3_InvDlg.h"
@@ -39,10 +39,15 @@ protected:
             asked.push_back({mode, max});
         };
         hooks.confirm = [this](BoxUi*, const std::string&, int32_t, int32_t, int mode) { asked.push_back({10 + mode, 0}); };
-        hooks.showLetter = [this](int page, const std::string& name) { letters.push_back({page, name}); };
+        hooks.showLetter = [this](int page, const std::string& name) -> BoxUi* {
+            letters.push_back({page, name});
+            viewer.Unhide(false);
+            return &viewer;
+        };
         V3_InvDlg::SetHooks(hooks);
     }
     void TearDown() override {
+        BoxUi::ClearModalBox();
         V3_InvDlg::SetHooks({});
         Mouse::Reset();
         window.ClearAll();
@@ -65,6 +70,8 @@ protected:
     std::vector<nettest::Sent>& sent = comm.sent;
     std::vector<std::pair<int, int64_t>> asked;
     std::vector<std::pair<int, std::string>> letters;
+    class Viewer : public BoxUi {};
+    Viewer viewer;
 };
 
 TEST_F(InventoryActionsTest, UseByKind) {
@@ -217,6 +224,48 @@ TEST_F(InventoryActionsTest, DropAnswers) {
     }
 }
 
+TEST_F(InventoryActionsTest, JunkAnswers) {
+    struct Case {
+        const char* name;
+        bool ok;
+        uint64_t quantity;
+        bool confirmed, gone;
+        int64_t sentQuantity;  // 0: nothing sent
+    };
+    const Case cases[] = {
+        {"two", true, 2, true, false, 2},          {"too many", true, 9, true, false, 5},
+        {"zero", true, 0, true, false, 0},         {"prompt cancelled", false, 2, true, false, 0},
+        {"confirmation cancelled", true, 2, false, false, 0}, {"gone before the confirmation", true, 2, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        asked.clear();
+        window.ClearAll();
+        item = Carry(77, 5, 0);
+        ItemUI control;
+        control.SetItem(item);
+        item->control = &control;
+        UiDrag::Begin(&control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
+        window.DropOrJunkDragged(V3_InvDlg::kModeJunk);
+        UiDrag::End();
+        window.Grid().RemoveItem(&control);
+        item->control = nullptr;
+        ASSERT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{V3_InvDlg::kModeJunk, 5}})) << c.name;
+        window.OnAskValueSldResult(c.ok, V3_InvDlg::kModeJunk, nullptr, c.quantity);
+        const bool confirming = asked.size() == 2;
+        EXPECT_EQ(confirming, c.ok && c.quantity > 0) << c.name << ": the confirmation follows a quantity";
+        EXPECT_TRUE(sent.empty()) << c.name << ": nothing before the confirmation";
+        if (c.gone) window.ClearAll();
+        if (confirming) window.OnConfirmResult(c.confirmed, 0);
+        if (c.sentQuantity == 0) {
+            EXPECT_TRUE(sent.empty()) << c.name;
+        } else {
+            ASSERT_EQ(sent.size(), 1u) << c.name;
+            EXPECT_EQ(sent[0], (nettest::Sent{85, Be({{77, 4}, {uint64_t(c.sentQuantity), 8}})})) << c.name;
+        }
+    }
+}
+
 TEST_F(InventoryActionsTest, JunkOfASingleItemSkipsTheQuantityButAsksForConfirmation) {
     item->count = 1;
     ItemUI control;
@@ -242,6 +291,7 @@ TEST_F(InventoryActionsTest, ADoubleClickOnALetterOpensTheViewerAndUsesNothing) 
     window.GridDoubleClick();
     window.Grid().RemoveItem(&control);
     EXPECT_EQ(letters, (std::vector<std::pair<int, std::string>>{{2, "Carte du labyrinthe"}}));
+    EXPECT_EQ(GetModalBox(), &viewer) << "the viewer takes the input until it closes";
     EXPECT_TRUE(sent.empty());
 }
 

@@ -1,18 +1,24 @@
 // The inventory window: the requests of its opening, its hotkey's pause, its refresh thread, the
-// grid following the carried items (also while one of them is dragged), the saved grid layout,
-// the hover name's single request and the status texts.
+// grid following the carried items (also while one of them is dragged), equipping and unequipping
+// by drag, the saved grid layout, the hover name's single request, the status texts and the
+// turning figure.
 #include "Interface/V3_InvDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <list>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "core/Clock.h"
+#include "core/LocalizedTextTable.h"
+#include "input/Mouse.h"
 #include "core/SaveGame.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
@@ -191,12 +197,200 @@ TEST_F(InventoryWindowTest, AnItemThatLeavesWhileDraggedEndsTheDrag) {
     ASSERT_NE(leaving, nullptr);
     ASSERT_NE(leaving->control, nullptr);
     UiDrag::Begin(leaving->control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
+    MouseCursor::Instance().SetCursor(&cell, 0, 0, false, nullptr);  // the dragged item's picture
     window.ApplyItemList({Item(5, 1)});
     EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), nullptr) << "the hand no longer shows the item";
     std::vector<GameUi*> controls;
     window.Grid().GetItems(controls);
     ASSERT_EQ(controls.size(), 1u);
     EXPECT_EQ(static_cast<ItemUI*>(controls[0])->GetItem()->objectId, 5u);
+}
+
+// The zone of an equipment slot.
+DropZoneUI& ZoneOf(V3_InvDlg& window, int slot) {
+    for (int i = 0; i < V3_InvDlg::kZoneCount; ++i)
+        if (V3_InvDlg::kZoneSlots[size_t(i)] == slot) return window.Zone(i);
+    return window.Zone(0);
+}
+
+class EquipmentTest : public InventoryWindowTest {
+protected:
+    void SetUp() override {
+        InventoryWindowTest::SetUp();
+        window.SetDragSound([](uint16_t) {});
+    }
+    void TearDown() override {
+        window.SetDragSound({});
+        InventoryWindowTest::TearDown();
+    }
+    ItemEntry* Equip(int slot, uint32_t id) {
+        auto e = std::make_unique<ItemEntry>();
+        e->objectId = id;
+        e->count = 1;
+        e->name = "Helm";
+        e->icon = &cell;
+        ItemEntry* raw = e.get();
+        window.ApplyEquipment([&](ItemSlots& slots) { slots[size_t(slot)] = std::move(e); });
+        return raw;
+    }
+    // Lifts the item a zone shows, as a press on it does.
+    void Lift(int slot) {
+        DropZoneUI& zone = ZoneOf(window, slot);
+        ASSERT_NE(zone.GetItem(), nullptr);
+        const UIRect r = zone.GetItem()->GetRect();
+        zone.BeginItemDrag({r.left + 1, r.top + 1});
+        ASSERT_NE(UiDrag::GetItem(), nullptr);
+    }
+    UIPoint CellPoint(int32_t column, int32_t row) {
+        const UIRect grid = window.Grid().GetRect();
+        return {grid.left + column * 29 + 13, grid.top + row * 29 + 13};  // a cell's centre
+    }
+};
+
+TEST_F(EquipmentTest, AGridItemDroppedOnAZoneIsAskedForAndOnlyAStackStaysInTheGrid) {
+    struct Case {
+        int64_t quantity;
+        bool staysInGrid;
+    };
+    for (const Case c : {Case{5, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.quantity);
+        Reset();
+        ArrivingItem a = Item(5, 1);
+        a.quantity = c.quantity;
+        window.ApplyItemList({a});
+        ItemEntry* item = InventoryItemList::Instance().FindById(5);
+        ASSERT_NE(item->control, nullptr);
+        sent.clear();
+        window.Grid().BeginItemDrag(CellPoint(0, 0));
+        ASSERT_EQ(UiDrag::GetItem(), item->control);
+        ZoneOf(window, 0).DropDragged({0, 0});
+        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{21, {0, 0, 0, 5}}}));
+        EXPECT_EQ(UiDrag::GetItem(), nullptr);
+        EXPECT_EQ(ZoneOf(window, 0).GetItem(), nullptr) << "the zone waits for the server";
+        if (c.staysInGrid) {
+            ASSERT_NE(item->control, nullptr);
+            EXPECT_EQ(window.Grid().CellAt(0, 0).item, item->control);
+        } else {
+            EXPECT_EQ(item->control, nullptr);
+            EXPECT_EQ(window.Grid().CellAt(0, 0).item, nullptr);
+            // Still carried by the next list: it comes back.
+            window.ApplyItemList({a});
+            ASSERT_NE(item->control, nullptr);
+            EXPECT_EQ(window.Grid().CellAt(0, 0).item, item->control);
+        }
+    }
+}
+
+TEST_F(EquipmentTest, AnItemOfAnotherWindowDroppedOnAZoneGoesBackAndIsNotWorn) {
+    class TakesItsOwn : public EventVisitor {
+    public:
+        bool Dropped() override { return true; }
+    } chestEvent;
+    GridUI chest(&chestEvent);
+    chest.Setup(4, 4, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
+    chest.SetLayout(0, 0, 20, 10, 10, 146, 126, nullptr, nullptr);
+    ItemEntry stored;
+    stored.objectId = 7001;
+    stored.count = 1;
+    stored.icon = &cell;
+    ItemUI control;
+    control.SetItem(&stored);
+    control.SetIconFromItem();
+    UiDrag::Begin(&control, chest.GetEvent(), &chest, {10 + 13, 10 + 13});
+    ZoneOf(window, 0).DropDragged({0, 0});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(chest.CellAt(0, 0).item, &control) << "back in its own grid";
+    chest.RemoveItem(&control);
+}
+
+TEST_F(EquipmentTest, AnEquippedItemMovedOntoAnotherZoneSendsNothingAndGoesBack) {
+    ItemEntry* helm = Equip(3, 70);
+    ItemEntry* ring = Equip(11, 71);
+    Lift(3);
+    ZoneOf(window, 11).DropDragged({0, 0});
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    ASSERT_NE(helm->control, nullptr);
+    EXPECT_EQ(ZoneOf(window, 3).GetItem(), helm->control);
+    EXPECT_EQ(ZoneOf(window, 11).GetItem(), ring->control);
+    EXPECT_EQ(EquippedItems::Instance().Get(3), helm);
+}
+
+TEST_F(EquipmentTest, AnEquippedItemDroppedOnTheGridIsUnequippedOnceAndCarriedFirst) {
+    window.ApplyItemList({Item(5, 1)});
+    ItemEntry* helm = Equip(3, 70);
+    sent.clear();
+    Lift(3);
+    GameUi* lifted = UiDrag::GetItem();
+    window.Grid().DropDraggedItem(CellPoint(3, 2), true);
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{22, {3}}}));
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(EquippedItems::Instance().Get(3), nullptr);
+    EXPECT_EQ(ZoneOf(window, 3).GetItem(), nullptr);
+    const std::vector<ItemEntry*> carried = InventoryItemList::Instance().Items();
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[0], helm);
+    EXPECT_EQ(helm->control, lifted);
+    EXPECT_EQ(window.Grid().CellAt(3, 2).item, lifted);
+}
+
+TEST_F(EquipmentTest, NewEquipmentOrAReloadWhileAnEquippedItemIsLiftedEndsItsDrag) {
+    struct Case {
+        const char* what;
+        std::function<void(V3_InvDlg&)> change;
+    };
+    const Case cases[] = {
+        {"equipment message", [](V3_InvDlg& w) {
+             w.ApplyEquipment([](ItemSlots& slots) {
+                 slots[3] = std::make_unique<ItemEntry>();
+                 slots[3]->objectId = 72;
+             });
+         }},
+        {"reload", [](V3_InvDlg& w) { w.ClearAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Equip(3, 70);
+        Lift(3);
+        c.change(window);
+        // The lifted control showed the record that was replaced: it must not stay in the hand.
+        EXPECT_EQ(UiDrag::GetItem(), nullptr);
+        Reset();
+    }
+}
+
+TEST_F(EquipmentTest, AnEquippedItemCannotBeDroppedOrJunkedAndGoesBackToItsZone) {
+    const std::pair<int, int> cases[] = {{V3_InvDlg::kModeDrop, 505}, {V3_InvDlg::kModeJunk, 506}};
+    for (const auto& [mode, text] : cases) {
+        SCOPED_TRACE(mode);
+        ItemEntry* helm = Equip(3, 70);
+        V3_ChatLogDlg::GetInstance().Clear();
+        Lift(3);
+        window.DropOrJunkDragged(mode);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(UiDrag::GetItem(), nullptr);
+        ASSERT_NE(helm->control, nullptr);
+        EXPECT_EQ(ZoneOf(window, 3).GetItem(), helm->control);
+        const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().text, LocalizedTextTable::Get(text));
+        Reset();
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
+}
+
+TEST_F(EquipmentTest, ADoubleClickOnAnEquippedItemUnequipsItAndItStaysUntilTheServerAnswers) {
+    ItemEntry* helm = Equip(3, 70);
+    ZoneOf(window, 3).GetEvent()->LeftDoubleClicked();  // nothing lifted: nothing happens
+    EXPECT_TRUE(sent.empty());
+    Lift(3);
+    ZoneOf(window, 3).GetEvent()->LeftDoubleClicked();
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{22, {3}}}));
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    ASSERT_NE(helm->control, nullptr);
+    EXPECT_EQ(ZoneOf(window, 3).GetItem(), helm->control);
 }
 
 TEST_F(InventoryWindowTest, TheSavedLayoutPlacesTheFirstOfAKeyWhereItsAreaIsFree) {
@@ -267,6 +461,32 @@ TEST_F(InventoryWindowTest, TheStatusTextsShowAttributesOneToSixButFourAndTheArm
     for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(window.StatusText(i)), expected[size_t(i)]) << i;
     EXPECT_EQ(Text(window.GoldText()), "1 234 567");
     VRKPlayer::Set(p.m_gold, int64_t(0));
+}
+
+TEST(InventoryFigureTest, TheFigureTurnsOneStepEachEightDrawsPerRateAndRestsTwiceAtEachEnd) {
+    const std::vector<int> order = {2, 1, 4, 7, 8};
+    for (int factor : {1, 2}) {
+        SCOPED_TRACE(factor);
+        // Runs of one direction: (direction, draws).
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < 40 * (8 * factor + 1); ++i) {
+            V3_InvDlg::StepFigure(factor);
+            const int d = V3_InvDlg::FigureDirection();
+            if (runs.empty() || runs.back().first != d)
+                runs.push_back({d, 1});
+            else
+                ++runs.back().second;
+        }
+        ASSERT_GT(runs.size(), 10u);
+        const int period = 8 * factor + 1;
+        for (size_t i = 1; i + 1 < runs.size(); ++i) {
+            const auto [d, draws] = runs[i];
+            const bool end = d == order.front() || d == order.back();
+            EXPECT_EQ(draws, end ? 2 * period : period) << "run " << i << " direction " << d;
+            const auto at = [&](int dir) { return std::find(order.begin(), order.end(), dir) - order.begin(); };
+            EXPECT_EQ(std::abs(at(d) - at(runs[i - 1].first)), 1) << "one position at a time";
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/LocalizedTextTable.h"
 
 namespace {
@@ -40,6 +42,36 @@ TEST(ItemInfoLayoutTest, ARecordWithoutInformationDrawsNothing) {
     d.flagByte = 1;
     EXPECT_FALSE(d.HasInformation());
     EXPECT_TRUE(Lines(d).empty()) << "the plain requirement alone opens no block";
+}
+
+TEST(ItemInfoLayoutTest, EachFigureButThePlainRequirementSecondValueAndFlagCountsAsInformation) {
+    struct Case {
+        const char* field;
+        std::function<void(ItemInfoData&)> set;
+        bool information;
+    };
+    const Case cases[] = {
+        {"bonus base A", [](ItemInfoData& d) { d.bonusBaseA = -1; }, true},
+        {"bonus base B", [](ItemInfoData& d) { d.bonusBaseB = 1; }, true},
+        {"requirement 1", [](ItemInfoData& d) { d.requirement1 = 1; }, true},
+        {"requirement 2", [](ItemInfoData& d) { d.requirement2 = 1; }, true},
+        {"requirement 3", [](ItemInfoData& d) { d.requirement3 = 1; }, true},
+        {"requirement 4", [](ItemInfoData& d) { d.requirement4 = 1; }, true},
+        {"requirement 5", [](ItemInfoData& d) { d.requirement5 = -2; }, true},
+        {"skill requirement", [](ItemInfoData& d) { d.skillRequirement = 1; }, true},
+        {"damage minimum", [](ItemInfoData& d) { d.damageMin = -1; }, true},
+        {"damage maximum", [](ItemInfoData& d) { d.damageMax = 1; }, true},
+        {"attack delay", [](ItemInfoData& d) { d.attackDelay = 1; }, true},
+        {"a bonus of kind 0", [](ItemInfoData& d) { d.InsertBonus({0, 0, 0}); }, true},
+        {"plain requirement", [](ItemInfoData& d) { d.plainRequirement = 1; }, false},
+        {"second value", [](ItemInfoData& d) { d.secondValue = 1; }, false},
+        {"flag byte", [](ItemInfoData& d) { d.flagByte = 1; }, false},
+    };
+    for (const Case& c : cases) {
+        ItemInfoData d = Record();
+        c.set(d);
+        EXPECT_EQ(d.HasInformation(), c.information) << c.field;
+    }
 }
 
 TEST(ItemInfoLayoutTest, RequirementsAreRedOnlyAboveThePlayersValue) {

@@ -1,10 +1,12 @@
 // Item macros: the three defaults of a character without macros, none when any macro is saved,
 // the saved record's round trip, a run on the first stack of the macro's layout key, and the
-// macro window's refusal of a second macro of the same name and kind.
+// macro window's refusal of a second macro of the same name and kind, and the inventory's macro
+// button.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "core/LocalizedTextTable.h"
@@ -12,6 +14,7 @@
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/Interface/RecordingComm.h"
+#include "ui/UiState.h"
 
 namespace {
 
@@ -119,6 +122,7 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
 TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
     inventory.LoadItemMacros();
     V3_InvDlg::ItemMacroUI* potion = ItemMacros()[0];  // layout key 40623
+    Carry(0, 40623, 0, 5);  // a saved grid cell that no carried item has claimed yet
     Carry(10, 40623, 4, 5);
     Carry(11, 40623, 9, 5);
     inventory.MacroSource().Run(potion);
@@ -153,6 +157,74 @@ TEST_F(ItemMacroTest, ASavedNameWithoutEndIsCutAndAnySlotByteCountsAsPlaced) {
     macros.StoreMacros();
     ASSERT_EQ(SaveGame::GetInstance().ItemMacroCount(), 1u);
     EXPECT_EQ(std::string(SaveGame::GetInstance().GetItemMacro(0)->name), std::string(255, 'x'));
+}
+
+TEST_F(ItemMacroTest, WithoutACarriedItemTheLogTellsTheMacrosName) {
+    struct Case {
+        const char* text;
+        std::string line;
+    };
+    // A text that does not take the name as it comes still shows, filled as plain text.
+    const Case cases[] = {{"No %s left.", "No Healing potion left."}, {"%d of %s", "Healing potion of "}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
+            std::string(R"({"en": {"434": "Healing potion", "435": "Remedy", "436": "Mana potion", "432": ")") +
+                c.text + "\"}}",
+            0));
+        macros.RemoveAllMacros();
+        inventory.LoadItemMacros();
+        V3_ChatLogDlg::GetInstance().Clear();
+        inventory.MacroSource().Run(ItemMacros()[0]);
+        EXPECT_TRUE(sent.empty());
+        const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+        ASSERT_FALSE(entries.empty()) << c.text;
+        EXPECT_EQ(entries.back().text, c.line) << c.text;
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
+}
+
+TEST_F(ItemMacroTest, TheMacroButtonMakesAMacroOfTheDraggedItemWhenItHasASmallIcon) {
+    struct Case {
+        const char* what;
+        bool dragged;
+        uint16_t type;
+        bool made;
+    };
+    const Case cases[] = {
+        {"an item with an icon", true, 241, true},
+        {"an item without one", true, 999, false},
+        {"nothing dragged", false, 241, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        ItemEntry* item = Carry(10, 40623, 4, 5);
+        item->iconId = c.type;
+        item->name = "Healing potion";
+        ItemUI control;
+        control.SetItem(item);
+        const UIRect grid = inventory.Grid().GetRect();
+        if (c.dragged) UiDrag::Begin(&control, inventory.Grid().GetEvent(), &inventory.Grid(), {grid.left + 13, grid.top + 13});
+        V3_ChatLogDlg::GetInstance().Clear();
+        inventory.MakeMacroOfDragged();
+        EXPECT_EQ(UiDrag::GetItem(), nullptr) << "the item went back";
+        const std::vector<V3_InvDlg::ItemMacroUI*> made = ItemMacros();
+        ASSERT_EQ(made.size(), c.made ? 1u : 0u);
+        if (c.made) {
+            EXPECT_EQ(made[0]->itemType, 241);
+            EXPECT_EQ(made[0]->layoutKey, 40623);
+            EXPECT_EQ(made[0]->name, "Healing potion");
+            EXPECT_EQ(made[0]->GetRect(), UIRect(0, 0, 24, 20));
+        }
+        if (!c.dragged) {
+            const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
+            ASSERT_FALSE(entries.empty());
+            EXPECT_EQ(entries.back().text, LocalizedTextTable::Get(431));
+        }
+        inventory.Grid().RemoveItem(&control);
+        UiDrag::End();
+    }
+    V3_ChatLogDlg::GetInstance().Clear();
 }
 
 // The key capture of the text prompt refuses a combination a macro already uses: the defaults use

@@ -2,6 +2,9 @@
 // the gold text, selection and preview, the put and take requests with their prompts, double
 // clicks, the item-information right click, the preview's drag, and the contents messages.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 
@@ -14,7 +17,10 @@
 #include "Interface/V3_GuildChestNewDlg.h"
 #include "Interface/V3_InvDlg.h"
 #include "Network/VRKPacket.h"
+#include "core/CharacterOptions.h"
 #include "core/Global.h"
+#include "input/Mouse.h"
+#include "ui/WindowLayout.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/GridUI.h"
@@ -512,6 +518,91 @@ TEST_P(ListChestWindowTest, ContentsMessage) {
     EXPECT_EQ(Shown(w().CounterText()), "3/60");
     EXPECT_EQ(Shown(w().WeightText()), "33/400");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Gold", "Sword"}));
+}
+
+// The title-bar move: only with customizable interfaces; the window follows the pointer, stops at
+// the view's edges, takes the borrowed inventory grid along, and the place is stored for all three
+// list chests.
+TEST_P(ListChestWindowTest, AMoveFollowsThePointerStopsAtTheViewAndIsStored) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("list_chest_gui_" + std::to_string(::getpid()) + ".ini")).string();
+    WindowLayout& layout = WindowLayout::Instance();
+    layout.UseFile([file] { return file; });
+    CharacterOptions& options = CharacterOptions::Instance();
+    const auto customizable = options.GetCustomizableInterfaces();
+    Global::GetInstance().SetViewSize(1024, 768);
+    layout.SetNewChestPos(100, 100);
+    w().Hide();
+    w().Toggle();
+
+    options.SetCustomizableInterfaces(0);
+    w().BeginMove({300, 300});
+    Mouse::SetPosition(350, 330);
+    w().EndMove();
+    EXPECT_EQ(w().Position(), (UIPoint{100, 100})) << "no move without customizable interfaces";
+
+    options.SetCustomizableInterfaces(1);
+    struct Case {
+        int32_t dx, dy;
+        UIPoint at;
+    };
+    const Case cases[] = {{5000, 5000, {1024 - 780, 768 - 490}}, {-5000, -5000, {0, 0}}, {10, 20, {10, 20}}};
+    GridUI& grid = V3_InvDlg::GetInstance().Grid();
+    for (const Case& c : cases) {
+        const int32_t storedBefore = layout.GetNewChestX();
+        w().BeginMove({300, 300});
+        Mouse::SetPosition(300 + c.dx, 300 + c.dy);
+        w().Draw(nullptr);
+        EXPECT_EQ(w().GetRect().left, c.at.x) << "the window follows while moving";
+        EXPECT_EQ(layout.GetNewChestX(), storedBefore) << "stored only at the end";
+        w().EndMove();
+        EXPECT_EQ(w().Position(), c.at) << c.dx;
+        EXPECT_EQ((UIPoint{layout.GetNewChestX(), layout.GetNewChestY()}), c.at);
+        EXPECT_EQ(w().GetRect(), UIRect(c.at.x, c.at.y, c.at.x + 780, c.at.y + 490));
+        EXPECT_EQ(grid.GetRect().left, c.at.x + 482);
+        EXPECT_EQ(grid.GetRect().top, c.at.y + 163);
+    }
+    w().Hide();
+    // Every list chest opens where the last move left one.
+    for (const MemberCase& m : kMembers) {
+        m.window().Toggle();
+        EXPECT_EQ(m.window().Position(), (UIPoint{10, 20})) << m.name;
+        m.window().Hide();
+    }
+    options.SetCustomizableInterfaces(customizable);
+    layout.UseFile(nullptr);
+    std::filesystem::remove(file);
+}
+
+// Over the inventory grid the window shows the name of the item under the pointer; an item without
+// a name yet is asked for once, with the inventory's kind.
+TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsAskedForOnceThenNamed) {
+    w().Hide();
+    w().Toggle();
+    auto* record = new ItemEntry;
+    record->objectId = 77;
+    record->count = 2;
+    records_.emplace_back(record);
+    auto* control = new ItemUI;
+    control->SetItem(record);
+    control->SetRect(UIRect(0, 0, 26, 26));
+    controls_.emplace_back(control);
+    GridUI& grid = V3_InvDlg::GetInstance().Grid();
+    grid.AddItem(control);
+    UIPoint over{-1, -1};
+    for (const GridPlacement& p : grid.Placements())
+        if (p.item == control) over = {grid.GetRect().left + p.column * 29 + 5, grid.GetRect().top + p.row * 29 + 5};
+    ASSERT_NE(over.x, -1);
+    Mouse::SetPosition(over.x, over.y);
+    sent.clear();
+    for (int frame = 0; frame < 3; ++frame) w().Draw(nullptr);
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, Be({{0, 1}, {77, 4}})}}));
+    record->name = "Lantern";
+    w().Draw(nullptr);
+    EXPECT_NE(Shown(V3_InvDlg::GetInstance().NameLabel()).find("Lantern"), std::string::npos);
+    EXPECT_EQ(sent.size(), 1u);
+    ForgetInventoryItems();
+    w().Hide();
 }
 
 TEST_P(ListChestWindowTest, ToggleAndHide) {

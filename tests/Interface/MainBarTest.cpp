@@ -6,17 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Interface/CharacterWindows.h"
+#include "Interface/ChatWindowMessages.h"
+#include "Interface/MainBarMessages.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ArenePointsDlg.h"
+#include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_Discovery.h"
+#include "Interface/V3_MacroDlg.h"
 #include "core/Clock.h"
+#include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "core/WindowEvents.h"
 #include "tests/world/ViewFixture.h"
@@ -25,6 +35,13 @@
 namespace {
 
 using Requests = std::vector<std::vector<uint8_t>>;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class MainBarTest : public UiTest {
 protected:
@@ -152,6 +169,24 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
         };
         for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
     }
+}
+
+TEST_F(MainBarTest, TheTopExperienceBarIsCentredInTheViewWhateverTheBarsPlace) {
+    CharacterOptions::Instance().SetXpBar(1);
+    for (int shortBar : {0, 1}) {
+        CharacterOptions::Instance().SetShortMainBar(shortBar);
+        bar().ApplySettings();
+        bar().MoveTo(100 + 50 * shortBar, 600);
+        CV2Sprite* sprite = bar().ExperienceBar().GetSprite();
+        const int32_t w = sprite ? int32_t(uint16_t(sprite->GetWidth())) : 622 - 79;
+        const int32_t left = (1024 - w) / 2;
+        EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceFill().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceText().GetRect(), UIRect(left + w / 2 - 39, 5, left + w / 2 + 39, 12)) << shortBar;
+    }
+    CharacterOptions::Instance().SetXpBar(0);
+    bar().MoveTo(100, 600);
+    EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
 }
 
 TEST_F(MainBarTest, ChatModesShowTheirControlsAndWidenTheLineOnlyForSpeech) {
@@ -338,6 +373,27 @@ TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
     EXPECT_EQ(confirms.size(), 2u);
 }
 
+TEST_F(MainBarTest, TheWindowsCloseAsksNothingWhileAMandatoryPromptIsOpen) {
+    bool mandatory = true;
+    MainBarHooks hooks;
+    hooks.openConfirm = [this](BoxUi* owner, const std::string& message, int yes, int no, int mode) {
+        confirms.push_back({owner, message, yes, no, mode});
+    };
+    hooks.mandatoryPromptOpen = [&] { return mandatory; };
+    V3_MainBarDlg::SetHooks(hooks);
+    BoxUi& owner = V3_AskValueDlg::GetInstance();
+    bar().AskExit(&owner);
+    EXPECT_TRUE(confirms.empty());
+    bar().ExitButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(confirms.size(), 1u) << "the exit button does not look at the prompt";
+    mandatory = false;
+    bar().AskExit(&owner);
+    ASSERT_EQ(confirms.size(), 2u);
+    EXPECT_EQ(confirms[1].owner, &owner) << "the answer goes to the box that asked";
+    EXPECT_EQ(confirms[1].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[1].message, LocalizedTextTable::Get(926));
+}
+
 TEST_F(MainBarTest, ButtonsSendTheirRequests) {
     bar().OnSmileResult(42);
     bar().QuestBookButton().GetEvent()->LeftClicked();
@@ -345,6 +401,33 @@ TEST_F(MainBarTest, ButtonsSendTheirRequests) {
     bar().ArenaButton().GetEvent()->LeftClicked();
     EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
                                        Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
+}
+
+TEST_F(MainBarTest, HomeOpensTheLastTabbedWindowAndTheChatLogButtonFlipsTheLog) {
+    struct Case {
+        int tab;
+        BoxUi* window;
+    } cases[] = {{0, &V3_StatsDlg::GetInstance()},
+                 {6, &V3_MacroDlg::GetInstance()},
+                 {9, &V3_StatsDlg::GetInstance()},
+                 {-4, &V3_StatsDlg::GetInstance()}};
+    for (const Case& c : cases) {
+        WindowLayout::Instance().SetOptionTab(c.tab);
+        ASSERT_FALSE(c.window->IsVisible()) << c.tab;
+        bar().HomeButton().GetEvent()->LeftClicked();
+        EXPECT_TRUE(c.window->IsVisible()) << c.tab;
+        c.window->Hide();
+    }
+    CharacterOptions& o = CharacterOptions::Instance();
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    const bool was = o.GetChatWindow();
+    for (int press = 0; press < 2; ++press) {
+        const bool before = o.GetChatWindow();
+        bar().ChatLogButton().GetEvent()->LeftClicked();
+        EXPECT_EQ(bool(o.GetChatWindow()), !before);
+        EXPECT_EQ(log.IsVisible(), !before);
+    }
+    o.SetChatWindow(was);
 }
 
 // ---- the chat line ----
@@ -619,6 +702,109 @@ TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
     EXPECT_TRUE(caught.Take().empty());
     bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
     EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+}
+
+TEST_F(MainBarTest, ChannelNamesAreDrawnAsTheyCome) {
+    bar().OnComboResult(0, "[:red:]Trade \"x\"");
+    TextLabel* label = bar().ChannelName().GetLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "[:red:]Trade \"x\"");
+    EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the bar";
+}
+
+std::map<uint16_t, void (*)(VRKPacket&)> g_registered;
+void Register(uint16_t id, void (*handler)(VRKPacket&)) { g_registered[id] = handler; }
+
+TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
+    g_registered.clear();
+    RegisterMainBarHandlers(&Register);
+    std::vector<uint16_t> ids;
+    for (const auto& [id, handler] : g_registered) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<uint16_t>{35, 47, 54, 65, 83, 84, 91, 104, 157}));
+    const uint16_t prompts[] = {157, 35, 54, 65, 91, 104};
+    for (int mode = 0; mode < 6; ++mode) {
+        VRKPacket none;
+        ASSERT_TRUE(g_registered[prompts[mode]]);
+        g_registered[prompts[mode]](none);
+        EXPECT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << prompts[mode];
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode) << prompts[mode];
+        V3_AskValueDlg::GetInstance().Hide();
+        BoxUi::ClearModalBox();
+    }
+    auto question = [](std::vector<uint8_t> body) {
+        VRKPacket p(body.data(), body.size());
+        g_registered[47](p);
+    };
+    question({0});
+    EXPECT_TRUE(confirms.empty()) << "false accepts without asking";
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].first, 100u) << "the follow-up waits on a timer, not on the dispatcher";
+    RunLater();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    question({1});
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
+    EXPECT_TRUE(caught.Take().empty()) << "true asks first";
+    EXPECT_ANY_THROW(question({}));
+    EXPECT_EQ(confirms.size(), 1u) << "a question cut short asks nothing";
+    EXPECT_TRUE(later.empty());
+    EXPECT_TRUE(caught.Take().empty()) << "and accepts nothing";
+}
+
+TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
+    MainBarHooks hooks;
+    hooks.receivingRecently = [] { return true; };
+    hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
+    V3_MainBarDlg::SetHooks(hooks);
+    Requests sent;
+    auto waitFor = [&](size_t count) {
+        for (int i = 0; i < 1000 && sent.size() < count; ++i) {
+            for (auto& r : caught.Take()) sent.push_back(std::move(r));
+            if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    bar().AcceptServerQuestion();
+    waitFor(2);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(47).b, Bytes().U16(126).b}));
+    sent.clear();
+    bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+    waitFor(1);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
+    EXPECT_TRUE(closes.empty()) << "the server still talks";
+}
+
+TEST_F(MainBarTest, TheChannelListReplacesTheTargetsOnlyWhenItArrivesWhole) {
+    auto deliver = [](const std::vector<uint8_t>& body) {
+        VRKPacket p(body.data(), body.size());
+        HandleChannelListMessage(p);
+    };
+    bar().OnComboResult(0, "Trade");
+    deliver(Bytes().U16(2).Text("Main").U8(1).Text("[:red:]Trade").U8(0).b);
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& t : bar().GetChatTargets()) out.push_back(t.name + ":" + std::to_string(t.flag));
+        return out;
+    };
+    const std::vector<std::string> whole{"Main:1", "[:red:]Trade:0"};
+    EXPECT_EQ(names(), whole);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {"no count", {}},
+        {"half a count", {0x00}},
+        {"a count past the entries", Bytes().U16(3).Text("A").U8(1).Text("B").U8(0).b},
+        {"a name past the data", Bytes().U16(1).U16(9).Raw("abc").b},
+        {"no flag", Bytes().U16(1).Text("A").b},
+    };
+    for (const Case& c : cases) {
+        EXPECT_ANY_THROW(deliver(c.body)) << c.what;
+        EXPECT_EQ(names(), whole) << c.what << ": the targets stay";
+    }
+    deliver(Bytes().U16(0).b);
+    EXPECT_TRUE(names().empty()) << "an empty list empties them";
+    EXPECT_EQ(bar().GetChannel(), "Trade") << "the current channel stays";
 }
 
 }  // namespace

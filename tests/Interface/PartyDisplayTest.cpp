@@ -14,6 +14,7 @@
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/TextLabel.h"
+#include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -21,6 +22,13 @@
 namespace {
 
 constexpr uint32_t kOwn = 500;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
 
 class PartyDisplayTest : public UiTest {
 protected:
@@ -87,7 +95,13 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
     ASSERT_EQ(d().RowCount(), 3u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(d().RowBackground(r).GetRect().top, 100 + 46 * r);
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(DrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
     EXPECT_EQ(d().GetRect(), UIRect(100, 100, 236, 238)) << "136 x 138";
+    EXPECT_EQ(d().DragArea().GetRect(), UIRect(120, 100, 236, 238)) << "right of the 20-pixel strip";
+    EXPECT_EQ(d().PinOffButton().GetRect(), UIRect(100, 100, 120, 120));
+    uint32_t id = 0;
+    ASSERT_TRUE(d().MemberAtPoint({101, 100 + 46 + 1}, id)) << "the strip is still the member's";
+    EXPECT_EQ(id, 2u);
     EXPECT_FALSE(d().UpArrow(0).IsVisible());
     EXPECT_TRUE(d().DownArrow(0).IsVisible());
     EXPECT_TRUE(d().UpArrow(2).IsVisible());
@@ -113,6 +127,15 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
     EXPECT_EQ(d().UpArrow(1).GetEvent() != nullptr, true);
     d().UpArrow(1).GetEvent()->LeftClicked();  // Bo is at position 2 of the order
     EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, kOwn, 3}));
+    Rebuild();
+    d().UpArrow(1).GetEvent()->LeftClicked();  // Bo, now at position 1, passes Ann
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{2, 1, kOwn, 3}));
+    ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
+    EXPECT_EQ(id, 1u) << "until the next rebuild the first row still shows Ann";
+    Rebuild();
+    ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
+    EXPECT_EQ(id, 2u) << "then Bo, as drawn";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Bo", "Ann", "Cy"}));
 }
 
 TEST_F(PartyDisplayTest, ColoursFollowLeaderAndView) {

@@ -3,8 +3,12 @@
 // chests' kinds, and the record of the chest requests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "game/ChestMessages.h"
 #include "game/InventoryMessages.h"
+#include "tools/testserver/Chests.h"
 #include "tools/testserver/LoginScript.h"
 
 namespace {
@@ -23,6 +27,13 @@ VRKPacket NameRequest(uint8_t kind, uint32_t item) {
     VRKPacket p;
     p.Put16(59).Put8(kind).Put32(item);
     return p;
+}
+// The carried weight and limit of a 92.
+std::pair<uint16_t, uint16_t> Weight(VRKPacket reply) {
+    EXPECT_EQ(reply.PeekId(), 92);
+    reply.SetPosition(2);
+    const uint32_t weight = reply.Get32();
+    return {uint16_t(weight), uint16_t(reply.Get32())};
 }
 ChestContents Decode(VRKPacket reply) {
     reply.SetPosition(2);
@@ -64,15 +75,23 @@ TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     LoginScript script;
     script.Handle(EnterRequest("Ann"));
     std::vector<VRKPacket> r = script.Handle(ItemRequest(107, 6002, 3));
-    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Ids(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
+    EXPECT_EQ(Decode(r[0]).items[3].type, 241) << "the carried potion keeps its type";
+    EXPECT_EQ(Weight(r[1]), (std::pair<uint16_t, uint16_t>{39, 150})) << "three items left the carried weight";
+    EXPECT_EQ(Decode(r[0]).weight, 39);
     r = script.Handle(ItemRequest(305, 7101, 8));
-    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].PeekId(), 303);
     EXPECT_TRUE(Decode(r[0]).items.empty()) << "the whole stack was taken";
+    EXPECT_EQ(Weight(r[1]).first, 47);
     r = script.Handle(ItemRequest(138, 7202, 5));
-    ASSERT_EQ(r.size(), 1u);
+    ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Decode(r[0]).items[1].quantity, 15);
+    // A take of more than the chest holds adds only what it held.
+    EXPECT_EQ(Weight(r[1]).first, 52);
+    r = script.Handle(ItemRequest(138, 7202, 20));
+    EXPECT_EQ(Weight(r[1]).first, 67);
     r = script.Handle(NameRequest(4, 7201));
     ASSERT_EQ(r.size(), 1u);
     r[0].SetPosition(2);
@@ -82,7 +101,37 @@ TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     opened.Put16(154);
     script.Handle(opened);
     for (uint16_t id : {108, 304, 137}) script.Handle(ItemRequest(id, 1, 1));
-    EXPECT_EQ(script.Chests().Received(), (std::vector<uint16_t>{107, 305, 138, 59, 154, 108, 304, 137}));
+    EXPECT_EQ(script.Chests().Received(), (std::vector<uint16_t>{107, 305, 138, 138, 59, 154, 108, 304, 137}));
+}
+
+// Each chest opens by its own line with its own messages; one line closes the three grid chests
+// and the three list chests.
+TEST(TestServerChests, SaidLinesOpenTheAccountAndGuildChestsAndCloseThemAll) {
+    testchests::ChestKeeper keeper;
+    auto said = [&](const std::string& line) {
+        std::vector<VRKPacket> replies;
+        keeper.OpenBySaying(line, replies);
+        std::vector<uint16_t> ids;
+        for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
+        return std::make_pair(ids, replies);
+    };
+    auto [account, accountReplies] = said("account chest");
+    EXPECT_EQ(account, (std::vector<uint16_t>{306, 303}));
+    EXPECT_EQ(Ids(Decode(accountReplies[1])), std::vector<uint32_t>{7101});
+    auto [guild, guildReplies] = said("guild chest");
+    EXPECT_EQ(guild, (std::vector<uint16_t>{134, 136}));
+    EXPECT_EQ(Ids(Decode(guildReplies[1])), (std::vector<uint32_t>{7201, 7202}));
+    EXPECT_EQ(said("close chests").first, (std::vector<uint16_t>{110, 307, 135}));
+    EXPECT_TRUE(said("chests").first.empty());
+
+    LoginScript script;
+    script.Handle(EnterRequest("Ann"));
+    VRKPacket say;
+    say.Put16(27).Put8(0).Put32(0).Put32(0).Put32(0).Put16(12).PutBytes("close chests");
+    std::vector<uint16_t> ids;
+    for (const VRKPacket& r : script.Handle(say)) ids.push_back(r.PeekId());
+    EXPECT_NE(std::find(ids.begin(), ids.end(), 110), ids.end());
+    for (uint16_t hide : {222, 310, 224}) EXPECT_NE(std::find(ids.begin(), ids.end(), hide), ids.end()) << hide;
 }
 
 }  // namespace

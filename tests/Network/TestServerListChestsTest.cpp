@@ -89,9 +89,10 @@ TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
         std::vector<std::string> names;
     };
     const Step steps[] = {
-        {304, 6001, 2, true, {"Mana Potion", "Gold", "Stored Item"}},
-        {305, 8101, 3, true, {"Mana Potion", "Gold", "Stored Item"}},
-        {305, 8102, 5000, true, {"Mana Potion", "Stored Item"}},
+        {304, 6001, 2, true, {"Mana Potion", "Gold", "Spiked Mace"}},  // a carried item keeps its name
+        {305, 8101, 3, true, {"Mana Potion", "Gold", "Spiked Mace"}},
+        {305, 8102, 5000, true, {"Mana Potion", "Spiked Mace"}},
+        {304, 9999, 1, true, {"Mana Potion", "Spiked Mace", "Stored Item"}},  // an id nobody carries
         {107, 6001, 1, false, {}},  // the personal chest's put: not this chest's
     };
     for (const Step& s : steps) {
@@ -113,7 +114,7 @@ TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
     keeper.Close();
     VRKPacket late = ItemRequest(305, 8101, 1);
     EXPECT_FALSE(keeper.Answer(305, late, r));
-    EXPECT_EQ(keeper.Received(), (std::vector<uint16_t>{304, 305, 305, 122}));
+    EXPECT_EQ(keeper.Received(), (std::vector<uint16_t>{304, 305, 305, 304, 122}));
 }
 
 }  // namespace

@@ -72,9 +72,7 @@ TEST(WorldPlay, UsingTheDoorOpensAndClosesIt) {
         EXPECT_EQ(p.Get32(), worldlife::kDoorId);
         EXPECT_EQ(p.Get16(), expected);
     }
-    const auto other = play.Handle(Request(kUse, 99));
-    ASSERT_TRUE(other.has_value()) << "a use is always this play's";
-    EXPECT_TRUE(other->empty());
+    EXPECT_FALSE(play.Handle(Request(kUse, 99)).has_value()) << "the use of a carried item is the inventory's";
 }
 
 TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {

@@ -2,7 +2,8 @@
 // lists its characters, creates one, deletes one, chooses one, receives the enter-game reply and
 // enters the world (enter world 46, a teleport 57 answered with the view request, a chat line 27
 // and the equipment 19) with the world area wired as at start-up; then the carried items (154)
-// are named (59), the inventory opens and an item's information (122) opens its window.
+// are named (59), the inventory opens, an item's information (122) opens its window and a potion
+// drunk (23) comes back from the server as a shorter stack (154).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -32,6 +33,7 @@
 #include "app/wiring/WorldEntry.h"
 #include "game/EnterWorld.h"
 #include "game/WorldMessages.h"
+#include "ui/RootBoxUI.h"
 #include "world/Tileset.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
@@ -231,6 +233,22 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     ItemInfoStep();
     EXPECT_TRUE(V3_ItemInfoDlg::GetInstance().IsVisible());
     V3_ItemInfoDlg::GetInstance().Hide();
+    // A potion drunk: the server's new item list holds one less.
+    auto potions = [] {
+        InventoryItemList& list = InventoryItemList::Instance();
+        CriticalSectionLock hold(list.GetLock());
+        ItemEntry* potion = list.FindById(6002);
+        return potion ? potion->count : int64_t(-1);
+    };
+    ASSERT_EQ(potions(), 12);
+    {
+        CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
+        CriticalSectionLock held(InventoryItemList::Instance().GetLock());
+        inventory.UseItem(nullptr, InventoryItemList::Instance().FindById(6002), true);
+    }
+    const auto useDeadline = Clock::now() + std::chrono::seconds(10);
+    while (potions() != 11 && Clock::now() < useDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(potions(), 11);
     inventory.Toggle();
     inventory.JoinRefreshThreads();
     EXPECT_EQ(closes, 0);

@@ -845,6 +845,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& auction : AuctionSprites()) s.push_back(std::move(auction));
     for (SpriteSpec& character : CharacterWindowSprites()) s.push_back(std::move(character));
     for (SpriteSpec& crafting : CraftingQuestSprites()) s.push_back(std::move(crafting));
+    for (SpriteSpec& skillSpell : SkillSpellSprites()) s.push_back(std::move(skillSpell));
     for (SpriteSpec& trainer : TrainerWindowSprites()) s.push_back(std::move(trainer));
     for (SpriteSpec& arena : ArenaSprites()) s.push_back(std::move(arena));
     AddOptionsSprites(s);

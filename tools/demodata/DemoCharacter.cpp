@@ -121,7 +121,7 @@ std::vector<SpriteSpec> TrainerWindowSprites() {
 
 void AddTrainerWindowTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
-        {1189, "Reset"}, {853, "Accept"}, {1356, "Back to what you wear"}, {1357, "Pay and take the new looks"},
+        {1189, "Reset"}, {1356, "Back to what you wear"}, {1357, "Pay and take the new looks"},
         {1358, "Click a worn item to see its looks"}, {1359, "Nothing"}, {75, "Cost"},
         {1112, "Looks for your armour"}, {1113, "Looks for your leggings"}, {1114, "Looks for your boots"},
         {1115, "Looks for your gloves"}, {1116, "Looks for your helmet"}, {1119, "Looks for your cape"},

@@ -227,6 +227,9 @@ void AddAuctionTexts(std::map<int, std::string>& texts);
 std::vector<spritewriter::SpriteSpec> CharacterWindowSprites();
 void AddCharacterWindowTexts(std::map<int, std::string>& texts);
 std::vector<spritewriter::SpriteSpec> CraftingQuestSprites();
+// The skill list's and the spell book's pictures and texts (DemoSkillsSpells.cpp).
+std::vector<spritewriter::SpriteSpec> SkillSpellSprites();
+void AddSkillSpellTexts(std::map<int, std::string>& texts);
 void AddCraftingQuestTexts(std::map<int, std::string>& texts);
 // The appearance change window and the trainers.
 std::vector<spritewriter::SpriteSpec> TrainerWindowSprites();

@@ -23,6 +23,13 @@ void AddHudTexts(std::map<int, std::string>& t) {
         {1345, "The message the server asks for."},
         {519, "Your party has ended."},
         {520, "You left the party."},
+        {255, "Channel: click to page a player"},
+        {256, "Speech: click to write to a channel"},
+        {257, "Page: click to speak"},
+        {258, "The player to page"},
+        {259, "Type here; Enter sends"},
+        {392, "Leave the game"},
+        {726, "Open your windows"},
     };
     for (const auto& [id, text] : texts) t.emplace(id, text);
 }

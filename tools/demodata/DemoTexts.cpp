@@ -143,7 +143,7 @@ std::map<int, std::string> MakeTexts() {
         {528, "1 user"},
         {851, "Channel name:"},
         {852, "Password:"},
-        {853, "Join"},
+        {853, "OK"},
         {854, "Cancel"},
         {461, "The name of the channel to join."},
         {462, "The channel's password, if it has one."},
@@ -207,6 +207,7 @@ std::map<int, std::string> MakeTexts() {
     AddAuctionTexts(t);
     AddCharacterWindowTexts(t);
     AddCraftingQuestTexts(t);
+    AddSkillSpellTexts(t);
     AddTrainerWindowTexts(t);
     AddArenaTexts(t);
     AddOptionsTexts(t);

@@ -1,31 +1,19 @@
 #include "tools/testserver/Inventory.h"
 
-#include <string>
+#include <algorithm>
 
 namespace testinventory {
 namespace {
 
-struct Carried {
-    uint16_t type;
-    uint32_t id;
-    uint16_t layoutKey;
-    int64_t quantity;
-    int32_t charges;
-    uint8_t useKind;
-    const char* name;
-    uint32_t colour;  // 0x00BBGGRR
-};
+// The equipment message's slot order (slots 5, 10 and 13 are not sent).
+constexpr int kWireSlots[14] = {0, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 1, 16};
+constexpr int kWeaponSlot = 0;
 
 // Type 120 has its own picture in the stand-in data; the others show the default one.
-const Carried kCarried[] = {
-    {120, 6001, 40001, 1, 0, 30, "Spiked Mace", 0x00FFFFFF},
-    {241, 6002, 40623, 12, 0, 5, "Healing Potion", 0x0000FF00},
-    {240, 6003, 40004, 3, 0, 5, "Mana Potion", 0x00FF8000},
-    {130, 6004, 40100, 1, 5, 0, "Rope", 0x00C0C0C0},
-    // Carries a picture (the item picture files): a double click shows it.
-    {12, 6005, 40200, 1, 0, 30, "Faded Portrait", 0x0080E0FF},
-};
-constexpr uint32_t kSwordId = 5001;
+InventoryDesk::Item MakeItem(uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
+                            uint8_t useKind, const char* name, uint32_t colour, int equipSlot = -1) {
+    return {type, id, key, quantity, charges, useKind, name, colour, equipSlot};
+}
 
 VRKPacket Message(uint16_t id) {
     VRKPacket p;
@@ -36,6 +24,11 @@ VRKPacket Message(uint16_t id) {
 void PutString16(VRKPacket& p, const std::string& text) {
     p.Put16(static_cast<uint16_t>(text.size()));
     p.PutBytes(text);
+}
+
+std::vector<uint8_t> Payload(const VRKPacket& request) {
+    const std::vector<uint8_t>& bytes = request.Bytes();
+    return bytes.size() > 2 ? std::vector<uint8_t>(bytes.begin() + 2, bytes.end()) : std::vector<uint8_t>();
 }
 
 }  // namespace
@@ -54,12 +47,59 @@ VRKPacket StatusMessage(int64_t experience) {
     return p;
 }
 
-namespace {
+InventoryDesk::InventoryDesk() {
+    carried_ = {
+        MakeItem(120, 6001, 40001, 1, 0, 30, "Spiked Mace", 0x00FFFFFF, kWeaponSlot),
+        MakeItem(241, 6002, 40623, 12, 0, 5, "Healing Potion", 0x0000FF00),
+        MakeItem(240, 6003, 40004, 3, 0, 5, "Mana Potion", 0x00FF8000),
+        // Used on a target: a charge goes with each use.
+        MakeItem(130, 6004, 40100, 1, 5, 0, "Rope", 0x00C0C0C0),
+        // Carries a picture (the item picture files): a double click shows it.
+        MakeItem(12, 6005, 40200, 1, 0, 30, "Faded Portrait", 0x0080E0FF),
+    };
+    equipped_[kWeaponSlot] = MakeItem(120, 5001, 40002, 1, 0, 30, "Short Sword", 0x00FFFFFF, kWeaponSlot);
+}
 
-VRKPacket ItemList() {
+std::vector<uint32_t> InventoryDesk::CarriedIds() const {
+    std::vector<uint32_t> ids;
+    for (const Item& c : carried_) ids.push_back(c.id);
+    return ids;
+}
+
+const InventoryDesk::Item* InventoryDesk::Find(uint32_t id) const {
+    for (const Item& c : carried_)
+        if (c.id == id) return &c;
+    for (const auto& e : equipped_)
+        if (e && e->id == id) return &*e;
+    return nullptr;
+}
+
+InventoryDesk::Item* InventoryDesk::FindCarried(uint32_t id) {
+    for (Item& c : carried_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void InventoryDesk::Take(uint32_t id, int64_t quantity) {
+    Item* item = FindCarried(id);
+    if (!item || quantity < 1) return;
+    item->quantity -= std::min(quantity, item->quantity);
+    if (item->quantity <= 0) std::erase_if(carried_, [id](const Item& c) { return c.id == id; });
+}
+
+void InventoryDesk::SpendOne(uint32_t id) {
+    Item* item = FindCarried(id);
+    if (!item) return;
+    if (item->charges > 0)
+        --item->charges;
+    else if (item->useKind < 20)
+        Take(id, 1);
+}
+
+VRKPacket InventoryDesk::ItemList() const {
     VRKPacket p = Message(154);
-    p.Put16(static_cast<uint16_t>(std::size(kCarried)));
-    for (const Carried& c : kCarried) {
+    p.Put16(static_cast<uint16_t>(carried_.size()));
+    for (const Item& c : carried_) {
         p.Put16(c.type).Put32(c.id).Put16(c.layoutKey).Put64(static_cast<uint64_t>(c.quantity));
         p.Put32(static_cast<uint32_t>(c.charges)).Put8(c.useKind).Put8(0).Put8(0);
     }
@@ -68,25 +108,36 @@ VRKPacket ItemList() {
     return p;
 }
 
-VRKPacket Information(uint32_t id) {
+VRKPacket InventoryDesk::Equipment() const {
+    VRKPacket p = Message(19);
+    p.Put8(0);
+    for (int slot : kWireSlots) {
+        const std::optional<Item>& e = equipped_[size_t(slot)];
+        p.Put32(e ? e->id : 0).Put16(e ? e->type : 0).Put16(e ? e->layoutKey : 0);
+        p.Put16(e ? static_cast<uint16_t>(e->quantity) : 0).Put32(e ? static_cast<uint32_t>(e->charges) : 0);
+        PutString16(p, e ? e->name : "");
+        p.Put32(0);
+    }
+    return p;
+}
+
+VRKPacket InventoryDesk::Information(uint32_t id) const {
     VRKPacket p = Message(122);
-    const bool sword = id == kSwordId || id == 6001;
-    const Carried* item = nullptr;
-    for (const Carried& c : kCarried)
-        if (c.id == id) item = &c;
-    if (!sword && !item) {
+    const Item* item = Find(id);
+    if (!item) {
         p.Put8(1);  // nothing known about it
         return p;
     }
+    const bool weapon = item->equipSlot == kWeaponSlot;
     p.Put8(0);
-    PutString16(p, sword && !item ? "Short Sword" : item->name);
-    p.Put32(sword && !item ? 0x00FFFFFF : item->colour);
+    PutString16(p, item->name);
+    p.Put32(item->colour);
     // second value, plain requirement, flag, bonus base A and B, requirement 2
-    p.Put16(0).Put16(sword ? 3 : 0).Put8(0).Put16(sword ? 2 : 0).Put16(0).Put16(sword ? 15 : 0);
+    p.Put16(0).Put16(weapon ? 3 : 0).Put8(0).Put16(weapon ? 2 : 0).Put16(0).Put16(weapon ? 15 : 0);
     // damage minimum, maximum, attack delay, skill requirement, requirements 1, 3, 4, 5
-    p.Put32(sword ? 6 : 0).Put32(sword ? 11 : 0).Put32(sword ? 1200 : 0);
-    p.Put16(0).Put16(sword ? 12 : 0).Put16(0).Put16(0).Put16(0);
-    if (sword) {
+    p.Put32(weapon ? 6 : 0).Put32(weapon ? 11 : 0).Put32(weapon ? 1200 : 0);
+    p.Put16(0).Put16(weapon ? 12 : 0).Put16(0).Put16(0).Put16(0);
+    if (weapon) {
         p.Put16(3);
         p.Put8(20).Put32(0).Put32(1);
         p.Put8(12).Put32(0).Put32(4);
@@ -98,9 +149,7 @@ VRKPacket Information(uint32_t id) {
     return p;
 }
 
-}  // namespace
-
-void AppendInventory(std::vector<VRKPacket>& replies, int64_t experience) {
+void InventoryDesk::AppendEntry(std::vector<VRKPacket>& replies, int64_t experience) const {
     replies.push_back(StatusMessage(experience));
     VRKPacket gold = Message(53);
     gold.Put64(1234567);
@@ -108,40 +157,104 @@ void AppendInventory(std::vector<VRKPacket>& replies, int64_t experience) {
     replies.push_back(ItemList());
 }
 
-bool Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience) {
+bool InventoryDesk::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& replies, int64_t experience) {
+    switch (id) {
+        case 12: case 21: case 22: case 23: case 43: case 59: case 85: case 122: case 154: case 155: case 156:
+            break;
+        default:
+            return false;
+    }
+    received_.push_back({id, Payload(request)});
     switch (id) {
         case 154:
         case 156:
             replies.push_back(ItemList());
-            return true;
+            break;
         case 43:
             replies.push_back(StatusMessage(experience));
-            return true;
+            break;
         case 59: {  // kind, id: the name and its colour
             const uint8_t kind = request.Get8();
-            const uint32_t item = request.Get32();
-            for (const Carried& c : kCarried) {
-                if (c.id != item) continue;
+            const uint32_t itemId = request.Get32();
+            if (const Item* item = Find(itemId)) {
                 VRKPacket r = Message(59);
-                r.Put8(kind).Put32(item);
-                PutString16(r, c.name);
-                r.Put32(c.colour);
+                r.Put8(kind).Put32(itemId);
+                PutString16(r, item->name);
+                r.Put32(item->colour);
                 replies.push_back(std::move(r));
             }
-            return true;
+            break;
         }
         case 122:
             replies.push_back(Information(request.Get32()));
-            return true;
+            break;
+        case 12: {  // item id, quantity, the place it falls
+            const uint32_t itemId = request.Get32();
+            Take(itemId, static_cast<int64_t>(request.Get64()));
+            replies.push_back(ItemList());
+            break;
+        }
+        case 85: {  // item id, quantity
+            const uint32_t itemId = request.Get32();
+            Take(itemId, static_cast<int64_t>(request.Get64()));
+            replies.push_back(ItemList());
+            break;
+        }
+        case 23: {  // 0, 0, item id: a potion is drunk; a plain use changes nothing
+            request.Get16();
+            request.Get16();
+            const uint32_t itemId = request.Get32();
+            if (const Item* item = FindCarried(itemId); item && item->useKind < 20) SpendOne(itemId);
+            replies.push_back(ItemList());
+            break;
+        }
+        case 155: {  // x, y, item id, target id, two use parameters
+            request.Get16();
+            request.Get16();
+            SpendOne(request.Get32());
+            replies.push_back(ItemList());
+            break;
+        }
+        case 21: {  // item id: worn when it can be, the worn one goes to the bag
+            const uint32_t itemId = request.Get32();
+            Item* item = FindCarried(itemId);
+            if (item && item->equipSlot >= 0) {
+                std::optional<Item>& slot = equipped_[size_t(item->equipSlot)];
+                const Item wearing = *item;
+                std::erase_if(carried_, [itemId](const Item& c) { return c.id == itemId; });
+                if (slot) carried_.push_back(*slot);
+                slot = wearing;
+                replies.push_back(Equipment());
+            }
+            replies.push_back(ItemList());
+            break;
+        }
+        case 22: {  // slot: the worn item goes to the bag
+            const uint8_t slot = request.Get8();
+            if (slot < kSlots && equipped_[slot]) {
+                carried_.push_back(*equipped_[slot]);
+                equipped_[slot].reset();
+            }
+            replies.push_back(Equipment());
+            replies.push_back(ItemList());
+            break;
+        }
         default:
-            return false;
+            break;
     }
+    return true;
 }
 
-std::vector<uint32_t> CarriedIds() {
-    std::vector<uint32_t> ids;
-    for (const Carried& c : kCarried) ids.push_back(c.id);
-    return ids;
+bool CarriedItem(uint32_t id, uint16_t& type, std::string& name) {
+    // Types and names never change at the desk, so the items it starts with answer for all.
+    static const InventoryDesk initial;
+    for (const InventoryDesk::Item& c : initial.Carried()) {
+        if (c.id != id) continue;
+        type = c.type;
+        name = c.name;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace testinventory

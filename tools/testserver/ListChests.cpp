@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/Inventory.h"
+
 namespace testlistchests {
 namespace {
 
@@ -23,7 +25,7 @@ VRKPacket Message(uint16_t id) {
 
 ListChestKeeper::ListChestKeeper() {
     chests_ = {
-        {220, 221, 107, 108, 120,
+        {220, 221, 107, 108, 222, 120,
          {{"Healing Potion", 241, 8001, 5, kPotions},
           {"Spiked Mace", 120, 8002, 1, kWeapons},
           {"\xC9p\xE9" "e longue", 121, 8003, 1, kWeapons},
@@ -31,8 +33,8 @@ ListChestKeeper::ListChestKeeper() {
           {"Earring", 131, 8005, 2, kUntabbed},
           {"Gold", kGoldType, 8006, 1234567, kOther},
           {"Rope", 130, 8007, 3, kMisc}}},
-        {308, 309, 304, 305, 120, {{"Mana Potion", 240, 8101, 8, kPotions}, {"Gold", kGoldType, 8102, 5000, kOther}}},
-        {225, 223, 137, 138, 240,
+        {308, 309, 304, 305, 310, 120, {{"Mana Potion", 240, 8101, 8, kPotions}, {"Gold", kGoldType, 8102, 5000, kOther}}},
+        {225, 223, 137, 138, 224, 240,
          {{"Guild Banner", 130, 8201, 1, kMisc}, {"Healing Potion", 241, 8202, 20, kPotions},
           {"Guild Mace", 120, 8203, 1, kWeapons}}},
     };
@@ -69,6 +71,10 @@ bool ListChestKeeper::OpenBySaying(const std::string& line, std::vector<VRKPacke
         Open(1, replies);
     else if (line == "guild list chest")
         Open(2, replies);
+    else if (line == "close chests") {
+        for (const Chest& chest : chests_) replies.push_back(Message(chest.hide));
+        Close();
+    }
     else
         return false;
     return true;
@@ -90,8 +96,12 @@ bool ListChestKeeper::Answer(uint16_t id, VRKPacket& request, std::vector<VRKPac
     if (id == chest.put) {
         if (found != chest.stacks.end())
             found->quantity += quantity;
-        else
-            chest.stacks.push_back({"Stored Item", 100, item, quantity, kOther});
+        else {
+            // A carried item keeps its type and name.
+            Stack stack{"Stored Item", 100, item, quantity, kOther};
+            testinventory::CarriedItem(item, stack.type, stack.name);
+            chest.stacks.push_back(stack);
+        }
     } else if (found != chest.stacks.end()) {
         found->quantity -= std::min(quantity, found->quantity);
         if (found->quantity == 0) chest.stacks.erase(found);

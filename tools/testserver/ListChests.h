@@ -16,7 +16,8 @@ namespace testlistchests {
 class ListChestKeeper {
 public:
     ListChestKeeper();
-    // Opens the chest that the line names (nothing for another line); true when one opened.
+    // Opens the chest that the line names; "close chests" hides all three (222, 310, 224). Nothing
+    // for another line; true when the line was one of these.
     bool OpenBySaying(const std::string& line, std::vector<VRKPacket>& replies);
     // 221 (the personal chest opens), 220 (its contents) and 225 (the guild chest's contents).
     void AppendOpening(std::vector<VRKPacket>& replies);
@@ -36,7 +37,7 @@ public:
         uint32_t category;
     };
     struct Chest {
-        uint16_t contents, toggle, put, take;
+        uint16_t contents, toggle, put, take, hide;
         int32_t capacity;
         std::vector<Stack> stacks;
     };

@@ -5,6 +5,7 @@
 #include "tools/testserver/CharacterExperience.h"
 #include "tools/testserver/CharacterSheet.h"
 #include "tools/testserver/Spells.h"
+#include "tools/testserver/Skills.h"
 #include "tools/testserver/CharacterSwitch.h"
 #include "tools/testserver/CraftingQuests.h"
 #include "tools/testserver/Inventory.h"
@@ -113,7 +114,7 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 testserver::PutEnteringExperience(r, options_.characters, entered_);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
-                if (options_.enterWorld) testinventory::AppendInventory(replies);
+                if (options_.enterWorld) inventory_.AppendEntry(replies);
                 if (options_.enterWorld && options_.openChest) chests_.AppendOpening(replies);
                 if (options_.enterWorld && options_.openListChest) listChests_.AppendOpening(replies);
                 if (options_.enterWorld && options_.openAuction) auction_.AppendOpening(replies);
@@ -172,8 +173,9 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             default:  // the keep-alive 10 and everything not scripted yet: no answer
                 if (!auction_.Answer(id, request, replies) && !listChests_.Answer(id, request, replies) &&
                     !chests_.Answer(id, request, replies) && !charsheet::Answer(id, request, replies) &&
-                    !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies))
-                    testinventory::Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
+                    !craftquest::Answer(id, request, replies) && !testspells::Answer(id, request, replies) &&
+                    !testskills::Answer(id, request, replies))
+                    inventory_.Answer(id, request, replies, testserver::ExperienceAtBeat(life_.LastBeat()));
                 break;
         }
     } catch (const VRKPacketException&) {
@@ -262,6 +264,7 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
         listChests_.Close();
         chests_.AppendOpening(replies);
     }
+    if (chests_.OpenBySaying(text, replies)) listChests_.Close();
     listChests_.OpenBySaying(text, replies);
     auction_.OpenBySaying(text, replies);
 }
@@ -335,16 +338,8 @@ void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
     chat.Put8(1).Put8(0);
     replies.push_back(std::move(chat));
 
-    // The flag, then 14 slot records: a sword in the first slot, the others empty.
-    VRKPacket equipment = Reply(19);
-    equipment.Put8(0);
-    for (int slot = 0; slot < 14; ++slot) {
-        const bool sword = slot == 0;
-        equipment.Put32(sword ? 5001 : 0).Put16(sword ? 120 : 0).Put16(0).Put16(sword ? 25 : 0).Put32(0);
-        PutString16(equipment, sword ? "Short Sword" : "");
-        equipment.Put32(0);
-    }
-    replies.push_back(std::move(equipment));
+    // The equipment: a sword in the weapon slot, the others empty.
+    replies.push_back(inventory_.Equipment());
 
     replies.push_back(ClockMessage(0));
 

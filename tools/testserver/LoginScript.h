@@ -18,6 +18,7 @@
 #include "Network/VRKPacket.h"
 #include "tools/testserver/Auction.h"
 #include "tools/testserver/Chests.h"
+#include "tools/testserver/Inventory.h"
 #include "tools/testserver/ListChests.h"
 #include "tools/testserver/WorldLife.h"
 
@@ -97,6 +98,7 @@ public:
     // Messages handled so far, any id.
     uint64_t MessagesSeen() const { return messagesSeen_; }
     const testchests::ChestKeeper& Chests() const { return chests_; }
+    const testinventory::InventoryDesk& Inventory() const { return inventory_; }
     const testlistchests::ListChestKeeper& ListChests() const { return listChests_; }
     const testauction::AuctionHouse& Auctions() const { return auction_; }
     // Notes the requests the auction house records (before any part of the server answers them).
@@ -133,6 +135,7 @@ private:
     std::vector<std::pair<std::string, bool>> joined_;  // channels the character joined, listening
     LifeCycle life_;
     testchests::ChestKeeper chests_;
+    testinventory::InventoryDesk inventory_;
     testlistchests::ListChestKeeper listChests_;
     testauction::AuctionHouse auction_;
 };

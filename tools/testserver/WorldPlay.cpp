@@ -92,7 +92,9 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             replies.push_back(ChatLine(0, "", "You pick up the Short Sword.", 0x32CD32));
             return replies;
         }
-        if (object != worldlife::kDoorId) return replies;  // nothing else here can be used
+        // The door is the only thing here to use; a use of anything else (a carried item shares
+        // the request) is left to the rest of the server.
+        if (object != worldlife::kDoorId) return std::nullopt;
         doorOpen_ = !doorOpen_;
         VRKPacket door;
         door.Put16(10002).Put32(object).Put16(doorOpen_ ? worldlife::kOpenDoor : worldlife::kClosedDoor).Put8(0);
