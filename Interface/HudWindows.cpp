@@ -27,16 +27,3 @@ void LayoutWindow::Place(int32_t x, int32_t y, int32_t width, int32_t height) {
     height_ = height;
     SetRect(UIRect(x, y, x + width, y + height));
 }
-
-// ---- arena ----
-
-V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(212, 40) { Attach(); }
-
-V3_ArenePointsDlg& V3_ArenePointsDlg::GetInstance() {
-    static V3_ArenePointsDlg window;
-    return window;
-}
-
-void V3_ArenePointsDlg::Open() {
-    OpenAt(Layout().GetArenaBarX(), Layout().GetArenaBarY());
-}

@@ -1,8 +1,5 @@
-// The HUD window whose content is still to come: the arena score (the life windows, the target
-// frame, the map windows, the party display and the effects window have their own files). It is a window singleton,
-// built on first use, that adds itself to the UI root; Open restores its place (and pin) from the
-// window layout and shows it. Their content comes with the windows themselves; here they are the
-// rectangles the root draws and routes.
+// The base of the interface's windows that take their place from the window layout (the HUD
+// windows, the arena score bar among them, have their own files).
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -29,23 +26,6 @@ protected:
     void Attach();
 
     int32_t width_, height_;
-};
-
-class V3_ArenePointsDlg : public LayoutWindow {
-public:
-    static V3_ArenePointsDlg& GetInstance();
-    void Open();
-    // The two values of the last score message that the main bar's arena button sends back.
-    void SetScores(uint32_t first, uint32_t second) {
-        firstScore_ = first;
-        secondScore_ = second;
-    }
-    uint32_t GetFirstScore() const { return firstScore_.load(); }
-    uint32_t GetSecondScore() const { return secondScore_.load(); }
-
-private:
-    V3_ArenePointsDlg();
-    std::atomic<uint32_t> firstScore_{0}, secondScore_{0};
 };
 
 #include "Interface/V3_ComboDlg.h"

@@ -8,6 +8,7 @@
 #include "Interface/V3_Radar.h"
 #include "Interface/V3_TMIOldDlg.h"
 #include "Interface/V3_TargetDlg.h"
+#include "Interface/V3_ArenePointsDlg.h"
 #include "Interface/WorldHud.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"

@@ -4,7 +4,6 @@
 #include "Interface/OptionCatalogue.h"
 #include "Interface/TabbedFrame.h"
 #include "Interface/V3_ChatLogDlg.h"
-#include "Interface/SocialWindows.h"
 #include "Interface/V3_GuildDlg.h"
 #include "Interface/V3_ConfirmDlg.h"
 #include "Interface/V3_EffectStatusDlg.h"

@@ -13,6 +13,7 @@
 #include "Interface/ChatInput.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ArenePointsDlg.h"
 #include "Interface/V3_ChatDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_Discovery.h"
@@ -688,7 +689,7 @@ void V3_MainBarDlg::BtnSmileEvent::LeftClicked() {
 void V3_MainBarDlg::BtnPVPEvent::LeftClicked() {
     const V3_ArenePointsDlg& arena = V3_ArenePointsDlg::GetInstance();
     VRKPacket packet;
-    packet.Put16(kArena).Put32(arena.GetFirstScore()).Put32(arena.GetSecondScore());
+    packet.Put16(kArena).Put32(arena.GetArenaKey1()).Put32(arena.GetArenaKey2());
     Send(packet);
 }
 

@@ -1,7 +1,8 @@
 #include "Interface/V3_StatsDlg.h"
 
-#include "Interface/SocialWindows.h"
 #include "Interface/V3_InteractionRPDlg.h"
+#include "Interface/V3_ArenePointsDlg.h"
+#include "Interface/V3_InteractionPVPDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/NamedSounds.h"
@@ -454,7 +455,7 @@ void V3_StatsDlg::OpenPvp() {
     V3_ArenePointsDlg& arena = V3_ArenePointsDlg::GetInstance();
     if (arena.IsVisible()) {
         VRKPacket packet;
-        packet.Put16(kArenaRequest).Put32(arena.GetFirstScore()).Put32(arena.GetSecondScore());
+        packet.Put16(kArenaRequest).Put32(arena.GetArenaKey1()).Put32(arena.GetArenaKey2());
         Comm::Get().SendPacket(packet);
         return;
     }

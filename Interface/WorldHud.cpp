@@ -1,6 +1,10 @@
 #include "Interface/WorldHud.h"
 
 #include "Interface/HudWindows.h"
+#include "Interface/V3_Arene1PlayDlg.h"
+#include "Interface/V3_Arene1WaitDlg.h"
+#include "Interface/V3_ArenePointsDlg.h"
+#include "Interface/V3_InteractionPVPDlg.h"
 #include "Interface/ItemWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatLogDlg.h"
@@ -132,6 +136,15 @@ bool AtGuildDragBar(UIPoint p) {
     V3_GuildListDlg& list = V3_GuildListDlg::GetInstance();
     return WindowAt(guild, guild.DragBar(), p) || WindowAt(list, list.DragBar(), p);
 }
+// The drag bars of the arena windows (the score bar's covers it whole).
+bool AtArenaDragBar(UIPoint p) {
+    for (ArenaFrame* w : {static_cast<ArenaFrame*>(&V3_InteractionPVPDlg::GetInstance()),
+                          static_cast<ArenaFrame*>(&V3_Arene1PlayDlg::GetInstance()),
+                          static_cast<ArenaFrame*>(&V3_Arene1WaitDlg::GetInstance())})
+        if (WindowAt(*w, w->DragBar(), p)) return true;
+    V3_ArenePointsDlg& bar = V3_ArenePointsDlg::GetInstance();
+    return WindowAt(bar, bar.DragArea(), p);
+}
 }  // namespace
 
 bool AtWindowDragControl(UIPoint p) {
@@ -144,7 +157,7 @@ bool AtWindowDragControl(UIPoint p) {
     return WindowAt(chatLog, chatLog.MoveHandle(), p) || WindowAt(info, info.TitleBar(), p) ||
            (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
            WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p) ||
-           AtTrainerDragBar(p) || AtGuildDragBar(p);
+           AtTrainerDragBar(p) || AtGuildDragBar(p) || AtArenaDragBar(p);
 }
 
 int ChatLogSizeControlAt(UIPoint p) {

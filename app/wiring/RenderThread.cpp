@@ -19,6 +19,7 @@
 #include "Interface/QuestBookPages.h"
 #include "Interface/V3_GuildDlg.h"
 #include "Interface/V3_GuildListDlg.h"
+#include "Interface/ArenaFrame.h"
 #include "Interface/HudWindows.h"
 #include "Interface/UtilityWindows.h"
 #include "Interface/V3_ChatDlg.h"
@@ -204,6 +205,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     QuestBookPage::SetRowFont(&Assets().messageLong);
     V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
+    arena::SetRowFonts(&Assets().small, &Assets().crafting);
     V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };

@@ -37,6 +37,7 @@
 #include "Interface/MainBarMessages.h"
 #include "Interface/TradeMessages.h"
 #include "Interface/AuctionMessages.h"
+#include "Interface/ArenaMessages.h"
 #include "Interface/NpcDialogBox.h"
 #include "Interface/V3_LifeCompactDlgs.h"
 #include "Interface/V3_LifeDlg.h"
@@ -524,6 +525,7 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterTradeHandlers(&RegisterWithDispatcher);
         RegisterAuctionHandlers(&RegisterWithDispatcher);
+        RegisterArenaHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
         RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Interface/SocialWindows.h"
 #include "Interface/V3_InteractionRPDlg.h"
+#include "Interface/V3_ArenePointsDlg.h"
+#include "Interface/V3_InteractionPVPDlg.h"
 #include "Interface/V3_MacroDlg.h"
 #include "Interface/V3_StatsDlg.h"
 #include "core/CharacterOptions.h"

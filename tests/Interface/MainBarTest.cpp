@@ -19,6 +19,7 @@
 #include "Interface/MainBarMessages.h"
 #include "Interface/PromptPaste.h"
 #include "Interface/UtilityWindows.h"
+#include "Interface/V3_ArenePointsDlg.h"
 #include "Interface/V3_ChatLogDlg.h"
 #include "Interface/V3_Discovery.h"
 #include "Interface/V3_MacroDlg.h"
@@ -396,7 +397,7 @@ TEST_F(MainBarTest, TheWindowsCloseAsksNothingWhileAMandatoryPromptIsOpen) {
 TEST_F(MainBarTest, ButtonsSendTheirRequests) {
     bar().OnSmileResult(42);
     bar().QuestBookButton().GetEvent()->LeftClicked();
-    V3_ArenePointsDlg::GetInstance().SetScores(0x01020304, 0xA0B0C0D0);
+    V3_ArenePointsDlg::GetInstance().SetScores(0x01020304, 0xA0B0C0D0, 0, 0, 0, 0);
     bar().ArenaButton().GetEvent()->LeftClicked();
     EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
                                        Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));

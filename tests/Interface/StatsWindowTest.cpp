@@ -277,8 +277,7 @@ TEST_F(StatsWindowTest, InteractionButtonsSendTheirRequests) {
 
     Sent().clear();
     V3_ArenePointsDlg& arena = V3_ArenePointsDlg::GetInstance();
-    arena.SetScores(0x01020304, 7);
-    arena.Open();
+    arena.SetScores(0x01020304, 7, 0, 0, 1, 0);
     window().OpenPvp();
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].id, 231);

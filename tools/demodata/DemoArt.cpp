@@ -849,6 +849,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     for (SpriteSpec& skillSpell : SkillSpellSprites()) s.push_back(std::move(skillSpell));
     for (SpriteSpec& guild : GuildSprites()) s.push_back(std::move(guild));
     for (SpriteSpec& trainer : TrainerWindowSprites()) s.push_back(std::move(trainer));
+    for (SpriteSpec& arena : ArenaSprites()) s.push_back(std::move(arena));
     AddOptionsSprites(s);
     // The world objects around the start.
     const std::vector<SpriteSpec> objects = DemoObjectSprites();

@@ -239,6 +239,9 @@ void AddGuildTexts(std::map<int, std::string>& texts);
 // The appearance change window and the trainers.
 std::vector<spritewriter::SpriteSpec> TrainerWindowSprites();
 void AddTrainerWindowTexts(std::map<int, std::string>& texts);
+// The arena list, the match and queue windows and the score bar (DemoArena.cpp).
+std::vector<spritewriter::SpriteSpec> ArenaSprites();
+void AddArenaTexts(std::map<int, std::string>& texts);
 // The options and settings windows' texts.
 void AddOptionsTexts(std::map<int, std::string>& texts);
 

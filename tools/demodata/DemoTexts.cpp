@@ -211,6 +211,7 @@ std::map<int, std::string> MakeTexts() {
     AddSkillSpellTexts(t);
     AddGuildTexts(t);
     AddTrainerWindowTexts(t);
+    AddArenaTexts(t);
     AddOptionsTexts(t);
     return t;
 }

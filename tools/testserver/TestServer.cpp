@@ -18,6 +18,7 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       trade_(options_.tradeBeat),
       trainers_(options_.reskinBeat),
       social_(options_.socialBeat),
+      arena_(options_.openArena),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -125,6 +126,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         if (options_.gameMaster && !script_.Entered().empty()) played = desk_.Handle(message);
         if (!played && options_.worldLife && !script_.Entered().empty()) played = play_.Handle(message);
         if (!played && !script_.Entered().empty()) played = trainers_.Handle(message);
+        if (!played && !script_.Entered().empty()) played = arena_.Handle(message, clock_.NowMs64());
         if (!played && !script_.Entered().empty()) played = trade_.Handle(message);
         if (!played && !script_.Entered().empty()) played = social_.Handle(message);
         for (const VRKPacket& reply : played ? *played : script_.Handle(message)) Send(reply);
@@ -133,6 +135,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         const std::string said = script_.TakeSaid();
         for (const VRKPacket& opened : trade_.OpenBySaying(said)) Send(opened);
         for (const VRKPacket& opened : trainers_.OpenBySaying(said)) Send(opened);
+        for (const VRKPacket& opened : arena_.OpenBySaying(said, clock_.NowMs64())) Send(opened);
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;
@@ -146,6 +149,8 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
     }
     SendClock();
     SendWorldLife();
+    for (const VRKPacket& message : arena_.Due(clock_.NowMs64(), !script_.Entered().empty() && !script_.ClientLeft()))
+        Send(message);
     const uint64_t now = clock_.NowMs64();
     if (now - startMs_ > options_.timeLimitMs) return StopReason::TimeLimit;
     if (now - lastMessageMs_ > options_.idleLimitMs) return StopReason::Idle;

@@ -17,6 +17,7 @@
 
 #include "core/Clock.h"
 #include "Network/KWTransport.h"
+#include "tools/testserver/Arena.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Social.h"
@@ -52,6 +53,8 @@ struct TestServerOptions {
     // In the world: the beat at which Mira invites the character into her party (0: never; the
     // role-play questions follow it). Off unless asked: its questions hold the other windows back.
     uint32_t socialBeat = 0;
+    // In the world: the arena flow runs once at the entry (else only when the character says "arena").
+    bool openArena = false;
 };
 
 class TestServer {
@@ -77,6 +80,7 @@ public:
     const LoginScript& Script() const { return script_; }
     const testtrainers::TrainerDesk& Trainers() const { return trainers_; }
     const testsocial::SocialDesk& Social() const { return social_; }
+    const testarena::ArenaDesk& Arena() const { return arena_; }
     static const char* ReasonText(StopReason reason);
 
 private:
@@ -94,6 +98,7 @@ private:
     testtrade::TradeDesk trade_;
     testtrainers::TrainerDesk trainers_;
     testsocial::SocialDesk social_;
+    testarena::ArenaDesk arena_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;

@@ -3,7 +3,7 @@
 //   testserver [--port N] [--time-limit SECONDS] [--idle-limit SECONDS] [--quiet-limit SECONDS]
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
 //              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--open-auction 0|1]
-//              [--trade-beat N] [--reskin-beat N] [--social-beat N]
+//              [--trade-beat N] [--reskin-beat N] [--social-beat N] [--open-arena 0|1]
 //              [--switch-result N] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
@@ -30,6 +30,8 @@
 // saying "reskin", "train", "learn" or "professions" opens it or a trainer's list.
 // At beat --social-beat N (default 0: never; scripts/run asks for 3) Mira invites the character into her party; 21 beats
 // later a player asks to join his role-play group, 33 beats later Mira invites him into hers.
+// Saying "arena" runs a short arena flow: the arena list, the queue, then the match start with its
+// score bar (--open-arena 1: at once on entering the world).
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
 // refuses it).
 //
@@ -57,6 +59,7 @@ void Usage(std::FILE* to) {
                  "                  [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]\n"
                  "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
                  "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
+                 "                  [--open-arena 0|1]\n"
                  "                  [--switch-result N]\n"
                  "                  [--site]\n");
 }
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
             options.reskinBeat = static_cast<uint32_t>(*n);
         } else if (arg == "--social-beat" && (n = Number(value, 1000000))) {
             options.socialBeat = static_cast<uint32_t>(*n);
+        } else if (arg == "--open-arena" && (n = Number(value, 1))) {
+            options.openArena = *n != 0;
         } else if (arg == "--switch-result" && (n = Number(value, 255))) {
             options.script.switchResult = static_cast<uint8_t>(*n);
         } else if (arg == "--gm" && (n = Number(value, 1))) {

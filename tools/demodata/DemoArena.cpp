@@ -1,0 +1,80 @@
+// Stand-in pictures and English texts of the arena windows: the arena list, the match and queue
+// windows with their list insets and row selections, the team flags, and the score bar with its
+// flag progress, in the palette "Bright1" (1-64 blue, 65-128 gold, 129-192 teal, 193-254 grey; 0
+// shows what lies below).
+#include <array>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/demodata/DemoData.h"
+
+namespace demodata {
+
+namespace {
+using spritewriter::SpriteSpec;
+
+constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141, kWarm = 90;
+
+void Rect(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t c) {
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) px[size_t(y) * size_t(w) + size_t(x)] = c;
+}
+void Framed(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t rim, uint8_t inside) {
+    Rect(px, w, l, t, r, b, rim);
+    Rect(px, w, l + 1, t + 1, r - 1, b - 1, inside);
+}
+
+// A w x h panel with its mask: gold rim, a title strip up to titleRight (none for 0), darker
+// insets (l, t, r, b), every rectangle inside the panel.
+void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int h, int titleRight,
+              std::initializer_list<std::array<int, 4>> insets) {
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    const int margin = h > 60 ? 8 : 0;
+    Framed(px, w, margin, margin, w - margin, h - margin, kGold, kBlue);
+    if (titleRight > 20) Framed(px, w, 20, 20, titleRight, 57, kGold, 17);
+    for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
+    out.push_back(KeyedPicture(name, w, h, 0, px));
+    SpriteSpec m = KeyedPicture(name + "Mask", w, h, 0, std::vector<uint8_t>(px.size(), 0));
+    for (size_t i = 0; i < px.size(); ++i) m.image[i] = px[i] == 0 ? 255 : 0;
+    m.type = 10;
+    m.transparentIndex = 255;
+    out.push_back(std::move(m));
+}
+
+SpriteSpec Block(const std::string& name, int w, int h, uint8_t rim, uint8_t inside) {
+    std::vector<uint8_t> px(size_t(w) * h, 0);
+    Framed(px, w, 0, 0, w, h, rim, inside);
+    return KeyedPicture(name, w, h, 0, px);
+}
+
+}  // namespace
+
+std::vector<SpriteSpec> ArenaSprites() {
+    std::vector<SpriteSpec> s;
+    AddPanel(s, "InteractionPVPBack2", 780, 490, 760, {{36, 91, 397, 429}, {400, 91, 752, 392}});
+    s.push_back(Block("InteractionPVPSelect2", 336, 20, kTeal, 135));
+    AddPanel(s, "Arene1PlayBack", 608, 404, 588, {{110, 94, 572, 201}, {110, 234, 572, 341}});
+    s.push_back(Block("Arene1PlaySelect", 440, 20, kTeal, 135));
+    s.push_back(Block("Arene1PlayFlagBleu", 59, 95, kGold, 30));
+    s.push_back(Block("Arene1PlayFlagRed", 59, 95, kGold, kWarm));
+    AddPanel(s, "Arene1WaitBack", 316, 404, 296, {{37, 92, 279, 304}});
+    s.push_back(Block("Arene1WaitSelect", 217, 20, kTeal, 135));
+    AddPanel(s, "V3_ArenePlayBack1", 212, 40, 0, {{70, 11, 192, 29}});
+    s.push_back(Block("FlagTakeProgress", 118, 14, kTeal, 150));
+    return s;
+}
+
+void AddArenaTexts(std::map<int, std::string>& t) {
+    const std::map<int, std::string> texts = {
+        {750, "Join"}, {753, "Leave"}, {781, "Leave the arena"}, {782, "Join the chosen arena"},
+        {784, "Waiting for %s"}, {785, "%s - round %d of %d"}, {790, "Arena"}, {791, "Arenas"},
+        {794, "Watch the running match"}, {795, "Watch"}, {796, "Time"}, {1220, "Players waiting"},
+        {1221, "Player"}, {1222, "Kills"}, {1223, "Deaths"}, {1224, "Flags"},
+        {1226, "Choose an arena in the list first."}, {1227, "Flag taken!"},
+    };
+    for (const auto& [id, text] : texts) t.emplace(id, text);
+}
+
+}  // namespace demodata
