@@ -107,18 +107,21 @@ start_display() {
 for _ in 1 2 3; do start_display && break; done
 [ -n "$XVFB_PID" ] || { tail -n 20 "$ROOT/xvfb.log"; fail "no Xvfb display could be started"; }
 
-(
-  cd "$ROOT/install" || exit 1
-  export HOME="$ROOT/home"
-  unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
-  export SDL_AUDIO_DRIVER=dummy
-  # In the sanitizer build: no leak report at exit. The window system's libraries, unloaded by
-  # then, leave allocations no suppression can name, and the exit code is what is checked here;
-  # leaks are the unit tests' business.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
-  exec ./morvane "$HANDOFF"
-) &
-CLIENT_PID=$!
+start_client() {
+  (
+    cd "$ROOT/install" || exit 1
+    export HOME="$ROOT/home"
+    unset XDG_DATA_HOME XDG_CACHE_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY SDL_VIDEO_DRIVER
+    export SDL_AUDIO_DRIVER=dummy
+    # In the sanitizer build: no leak report at exit. The window system's libraries, unloaded by
+    # then, leave allocations no suppression can name, and the exit code is what is checked here;
+    # leaks are the unit tests' business.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+    exec ./morvane "$HANDOFF"
+  ) &
+  CLIENT_PID=$!
+}
+start_client
 
 # The client's mapped window, asked anew at each use: a window made and dropped while the display
 # starts must not be the one we talk to.
@@ -132,6 +135,19 @@ geometry() {
 }
 window_or_ended() { has_window || ! kill -0 "$CLIENT_PID" 2>/dev/null; }
 wait_for 60 window_or_ended || fail "the client's window did not appear"
+# A display that answered the probe but refused the client (machines running many X servers at
+# once see this now and then): once, on a new display.
+if ! kill -0 "$CLIENT_PID" 2>/dev/null && grep -q "SDL start failed" "$ROOT/install/QYX_SDL3_trace.txt" 2>/dev/null; then
+  echo "--- the display refused the client; once more on a new display"
+  wait "$CLIENT_PID" 2>/dev/null
+  kill "$XVFB_PID" 2>/dev/null
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=""
+  for _ in 1 2 3; do start_display && break; done
+  [ -n "$XVFB_PID" ] || fail "no Xvfb display could be started"
+  start_client
+  wait_for 60 window_or_ended || fail "the client's window did not appear"
+fi
 kill -0 "$CLIENT_PID" 2>/dev/null || fail "the client ended before its window appeared"
 wait_for 60 has_window || fail "the client's window did not appear"
 wait_for 90 server_saw 99 || fail "the client did not log in (request 99)"
