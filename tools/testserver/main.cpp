@@ -28,7 +28,7 @@
 // trade a sleeping thug can be robbed; saying "trade" or "merchant" opens the trade or the wares.
 // At beat --reskin-beat N (default 26; 0 never) the tailor opens the appearance change window;
 // saying "reskin", "train", "learn" or "professions" opens it or a trainer's list.
-// At beat --social-beat N (default 0: never; scripts/run asks for 3) Mira invites the character into her party; 21 beats
+// At beat --social-beat N (default 0: never; scripts/run asks for 12) Mira invites the character into her party; 21 beats
 // later a player asks to join his role-play group, 33 beats later Mira invites him into hers.
 // Saying "arena" runs a short arena flow: the arena list, the queue, then the match start with its
 // score bar (--open-arena 1: at once on entering the world).
