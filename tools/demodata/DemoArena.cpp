@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/WindowSheets.h"
 
 namespace demodata {
 
@@ -17,14 +18,9 @@ using spritewriter::SpriteSpec;
 
 constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141, kWarm = 90;
 
-void Rect(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t c) {
-    for (int y = t; y < b; ++y)
-        for (int x = l; x < r; ++x) px[size_t(y) * size_t(w) + size_t(x)] = c;
-}
-void Framed(std::vector<uint8_t>& px, int w, int l, int t, int r, int b, uint8_t rim, uint8_t inside) {
-    Rect(px, w, l, t, r, b, rim);
-    Rect(px, w, l + 1, t + 1, r - 1, b - 1, inside);
-}
+using sheets::Framed;
+using sheets::Block;
+using sheets::Rect;
 
 // A w x h panel with its mask: gold rim, a title strip up to titleRight (none for 0), darker
 // insets (l, t, r, b), every rectangle inside the panel.
@@ -35,19 +31,9 @@ void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int 
     Framed(px, w, margin, margin, w - margin, h - margin, kGold, kBlue);
     if (titleRight > 20) Framed(px, w, 20, 20, titleRight, 57, kGold, 17);
     for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
-    out.push_back(KeyedPicture(name, w, h, 0, px));
-    SpriteSpec m = KeyedPicture(name + "Mask", w, h, 0, std::vector<uint8_t>(px.size(), 0));
-    for (size_t i = 0; i < px.size(); ++i) m.image[i] = px[i] == 0 ? 255 : 0;
-    m.type = 10;
-    m.transparentIndex = 255;
-    out.push_back(std::move(m));
+    sheets::AddPicture(out, name, name + "Mask", w, h, std::move(px));
 }
 
-SpriteSpec Block(const std::string& name, int w, int h, uint8_t rim, uint8_t inside) {
-    std::vector<uint8_t> px(size_t(w) * h, 0);
-    Framed(px, w, 0, 0, w, h, rim, inside);
-    return KeyedPicture(name, w, h, 0, px);
-}
 
 }  // namespace
 
