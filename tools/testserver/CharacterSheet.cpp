@@ -1,13 +1,11 @@
 #include "tools/testserver/CharacterSheet.h"
+#include "tools/testserver/MessageWriting.h"
 
 namespace charsheet {
 
 namespace {
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+using testserver::Message;
+
 }  // namespace
 
 VRKPacket PowerValues() {

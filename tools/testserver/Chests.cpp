@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/testserver/Inventory.h"
+#include "tools/testserver/MessageWriting.h"
 
 namespace testchests {
 namespace {
@@ -10,11 +11,7 @@ namespace {
 constexpr uint16_t kWeight = 42, kWeightMax = 150;  // as the status message says
 constexpr uint32_t kNameColour = 0x00FFFFFF;
 
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+using testserver::Message;
 
 VRKPacket Name(uint8_t kind, uint32_t id, const std::string& name) {
     VRKPacket r = Message(59);

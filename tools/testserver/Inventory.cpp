@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/testserver/MessageWriting.h"
+
 namespace testinventory {
 namespace {
 
@@ -15,16 +17,8 @@ InventoryDesk::Item MakeItem(uint16_t type, uint32_t id, uint16_t key, int64_t q
     return {type, id, key, quantity, charges, useKind, name, colour, equipSlot};
 }
 
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
-
-void PutString16(VRKPacket& p, const std::string& text) {
-    p.Put16(static_cast<uint16_t>(text.size()));
-    p.PutBytes(text);
-}
+using testserver::Message;
+using testserver::PutString16;
 
 std::vector<uint8_t> Payload(const VRKPacket& request) {
     const std::vector<uint8_t>& bytes = request.Bytes();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tools/testserver/Inventory.h"
+#include "tools/testserver/MessageWriting.h"
 
 namespace testlistchests {
 namespace {
@@ -15,11 +16,7 @@ constexpr uint32_t kWeapons = 0, kPotions = 4, kJewellery = 14, kMisc = 15, kOth
 // A category without a tab: found only by a search.
 constexpr uint32_t kUntabbed = 11;
 
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
+using testserver::Message;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "tools/testserver/Guild.h"
 #include "tools/testserver/Inventory.h"
 #include "tools/testserver/WorldLife.h"
+#include "tools/testserver/MessageWriting.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ VRKPacket Reply(uint16_t id) {
     return p;
 }
 
-void PutString16(VRKPacket& p, const std::string& text) {
-    const size_t n = std::min<size_t>(text.size(), 0x7FFF);
-    p.Put16(static_cast<uint32_t>(n)).PutBytes(text.data(), n);
-}
+using testserver::PutString16;
 
 }  // namespace
 

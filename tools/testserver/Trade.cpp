@@ -2,19 +2,13 @@
 
 #include <string>
 
+#include "tools/testserver/MessageWriting.h"
+
 namespace testtrade {
 namespace {
 
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
-
-void PutString16(VRKPacket& p, const std::string& text) {
-    p.Put16(static_cast<uint16_t>(text.size()));
-    p.PutBytes(text);
-}
+using testserver::Message;
+using testserver::PutString16;
 
 struct Offered {
     uint16_t type;

@@ -3,19 +3,13 @@
 #include <exception>
 #include <iterator>
 
+#include "tools/testserver/MessageWriting.h"
+
 namespace testtrainers {
 namespace {
 
-VRKPacket Message(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
-
-void PutString16(VRKPacket& p, const std::string& text) {
-    p.Put16(static_cast<uint16_t>(text.size()));
-    p.PutBytes(text);
-}
+using testserver::Message;
+using testserver::PutString16;
 
 constexpr const char* kTailor = "Tailor Ysolde";
 constexpr uint16_t kHead = 3;

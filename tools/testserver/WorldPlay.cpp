@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/testserver/MessageWriting.h"
+
 namespace {
 
 using namespace worldplay;
 
-void PutString16(VRKPacket& p, const std::string& text) {
-    const size_t n = std::min<size_t>(text.size(), 0x7FFF);
-    p.Put16(static_cast<uint32_t>(n)).PutBytes(text.data(), n);
-}
+using testserver::PutString16;
 
 // Message 27: facing, speech-only, speaker, colour, value, name, text, force-log, monster speech.
 VRKPacket ChatLine(uint32_t speaker, const std::string& name, const std::string& text, uint32_t colour) {
