@@ -6,6 +6,7 @@
 #include "Interface/SkillMessages.h"
 #include "Interface/Skills.h"
 #include "tests/Interface/CharacterWindowSupport.h"
+#include "tests/Interface/ScriptExchange.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Skills.h"
 
@@ -28,19 +29,7 @@ protected:
     }
     // Every request the client sent since the last call goes to the script; its skill lists come
     // back through the client's handler.
-    void Exchange() {
-        std::vector<nettest::Sent> sent;
-        sent.swap(Sent());
-        for (const nettest::Sent& s : sent) {
-            VRKPacket request;
-            request.Put16(s.id).PutBytes(s.payload.data(), s.payload.size());
-            for (VRKPacket& reply : script.Handle(request)) {
-                if (reply.PeekId() != skills::kSkillListMessage) continue;
-                reply.SetPosition(2);
-                HandleSkillListMessage(reply);
-            }
-        }
-    }
+    void Exchange() { ExchangeWithScript(script, Sent(), skills::kSkillListMessage, HandleSkillListMessage); }
 
     LoginScript script{LoginScriptOptions{}};
 };

@@ -7,6 +7,7 @@
 #include "Interface/SpellBookMessages.h"
 #include "Interface/SpellCasting.h"
 #include "tests/Interface/CharacterWindowSupport.h"
+#include "tests/Interface/ScriptExchange.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Spells.h"
 
@@ -27,19 +28,7 @@ protected:
     }
     // Every request the client sent since the last call goes to the script; its replies come back
     // through the client's handlers.
-    void Exchange() {
-        std::vector<nettest::Sent> sent;
-        sent.swap(Sent());
-        for (const nettest::Sent& s : sent) {
-            VRKPacket request;
-            request.Put16(s.id).PutBytes(s.payload.data(), s.payload.size());
-            for (VRKPacket& reply : script.Handle(request)) {
-                if (reply.PeekId() != 62) continue;
-                reply.SetPosition(2);
-                HandleKnownSpellsMessage(reply);
-            }
-        }
-    }
+    void Exchange() { ExchangeWithScript(script, Sent(), 62, HandleKnownSpellsMessage); }
 
     LoginScript script{LoginScriptOptions{}};
 };
