@@ -419,14 +419,17 @@ void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const ch
 
 void V3_GuildDlg::AskDescription() {
     CriticalSectionLock hold(UiLock());
+    OpenTextPrompt(kDescriptionTitle, description_, 250, kAskDescription);
+}
+
+void V3_GuildDlg::OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId) {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
-    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kDescriptionTitle),
-                     description_, 250, 0);
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(title), text, maxLength, 0);
     prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
                       false);
     prompt.SetOwner(this);
     prompt.SetPosition(Position().x + 98, Position().y + 129);
-    prompt.Open(kAskDescription, false);
+    prompt.Open(answerId, false);
     SetModalBox(&prompt);
 }
 
@@ -574,15 +577,7 @@ void V3_GuildDlg::KickClicked() {
 }
 
 void V3_GuildDlg::ChangeNoteClicked() {
-    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
-    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kNoteTitle), note_,
-                     unsigned(kNoteSent), 0);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
-                      false);
-    prompt.SetOwner(this);
-    prompt.SetPosition(Position().x + 98, Position().y + 129);
-    prompt.Open(kAskNote, false);
-    SetModalBox(&prompt);
+    OpenTextPrompt(kNoteTitle, note_, unsigned(kNoteSent), kAskNote);
 }
 
 void V3_GuildDlg::ViewLogClicked() {

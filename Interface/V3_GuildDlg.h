@@ -229,6 +229,8 @@ public:
     void LeaveClicked();
     void KickClicked();
     void ChangeNoteClicked();
+    // The text prompt over the window: its title text, first text, length and answer id.
+    void OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId);
     void ViewLogClicked();
     void ViewSettingsClicked() { OpenSettings(); }
     // Sort button `which` (0 member up, 1 member down, 2 rank up, 3 rank down).
