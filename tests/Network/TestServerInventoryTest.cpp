@@ -29,6 +29,8 @@ const ArrivingItem* Find(const std::vector<ArrivingItem>& items, uint32_t id) {
         if (a.id == id) return &a;
     return nullptr;
 }
+// A pointer into a list that dies at the end of the statement is never handed out.
+const ArrivingItem* Find(std::vector<ArrivingItem>&& items, uint32_t id) = delete;
 
 EquipmentMessage Equipment(VRKPacket reply) {
     EXPECT_EQ(reply.PeekId(), 19);
@@ -98,7 +100,8 @@ TEST_F(TestServerInventory, UsesSpendAPotionOrACharge) {
     onTarget.Put16(125).Put16(340).Put32(6004).Put32(3001).Put8(0).Put8(0);
     const std::vector<VRKPacket> r = Send(onTarget);
     ASSERT_EQ(r.size(), 1u);
-    const ArrivingItem* rope = Find(Items(r[0]), 6004);
+    const std::vector<ArrivingItem> items = Items(r[0]);
+    const ArrivingItem* rope = Find(items, 6004);
     ASSERT_NE(rope, nullptr);
     EXPECT_EQ(rope->charges, 4);
     EXPECT_EQ(rope->quantity, 1);
