@@ -233,7 +233,7 @@ TEST_F(ArenaListTest, RowsTakeTheirColourAndTextsFromStateAndActiveFlag) {
     EXPECT_EQ(DrawnAt(Left() + 271), (std::vector<Row>{{0x3695F4, "0 min. 5 sec."}, {0x00A400, "12 min. 7 sec."}}));
     // Rows sit 21 pixels apart from y + 97.
     for (const DrawnPiece& d : device_.drawn)
-        if (d.x == Left() + 41 && d.text == "Run (nv: 20-50)") EXPECT_EQ(d.y, Pvp().GetRect().top + 97 + 42);
+        if (d.x == Left() + 41 && d.text == "Run (nv: 20-50)") { EXPECT_EQ(d.y, Pvp().GetRect().top + 97 + 42); }
 }
 
 TEST_F(ArenaListTest, ScrolledListDrawsSixteenRowsFromTheScrollPosition) {
@@ -491,7 +491,7 @@ TEST_F(MatchTest, EveryTeamButOneIsRed) {
     EXPECT_EQ(Match().RedShown()[2].name, "Three");
     // Red rows start at y + 239.
     for (const DrawnPiece& d : device_.drawn)
-        if (d.text == "Zero") EXPECT_EQ(d.y, Match().GetRect().top + 239);
+        if (d.text == "Zero") { EXPECT_EQ(d.y, Match().GetRect().top + 239); }
 }
 
 TEST_F(MatchTest, ValuesLandInColumnsOneToFourInOrder) {

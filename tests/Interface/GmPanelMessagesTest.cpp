@@ -114,7 +114,7 @@ TEST_F(GmPanelMessagesTest, ShortMessagesAndCountsPastTheBytesDecodeToNothing) {
         VRKPacket p = Received(c.bytes);
         auto decoded = gmmsg::DecodeOptions(p);
         EXPECT_EQ(bool(decoded), c.decoded) << c.what;
-        if (decoded) EXPECT_EQ(decoded->size(), c.entries) << c.what;
+        if (decoded) { EXPECT_EQ(decoded->size(), c.entries) << c.what; }
     }
     Bytes names;
     names.U16(195).U32(0).U32(1).U32(3);  // entries per part missing

@@ -376,7 +376,7 @@ TEST_F(PartyWindowTest, TheLifeBarLightsItsShareOfTheRow) {
                 ++lit;
             }
         EXPECT_EQ(lit, c.lit) << int(c.life) << " %";
-        if (lit) EXPECT_EQ(first, 10) << "from the left edge";
+        if (lit) { EXPECT_EQ(first, 10) << "from the left edge"; }
     }
 }
 

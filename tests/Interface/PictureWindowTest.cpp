@@ -318,10 +318,11 @@ TEST_F(PictureWindowTest, GeneratedPagesAreBuiltTopRowFirstAndBadOnesAreTriedAga
         EXPECT_EQ(b.IsPageLoaded(), c.drawn);
         EXPECT_EQ(b.PagePicture().GetWidth(), c.drawn ? c.width : 0);
         EXPECT_EQ(b.PagePicture().GetHeight(), c.drawn ? c.height : 0);
-        if (c.drawn)
+        if (c.drawn) {
             for (int y = 0; y < c.height; ++y)
                 for (int x = 0; x < c.width; ++x)
                     ASSERT_EQ(PixelOf(b.PagePicture(), x, y), Colour(IndexAt(x, y))) << x << "," << y;
+        }
         b.Hide();
         EXPECT_EQ(b.PagePicture().GetRecord(), nullptr);
     }

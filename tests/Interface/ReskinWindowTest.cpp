@@ -135,7 +135,7 @@ TEST_F(ReskinWindowTest, SameGraphicInBothHandsAsksForBothHandsTogether) {
             const uint16_t expected = c.twoHanded ? 10 : uint16_t(8 + i);
             EXPECT_EQ(p.Get16(), expected);
         }
-        if (c.twoHanded && c.requests) EXPECT_EQ(Label(W().StatusLine()), Text(1124));
+        if (c.twoHanded && c.requests) { EXPECT_EQ(Label(W().StatusLine()), Text(1124)); }
         W().Hide();
     }
 }

@@ -140,7 +140,7 @@ TEST(WorldLife, TheCharacterDiesCountsDownAndComesBackOnRequest202) {
             EXPECT_EQ(p.Get16(), kDeathTotal);
             EXPECT_EQ(p.Get8(), 0);
         }
-        if (ids.back() == kDeathMode) EXPECT_EQ(p.Get8(), 1);
+        if (ids.back() == kDeathMode) { EXPECT_EQ(p.Get8(), 1); }
     }
     EXPECT_EQ(ids, (std::vector<uint16_t>{37, kDeathProgress, kDeathMode})) << "201 comes before 200";
     EXPECT_TRUE(life.Dead());

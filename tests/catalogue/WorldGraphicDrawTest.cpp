@@ -152,7 +152,7 @@ TEST_F(DispatchFrame, EdgeIdsLoadAndDrawAsTheTableSays) {
         EXPECT_EQ(recorder_.Last().kind, c.drawn) << c.id;
         EXPECT_EQ(g_blackTileRuns.load(), c.blackTileRuns) << c.id;
         EXPECT_EQ(g_boOverlapMode, 0) << "the overlap mark is cleared after id " << c.id;
-        if (c.markedId >= 0) EXPECT_TRUE(tiles_.IsGraphicLoaded(c.markedId)) << c.id;
+        if (c.markedId >= 0) { EXPECT_TRUE(tiles_.IsGraphicLoaded(c.markedId)) << c.id; }
     }
     EXPECT_FALSE(tiles_.IsGraphicLoaded(3));
     EXPECT_FALSE(tiles_.IsGraphicLoaded(9));
@@ -256,8 +256,8 @@ TEST_F(DispatchFrame, ChoicePicksByColumnKeepTheSignOfTheColumnAndByValueSkipUnl
         Draw(7);
         const bool valueListed = tiles_.CellVariant() == listed;
         ASSERT_EQ(recorder_.drawn.size(), size_t(k.entry >= 0) + size_t(valueListed)) << k.cellX;
-        if (k.entry >= 0) EXPECT_EQ(recorder_.drawn[0].sprite, tiles_.ObjectSprites().At(k.entry)) << k.cellX;
-        if (valueListed) EXPECT_EQ(recorder_.drawn.back().sprite, tiles_.ObjectSprites().At(107));
+        if (k.entry >= 0) { EXPECT_EQ(recorder_.drawn[0].sprite, tiles_.ObjectSprites().At(k.entry)) << k.cellX; }
+        if (valueListed) { EXPECT_EQ(recorder_.drawn.back().sprite, tiles_.ObjectSprites().At(107)); }
     }
     tiles_.m_drawCellX = 36;  // table index 0: the listed value
     recorder_.drawn.clear();

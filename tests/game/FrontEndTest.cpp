@@ -341,7 +341,7 @@ TEST(CharacterListReplies, ZeroOneFiftyAndFiftyOneEntries) {
             EXPECT_EQ(AccountCharacters::Instance().Entry(49).extraAppearance, 49 * 100 + 17);
         }
         VRKPacket cut(list.Data(), list.Size() > 2 ? list.Size() - 2 : 0);
-        if (n > 0) EXPECT_THROW(DecodeCharacterList(cut), VRKPacketException);
+        if (n > 0) { EXPECT_THROW(DecodeCharacterList(cut), VRKPacketException); }
     }
 }
 

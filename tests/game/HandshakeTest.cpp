@@ -120,7 +120,7 @@ TEST_F(HandshakeTest, LoginResultAndMarkerTable) {
         const auto ids = SentIds();
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 20), c.logoutSent ? 1 : 0) << "result " << c.result;
         EXPECT_EQ(GetLogin().wrongPassword.load(), c.wrongPassword) << "result " << c.result;
-        if (c.logoutSent) EXPECT_GE(clock.NowMs64() - before, 1000u);
+        if (c.logoutSent) { EXPECT_GE(clock.NowMs64() - before, 1000u); }
     }
 }
 

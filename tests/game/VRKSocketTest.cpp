@@ -171,7 +171,7 @@ TEST_F(GameLoopTest, AHeldArrowStepsAtMostOncePerHundredMilliseconds) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].Id(), 211);
         EXPECT_EQ(steps[i].bytes.size(), 2u) << "a step request is its id alone";
-        if (i > 0) EXPECT_GT(steps[i].atMs - steps[i - 1].atMs, 100u);
+        if (i > 0) { EXPECT_GT(steps[i].atMs - steps[i - 1].atMs, 100u); }
     }
     // Each keyboard step ends a walk: its report (9, then 60) follows, one pair per 1000 ms.
     std::vector<uint32_t> reports;

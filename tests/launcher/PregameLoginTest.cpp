@@ -370,11 +370,11 @@ TEST_F(ChooseServerTest, EachStepStopsForItsReason) {
         EXPECT_EQ(screen->page, c.page) << c.name;
         EXPECT_EQ(screen->result, c.result) << c.name;
         EXPECT_EQ(static_cast<int>(checks.size()), c.checks) << c.name;
-        if (c.checks > 0) EXPECT_EQ(checks[0], alpha) << c.name;
+        if (c.checks > 0) { EXPECT_EQ(checks[0], alpha) << c.name; }
         EXPECT_EQ(screen->waitingForUpdate, c.waiting) << c.name;
         EXPECT_EQ(screen->resumeAfterRules, c.resume) << c.name;
         EXPECT_EQ(g_LoginAccount, c.result == 1 ? "ann" : "") << c.name;
-        if (c.state == 5) EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again";
+        if (c.state == 5) { EXPECT_FALSE(screen->updateCheckedForLogin) << "the next attempt checks again"; }
         const bool reachedPatcher = c.patcher && c.selected == 0 && c.rules && *c.account && *c.password;
         EXPECT_EQ(UserSettings::Instance().GetAccountIp(), reachedPatcher || c.result == 1 ? "127.0.0.1:4000" : "before:1")
             << c.name;

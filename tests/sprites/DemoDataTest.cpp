@@ -257,7 +257,7 @@ TEST_F(WrittenDemoData, TheGeneratedMapNamesOnlyGroundsAndTransitionsItProvides)
                               "Castle_SE_4", "Caltle_Poutre", "StuccoDarkWindowC"}) {
         V2SpriteRecord* r = nullptr;
         EXPECT_EQ(db.GetSprite(piece, &r, nullptr, CV2Database::kSurface), 1) << piece;
-        if (r) EXPECT_EQ(r->width, 32) << piece;
+        if (r) { EXPECT_EQ(r->width, 32) << piece; }
         db.Release(piece);
     }
     EXPECT_EQ(transitions, (std::set<uint16_t>{0, 1, 2, 3, 4}));

@@ -85,9 +85,9 @@ TEST_F(LocalObjects, WithoutAFileTheBuiltInListIsUsed) {
         const auto within = [&](int x0, int x1, int y0, int y1) {
             return l[i].x >= x0 && l[i].x <= x1 && l[i].y >= y0 && l[i].y <= y1;
         };
-        if (l[i].world == 1) EXPECT_TRUE(within(11, 2876, 24, 2901)) << i;
-        if (l[i].world == 0) EXPECT_TRUE(within(1335, 2594, 2305, 2427)) << i;
-        if (l[i].world == 4) EXPECT_TRUE(within(2808, 2911, 155, 275)) << i;
+        if (l[i].world == 1) { EXPECT_TRUE(within(11, 2876, 24, 2901)) << i; }
+        if (l[i].world == 0) { EXPECT_TRUE(within(1335, 2594, 2305, 2427)) << i; }
+        if (l[i].world == 4) { EXPECT_TRUE(within(2808, 2911, 155, 275)) << i; }
     }
     EXPECT_EQ(types, (std::map<uint16_t, int>{{214, 353}, {215, 470}}));
     EXPECT_EQ(worlds, (std::map<int16_t, int>{{0, 30}, {1, 774}, {4, 19}}));
