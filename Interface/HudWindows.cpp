@@ -4,13 +4,6 @@
 
 #include "core/CharacterOptions.h"
 #include "ui/RootBoxUI.h"
-#include "ui/WindowLayout.h"
-
-namespace {
-
-WindowLayout& Layout() { return WindowLayout::Instance(); }
-
-}  // namespace
 
 LayoutWindow::LayoutWindow(int32_t width, int32_t height) : width_(width), height_(height) {}
 

@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t kNoticeColour = 0x00E38D;
 constexpr int kPickPendingText = 444;
 constexpr int kUseTextWithCount = 433, kUseTextLast = 534;
-constexpr int kOk = 853, kCancel = 854;
 
 V3_InvDlg::Hooks& InventoryHooks() {
     static V3_InvDlg::Hooks hooks;

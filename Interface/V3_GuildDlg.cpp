@@ -20,13 +20,12 @@ namespace {
 
 constexpr uint32_t kCaptionColour = 0x4F8AB2;
 constexpr uint32_t kRowColour = 0x7BA5CF;
-constexpr uint32_t kChatLogColour = 0x00E38D;
 constexpr int32_t kRowWrap = 640;
 constexpr int kWindowHelp = 602, kTitleText = 1091;
 constexpr int kOkText = 853, kCancelText = 854, kLeaveOkText = 927, kLeaveCancelText = 928;
 constexpr int kOkHelp = 738, kCancelHelp = 739;
 constexpr int kInvitationText = 616, kLeaveText = 1093, kKickText = 1094, kNoteTitle = 1106,
-              kDescriptionTitle = 1241, kPickPendingText = 444;
+              kDescriptionTitle = 1241;
 
 tabbed::HotkeyGate g_hotkey;
 

@@ -143,9 +143,6 @@ void OnText(const char* utf8) {
 
 // ---- hotkeys ----
 
-// A window hotkey whose window is not part of this build yet.
-void WindowNotAvailable(void*) { DEBUG_LOG("hotkey: window not available"); }
-
 void ShowWorldMap(void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); }
 
 void HostilityToggle(void*) {

@@ -182,7 +182,6 @@ private:
     std::array<uint8_t, 256> keys_{};
     bool enterRequestSent_ = false;
     uint32_t lastClockTick_ = 0;
-    bool charactersChosen_ = false;
 };
 
 // Starts the game thread (VRKSocket::Run on the process-wide instance) once; false when it runs.

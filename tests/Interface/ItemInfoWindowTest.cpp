@@ -29,12 +29,6 @@ std::vector<ItemInfoLine> Lines(const ItemInfoData& d, ItemInfoPlayerValues p = 
     return V3_ItemInfoDlg::Layout(d, p, &TenPerChar);
 }
 
-const ItemInfoLine* Find(const std::vector<ItemInfoLine>& lines, const std::string& text) {
-    for (const ItemInfoLine& l : lines)
-        if (l.text == text) return &l;
-    return nullptr;
-}
-
 TEST(ItemInfoLayoutTest, ARecordWithoutInformationDrawsNothing) {
     ItemInfoData d = Record();
     d.plainRequirement = 4;
