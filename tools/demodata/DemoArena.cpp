@@ -34,7 +34,6 @@ void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int 
     sheets::AddPicture(out, name, name + "Mask", w, h, std::move(px));
 }
 
-
 }  // namespace
 
 std::vector<SpriteSpec> ArenaSprites() {

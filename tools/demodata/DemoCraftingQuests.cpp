@@ -15,7 +15,7 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141;
+constexpr uint8_t kGold = 105, kTeal = 141;
 
 using sheets::Framed;
 using sheets::Block;
@@ -25,13 +25,9 @@ using sheets::Rect;
 void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
               std::initializer_list<std::array<int, 4>> insets) {
     const int w = 608, h = 455;
-    std::vector<uint8_t> px(size_t(w) * h, 0);
-    Framed(px, w, 8, 8, w - 8, h - 8, kGold, kBlue);
-    Framed(px, w, 20, 20, w - 20, 57, kGold, 17);
-    for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
-    sheets::AddPicture(out, name, mask, w, h, std::move(px));
+    // The title strip has the outer rim's gold.
+    sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kGold));
 }
-
 
 }  // namespace
 

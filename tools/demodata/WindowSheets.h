@@ -86,11 +86,12 @@ inline SpriteSpec Block(const std::string& name, int w, int h, uint8_t rim, uint
     return SpriteOf(name, p, kColourKeyed);
 }
 
-// A window panel: a gold rim around dark blue, a title strip, and darker insets (l, t, r, b).
-inline Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets) {
+// A window panel: a gold rim around dark blue, a title strip (its rim as given), and darker insets
+// (l, t, r, b).
+inline Sheet Panel(int w, int h, std::initializer_list<std::array<int, 4>> insets, uint8_t titleRim = Gold(30)) {
     Sheet p(w, h);
     p.Framed(8, 8, w - 8, h - 8, Gold(40), Blue(10));
-    p.Framed(20, 20, w - 20, 57, Gold(30), Blue(16));
+    p.Framed(20, 20, w - 20, 57, titleRim, Blue(16));
     for (const auto& r : insets) p.Framed(r[0], r[1], r[2], r[3], Grey(20), Blue(4));
     return p;
 }
