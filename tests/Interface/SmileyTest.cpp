@@ -145,10 +145,16 @@ namespace {
 int KeywordPassByLists(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    for (int16_t n = 1; n <= 136; ++n) {
-        const std::vector<std::string> list = SmileyKeywordList(n);
+    // The lists, built once: the comparison below runs thousands of texts.
+    static const std::vector<std::vector<std::string>> lists = [] {
+        std::vector<std::vector<std::string>> all;
+        for (int16_t n = 1; n <= 136; ++n) all.push_back(SmileyKeywordList(n));
+        return all;
+    }();
+    for (size_t n = 1; n <= lists.size(); ++n) {
+        const std::vector<std::string>& list = lists[n - 1];
         for (size_t i = 2; i < list.size(); ++i)
-            if (ContainsWord(text, list[i])) return n;
+            if (ContainsWord(text, list[i])) return int(n);
     }
     return 0;
 }

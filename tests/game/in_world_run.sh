@@ -9,7 +9,7 @@
 #                  server, exit code 0;
 #   display-lost   enters the world, then the X server is killed under it: the client leaves with
 #                  exit code 0;
-#   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 100) without being
+#   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 45: longer than the test server's idle limit of 30 s) without being
 #                  disconnected, then is closed there: the test server stops within 5 seconds.
 # In every mode no crash report may be written.
 #
@@ -22,7 +22,7 @@ HANDOFF_TOOL=$3
 MODE=${4:-world}
 CLOSE_REQUEST=${5:--}
 IN_WORLD_SECONDS=${IN_WORLD_SECONDS:-12}
-CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-100}
+CHARACTER_LIST_SECONDS=${CHARACTER_LIST_SECONDS:-45}
 
 ROOT=$(mktemp -d "${TMPDIR:-/tmp}/morvane_in_world.XXXXXX")
 SERVER_PID=""
