@@ -66,6 +66,24 @@ struct GameFlowState {
     // The player's position was taken from the first object message (98) about the own
     // character; cleared before a character switch so that the next one is taken again.
     std::atomic<bool> ownPositionTaken{false};
+    // Back to the state of a process that has not entered the world yet: a second session in one
+    // process (a scene drawn again, a run after another) starts its world threads and counts its
+    // world messages anew.
+    void Reset() {
+        characterChosen = false;
+        entryComplete = false;
+        entryFailed = false;
+        enterAckPending = false;
+        positionUpdate = false;
+        enterState = 0;
+        worldReload = 0;
+        reentryMark = false;
+        worldStarted = false;
+        pickGridRefresh = false;
+        enterWorldCount = 0;
+        teleportCount = 0;
+        ownPositionTaken = false;
+    }
 };
 GameFlowState& GetGameFlow();
 // The chosen character's name (for request 13 and the reload).

@@ -200,6 +200,11 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         return;
     }
 
+    // A scene is a fresh session whatever ran before it in this process: the flow starts the world
+    // threads (and opens the HUD) again, and the chat starts empty as for a chosen character.
+    GetGameFlow().Reset();
+    V3_ChatLogDlg::GetInstance().Clear();
+
     // The dispatcher with the flow and world handlers; every request goes to the script.
     PacketDispatcher& dispatcher = PacketDispatcher::Instance();
     dispatcher.Reset();
