@@ -434,7 +434,7 @@ void V3_Reskin::ClickSlot(uint16_t slot) {
     RequestSkins(hand && twoHanded_ ? 10 : slot, b->GetItemId());
 }
 
-void V3_Reskin::Reset() {
+void V3_Reskin::ResetChoices() {
     RequestSkins(kNoSlot, 0);
     ResetFromEquipment();
 }
@@ -461,5 +461,5 @@ void V3_Reskin::ButtonEvent::LeftClicked() {
     if (accept_)
         w->Accept();
     else
-        w->Reset();
+        w->ResetChoices();
 }

@@ -133,7 +133,8 @@ public:
     void Accept();
     // The slot button's click (slot as in the body-slot table; 8 and 9 for the hands).
     void ClickSlot(uint16_t slot);
-    void Reset();
+    // The Reset button: back to what is worn, nothing sent.
+    void ResetChoices();
 
     PreviewButtonUi* ButtonForSlot(uint16_t slot);
     StaticTextUI& StatusLine() { return status_; }

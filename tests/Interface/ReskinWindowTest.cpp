@@ -202,13 +202,28 @@ TEST_F(ReskinWindowTest, ResetSendsNothingAndRestoresEverySlot) {
     Offer(0, {{800, Price(5)}});
     ClickRow(0);
     const size_t before = figure.dressed.size();
-    W().Reset();
+    W().ResetChoices();
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Label(W().StatusLine()), Text(1358));
     EXPECT_EQ(W().ButtonForSlot(0)->GetAltItemId(), 0);
     EXPECT_EQ(W().Skins().RowCount(), 0);
     ASSERT_GT(figure.dressed.size(), before);
     EXPECT_EQ(figure.dressed.back()[0], 500);
+}
+
+// The toolkit's reset of the element tree (the world entry resets the root) is not the Reset
+// button: the choices stay and nothing is dressed again.
+TEST_F(ReskinWindowTest, TheElementTreeResetLeavesTheChoicesAlone) {
+    Open();
+    Offer(0, {{800, Price(5)}});
+    ClickRow(0);
+    const size_t before = figure.dressed.size();
+    GameUi& element = W();
+    element.Reset();
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(W().ButtonForSlot(0)->GetAltItemId(), 800);
+    EXPECT_EQ(W().Skins().RowCount(), 1);
+    EXPECT_EQ(figure.dressed.size(), before);
 }
 
 TEST_F(ReskinWindowTest, SkinRowsAreLabelledFromTheSkinTextsInMessageOrder) {
