@@ -129,7 +129,7 @@ void GameUi::SetRect(const UIRect& rect) { rect_ = rect; }
 UIRect GameUi::GetRect() { return rect_; }
 bool GameUi::ContainsPoint(UIPoint p) { return rect_.Contains(p); }
 CV2Sprite* GameUi::GetSprite() { return &sprite_; }
-int GameUi::GetValue() { return 0; }
+int64_t GameUi::GetValue() const { return 0; }
 
 void GameUi::Reset() {
     CriticalSectionLock hold(lock_);

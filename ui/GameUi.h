@@ -96,7 +96,8 @@ public:
     virtual UIRect GetRect();
     virtual bool ContainsPoint(UIPoint p);
     virtual CV2Sprite* GetSprite();
-    virtual int GetValue();
+    // The element's value: 0 but for a slider.
+    virtual int64_t GetValue() const;
     virtual void Reset();
     virtual void Shutdown();
     virtual void SetText(const std::string& text);

@@ -25,7 +25,7 @@ public:
     void SetStep(int64_t step) { step_ = step; }
     // Clamped to the range; fires nothing.
     void SetValue(int64_t value);
-    int64_t GetValue() const { return value_; }
+    int64_t GetValue() const override { return value_; }
     void SetThumbFrom(GameUi* element);
 
     int64_t GetMinimum() const { return minimum_; }

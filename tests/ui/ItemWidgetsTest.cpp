@@ -327,4 +327,15 @@ TEST_F(SliderTest, SixtyFourBitRangesAndDegenerateOnes) {
     SUCCEED() << "nothing divides by zero";
 }
 
+// Code that holds only the element (a window's child list) reads the same value as the slider's
+// own window; an element that is not a slider has none.
+TEST_F(SliderTest, TheElementReadsTheSlidersWholeValue) {
+    slider.SetLayout(0, 1000000000000, 0, 0, 10, 0, 0, 120, 16);
+    slider.SetValue(999999999999);
+    const GameUi& element = slider;
+    EXPECT_EQ(element.GetValue(), 999999999999);
+    const GameUi plain;
+    EXPECT_EQ(plain.GetValue(), 0);
+}
+
 }  // namespace
