@@ -44,9 +44,9 @@ struct ChatChannelEntry {
 
 // One user of the server's user list.
 struct ChatUserEntry {
-    std::string name;
-    std::string title;
-    std::string guild;
+    std::string name{};
+    std::string title{};
+    std::string guild{};
     bool bright = true;
     int8_t rank = 0;
     int8_t star = 0;

@@ -19,8 +19,8 @@
 
 struct UpdateStatus {
     int state = 0;
-    std::string message;
-    std::string folder;
+    std::string message{};
+    std::string folder{};
     int64_t fileIndex = 0;
     int64_t fileCount = 0;
     int64_t bytesDone = 0;

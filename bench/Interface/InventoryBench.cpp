@@ -7,6 +7,7 @@
 #include "bench/Interface/BenchScreen.h"
 #include <zlib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Interface/UseItemImages.h"
@@ -78,8 +79,9 @@ void BM_ReadUseItemImage(benchmark::State& state) {
     uLongf size = compressBound(uLong(block.size()));
     std::vector<uint8_t> packed(size);
     compress(packed.data(), &size, block.data(), uLong(block.size()));
-    std::vector<uint8_t> file = {uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24)};
-    file.insert(file.end(), packed.begin(), packed.begin() + long(size));
+    std::vector<uint8_t> file(4 + size);
+    for (int k = 0; k < 4; ++k) file[size_t(k)] = uint8_t(size >> (8 * k));
+    std::copy(packed.begin(), packed.begin() + long(size), file.begin() + 4);
     std::vector<uint8_t> pixels(useitem::kPixelBytes), palette(useitem::kPaletteBytes);
     for (auto _ : state) benchmark::DoNotOptimize(ParseUseItemImage(file, 0, pixels.data(), palette.data()));
 }

@@ -126,7 +126,7 @@ void BM_KeyedRawBlit(benchmark::State& state) {
     DDrawSurface* target = s.Surface(256, 256);
     SpriteDrawParams p;
     p.target = target;
-    p.flags = mirrored ? DrawMirrored : 0;
+    p.flags = mirrored ? uint32_t{DrawMirrored} : 0u;
     for (auto _ : state) sprite.DrawEx(100, 100, &p, nullptr);
     PerPixel(state, 64 * 64);
     target->Release();
@@ -153,7 +153,7 @@ void BM_RunCodedDraw(benchmark::State& state) {
     SpriteDrawParams p;
     p.target = target;
     p.clipRect = &clip;
-    p.flags = mirrored ? DrawMirrored : 0;
+    p.flags = mirrored ? uint32_t{DrawMirrored} : 0u;
     for (auto _ : state) sprite.DrawEx(50, 60, &p, nullptr);
     PerPixel(state, 96 * 128);
     record.data = nullptr;

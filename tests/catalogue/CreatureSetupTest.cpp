@@ -198,7 +198,7 @@ TEST(CreatureSetup, OverlapTestAtTheObjectsMapPosition) {
 }
 
 // A character object that can hand the layered skin its appearance.
-struct DressedObject : VRKObject, AppearanceSubject {
+struct DressedObject : VRKObject {
     AppearanceRecord record;
     AppearanceRecord& GetAppearanceRecord() override { return record; }
     const AppearanceRecord& GetAppearanceRecord() const override { return record; }

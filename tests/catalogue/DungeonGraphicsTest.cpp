@@ -23,20 +23,7 @@ std::vector<std::string> RowNames() {
     std::set<std::string> names;
     const LoaderRowsList list = DungeonLoaderRows();
     for (size_t i = 0; i < list.count; ++i)
-        for (uint16_t k = 0; k < list.loaders[i].rowCount; ++k) {
-            const LoadRow& r = list.loaders[i].rows[k];
-            switch (r.form) {
-                case NameForm::Literal: names.insert(r.name); break;
-                case NameForm::Numbered:
-                    for (int n = r.from; n <= r.to; ++n) names.insert(r.name + std::to_string(n));
-                    break;
-                case NameForm::Grid:
-                    for (int row = 1; row <= r.to; ++row)
-                        for (int c = 1; c <= r.from; ++c)
-                            names.insert(std::string(r.name) + " (" + std::to_string(c) + ", " + std::to_string(row) + ")");
-                    break;
-            }
-        }
+        for (const std::string& n : LoadRowNames(list.loaders[i].rows, list.loaders[i].rowCount)) names.insert(n);
     // The cavern walls and their floor, which the dungeon pieces on cavern ids load first.
     for (int k = 1; k <= 9; ++k)
         for (const char* s : {"CavernTopWall ", "CavernWall ", "CavernLowWall ", "CavernRightWall "})

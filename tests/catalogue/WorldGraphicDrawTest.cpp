@@ -416,7 +416,7 @@ TEST_F(CatalogueGraphics, GroundDrawsPickTheTerrainsMemberAndStayInTheirGroups) 
             const CV2Sprite* first = winter && step.winter ? step.winter : step.sprite;
             const int32_t size = step.pick == GraphicDrawStep::Pick::VariantOrRandom ? 6 : step.columns * step.rows;
             for (int32_t k = -200; k <= 3300; ++k)
-                for (const auto [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
+                for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
                     const Drawn d = DrawAt(id, cx, cy);
                     ASSERT_TRUE(d.sprite >= first && d.sprite < first + size) << id << " at " << cx << "," << cy;
                     if (step.pick == GraphicDrawStep::Pick::VariantOrRandom && recorder_.randomPicks) {

@@ -260,7 +260,7 @@ TEST(ExitStateTest, AThreadThatNeverStopsKeepsWhatItUses) {
         exit.MarkThreadRunning(c.thread);
         exit.RequestExit(false);
         EXPECT_EQ(exit.WaitForShutdown(), 0) << c.thread;
-        for (const std::string& step : {"stopSound", "freeResources", "closeAll"}) {
+        for (const char* step : {"stopSound", "freeResources", "closeAll"}) {
             const bool runs = std::find(c.run.begin(), c.run.end(), step) != c.run.end();
             EXPECT_EQ(r.Count(step), runs ? 1 : 0) << "thread " << c.thread << ", step " << step;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -36,10 +37,10 @@ Bytes Container(Bytes body, uint8_t mask) {
     Bytes stream(packedLength);
     EXPECT_EQ(compress(stream.data(), &packedLength, body.data(), uLong(body.size())), Z_OK);
     stream.resize(packedLength);
-    Bytes file(41, 0xEE);  // the bytes that are not read hold anything
+    Bytes file(41 + stream.size(), 0xEE);  // the bytes that are not read hold anything
     At32(file, 16, uint32_t(body.size()));
     At32(file, 20, uint32_t(stream.size()));
-    file.insert(file.end(), stream.begin(), stream.end());
+    std::copy(stream.begin(), stream.end(), file.begin() + 41);
     uint8_t sum = 0;
     for (size_t i = 0; i + 1 < stream.size(); ++i) sum = uint8_t(sum + stream[i]);
     file.push_back(uint8_t(-sum));

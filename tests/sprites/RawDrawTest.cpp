@@ -89,7 +89,7 @@ protected:
         SpriteDrawParams p;
         p.target = target;
         p.clipRect = clip;
-        p.flags = (c.mirrored ? DrawMirrored : 0) | extraFlags;
+        p.flags = (c.mirrored ? uint32_t{DrawMirrored} : 0u) | extraFlags;
         EXPECT_EQ(sprite.DrawEx(PX, PY, &p, c.mask ? &m.sprite : nullptr), 0);
         return ReadPixels(target);
     }

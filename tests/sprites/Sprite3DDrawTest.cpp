@@ -335,7 +335,7 @@ TEST(Sprite3DDraw, DrawsTheChosenFrameOntoTheTarget) {
                 SpriteDrawParams p;
                 p.clipRect = &clip;
                 p.target = t;
-                p.flags = (direction == 6 ? DrawMirrored : 0) | (mark ? DrawOutline : 0);
+                p.flags = (direction == 6 ? uint32_t{DrawMirrored} : 0u) | (mark ? uint32_t{DrawOutline} : 0u);
                 p.outlineColor = mark ? Sprite3D::MarkColour(30, 0xF800, 0x07E0) : 0;
                 s.m_walkFrames[Slot090][0].DrawEx(20, 20, &p, nullptr);
             });

@@ -198,11 +198,11 @@ class GridTest : public DragTest {
 protected:
     void SetUp() override {
         DragTest::SetUp();
-        Setup(grid);
-        Setup(other);
+        LayOutGrid(grid);
+        LayOutGrid(other);
         other.SetLayout(500, 0, 20, kLeft, kTop, kLeft + 12 * kPitch + 20, kTop + 7 * kPitch, nullptr, nullptr);
     }
-    void Setup(GridUI& g) {
+    void LayOutGrid(GridUI& g) {
         g.Setup(12, 7, {0, 0, 26, 26}, {0, 0, 3, 3});
         g.SetLayout(0, 0, 20, kLeft, kTop, kLeft + 12 * kPitch + 20, kTop + 7 * kPitch, nullptr, nullptr);
     }
@@ -250,7 +250,7 @@ TEST_F(GridTest, AFullGridGrowsByOneRowAndRemovalsTrimIt) {
     EXPECT_EQ(grid.Placements().size(), 84u);
 
     GridUI lone(&event);
-    Setup(lone);
+    LayOutGrid(lone);
     Piece* only = Make("only");
     lone.AddItem(only);
     lone.RemoveItem(only);

@@ -17,8 +17,8 @@ namespace loopback_http {
 
 struct Response {
     int status = 200;
-    std::string body;
-    std::string location;          // a Location header when not empty
+    std::string body{};
+    std::string location{};        // a Location header when not empty
     int stallBeforeHeaderMs = 0;   // silence after the request, before anything is sent
     int stallAfterHeaderMs = 0;    // silence between the header and the body
     int pieces = 1;                // the body is sent in this many parts...

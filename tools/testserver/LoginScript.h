@@ -25,7 +25,7 @@
 struct LoginScriptOptions {
     std::string motd = "Welcome to the Morvane test server.\r\nNothing here is kept.";
     // Empty: any password is accepted. Otherwise a different one is refused with result 1.
-    std::string password;
+    std::string password{};
     // Sent with a successful login; the client sends it back when it enters the game.
     uint32_t loginValue = 0x00C0FFEE;
     // The version the server accepts in request 99.
