@@ -1,5 +1,5 @@
-// The screen of a window benchmark: a 1024 x 768 display with the counting text device, and the
-// view of that size; the display is let go at the end.
+// The screen of a window benchmark or fuzz target: a display (1024 x 768 unless given) with the
+// counting text device, and the view of that size; the display is let go at the end.
 #pragma once
 #include "bench/display/CountingTextDevice.h"
 #include "core/Global.h"
@@ -8,10 +8,10 @@
 struct BenchScreen {
     IDirectXDraw display;
     CountingTextDevice device;
-    BenchScreen() {
-        display.Init(nullptr, 1024, 768);
+    explicit BenchScreen(int32_t width = 1024, int32_t height = 768) {
+        display.Init(nullptr, width, height);
         SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(1024, 768);
+        Global::GetInstance().SetViewSize(width, height);
     }
     ~BenchScreen() { SetDirectXDraw(nullptr); }
     BenchScreen(const BenchScreen&) = delete;

@@ -11,7 +11,7 @@
 #include "Interface/V3_ArenePointsDlg.h"
 #include "Interface/V3_InteractionPVPDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
@@ -19,13 +19,9 @@
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen;
     TextFont narrow, wide;
     Setup() {
-        display.Init(nullptr, 1024, 768);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(1024, 768);
         arena::SetRowFonts(&narrow, &wide);
         V3_InteractionPVPDlg::GetInstance().UseTimer(TimerDrive::Manual);
         V3_Arene1PlayDlg::GetInstance().UseTimer(TimerDrive::Manual);

@@ -7,26 +7,17 @@
 #include "Interface/AuctionMessages.h"
 #include "Interface/V3_AHDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "ui/BoxUi.h"
 #include "ui/UiState.h"
 
 namespace {
-struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
-    Setup() {
-        display.Init(nullptr, 1024, 768);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(1024, 768);
-    }
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static BenchScreen screen;
     V3_AHDlg& window = V3_AHDlg::GetInstance();
     const size_t before = window.Entries().size();
     VRKPacket packet(data, size);

@@ -9,7 +9,7 @@
 #include "Interface/QuestBookPages.h"
 #include "Interface/V3_ProfessionDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
@@ -17,13 +17,9 @@
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen{640, 480};
     TextFont font;
     Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
         QuestBookPage::SetRowFont(&font);
         V3_ProfessionDlg::SetRowFont(&font);
     }

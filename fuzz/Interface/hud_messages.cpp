@@ -12,18 +12,14 @@
 #include "Network/VRKPacket.h"
 #include "core/ProcessState.h"
 #include "world/VRKPlayer.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen{640, 480};
     Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
         V3_LifeDlg::Sources sources;
         sources.send = [](const VRKPacket&) {};
         V3_LifeDlg::SetSources(sources);

@@ -11,24 +11,15 @@
 #include "Interface/V3_ChestNewDlg.h"
 #include "Interface/V3_GuildChestNewDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 
 namespace {
-struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
-    Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
-    }
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static BenchScreen screen(640, 480);
     if (size == 0) return 0;
     ListChestDlg* chests[] = {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
                               &V3_GuildChestNewDlg::GetInstance()};

@@ -12,20 +12,16 @@
 #include "Interface/V3_EffectStatusDlg.h"
 #include "Interface/V3_MainBarDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen{640, 480};
     ManualClock clock{1000};
     Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
         SetChatPacketSink([](const VRKPacket&) {});
         MainBarHooks hooks;
         hooks.runLater = [](uint32_t, std::function<void()> action) { action(); };

@@ -10,19 +10,15 @@
 #include "Interface/V3_GroupOSDlg.h"
 #include "Interface/V3_GroupeDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen{640, 480};
     Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
         CharacterOptions::Instance().SetGroupMembers(1);
         V3_GroupOSDlg::GetInstance().Open();
         V3_GroupeDlg::GetInstance().Toggle();

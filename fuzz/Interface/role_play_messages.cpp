@@ -9,19 +9,15 @@
 #include "Interface/RolePlayMessages.h"
 #include "Interface/V3_InteractionRPDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "ui/BoxUi.h"
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen{640, 480};
     Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
         V3_InteractionRPDlg::GetInstance().Toggle();
     }
 };

@@ -10,7 +10,7 @@
 #include "Interface/V3_TradeDlg.h"
 #include "Interface/V3_VolDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "ui/BoxUi.h"
@@ -18,19 +18,10 @@
 
 namespace {
 constexpr uint16_t kIds[] = {111, 116, 117, 118, 120, 121, 41, 56, 209, 265, 266, 272, 93, 94};
-struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
-    Setup() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
-    }
-};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static BenchScreen screen(640, 480);
     if (size == 0) return 0;
     const uint16_t id = kIds[data[0] % (sizeof(kIds) / sizeof(kIds[0]))];
     V3_BuyDlg& merchant = V3_BuyDlg::GetInstance();

@@ -10,19 +10,15 @@
 #include "Interface/V3_TrainDlg.h"
 #include "Interface/V3_TrainProfDlg.h"
 #include "Network/VRKPacket.h"
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "ui/BoxUi.h"
 
 namespace {
 struct Setup {
-    IDirectXDraw display;
-    CountingTextDevice device;
+    BenchScreen screen;
     Setup() {
-        display.Init(nullptr, 1024, 768);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(1024, 768);
         V3_TrainDlg::SetSoundSink([](train::Sound) {});
     }
 };

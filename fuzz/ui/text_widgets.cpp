@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/display/CountingTextDevice.h"
+#include "bench/Interface/BenchScreen.h"
 #include "core/Global.h"
 #include "core/StringUtils.h"
 #include "display/IDirectXDraw.h"
@@ -19,16 +19,6 @@
 
 namespace {
 
-struct Screen {
-    Screen() {
-        display.Init(nullptr, 640, 480);
-        SetDirectXDraw(&display);
-        Global::GetInstance().SetViewSize(640, 480);
-    }
-    IDirectXDraw display;
-    CountingTextDevice device;
-};
-
 void Check(bool ok) {
     if (!ok) std::abort();
 }
@@ -36,7 +26,7 @@ void Check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Screen screen;
+    static BenchScreen screen(640, 480);
     if (size < 2) return 0;
     const int32_t height = data[0];  // 0 to 255 pixels: pages lower than a line too
     const uint8_t mode = data[1];
