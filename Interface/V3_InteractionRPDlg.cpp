@@ -158,8 +158,6 @@ void V3_InteractionRPDlg::Toggle(int) {
     Show(true, true);
 }
 
-void V3_InteractionRPDlg::Hide() { BoxUi::Hide(); }
-
 void V3_InteractionRPDlg::MoveTo(int32_t x, int32_t y) {
     Place(x, y, kWidth, kHeight);
     auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };

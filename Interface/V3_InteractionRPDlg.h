@@ -73,7 +73,6 @@ public:
 
     // Shown: hidden. Hidden: at the shared position of the large windows, in front with the sound.
     void Toggle(int unused = 0);
-    void Hide() override;
     void Draw(const DrawParams* params) override;
     void MoveTo(int32_t x, int32_t y);
     void BeginMove(UIPoint pressed);
