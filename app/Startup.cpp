@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Interface/ChatCommands.h"
-#include "Interface/V3_ChatDlg.h"
-#include "Interface/V3_SettingsDlg.h"
+#include "Interface/chat/ChatCommands.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/FxBank.h"

@@ -1,9 +1,14 @@
-# morvane_area(<name> [DEPS <target>...] [EXCLUDE <regex>])
-# One static library per area: every .cpp under the folder. Headers are included as "<area>/<Header>.h" from the repository root.
+# morvane_area(<name> [DEPS <target>...] [EXCLUDE <folder>...])
+# One static library per area: every .cpp under the folder but those of the EXCLUDE subfolders
+# (which build libraries of their own). Headers are included as "<area>/<Header>.h" from the
+# repository root.
 set(MORVANE_AREAS "" CACHE INTERNAL "")
 function(morvane_area name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(folder ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT srcs)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()

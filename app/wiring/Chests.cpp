@@ -1,8 +1,8 @@
 // Wiring of the grid chests: the dispatcher's chest messages reach the three chest windows, the
 // contents first storing the carried weight; item names of the chests' kinds go to their chest.
-#include "Interface/V3_AccountChestDlg.h"
-#include "Interface/V3_ChestDlg.h"
-#include "Interface/V3_GuildChestDlg.h"
+#include "Interface/chests/V3_AccountChestDlg.h"
+#include "Interface/chests/V3_ChestDlg.h"
+#include "Interface/chests/V3_GuildChestDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/ChestMessages.h"
 #include "game/InventoryMessages.h"

@@ -1,7 +1,7 @@
 // The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
 // screen, chat log, UI lock), then the game thread itself.
-#include "Interface/V3_ChatLogDlg.h"
-#include "Interface/V3_TradeDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"

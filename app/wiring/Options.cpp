@@ -1,10 +1,10 @@
 // Wiring of the options and settings windows: what their rows and controls do outside the
 // interface (map reload, window mode, music, light maps, web links), the hotkeys' windows, the
 // re-application after a character switch, and the countdown's stop at shutdown.
-#include "Interface/OptionCatalogue.h"
-#include "Interface/V3OptionsDlg.h"
-#include "Interface/V3_InvDlg.h"
-#include "Interface/V3_SettingsDlg.h"
+#include "Interface/options/OptionCatalogue.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"

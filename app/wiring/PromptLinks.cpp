@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "Interface/V3_AskValueDlg.h"
-#include "Interface/V3_AskValueSldDlg.h"
-#include "Interface/V3_ComboDlg.h"
-#include "Interface/V3_ConfirmDlg.h"
-#include "Interface/V3_DisplaySpecialDlg.h"
-#include "Interface/V3_InvDlg.h"
-#include "Interface/V3_MacroDlg.h"
-#include "Interface/V3_MainBarDlg.h"
+#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "app/wiring/Wiring.h"
 #include "core/LocalizedTextTable.h"
 #include "core/Global.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Interface/V3_InteractionRPDlg.h"
-#include "Interface/V3_ArenePointsDlg.h"
-#include "Interface/V3_InteractionPVPDlg.h"
-#include "Interface/V3_MacroDlg.h"
-#include "Interface/V3_StatsDlg.h"
+#include "Interface/social/V3_InteractionRPDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
+#include "Interface/social/V3_InteractionPVPDlg.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/RecordingComm.h"

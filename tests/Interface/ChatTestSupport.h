@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Interface/ChatInput.h"
-#include "Interface/V3_ChatDlg.h"
-#include "Interface/V3_ChatLogDlg.h"
+#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/ConversationPartner.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Interface/UtilityWindows.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/options/V3_ComboDlg.h"
 #include "core/Clock.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"

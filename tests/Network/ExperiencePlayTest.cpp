@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Interface/V3_MainBarDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "game/InventoryMessages.h"
 #include "tools/testserver/WorldLife.h"
 

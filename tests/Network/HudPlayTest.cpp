@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Interface/ChatInput.h"
-#include "Interface/MainBarMessages.h"
-#include "Interface/UtilityWindows.h"
-#include "Interface/V3_EffectStatusDlg.h"
-#include "Interface/V3_MainBarDlg.h"
+#include "Interface/chat/ChatInput.h"
+#include "Interface/hud/MainBarMessages.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "core/Global.h"
 
 namespace {

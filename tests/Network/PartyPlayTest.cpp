@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "Interface/PartyMessages.h"
-#include "Interface/V3_GroupeDlg.h"
+#include "Interface/social/PartyMessages.h"
+#include "Interface/social/V3_GroupeDlg.h"
 #include "world/VRKPlayer.h"
 
 namespace {

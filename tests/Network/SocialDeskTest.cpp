@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Interface/PartyMessages.h"
-#include "Interface/RolePlayMessages.h"
-#include "Interface/V3_ConfirmDlg.h"
-#include "Interface/V3_GroupeDlg.h"
-#include "Interface/V3_InteractionRPDlg.h"
+#include "Interface/social/PartyMessages.h"
+#include "Interface/social/RolePlayMessages.h"
+#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/social/V3_InteractionRPDlg.h"
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/RecordingComm.h"
 #include "ui/BoxUi.h"

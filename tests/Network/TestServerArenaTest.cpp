@@ -3,7 +3,7 @@
 // requests (the leave recorded with its keys), and other requests left to the rest of the server.
 #include <gtest/gtest.h>
 
-#include "Interface/ArenaMessages.h"
+#include "Interface/social/ArenaMessages.h"
 #include "core/Clock.h"
 #include "tools/testserver/Arena.h"
 #include "tools/testserver/TestServer.h"

@@ -4,7 +4,7 @@
 // requests and of the inventory's exchanges.
 #include <gtest/gtest.h>
 
-#include "Interface/AuctionMessages.h"
+#include "Interface/items/AuctionMessages.h"
 #include "tools/testserver/Auction.h"
 #include "tools/testserver/LoginScript.h"
 

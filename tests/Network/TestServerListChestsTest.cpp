@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "Interface/ListChestDlg.h"
-#include "Interface/ListChestMessages.h"
+#include "Interface/chests/ListChestDlg.h"
+#include "Interface/chests/ListChestMessages.h"
 #include "tools/testserver/ListChests.h"
 #include "tools/testserver/LoginScript.h"
 

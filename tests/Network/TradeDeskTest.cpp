@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Interface/TradeMessages.h"
+#include "Interface/items/TradeMessages.h"
 #include "game/InventoryMessages.h"
 
 namespace {

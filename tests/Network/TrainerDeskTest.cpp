@@ -3,8 +3,8 @@
 // closing 302, and the requests of these windows are recorded.
 #include <gtest/gtest.h>
 
-#include "Interface/ReskinMessages.h"
-#include "Interface/TrainerMessages.h"
+#include "Interface/character/ReskinMessages.h"
+#include "Interface/character/TrainerMessages.h"
 #include "tools/testserver/Trainers.h"
 
 namespace {

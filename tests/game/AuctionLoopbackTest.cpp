@@ -4,8 +4,8 @@
 // as request 142, and the server's next list shows the new highest bid as the player's own.
 #include <gtest/gtest.h>
 
-#include "Interface/V3_AHDlg.h"
-#include "Interface/V3_AskValueSldDlg.h"
+#include "Interface/items/V3_AHDlg.h"
+#include "Interface/options/V3_AskValueSldDlg.h"
 #include "core/Global.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"

@@ -4,7 +4,7 @@
 // points) and the power values are kept for the power page.
 #include <gtest/gtest.h>
 
-#include "Interface/V3_StatsDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "sprites/TextLabel.h"

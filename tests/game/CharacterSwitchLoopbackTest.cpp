@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "Interface/UtilityWindows.h"
+#include "Interface/options/UtilityWindows.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "Interface/V3_LifeDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
 #include "Network/Comm.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/CharacterOptions.h"

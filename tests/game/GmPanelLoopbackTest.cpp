@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Interface/ChatInput.h"
-#include "Interface/V3_GMDlg.h"
+#include "Interface/chat/ChatInput.h"
+#include "Interface/gm/V3_GMDlg.h"
 #include "Network/Comm.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"

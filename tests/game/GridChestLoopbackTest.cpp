@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "Interface/V3_ChestDlg.h"
-#include "Interface/V3_GuildChestDlg.h"
-#include "Interface/V3_InvDlg.h"
+#include "Interface/chests/V3_ChestDlg.h"
+#include "Interface/chests/V3_GuildChestDlg.h"
+#include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/Global.h"

@@ -4,8 +4,8 @@
 // double click on a row takes that item out (108), which the server's next contents no longer list.
 #include <gtest/gtest.h>
 
-#include "Interface/V3_ChestNewDlg.h"
-#include "Interface/V3_GuildChestNewDlg.h"
+#include "Interface/chests/V3_ChestNewDlg.h"
+#include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "core/Global.h"
 #include "sprites/TextLabel.h"
 #include "tests/TestServerProcess.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "Interface/V3_InvDlg.h"
-#include "Interface/V3_ItemInfoDlg.h"
-#include "Interface/WorldHud.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/hud/WorldHud.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"

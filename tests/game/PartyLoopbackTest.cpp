@@ -3,8 +3,8 @@
 // (76) show in the party window.
 #include <gtest/gtest.h>
 
-#include "Interface/V3_ConfirmDlg.h"
-#include "Interface/V3_GroupeDlg.h"
+#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/social/V3_GroupeDlg.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "game/Packet.h"

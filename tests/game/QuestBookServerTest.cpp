@@ -3,10 +3,10 @@
 // come back whole.
 #include <gtest/gtest.h>
 
-#include "Interface/CraftingMessages.h"
-#include "Interface/QuestBookMessages.h"
-#include "Interface/QuestBookPages.h"
-#include "Interface/V3_ProfessionDlg.h"
+#include "Interface/character/CraftingMessages.h"
+#include "Interface/character/QuestBookMessages.h"
+#include "Interface/character/QuestBookPages.h"
+#include "Interface/character/V3_ProfessionDlg.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "tools/testserver/LoginScript.h"

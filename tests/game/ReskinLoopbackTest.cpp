@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Interface/V3_Reskin.h"
+#include "Interface/character/V3_Reskin.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "tests/TestServerProcess.h"

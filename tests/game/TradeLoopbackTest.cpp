@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "Interface/V3_BuyDlg.h"
-#include "Interface/V3_TradeDlg.h"
+#include "Interface/items/V3_BuyDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
 #include "Network/Comm.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/Global.h"

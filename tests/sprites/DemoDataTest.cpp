@@ -18,7 +18,7 @@
 #include "game/FrontEndLayout.h"
 #include "game/LoginScreen.h"
 #include "game/RenderFrame.h"
-#include "Interface/UseItemImages.h"
+#include "Interface/items/UseItemImages.h"
 #include "catalogue/CreatureSkins.h"
 #include "sprites/AppearanceTables.h"
 #include "sprites/CV2Database.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "Interface/GmListFiles.h"
+#include "Interface/gm/GmListFiles.h"
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Interface/GmListFiles.h"
-#include "Interface/UseItemImages.h"
+#include "Interface/gm/GmListFiles.h"
+#include "Interface/items/UseItemImages.h"
 #include "tools/demodata/DemoData.h"
 
 namespace demodata {

@@ -12,10 +12,10 @@
 #include <optional>
 #include <thread>
 
-#include "Interface/ChatInput.h"
-#include "Interface/UtilityWindows.h"
-#include "Interface/V3_InvDlg.h"
-#include "Interface/V3_ChatLogDlg.h"
+#include "Interface/chat/ChatInput.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/CharacterOptions.h"
@@ -46,7 +46,7 @@
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
-#include "Interface/V3_TMIOldDlg.h"
+#include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/WorldMapCache.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"

@@ -1,0 +1,103 @@
+// The frame of the 608 x 455 character windows (statistics, macros and the later windows of the
+// same size): a singleton window at the position the large windows share (gui.ini OPTION_X,
+// OPTION_Y), with its skin and icon, a close button, an invisible drag bar, the nine-tab bar of
+// the tabbed windows and a localized title. A window built on it states its skin, tab index and
+// title, places its own controls and adds its own steps to the opening and the draw.
+//
+// Locks: OnHotkey takes the UI lock for the whole call, Toggle on its opening path; Draw, the
+// events and the moves run inside the UI root's handling, which holds it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/TabbedFrame.h"
+#include "ui/ButtonUi.h"
+
+class CharacterFrame : public LayoutWindow {
+public:
+    static constexpr int32_t kWidth = 608, kHeight = 455;
+    static constexpr int kNoTab = -1;
+
+    struct Look {
+        const char* skin;
+        const char* skinMask;
+        const char* icon;
+        int tab;    // 0 statistics .. 8 settings, or kNoTab
+        int title;  // localized text
+    };
+
+    // The hotkey: a shown window hides at once; a hidden one opens only when more than 500 ms
+    // passed since the hotkey last opened a window of the same class.
+    void OnHotkey();
+    // Shown: hidden. Hidden: the remembered tab, the window's opening steps, the shared position
+    // and shown in front with the opening sound.
+    void Toggle(int unused = 0);
+    void Hide() override { BoxUi::Hide(); }
+    void Draw(const DrawParams* params) override;
+    // Places the window and every control at their offsets from (x, y); stores nothing.
+    void MoveTo(int32_t x, int32_t y);
+    void BeginMove(UIPoint pressed);
+    void EndMove();
+
+    UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
+    bool IsMoving() const { return placement_.IsMoving(); }
+    ButtonUi& TabButton(int i) { return *tabs_[size_t(i)]; }
+    ButtonUi& DragBar() { return dragBar_; }
+    ButtonUi& CloseButton() { return close_; }
+    int TabIndex() const { return look_.tab; }
+
+protected:
+    // `gate` is the class's own pause of the hotkey (one per window class, never per instance).
+    CharacterFrame(const Look& look, tabbed::HotkeyGate& gate);
+
+    // The window's own steps before it is placed and shown.
+    virtual void OpeningSteps() {}
+    // The window's controls at their offsets from (x, y).
+    virtual void PlaceControls(int32_t x, int32_t y) = 0;
+    // What the window does before the children are drawn.
+    virtual void PreDraw() {}
+    // What the window draws over its children, before the captions and the title.
+    virtual void DrawOverChildren() {}
+    // The buttons whose captions are drawn after the children, in drawing order.
+    virtual std::vector<ButtonUi*> CaptionedButtons();
+    // The title written at the top (the look's localized text unless the window says otherwise).
+    virtual std::string TitleText() const;
+    // What the window draws over everything else, after the captions and the title.
+    virtual void PostDraw() {}
+    // The nine tabs in tab order.
+    std::vector<ButtonUi*> Tabs();
+    // Reads the shared position, places the window there and hides it (the end of a constructor).
+    void PlaceAtStart();
+
+    GraphUI background_, icon_;
+    ButtonUi close_;
+    ButtonUi dragBar_;
+    std::array<std::unique_ptr<ButtonUi>, 9> tabs_;
+
+private:
+    class DragEvent : public EventVisitor {
+    public:
+        void LeftPressed(int x, int y) override;
+        void LeftClicked() override;
+    };
+    class TabEvent : public EventVisitor {
+    public:
+        explicit TabEvent(int tab) : tab_(tab) {}
+        void LeftClicked() override;
+
+    private:
+        int tab_;
+    };
+
+    Look look_;
+    tabbed::HotkeyGate& gate_;
+    hud::HudPlacement placement_{kWidth, kHeight};
+    DragEvent dragEvent_;
+    std::array<TabEvent, 9> tabEvents_{TabEvent(0), TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4),
+                                       TabEvent(5), TabEvent(6), TabEvent(7), TabEvent(8)};
+};

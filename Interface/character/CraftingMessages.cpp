@@ -1,0 +1,74 @@
+#include "Interface/character/CraftingMessages.h"
+
+#include "Interface/character/V3_ProfessionDlg.h"
+#include "core/LocalizedTextTable.h"
+
+namespace craftmsg {
+namespace {
+constexpr int kProfessionNameText = 1072, kNamedProfessions = 6;
+
+int32_t Count(VRKPacket& p) {
+    const int32_t n = p.GetSigned32();
+    return n < 0 ? 0 : n;
+}
+}  // namespace
+
+std::unique_ptr<CraftingEntry> Decode(VRKPacket& p, bool dropEmptyRecipes) {
+    auto entry = std::make_unique<CraftingEntry>();
+    const int32_t professions = Count(p);
+    const int32_t recipes = Count(p);
+    for (int32_t i = 0; i < professions; ++i) {
+        auto prof = std::make_unique<CraftingProfession>();
+        prof->index = uint8_t(i);
+        prof->value = p.Get16();
+        if (i < kNamedProfessions) prof->name = LocalizedTextTable::Get(kProfessionNameText + i);
+        entry->professions.push_back(std::move(prof));
+    }
+    for (int32_t i = 0; i < recipes; ++i) {
+        auto r = std::make_unique<CraftingFormula>();
+        r->professionIndex = p.Get8();
+        r->recipeId = p.Get16();
+        r->secondValue = p.Get16();
+        r->iconId = p.Get16();
+        r->name = p.GetString();
+        const uint32_t ingredients = p.Get32();
+        const int32_t n = int32_t(ingredients) < 0 ? 0 : int32_t(ingredients);
+        for (int32_t k = 0; k < n; ++k) {
+            auto in = std::make_unique<CraftingIngredient>();
+            in->name = p.GetString();
+            in->needed = p.GetSigned32();
+            in->owned = p.GetSigned32();
+            r->ingredients.push_back(std::move(in));
+        }
+        const bool empty = r->professionIndex == 0 && r->recipeId == 0 && r->secondValue == 0 && r->iconId == 0 &&
+                           ingredients == 0;
+        if (dropEmptyRecipes && empty) continue;
+        entry->formulas.push_back(std::move(r));
+    }
+    return entry;
+}
+
+}  // namespace craftmsg
+
+namespace {
+void Store(VRKPacket& packet, bool dropEmpty) {
+    std::unique_ptr<CraftingEntry> entry = craftmsg::Decode(packet, dropEmpty);
+    // The Player lock is left before the window takes the UI lock.
+    VRKPlayer::Instance().ReplaceCrafting(std::move(entry));
+}
+}  // namespace
+
+void HandleCraftingDataMessage(VRKPacket& packet) {
+    Store(packet, true);
+    V3_ProfessionDlg::GetInstance().SetProfessions();
+}
+
+void HandleCraftedMessage(VRKPacket& packet) {
+    Store(packet, false);
+    V3_ProfessionDlg::GetInstance().SetFormulas();
+}
+
+void RegisterCraftingHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(craftmsg::kData, &HandleCraftingDataMessage);
+    registerHandler(craftmsg::kCrafted, &HandleCraftedMessage);
+}

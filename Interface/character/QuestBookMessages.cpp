@@ -1,0 +1,100 @@
+#include "Interface/character/QuestBookMessages.h"
+
+namespace questmsg {
+namespace {
+int32_t Count(VRKPacket& p) {
+    const int32_t n = p.GetSigned32();
+    return n < 0 ? 0 : n;
+}
+}  // namespace
+
+std::vector<QuestListRecord> DecodeList(VRKPacket& p) {
+    std::vector<QuestListRecord> out;
+    const int32_t n = Count(p);
+    for (int32_t i = 0; i < n; ++i) {
+        QuestListRecord q;
+        q.id = p.Get16();
+        q.colour = p.Get32();
+        q.level = p.Get16();
+        q.value = p.Get8();
+        q.name = p.GetString();
+        out.push_back(std::move(q));
+    }
+    return out;
+}
+
+std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& p) {
+    std::vector<QuestDetailRecord> out;
+    const int32_t n = Count(p);
+    for (int32_t i = 0; i < n; ++i) {
+        QuestDetailRecord q;
+        q.id = p.Get16();
+        q.colour = p.Get32();
+        q.level = p.Get16();
+        q.currentStep = p.Get8();
+        q.name = p.GetString();
+        const uint8_t steps = p.Get8();
+        for (int s = 0; s < steps; ++s) q.steps.push_back(p.GetString());
+        if (q.id != 0) out.push_back(std::move(q));
+    }
+    return out;
+}
+
+std::vector<QuestPage3Record> DecodeThird(VRKPacket& p) {
+    std::vector<QuestPage3Record> out;
+    const int32_t n = Count(p);
+    for (int32_t i = 0; i < n; ++i) {
+        QuestPage3Record e;
+        e.id = p.Get16();
+        e.level = p.Get16();
+        e.name = p.GetString();
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace questmsg
+
+namespace {
+// The page's data is replaced under its list lock (inside the setter); the lock is left before
+// the opening takes the UI lock.
+template <typename Page>
+void OpenIfHidden(Page& page) {
+    page.MarkDirty();
+    if (!page.IsVisible()) page.Toggle();
+}
+}  // namespace
+
+void HandleQuestListMessage(VRKPacket& packet) {
+    auto quests = questmsg::DecodeList(packet);
+    V3_QuestBookP1& page = V3_QuestBookP1::GetInstance();
+    page.SetQuests(std::move(quests));
+    OpenIfHidden(page);
+}
+
+void HandleQuestTextMessage(VRKPacket& packet) {
+    const uint16_t id = packet.Get16();
+    const std::string text = packet.GetString();
+    V3_QuestBookP1::GetInstance().SetQuestText(id, text);
+}
+
+void HandleQuestDetailsMessage(VRKPacket& packet) {
+    auto quests = questmsg::DecodeDetails(packet);
+    V3_QuestBookP2& page = V3_QuestBookP2::GetInstance();
+    page.SetQuests(std::move(quests));
+    OpenIfHidden(page);
+}
+
+void HandleQuestThirdPageMessage(VRKPacket& packet) {
+    auto entries = questmsg::DecodeThird(packet);
+    V3_QuestBookP3& page = V3_QuestBookP3::GetInstance();
+    page.SetEntries(std::move(entries));
+    OpenIfHidden(page);
+}
+
+void RegisterQuestBookHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(questmsg::kList, &HandleQuestListMessage);
+    registerHandler(questmsg::kText, &HandleQuestTextMessage);
+    registerHandler(questmsg::kDetails, &HandleQuestDetailsMessage);
+    registerHandler(questmsg::kThird, &HandleQuestThirdPageMessage);
+}

@@ -1,0 +1,62 @@
+#include "Interface/character/Skills.h"
+
+namespace skills {
+
+std::vector<SkillInfo> DecodeSkillList(VRKPacket& p) {
+    const uint16_t count = p.Get16();
+    // An entry takes at least eleven bytes: a count beyond what is left fails before any room is
+    // reserved for it.
+    constexpr size_t kSmallestEntry = 11;
+    if (size_t(count) * kSmallestEntry > p.GetRemaining()) p.Skip(size_t(count) * kSmallestEntry);
+    std::vector<SkillInfo> out;
+    out.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        SkillInfo s;
+        s.id = p.Get16();
+        s.kind = p.Get8();
+        s.value = p.Get16();
+        s.baseValue = p.Get16();
+        s.name = p.GetString();
+        s.tooltip = p.GetString();
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+uint32_t RowColour(uint16_t value, uint16_t baseValue) {
+    if (value > baseValue) return 0x0AAA32;
+    if (value < baseValue) return 0x0000FF;
+    return 0x7BA5CF;
+}
+
+std::string ValueText(const SkillInfo& skill) {
+    return std::to_string(skill.value) + " / " + std::to_string(skill.baseValue);
+}
+
+VRKPacket UseRequest(uint16_t skillId, uint16_t x, uint16_t y, uint32_t target) {
+    VRKPacket p;
+    p.Put16(kUseRequest).Put16(skillId).Put16(x).Put16(y).Put32(target);
+    return p;
+}
+
+SkillList& SkillList::Instance() {
+    static SkillList list;
+    return list;
+}
+
+void SkillList::Replace(std::vector<SkillInfo> skills) {
+    CriticalSectionLock hold(lock_);
+    skills_ = std::move(skills);
+}
+
+std::vector<SkillInfo> SkillList::Copy() {
+    CriticalSectionLock hold(lock_);
+    return skills_;
+}
+
+size_t SkillList::Count() {
+    CriticalSectionLock hold(lock_);
+    return skills_.size();
+}
+
+}  // namespace skills

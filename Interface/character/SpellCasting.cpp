@@ -1,0 +1,82 @@
+#include "Interface/character/SpellCasting.h"
+
+#include <atomic>
+
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/hud/V3_GroupOSDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/hud/V3_TargetDlg.h"
+#include "Network/Comm.h"
+#include "ui/GameUi.h"
+#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+constexpr uint32_t kNoticeColour = 0x00E38D;
+constexpr int32_t kSingleClick = 2;
+constexpr int kLeftButton = 0;
+
+bool OpenAt(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
+    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
+}
+
+SpellCastWorld& ProgramWorld() {
+    static SpellCastWorld world;
+    return world;
+}
+std::atomic<SpellCastWorld*> g_world{nullptr};
+}  // namespace
+
+uint32_t SpellCastWorld::OwnId() { return VRKPlayer::Get(VRKPlayer::Instance().m_id); }
+int16_t SpellCastWorld::OwnX() { return VRKPlayer::Get(VRKPlayer::Instance().m_x); }
+int16_t SpellCastWorld::OwnY() { return VRKPlayer::Get(VRKPlayer::Instance().m_y); }
+void SpellCastWorld::PointerPosition(int32_t& x, int32_t& y) { Mouse::GetPosition(x, y); }
+void SpellCastWorld::ScreenToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY) {
+    VRKPlayer::Instance().ScreenToTile(x, y, tileX, tileY);
+}
+
+bool SpellCastWorld::AtTargetFrame(int32_t x, int32_t y) {
+    V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+    return OpenAt(frame, frame.PictureFrame().GetRect(), x, y);
+}
+bool SpellCastWorld::PartyMemberAt(int32_t x, int32_t y, uint32_t& id) {
+    V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+    return OpenAt(party, party.GetRect(), x, y) && party.MemberAtPoint({x, y}, id);
+}
+bool SpellCastWorld::AtLifeDragBar(int32_t x, int32_t y) {
+    return V3_LifeDlg::GetInstance().DragArea().GetRect().Contains({x, y});
+}
+
+uint32_t SpellCastWorld::HoverId() { return uint32_t(HoveredObjectId.load()); }
+uint32_t SpellCastWorld::LockedTarget() { return uint32_t(CurrentTargetId.load()); }
+uint32_t SpellCastWorld::CurrentTarget() { return uint32_t(CurrentTargetId.load()); }
+void SpellCastWorld::SetCurrentTarget(uint32_t id) { CurrentTargetId.store(int32_t(id)); }
+
+void SpellCastWorld::LockObjects() { VisualObjectList::Instance().Lock(); }
+void SpellCastWorld::UnlockObjects() { VisualObjectList::Instance().Unlock(); }
+bool SpellCastWorld::UnitPos(uint32_t id, int16_t& dx, int16_t& dy) {
+    return VisualObjectList::Instance().GetUnitPos(dx, dy, id, false);
+}
+bool SpellCastWorld::ObjectPos(uint32_t id, int16_t& dx, int16_t& dy) {
+    return VisualObjectList::Instance().GetObjectPos(dx, dy, id);
+}
+void SpellCastWorld::SetRelationMode(int32_t mode) { VisualObjectList::Instance().SetRelationMode(mode); }
+
+bool SpellCastWorld::ArmLeftClick(void* object, MouseButtonCallback fn) {
+    return Mouse::SetButtonCallback(kSingleClick, object, fn, kLeftButton);
+}
+void SpellCastWorld::SetCursor(CV2Sprite* sprite) {
+    MouseCursor::Instance().SetCursor(sprite, 0, 0, false, nullptr);
+}
+CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetSprite(); }
+
+void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
+void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, onScreen, true);
+}
+
+void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }
+SpellCastWorld& GetSpellCastWorld() {
+    SpellCastWorld* w = g_world.load();
+    return w ? *w : ProgramWorld();
+}

@@ -1,0 +1,243 @@
+#include "Interface/character/V3_TrainDlg.h"
+
+#include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/character/TrainerRows.h"
+#include "Network/Comm.h"
+#include "Network/VRKPacket.h"
+#include "SoundEngine/NamedSounds.h"
+#include "core/ConversationPartner.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/StringUtils.h"
+#include "input/Mouse.h"
+#include "sprites/FontManager.h"
+#include "ui/GameIcons.h"
+#include "ui/RootBoxUI.h"
+#include "world/VRKPlayer.h"
+
+using namespace trainrows;
+
+namespace {
+CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+tabbed::HotkeyGate g_noHotkey;
+std::function<void(train::Sound)> g_sink;
+void* g_soundQuantity = nullptr;
+void* g_soundNotAllowed = nullptr;
+train::SpinStep g_spin;
+
+int64_t PlayerGold() { return VRKPlayer::Get(VRKPlayer::Instance().m_gold); }
+
+VRKPacket AddressedRequest(uint16_t id, size_t count) {
+    const ConversationPartnerRecord npc = ConversationPartner::Get();
+    VRKPacket p;
+    p.Put16(id).Put16(uint32_t(npc.x)).Put16(uint32_t(npc.y)).Put32(npc.objectId).Put16(uint32_t(count));
+    return p;
+}
+}  // namespace
+
+void PlayTrainerSound(train::Sound sound) {
+    if (sound == train::Sound::None) return;
+    if (g_sink) {
+        g_sink(sound);
+        return;
+    }
+    if (!g_soundQuantity) {
+        g_soundQuantity = CreateNamedSound("Quantity Buttons");
+        g_soundNotAllowed = CreateNamedSound("General NA sound");
+    }
+    PlayNamedSound(sound == train::Sound::Accept ? g_soundQuantity : g_soundNotAllowed, 1);
+}
+
+void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_sink = std::move(sink); }
+train::SpinStep& V3_TrainDlg::Spin() { return g_spin; }
+
+V3_TrainDlg& V3_TrainDlg::GetInstance() {
+    static V3_TrainDlg window;
+    return window;
+}
+
+V3_TrainDlg::V3_TrainDlg()
+    : CharacterFrame({"V3_TrainBack", "V3_TrainBackMask", "V3_TrainIcon", kNoTab, 924}, g_noHotkey),
+      trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), kLabelColour),
+      learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
+      list_(&itemListEvent_) {
+    EventVisitor::SetOwner(&tButtonEvent_, this);
+    EventVisitor::SetOwner(&itemListEvent_, this);
+    SetTooltipTextId(297);
+    for (ButtonUi* b : {&trainButton_, &learnButton_}) {
+        tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+        b->SetHelpTextId(342);
+        b->Hide();
+    }
+    trainrows::SetUpList(list_, rowMarker_, upArrow_, downArrow_);
+    const std::pair<StaticTextUI*, int> captions[] = {{&header922_, 922}, {&header915_, 915}, {&header923_, 923},
+                                                      {&label867_, 867},  {&label917_, 917},  {&label918_, 918},
+                                                      {&label919_, 919},  {&label957_, 957}};
+    for (const auto& [t, id] : captions) SetCaption(*t, id);
+    label918_.SetTooltipTextId(333);
+    totalText_.SetTooltipTextId(334);
+    label917_.SetTooltipTextId(334);
+    goldText_.SetTooltipTextId(333);
+    label919_.SetTooltipTextId(335);
+    goldLeftText_.SetTooltipTextId(335);
+    label957_.SetTooltipTextId(341);
+    pointsText_.SetTooltipTextId(341);
+
+    AddChild(&background_);
+    AddChild(&icon_);
+    AddChild(&close_);
+    AddChild(&trainButton_);
+    AddChild(&learnButton_);
+    AddChild(&list_);
+    for (GameUi* c : std::initializer_list<GameUi*>{&header922_, &header915_, &header923_, &label867_, &label917_,
+                                                    &label918_, &label919_, &label957_, &totalText_, &goldText_,
+                                                    &goldLeftText_, &pointsText_})
+        AddChild(c);
+    AddChild(&dragBar_);
+    Attach();
+    PlaceAtStart();
+}
+
+V3_TrainDlg::~V3_TrainDlg() = default;
+
+std::string V3_TrainDlg::TitleText() const {
+    return LocalizedTextTable::Get(mode_ == TRAIN_MODE_CHOICE ? 921 : 924);
+}
+
+void V3_TrainDlg::PlaceControls(int32_t x, int32_t y) {
+    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    trainButton_.SetButtonRect(at(468, 366, 560, 390));
+    learnButton_.SetButtonRect(at(468, 366, 560, 390));
+    list_.SetLayout(x, y, 20, 40, 92, 444, 395, &upArrow_, &downArrow_);
+    header922_.SetRect(at(78, 68, 278, 85));
+    header915_.SetRect(at(283, 68, 350, 85));
+    header923_.SetRect(at(355, 68, 396, 85));
+    label867_.SetRect(at(461, 105, 565, 122));
+    label918_.SetRect(at(461, 135, 565, 152));
+    totalText_.SetRect(at(461, 155, 565, 172));
+    label917_.SetRect(at(461, 185, 565, 202));
+    goldText_.SetRect(at(461, 205, 565, 222));
+    label919_.SetRect(at(461, 235, 565, 252));
+    goldLeftText_.SetRect(at(461, 255, 565, 272));
+    label957_.SetRect(at(461, 294, 565, 311));
+    pointsText_.SetRect(at(461, 314, 565, 331));
+}
+
+void V3_TrainDlg::SetSkillPointList(uint16_t points, const std::vector<TrainEntry>& entries) {
+    Fill(TRAIN_MODE_POINTS, points, entries);
+}
+
+void V3_TrainDlg::SetSkillChoiceList(uint16_t points, const std::vector<TrainEntry>& entries) {
+    Fill(TRAIN_MODE_CHOICE, points, entries);
+}
+
+void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>& entries) {
+    CriticalSectionLock hold(UiLock());
+    totals_.points = points;
+    if (entries.empty()) return;
+    list_.Clear();
+    const int32_t wide = Global::GetInstance().GetViewWidth();
+    for (const TrainEntry& e : entries) {
+        list_.AddRow(false);
+        const uint32_t colour = e.enabled ? kValueColour : kRefusedColour;
+        auto* first = new SellItemUI;
+        first->entry = e;
+        std::string tooltip = e.name;
+        if (mode == TRAIN_MODE_POINTS) {
+            ShowIcon(*first, TrainerSkillIcons().Get(e.id));
+        } else {
+            ShowIcon(*first, e.id < 10000 ? TrainerSkillIcons().Get(e.iconId) : SpellIcons().Get(e.iconId));
+            tooltip += "; " + e.detail;
+        }
+        first->SetTooltipLabel(FontManager::Get().NewLabelFont0(tooltip));
+        list_.SetLastRowCell(0, first);
+        list_.SetLastRowCell(1, NameCell(e.name, colour));
+        list_.SetLastRowCell(2, TextCell(std::to_string(e.cost), colour, wide, 0));
+        list_.SetLastRowCell(3, TextCell(mode == TRAIN_MODE_POINTS ? std::to_string(e.current) : "0", colour, wide, 0));
+        list_.SetLastRowCell(4, NewSpinner());
+    }
+    totals_.total = 0;
+    WriteTotals();
+    SetValue(goldText_, std::to_string(PlayerGold()));
+    ToggleMode(mode);
+}
+
+void V3_TrainDlg::WriteTotals() {
+    SetValue(totalText_, std::to_string(totals_.total));
+    SetValue(goldLeftText_, std::to_string(PlayerGold() - totals_.total));
+    SetValue(pointsText_, std::to_string(totals_.points));
+}
+
+void V3_TrainDlg::ToggleMode(int mode) {
+    CriticalSectionLock hold(UiLock());
+    mode_ = mode;
+    if (IsVisible()) {
+        Hide();
+        return;
+    }
+    if (mode_ == TRAIN_MODE_POINTS) {
+        trainButton_.Unhide(false);
+        learnButton_.Hide();
+    } else {
+        trainButton_.Hide();
+        learnButton_.Unhide(false);
+    }
+    CharacterFrame::Toggle();
+}
+
+V3_TrainDlg::SellItemUI* V3_TrainDlg::Row(int32_t row) { return dynamic_cast<SellItemUI*>(list_.GetCell(0, row)); }
+
+void V3_TrainDlg::Apply(const train::Outcome& outcome, int32_t row, const std::string& value) {
+    if (outcome.text) Notice(outcome.text);
+    if (outcome.changed) {
+        if (auto* cell = dynamic_cast<StaticTextUI*>(list_.GetCell(3, row))) SetValue(*cell, value);
+        WriteTotals();
+    }
+    PlayTrainerSound(outcome.sound);
+}
+
+void V3_TrainDlg::SpinClick(int32_t row, bool up, int32_t repeat) {
+    SellItemUI* item = Row(row);
+    if (!item) return;
+    TrainEntry& e = item->entry;
+    if (mode_ == TRAIN_MODE_POINTS) {
+        const train::Outcome o = up ? train::RaisePoints(e, totals_, PlayerGold(), g_spin, repeat)
+                                    : train::LowerPoints(e, totals_);
+        Apply(o, row, std::to_string(e.current));
+    } else if (mode_ == TRAIN_MODE_CHOICE) {
+        const train::Outcome o = up ? train::Choose(e, totals_, PlayerGold()) : train::Unchoose(e, totals_);
+        Apply(o, row, e.selected ? std::to_string(e.pointCost) : "0");
+    }
+}
+
+void V3_TrainDlg::Act() {
+    std::vector<TrainEntry> rows;
+    const int32_t count = list_.RowCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const SellItemUI* item = Row(i);
+        if (!item) continue;
+        const TrainEntry& e = item->entry;
+        if (mode_ == TRAIN_MODE_POINTS ? e.current != e.base : (count == 1 || e.selected)) rows.push_back(e);
+    }
+    if (!rows.empty()) {
+        const bool points = mode_ == TRAIN_MODE_POINTS;
+        VRKPacket p = AddressedRequest(points ? kPointRequest : kChoiceRequest, rows.size());
+        for (const TrainEntry& e : rows) {
+            p.Put16(e.id);
+            if (points) p.Put16(uint32_t(e.current - e.base));
+        }
+        Comm::Get().SendPacket(p);
+    }
+    Hide();
+}
+
+void V3_TrainDlg::TButtonEvent::LeftClicked() { static_cast<V3_TrainDlg*>(GetOwner())->Act(); }
+
+void V3_TrainDlg::ItemListEvent::LeftClicked() {
+    auto* w = static_cast<V3_TrainDlg*>(GetOwner());
+    ListUI& list = w->list_;
+    if (list.GetClickedColumn() != 4 || !list.GetClickedItem()) return;
+    int32_t x = 0, y = 0;
+    Mouse::GetPosition(x, y);
+    w->SpinClick(list.GetClickedRow(), IsUpClick(list.GetCellInClickedRow(4), y), list.GetRepeatCount());
+}

@@ -1,0 +1,481 @@
+#include "Interface/chat/ChatCommands.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/Smileys.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "core/DebugLog.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/PathSafety.h"
+#include "core/ProcessState.h"
+#include "core/StringUtils.h"
+#include "core/UserSettings.h"
+#include "display/ScreenMessage.h"
+#include "game/GameFlow.h"
+#include "game/RenderFrame.h"
+#include "input/Mouse.h"
+#include "world/LightMap.h"
+#include "world/NTime.h"
+#include "world/Tileset.h"
+#include "world/VRKObject.h"
+#include "world/VisualObjectList.h"
+#include "world/Weather.h"
+
+namespace {
+constexpr uint32_t kGold = 0x00DCFF, kOrange = 0x0080FF, kRed = 0x0000FF;
+constexpr int kAfkHelpFirst = 619, kAfkHelpLast = 624, kAfkOn = 625, kAfkOff = 626, kAfkMessage = 627,
+              kAfkView = 628, kTimeText = 1327;
+constexpr int32_t kMaxSleepMs = 5000;
+constexpr auto kScriptLinePause = std::chrono::milliseconds(100);
+const char kTestText[] = "il \xE9tait un petit \"moustique\" qui piquent les {teubes}";
+
+void Say(const std::string& text, uint32_t colour) { V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true); }
+void Say(const MixedText& text, uint32_t colour) { V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true); }
+
+struct Parsed {
+    std::string word, rest;
+    std::vector<std::string> args;
+};
+
+Parsed Parse(const std::string& line) {
+    Parsed p;
+    const size_t blank = line.find(' ');
+    p.word = ToLower(line.substr(line.empty() ? 0 : 1, blank == std::string::npos ? std::string::npos : blank - 1));
+    if (blank != std::string::npos) p.rest = line.substr(blank + 1);
+    p.args = SplitString(ToLower(p.rest), ' ');
+    return p;
+}
+
+bool Toggle(std::atomic<bool>& flag) {
+    const bool now = !flag.load();
+    flag.store(now);
+    return now;
+}
+
+// ---- scripts ----
+
+struct ScriptRun {
+    // A thread nobody joins any more (its run was dropped at exit) ends by itself.
+    ~ScriptRun() {
+        if (thread.joinable()) thread.detach();
+    }
+    std::string name;
+    std::atomic<bool> go{false};  // set once the start line is shown
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+
+thread_local bool t_scriptThread = false;
+
+struct ScriptState {
+    // At exit no script thread is left running or unjoined.
+    ~ScriptState() {
+        for (auto& run : runs) {
+            run->stop = true;
+            if (run->thread.joinable()) {
+                if (run->thread.get_id() == std::this_thread::get_id())
+                    run->thread.detach();
+                else
+                    run->thread.join();
+            }
+        }
+    }
+    std::mutex lock;
+    std::atomic<bool> running{false};
+    std::string name;
+    std::string folder;
+    std::shared_ptr<ScriptRun> current;
+    std::vector<std::shared_ptr<ScriptRun>> runs;
+};
+
+ScriptState& Scripts() {
+    static ScriptState state;
+    return state;
+}
+
+void PauseRun(ScriptRun& run, std::chrono::milliseconds total) {
+    const auto end = std::chrono::steady_clock::now() + total;
+    while (!run.stop.load() && !g_boQuitApp.load()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
+    }
+}
+
+thread_local ScriptRun* t_run = nullptr;
+
+std::string ScriptPath(const std::string& name) {
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> hold(Scripts().lock);
+        folder = Scripts().folder;
+    }
+    if (folder.empty()) folder = UserSettings::Instance().GetInstallFolder();
+    // A script is a bare file name in the folder: no folders, no hidden files, no control bytes.
+    if (name.empty() || name[0] == '.' || !IsSafePathComponent(name)) return {};
+    return JoinSafe(folder, name);
+}
+
+void FinishRun(const std::shared_ptr<ScriptRun>& run) {
+    ScriptState& s = Scripts();
+    std::lock_guard<std::mutex> hold(s.lock);
+    if (s.current == run) {
+        s.running = false;
+        s.current.reset();
+    }
+    run->done = true;
+}
+
+void RunChatScript(std::shared_ptr<ScriptRun> run) {
+    t_scriptThread = true;
+    t_run = run.get();
+    while (!run->go.load() && !run->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    try {
+        const std::string path = ScriptPath(run->name);
+        std::ifstream file;
+        if (!path.empty()) file.open(path, std::ios::binary);
+        if (!file.is_open()) {
+            // The error line is said before the run ends, so that whoever waits for the end sees it.
+            Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kRed);
+            FinishRun(run);
+            return;
+        }
+        std::string line;
+        while (std::getline(file, line)) {
+            if (run->stop.load() || g_boQuitApp.load()) break;
+            if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            ProcessChatInput(line);
+            PauseRun(*run, kScriptLinePause);
+        }
+    } catch (const std::exception& e) {
+        DEBUG_LOG("Exception: %s", e.what());
+    } catch (...) {
+        DEBUG_LOG("Exception: Unknowed");
+    }
+    FinishRun(run);
+}
+
+// Joins the threads of runs that have ended; the caller holds the lock.
+void ReapRunsLocked(ScriptState& s) {
+    for (auto it = s.runs.begin(); it != s.runs.end();) {
+        if ((*it)->done.load()) {
+            if ((*it)->thread.joinable()) (*it)->thread.join();
+            it = s.runs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool StartScript(const std::string& name) {
+    ScriptState& s = Scripts();
+    auto run = std::make_shared<ScriptRun>();
+    run->name = name;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.running.load()) return false;
+        ReapRunsLocked(s);
+        s.running = true;
+        s.name = name;
+        s.current = run;
+        s.runs.push_back(run);
+        run->thread = std::thread(RunChatScript, run);
+    }
+    Say(FormatString("Running the script: %s.", name.c_str()), kOrange);
+    run->go = true;
+    return true;
+}
+
+bool StopScript() {
+    ScriptState& s = Scripts();
+    std::string name;
+    std::shared_ptr<ScriptRun> stopped;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (!s.running.load()) return false;
+        stopped = s.current;
+        if (stopped) stopped->stop = true;
+        name = s.name;
+    }
+    // The stop line is said before the script counts as ended, so that whoever waits for the end
+    // sees it; a run started after this one ended meanwhile is left alone.
+    Say(FormatString("Stop script execution: %s.", name.c_str()), kOrange);
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        if (s.current == stopped) {
+            s.running = false;
+            s.current.reset();
+        }
+    }
+    std::this_thread::sleep_for(kScriptLinePause);
+    return true;
+}
+
+void SleepScript(const std::vector<std::string>& args) {
+    const int32_t ms = ToInt(args[0]);
+    if (ms < 1 || ms > kMaxSleepMs) return;
+    // Only a script pauses: the window and mouse threads never block on a typed "!sleep".
+    if (!t_scriptThread || !t_run) return;
+    Say(FormatString("Script execution asleep for %d milliseconds.", ms), kOrange);
+    PauseRun(*t_run, std::chrono::milliseconds(ms));
+}
+
+// ---- commands of every player ----
+
+void Afk(const Parsed& p) {
+    UserSettings& settings = UserSettings::Instance();
+    if (p.args.empty()) {
+        for (int id = kAfkHelpFirst; id <= kAfkHelpLast; ++id) Say(LocalizedTextTable::Get(id), kGold);
+        return;
+    }
+    const std::string& first = p.args[0];
+    if (first == "view") {
+        Say(FillLiteral(LocalizedTextTable::Get(kAfkView),
+                        {settings.GetAfkStatus() ? "on" : "off", settings.GetAfkMessage()}),
+            kGold);
+    } else if (first == "on") {
+        settings.SetAfkStatus(true);
+        Say(LocalizedTextTable::Get(kAfkOn), kGold);
+    } else if (first == "off") {
+        settings.SetAfkStatus(false);
+        Say(LocalizedTextTable::Get(kAfkOff), kGold);
+    } else {
+        settings.SetAfkMessage(p.rest);
+        Say(FillLiteral(LocalizedTextTable::Get(kAfkMessage), {settings.GetAfkMessage()}), kGold);
+    }
+}
+
+void ShowTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    char text[32] = "";
+    if (localtime_r(&now, &t))
+        std::strftime(text, sizeof text, UserSettings::Instance().IsNotEnglish() ? "%H:%M:%S" : "%I:%M:%S %p", &t);
+    Say(FillPlaceholders(LocalizedTextTable::Get(kTimeText), {text}), kGold);
+}
+
+// ---- game-master commands ----
+
+const char* KindName(int kind) {
+    switch (kind) {
+        case 1: return "Player";
+        case 2: return "Npc";
+        case 3: return "Object";
+        case 4: return "Monster";
+        case 5: return "Minion";
+        default: return "None";
+    }
+}
+
+void ObjectInformation() {
+    int32_t x = 0, y = 0;
+    Mouse::GetPosition(x, y);
+    const int column = (x + 32) / 32, row = (y - 8) / 16;
+    MixedText text{{"Information", false}};
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    const uint32_t id = objects.PickIdGrid().At(column, row);
+    const VRKObject* o = id ? objects.FindObject(id) : nullptr;
+    if (!o) {
+        objects.Unlock();
+        text.push_back({": none.", false});
+        Say(text, kOrange);
+        return;
+    }
+    if (!o->m_name.empty()) {
+        text.push_back({" of ", false});
+        text.push_back({o->m_name, true});
+    }
+    if (!o->m_guildName.empty()) {
+        text.push_back({" (", false});
+        text.push_back({o->m_guildName, true});
+        text.push_back({")", false});
+    }
+    std::string fields = FormatString("Id: %d; Internal Id: %lu; New Id: %lu; Summon Id: %lu; <>", int(o->m_type),
+                                      static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
+                                      static_cast<unsigned long>(o->m_hostId));
+    fields += FormatString("Coordinates X: %d; Y: %d; ", int(o->m_mapX), int(o->m_mapY));
+    fields += FormatString("W: %d; <>", int(GetPlayer().world.load()));
+    fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_kind) + ";";
+    objects.Unlock();
+    text.push_back({" ", false});
+    text.push_back({fields, false});
+    Say(text, kOrange);
+}
+
+void SetLightComponent(std::atomic<int32_t>& component, const Parsed& p) {
+    const int32_t v = ToInt(p.args[0]);
+    if (v < 1 || v > 31)
+        Say("The value must be between 1 and 31.", kOrange);
+    else
+        component = v;
+}
+
+// The game-master rows of the "!" table; false when no row ran.
+bool GameMasterCommand(const Parsed& p) {
+    const std::string& w = p.word;
+    const bool hasArg = !p.args.empty();
+    if (w == "run" && !ChatScripts::IsRunning() && hasArg) return StartScript(p.args[0]);
+    if (w == "stop" && ChatScripts::IsRunning()) return StopScript();
+    if (w == "sleep" && hasArg) {
+        SleepScript(p.args);
+        return true;
+    }
+    if (w == "fps") {
+        if (hasArg) return true;
+        UserSettings& settings = UserSettings::Instance();
+        settings.SetShowFps(!settings.GetShowFps());
+        Say(settings.GetShowFps() ? "Show FPS." : "Hide FPS.", kOrange);
+    } else if (w == "light") {
+        Say(Toggle(g_boLightsOff) ? "Hide All Light." : "Show All Light.", kOrange);
+    } else if (w == "lightcolor") {
+        Say(Toggle(g_boCustomLightColour) ? "Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31)."
+                                          : "Custom Time RGB Disabled.",
+            kOrange);
+    } else if ((w == "lcr" || w == "lcg" || w == "lcb") && hasArg) {
+        SetLightComponent(w == "lcr" ? g_customLightRed : w == "lcg" ? g_customLightGreen : g_customLightBlue, p);
+    } else if (w == "day") {
+        if (g_boAlwaysDay.load()) {
+            g_boAlwaysDay = false;
+            Say("Use server time.", kOrange);
+        } else {
+            g_boAlwaysDay = true;
+            g_boAlwaysNight = false;
+            Say("Day Always!", kOrange);
+        }
+    } else if (w == "night") {
+        if (g_boAlwaysNight.load()) {
+            g_boAlwaysNight = false;
+            Say("Use server time.", kOrange);
+        } else {
+            g_boAlwaysNight = true;
+            g_boAlwaysDay = false;
+            Say("Night Always!", kOrange);
+        }
+    } else if (w == "gui") {
+        std::atomic<uint8_t>& hidden = GetRenderState().interfaceHidden;
+        hidden = hidden.load() ? 0 : 1;
+        Say(hidden.load() ? "User Interface hidded." : "User Interface showed.", kOrange);
+    } else if (w == "decors") {
+        Say(Toggle(g_boHideDecors) ? "Hide all decors. Done!" : "Show all decors. Done!", kOrange);
+    } else if (w == "winterize") {
+        Say(Toggle(g_boWinterMode) ? "LH in Winter mode. teleport to refrest effect."
+                                   : "LH in Summer mode. teleport to refrest effect.",
+            kOrange);
+    } else if (w == "cleararealink") {
+        Global::GetInstance().ClearAreaLinks();
+        Say("Area links cleared!", kOrange);
+    } else if (w == "smile" && hasArg) {
+        const int32_t n = ToInt(p.args[0]);
+        if (n >= 1 && n <= kEmoteCount)
+            SendEmote(n);
+        else
+            Say(FormatString("The value must be between 1 and %d.", int(kEmoteCount)), kOrange);
+    } else if (w == "weather") {
+        Weather& weather = Weather::Instance();
+        weather.SetOverride(!weather.IsOverride());
+        Say(weather.IsOverride() ? "Weather Override ON" : "Weather Override OFF", kOrange);
+    } else if (w == "rain") {
+        Weather::Instance().ToggleRainOverride();
+    } else if (w == "snow") {
+        Weather::Instance().ToggleSnowOverride();
+    } else if (w == "fog") {
+        Weather::Instance().ToggleFogOverride();
+    } else if (w == "lightning") {
+        Weather::Instance().ToggleLightningOverride();
+    } else if (w == "storm") {
+        Weather::Instance().ShowAll();
+        Say("Storm Weather Enabled", kOrange);
+    } else if (w == "delete") {
+        Say("Deleting all object...", kOrange);
+        VisualObjectList& objects = VisualObjectList::Instance();
+        objects.Lock();
+        objects.RemoveAll();
+        objects.Unlock();
+    } else if (w == "test") {
+        ScreenMessage::Instance().Show(kTestText, kGold, 10000);
+    } else {
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+DisplaySwitchesView DisplaySwitches() {
+    return {g_boWinterMode.load(),  g_boHideDecors.load(),      g_boCustomLightColour.load(),
+            g_boLightsOff.load(),   g_boAlwaysDay.load(),       g_boAlwaysNight.load(),
+            GetRenderState().interfaceHidden.load() != 0,       g_customLightRed.load(),
+            g_customLightGreen.load(), g_customLightBlue.load()};
+}
+
+bool RunChatCommand(const std::string& line) {
+    if (line.empty()) return false;
+    const Parsed p = Parse(line);
+    const bool gameMaster = GetPlayer().gameMaster.load();
+    if (line[0] == '!' || line[0] == '.') {
+        if (p.word == "afk") {
+            Afk(p);
+        } else if (p.word == "clear" || p.word == "vider" || p.word == "klar") {
+            V3_ChatLogDlg::GetInstance().Clear();
+        } else if (p.word == "time") {
+            ShowTime();
+            return true;
+        } else if (gameMaster) {
+            GameMasterCommand(p);
+        }
+    }
+    if (line[0] == '$' && gameMaster) {
+        if (p.word == "mp") {
+            const Global& g = Global::GetInstance();
+            Say(FormatString("Mouse pos: %d, %d, %d.", int(g.GetMouseTileX()), int(g.GetMouseTileY()),
+                             int(GetPlayer().world.load())),
+                kOrange);
+        } else if (p.word == "info") {
+            ObjectInformation();
+        }
+    }
+    return false;
+}
+
+namespace ChatScripts {
+bool IsRunning() { return Scripts().running.load(); }
+
+std::string GetName() {
+    std::lock_guard<std::mutex> hold(Scripts().lock);
+    return Scripts().name;
+}
+
+void SetFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(Scripts().lock);
+    Scripts().folder = folder;
+}
+
+bool OnScriptThread() { return t_scriptThread; }
+
+void StopAll() {
+    ScriptState& s = Scripts();
+    std::vector<std::shared_ptr<ScriptRun>> runs;
+    {
+        std::lock_guard<std::mutex> hold(s.lock);
+        for (auto& run : s.runs) run->stop = true;
+        s.running = false;
+        s.current.reset();
+        runs.swap(s.runs);
+    }
+    for (auto& run : runs) {
+        if (!run->thread.joinable()) continue;
+        if (run->thread.get_id() == std::this_thread::get_id())
+            run->thread.detach();  // a script that stops everything ends by itself
+        else
+            run->thread.join();
+    }
+}
+}  // namespace ChatScripts

@@ -1,0 +1,83 @@
+#include "Interface/chat/ChatWindowMessages.h"
+
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Network/VRKPacket.h"
+
+namespace {
+// The smallest user record: three empty strings and four bytes.
+constexpr size_t kMinUserBytes = 2 + 2 + 2 + 4;
+constexpr size_t kMinChannelBytes = 2 + 1;
+}  // namespace
+
+std::vector<ChatChannelEntry> DecodeChannelList(VRKPacket& packet) {
+    std::vector<ChatChannelEntry> out;
+    if (packet.GetRemaining() < 2) return out;
+    size_t count = packet.Get16();
+    if (count > packet.GetRemaining() / kMinChannelBytes) count = packet.GetRemaining() / kMinChannelBytes;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        ChatChannelEntry e;
+        e.name = packet.GetString();
+        e.listening = packet.Get8() != 0;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<ChatChannelEntry> DecodeWholeChannelList(VRKPacket& packet) {
+    const size_t count = packet.Get16();
+    std::vector<ChatChannelEntry> out;
+    // Every entry takes at least three bytes: the vector never grows past what the message holds.
+    for (size_t i = 0; i < count; ++i) {
+        ChatChannelEntry e;
+        e.name = packet.GetString();
+        e.listening = packet.Get8() != 0;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+UserListMessage DecodeUserList(VRKPacket& packet) {
+    UserListMessage m;
+    m.channel = packet.GetString();
+    int32_t count = packet.GetSigned16();
+    if (count >= 20000) count -= 20000;
+    if (count < 0) count = 0;
+    const size_t bound = packet.GetRemaining() / kMinUserBytes;
+    const size_t n = size_t(count) < bound ? size_t(count) : bound;
+    m.users.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        ChatUserEntry u;
+        u.name = packet.GetString();
+        u.guild = packet.GetString();
+        u.title = packet.GetString();
+        u.bright = packet.Get8() != 0;
+        u.rank = packet.GetSigned8();
+        u.star = packet.GetSigned8();
+        u.highlight = packet.GetSigned8();
+        m.users.push_back(std::move(u));
+    }
+    return m;
+}
+
+void HandleChannelListMessage(VRKPacket& packet) {
+    const std::vector<ChatChannelEntry> channels = DecodeWholeChannelList(packet);
+    V3_ChatDlg::GetInstance().SetChannelList(channels);
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.ClearChatTargets();
+    for (const ChatChannelEntry& c : channels) bar.AddChatTarget(c.name, c.listening ? 1 : 0);
+}
+
+void HandleUserListMessage(VRKPacket& packet) {
+    UserListMessage m = DecodeUserList(packet);
+    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    // A list for a channel other than the current one (letter case counts) is dropped.
+    if (m.channel != chat.GetCurrentChannel()) return;
+    chat.SetUserList(std::move(m.users));
+}
+
+void RegisterChatWindowHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    if (!registerHandler) return;
+    registerHandler(75, &HandleChannelListMessage);
+    registerHandler(51, &HandleUserListMessage);
+}

@@ -1,0 +1,994 @@
+#include "Interface/chat/V3_ChatDlg.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "Interface/chat/ChatInput.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Network/VRKPacket.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/DebugLog.h"
+#include "core/Global.h"
+#include "core/ProcessState.h"
+#include "core/LocalizedTextTable.h"
+#include "core/SaveGame.h"
+#include "core/UserSealing.h"
+#include "core/UserSettings.h"
+#include "display/IDirectXDraw.h"
+#include "display/TextDevice.h"
+#include "game/GameFlow.h"
+#include "input/Mouse.h"
+#include "sprites/FontManager.h"
+#include "sprites/TextLabel.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+
+namespace {
+
+unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+
+CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+
+std::atomic<IClock*> g_clock{nullptr};
+std::atomic<uint32_t> g_lastHotkeyPress{0};
+
+std::atomic<UserSealing*> g_sealing{nullptr};
+
+UserSealing& Sealing() {
+    UserSealing* s = g_sealing.load();
+    return s ? *s : UserSealing::ForCurrentUser();
+}
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+constexpr int32_t kRowWrap = 640;
+constexpr size_t kSavedFieldBytes = 255;
+constexpr size_t kUserCellBytes = 100;
+
+// The refresh thread: started with the first window, woken early by StopRefreshThread.
+struct RefreshThreadState {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::thread thread;
+    bool stop = false;
+};
+RefreshThreadState& Refresh() {
+    static RefreshThreadState state;
+    return state;
+}
+
+VRKPacket& PutText16(VRKPacket& p, const std::string& text) {
+    const size_t n = std::min<size_t>(text.size(), 0xFFFF);
+    p.Put16(static_cast<uint32_t>(n));
+    if (n) p.PutBytes(text.data(), n);
+    return p;
+}
+
+std::string Text(int id) { return LocalizedTextTable::Get(id); }
+
+// The first printf conversion of a localized text replaced by the number (the text is never used
+// as a format).
+std::string FillCount(const std::string& text, size_t count) {
+    const std::string number = std::to_string(count);
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        size_t j = i + 1;
+        if (text[j] == '%') {
+            ++i;
+            continue;
+        }
+        while (j < text.size() && (text[j] == 'l' || text[j] == 'h' || text[j] == 'z')) ++j;
+        if (j < text.size() && std::strchr("duis", text[j])) return text.substr(0, i) + number + text.substr(j + 1);
+    }
+    return text;
+}
+
+// A zero-filled field holding at most 255 bytes of the text.
+template <size_t N>
+void FillField(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), std::min(N - 1, kSavedFieldBytes)));
+}
+
+std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+bool StringLess(const std::string& a, const std::string& b) { return a < b; }  // unsigned bytes
+
+void SetRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
+    t.centred = false;
+    t.SetText(text, colour, kRowWrap, 0, false, fontKind, false);
+    const int32_t height = t.GetLabel() ? t.GetLabel()->GetHeight() : 0;
+    t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
+}
+
+void SetToggleSprites(ButtonUi& b, bool on, const char* onNormal, const char* onHover, const char* offNormal,
+                      const char* offHover) {
+    b.SetSprites(on ? onNormal : offNormal, false, "");
+    b.SetDownSprites(on ? onNormal : offNormal, false, "");
+    b.SetHoverSprites(on ? onHover : offHover, false, "");
+    b.SetButtonRect(UIRect{0, 0, 18, 18});
+}
+
+}  // namespace
+
+// ---- names ----
+
+bool ChatNameLess::operator()(const std::string& a, const std::string& b) const {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = Lower(static_cast<unsigned char>(a[i])), y = Lower(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+}
+
+bool ChatNamesEqual(const std::string& a, const std::string& b) {
+    return !ChatNameLess()(a, b) && !ChatNameLess()(b, a);
+}
+
+bool CompareChatUsersUp(const ChatUserEntry& a, const ChatUserEntry& b) {
+    if (a.guild != b.guild) return StringLess(a.guild, b.guild);
+    return StringLess(a.name, b.name);
+}
+
+bool CompareChatUsersDown(const ChatUserEntry& a, const ChatUserEntry& b) {
+    if (a.guild != b.guild) return StringLess(b.guild, a.guild);
+    return StringLess(a.name, b.name);
+}
+
+SavedChatLists ReadSavedChatLists() {
+    SaveGame& save = SaveGame::GetInstance();
+    SavedChatLists out;
+    CriticalSectionLock hold(save.GetLock());
+    for (size_t i = 0, n = save.ChatChannelCount(); i < n; ++i)
+        if (const SavedChatChannel* c = save.GetChatChannel(i)) out.channels.push_back(*c);
+    for (size_t i = 0, n = save.IgnoredNameCount(); i < n; ++i)
+        if (const char* name = save.GetIgnoredName(i)) out.ignored.push_back(FieldText(name, SaveGame::kIgnoredNameSize));
+    return out;
+}
+
+bool SealChannelPassword(UserSealing& sealing, const std::string& password, char* field, size_t fieldSize) {
+    std::memset(field, 0, fieldSize);
+    const std::optional<std::string> sealed =
+        sealing.Seal(std::string_view(password).substr(0, kMaxSavedChannelPassword));
+    if (!sealed || sealed->size() >= fieldSize) return false;
+    std::memcpy(field, sealed->data(), sealed->size());
+    return true;
+}
+
+std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t fieldSize) {
+    const std::string text = FieldText(field, fieldSize);
+    std::string password;
+    switch (sealing.Open(text, password)) {
+        case UserSealing::Opened::kOpened: return password;
+        case UserSealing::Opened::kNotSealed: return text;
+        case UserSealing::Opened::kRefused: break;
+    }
+    return {};
+}
+
+VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& password, bool firstOfBatch,
+                                  bool lastOfBatch) {
+    VRKPacket p;
+    p.Put16(48).Put8(firstOfBatch ? 1 : 0).Put8(lastOfBatch ? 1 : 0);
+    PutText16(p, name);
+    PutText16(p, password);
+    return p;
+}
+
+VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening) {
+    VRKPacket p;
+    p.Put16(86);
+    PutText16(p, name);
+    p.Put8(listening ? 1 : 0);
+    return p;
+}
+
+// ---- rows ----
+
+V3_ChatDlg::ChannelUI::ChannelUI(const std::string& n, bool l, uint32_t c) : name(n), listening(l), colour(c) {
+    SetRowText(*this, n, c, 0);
+}
+
+V3_ChatDlg::ChannelToggleUI::ChannelToggleUI(const std::string& n, bool f)
+    : ButtonUi(EmptyEvent::Instance(), "", 0), name(n), flag(f) {}
+
+// ---- construction ----
+
+V3_ChatDlg::V3_ChatDlg()
+    : LayoutWindow(kWidth, kHeight),
+      closeButton_(nullptr, "", 0),
+      sortButtons_{{&sortEvents_[0], "", 0}, {&sortEvents_[1], "", 0}, {&sortEvents_[2], "", 0},
+                   {&sortEvents_[3], "", 0}, {&sortEvents_[4], "", 0}, {&sortEvents_[5], "", 0}},
+      channelList_(&channelEvent_),
+      userList_(&userEvent_),
+      addButton_(&addEvent_, Text(1164), kTitleColour),
+      delButton_(&delEvent_, Text(1165), kTitleColour),
+      pageButton_(&pageEvent_, Text(kPagesOffText), kTitleColour),
+      requestButton_(&requestEvent_, Text(1195), kTitleColour),
+      guildButton_(&guildEvent_, Text(1252), kTitleColour),
+      dragBar_(&dragEvent_, "", 0),
+      sliders_{SliderUI(&sliderEvents_[0]), SliderUI(&sliderEvents_[1]), SliderUI(&sliderEvents_[2])} {
+    for (WindowEvent* e : std::initializer_list<WindowEvent*>{&dragEvent_, &channelEvent_, &userEvent_, &addEvent_,
+                                                              &delEvent_, &pageEvent_, &requestEvent_, &guildEvent_}) {
+        e->window = this;
+        EventVisitor::SetOwner(e, this);
+    }
+    for (int i = 0; i < int(Sort::kCount); ++i) {
+        sortEvents_[i].window = this;
+        sortEvents_[i].sort = Sort(i);
+        EventVisitor::SetOwner(&sortEvents_[i], this);
+    }
+    for (SliderUpdateEvent& e : sliderEvents_) {
+        e.window = this;
+        EventVisitor::SetOwner(&e, this);
+    }
+    closeButton_.SetEvent(GetHideEvent());
+
+    WindowLayout& layout = WindowLayout::Instance();
+    x_ = layout.GetChatX();
+    y_ = layout.GetChatY();
+    SetTooltipTextId(297);
+    background_.SetSprites("V3_ChatBack", true, "V3_ChatBackMask");
+    icon_.SetSprites("V3_StatIcon", false, "");
+    closeButton_.SetSprites("V3_BtnX_N", false, "");
+    closeButton_.SetDownSprites("V3_BtnX_N", false, "");
+    closeButton_.SetHoverSprites("V3_BtnX_H", false, "");
+
+    const int headingTexts[4] = {845, 846, 847, 1091};
+    const int32_t wrap = Global::GetInstance().GetViewWidth();
+    for (int i = 0; i < 4; ++i) headings_[i].SetText(Text(headingTexts[i]), kTitleColour, wrap, 0, false, 0, false);
+
+    const std::string upHelp = Text(1274) + " " + Text(1272) + ".";
+    const std::string downHelp = Text(1274) + " " + Text(1273) + ".";
+    for (int i = 0; i < int(Sort::kCount); ++i) {
+        ButtonUi& b = sortButtons_[i];
+        const bool up = i % 2 == 0;
+        const std::string set = up ? "V3_Check_12_Up_" : "V3_Check_12_Down_";
+        b.SetSprites(set + "Off", false, "");
+        b.SetDownSprites(set + "D", false, "");
+        b.SetHoverSprites(set + "H", false, "");
+        b.SetCheckedSprites(set + "On", false, "");
+        b.SetChecked(i == int(Sort::kNameUp));
+        b.SetTooltipText(up ? upHelp : downHelp);
+    }
+
+    channelList_.SetTooltipTextId(316);
+    channelList_.SetColumns(2, 20, UIRect{0, 0, 0, 2});
+    channelList_.SetColumnWidth(0, 132);
+    channelList_.SetColumnWidth(1, 18);
+    channelList_.SetColumnCentered(1, true);
+    channelList_.SetUpButton(&arrows_[0]);
+    channelList_.SetDownButton(&arrows_[1]);
+    channelMarker_.SetSprites("V3_ChatCCListPatch", false, "");
+    channelMarker_.SetRect(UIRect{0, 0, 152, 20});
+    channelList_.SetSelectionMarker(&channelMarker_, 0, 0);
+    userList_.SetTooltipTextId(317);
+    userList_.SetColumns(4, 20, UIRect{0, 0, 2, 1});
+    userList_.SetColumnWidth(0, 218);
+    userList_.SetColumnWidth(1, 140);
+    userList_.SetColumnWidth(2, 110);
+    userList_.SetColumnWidth(3, 18);
+    userList_.SetColumnCentered(3, true);
+    userList_.SetUpButton(&arrows_[2]);
+    userList_.SetDownButton(&arrows_[3]);
+    userMarker_.SetSprites("V3_ChatUserListPatch", false, "");
+    userMarker_.SetRect(UIRect{0, 0, 492, 20});
+    userList_.SetSelectionMarker(&userMarker_, 0, 0);
+
+    struct ButtonSprites {
+        ButtonUi* button;
+        const char* set;
+    } bottom[] = {{&addButton_, "V3_Btn72x24_"},
+                  {&delButton_, "V3_Btn72x24_"},
+                  {&pageButton_, "V3_Btn130x24_"},
+                  {&requestButton_, "V3_Btn92x24_"},
+                  {&guildButton_, "V3_Btn130x24_"}};
+    for (const ButtonSprites& b : bottom) {
+        b.button->SetSprites(std::string(b.set) + "N", false, "");
+        b.button->SetDownSprites(std::string(b.set) + "D", false, "");
+        b.button->SetHoverSprites(std::string(b.set) + "H", false, "");
+    }
+    const uint32_t valueColours[3] = {kRed, kGreen, kBlue};
+    for (int i = 0; i < 3; ++i) {
+        values_[i].centred = true;
+        values_[i].SetText("0", valueColours[i], wrap, 0, false, 0, false);
+    }
+
+    MoveTo(x_, y_);
+    AddChild(&background_);
+    AddChild(&icon_);
+    AddChild(&closeButton_);
+    for (StaticTextUI& h : headings_) AddChild(&h);
+    AddChild(&userCount_);
+    for (ButtonUi& b : sortButtons_) AddChild(&b);
+    AddChild(&channelList_);
+    AddChild(&userList_);
+    for (ButtonUi* b : {&addButton_, &delButton_, &pageButton_, &requestButton_, &guildButton_, &dragBar_}) AddChild(b);
+    for (SliderUI& s : sliders_) AddChild(&s);
+    for (StaticTextUI& v : values_) AddChild(&v);
+    Attach();
+    StartRefreshThread();
+}
+
+V3_ChatDlg::~V3_ChatDlg() { StopRefreshThread(); }
+
+V3_ChatDlg& V3_ChatDlg::GetInstance() {
+    static V3_ChatDlg window;
+    return window;
+}
+
+void V3_ChatDlg::SetClock(IClock* clock) { g_clock.store(clock); }
+
+uint32_t V3_ChatDlg::Now() const {
+    IClock* c = g_clock.load();
+    return c ? c->NowMs() : TimeGetTime();
+}
+
+void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
+    Place(x, y, kWidth, kHeight);
+    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect{x + l, y + t, x + r, y + b}; };
+    background_.SetRect(at(0, 0, 780, 450));
+    icon_.SetRect(at(27, 27, 51, 51));
+    closeButton_.SetButtonRect(at(727, 27, 754, 51));
+    headings_[0].SetRect(at(38, 94, 186, 111));
+    headings_[1].SetRect(at(232, 94, 449, 111));
+    headings_[2].SetRect(at(452, 94, 591, 111));
+    headings_[3].SetRect(at(594, 94, 703, 111));
+    userCount_.SetRect(at(233, 375, 702, 392));
+    const int32_t sortX[3] = {440, 582, 694};
+    for (int i = 0; i < int(Sort::kCount); ++i) {
+        const int32_t left = sortX[i / 2];
+        sortButtons_[i].SetButtonRect(i % 2 == 0 ? at(left, 95, left + 8, 103) : at(left, 103, left + 8, 111));
+    }
+    channelList_.SetLayout(x, y, 20, 37, 118, 210, 313, &arrows_[0], &arrows_[1]);
+    userList_.SetLayout(x, y, 20, 232, 118, 747, 368, &arrows_[2], &arrows_[3]);
+    addButton_.SetButtonRect(at(60, 403, 132, 427));
+    delButton_.SetButtonRect(at(133, 403, 205, 427));
+    pageButton_.SetButtonRect(at(319, 403, 449, 427));
+    requestButton_.SetButtonRect(at(226, 403, 318, 427));
+    guildButton_.SetButtonRect(at(580, 403, 710, 427));
+    dragBar_.SetButtonRect(at(60, 20, 690, 57));
+    for (int i = 0; i < 3; ++i) {
+        const int32_t top = 324 + 25 * i;
+        sliders_[i].SetLayout(0, 255, x, y, 20, 29, top, 184, top + 20);
+        sliders_[i].SetValue(0);
+        values_[i].SetRect(at(192, top, 214, top + 20));
+    }
+}
+
+// ---- ignore set and reply target ----
+
+bool V3_ChatDlg::IsIgnored(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    return ignored_.count(name) != 0;
+}
+
+bool V3_ChatDlg::AddIgnored(const std::string& name) {
+    const std::string own = GetChosenCharacterName();
+    CriticalSectionLock hold(UiLock());
+    if (ChatNamesEqual(name, own)) return false;
+    return ignored_.insert(name).second;
+}
+
+void V3_ChatDlg::RemoveIgnored(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    ignored_.erase(name);
+}
+
+void V3_ChatDlg::ClearIgnored() {
+    CriticalSectionLock hold(UiLock());
+    ignored_.clear();
+}
+
+std::vector<std::string> V3_ChatDlg::GetIgnored() {
+    CriticalSectionLock hold(UiLock());
+    return {ignored_.begin(), ignored_.end()};
+}
+
+void V3_ChatDlg::SetReplyTarget(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    if (name == replyTarget_) return;
+    // The text's placeholders are filled here: a name is never read as a format.
+    const MixedText line = FillLiteral(LocalizedTextTable::Get(kReplyTargetText), {replyTarget_, name});
+    V3_ChatLogDlg::GetInstance().AddMessage("", line, kReplyTargetColour, true, false);
+    replyTarget_ = name;
+}
+
+std::string V3_ChatDlg::GetReplyTarget() {
+    CriticalSectionLock hold(UiLock());
+    return replyTarget_;
+}
+
+// ---- window operations ----
+
+void V3_ChatDlg::OnHotkey() {
+    CriticalSectionLock hold(UiLock());
+    if (IsVisible()) {
+        Hide();
+        return;
+    }
+    const uint32_t now = Now();
+    if (now - g_lastHotkeyPress.load() <= kHotkeyPauseMs) return;
+    g_lastHotkeyPress.store(now);
+    Toggle();
+}
+
+void V3_ChatDlg::Toggle() {
+    if (IsVisible()) {
+        Hide();
+        return;
+    }
+    CriticalSectionLock hold(UiLock());
+    if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
+    WindowLayout& layout = WindowLayout::Instance();
+    x_ = layout.GetChatX();
+    y_ = layout.GetChatY();
+    MoveTo(x_, y_);
+    Open();
+}
+
+void V3_ChatDlg::Open() {
+    CriticalSectionLock hold(UiLock());
+    WindowLayout& layout = WindowLayout::Instance();
+    MoveTo(layout.GetChatX(), layout.GetChatY());
+    Show(true, true);
+    if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem())) ShowColour(row->colour, true);
+}
+
+void V3_ChatDlg::Hide() { BoxUi::Hide(); }
+
+void V3_ChatDlg::Draw(const DrawParams* params) {
+    if (!IsVisible()) return;
+    if (moving_) {
+        int32_t mx = 0, my = 0;
+        Mouse::GetPosition(mx, my);
+        int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
+        const Global& g = Global::GetInstance();
+        if (x < 0) x = 0;
+        if (y < 0) y = 0;
+        if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
+        if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
+        MoveTo(x, y);
+    }
+    BoxUi::Draw(params);
+    IDirectXDraw* display = GetDirectXDraw();
+    if (!display || !display->GetBackBuffer()) return;
+    qyx::platform::HDC dc = nullptr;
+    display->GetBackBufferDC(&dc);
+    if (!dc) return;
+    for (ButtonUi* b : {&addButton_, &delButton_, &pageButton_, &requestButton_, &guildButton_}) b->DrawCaption(dc);
+    TextDevice& device = ActiveTextDevice();
+    device.SetBkMode(dc, qyx::platform::TRANSPARENT);
+    device.SetTextColor(dc, kTitleColour);
+    const auto previous = device.SelectObject(dc, FontManager::Get().GetDialogFont());
+    const std::string title = Text(kTitleText);
+    const UIRect r = GetRect();
+    device.TextOut(dc, r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
+    if (previous) device.SelectObject(dc, previous);
+    display->ReleaseBackBufferDC(dc);
+}
+
+void V3_ChatDlg::Reset() {
+    CriticalSectionLock hold(UiLock());
+    ignored_.clear();
+    channelList_.Clear();
+}
+
+void V3_ChatDlg::BeginMove(UIPoint p) {
+    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
+    moving_ = true;
+    dragX_ = p.x;
+    dragY_ = p.y;
+    RootBoxUI::GetInstance().SetMouseCapture(&dragBar_);
+    WindowLayout::SetWindowMoving(true);
+}
+
+void V3_ChatDlg::EndMove() {
+    if (!moving_) return;
+    int32_t mx = 0, my = 0;
+    Mouse::GetPosition(mx, my);
+    int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    const Global& g = Global::GetInstance();
+    if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
+    if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
+    MoveTo(x, y);
+    x_ = x;
+    y_ = y;
+    WindowLayout::Instance().SetChatPos(x, y);
+    moving_ = false;
+    WindowLayout::SetWindowMoving(false);
+    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+}
+
+// ---- channels ----
+
+void V3_ChatDlg::AddChannelRow(const std::string& name, uint32_t colour, bool listening) {
+    channelList_.AddRow(false);
+    channelList_.SetLastRowCell(0, new ChannelUI(name, listening, colour));
+    if (name == currentChannel_) channelList_.SelectRow(channelList_.RowCount() - 1);
+    auto* toggle = new ChannelToggleUI(name, listening);
+    SetToggleSprites(*toggle, listening, "V3_Check18_ON_N", "V3_Check18_ON_H", "V3_Check18_OFF_N",
+                     "V3_Check18_OFF_H");
+    channelList_.SetLastRowCell(1, toggle);
+}
+
+void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password, uint32_t colour, bool listening,
+                            bool lastOfBatch, bool firstOfBatch) {
+    if (name.empty()) return;
+    CriticalSectionLock hold(UiLock());
+    const VRKPacket join = BuildJoinChannelRequest(name, password, firstOfBatch, lastOfBatch);
+    settings_.emplace(name, ChatChannelSetting{name, password, colour, listening});
+    SendChatPacket(join);
+    AddChannelRow(name, colour, listening);
+    if (!listening) SendChatPacket(BuildChannelListeningRequest(name, false));
+    SetAnnounceChannel(name, listening);
+}
+
+void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
+    // The saved channels are copied under the save lock before the UI lock is taken.
+    const SavedChatLists saved = ReadSavedChatLists();
+    CriticalSectionLock hold(UiLock());
+    const int32_t first = channelList_.RowCount() > 0 ? int32_t(channelList_.GetPosition()) : 0;
+    channelList_.Clear();
+    for (const ChatChannelEntry& e : entries) {
+        uint32_t colour = kDefaultChannelColour;
+        bool listening = true;
+        if (auto it = settings_.find(e.name); it != settings_.end()) {
+            colour = it->second.colour;
+            listening = it->second.listening;
+        } else {
+            settings_.emplace(e.name, ChatChannelSetting{e.name, "", kDefaultChannelColour, e.listening});
+        }
+        AddChannelRow(e.name, colour, listening);
+        SetAnnounceChannel(e.name, listening);
+    }
+    for (auto it = settings_.begin(); it != settings_.end();) {
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const ChatChannelEntry& e) { return ChatNamesEqual(e.name, it->first); });
+        const bool savedToo = std::any_of(saved.channels.begin(), saved.channels.end(), [&](const SavedChatChannel& c) {
+            return ChatNamesEqual(FieldText(c.name, sizeof c.name), it->first);
+        });
+        if (!listed && !savedToo)
+            it = settings_.erase(it);
+        else
+            ++it;
+    }
+    channelList_.SetPosition(first);
+}
+
+void V3_ChatDlg::ClearChannelSettings() {
+    CriticalSectionLock hold(UiLock());
+    settings_.clear();
+}
+
+void V3_ChatDlg::SetChannelListening(const std::string& name, bool on) {
+    CriticalSectionLock hold(UiLock());
+    ChannelUI* row = FindChannel(name);
+    if (!row) return;
+    row->listening = on;
+    SendChatPacket(BuildChannelListeningRequest(row->name, on));
+    if (auto it = settings_.find(row->name); it != settings_.end()) it->second.listening = on;
+}
+
+void V3_ChatDlg::SetAnnounceChannel(const std::string& name, bool on) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    if (ChatNamesEqual(name, "PvP"))
+        o.SetAnnounceDeaths(on ? 1 : 0);
+    else if (ChatNamesEqual(name, "Raids"))
+        o.SetAnnounceBosses(on ? 1 : 0);
+}
+
+V3_ChatDlg::ChannelUI* V3_ChatDlg::FindChannel(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    for (int32_t r = 0; r < channelList_.RowCount(); ++r)
+        if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetCell(0, r)); row && ChatNamesEqual(row->name, name))
+            return row;
+    return nullptr;
+}
+
+uint32_t V3_ChatDlg::GetChannelColour(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    const ChannelUI* row = FindChannel(name);
+    return row ? row->colour : kDefaultChannelColour;
+}
+
+std::vector<ChatChannelSetting> V3_ChatDlg::GetChannelSettings() {
+    CriticalSectionLock hold(UiLock());
+    std::vector<ChatChannelSetting> out;
+    for (const auto& [name, setting] : settings_) out.push_back(setting);
+    return out;
+}
+
+std::string V3_ChatDlg::GetCurrentChannel() {
+    CriticalSectionLock hold(UiLock());
+    return currentChannel_;
+}
+
+void V3_ChatDlg::SetCurrentChannel(const std::string& name) {
+    CriticalSectionLock hold(UiLock());
+    currentChannel_ = name;
+}
+
+void V3_ChatDlg::ShowColour(uint32_t colour, bool setSliders) {
+    const uint32_t parts[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
+    const uint32_t colours[3] = {kRed, kGreen, kBlue};
+    const int32_t wrap = Global::GetInstance().GetViewWidth();
+    for (int i = 0; i < 3; ++i) {
+        values_[i].SetText(std::to_string(parts[i]), colours[i], wrap, 0, false, 0, false);
+        if (setSliders) sliders_[i].SetValue(parts[i]);
+    }
+}
+
+void V3_ChatDlg::ApplyChannelColour() {
+    auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem());
+    if (!row) return;
+    const uint32_t colour = uint32_t(sliders_[0].GetValue() & 0xFF) | uint32_t(sliders_[1].GetValue() & 0xFF) << 8 |
+                            uint32_t(sliders_[2].GetValue() & 0xFF) << 16;
+    row->colour = colour;
+    ShowColour(colour, false);
+    SetRowText(*row, row->name, colour, 0);
+    if (auto it = settings_.find(row->name); it != settings_.end()) it->second.colour = colour;
+}
+
+// ---- prompts ----
+
+void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey) {
+    if (!ok) return;
+    const std::string first = text ? text : "", second = text2 ? text2 : "";
+    if (mode == kAddChannelPrompt) {
+        CriticalSectionLock hold(UiLock());
+        AddChannel(first, second, kDefaultChannelColour, true, true, false);
+    } else if (mode == kRequestPrompt) {
+        if (first.size() < kMinRequestText) {
+            V3_ChatLogDlg::GetInstance().AddMessage("", Text(kRequestTooShortText), kNoticeColour, true, true);
+            return;
+        }
+        VRKPacket p;
+        p.Put16(186);
+        PutText16(p, first);
+        SendChatPacket(p);
+    }
+}
+
+// ---- save game ----
+
+void V3_ChatDlg::SetPasswordSealing(UserSealing* sealing) { g_sealing.store(sealing); }
+
+void V3_ChatDlg::LoadSettings() {
+    // The save game's lists are copied under the save lock before the UI lock is taken.
+    LoadSettings(ReadSavedChatLists());
+}
+
+void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
+    UserSealing& sealing = Sealing();
+    CriticalSectionLock hold(UiLock());
+    ignored_.clear();
+    channelList_.Clear();
+    for (const std::string& name : saved.ignored) ignored_.insert(name);
+    const size_t n = saved.channels.size();
+    for (size_t i = 0; i < n; ++i) {
+        const SavedChatChannel& c = saved.channels[i];
+        const std::string password = OpenChannelPassword(sealing, c.password, sizeof c.password);
+        AddChannel(FieldText(c.name, sizeof c.name), password, c.colour, c.listening != 0, i + 1 == n, i == 0);
+    }
+    const bool pages = CharacterOptions::Instance().GetPageEnable() != 0;
+    ShowPageCaption(pages);
+    SendPageState(pages);
+}
+
+void V3_ChatDlg::SaveSettings() {
+    UserSealing& sealing = Sealing();
+    std::vector<SavedIgnoredName> names;
+    std::vector<SavedChatChannel> channels;
+    {
+        CriticalSectionLock hold(UiLock());
+        for (const std::string& name : ignored_) {
+            SavedIgnoredName field;
+            FillField(field.name, name);
+            names.push_back(field);
+        }
+        for (const auto& [key, s] : settings_) {
+            SavedChatChannel c;
+            FillField(c.name, s.name);
+            if (!s.password.empty() && !SealChannelPassword(sealing, s.password, c.password, sizeof c.password))
+                DEBUG_LOG("chat: a channel password could not be sealed and is not saved");
+            c.colour = s.colour;
+            c.listening = s.listening ? 1 : 0;
+            channels.push_back(c);
+        }
+    }
+    SaveGame& save = SaveGame::GetInstance();
+    for (const SavedIgnoredName& n : names) save.AddIgnoredName(n);
+    for (const SavedChatChannel& c : channels) save.AddChatChannel(c);
+}
+
+// ---- page state ----
+
+void V3_ChatDlg::ShowPageCaption(bool enabled) {
+    pageButton_.SetCaption(Text(enabled ? kPagesOnText : kPagesOffText), kTitleColour);
+}
+
+void V3_ChatDlg::SendPageState(bool enabled) {
+    VRKPacket p;
+    p.Put16(89).Put8(enabled ? 1 : 0);
+    SendChatPacket(p);
+}
+
+// ---- user list ----
+
+void V3_ChatDlg::RequestUserList() {
+    CriticalSectionLock hold(UiLock());
+    if (currentChannel_.empty()) return;
+    const uint32_t now = Now();
+    const bool changed = currentChannel_ != lastUserListChannel_;
+    if (!changed && now - lastUserListTime_ < requestIntervalMs_) return;
+    lastUserListTime_ = now;
+    lastUserListChannel_ = currentChannel_;
+    VRKPacket p;
+    p.Put16(51);
+    PutText16(p, currentChannel_);
+    SendChatPacket(p);
+}
+
+void V3_ChatDlg::SortUsersByNameUp(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), [](const ChatUserEntry& a, const ChatUserEntry& b) { return a.name < b.name; });
+}
+void V3_ChatDlg::SortUsersByNameDown(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), [](const ChatUserEntry& a, const ChatUserEntry& b) { return b.name < a.name; });
+}
+void V3_ChatDlg::SortUsersByTitleUp(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), [](const ChatUserEntry& a, const ChatUserEntry& b) { return a.title < b.title; });
+}
+void V3_ChatDlg::SortUsersByTitleDown(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), [](const ChatUserEntry& a, const ChatUserEntry& b) { return b.title < a.title; });
+}
+void V3_ChatDlg::SortUsersByGuildUp(std::vector<ChatUserEntry>& u) { std::sort(u.begin(), u.end(), CompareChatUsersUp); }
+void V3_ChatDlg::SortUsersByGuildDown(std::vector<ChatUserEntry>& u) {
+    std::sort(u.begin(), u.end(), CompareChatUsersDown);
+}
+
+uint32_t V3_ChatDlg::UserColour(const ChatUserEntry& user, bool ignored) {
+    uint32_t colour = 0x7BA5CF;
+    if (ignored && user.bright) colour = 0x0000FF;
+    if (ignored && !user.bright) colour = 0x1E1E8C;
+    if (!ignored && !user.bright) colour = 0x5D83AA;
+    if (user.highlight > 0) colour = 0x00DCFF;
+    if (user.rank == 3) colour = 0x0000FF;
+    if (user.rank == 2) colour = 0x00FF00;
+    if (user.rank == 1) colour = 0xFDB477;
+    return colour;
+}
+
+void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
+    CriticalSectionLock hold(UiLock());
+    const int32_t first = int32_t(userList_.GetPosition());
+    userList_.Clear();
+    using SortFn = void (*)(std::vector<ChatUserEntry>&);
+    static constexpr SortFn kSorts[int(Sort::kCount)] = {&SortUsersByNameUp,  &SortUsersByNameDown,
+                                                         &SortUsersByTitleUp, &SortUsersByTitleDown,
+                                                         &SortUsersByGuildUp, &SortUsersByGuildDown};
+    for (int i = 0; i < int(Sort::kCount); ++i) {
+        if (sortButtons_[i].IsChecked()) {
+            kSorts[i](entries);
+            break;
+        }
+    }
+    for (const ChatUserEntry& u : entries) {
+        const bool ignored = ignored_.count(u.name) != 0;
+        const uint32_t colour = UserColour(u, ignored);
+        userList_.AddRow(false);
+        // The name cell holds at most 99 bytes (98 after the star).
+        std::string shown = u.star == 1 ? "*" + u.name : u.name;
+        if (shown.size() > kUserCellBytes - 1) shown.resize(kUserCellBytes - 1);
+        auto* nameCell = new UserUI(u.name);
+        SetRowText(*nameCell, shown, colour, 0);
+        userList_.SetLastRowCell(0, nameCell);
+        if (u.name == selectedUser_) userList_.SelectRow(userList_.RowCount() - 1);
+        auto* title = new UserUI(u.title);
+        SetRowText(*title, u.title, colour, 2);
+        userList_.SetLastRowCell(1, title);
+        auto* guild = new UserUI(u.guild);
+        SetRowText(*guild, u.guild, colour, 2);
+        userList_.SetLastRowCell(2, guild);
+        auto* toggle = new ChannelToggleUI(u.name, ignored);
+        SetToggleSprites(*toggle, ignored, "V3_CheckX18_ON_N", "V3_CheckX18_ON_H", "V3_CheckX18_OFF_N",
+                         "V3_CheckX18_OFF_H");
+        userList_.SetLastRowCell(3, toggle);
+    }
+    const std::string count =
+        entries.size() == 1 ? Text(kOneUserText) : FillCount(Text(kUserCountText), entries.size());
+    userCount_.centred = false;
+    userCount_.SetText(count, kUserCountColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    userList_.SetPosition(first);
+    userListReady_ = true;
+}
+
+std::string V3_ChatDlg::GetSelectedUser() {
+    CriticalSectionLock hold(UiLock());
+    return selectedUser_;
+}
+
+bool V3_ChatDlg::IsUserListReady() {
+    CriticalSectionLock hold(UiLock());
+    return userListReady_;
+}
+
+void V3_ChatDlg::OnSortClicked(Sort sort) {
+    CriticalSectionLock hold(UiLock());
+    if (!IsVisible() || sortButtons_[int(sort)].IsChecked() || !userListReady_) return;
+    for (int i = 0; i < int(Sort::kCount); ++i) sortButtons_[i].SetChecked(i == int(sort));
+    RequestUserList();
+}
+
+// ---- refresh thread ----
+
+void V3_ChatDlg::RefreshPass() {
+    CriticalSectionLock hold(UiLock());
+    if (!userListReady_) return;
+    userListReady_ = false;
+    if (IsVisible()) RequestUserList();
+}
+
+void V3_ChatDlg::StartRefreshThread() {
+    RefreshThreadState& r = Refresh();
+    std::lock_guard<std::mutex> hold(r.lock);
+    if (r.thread.joinable() || r.stop) return;
+    r.thread = std::thread([this] {
+        RefreshThreadState& state = Refresh();
+        while (!g_boQuitApp.load()) {
+            try {
+                RefreshPass();
+            } catch (const std::exception& e) {
+                DEBUG_LOG("chat refresh: %s", e.what());
+                return;
+            }
+            std::unique_lock<std::mutex> wait(state.lock);
+            if (state.wake.wait_for(wait, std::chrono::milliseconds(kRefreshMs),
+                                    [&] { return state.stop || g_boQuitApp.load(); }))
+                return;
+        }
+    });
+}
+
+void V3_ChatDlg::StopRefreshThread() {
+    RefreshThreadState& r = Refresh();
+    std::thread t;
+    {
+        std::lock_guard<std::mutex> hold(r.lock);
+        r.stop = true;
+        t = std::move(r.thread);
+    }
+    r.wake.notify_all();
+    if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+}
+
+// ---- events ----
+
+void V3_ChatDlg::DragEvent::LeftPressed(int x, int y) { window->BeginMove(UIPoint{x, y}); }
+void V3_ChatDlg::DragEvent::LeftClicked() { window->EndMove(); }
+
+void V3_ChatDlg::ChannelListEventT::LeftClicked() {
+    V3_ChatDlg& w = *window;
+    ListUI& list = w.channelList_;
+    auto* row = dynamic_cast<ChannelUI*>(list.GetCellInClickedRow(0));
+    if (list.GetClickedColumn() == 0) {
+        if (!row) return;
+        const std::string name = row->name;
+        V3_MainBarDlg::GetInstance().OnComboResult(0, name.c_str());
+        if (name == w.currentChannel_) return;
+        w.currentChannel_ = name;
+        w.ShowColour(row->colour, true);
+        w.RequestUserList();
+        return;
+    }
+    if (!row || list.GetClickedColumn() != 1) return;
+    const bool now = !row->listening;
+    SendChatPacket(BuildChannelListeningRequest(row->name, now));
+    row->listening = now;
+    w.SetAnnounceChannel(row->name, now);
+    if (auto it = w.settings_.find(row->name); it != w.settings_.end()) it->second.listening = now;
+}
+
+void V3_ChatDlg::ChannelListEventT::LeftDoubleClicked() {
+    V3_ChatDlg& w = *window;
+    if (w.channelList_.GetClickedColumn() != 0) return;
+    auto* row = dynamic_cast<ChannelUI*>(w.channelList_.GetClickedItem());
+    if (!row) return;
+    const std::vector<uint32_t> colours = UserSettings::Instance().GetColors();
+    uint32_t next = kDefaultChannelColour;
+    const auto it = std::find(colours.begin(), colours.end(), row->colour);
+    if (it != colours.end()) next = (it + 1 == colours.end()) ? colours.front() : *(it + 1);
+    w.ShowColour(next, true);
+    w.ApplyChannelColour();
+}
+
+void V3_ChatDlg::UserListEventT::LeftClicked() {
+    V3_ChatDlg& w = *window;
+    CriticalSectionLock hold(UiLock());
+    ListUI& list = w.userList_;
+    if (list.GetClickedColumn() == 3) {
+        auto* toggle = dynamic_cast<ChannelToggleUI*>(list.GetClickedCell());
+        if (!toggle) return;
+        if (toggle->flag)
+            w.ignored_.erase(toggle->name);
+        else if (!ChatNamesEqual(toggle->name, GetChosenCharacterName()))
+            w.ignored_.insert(toggle->name);
+        w.RequestUserList();
+        return;
+    }
+    auto* user = dynamic_cast<UserUI*>(list.GetCellInClickedRow(0));
+    if (!user) return;
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    if (bar.GetChatMode() == V3_MainBarDlg::kPageMode) bar.SetRecipient(user->name);
+    w.selectedUser_ = user->name;
+}
+
+void V3_ChatDlg::UserListEventT::LeftDoubleClicked() {
+    V3_ChatDlg& w = *window;
+    if (w.userList_.GetClickedColumn() == 3) return;
+    auto* user = dynamic_cast<UserUI*>(w.userList_.GetCellInClickedRow(0));
+    if (!user) return;
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    bar.SetRecipient(user->name);
+    bar.EnterPageMode();
+    w.selectedUser_ = user->name;
+}
+
+void V3_ChatDlg::BtnAddCCEvent::LeftClicked() {
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), Text(851), "", 20, 461);
+    prompt.SetSecondField(Text(852), "", 16, 462);
+    prompt.SetButtons(Text(853), Text(854), 738, 739, false);
+    prompt.SetOwner(window);
+    prompt.SetPosition(window->x_ + 184, window->y_ + 126);
+    prompt.Open(kAddChannelPrompt, false);
+    window->SetModalBox(&prompt);
+}
+
+void V3_ChatDlg::BtnRequeteEvent::LeftClicked() {
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), Text(1195), "", 180, 0);
+    prompt.SetButtons(Text(1197), Text(854), 738, 739, false);
+    prompt.SetOwner(window);
+    prompt.SetPosition(window->x_ + 98, window->y_ + 129);
+    prompt.Open(kRequestPrompt, false);
+    window->SetModalBox(&prompt);
+}
+
+void V3_ChatDlg::BtnDelCCEvent::LeftClicked() {
+    const std::string name = window->currentChannel_;
+    if (name.empty()) return;
+    VRKPacket p;
+    p.Put16(74);
+    PutText16(p, name);
+    SaveGame::GetInstance().RemoveChatChannel(name);
+    SendChatPacket(p);
+}
+
+void V3_ChatDlg::BtnTogglePageEvent::LeftClicked() {
+    CharacterOptions& o = CharacterOptions::Instance();
+    const bool enabled = o.GetPageEnable() == 0;
+    o.SetPageEnable(enabled ? 1 : 0);
+    window->ShowPageCaption(enabled);
+    window->SendPageState(enabled);
+}
+
+void V3_ChatDlg::BtnGuildEvent::LeftClicked() {
+    window->Hide();
+    VRKPacket p;
+    p.Put16(259);
+    SendChatPacket(p);
+}
+
+void V3_ChatDlg::SortEventT::LeftClicked() { window->OnSortClicked(sort); }
+
+void V3_ChatDlg::SliderUpdateEvent::LeftClicked() { window->ApplyChannelColour(); }

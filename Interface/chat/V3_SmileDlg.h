@@ -1,0 +1,63 @@
+// The emote picker: 8 rows of 17 clickable cells over one background picture of the 136 emotes.
+// A click hands the emote's number (1 to 136) to the window that opened the picker and hides it;
+// each cell's tooltip lists every way of typing its emote.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "Interface/windowkit/HudWindows.h"
+#include "ui/ButtonUi.h"
+#include "ui/StaticTextUI.h"
+
+class V3_SmileDlg : public LayoutWindow {
+public:
+    static constexpr int kRows = 8, kColumns = 17;
+    static constexpr int32_t kWidth = 360, kHeight = 189;
+    static constexpr int32_t kAnchorDx = 216, kAnchorDy = -176;
+    static constexpr int kTitleText = 1219;
+    static constexpr uint32_t kTitleColour = 0x7BA5CF;
+
+    class SmilexEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+        V3_SmileDlg* picker = nullptr;
+        int32_t number = 0;
+    };
+    class XEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+        V3_SmileDlg* picker = nullptr;
+    };
+
+    static V3_SmileDlg& GetInstance();
+
+    void SetOwner(BoxUi* owner) { owner_ = owner; }
+    BoxUi* GetOwner() const { return owner_; }
+    void SetAnchor(int32_t x, int32_t y);
+    // Placed at the anchor (left by the main bar's short-bar inset) and shown in front.
+    void Open();
+    void Hide() override;
+    void Draw(const DrawParams* params) override;
+    void MoveTo(int32_t x, int32_t y);
+
+    ButtonUi& Cell(int row, int column) { return *cells_[row][column]; }
+    ButtonUi& CloseButton() { return close_; }
+    StaticTextUI& Title() { return title_; }
+
+private:
+    V3_SmileDlg();
+    ~V3_SmileDlg() override;
+
+    BoxUi* owner_ = nullptr;
+    int32_t anchorX_ = 0, anchorY_ = 0;
+    GraphUI background_;
+    XEvent closeEvent_;
+    ButtonUi close_;
+    StaticTextUI title_;
+    SmilexEvent events_[kRows][kColumns];
+    std::unique_ptr<ButtonUi> cells_[kRows][kColumns];
+};
+
+// The main bar's emote button: hides a shown picker; otherwise opens it above the main bar as the
+// modal box, answering the main bar.
+void ToggleEmotePicker();

@@ -1,0 +1,405 @@
+#include "Interface/chests/GridChestDlg.h"
+
+#include <list>
+#include <map>
+
+#include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Network/Comm.h"
+#include "SoundEngine/NamedSounds.h"
+#include "SoundEngine/SoundObject.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/StringUtils.h"
+#include "input/Mouse.h"
+#include "sprites/FontManager.h"
+#include "sprites/TextLabel.h"
+#include "ui/GameIcons.h"
+#include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
+#include "ui/WindowLayout.h"
+#include "world/VRKPlayer.h"
+
+namespace {
+
+constexpr int kWindowHelp = 297;
+constexpr int kGridHelp = 559;
+constexpr int kCounterHelp = 486;
+constexpr int kWeightHelp = 1368;
+constexpr int kOkText = 853, kCancelText = 854, kOkHelp = 738, kCancelHelp = 739;
+constexpr uint8_t kEscape = 27;
+constexpr uint64_t kPromptClickDelayMs = 500;
+
+CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+
+int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+
+// The texts beside the two icons: "%d/%d" in the value colour, and their tooltips.
+void SetPairText(StaticTextUI& text, int32_t first, int32_t second, const char* tooltipFormat) {
+    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, ViewWidth(), 0, false, 1, true);
+    if (TextLabel* tooltip = text.GetTooltipLabel())
+        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, ViewWidth(), 0, true,
+                         true, false, false);
+}
+
+// The cell of an item in a grid; (-1, -1) when it is not there.
+GridCell CellOf(const GridUI& grid, const GameUi* item) {
+    for (const GridPlacement& p : grid.Placements())
+        if (p.item == item) return {p.column, p.row};
+    return {-1, -1};
+}
+
+}  // namespace
+
+GridChestDlg::GridChestDlg(const GridChestValues& values)
+    : LayoutWindow(kWidth, kHeight),
+      values_(values),
+      titleBar_(&dragEvent_, "", 0),
+      close_(GetHideEvent(), "", 0),
+      grid_(&gridEvent_),
+      counterIcon_(EmptyEvent::Instance(), "", 0),
+      weightIcon_(EmptyEvent::Instance(), "", 0) {
+    EventVisitor::SetOwner(&dragEvent_, this);
+    EventVisitor::SetOwner(&gridEvent_, this);
+    background_.SetSprites("V3_ChestBigBack", true, "V3_ChestBigBackMask");
+    icon_.SetSprites("V3_ChestIcon", false, "");
+    close_.SetSprites("V3_BtnX_N", false, "");
+    close_.SetDownSprites("V3_BtnX_N", false, "");
+    close_.SetHoverSprites("V3_BtnX_H", false, "");
+    cellMarker_.SetSprites("GUI_BackInvGridSelect", false, "");
+    grid_.Setup(kColumns, kRows, UIRect(0, 0, 26, 26), UIRect(0, 0, 3, 3));
+    grid_.SetItemTooltips(false);
+    grid_.SetHelpTextId(kGridHelp);
+    grid_.SetCellHighlight(&cellMarker_);
+    counter_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
+    weight_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
+    counterIcon_.SetSoundsEnabled(false);
+    counterIcon_.SetHelpTextId(kCounterHelp);
+    weightIcon_.SetSoundsEnabled(false);
+    weightIcon_.SetHelpTextId(kWeightHelp);
+    TakeInventoryControls();
+    SetTooltipTextId(kWindowHelp);
+    WindowLayout& layout = WindowLayout::Instance();
+    placement_.Store(layout.GetChestX(), layout.GetChestY());
+    MoveTo(placement_.X(), placement_.Y());
+
+    AddChild(&background_);
+    AddChild(&icon_);
+    AddChild(&close_);
+    AddChild(&grid_);
+    AddChild(inventoryGrid_);
+    AddChild(junk_);
+    AddChild(drop_);
+    AddChild(goldIcon_);
+    AddChild(goldText_);
+    AddChild(&counterIcon_);
+    AddChild(&counter_);
+    AddChild(&weightIcon_);
+    AddChild(&weight_);
+    AddChild(&titleBar_);
+
+    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, [this](SaveGame&) { StoreGridLayout(); });
+    RestoreGridLayout();
+    Attach();
+    Hide();
+}
+
+GridChestDlg::~GridChestDlg() {
+    SaveGame::GetInstance().SetStoreCallback(values_.storeStep, {});
+    // At exit the item controls go with the window; the records go with the list.
+    if (UiDrag::GetEvent() == &gridEvent_) UiDrag::End();
+    grid_.Clear();
+}
+
+void GridChestDlg::TakeInventoryControls() {
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    junk_ = &inventory.TrashButton();
+    drop_ = &inventory.DropButton();
+    inventoryGrid_ = &inventory.Grid();
+    inventoryUp_ = &inventory.GridUpArrow();
+    inventoryDown_ = &inventory.GridDownArrow();
+    goldIcon_ = &inventory.GoldSpot();
+    goldText_ = &inventory.GoldText();
+    nameLine_ = &inventory.NameLabel();
+}
+
+void GridChestDlg::MoveTo(int32_t x, int32_t y) {
+    Place(x, y, kWidth, kHeight);
+    auto at = [x, y](int l, int t, int r, int b) { return UIRect(x + l, y + t, x + r, y + b); };
+    background_.SetRect(at(0, 0, kWidth, kHeight));
+    icon_.SetRect(at(27, 27, 51, 51));
+    close_.SetButtonRect(at(727, 27, 754, 51));
+    titleBar_.SetButtonRect(at(60, 20, 693, 57));
+    grid_.SetLayout(x, y, 20, 64, 147, 440, 349, &gridUp_, &gridDown_);
+    goldText_->SetRect(at(621, 367, 721, 387));
+    goldIcon_->SetButtonRect(at(716, 366, 740, 388));
+    nameLine_->SetRect(at(479, 93, 713, 118));
+    nameLine_->centred = false;
+    counterIcon_.SetButtonRect(at(332, 406, 348, 424));
+    counter_.SetRect(at(348, 406, 466, 424));
+    weightIcon_.SetButtonRect(at(657, 406, 673, 424));
+    weight_.SetRect(at(673, 406, 725, 424));
+    inventoryGrid_->SetLayout(x, y, 20, 482, 127, 740, 358, inventoryUp_, inventoryDown_);
+    junk_->SetButtonRect(at(482, 367, 504, 389));
+    drop_->SetButtonRect(at(525, 367, 547, 389));
+}
+
+// ---- opening and closing ----
+
+int GridChestDlg::Toggle() {
+    CriticalSectionLock hold(UiLock());
+    if (IsVisible()) {
+        Hide();
+        return 0;
+    }
+    WindowLayout& layout = WindowLayout::Instance();
+    placement_.Store(layout.GetChestX(), layout.GetChestY());
+    MoveTo(placement_.X(), placement_.Y());
+    VRKPacket p;
+    p.Put16(kOpenedRequest);
+    Comm::Get().SendPacket(p);
+    Show(true, true);
+    return 0;
+}
+
+void GridChestDlg::Hide() {
+    CriticalSectionLock hold(UiLock());
+    BoxUi::Hide();
+}
+
+bool GridChestDlg::OnKeyDown(HotKey key) {
+    if (key.GetKey() == kEscape) Hide();
+    return true;
+}
+
+// ---- requests ----
+
+void GridChestDlg::SendNameRequest(uint32_t id, uint8_t kind) {
+    VRKPacket p;
+    p.Put16(kNameRequest).Put8(kind).Put32(id);
+    Comm::Get().SendPacket(p);
+}
+
+void GridChestDlg::SendItemRequest(uint16_t request, uint32_t id, int64_t quantity) {
+    VRKPacket p;
+    p.Put16(request).Put32(id).Put64(static_cast<uint64_t>(quantity));
+    Comm::Get().SendPacket(p);
+}
+
+void GridChestDlg::SendPutItem(uint32_t id, int64_t quantity) { SendItemRequest(values_.putRequest, id, quantity); }
+void GridChestDlg::SendTakeItem(uint32_t id, int64_t quantity) { SendItemRequest(values_.takeRequest, id, quantity); }
+
+void GridChestDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t value) {
+    if (!ok || value == 0) return;
+    if (mode == kTakeMode)
+        SendTakeItem(pendingItemId_, static_cast<int64_t>(value));
+    else if (mode == kPutMode)
+        SendPutItem(pendingItemId_, static_cast<int64_t>(value));
+}
+
+bool GridChestDlg::StartTransfer(ItemUI* control, int mode) {
+    const ItemEntry* item = control ? control->GetItem() : nullptr;
+    if (!item || item->count < 1) return false;
+    pendingItemId_ = item->objectId;
+    if (item->count == 1) {
+        OnAskValueSldResult(true, mode, nullptr, 1);
+        return true;
+    }
+    const UIPoint offset =
+        mode == kTakeMode ? UIPoint{kTakePromptX, kTakePromptY} : UIPoint{kPutPromptX, kPutPromptY};
+    V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
+    prompt.SetPrompt(LocalizedTextTable::Get(kPromptText), item->count, 0, 1);
+    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    prompt.SetOwner(this);
+    prompt.SetClickDelay(kPromptClickDelayMs);
+    prompt.SetPosition(placement_.X() + offset.x, placement_.Y() + offset.y);
+    prompt.Open(mode, 0);
+    SetModalBox(&prompt);
+    return true;
+}
+
+bool GridChestDlg::ReturnDraggedItem(GameUi* dragged) { return V3_InvDlg::GetInstance().ReturnDraggedItem(dragged); }
+
+void GridChestDlg::PlayDropSound() {
+    if (!dropSound_) dropSound_ = CreateNamedSound("Generic drop item");
+    PlayNamedSound(dropSound_, 1);
+}
+
+// ---- events ----
+
+void GridChestDlg::ChestGridEvent::DragBegun() {
+    auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
+    const ItemEntry* item = control ? control->GetItem() : nullptr;
+    if (!item) return;
+    if (SoundObject* sound = ItemSounds().Get(item->iconId)) sound->Play(1);
+}
+
+bool GridChestDlg::ChestGridEvent::Dropped() {
+    auto* self = static_cast<GridChestDlg*>(GetOwner());
+    // An item of this chest moves to its new cell here; nothing is sent.
+    if (UiDrag::GetEvent() == this) return true;
+    auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
+    if (!control || !control->GetItem()) return false;
+    self->PlayDropSound();
+    self->ReturnDraggedItem(control);
+    self->StartTransfer(control, kPutMode);
+    // The item moves only when the server's next lists say so.
+    return false;
+}
+
+void GridChestDlg::ChestGridEvent::LeftDoubleClicked() {
+    auto* self = static_cast<GridChestDlg*>(GetOwner());
+    auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
+    const ItemEntry* item = control ? control->GetItem() : nullptr;
+    if (!item || UiDrag::GetEvent() != this) return;
+    self->SendTakeItem(item->objectId, item->count);
+}
+
+void GridChestDlg::DragEvent::LeftPressed(int x, int y) {
+    static_cast<GridChestDlg*>(GetOwner())->BeginMove({x, y});
+}
+void GridChestDlg::DragEvent::LeftClicked() { static_cast<GridChestDlg*>(GetOwner())->EndMove(); }
+
+void GridChestDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
+
+void GridChestDlg::EndMove() {
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    WindowLayout::Instance().SetChestPos(placement_.X(), placement_.Y());
+}
+
+// ---- contents ----
+
+void GridChestDlg::ForgetControl(ItemEntry* item) {
+    ItemUI* control = item ? item->control : nullptr;
+    if (!control) return;
+    item->control = nullptr;
+    grid_.RemoveItem(control);
+    if (UiDrag::GetItem() == control) {
+        // The item being dragged out of the chest is gone: the drag ends with it.
+        UiDrag::End();
+        MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
+    }
+    if (UiDrag::GetPickedItem() == control) UiDrag::SetPickedItem(nullptr);
+    delete control;
+}
+
+void GridChestDlg::UpdateWeightText() {
+    // The carried weight message calls this on the dispatcher's thread while the render thread
+    // may be drawing the text.
+    CriticalSectionLock hold(UiLock());
+    VRKPlayer& p = VRKPlayer::Instance();
+    SetPairText(weight_, VRKPlayer::Get(p.m_weight), VRKPlayer::Get(p.m_weightMax), "%d/%d");
+}
+
+void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t first, int32_t second) {
+    CriticalSectionLock hold(UiLock());
+    SetPairText(counter_, first, second, "%d / %d");
+    UpdateWeightText();
+    items_.Lock();
+    // Placeholders that take an item of another type show its icon.
+    std::map<ItemEntry*, uint16_t> placeholders;
+    for (ItemEntry* e : items_.Items())
+        if (e->objectId == 0 && e->control) placeholders.emplace(e, e->iconId);
+    InventoryMergeHooks hooks;
+    hooks.iconFor = [](uint16_t type) { return V3_InvDlg::GetInstance().IconFor(type); };
+    hooks.updated = [](ItemEntry* e) { e->control->UpdateLabel(); };
+    hooks.leaving = [this](ItemEntry* e) { ForgetControl(e); };
+    MergeInventory(items_, items, hooks);
+    for (ItemEntry* e : items_.Items()) {
+        auto placeholder = placeholders.find(e);
+        if (placeholder != placeholders.end() && e->control && placeholder->second != e->iconId) {
+            const GridCell cell = CellOf(grid_, e->control);
+            grid_.RemoveItem(e->control);
+            e->control->SetIconFromItem();
+            if (cell.column < 0 || !grid_.PlaceItemAt(cell, e->control)) grid_.AddItem(e->control);
+        }
+        if (e->control || !e->icon) continue;
+        auto* control = new ItemUI;
+        control->SetItem(e);
+        e->control = control;
+        control->SetIconFromItem();
+        grid_.AddItem(control);
+        if (e->name.empty()) SendNameRequest(e->objectId, values_.nameKind);
+    }
+    items_.Unlock();
+}
+
+bool GridChestDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour) {
+    CriticalSectionLock hold(UiLock());
+    items_.Lock();
+    bool found = false;
+    for (ItemEntry* e : items_.Items()) {
+        if (e->objectId != id || id == 0) continue;
+        e->name = name.substr(0, kMaxNameLength);
+        e->textColour = colour;
+        if (e->control) e->control->UpdateLabel();
+        found = true;
+        break;
+    }
+    items_.Unlock();
+    return found;
+}
+
+void GridChestDlg::ClearItems() {
+    CriticalSectionLock hold(UiLock());
+    items_.Lock();
+    items_.Reset();
+    while (items_.MoveNext()) {
+        ForgetControl(items_.GetObject());
+        items_.DeleteCurrent();
+    }
+    items_.Unlock();
+    if (UiDrag::GetEvent() == &gridEvent_) UiDrag::End();
+    grid_.Clear();
+}
+
+void GridChestDlg::BindInventory() {
+    CriticalSectionLock hold(UiLock());
+    RestoreGridLayout();
+    TakeInventoryControls();
+}
+
+void GridChestDlg::RestoreGridLayout() {
+    CriticalSectionLock hold(UiLock());
+    items_.Lock();
+    gridlayout::Restore(SaveGame::GetInstance(), values_.savedList, grid_, items_,
+                        [](uint16_t type) { return V3_InvDlg::GetInstance().IconFor(type); });
+    items_.Unlock();
+}
+
+void GridChestDlg::StoreGridLayout() {
+    CriticalSectionLock hold(UiLock());
+    gridlayout::Store(SaveGame::GetInstance(), values_.savedList, grid_);
+}
+
+// ---- drawing ----
+
+bool GridChestDlg::HoverName(UIPoint p) {
+    ItemUI* control = nullptr;
+    uint8_t kind = values_.nameKind;
+    if (inventoryGrid_ && inventoryGrid_->GetRect().Contains(p)) {
+        control = dynamic_cast<ItemUI*>(inventoryGrid_->GetItemAt(p));
+        kind = 0;  // the inventory's own items are named by the inventory's answers
+    } else if (grid_.GetRect().Contains(p)) {
+        control = dynamic_cast<ItemUI*>(grid_.GetItemAt(p));
+    }
+    // A placeholder has no id to ask about yet.
+    if (!control || !control->GetItem() || control->GetItem()->objectId == 0) return false;
+    return V3_InvDlg::GetInstance().ShowItemName(control, kind);
+}
+
+void GridChestDlg::Draw(const DrawParams* params) {
+    if (!IsVisible()) return;
+    if (placement_.IsMoving()) {
+        const UIPoint o = placement_.Origin();
+        MoveTo(o.x, o.y);
+    }
+    BoxUi::Draw(params);
+    const UIRect r = GetRect();
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(values_.titleText), kTitleColour);
+    int32_t mx = 0, my = 0;
+    Mouse::GetPosition(mx, my);
+    if (HoverName({mx, my})) nameLine_->Draw(params);
+}

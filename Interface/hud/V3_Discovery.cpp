@@ -1,0 +1,89 @@
+#include "Interface/hud/V3_Discovery.h"
+
+#include "core/CharacterOptions.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+
+namespace {
+CharacterOptions& Options() { return CharacterOptions::Instance(); }
+}  // namespace
+
+V3_Discovery::V3_Discovery() : MinimapWindow({6101, 6102, 6103, true}) {
+    background_.SetSprites("Radar_High_Bg", true, "Radar_High_Mask");
+    map_.SetSprites("Radar_High_Map", true, "Radar_High_Map_Mask");
+    BuildCommonControls();
+    for (GameUi* child : std::initializer_list<GameUi*>{&background_, &map_, &north_, &south_, &west_, &east_,
+                                                        &posSprite_, &pin_, &dragArea_, &alpha_, &fog_, &posText_})
+        AddChild(child);
+    placement_.SetPinned(WindowLayout::Instance().IsDiscoveryPinned());
+    RootBoxUI::GetInstance().AddChild(this);
+    ApplyOptions();
+    ApplySize();
+}
+
+V3_Discovery::~V3_Discovery() = default;
+
+V3_Discovery& V3_Discovery::GetInstance() {
+    static V3_Discovery window;
+    return window;
+}
+
+std::vector<GameUi*> V3_Discovery::Pictures() { return {&background_, &map_, &north_, &south_, &west_, &east_, &posSprite_}; }
+std::vector<ButtonUi*> V3_Discovery::ButtonColumn() { return {&pin_, &alpha_, &fog_}; }
+
+bool V3_Discovery::PositionShown() const { return Options().GetDiscoveryPosition(); }
+bool V3_Discovery::PlayerMarkerShown() const { return Options().GetYourDiscoveryPosition(); }
+bool V3_Discovery::IsPinnedInLayout() const { return WindowLayout::Instance().IsDiscoveryPinned(); }
+void V3_Discovery::StorePinned(bool pinned) { WindowLayout::Instance().SetDiscoveryPinned(pinned); }
+void V3_Discovery::StorePosition(int32_t x, int32_t y) { WindowLayout::Instance().SetDiscoveryPos(x, y); }
+void V3_Discovery::StoreFog(bool on) { Options().SetDiscoveryDiscovered(on); }
+void V3_Discovery::StoreAlpha(bool on) { Options().SetDiscoveryAlpha(on); }
+
+void V3_Discovery::PlaceStored() {
+    WindowLayout& layout = WindowLayout::Instance();
+    placement_.Store(layout.GetDiscoveryX(kWidth), layout.GetDiscoveryY());
+    MoveTo(placement_.X(), placement_.Y());
+}
+
+int V3_Discovery::Toggle(int) {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    if (IsVisible()) {
+        Hide();
+        return 0;
+    }
+    PlaceStored();
+    Show(true, true);
+    return 0;
+}
+
+void V3_Discovery::ApplySize() {
+    background_.Unhide(false);
+    map_.Unhide(false);
+    SetMapSize(kWidth, kHeight);
+    PlaceStored();
+}
+
+void V3_Discovery::ApplyOptions() {
+    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CharacterOptions& o = Options();
+    pin_.SetChecked(WindowLayout::Instance().IsDiscoveryPinned());
+    alpha_.SetChecked(!o.GetDiscoveryAlpha());
+    SetMaskedDrawing(o.GetDiscoveryAlpha());
+    fog_.SetChecked(o.GetDiscoveryDiscovered());
+    ShowControls(o.GetDiscoveryButtons(), o.GetDiscoveryPosition());
+}
+
+void V3_Discovery::ToggleButtons() {
+    const bool on = !Options().GetDiscoveryButtons();
+    Options().SetDiscoveryButtons(on);
+    ApplyOptions();
+    minimap::SayToggle(968, on);
+}
+
+void V3_Discovery::TogglePositionText() {
+    const bool on = !Options().GetDiscoveryPosition();
+    Options().SetDiscoveryPosition(on);
+    ApplyOptions();
+    minimap::SayToggle(969, on);
+    MoveTo(placement_.X(), placement_.Y());
+}

@@ -1,0 +1,350 @@
+#include "Interface/hud/V3_GroupOSDlg.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/windowkit/HudBars.h"
+#include "Interface/social/V3_GroupeDlg.h"
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "input/Mouse.h"
+#include "sprites/TextLabel.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+#include "world/VRKPlayer.h"
+#include "world/VisualObjectList.h"
+
+namespace {
+
+WindowLayout& Layout() { return WindowLayout::Instance(); }
+CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t ViewHeight() { return Global::GetInstance().GetViewHeight(); }
+
+constexpr int kCaptionText = 848, kArrowText = 1274, kUpText = 1272, kDownText = 1273;
+constexpr int kFontKind = 2;
+constexpr uint32_t kPercentColour = 0xC0C0C0, kClearedColour = 0x505050;
+constexpr uint32_t kLeaderInView = 0xFFFF00, kLeaderAway = 0x7F7F00, kMemberInView = 0xFFFFFF, kMemberAway = 0x808080;
+
+std::mutex g_sourcesMutex;
+IClock* g_clock = nullptr;
+std::function<bool(uint32_t)> g_inView;
+
+uint64_t Now() {
+    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    return (g_clock ? *g_clock : SystemClock()).NowMs64();
+}
+
+bool InView(uint32_t id) {
+    std::function<bool(uint32_t)> test;
+    {
+        std::lock_guard<std::mutex> hold(g_sourcesMutex);
+        test = g_inView;
+    }
+    if (test) return test(id);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    const bool targetable = objects.IsTargetable(id, false);
+    objects.Unlock();
+    return targetable;
+}
+
+void SetRowText(StaticTextUI& text, const std::string& value, uint32_t colour) {
+    text.SetText(value, colour, ViewWidth(), 0, false, kFontKind, false);
+}
+
+UIRect Cut(const UIRect& bar, int percent) {
+    UIRect clip = bar;
+    clip.right -= (bar.right - bar.left) * (100 - percent) / 100;
+    return clip;
+}
+
+using hud::SetShown;
+
+// The shared bar control at a row's bar, drawn through a block of its own holding only the clip.
+void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
+    const RECT area{clip.left, clip.top, clip.right, clip.bottom};
+    SpriteDrawParams block;
+    block.clipRect = &area;
+    bar.SetRect(rect);
+    bar.Draw(&block);
+}
+
+// A display origin kept so that one row stays inside the view.
+UIPoint ClampOrigin(int32_t x, int32_t y) {
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    if (x + V3_GroupOSDlg::kRowWidth > ViewWidth()) x = ViewWidth() - V3_GroupOSDlg::kRowWidth;
+    if (y + V3_GroupOSDlg::kRowHeight > ViewHeight()) y = ViewHeight() - V3_GroupOSDlg::kRowHeight;
+    return {x, y};
+}
+
+std::string ArrowHelp(int direction) {
+    char text[512];
+    std::snprintf(text, sizeof text, "%s %s.", LocalizedTextTable::Get(kArrowText).c_str(),
+                  LocalizedTextTable::Get(direction).c_str());
+    return text;
+}
+
+}  // namespace
+
+V3_GroupOSDlg::V3_GroupOSDlg()
+    : drag_(&dragEvent_, "", 0), pinOn_(&pinEvent_, "", 0), pinOff_(&pinEvent_, "", 0) {
+    EventVisitor::SetOwner(&dragEvent_, this);
+    EventVisitor::SetOwner(&pinEvent_, this);
+    for (int r = 0; r < kRows; ++r) {
+        ButtonUi& up = ups_[size_t(r)];
+        ButtonUi& down = downs_[size_t(r)];
+        up.SetSprites("V3_Check_12_Up_Off", false, "");
+        up.SetDownSprites("V3_Check_12_Up_On", false, "");
+        up.SetHoverSprites("V3_Check_12_Up_On", false, "");
+        up.SetCheckedSprites("V3_Check_12_Up_On", false, "");
+        down.SetSprites("V3_Check_12_Down_Off", false, "");
+        down.SetDownSprites("V3_Check_12_Down_On", false, "");
+        down.SetHoverSprites("V3_Check_12_Down_On", false, "");
+        down.SetCheckedSprites("V3_Check_12_Down_On", false, "");
+        upEvents_[size_t(r)].index = r;
+        downEvents_[size_t(r)].index = r;
+        up.SetEvent(&upEvents_[size_t(r)]);
+        down.SetEvent(&downEvents_[size_t(r)]);
+        up.SetHelpText(ArrowHelp(kUpText));
+        down.SetHelpText(ArrowHelp(kDownText));
+        AddChild(&up);
+        AddChild(&down);
+        percentages_[size_t(r)].outline = true;
+        // Member names come from other players: drawn as they are, never read as colour tags.
+        SetRowText(names_[size_t(r)], "", kMemberInView);
+        if (TextLabel* label = names_[size_t(r)].GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
+    }
+    background_.SetSprites("V3_GroupDisplay3Back", true, "V3_GroupDisplay3BackMask");
+    lifeBar_.SetSprites("V3_PVBar", true, "V3_PVBarMask");
+    manaBar_.SetSprites("V3_New_Life3_GroupOsd_Mp", true, "V3_New_Life3_Mask_GroupOsd_Mp");
+    drag_.SetSprites("", false, "");
+    pinOn_.SetSprites("V3_BtnPinOn_N", false, "");
+    pinOn_.SetHoverSprites("V3_BtnPinOn_H", false, "");
+    pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
+    pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
+    nextRefresh_ = Now() - 1;
+    x_ = Layout().GetGroupX();
+    y_ = Layout().GetGroupY();
+    MoveTo(x_, y_);
+    AddChild(&drag_);
+    AddChild(&pinOn_);
+    AddChild(&pinOff_);
+    pinned_ = Layout().IsGroupPinned() ? 1 : 0;
+    ShowPinState();
+    RootBoxUI::GetInstance().AddChild(this);
+}
+
+V3_GroupOSDlg::~V3_GroupOSDlg() = default;
+
+V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
+    static V3_GroupOSDlg window;
+    return window;
+}
+
+void V3_GroupOSDlg::SetClock(IClock* clock) {
+    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    g_clock = clock;
+}
+
+void V3_GroupOSDlg::SetInViewTest(std::function<bool(uint32_t)> inView) {
+    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    g_inView = std::move(inView);
+}
+
+void V3_GroupOSDlg::ShowPinState() {
+    if (pinned_) {
+        pinOn_.Unhide(true);
+        pinOff_.GameUi::Hide();
+    } else {
+        pinOff_.Unhide(true);
+        pinOn_.GameUi::Hide();
+    }
+}
+
+int V3_GroupOSDlg::Open() {
+    CriticalSectionLock hold(UiLock());
+    pinned_ = Layout().IsGroupPinned() ? 1 : 0;
+    ShowPinState();
+    x_ = Layout().GetGroupX();
+    y_ = Layout().GetGroupY();
+    MoveTo(x_, y_);
+    ShowAtSavedPosition();
+    return 0;
+}
+
+void V3_GroupOSDlg::ShowAtSavedPosition() {
+    CriticalSectionLock hold(UiLock());
+    MoveTo(Layout().GetGroupX(), Layout().GetGroupY());
+    Show(true, true);
+}
+
+void V3_GroupOSDlg::Hide() { BoxUi::Hide(); }
+
+void V3_GroupOSDlg::MoveTo(int32_t x, int32_t y) {
+    CriticalSectionLock hold(UiLock());
+    const size_t n = V3_GroupeDlg::GetInstance().RowCount();
+    const int32_t k = int32_t(n > 1 ? n - 1 : n);
+    SetRect(UIRect(x, y, x + kRowWidth, y + kRowHeight * k));
+    drag_.SetButtonRect(UIRect(x + kPinStrip, y, x + kRowWidth, y + kRowHeight * k));
+    pinOn_.SetButtonRect(UIRect(x, y, x + kPinStrip, y + kPinStrip));
+    pinOff_.SetButtonRect(UIRect(x, y, x + kPinStrip, y + kPinStrip));
+}
+
+void V3_GroupOSDlg::ClearMemberTexts() {
+    CriticalSectionLock hold(UiLock());
+    for (size_t r = 0; r < rowCount_; ++r)
+        percentages_[r].SetText("", kClearedColour, ViewWidth(), 0, false, kFontKind, false);
+}
+
+void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
+    CriticalSectionLock hold(UiLock());
+    const V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
+    const uint32_t ownId = VRKPlayer::Instance().m_id;
+    const bool showValues = CharacterOptions::Instance().GetShowHpMpValues() != 0;
+    rowCount_ = 0;
+    const std::vector<uint32_t>& order = party.MemberOrder();
+    const std::vector<PartyMemberRow>& rows = party.MemberList();
+    for (size_t i = 0; i < order.size() && rowCount_ < size_t(kRows); ++i) {
+        const PartyMemberRow* member = nullptr;
+        for (const PartyMemberRow& row : rows)
+            if (row.id == order[i]) {
+                member = &row;
+                break;
+            }
+        if (!member || member->id == ownId) continue;
+        const size_t r = rowCount_;
+        const int32_t t = y + kRowHeight * int32_t(r);
+        lifeBars_[r] = UIRect(x + 31, t + 22, x + 130, t + 35);
+        manaBars_[r] = UIRect(x + 31, t + 36, x + 130, t + 40);
+        backgrounds_[r].SetSprites(background_.GetSpriteName(), true, "V3_GroupDisplay3BackMask");
+        backgrounds_[r].SetRect(UIRect(x, t, x + kRowWidth, t + kRowHeight));
+        lifeClips_[r] = Cut(lifeBars_[r], member->lifePercent);
+        manaClips_[r] = Cut(manaBars_[r], member->manaPercent);
+        const bool inView = InView(member->id);
+        const uint32_t colour =
+            member->leader ? (inView ? kLeaderInView : kLeaderAway) : (inView ? kMemberInView : kMemberAway);
+        captions_[r].SetRect(UIRect(x + 15, t + 25, x + 28, t + 33));
+        SetRowText(captions_[r], LocalizedTextTable::Get(kCaptionText), colour);
+        names_[r].SetRect(UIRect(x + 27, t + 2, x + 135, t + 15));
+        SetRowText(names_[r], member->name, colour);
+        ups_[r].SetButtonRect(UIRect(x + 4, t + 22, x + 12, t + 30));
+        downs_[r].SetButtonRect(UIRect(x + 5, t + 30, x + 13, t + 38));
+        rowIds_[r] = member->id;
+        upEvents_[r].index = int64_t(i);
+        downEvents_[r].index = int64_t(i);
+        if (showValues) {
+            percentages_[r].SetRect(lifeBars_[r]);
+            char text[32];
+            std::snprintf(text, sizeof text, "%d %%", int(member->lifePercent));
+            SetRowText(percentages_[r], text, kPercentColour);
+        }
+        ++rowCount_;
+    }
+    for (size_t r = 0; r < rowCount_; ++r) {
+        SetShown(ups_[r], r != 0);
+        SetShown(downs_[r], r + 1 != rowCount_);
+    }
+    nextRefresh_ = Now() + kRefreshMs;
+}
+
+void V3_GroupOSDlg::Draw(const DrawParams* params) {
+    if (nextRefresh_ < Now() || moving_) {
+        if (!IsVisible()) return;
+        if (!CharacterOptions::Instance().GetGroupMembers()) {
+            Hide();
+            return;
+        }
+        UIPoint origin{x_, y_};
+        if (moving_) {
+            int32_t px = 0, py = 0;
+            Mouse::GetPosition(px, py);
+            origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
+        }
+        MoveTo(origin.x, origin.y);
+        Rebuild(origin.x, origin.y);
+    }
+    for (size_t r = 0; r < rowCount_; ++r) {
+        backgrounds_[r].Draw(params);
+        DrawClipped(lifeBar_, lifeBars_[r], lifeClips_[r]);
+        captions_[r].Draw(params);
+        DrawClipped(manaBar_, manaBars_[r], manaClips_[r]);
+        names_[r].Draw(params);
+        if (ups_[r].IsVisible()) ups_[r].Draw(params);
+        if (downs_[r].IsVisible()) downs_[r].Draw(params);
+        percentages_[r].Draw(params);
+    }
+    if (rowCount_ != 0) (pinned_ ? pinOn_ : pinOff_).Draw(params);
+}
+
+bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
+    CriticalSectionLock hold(UiLock());
+    if (!GetRect().Contains(p)) return false;
+    // The rows as drawn: a change of the party's order shows, and answers, from the next rebuild.
+    for (size_t r = 0; r < rowCount_; ++r) {
+        const int32_t top = y_ + kRowHeight * int32_t(r);
+        if (UIRect(x_, top, x_ + kRowWidth, top + kRowHeight).Contains(p)) {
+            id = rowIds_[r];
+            return true;
+        }
+    }
+    return false;
+}
+
+void V3_GroupOSDlg::BeginMove(UIPoint p) {
+    CriticalSectionLock hold(UiLock());
+    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_ || pinned_) return;
+    moving_ = true;
+    pressX_ = p.x;
+    pressY_ = p.y;
+    RootBoxUI::GetInstance().SetMouseCapture(&drag_);
+    WindowLayout::SetWindowMoving(true);
+}
+
+void V3_GroupOSDlg::EndMove() {
+    CriticalSectionLock hold(UiLock());
+    if (!moving_) return;
+    int32_t px = 0, py = 0;
+    Mouse::GetPosition(px, py);
+    const UIPoint origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
+    x_ = origin.x;
+    y_ = origin.y;
+    MoveTo(x_, y_);
+    Layout().SetGroupPos(x_, y_);
+    moving_ = false;
+    WindowLayout::SetWindowMoving(false);
+    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+}
+
+void V3_GroupOSDlg::TogglePin() {
+    CriticalSectionLock hold(UiLock());
+    pinned_ = 1 - pinned_;
+    ShowPinState();
+    Layout().SetGroupPinned(pinned_ != 0);
+    MoveTo(x_, y_);
+}
+
+void V3_GroupOSDlg::DragEvent::LeftClicked() { V3_GroupOSDlg::GetInstance().EndMove(); }
+
+void V3_GroupOSDlg::DragEvent::LeftPressed(int x, int y) {
+    V3_GroupOSDlg& display = V3_GroupOSDlg::GetInstance();
+    if (display.PinOffButton().GetRect().Contains({x, y})) return;
+    display.BeginMove({x, y});
+}
+
+bool V3_GroupOSDlg::DragEvent::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
+
+void V3_GroupOSDlg::PinEvent::LeftClicked() { V3_GroupOSDlg::GetInstance().TogglePin(); }
+
+void V3_GroupOSDlg::CheckUpEvent::LeftClicked() {
+    if (int32_t(index) == -1) return;
+    V3_GroupeDlg::GetInstance().MoveMemberUp(index);
+}
+
+void V3_GroupOSDlg::CheckDownEvent::LeftClicked() {
+    if (int32_t(index) == -1) return;
+    V3_GroupeDlg::GetInstance().MoveMemberDown(index);
+}

@@ -1,0 +1,294 @@
+// The main bar at the bottom of the game view: the chat input line with its three modes (speech,
+// channel, page), its history and its repeat guard; the experience bar with its percentage; the
+// twelve macro buttons of the current page out of nine; the window buttons (home, exit, chat
+// window, chat log, quest book, emotes, arena) and the two drag areas that move it sideways. It
+// also owns the game's Escape rule (with no ordinary window open Escape steps through eight
+// display presets), the quit confirmation and the answers to the server's text prompts and yes/no
+// question.
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Interface/windowkit/HudWindows.h"
+#include "ui/ButtonUi.h"
+#include "ui/EditUI.h"
+#include "ui/StaticTextUI.h"
+
+class KWTimerUtils;
+class MacroItemUI;
+
+// What the bar reaches outside the windows built so far: the shared yes/no popup and drop-down
+// list, the clocks, and the close request to the program's window. Every member may be empty.
+struct MainBarHooks {
+    // The yes/no popup with its message, owner and mode (the bar's answer comes back through the
+    // owner's OnConfirmResult).
+    std::function<void(BoxUi* owner, const std::string& message, int yesText, int noText, int mode)> openConfirm;
+    // The drop-down list, opened at (x, y) with its entries and first row for the bar.
+    std::function<bool()> comboVisible;
+    std::function<void()> hideCombo;
+    std::function<void(BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x, int32_t y)>
+        openCombo;
+    // The server sent something in the last 6000 ms (default: the game connection says so).
+    std::function<bool()> receivingRecently;
+    // Posts a close request with its code to the program's window.
+    std::function<void(uint32_t code)> postClose;
+    // Runs `action` once after `delayMs` on another thread (default: the bar's own timer).
+    std::function<void(uint32_t delayMs, std::function<void()> action)> runLater;
+    // The text prompt: whether a mandatory one is open, and letting it take spaces.
+    std::function<bool()> mandatoryPromptOpen;
+    std::function<void(bool)> promptAllowSpaces;
+    // Wall-clock seconds (default: time()).
+    std::function<int64_t()> wallClockSeconds;
+};
+
+class V3_MainBarDlg : public LayoutWindow {
+public:
+    static constexpr int kMacroPages = 9, kMacroColumns = 12;
+    static constexpr int64_t kMaxShownQuantity = 9999;
+    static constexpr int32_t kWidth = 700, kShortWidth = 556, kHeight = 85, kTopMargin = 13;
+    static constexpr int32_t kShortBarInset = 72;
+    static constexpr int kDisplayPresets = 8;
+    static constexpr int kChannelMode = 1, kPageMode = 2, kChatMode = 3;
+    static constexpr unsigned kChatLineLength = 256, kRecipientLength = 256;
+    static constexpr size_t kHistoryLines = 128;
+    static constexpr int kRecipientHelpText = 258;
+    static constexpr int kNoChannelText = 487;
+    static constexpr uint32_t kChannelLabelColour = 0x7BA5CF;
+    static constexpr uint32_t kQuitMarker = 0x6969;
+    // The quit confirmation and the server's question.
+    static constexpr int kQuitConfirm = 0, kServerQuestion = 2;
+
+    // One of the 108 macro buttons: it links to the macro row in the macro window's slot of the
+    // same page and column, draws that row's icon centred with the quantity under it, and runs
+    // the macro on a click (a single click with ONE_CLICK_MACROS, else a double click). It owns
+    // nothing of the macro; an empty button still takes the clicks.
+    class MacroButtonUI final : public GraphUI {
+    public:
+        MacroButtonUI();
+        bool LeftButtonDown(UIPoint p) override;
+        bool LeftButtonUp(UIPoint p) override;
+        void Draw(const DrawParams* params) override;
+        void SetLink(MacroItemUI* link) { link_ = link; }
+        MacroItemUI* GetLink() const { return link_; }
+        void SetIndex(int index) { index_ = index; }
+        int GetIndex() const { return index_; }
+        StaticTextUI& QuantityLabel() { return quantity_; }
+
+    private:
+        void Run();
+        MacroItemUI* link_ = nullptr;
+        int index_ = 0;
+        StaticTextUI quantity_;
+    };
+
+    // The button events; each acts on the bar.
+#define MORVANE_BAR_EVENT(Name)                \
+    class Name final : public EventVisitor {   \
+    public:                                    \
+        void LeftClicked() override;           \
+    };
+    MORVANE_BAR_EVENT(BtnHomeEvent)
+    MORVANE_BAR_EVENT(BtnExitEvent)
+    MORVANE_BAR_EVENT(BtnCCDlgEvent)
+    MORVANE_BAR_EVENT(BtnCCEvent)
+    MORVANE_BAR_EVENT(BtnDDEvent)
+    MORVANE_BAR_EVENT(BtnWWEvent)
+    MORVANE_BAR_EVENT(BtnCBEvent)
+    MORVANE_BAR_EVENT(BtnChatBoxEvent)
+    MORVANE_BAR_EVENT(BtnQuestBookEvent)
+    MORVANE_BAR_EVENT(BtnSmileEvent)
+    MORVANE_BAR_EVENT(BtnPVPEvent)
+    MORVANE_BAR_EVENT(MPUpEvent)
+    MORVANE_BAR_EVENT(MPDnEvent)
+#undef MORVANE_BAR_EVENT
+    // The two drag areas: a press begins the sideways move, the release ends it.
+    class DragEvent final : public EventVisitor {
+    public:
+        void LeftClicked() override;
+        void LeftPressed(int x, int y) override;
+    };
+
+    struct ChatTarget {
+        std::string name;
+        int flag = 0;
+    };
+
+    static V3_MainBarDlg& GetInstance();
+    static void SetHooks(MainBarHooks hooks);
+
+    // Reads SHORT_MAIN_BAR: width 556 and shift 72 when on, else 700 and 0; re-places the bar.
+    void ApplySettings();
+    int32_t GetShortBarInset() const { return shortBarInset_.load(); }
+    int32_t GetBarWidth() const { return 700 - 2 * shortBarInset_.load(); }
+    // Under the UI lock: the stored place from the window layout, placed, buttons re-linked, shown.
+    void Open();
+    void ShowAtSavedPosition();
+    // Places the bar and every control for the top-left (x, y); stores nothing.
+    void MoveTo(int32_t x, int32_t y);
+    void Draw(const DrawParams* params) override;
+    UIPoint StoredPosition() const { return {storedX_, storedY_}; }
+
+    // Escape: false (nothing changed) when an ordinary window or the large map is open; else the
+    // next display preset is applied and true.
+    bool OnEscape();
+    // The preset that the five display options form (0 for a combination outside the table).
+    static int CurrentDisplayPreset();
+    // Whether the chat log's stored rectangle sits on the bar (it then moves with the macro row).
+    bool IsChatLogDocked();
+
+    // The quit confirmation for a close request of the window (not while a mandatory prompt is
+    // open); the owner gets the answer.
+    void AskExit(BoxUi* owner);
+    void OnConfirmResult(bool yes, int mode) override;
+    void OnSmileResult(int emote) override;
+    // Request 47 now and 126 a tenth of a second later.
+    void AcceptServerQuestion();
+    // Message 47 with true: the question in the chat log and the yes/no popup.
+    void AskServerQuestion();
+
+    // ---- the sideways move ----
+    void BeginMove(UIPoint pressed);
+    void EndMove();
+    bool IsMoving() const { return moving_; }
+
+    // ---- the chat line ----
+    bool OnChar(char c) override;
+    bool OnKeyDown(HotKey key) override;
+    // Sends the line as typed by the mode (same as Enter).
+    void SendChatLine();
+    int GetChatMode() const { return chatMode_.load(); }
+    void SetChatMode(int mode);
+    // Page mode: the name field shows and the chat line takes the typing.
+    void EnterPageMode();
+    // Speech mode: the name field hides and the chat line takes the typing.
+    void EnterChatMode();
+    void SetRecipient(const std::string& name);
+    std::string GetRecipient();
+    EditUI& ChatLine() { return chatLine_; }
+    EditUI& RecipientField() { return recipient_; }
+    const std::deque<std::string>& History() const { return history_; }
+    size_t HistoryCursor() const { return historyCursor_; }
+
+    // The channel list of message 75.
+    void ClearChatTargets();
+    void AddChatTarget(const std::string& name, int flag);
+    std::vector<ChatTarget> GetChatTargets();
+    // A line of the interpreter that begins with ";": request 49 to the current channel.
+    virtual void SendChannelText(const std::string& text);
+    // The drop-down list's (or the chat window's) channel: it becomes the current channel.
+    void OnComboResult(int id, const char* text) override;
+    std::string GetChannel();
+    StaticTextUI& ChannelName() { return channelName_; }
+
+    // The server's text prompts; the answer goes back under the id that asked.
+    void PromptText(uint16_t messageId);
+    void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key) override;
+
+    // ---- controls ----
+    UIRect BackgroundRect() { return fullBack_.GetRect(); }
+    MPUpEvent& MacroPageUpEvent() { return pageUpEvent_; }
+    MPDnEvent& MacroPageDownEvent() { return pageDownEvent_; }
+    // Page up goes one page back (below the first to the last), page down one forward (past the
+    // last to the first); the twelve buttons of the new page show, all others hide.
+    void MacroPageUp();
+    void MacroPageDown();
+    int GetMacroPage() const { return macroPage_; }
+    StaticTextUI& MacroPageNumber() { return pageNumber_; }
+    MacroButtonUI& MacroButton(int page, int column) { return macros_[size_t(page)][size_t(column)]; }
+    // Links every button to the macro window's slot of its page and column, with the macro's
+    // name as its tooltip. The macro window calls it whenever its slots change.
+    void RefreshMacroButtons();
+    StaticTextUI& ExperienceText() { return xpText_; }
+    GraphUI& ExperienceBar() { return xpEmpty_; }
+    GraphUI& ExperienceFill() { return xpFull_; }
+    GraphUI& FullBackground() { return fullBack_; }
+    GraphUI& ShortBackground() { return shortBack_; }
+    ButtonUi& HomeButton() { return home_; }
+    ButtonUi& ExitButton() { return exit_; }
+    ButtonUi& ChatWindowButton() { return chatWindow_; }
+    ButtonUi& ChannelModeButton() { return cc_; }
+    ButtonUi& SpeechModeButton() { return dd_; }
+    ButtonUi& PageModeButton() { return ww_; }
+    ButtonUi& ChannelListButton() { return channelList_; }
+    GraphUI& InputPatch() { return inputPatch_; }
+    ButtonUi& ChatLogButton() { return chatLog_; }
+    ButtonUi& QuestBookButton() { return questBook_; }
+    ButtonUi& EmoteButton() { return emotes_; }
+    ButtonUi& ArenaButton() { return arena_; }
+    ButtonUi& LeftDragArea() { return dragLeft_; }
+    ButtonUi& RightDragArea() { return dragRight_; }
+    ButtonUi& PageUpButton() { return pageUp_; }
+    ButtonUi& PageDownButton() { return pageDown_; }
+
+    // The percentage of the current level's experience reached: (E - B) x 100 / (N - B), 0 when
+    // the level spans nothing.
+    static float ExperiencePercent(int64_t experience, int64_t nextLevel, int64_t levelStart);
+    // The percentage as the bar writes it ("%.2f %%").
+    static std::string ExperienceText(float percent);
+
+private:
+    V3_MainBarDlg();
+    ~V3_MainBarDlg() override;
+    void ShowMacroPage(int page);
+    void PlaceExperience(int32_t x, int32_t y, int32_t s);
+    void ApplyChatMode();
+    void EnterLine();
+    void AddToHistory(const std::string& line);
+    void SendPage(const std::string& name, const std::string& text);
+    void SendChannel(const std::string& channel, const std::string& text);
+    void PlayErrorSound();
+    void RunLater(uint32_t delayMs, std::function<void()> action);
+    int64_t WallSeconds();
+    int32_t ClampX(int32_t x) const;
+
+    std::atomic<int32_t> shortBarInset_{0};
+    std::atomic<int> chatMode_{kChatMode};
+    int32_t storedX_ = 0, storedY_ = 0;
+    int32_t pressX_ = 0;
+    bool moving_ = false;
+    int macroPage_ = 0;
+
+    // Chat line state.
+    std::string lastEntry_;
+    int64_t lastEntryTime_ = 0;
+    std::deque<std::string> history_;
+    size_t historyCursor_ = 0;
+    std::string channel_;
+    std::vector<ChatTarget> chatTargets_;
+
+    BtnHomeEvent homeEvent_;
+    BtnExitEvent exitEvent_;
+    BtnCCDlgEvent chatWindowEvent_;
+    BtnCCEvent ccEvent_;
+    BtnDDEvent ddEvent_;
+    BtnWWEvent wwEvent_;
+    BtnCBEvent channelListEvent_;
+    BtnChatBoxEvent chatLogEvent_;
+    BtnQuestBookEvent questBookEvent_;
+    BtnSmileEvent emoteEvent_;
+    BtnPVPEvent arenaEvent_;
+    MPUpEvent pageUpEvent_;
+    MPDnEvent pageDownEvent_;
+    DragEvent dragEvent_;
+
+    GraphUI fullBack_, shortBack_, xpEmpty_, xpFull_;
+    StaticTextUI xpText_;
+    ButtonUi dragLeft_, dragRight_, home_, exit_, chatWindow_, cc_, dd_, ww_, channelList_;
+    GraphUI inputPatch_;
+    EditUI chatLine_;
+    EditUI recipient_;
+    StaticTextUI channelName_, pageNumber_;
+    ButtonUi pageUp_, pageDown_, chatLog_, emotes_, questBook_, arena_;
+    std::array<std::array<MacroButtonUI, kMacroColumns>, kMacroPages> macros_;
+    std::unique_ptr<KWTimerUtils> timer_;
+    int nextTimerSlot_ = 1;
+    // The bar is built at start-up, before the display and the palettes: its pictures are taken
+    // again at its first opening.
+    bool picturesLoaded_ = false;
+};

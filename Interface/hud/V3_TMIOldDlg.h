@@ -1,0 +1,84 @@
+// The old map window: 148 x 152 pixels with the 96 x 96 tiles around the player from
+// "TMI_Map.dat" (Interface/hud/TmiMap.h), one pixel per tile, squares for the NPCs, items and monsters
+// in view, the position text, five filter buttons and, with YOUR_RADAR_POSITION, the player's
+// marker. The world's picture is read once per change of world.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Interface/windowkit/HudBars.h"
+#include "Interface/hud/TmiMap.h"
+#include "ui/ButtonUi.h"
+#include "ui/StaticTextUI.h"
+
+class V3_TMIOldDlg : public BoxUi {
+public:
+    static constexpr int32_t kWidth = 148, kHeight = 152;
+
+    using ActionEvent = minimap::ActionEvent;
+
+    static V3_TMIOldDlg& GetInstance();
+    ~V3_TMIOldDlg() override;
+
+    void Hide() override { BoxUi::Hide(); }
+    void Draw(const DrawParams* params) override;
+    // The stored place from the layout, then ShowAtSavedPosition. Returns 0.
+    int Open();
+    void ShowAtSavedPosition();
+    void MoveTo(int32_t x, int32_t y);
+    void RefreshMap();
+    void ToggleNpcs(bool rebuildOptions);
+    void ToggleObjects(bool rebuildOptions);
+    void TogglePlayers(bool rebuildOptions);
+    void ToggleMonsters(bool rebuildOptions);
+    void ToggleAttackRange(bool rebuildOptions);
+    void RefreshFilterButtons(bool rebuildOptions);
+    void BeginMove(UIPoint pressed);
+    void EndMove();
+    // Reads the world's picture when the world differs from the one held (a world outside 0..7
+    // is world 0); a failed read leaves the picture black until the world changes.
+    void LoadWorldImage(int world);
+
+    // Where "TMI_Map.dat" is looked for, in order, for a server name (unset: the server's folder,
+    // then the game folder).
+    using PathResolver = std::function<std::vector<std::string>(const std::string& server)>;
+    static void SetPathResolver(PathResolver resolver);
+
+    int32_t LoadedWorld() const { return loadedWorld_; }
+    // Files opened for world pictures so far.
+    uint32_t FileOpens() const { return fileOpens_; }
+    const uint16_t* Cells() const { return cells_.get(); }
+    const tmimap::WorldPicture& Picture() const { return *picture_; }
+    UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
+    bool IsMoving() const { return placement_.IsMoving(); }
+    GraphUI& MapControl() { return map_; }
+    GraphUI& PlayerMarker() { return marker_; }
+    ButtonUi& DragArea() { return dragArea_; }
+    ButtonUi& NpcButton() { return npcs_; }
+    ButtonUi& ObjectButton() { return objects_; }
+    ButtonUi& PlayerButton() { return players_; }
+    ButtonUi& MonsterButton() { return monsters_; }
+    ButtonUi& RangeButton() { return range_; }
+    StaticTextUI& PositionText() { return posText_; }
+
+private:
+    V3_TMIOldDlg();
+    void ToggleFilter(minimap::Filter f, bool rebuildOptions);
+
+    hud::HudPlacement placement_{kWidth, kHeight};
+    int32_t loadedWorld_ = -1;
+    bool loading_ = false;
+    bool picturesLoaded_ = false;
+    uint32_t fileOpens_ = 0;
+    std::unique_ptr<uint16_t[]> cells_;
+    std::unique_ptr<tmimap::WorldPicture> picture_;
+    std::vector<minimap::ObjectSquare> squares_;
+    ActionEvent dragEvent_, npcsEvent_, objectsEvent_, playersEvent_, monstersEvent_, rangeEvent_;
+    ButtonUi dragArea_;
+    GraphUI background_, map_, marker_;
+    StaticTextUI posText_;
+    ButtonUi npcs_, objects_, players_, monsters_, range_;
+};

@@ -1,0 +1,359 @@
+// The character's inventory: the equipment around a turning picture of the character, the carried
+// items in a scrolling grid, the attribute, weight, armour and gold texts and four action buttons.
+// It is one page of the character-window frame (shared position, tab bar). The dispatcher fills it
+// through its setters; opening it through Toggle asks the server for the item list (156) and the
+// status (43) and starts the refresh thread that asks for the item list again every interval.
+//
+// Locks: setters take the UI lock, then the item list's lock inside it. Draw and the events run
+// under the UI lock held by the root.
+#pragma once
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Interface/windowkit/HudBars.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/chests/SavedGridLayout.h"
+#include "Interface/items/UseItemImages.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "sprites/AnimV2Sprite.h"
+#include "sprites/InventoryItems.h"
+#include "ui/ButtonUi.h"
+#include "ui/DropZoneUI.h"
+#include "ui/GridUI.h"
+#include "ui/ItemUI.h"
+#include "ui/StaticTextUI.h"
+
+class V3_InvDlg : public LayoutWindow {
+public:
+    static constexpr int32_t kWidth = 608, kHeight = 455;
+    static constexpr uint16_t kItemListRequest = 154;
+    static constexpr uint16_t kStatusRequest = 43;
+    static constexpr uint16_t kOpenRequest = 156;
+    static constexpr uint16_t kNameRequest = 59;
+    static constexpr uint16_t kEquipRequest = 21;
+    static constexpr uint16_t kUnequipRequest = 22;
+    static constexpr uint32_t kHotkeyPauseMs = 500;
+    static constexpr uint32_t kRefreshIntervalMs = 15000;
+    static constexpr int kZoneCount = 14;
+    static constexpr int32_t kGridColumns = 8;
+    // Saved grid cells at or below this row are not restored.
+    static constexpr int32_t kMaxSavedRow = gridlayout::kMaxSavedRow;
+    // The equipment slots that have a zone, in the order of the zones.
+    static constexpr std::array<int, kZoneCount> kZoneSlots = {0, 1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 16};
+
+    static V3_InvDlg& GetInstance();
+    ~V3_InvDlg() override;
+
+    // Visible: hidden and the refresh thread stopped. Hidden: placed at the character-window
+    // position, requests 156 and 43 sent, shown, and the refresh thread started.
+    void Toggle(int unused = 0);
+    // The hotkey: visible, hidden (the refresh thread runs on); hidden, Toggle only when more
+    // than 500 ms passed since the hotkey last opened it.
+    void OnHotkey();
+    void Hide() override;
+    void Draw(const DrawParams* params) override;
+    void MoveTo(int32_t x, int32_t y);
+    void BeginMove(UIPoint pressed);
+    void EndMove();
+
+    // Setters.
+    void Refresh();          // the status texts with their tooltips and the gold
+    void UpdateWeightText();
+    void UpdateGoldText();
+    void RefreshEquipment();
+    void ClearItems();
+    // The grid follows the list: controls of records that left are removed, records without a
+    // control get one in the first free place.
+    void RebuildGrid(InventoryItemList& list);
+    // Merges a received item list under the UI lock, asks for missing names, rebuilds the grid.
+    void ApplyItemList(const std::vector<ArrivingItem>& items);
+    // Under the UI lock: the zones give up their controls, `apply` changes the equipped items,
+    // then the zones are rebuilt (no control ever shows a record that was replaced).
+    void ApplyEquipment(const std::function<void(ItemSlots&)>& apply);
+    // A name answer of kind 0.
+    void SetItemName(uint32_t id, const std::string& name, uint32_t colour);
+    // Empties the list, the equipment and the grid (character reload).
+    void ClearAll();
+
+    // The saved grid layout: stored into the character's save, and placed as placeholders.
+    void StoreGridLayout();
+    void RestoreGridLayout();
+    void ReloadItemMacros() {
+        RestoreGridLayout();
+        LoadItemMacros();
+    }
+
+    // ---- item macros ----
+    // A macro that uses the first carried item of its layout key.
+    class ItemMacroUI : public MacroDataUI {
+    public:
+        std::string name;
+        uint16_t layoutKey = 0;
+        uint16_t itemType = 0;  // the key of its small icon
+    };
+    class ItemMacroEvent : public MacroEvent {
+    public:
+        void Run(MacroDataUI* macro) override;
+        void Store(const std::vector<MacroDataUI*>& macros) override;
+        int64_t GetCount(MacroDataUI* macro) override;
+    };
+    static constexpr int kDefaultMacroCount = 3;
+    ItemMacroEvent& MacroSource() { return macroEvent_; }
+    // The saved item macros; the three defaults when the character has no macro of any kind.
+    void LoadItemMacros();
+    void BuildItemMacros();
+    // The macro button released over a dragged item: a new item macro of it.
+    void MakeMacroOfDragged();
+    // Where the small icons come from (default: the small item icon registry).
+    void SetSmallIconSource(std::function<CV2Sprite*(uint16_t type)> source) { smallIconSource_ = std::move(source); }
+
+    // ---- item actions ----
+    static constexpr uint16_t kDropRequest = 12, kUseRequest = 23, kJunkRequest = 85, kUseOnTargetRequest = 155;
+    static constexpr int kModeDrop = 0, kModeJunk = 1;
+    // What the inventory opens in other windows: the quantity prompt, the confirmation and the
+    // special viewer (letters and item pictures; each gives back the viewer, which the inventory
+    // then makes its modal box). Missing hooks open nothing.
+    struct Hooks {
+        std::function<void(BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode)>
+            askQuantity;
+        std::function<void(BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode)> confirm;
+        std::function<BoxUi*(int page, const std::string& name)> showLetter;
+        std::function<BoxUi*(const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
+                             const std::string& name)>
+            showImage;
+    };
+    static void SetHooks(Hooks hooks);
+    // The letter and map items opened in the viewer by a double click (names compared without
+    // regard to case), with the viewer's page.
+    struct LetterItem {
+        const char* name;
+        int page;
+    };
+    static const std::array<LetterItem, 5>& LetterItems();
+
+    // Uses an item by its kind: 5, 15, 18 direct use (23); below 20 a target pick (155 when the
+    // pick finds a unit); 20 and above a plain use (23) only with a control and the send flag.
+    void UseItem(ItemUI* control, ItemEntry* item, bool send);
+    // The target pick's answer (mouse-action thread): the pick names its item by id.
+    static void OnUseTargetPicked(void* context, int button);
+    // The pick's use: on the own character, or on the unit under the pointer (which becomes the
+    // selected target); nothing when the unit or the item is gone.
+    static void UseOnPickedTarget(uint32_t itemId);
+    // Gives the dragged element back to where its drag began; false when there is no source.
+    bool ReturnDraggedItem(GameUi* dragged);
+    bool PutBackDraggedItem(GameUi* dragged, bool resetCursor);
+    // One charge less (never below 0); the quantity is left to the server.
+    static void SpendCharge(ItemEntry* item);
+    // The chat-log text of an item use (spends a charge when the item has charges).
+    static std::string FormatItemUseText(ItemEntry* item);
+    // Under the item list's lock: the first carried item of the type that can be used (its use
+    // kind is not kNotUsable). False when there is none; else its id and, with `withLine`, the
+    // chat-log text of its use (which spends a charge). The caller holds the UI lock.
+    static constexpr uint8_t kNotUsable = 255;
+    static bool UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line);
+    // The drop and junk buttons released over a dragged item.
+    void DropOrJunkDragged(int mode);
+    // A double click on a carried item (it was lifted by the first click).
+    void GridDoubleClick();
+    void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override;
+    void OnConfirmResult(bool yes, int mode) override;
+    uint32_t PendingItemId() const { return pendingItemId_; }
+
+    // ---- exchanges with the chests, the trade offer and the auction sell form ----
+    // Whether the running drag began in a chest window's grid or list, or in the own trade offer.
+    static bool DragFromChest();
+    static bool DragFromOwnOffer();
+    // An element of another window released on the grid: the own offer asks to take the item
+    // back, a chest item asks the chest to give it out (1 at once, more through the quantity
+    // prompt). False when the drag began in none of them.
+    bool DropFromOtherWindow();
+    // The double click's cases before the item's own use: a visible chest takes the whole stack,
+    // else a visible auction sell form takes the item. False when none of them is shown.
+    bool DoubleClickIntoOtherWindow(ItemUI* control);
+    // The trash (junk mode) or drop button refuses an item of another window: text 560 or 561 in
+    // the chat log, the element stays dragged. False when the item is the inventory's own.
+    bool RefuseForeignItem(int mode);
+
+    // Refresh thread: one at most; stopped by Toggle's hide and at exit (joined).
+    void StartRefreshThread();
+    void StopRefreshThread();
+    bool RefreshThreadRunning() const { return refreshRunning_.load(); }
+    // Refresh threads that have not ended yet (a stopped one ends at its next wake-up).
+    int LiveRefreshThreads() const { return liveThreads_.load(); }
+    // Stops the refresh thread and waits for every one to end (exit).
+    void JoinRefreshThreads();
+    // What a tab of the frame opens (the other character windows); a tab without one does nothing.
+    static void SetTabAction(int tab, std::function<void()> action);
+    // Where the item pictures come from (default: the inventory picture registry).
+    void SetIconSource(std::function<CV2Sprite*(uint16_t type)> source) { iconSource_ = std::move(source); }
+    CV2Sprite* IconFor(uint16_t type);
+    void SetRefreshInterval(uint32_t ms) { refreshIntervalMs_ = ms; }
+    // What a drag of an item out of the grid or a zone plays, by item type (default: the item
+    // sound registry's sound of the type, or its shared sound).
+    void SetDragSound(std::function<void(uint16_t type)> play) { dragSound_ = std::move(play); }
+    // The animated hand shown while a used item waits for its target (24 frames and masks).
+    static constexpr int kPickCursorFrames = 24;
+    AnimV2Sprite& PickCursor() { return *pickCursor_; }
+
+    // Current above base green, below red, equal the plain text colour.
+    static uint32_t ColourByBase(uint32_t base, uint32_t current);
+    // "first / second".
+    static std::string FormatPair(int64_t first, int64_t second);
+
+    // The pictures that some items carry (read when the window is built).
+    const std::vector<UseItemImage>& ImageIndex() const { return imageIndex_; }
+    void LoadUseItemIndex();
+
+    // Controls other windows borrow, and what tests look at.
+    GridUI& Grid() { return grid_; }
+    ButtonUi& TrashButton() { return trash_; }
+    ButtonUi& DropButton() { return drop_; }
+    StaticTextUI& GoldText() { return gold_; }
+    ButtonUi& GoldSpot() { return *spots_[7]; }
+    StaticTextUI& NameLabel() { return nameLabel_; }
+    GraphUI& GridUpArrow() { return gridUp_; }
+    GraphUI& GridDownArrow() { return gridDown_; }
+    StaticTextUI& StatusText(int i) { return status_[size_t(i)]; }
+    DropZoneUI& Zone(int i) { return *zones_[size_t(i)]; }
+    DropZoneUI& PictureZone() { return pictureZone_; }
+    ButtonUi& TitleBar() { return titleBar_; }
+    // The tab button of a tab of the frame, 1 to 9.
+    ButtonUi& TabButton(int tab) { return *tabs_[size_t(tab - 1)]; }
+    ButtonUi& CloseButton() { return close_; }
+    // The item control under a point (grid, else the zones in hover order); null for none.
+    ItemUI* ItemAt(UIPoint p);
+    // The hover step of Draw: asks once for a missing name, else sets the name label; true when
+    // the label is to be drawn.
+    bool HoverName(UIPoint p);
+    // An unnamed item is asked for once (request 59 with the kind); a named one fills the name
+    // label. True when the label is to be drawn.
+    bool ShowItemName(ItemUI* control, uint8_t kind);
+    UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
+    // The frame counter of the turning figure: direction of the current position.
+    static int FigureDirection();
+    static void StepFigure(int rateFactor);
+
+private:
+    V3_InvDlg();
+
+    class DragEvent : public EventVisitor {
+    public:
+        void LeftPressed(int x, int y) override;
+        void LeftClicked() override;
+    };
+    class TabEvent : public EventVisitor {
+    public:
+        explicit TabEvent(int tab) : tab_(tab) {}
+        void LeftClicked() override;
+
+    private:
+        int tab_;
+    };
+    class EquipEvent : public EventVisitor {
+    public:
+        bool CanDrag(GameUi*) override { return true; }
+        bool CanReplace() override { return true; }
+        void DragBegun() override;
+        bool Dropped() override;
+        void DroppedOn(EventVisitor* target) override;
+        void LeftDoubleClicked() override;
+    };
+    class InventoryGridEvent : public EventVisitor {
+    public:
+        void DragBegun() override;
+        bool Dropped() override;
+        void DroppedOn(EventVisitor* target) override;
+        void LeftDoubleClicked() override;
+    };
+    class TradeButtonEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+    TradeButtonEvent tradeEvent_;
+    class ActionButtonEvent : public EventVisitor {
+    public:
+        explicit ActionButtonEvent(int mode) : mode_(mode) {}
+        void LeftClicked() override;
+
+    private:
+        int mode_;
+    };
+    void Notice(int textId, bool onScreen);
+    void PlaySound(bool refused);
+
+    void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
+    void ShowEquipmentSlot(int slot, DropZoneUI& zone);
+    // Ends the drag of an item lifted from a zone (nothing for another drag): its control is
+    // deleted. The second also builds the zones again.
+    void EndLiftedDrag();
+    void DropLiftedEquipment();
+    // The slot of the zone where the running drag began; -1 when it began elsewhere.
+    int DragSourceSlot() const;
+    // Takes the record's control out of the grid, the zones and the drag, and deletes it.
+    void ForgetControl(ItemEntry* item);
+    void EmptyZone(DropZoneUI& zone);
+    void SendRequest(uint16_t id);
+
+    hud::HudPlacement placement_{kWidth, kHeight};
+    GraphUI background_, icon_, cellMarker_, gridUp_, gridDown_;
+    ButtonUi close_, titleBar_;
+    std::array<TabEvent, 9> tabEvents_{TabEvent(1), TabEvent(2), TabEvent(3), TabEvent(4), TabEvent(5),
+                                       TabEvent(6), TabEvent(7), TabEvent(8), TabEvent(9)};
+    std::vector<std::unique_ptr<ButtonUi>> tabs_;
+    DragEvent dragEvent_;
+    EquipEvent equipEvent_;
+    InventoryGridEvent gridEvent_;
+    GridUI grid_;
+    DropZoneUI pictureZone_;
+    std::vector<std::unique_ptr<DropZoneUI>> zones_;
+    std::array<StaticTextUI, 7> status_;
+    StaticTextUI gold_;
+    std::vector<std::unique_ptr<ButtonUi>> spots_;
+    ButtonUi trash_, drop_, trade_, macro_;
+    StaticTextUI nameLabel_;
+    bool nameLabelShown_ = false;
+
+    ActionButtonEvent junkEvent_{kModeJunk}, dropEvent_{kModeDrop};
+    class MacroButtonEvent : public EventVisitor {
+    public:
+        void LeftClicked() override;
+    };
+    MacroButtonEvent macroButtonEvent_;
+    ItemMacroEvent macroEvent_;
+    std::function<CV2Sprite*(uint16_t)> smallIconSource_;
+    ItemMacroUI* NewMacro(uint16_t type, uint16_t layoutKey, const std::string& name);
+    // The prompts keep the item's id: an item gone before the answer is not touched.
+    uint32_t pendingItemId_ = 0;
+    int64_t pendingJunkQuantity_ = 0;
+    void* dropSound_ = nullptr;
+    void* refusedSound_ = nullptr;
+    std::function<void(uint16_t)> dragSound_;
+    std::unique_ptr<AnimV2Sprite> pickCursor_;
+    // The sound of the item being dragged.
+    void PlayDragSound();
+    uint32_t lastHotkeyMs_ = 0;
+    bool hotkeyUsed_ = false;
+
+    std::atomic<bool> refreshRunning_{false};
+    std::mutex refreshMutex_;
+    std::condition_variable refreshWake_;
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> liveThreads_{0};
+    struct RefreshWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<RefreshWorker> workers_;  // guarded by refreshMutex_
+    uint32_t refreshIntervalMs_ = kRefreshIntervalMs;
+
+    std::vector<UseItemImage> imageIndex_;
+    std::function<CV2Sprite*(uint16_t)> iconSource_;
+};

@@ -1,0 +1,788 @@
+#include "Interface/social/V3_GuildDlg.h"
+
+#include <algorithm>
+
+#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/options/V3_ConfirmDlg.h"
+#include "Network/Comm.h"
+#include "Network/VRKPacket.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "sprites/FontManager.h"
+#include "sprites/TextLabel.h"
+#include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
+#include "ui/WindowLayout.h"
+
+namespace {
+
+constexpr uint32_t kCaptionColour = 0x4F8AB2;
+constexpr uint32_t kRowColour = 0x7BA5CF;
+constexpr int32_t kRowWrap = 640;
+constexpr int kWindowHelp = 602, kTitleText = 1091;
+constexpr int kOkText = 853, kCancelText = 854, kLeaveOkText = 927, kLeaveCancelText = 928;
+constexpr int kOkHelp = 738, kCancelHelp = 739;
+constexpr int kInvitationText = 616, kLeaveText = 1093, kKickText = 1094, kNoteTitle = 1106,
+              kDescriptionTitle = 1241;
+
+tabbed::HotkeyGate g_hotkey;
+
+CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t ViewHeight() { return Global::GetInstance().GetViewHeight(); }
+
+// A server text held in a fixed field of `bytes` bytes: at most bytes - 1 characters, cut at its
+// first zero byte as a C string would be.
+std::string Field(const std::string& text, size_t bytes) {
+    std::string out = text.substr(0, text.find('\0'));
+    if (out.size() > bytes - 1) out.resize(bytes - 1);
+    return out;
+}
+
+void Send(uint16_t id) {
+    VRKPacket p;
+    p.Put16(id);
+    Comm::Get().SendPacket(p);
+}
+
+void SendText(uint16_t id, const std::string& text) {
+    VRKPacket p;
+    p.Put16(id).Put16(uint32_t(text.size())).PutBytes(text);
+    Comm::Get().SendPacket(p);
+}
+
+void SetButtonLook(ButtonUi& b, const char* normal, const char* down, const char* hover) {
+    tabbed::SetButtonSprites(b, normal, down, hover);
+}
+
+// A text cell's rectangle: its text's width and height at the top-left corner.
+void FitCell(StaticTextUI& cell) {
+    const int32_t height = cell.GetLabel() ? cell.GetLabel()->GetHeight() : 0;
+    cell.SetRect(UIRect(0, 0, cell.GetTextWidth(), height));
+}
+
+void SetHeader(StaticTextUI& header, int text, bool centred) {
+    header.centred = centred;
+    header.SetText(LocalizedTextTable::Get(text), kCaptionColour, ViewWidth(), 0, false, 0, false);
+}
+
+// Shown in front with the sound, then the modal box of `owner` when the show took.
+void ShowAsModal(BoxUi& popup, BoxUi& owner) {
+    popup.Show(true, true);
+    if (popup.IsVisible()) owner.SetModalBox(&popup);
+}
+
+}  // namespace
+
+// ---- sorts ----
+
+void V3_GuildDlg::SortMembersByNameUp(std::vector<User>& m) {
+    std::sort(m.begin(), m.end(), [](const User& a, const User& b) { return a.name < b.name; });
+}
+void V3_GuildDlg::SortMembersByNameDown(std::vector<User>& m) {
+    std::sort(m.begin(), m.end(), [](const User& a, const User& b) { return b.name < a.name; });
+}
+void V3_GuildDlg::SortMembersByRankUp(std::vector<User>& m) {
+    std::sort(m.begin(), m.end(), [](const User& a, const User& b) {
+        return a.rank != b.rank ? a.rank < b.rank : a.name < b.name;
+    });
+}
+void V3_GuildDlg::SortMembersByRankDown(std::vector<User>& m) {
+    std::sort(m.begin(), m.end(), [](const User& a, const User& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.name < b.name;
+    });
+}
+
+uint32_t V3_GuildDlg::MemberColour(const User& u) {
+    if (u.permissions == kFullPermissions) return u.online ? 0x0080FF : 0x004080;
+    return u.online ? 0x00FF00 : 0x808080;
+}
+
+// ---- construction ----
+
+V3_GuildDlg& V3_GuildDlg::GetInstance() {
+    static V3_GuildDlg window;
+    return window;
+}
+
+V3_GuildDlg::V3_GuildDlg()
+    : CharacterFrame({"V3_GuildBack", "V3_GuildBackMask", "V3_GuildIcon", kTab, kTitleText}, g_hotkey),
+      members_(&memberEvent_),
+      permissions_(&permissionEvent_),
+      titles_(&titleEvent_),
+      invite_(&inviteEvent_, LocalizedTextTable::Get(1179), kCaptionColour),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(1180), kCaptionColour),
+      kick_(&kickEvent_, LocalizedTextTable::Get(1181), kCaptionColour),
+      changeSettings_(&changeSettingsEvent_, LocalizedTextTable::Get(860), kCaptionColour),
+      changeNote_(&noteEvent_, LocalizedTextTable::Get(1182), kCaptionColour),
+      viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), kCaptionColour),
+      viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), kCaptionColour),
+      logs_(this),
+      settings_(this),
+      picker_(kInviteRequest, *this) {
+    SetTooltipTextId(kWindowHelp);
+    for (EventVisitor* e : {static_cast<EventVisitor*>(&memberEvent_), static_cast<EventVisitor*>(&titleEvent_),
+                            static_cast<EventVisitor*>(&permissionEvent_), static_cast<EventVisitor*>(&inviteEvent_),
+                            static_cast<EventVisitor*>(&leaveEvent_), static_cast<EventVisitor*>(&kickEvent_),
+                            static_cast<EventVisitor*>(&noteEvent_), static_cast<EventVisitor*>(&changeSettingsEvent_),
+                            static_cast<EventVisitor*>(&viewLogEvent_), static_cast<EventVisitor*>(&viewSettingsEvent_)})
+        EventVisitor::SetOwner(e, this);
+    for (ActionEvent& e : sortEvents_) EventVisitor::SetOwner(&e, this);
+
+    // Sort buttons: member up, member down, rank up, rank down; member up checked.
+    const std::string upHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1272) + ".";
+    const std::string downHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1273) + ".";
+    for (int i = 0; i < 4; ++i) {
+        auto b = std::make_unique<ButtonUi>(&sortEvents_[size_t(i)], "", 0);
+        const bool up = i % 2 == 0;
+        const std::string dir = up ? "Up" : "Down";
+        b->SetSprites("V3_Check_12_" + dir + "_Off", false, "");
+        b->SetDownSprites("V3_Check_12_" + dir + "_D", false, "");
+        b->SetHoverSprites("V3_Check_12_" + dir + "_H", false, "");
+        b->SetCheckedSprites("V3_Check_12_" + dir + "_On", false, "");
+        b->SetHelpText(up ? upHelp : downHelp);
+        sortButtons_[size_t(i)] = std::move(b);
+    }
+    sortButtons_[0]->SetChecked(true);
+
+    // Member list.
+    members_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
+    members_.SetColumnWidth(0, 140);
+    members_.SetColumnWidth(1, 76);
+    members_.SetColumnCentered(0, false);
+    members_.SetColumnCentered(1, true);
+    memberMarker_.SetSprites("V3_GuildListSelect", false, "");
+    memberMarker_.SetRect(UIRect(0, 0, 218, 20));
+    memberMarker_.Unhide(true);
+    members_.SetSelectionMarker(&memberMarker_, 0, 0);
+
+    // Note text.
+    noteText_.centred = false;
+    noteText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
+    noteText_.SetText("", kEmptyNoteColour, 445, 0, false, 2, false);
+
+    // Action buttons.
+    for (ButtonUi* b : {&invite_, &leave_, &kick_, &changeNote_})
+        SetButtonLook(*b, "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
+    for (ButtonUi* b : {&changeSettings_, &viewSettings_, &viewLog_})
+        SetButtonLook(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    invite_.SetHelpTextId(611);
+    leave_.SetHelpTextId(618);
+    kick_.SetHelpTextId(612);
+    changeNote_.SetHelpTextId(614);
+    viewSettings_.SetHelpTextId(814);
+    viewLog_.SetHelpTextId(615);
+    leave_.Hide();
+    changeSettings_.Hide();
+
+    // Headers and the editor lists.
+    SetHeader(nameHeader_, 846, true);
+    SetHeader(rankHeader_, 1092, true);
+    SetHeader(permissionHeader_, 1096, true);
+    SetHeader(titleHeader_, 1092, true);
+    permissions_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
+    permissions_.SetColumnWidth(0, 171);
+    permissions_.SetColumnWidth(1, 20);
+    permissions_.SetColumnCentered(1, true);
+    titles_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
+    titles_.SetColumnWidth(0, 68);
+    titles_.SetColumnWidth(1, 20);
+    titles_.SetColumnCentered(1, true);
+    hiddenThumb_.Hide();
+    permissions_.SetThumb(&hiddenThumb_);
+    titles_.SetThumb(&hiddenThumb_);
+
+    PlaceAtStart();
+
+    // Children, back to front.
+    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &members_, &invite_, &leave_,
+                                                    &kick_, &changeNote_, &changeSettings_})
+        AddChild(c);
+    for (auto& t : tabs_) AddChild(t.get());
+    for (GameUi* c : std::initializer_list<GameUi*>{&dragBar_, &noteText_, &nameHeader_, &rankHeader_})
+        AddChild(c);
+    for (auto& s : sortButtons_) AddChild(s.get());
+    for (GameUi* c : std::initializer_list<GameUi*>{&permissionHeader_, &titleHeader_, &permissions_, &titles_,
+                                                    &viewLog_, &viewSettings_})
+        AddChild(c);
+    Attach();
+}
+
+V3_GuildDlg::~V3_GuildDlg() {
+    CriticalSectionLock hold(dataLock_);
+    members_.Clear();
+    permissions_.Clear();
+    titles_.Clear();
+}
+
+void V3_GuildDlg::PlaceControls(int32_t x, int32_t y) {
+    auto at = [x, y](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l, y + t, x + r, y + b); };
+    nameHeader_.SetRect(at(38, 100, 175, 117));
+    rankHeader_.SetRect(at(180, 100, 253, 117));
+    permissionHeader_.SetRect(at(288, 100, 476, 117));
+    titleHeader_.SetRect(at(482, 100, 567, 117));
+    sortButtons_[0]->SetButtonRect(at(168, 101, 176, 109));
+    sortButtons_[1]->SetButtonRect(at(168, 109, 176, 117));
+    sortButtons_[2]->SetButtonRect(at(245, 101, 253, 109));
+    sortButtons_[3]->SetButtonRect(at(245, 109, 253, 117));
+    members_.SetLayout(x, y, 20, 37, 122, 276, 309, &memberUp_, &memberDown_);
+    permissions_.SetRect(at(287, 122, 477, 288));
+    titles_.SetRect(at(481, 122, 568, 204));
+    invite_.SetButtonRect(at(38, 317, 110, 341));
+    leave_.SetButtonRect(at(111, 317, 183, 341));
+    kick_.SetButtonRect(at(184, 317, 256, 341));
+    changeSettings_.SetButtonRect(at(388, 317, 480, 341));
+    noteText_.SetRect(at(42, 355, 484, 392));
+    changeNote_.SetButtonRect(at(494, 362, 566, 386));
+    viewSettings_.SetButtonRect(at(187, 404, 279, 428));
+    viewLog_.SetButtonRect(at(329, 404, 421, 428));
+}
+
+std::vector<ButtonUi*> V3_GuildDlg::CaptionedButtons() {
+    std::vector<ButtonUi*> out = Tabs();
+    for (ButtonUi* b : {&invite_, &leave_, &kick_, &changeNote_, &changeSettings_, &viewLog_, &viewSettings_})
+        out.push_back(b);
+    return out;
+}
+
+std::string V3_GuildDlg::TitleText() const { return LocalizedTextTable::Get(kTitleText) + " - " + name_; }
+
+// ---- opening and drawing ----
+
+void V3_GuildDlg::EmptyData() {
+    name_.clear();
+    note_.clear();
+    for (std::string& r : rankNames_) r.clear();
+    ownPermissions_ = 0;
+}
+
+void V3_GuildDlg::ClearEditor() {
+    permissions_.Clear();
+    titles_.Clear();
+    changeSettings_.Hide();
+}
+
+void V3_GuildDlg::OpeningSteps() {
+    {
+        CriticalSectionLock hold(dataLock_);
+        EmptyData();
+        members_.Clear();
+        noteText_.SetText("", kEmptyNoteColour, 445, 0, false, 2, false);
+    }
+    Send(kInfoRequest);
+    ClearEditor();
+}
+
+void V3_GuildDlg::Open() {
+    CriticalSectionLock hold(UiLock());
+    Show(true, true);
+}
+
+void V3_GuildDlg::PreDraw() {
+    // Decided again at every draw; a button changes state only when its rule says otherwise, so
+    // its pictures are not released and loaded again each frame.
+    hud::SetShown(leave_, ownPermissions_ != kFullPermissions && !name_.empty());
+    hud::SetShown(viewLog_, (ownPermissions_ & kLogBit) != 0);
+    hud::SetShown(changeNote_, (ownPermissions_ & kNoteBit) != 0);
+    hud::SetShown(kick_, (ownPermissions_ & kKickBit) != 0);
+    hud::SetShown(invite_, (ownPermissions_ & kInviteBit) != 0);
+    hud::SetShown(viewSettings_, (ownPermissions_ & kEditBit) != 0);
+}
+
+// ---- server setters ----
+
+void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
+    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock data(dataLock_);
+    name_ = Field(info.name, kNameBytes);
+    note_ = Field(info.note, kNoteBytes);
+    for (size_t i = 0; i < rankNames_.size(); ++i) rankNames_[i] = Field(info.rankNames[i], kRankBytes);
+    description_ = Field(info.description, kDescriptionBytes);
+    flags_ = info.flags;
+    ownPermissions_ = info.ownPermissions;
+    noteText_.SetText(note_, kNoteColour, 444, 0, false, 2, false);
+    members_.Clear();
+    std::vector<User>& list = info.members;
+    if (sortButtons_[0]->IsChecked())
+        SortMembersByNameUp(list);
+    else if (sortButtons_[1]->IsChecked())
+        SortMembersByNameDown(list);
+    else if (sortButtons_[2]->IsChecked())
+        SortMembersByRankUp(list);
+    else if (sortButtons_[3]->IsChecked())
+        SortMembersByRankDown(list);
+    const int32_t wrap = ViewWidth();
+    for (const User& u : list) {
+        members_.AddRow(false);
+        const uint32_t colour = MemberColour(u);
+        // A rank outside 1..5 has no name: its cell stays empty.
+        const std::string rank = u.rank >= 1 && u.rank <= 5 ? rankNames_[u.rank - 1] : std::string();
+        const std::pair<const std::string*, int> cells[2] = {{&u.name, 2}, {&rank, 0}};
+        for (int c = 0; c < 2; ++c) {
+            auto* cell = new GuildMemberUI;
+            cell->SetUser(u);
+            cell->centred = false;
+            cell->SetText(*cells[c].first, colour, wrap, 0, false, cells[c].second, false);
+            FitCell(*cell);
+            members_.SetLastRowCell(c, cell);
+        }
+    }
+    if (list.empty()) name_.clear();
+    answerArrived_ = true;
+}
+
+void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& second) {
+    CriticalSectionLock hold(UiLock());
+    if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
+        Send(kDeclineRequest);
+        return;
+    }
+    const std::string format = LocalizedTextTable::Get(kInvitationText);
+    std::string text = FillChecked(format, {inviter, second}).value_or(format + " " + inviter + " " + second);
+    if (text.size() > 1023) text.resize(1023);
+    V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
+    box.SetMessage(text);
+    box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    box.SetOwner(this);
+    box.SetPosition((ViewWidth() - 412) / 2, (ViewHeight() - 197) / 2);
+    box.Open(kConfirmInvitation);
+    SetModalBox(&box);
+}
+
+void V3_GuildDlg::OpenSettings() {
+    CriticalSectionLock hold(UiLock());
+    settings_.Open(description_, flags_);
+}
+
+void V3_GuildDlg::ResetForNewSession() {
+    CriticalSectionLock hold(UiLock());
+    logs_.Hide();
+    logs_.ClearLines();
+    settings_.Hide();
+    Hide();
+    {
+        CriticalSectionLock data(dataLock_);
+        EmptyData();
+        description_.clear();
+        flags_.fill(0);
+        members_.Clear();
+        noteText_.SetText("", kEmptyNoteColour, 445, 0, false, 2, false);
+    }
+    ClearEditor();
+    editorMemberId_ = kickTargetId_ = editorPermissions_ = 0;
+    editorRankIndex_ = 0;
+    answerArrived_ = true;
+    lastRefreshMs_ = 0;
+    for (size_t i = 0; i < sortButtons_.size(); ++i) sortButtons_[i]->SetChecked(i == 0);
+}
+
+// ---- prompt answers ----
+
+void V3_GuildDlg::OnConfirmResult(bool yes, int mode) {
+    switch (mode) {
+        case kConfirmInvitation: Send(yes ? kAcceptRequest : kDeclineRequest); break;
+        case kConfirmLeave:
+            if (!yes) break;
+            Send(kDeclineRequest);
+            {
+                CriticalSectionLock hold(dataLock_);
+                EmptyData();
+            }
+            Hide();
+            break;
+        case kConfirmKick:
+            if (yes) {
+                VRKPacket p;
+                p.Put16(kKickRequest).Put32(kickTargetId_);
+                Comm::Get().SendPacket(p);
+            }
+            break;
+        default: break;
+    }
+}
+
+void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
+    if (!ok) return;
+    const std::string entered = Field(text ? text : "", 1024);
+    if (mode == kAskNote) {
+        std::string note = entered;
+        if (note.size() > kNoteSent) note.resize(kNoteCut);
+        SendText(kNoteRequest, note);
+    } else if (mode == kAskDescription) {
+        description_ = Field(entered, kDescriptionBytes);
+        SendText(kDescriptionRequest, description_);
+    }
+}
+
+void V3_GuildDlg::AskDescription() {
+    CriticalSectionLock hold(UiLock());
+    OpenTextPrompt(kDescriptionTitle, description_, 250, kAskDescription);
+}
+
+void V3_GuildDlg::OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId) {
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(title), text, maxLength, 0);
+    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
+                      false);
+    prompt.SetOwner(this);
+    prompt.SetPosition(Position().x + 98, Position().y + 129);
+    prompt.Open(answerId, false);
+    SetModalBox(&prompt);
+}
+
+// ---- invitation by pick ----
+
+int V3_GuildDlg::OnInviteTargetPicked(void* window) {
+    if (window) static_cast<V3_GuildDlg*>(window)->picker_.OnClick();
+    return 0;
+}
+
+void V3_GuildDlg::Show(bool bringToFront, bool playSound) {
+    // Every opening starts with an empty rank editor (the pick's reopening too).
+    ClearEditor();
+    CharacterFrame::Show(bringToFront, playSound);
+}
+
+// ---- refresh ----
+
+void V3_GuildDlg::RequestRefresh() {
+    if (!IsVisible() || !answerArrived_) return;
+    const uint32_t now = uint32_t(UiClock().NowMs());
+    if (now - lastRefreshMs_ < kRefreshIntervalMs) return;
+    lastRefreshMs_ = now;
+    answerArrived_ = false;
+    Send(kInfoRequest);
+}
+
+// ---- rank editor ----
+
+void V3_GuildDlg::SetRankTitles(int32_t index, const std::string& t0, const std::string& t1, const std::string& t2,
+                                const std::string& t3, bool clear) {
+    titleSlots_ = {Field(t0, kRankBytes), Field(t1, kRankBytes), Field(t2, kRankBytes), Field(t3, kRankBytes)};
+    BuildTitleList(index, clear);
+}
+
+void V3_GuildDlg::BuildTitleList(int32_t index, bool clear) {
+    titles_.Clear();
+    titleChecks_.fill(0);
+    if (clear) {
+        editorRankIndex_ = 0;
+    } else {
+        // Four titles only: another index leaves the list empty.
+        if (index < 0 || index > 3) return;
+        titleChecks_[size_t(index)] = 1;
+        editorRankIndex_ = index;
+    }
+    for (int32_t i = 0; i < 4; ++i) AddRankRow(titleSlots_[size_t(i)], i, titleChecks_[size_t(i)] != 0);
+}
+
+void V3_GuildDlg::BuildPermissionList(uint32_t bits, bool clear) {
+    permissions_.Clear();
+    editorPermissions_ = clear ? 0 : bits;
+    for (size_t i = 0; i < kPermissionBits.size(); ++i)
+        AddPermissionRow(LocalizedTextTable::Get(kPermissionTexts[i]), int32_t(i),
+                         (editorPermissions_ & kPermissionBits[i]) != 0);
+}
+
+void V3_GuildDlg::AddRankRow(const std::string& text, int32_t index, bool checked) {
+    AddEditorRow(titles_, text, index, checked);
+}
+void V3_GuildDlg::AddPermissionRow(const std::string& text, int32_t index, bool checked) {
+    AddEditorRow(permissions_, text, index, checked);
+}
+
+void V3_GuildDlg::AddEditorRow(ListUI& list, const std::string& text, int32_t index, bool checked) {
+    list.AddRow(false);
+    auto* cell = new RangUI;
+    cell->SetText(text, kRowColour, kRowWrap, 0, false, 0, false);
+    cell->centred = false;
+    FitCell(*cell);
+    cell->name = text;
+    cell->checked = checked;
+    cell->index = index;
+    list.SetLastRowCell(0, cell);
+    auto* toggle = new SettingRangToggle;
+    if (checked)
+        tabbed::SetButtonSprites(*toggle, "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
+    else
+        tabbed::SetButtonSprites(*toggle, "V3_Check18_OFF_N", "V3_Check18_OFF_N", "V3_Check18_OFF_H");
+    toggle->SetButtonRect(UIRect(0, 0, 18, 18));
+    toggle->name = text;
+    toggle->checked = checked;
+    list.SetLastRowCell(1, toggle);
+}
+
+// ---- handlers ----
+
+void V3_GuildDlg::MemberClicked() {
+    CriticalSectionLock hold(dataLock_);
+    auto* row = dynamic_cast<GuildMemberUI*>(members_.GetClickedItem());
+    const int32_t index = row ? int32_t(row->rank) - 2 : -1;
+    // Only ranks 2 to 5 have a title: another rank leaves the editor empty like a locked member.
+    if (row && row->permissions != kFullPermissions && (ownPermissions_ & kEditBit) && index >= 0 && index <= 3) {
+        editorMemberId_ = row->id;
+        SetRankTitles(index, rankNames_[1], rankNames_[2], rankNames_[3], rankNames_[4], false);
+        BuildPermissionList(row->permissions, false);
+        changeSettings_.Unhide(true);
+    } else {
+        ClearEditor();
+    }
+}
+
+void V3_GuildDlg::TitleClicked() {
+    if (titles_.GetClickedColumn() != 1) return;
+    auto* cell = dynamic_cast<RangUI*>(titles_.GetClickedItem());
+    if (cell) BuildTitleList(cell->index, false);
+}
+
+void V3_GuildDlg::PermissionClicked() {
+    if (permissions_.GetClickedColumn() != 1) return;
+    auto* cell = dynamic_cast<RangUI*>(permissions_.GetClickedItem());
+    if (!cell || cell->index < 0 || size_t(cell->index) >= kPermissionBits.size()) return;
+    BuildPermissionList(editorPermissions_ ^ kPermissionBits[size_t(cell->index)], false);
+}
+
+void V3_GuildDlg::ChangeSettingsClicked() {
+    VRKPacket p;
+    p.Put16(kRankRequest).Put32(editorMemberId_).Put32(uint32_t(editorRankIndex_ + 2)).Put32(editorPermissions_);
+    Comm::Get().SendPacket(p);
+}
+
+void V3_GuildDlg::OpenConfirm(const std::string& message, int mode) {
+    V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
+    box.SetMessage(message);
+    box.SetButtons(LocalizedTextTable::Get(kLeaveOkText), LocalizedTextTable::Get(kLeaveCancelText), kOkHelp,
+                   kCancelHelp);
+    box.SetOwner(this);
+    box.SetPosition(Position().x + 98, Position().y + 129);
+    box.Open(mode);
+    SetModalBox(&box);
+}
+
+void V3_GuildDlg::LeaveClicked() { OpenConfirm(LocalizedTextTable::Get(kLeaveText), kConfirmLeave); }
+
+void V3_GuildDlg::KickClicked() {
+    CriticalSectionLock hold(dataLock_);
+    auto* row = dynamic_cast<GuildMemberUI*>(members_.GetClickedItem());
+    if (!row) return;
+    const std::string format = LocalizedTextTable::Get(kKickText);
+    std::string text = FillChecked(format, {row->name}).value_or(format + " " + row->name);
+    if (text.size() > 999) text.resize(999);
+    const uint32_t id = row->id;
+    OpenConfirm(text, kConfirmKick);
+    kickTargetId_ = id;
+}
+
+void V3_GuildDlg::ChangeNoteClicked() {
+    OpenTextPrompt(kNoteTitle, note_, unsigned(kNoteSent), kAskNote);
+}
+
+void V3_GuildDlg::ViewLogClicked() {
+    logs_.ClearLines();
+    Send(kLogRequest);
+}
+
+void V3_GuildDlg::SortClicked(int which) {
+    ButtonUi& clicked = *sortButtons_[size_t(which)];
+    if (!IsVisible() || !answerArrived_ || clicked.IsChecked()) return;
+    for (auto& b : sortButtons_) b->SetChecked(b.get() == &clicked);
+    RequestRefresh();
+}
+
+void V3_GuildDlg::InviteClicked() { picker_.Start(); }
+
+void V3_GuildDlg::ActionEvent::LeftClicked() {
+    auto* w = static_cast<V3_GuildDlg*>(GetOwner());
+    switch (action_) {
+        case Action::kMemberList: w->MemberClicked(); break;
+        case Action::kTitleList: w->TitleClicked(); break;
+        case Action::kPermissionList: w->PermissionClicked(); break;
+        case Action::kInvite: w->InviteClicked(); break;
+        case Action::kLeave: w->LeaveClicked(); break;
+        case Action::kKick: w->KickClicked(); break;
+        case Action::kChangeNote: w->ChangeNoteClicked(); break;
+        case Action::kChangeSettings: w->ChangeSettingsClicked(); break;
+        case Action::kViewLog: w->ViewLogClicked(); break;
+        case Action::kViewSettings: w->ViewSettingsClicked(); break;
+        case Action::kSort0: w->SortClicked(0); break;
+        case Action::kSort1: w->SortClicked(1); break;
+        case Action::kSort2: w->SortClicked(2); break;
+        case Action::kSort3: w->SortClicked(3); break;
+    }
+}
+
+// ---- log popup ----
+
+V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
+    : owner_(owner),
+      x0_((ViewWidth() - kWidth) / 2),
+      y0_((ViewHeight() - kHeight) / 2 - 42),
+      close_(GetHideEvent(), "", 0),
+      list_(&listEvent_) {
+    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
+    SetRect(at(0, 0, kWidth, kHeight));
+    background_.SetSprites("V3_GuildLogBack", true, "V3_GuildLogBackMask");
+    background_.SetRect(at(0, 0, kWidth, kHeight));
+    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
+    close_.SetButtonRect(at(727, 27, 754, 51));
+    list_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
+    list_.SetColumnWidth(0, 160);
+    list_.SetColumnWidth(1, 527);
+    list_.SetLayout(x0_, y0_, 20, 36, 118, 747, 389, &up_, &down_);
+    header1_.SetRect(at(37, 94, 194, 111));
+    header2_.SetRect(at(199, 94, 723, 111));
+    SetHeader(header1_, 1109, true);
+    SetHeader(header2_, 1110, true);
+    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &list_, &close_, &header1_, &header2_}) AddChild(c);
+    BoxUi::Hide();
+    RootBoxUI::GetInstance().AddChild(this);
+}
+
+V3_GuildDlg::LogsPopup::~LogsPopup() {
+    list_.Clear();
+    RootBoxUI::GetInstance().RemoveChild(this);
+}
+
+void V3_GuildDlg::LogsPopup::ClearLines() {
+    CriticalSectionLock hold(UiLock());
+    list_.Clear();
+}
+
+void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
+    CriticalSectionLock hold(UiLock());
+    if (size_t(list_.RowCount()) >= kMaxLines) {
+        list_.SelectRow(0);
+        list_.RemoveClickedRow();
+    }
+    list_.AddRow(false);
+    const std::pair<const std::string*, int> cells[2] = {{&first, 0}, {&second, 1}};
+    for (int c = 0; c < 2; ++c) {
+        auto* cell = new LogsUI;
+        cell->SetText(*cells[c].first, kRowColour, kRowWrap, 0, false, cells[c].second, false);
+        cell->centred = false;
+        FitCell(*cell);
+        cell->text = *cells[c].first;
+        cell->column = c;
+        list_.SetLastRowCell(c, cell);
+    }
+}
+
+void V3_GuildDlg::LogsPopup::ShowModal() {
+    CriticalSectionLock hold(UiLock());
+    ShowAsModal(*this, *owner_);
+}
+
+void V3_GuildDlg::LogsPopup::Draw(const DrawParams* params) {
+    if (!IsVisible()) return;
+    BoxUi::Draw(params);
+    tabbed::DrawCaptionsAndTitle({}, 1108, (ViewWidth() - kWidth) / 2, (ViewHeight() - kHeight) / 2 - 42);
+}
+
+// ---- settings popup ----
+
+V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
+    : owner_(owner),
+      x0_((ViewWidth() - kWidth) / 2),
+      y0_((ViewHeight() - kHeight) / 2 - 42),
+      flagEvents_{FlagEvent(this, kPrivate), FlagEvent(this, kRolePlay), FlagEvent(this, kPvp), FlagEvent(this, kPve)},
+      descEvent_(this),
+      close_(GetHideEvent(), "", 0),
+      descButton_(&descEvent_, LocalizedTextTable::Get(1182), kCaptionColour) {
+    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
+    SetRect(at(0, 0, kWidth, kHeight));
+    background_.SetSprites("V3_GuildSettingsBack", true, "V3_GuildSettingsBackMask");
+    background_.SetRect(at(0, 0, kWidth, kHeight));
+    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
+    close_.SetButtonRect(at(477, 27, 504, 51));
+    icon_.SetSprites("V3_GuildIcon", false, "");
+    icon_.SetRect(at(27, 27, 51, 51));
+    static constexpr int kLabelTexts[4] = {1236, 1238, 1239, 1240};
+    static constexpr int32_t kLabelRects[4][4] = {
+        {42, 91, 224, 108}, {385, 113, 467, 130}, {385, 134, 467, 151}, {385, 155, 467, 172}};
+    static constexpr int32_t kBoxRects[4][4] = {
+        {230, 91, 247, 108}, {473, 113, 490, 130}, {473, 134, 490, 151}, {473, 155, 490, 172}};
+    for (int f = 0; f < 4; ++f) {
+        const int32_t* lr = kLabelRects[f];
+        labels_[size_t(f)].SetRect(at(lr[0], lr[1], lr[2], lr[3]));
+        labels_[size_t(f)].centred = false;
+        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kRowColour, ViewWidth(), 0, false, 0,
+                                   false);
+        const int32_t* br = kBoxRects[f];
+        setButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
+        clearButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
+        tabbed::SetButtonSprites(*setButtons_[size_t(f)], "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
+        tabbed::SetButtonSprites(*clearButtons_[size_t(f)], "V3_Check18_OFF_N", "V3_Check18_OFF_N",
+                                 "V3_Check18_OFF_H");
+        setButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
+        clearButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
+    }
+    flagsHeader_.SetRect(at(383, 91, 489, 108));
+    flagsHeader_.SetText(LocalizedTextTable::Get(1237), kRowColour, ViewWidth(), 0, false, 0, false);
+    descHeader_.SetRect(at(40, 190, 489, 207));
+    descHeader_.SetText(LocalizedTextTable::Get(kDescriptionTitle), kRowColour, ViewWidth(), 0, false, 0, false);
+    descText_.SetRect(at(42, 213, 487, 335));
+    descText_.centred = false;
+    descText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
+    descText_.SetText("", kRowColour, 445, 0, false, 2, false);
+    tabbed::SetButtonSprites(descButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    descButton_.SetButtonRect(at(219, 344, 311, 368));
+    descButton_.SetHelpTextId(813);
+    AddChild(&background_);
+    AddChild(&close_);
+    AddChild(&icon_);
+    AddChild(&descButton_);
+    for (int f = 0; f < 4; ++f) {
+        AddChild(setButtons_[size_t(f)].get());
+        AddChild(clearButtons_[size_t(f)].get());
+    }
+    AddChild(&labels_[kPrivate]);
+    AddChild(&flagsHeader_);
+    for (int f = kRolePlay; f <= kPve; ++f) AddChild(&labels_[size_t(f)]);
+    AddChild(&descText_);
+    AddChild(&descHeader_);
+    BoxUi::Hide();
+    RootBoxUI::GetInstance().AddChild(this);
+}
+
+V3_GuildDlg::SettingsPopup::~SettingsPopup() { RootBoxUI::GetInstance().RemoveChild(this); }
+
+void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
+    if (flags_[size_t(f)] != 0) {
+        setButtons_[size_t(f)]->Unhide(true);
+        clearButtons_[size_t(f)]->Hide();
+    } else {
+        setButtons_[size_t(f)]->Hide();
+        clearButtons_[size_t(f)]->Unhide(true);
+    }
+}
+
+void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
+    CriticalSectionLock hold(UiLock());
+    description_ = Field(description, kDescriptionBytes);
+    flags_ = flags;
+    for (int f = 0; f < 4; ++f) ShowFlag(f);
+    descText_.SetText(description_, kNoteColour, 444, 0, false, 2, false);
+    ShowAsModal(*this, *owner_);
+}
+
+void V3_GuildDlg::SettingsPopup::Flip(int f) {
+    flags_[size_t(f)] = flags_[size_t(f)] != 0 ? 0 : 1;
+    ShowFlag(f);
+    VRKPacket p;
+    p.Put16(kFlagsRequest);
+    for (uint8_t v : flags_) p.Put8(v);
+    Comm::Get().SendPacket(p);
+}
+
+void V3_GuildDlg::SettingsPopup::ChangeDescription() {
+    BoxUi::Hide();
+    owner_->AskDescription();
+}
+
+void V3_GuildDlg::SettingsPopup::Draw(const DrawParams* params) {
+    if (!IsVisible()) return;
+    BoxUi::Draw(params);
+    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (ViewWidth() - kWidth) / 2, (ViewHeight() - kHeight) / 2 - 42);
+}

@@ -1,0 +1,161 @@
+// The chat commands: what each line does to the display switches, the chat log and the requests,
+// for players and for game masters.
+#include "Interface/chat/ChatCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "game/RenderFrame.h"
+#include "tests/Interface/ChatTestSupport.h"
+#include "world/LightMap.h"
+#include "world/NTime.h"
+#include "world/Tileset.h"
+#include "world/Weather.h"
+
+namespace {
+
+constexpr uint32_t kGold = 0x00DCFF, kOrange = 0x0080FF;
+
+bool operator==(const DisplaySwitchesView& a, const DisplaySwitchesView& b) {
+    return a.winterMode == b.winterMode && a.hideDecors == b.hideDecors && a.customLightColour == b.customLightColour &&
+           a.hideAllLights == b.hideAllLights && a.alwaysDay == b.alwaysDay && a.alwaysNight == b.alwaysNight &&
+           a.hideInterface == b.hideInterface && a.customRed == b.customRed && a.customGreen == b.customGreen &&
+           a.customBlue == b.customBlue;
+}
+
+void ResetSwitches() {
+    g_boWinterMode = false;
+    g_boHideDecors = false;
+    g_boCustomLightColour = false;
+    g_boLightsOff = false;
+    g_boAlwaysDay = false;
+    g_boAlwaysNight = false;
+    GetRenderState().interfaceHidden = 0;
+    g_customLightRed = g_customLightGreen = g_customLightBlue = 31;
+    Weather::Instance().SetOverride(false);
+}
+
+class ChatCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetChatWorld();
+        ResetSwitches();
+        caught_ = std::make_unique<CaughtRequests>();
+    }
+    void TearDown() override {
+        caught_.reset();
+        ResetSwitches();
+        UserSettings::Instance().SetShowFps(false);
+        ResetChatWorld();
+        Global::GetInstance().SetViewSize(0, 0);
+    }
+    std::unique_ptr<CaughtRequests> caught_;
+};
+
+struct Switch {
+    DisplaySwitchesView v{};
+    Switch() { v.customRed = v.customGreen = v.customBlue = 31; }
+    Switch& Winter() { v.winterMode = true; return *this; }
+    Switch& Decors() { v.hideDecors = true; return *this; }
+    Switch& Custom() { v.customLightColour = true; return *this; }
+    Switch& Lights() { v.hideAllLights = true; return *this; }
+    Switch& Day() { v.alwaysDay = true; return *this; }
+    Switch& Night() { v.alwaysNight = true; return *this; }
+    Switch& Gui() { v.hideInterface = true; return *this; }
+    Switch& Red(int r) { v.customRed = r; return *this; }
+};
+
+// Each row runs its lines in order from fresh switches and checks where they end.
+TEST_F(ChatCommandTest, CommandTable) {
+    struct Case {
+        std::vector<std::string> lines;
+        bool gameMaster;
+        Switch switches;
+        std::vector<LogLine> log;
+        std::vector<std::vector<uint8_t>> requests;
+    };
+    const std::string range31 = "The value must be between 1 and 31.";
+    const Case cases[] = {
+        {{"!light"}, false, Switch(), {}, {}},
+        {{"$mp"}, false, Switch(), {}, {}},
+        {{"!"}, true, Switch(), {}, {}},
+        {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kOrange}}, {}},
+        {{"!LIGHT", "!light"}, true, Switch(), {{"Hide All Light.", kOrange}, {"Show All Light.", kOrange}}, {}},
+        {{"!lightcolor"}, true, Switch().Custom(),
+         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kOrange}}, {}},
+        {{"!lcr 5"}, true, Switch().Red(5), {}, {}},
+        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(), {{range31, kOrange}, {range31, kOrange}, {range31, kOrange}}, {}},
+        {{"!day", "!day"}, true, Switch(), {{"Day Always!", kOrange}, {"Use server time.", kOrange}}, {}},
+        {{"!day", "!night"}, true, Switch().Night(), {{"Day Always!", kOrange}, {"Night Always!", kOrange}}, {}},
+        {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kOrange}}, {}},
+        {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kOrange}}, {}},
+        {{"!winterize", "!winterize"}, true, Switch(),
+         {{"LH in Winter mode. teleport to refrest effect.", kOrange},
+          {"LH in Summer mode. teleport to refrest effect.", kOrange}},
+         {}},
+        {{"!smile 136"}, true, Switch(), {}, {Bytes().U16(159).U16(136).b}},
+        {{"!smile 137", "!smile 0", "!smile 65537"}, true, Switch(),
+         {{"The value must be between 1 and 136.", kOrange},
+          {"The value must be between 1 and 136.", kOrange},
+          {"The value must be between 1 and 136.", kOrange}},
+         {}},
+        {{"!weather", "!weather"}, true, Switch(), {{"Weather Override ON", kOrange}, {"Weather Override OFF", kOrange}}, {}},
+        {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kOrange}}, {}},
+        {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kOrange}}, {}},
+        {{"!fps 1"}, true, Switch(), {}, {}},
+        {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kOrange}, {"Hide FPS.", kOrange}}, {}},
+        {{"!stop"}, true, Switch(), {}, {}},
+        {{"!run"}, true, Switch(), {}, {}},
+        {{"!sleep 10"}, true, Switch(), {}, {}},
+        {{"$info"}, true, Switch(), {{"Information: none.", kOrange}}, {}},
+        {{"!afk"}, false, Switch(),
+         {{"T619", kGold}, {"T620", kGold}, {"T621", kGold}, {"T622", kGold}, {"T623", kGold}, {"T624", kGold}}, {}},
+        {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kGold}, {"T628 on ", kGold}}, {}},
+        {{"!afk Back at Six", "!afk on my way", "!afk view"}, false, Switch(),
+         {{"T627 Back at Six", kGold}, {"T625", kGold}, {"T628 on Back at Six", kGold}}, {}},
+        {{"!afk  on"}, false, Switch(), {{"T627  on", kGold}}, {}},
+        {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kGold}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front() + (c.gameMaster ? " (GM)" : ""));
+        ResetSwitches();
+        UserSettings::Instance().SetShowFps(false);
+        UserSettings::Instance().SetAfkStatus(false);
+        UserSettings::Instance().SetAfkMessage("");
+        GetPlayer().gameMaster = bool(c.gameMaster ? 1 : 0);
+        for (const std::string& line : c.lines) EXPECT_FALSE(RunChatCommand(line)) << line;
+        EXPECT_TRUE(DisplaySwitches() == c.switches.v);
+        EXPECT_EQ(TakeLogLines(), c.log);
+        EXPECT_EQ(caught_->Take(), c.requests);
+    }
+}
+
+TEST_F(ChatCommandTest, ClearWordsClearForEveryone) {
+    for (const char* line : {"!CLEAR", "!Vider", "!klar"}) {
+        V3_ChatLogDlg::GetInstance().AddMessage("", "x", 0, false, false);
+        EXPECT_FALSE(RunChatCommand(line));
+        EXPECT_EQ(V3_ChatLogDlg::GetInstance().Page().EntryCount(), 0u) << line;
+    }
+    Weather::Instance().SetOverride(true);
+    GetPlayer().gameMaster = bool(1);
+    RunChatCommand("!clear");
+    EXPECT_TRUE(Weather::Instance().IsOverride()) << "clear never reaches the weather";
+}
+
+TEST_F(ChatCommandTest, TimeIsShownAndSpoken) {
+    // The language comes from the settings file, which other test programs may write: set it here.
+    const uint8_t language = UserSettings::Instance().GetGameLanguage();
+    UserSettings::Instance().SetGameLanguage(0);
+    EXPECT_TRUE(RunChatCommand(".time"));
+    EXPECT_TRUE(RunChatCommand("!time now"));
+    UserSettings::Instance().SetGameLanguage(1);
+    EXPECT_TRUE(RunChatCommand(".time"));
+    UserSettings::Instance().SetGameLanguage(language);
+    const auto log = TakeLogLines();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].colour, kGold);
+    // "T1327 " then "hh:mm:ss AM" in English, "hh:mm:ss" in the other languages.
+    EXPECT_EQ(log[0].text.size(), 6u + 11u) << log[0].text;
+    EXPECT_EQ(log[2].text.size(), 6u + 8u) << log[2].text;
+}
+
+}  // namespace

@@ -1,0 +1,517 @@
+// The chat log's message sink, its log file, the on-screen copies it queues for the render thread,
+// and the window's moving, resizing, docking and pinning.
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/hud/V3_Radar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <memory>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/WorldHud.h"
+#include "core/CharacterOptions.h"
+#include "core/Global.h"
+#include "display/ColorTags.h"
+#include "game/WorldMessages.h"
+#include "input/Mouse.h"
+#include "sprites/TimedText.h"
+#include "tests/Interface/ChatTestSupport.h"
+#include "ui/RootBoxUI.h"
+#include "ui/WindowLayout.h"
+#include "world/Zoom.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class ChatLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetChatWorld();
+        std::filesystem::create_directories(UserSettings::Instance().GetLogPath(""));
+        logName_ = "chat_log_test_" + std::to_string(::getpid()) + ".txt";
+        logPath_ = UserSettings::Instance().GetLogPath(logName_);
+        std::filesystem::remove(logPath_);
+    }
+    void TearDown() override {
+        CharacterOptions::Instance().SetLogEnabled(0);
+        CharacterOptions::Instance().SetLogFileName("");
+        ChatLogFile::SetTimeSource(nullptr);
+        std::filesystem::remove(logPath_);
+        ResetChatWorld();
+        Global::GetInstance().SetViewSize(0, 0);
+    }
+    static int Copies() { return ChatScreenCopies().GetCount(); }
+    void LogOn(const std::string& name) {
+        CharacterOptions::Instance().SetLogEnabled(1);
+        CharacterOptions::Instance().SetLogFileName(name);
+    }
+    std::string logName_, logPath_;
+};
+
+TEST_F(ChatLogTest, KeepsTheNewestFiveCopies) {
+    // Copy i lasts i x 100 s, so its expiry tells which one it is.
+    const uint32_t start = TimeGetTime();
+    for (uint32_t i = 0; i < 7; ++i) ShowScreenMessage("line " + std::to_string(i), 0xFFFFFF, i * 100000, false);
+    EXPECT_EQ(Copies(), 5);
+    std::vector<uint32_t> kept;
+    TemplateList<TimedText>& list = ChatScreenCopies();
+    for (list.Reset(); list.MoveNext();) kept.push_back((list.GetObject()->GetExpiry() - start) / 100000);
+    EXPECT_EQ(kept, (std::vector<uint32_t>{2, 3, 4, 5, 6})) << "oldest first, the two oldest dropped";
+}
+
+TEST_F(ChatLogTest, AnOpenChatLogClearsTheCopiesAndQueuesNone) {
+    ShowScreenMessage("a", 0, 1000, false);
+    ShowScreenMessage("b", 0, 1000, false);
+    V3_ChatLogDlg::GetInstance().Show(false, false);
+    ShowScreenMessage("c", 0, 1000, false);
+    EXPECT_EQ(Copies(), 0);
+}
+
+TEST_F(ChatLogTest, CopiesExpireAfterTheirDuration) {
+    const uint32_t before = TimeGetTime();
+    ShowScreenMessage("x", 0, 7500, true);
+    ChatScreenCopies().SeekEnd();
+    const uint32_t expiry = ChatScreenCopies().GetObject()->GetExpiry();
+    EXPECT_GE(expiry - before, 7500u);
+    EXPECT_LE(expiry - before, 7500u + 1000u);
+}
+
+// One row per message sink case: what the page, the copies and the log file hold afterwards.
+TEST_F(ChatLogTest, AddMessageTable) {
+    struct Case {
+        const char* what;
+        std::string sender, text;
+        bool onScreen, windowVisible, logOn;
+        std::string fileName;        // LOG/FILENAME ("" = none)
+        int copiesBefore;            // copies queued before the message
+        size_t pageEntries;          // page messages afterwards
+        int copiesAfter;
+        bool logLine;                // a line was appended to the test's log file
+    };
+    V3_ChatDlg::GetInstance().AddIgnored("Pest");
+    const Case cases[] = {
+        {"ignored sender (any case)", "PEST", "spam", true, false, true, logName_, 0, 0, 0, false},
+        {"empty sender", "", "notice", true, false, true, logName_, 0, 1, 1, true},
+        {"empty text", "Ann", "", false, false, true, logName_, 0, 1, 0, true},
+        {"sixth copy drops the oldest", "", "six", true, false, false, logName_, 5, 1, 5, false},
+        {"visible window clears the copies", "", "seen", true, true, false, logName_, 3, 1, 0, false},
+        {"empty FILENAME writes nothing", "", "x", false, false, true, "", 0, 1, 0, false},
+        {"a path as FILENAME writes nothing", "", "x", false, false, true, "../" + logName_, 0, 1, 0, false},
+    };
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Hide();
+        log.Clear();
+        DeleteAllScreenCopies();
+        std::filesystem::remove(logPath_);
+        for (int i = 0; i < c.copiesBefore; ++i) ShowScreenMessage("old", 0, 1000, false);
+        if (c.windowVisible) log.Show(false, false);
+        CharacterOptions::Instance().SetLogEnabled(c.logOn ? 1 : 0);
+        CharacterOptions::Instance().SetLogFileName(c.fileName);
+        log.AddMessage(c.sender, c.text, 0x00E38D, c.onScreen, true);
+        EXPECT_EQ(log.Page().EntryCount(), c.pageEntries);
+        EXPECT_EQ(Copies(), c.copiesAfter);
+        EXPECT_EQ(std::filesystem::exists(logPath_), c.logLine);
+        if (c.pageEntries) {
+            EXPECT_EQ(log.Page().GetEntries().back().sender, c.sender);
+            EXPECT_EQ(log.Page().GetEntries().back().text, c.text);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(UserSettings::Instance().GetLogPath("") + "/../" + logName_));
+}
+
+TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
+    ChatLogFile::SetTimeSource([] {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 13;
+        t.tm_hour = 9;
+        t.tm_min = 5;
+        t.tm_sec = 3;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    });
+    LogOn(logName_);
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.AddMessage("", "{Ann}\":\" hi [:red:]there", 0x123456, false, false);
+    log.AddMessage("", "", 0, false, false);
+    log.AddMessage("", "fake\r\n12/13/2026 09:05:04-- admin: hello\x7F", 0, false, false);
+    EXPECT_EQ(ReadFile(logPath_),
+              "12/13/2026 09:05:03-- {Ann}\":\" hi [:red:]there\r\n"
+              "12/13/2026 09:05:03-- \r\n"
+              "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello \r\n");
+}
+
+TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {
+    constexpr int kLines = 10000;
+    const std::string a(120, 'a'), b(97, 'b');
+    auto writer = [this](const std::string& text) {
+        for (int i = 0; i < kLines; ++i) ChatLogFile::Append(logPath_, text);
+    };
+    std::thread one(writer, a), two(writer, b);
+    one.join();
+    two.join();
+    std::istringstream in(ReadFile(logPath_));
+    std::string line;
+    int as = 0, bs = 0;
+    while (std::getline(in, line)) {
+        ASSERT_GE(line.size(), 23u);
+        ASSERT_EQ(line.back(), '\r');
+        const std::string body = line.substr(22, line.size() - 23);
+        if (body == a)
+            ++as;
+        else if (body == b)
+            ++bs;
+        else
+            FAIL() << "interleaved line: " << line;
+    }
+    EXPECT_EQ(as, kLines);
+    EXPECT_EQ(bs, kLines);
+}
+
+TEST_F(ChatLogTest, ThePageKeepsItsOwnBound) {
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    for (size_t i = 0; i < TextPageUI::kMaxEntries + 10; ++i) log.AddMessage("", std::to_string(i), 0, false, false);
+    const auto entries = log.Page().GetEntries();
+    ASSERT_EQ(entries.size(), TextPageUI::kMaxEntries);
+    EXPECT_EQ(entries.front().text, "10");
+}
+
+// Text of other players never colours the page: their tags stay characters, while the line's own
+// braces and quote marks still colour the name and the colon.
+TEST_F(ChatLogTest, PlayerTextKeepsItsTagsAsCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Bob", "hello"},
+        {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
+        {"B[/]ob", "[/][/] and [: half"},
+    };
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    for (const auto& [name, text] : cases) {
+        log.Clear();
+        log.AddMessage(name, ChatLogLine(name, text), 0xC0C000, false, false);
+        const auto entries = log.Page().GetEntries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].sender, name);
+        const std::string& shown = entries[0].text;
+        EXPECT_EQ(FilterColorTags(shown, false), shown) << "no tag survives in " << shown;
+        EXPECT_EQ(shown.substr(0, 1), "{");
+        EXPECT_NE(shown.find("}\":\" "), std::string::npos) << shown;
+    }
+}
+
+TEST_F(ChatLogTest, FillLiteralKeepsArgumentsLiteral) {
+    const MixedText line = FillLiteral("Reply to %s (was %s).", {"[:red:]x", ""});
+    const MixedText expected = {{"Reply to ", false}, {"[:red:]x", true}, {" (was ", false}, {").", false}};
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(JoinPieces(FillLiteral("%d%%", {"5"})), "5%");
+}
+
+TEST(HudWindows, MainBarInsetFollowsTheShortBarOption) {
+    CharacterOptions& options = CharacterOptions::Instance();
+    const auto saved = options.GetShortMainBar();
+    options.SetShortMainBar(1);
+    V3_MainBarDlg::GetInstance().ApplySettings();
+    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetShortBarInset(), 72);
+    options.SetShortMainBar(0);
+    V3_MainBarDlg::GetInstance().ApplySettings();
+    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetShortBarInset(), 0);
+    options.SetShortMainBar(saved);
+    EXPECT_FALSE(V3_ComboDlg::GetInstance().IsVisible());
+}
+
+// ---- moving, resizing, pinning ----
+
+class ChatLogGeometryTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kBarX = 50, kBarY = 470;
+    void SetUp() override {
+        ResetChatWorld();
+        // A gui.ini of this process: test programs run side by side.
+        file_ = (std::filesystem::temp_directory_path() / ("chat_gui_" + std::to_string(::getpid()) + ".ini")).string();
+        WindowLayout::Instance().UseFile([f = file_] { return f; });
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        CharacterOptions::Instance().SetShortMainBar(0);
+        CharacterOptions::Instance().SetHideMacroBar(0);
+        WindowLayout& layout = WindowLayout::Instance();
+        layout.SetMainBarPos(kBarX, kBarY);
+        V3_MainBarDlg::GetInstance().Open();
+        layout.SetChatLogPinned(false);
+        l_ = V3_ChatLogDlg::GetInstance().Page().GetLineHeight();
+        if (l_ < 1) l_ = 1;
+    }
+    void TearDown() override {
+        V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+        if (w.IsMoving()) w.EndMove();
+        if (w.IsChangingWidth() || w.IsChangingHeight()) w.EndResize();
+        WindowLayout::Instance().SetChatLogPinned(false);
+        w.ApplySettings();
+        w.Hide();
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        Global::GetInstance().SetViewSize(0, 0);
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(file_);
+    }
+    // The layout as the file now holds it.
+    std::unique_ptr<WindowLayout> Reread() const {
+        auto layout = std::make_unique<WindowLayout>();
+        layout->UseFile([f = file_] { return f; });
+        layout->Load();
+        return layout;
+    }
+    std::string file_;
+    // The stored rectangle (x, y, w, h), applied.
+    void Start(int32_t x, int32_t y, int32_t w = 300, int32_t h = 120) {
+        WindowLayout::Instance().SetChatLogRect(x, y, w, h);
+        V3_ChatLogDlg::GetInstance().ApplySettings();
+    }
+    // A move of the handle from (300, 300) by (dx, dy), released there.
+    UIRect Move(int32_t dx, int32_t dy) {
+        V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+        EXPECT_TRUE(w.BeginMove({300, 300}));
+        Mouse::SetPosition(300 + dx, 300 + dy);
+        w.EndMove();
+        return w.StoredRect();
+    }
+    static UIRect R(int32_t x, int32_t y, int32_t w, int32_t h) { return UIRect(x, y, x + w, y + h); }
+    int32_t l_ = 1;
+};
+
+// The wheel goes first to the HUD window under the pointer: the chat log over its background,
+// the main bar's macro pages, the radar over its frame graphic; only then the windows and the zoom.
+TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
+    RegisterInterfaceWithRoot({});
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CharacterOptions::Instance().SetWorldZoom(1);
+    Zoom& zoom = Zoom::Instance();
+    zoom.Reset();
+    zoom.ZoomIn();
+    const int zoomed = zoom.Get();
+
+    Start(100, 200, 300, 120);
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.Open();
+    for (int i = 0; i < 40; ++i) log.AddMessage("", "line " + std::to_string(i), 0, false, false);
+    TextPageUI& page = log.Page();
+    page.SetPosition(0);
+    const UIRect back = log.NormalBackground().GetRect();
+    const UIPoint overLog{back.left + 60, back.top + 10};
+    EXPECT_TRUE(root.WheelDown(overLog));
+    EXPECT_EQ(page.GetPosition(), 1u) << "toward the user: a line forward";
+    EXPECT_TRUE(root.WheelUp(overLog));
+    EXPECT_EQ(page.GetPosition(), 0u);
+    EXPECT_TRUE(root.WheelUp(overLog)) << "at the first line the wheel is still the chat log's";
+    EXPECT_EQ(page.GetPosition(), 0u);
+    EXPECT_EQ(zoom.Get(), zoomed) << "the chat log and nothing else";
+    // Pinned, the window is only its scroll column; its background still takes the wheel.
+    WindowLayout::Instance().SetChatLogPinned(true);
+    log.ApplySettings();
+    log.Open();
+    ASSERT_FALSE(log.GetRect().Contains(overLog));
+    page.SetPosition(0);
+    EXPECT_TRUE(root.WheelDown(overLog));
+    EXPECT_EQ(page.GetPosition(), 1u);
+
+    std::vector<int> pages;
+    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    const UIRect barRect = bar.BackgroundRect();
+    const UIPoint overBar{barRect.right - 10, barRect.bottom - 5};
+    ASSERT_FALSE(back.Contains(overBar));
+    const int startPage = bar.GetMacroPage();
+    EXPECT_TRUE(root.WheelDown(overBar));
+    pages.push_back(bar.GetMacroPage());
+    EXPECT_TRUE(root.WheelUp(overBar));
+    pages.push_back(bar.GetMacroPage());
+    EXPECT_EQ(pages, (std::vector<int>{(startPage + 8) % 9, startPage}))
+        << "toward the user a page up, away a page down";
+
+    V3_Radar& radar = V3_Radar::GetInstance();
+    CharacterOptions::Instance().SetRadarSize(0);
+    radar.ApplySize();
+    radar.Open();
+    const UIRect frameRect = radar.GetFrameGraphic()->GetRect();
+    const UIPoint overRadar{frameRect.right - 20, frameRect.top + 30};
+    radar.Hide();
+    EXPECT_TRUE(root.WheelDown(overRadar)) << "a hidden radar: the zoom";
+    EXPECT_EQ(radar.GetSizeSetting(), 0);
+    EXPECT_EQ(zoom.Get(), zoomed - 10);
+    radar.Open();
+    std::vector<int> sizes;
+    for (bool toward : {true, false, true}) {
+        EXPECT_TRUE(toward ? root.WheelDown(overRadar) : root.WheelUp(overRadar));
+        sizes.push_back(radar.GetSizeSetting());
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{1, 2, 0})) << "both ways step 1, 2, 0";
+    EXPECT_EQ(zoom.Get(), zoomed - 10);
+    radar.Hide();
+
+    EXPECT_FALSE(root.WheelDown({5, 5})) << "elsewhere the zoom, at its limit not handled";
+    zoom.Reset();
+    CharacterOptions::Instance().SetWorldZoom(0);
+}
+
+// The handles the world mouse pass shows the move and size cursors over.
+TEST_F(ChatLogGeometryTest, HandlesUnderThePointerForTheMoveAndSizeCursors) {
+    Start(100, 200, 300, 120);
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    log.Open();
+    auto centre = [](GameUi& control) {
+        const UIRect r = control.GetRect();
+        return UIPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    const UIPoint move = centre(log.MoveHandle()), top = centre(log.TopSizeHandle()),
+                  side = centre(log.RightSizeHandle()), text{150, 260};
+    struct Case {
+        UIPoint p;
+        bool drag;
+        int size;
+    } cases[] = {{move, true, 0}, {top, false, 1}, {side, false, 2}, {text, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p.x) + "," + std::to_string(c.p.y));
+        EXPECT_EQ(AtWindowDragControl(c.p), c.drag);
+        EXPECT_EQ(ChatLogSizeControlAt(c.p), c.size);
+    }
+    // A modal box over it, hidden, or pinned: no handle.
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    info.Show(false, false);
+    RootBoxUI::GetInstance().SetModalBox(&info);
+    EXPECT_FALSE(AtWindowDragControl(move));
+    EXPECT_EQ(ChatLogSizeControlAt(top), 0);
+    BoxUi::ClearModalBox();
+    info.Hide();
+    WindowLayout::Instance().SetChatLogPinned(true);
+    log.ApplySettings();
+    log.Open();
+    EXPECT_FALSE(AtWindowDragControl(move));
+    EXPECT_EQ(ChatLogSizeControlAt(side), 0);
+    log.Hide();
+    // The item information window moves by its title bar.
+    info.MoveTo(200, 100);
+    info.Show(true, false);
+    EXPECT_TRUE(AtWindowDragControl(centre(info.TitleBar())));
+    EXPECT_FALSE(AtWindowDragControl(centre(info.CloseButton())));
+    info.Hide();
+    EXPECT_FALSE(AtWindowDragControl(centre(info.TitleBar())));
+}
+
+// The dock line lies 14 below the main bar's y (484 here); the docking span runs from 158 to 642. The
+// bar's own rectangle starts 13 below its y (483), and a bottom within 13 of it snaps onto it last.
+TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
+    const int32_t dock = kBarY + 14, left = kBarX + 108, right = kBarX + 592, barTop = kBarY + 13;
+    struct Case {
+        const char* what;
+        int32_t startY;        // the stored y before the move (x is 100)
+        int32_t dx, dy;
+        UIRect expected;
+    };
+    const int32_t k = 10 * l_;
+    const Case cases[] = {
+        {"bottom 10 above the dock line inside the span lands on it, then on the bar's top", dock - 10 - 120 - k,
+         100, k, R(200, barTop - 120, 300, 120)},
+        {"left edge 14 from the span's left end snaps", dock - 10 - 120 - k, left + 14 - 100, k,
+         R(left, barTop - 120, 300, 120)},
+        {"left edge 15 away does not", dock - 10 - 120 - k, left + 15 - 100, k, R(left + 15, barTop - 120, 300, 120)},
+        {"right edge 14 from the span's right end snaps", dock - 10 - 120 - k, right - 14 - 300 - 100, k,
+         R(right - 300, barTop - 120, 300, 120)},
+        {"right edge 15 away does not", dock - 10 - 120 - k, right - 15 - 300 - 100, k,
+         R(right - 15 - 300, barTop - 120, 300, 120)},
+        {"off the left and bottom edges: clamped", 300, -400, 40 * l_, R(0, 608 - 120, 300, 120)},
+        {"bottom within 13 of the bar's top snaps onto it", barTop - 13 - 120 - k, 0, k, R(100, barTop - 120, 300, 120)},
+        {"less than a line vertically leaves y", 100, 7, l_ - 1, R(107, 100, 300, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(100, c.startY);
+        EXPECT_EQ(Move(c.dx, c.dy), c.expected);
+        const auto reread = Reread();
+        EXPECT_EQ(R(reread->GetChatLogX(), reread->GetChatLogY(), reread->GetChatLogWidth(), reread->GetChatLogHeight()),
+                  c.expected)
+            << "gui.ini holds the result";
+        EXPECT_FALSE(WindowLayout::IsWindowMoving());
+        EXPECT_EQ(RootBoxUI::GetInstance().GetMouseCapture(), nullptr);
+    }
+}
+
+TEST_F(ChatLogGeometryTest, SizeChanges) {
+    const int32_t right = kBarX + 592;
+    V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+    struct Case {
+        const char* what;
+        UIPoint press;
+        int32_t dx, dy;
+        UIRect preview, expected;
+    };
+    // Stored (100, 200, 300, 120): right edge 400, top 200.
+    const Case cases[] = {
+        {"width released 14 short of the span's end keeps it", {395, 300}, right - 14 - 400, 0,
+         R(100, 200, right - 100, 120), R(100, 200, right - 14 - 100, 120)},
+        {"width 13 short snaps", {395, 300}, right - 13 - 400, 0, R(100, 200, right - 100, 120),
+         R(100, 200, right - 100, 120)},
+        {"width stops at 200", {395, 300}, -250, 0, R(100, 200, 200, 120), R(100, 200, 200, 120)},
+        {"width stops at the view's edge", {395, 300}, 600, 0, R(100, 200, 700, 120), R(100, 200, 700, 120)},
+        {"height below 120 keeps 120 and the bottom", {200, 205}, 0, 3 * l_, R(100, 200, 300, 120),
+         R(100, 200, 300, 120)},
+        {"height grows upward in whole lines", {200, 205}, 0, -3 * l_, R(100, 200 - 3 * l_, 300, 120 + 3 * l_),
+         R(100, 200 - 3 * l_, 300, 120 + 3 * l_)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(100, 200);
+        ASSERT_TRUE(w.BeginResize(c.press));
+        Mouse::SetPosition(c.press.x + c.dx, c.press.y + c.dy);
+        EXPECT_EQ(w.PreviewRect(), c.preview);
+        w.EndResize();
+        EXPECT_EQ(w.StoredRect(), c.expected);
+        const auto reread = Reread();
+        EXPECT_EQ(reread->GetChatLogWidth(), c.expected.Width());
+        EXPECT_EQ(reread->GetChatLogHeight(), c.expected.Height());
+    }
+    Start(100, 200);
+    EXPECT_FALSE(w.BeginResize({405, 300})) << "beyond the right edge starts nothing";
+    EXPECT_FALSE(w.BeginResize({200, 195})) << "above the top edge starts nothing";
+}
+
+TEST_F(ChatLogGeometryTest, PinningAndLockedInterfaces) {
+    V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();
+    Start(100, 200);
+    w.TogglePin();
+    EXPECT_TRUE(w.IsPinned());
+    EXPECT_TRUE(Reread()->IsChatLogPinned()) << "saved";
+    EXPECT_EQ(w.GetRect(), UIRect(100, 200, 120, 320)) << "only the scroll column takes the mouse";
+    EXPECT_EQ(w.NormalBackground().GetRect(), UIRect(100, 200, 400, 320));
+    EXPECT_EQ(w.MoveHandle().GetRect(), UIRect());
+    EXPECT_EQ(w.RightSizeHandle().GetRect(), UIRect());
+    EXPECT_TRUE(w.PinButton().IsVisible());
+    EXPECT_FALSE(w.UnpinButton().IsVisible());
+    EXPECT_FALSE(w.BeginMove({300, 300}));
+    EXPECT_FALSE(w.BeginResize({395, 300}));
+    w.TogglePin();
+    EXPECT_FALSE(w.IsPinned());
+    EXPECT_FALSE(Reread()->IsChatLogPinned());
+    EXPECT_EQ(w.MoveHandle().GetRect(), UIRect(370, 215, 385, 320));
+    EXPECT_EQ(w.TopSizeHandle().GetRect(), UIRect(125, 185, 385, 215));
+
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    EXPECT_FALSE(w.BeginMove({300, 300})) << "moving forbidden";
+    EXPECT_TRUE(w.BeginResize({395, 300})) << "resizing still allowed";
+    Mouse::SetPosition(395, 300);
+    w.EndResize();
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// The chat script runner: a game master's text file of chat lines, played on a thread of its own.
+#include "Interface/chat/ChatCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/Interface/ChatTestSupport.h"
+
+namespace {
+
+constexpr uint32_t kOrange = 0x0080FF, kRed = 0x0000FF;
+
+std::vector<uint8_t> Speech(const std::string& text) {
+    return Bytes().U16(27).U8(0).U32(0x01020304).U32(0x0A0B0C0D).U32(0x00DCFF).Text(text).b;
+}
+
+class ChatScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetChatWorld();
+        GetPlayer().gameMaster = bool(1);
+        base_ = std::filesystem::temp_directory_path() / ("chat_scripts_" + std::to_string(::getpid()));
+        folder_ = base_ / "scripts";
+        std::filesystem::create_directories(folder_);
+        ChatScripts::SetFolder(folder_.string());
+        caught_ = std::make_unique<CaughtRequests>();
+    }
+    void TearDown() override {
+        ChatScripts::StopAll();
+        ChatScripts::SetFolder("");
+        caught_.reset();
+        std::filesystem::remove_all(base_);
+        ResetChatWorld();
+        Global::GetInstance().SetViewSize(0, 0);
+    }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    static void WaitUntilIdle() {
+        for (int i = 0; i < 1000 && ChatScripts::IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(ChatScripts::IsRunning());
+    }
+    std::filesystem::path base_, folder_;
+    std::unique_ptr<CaughtRequests> caught_;
+};
+
+TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
+    Write("tour.txt", "hello\r\n\r\n!sleep 1000\nbye");
+    const auto start = std::chrono::steady_clock::now();
+    RunChatCommand("!run Tour.TXT");
+    EXPECT_TRUE(ChatScripts::IsRunning());
+    EXPECT_EQ(ChatScripts::GetName(), "tour.txt");
+    WaitUntilIdle();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1000 + 3 * 100));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("hello"), Speech(""), Speech("bye")}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: tour.txt.", kOrange},
+                                                    {"Script execution asleep for 1000 milliseconds.", kOrange}}));
+}
+
+TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {
+    Write("s.txt", "one\n!stop\ntwo\nthree\n");
+    RunChatCommand("!run s.txt");
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("one")}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: s.txt.", kOrange},
+                                                    {"Stop script execution: s.txt.", kOrange}}));
+}
+
+TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
+    for (const std::string name : {"missing.txt", "../x", "..", ".hidden", "a\\b"}) {
+        SCOPED_TRACE(name);
+        RunChatCommand("!run " + name);
+        WaitUntilIdle();
+        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: " + name + ".", kOrange},
+                                                        {"Error: File " + name + " cannot be opened.", kRed}}));
+    }
+    Write("../x", "secret\n");
+    RunChatCommand("!run ../x");
+    WaitUntilIdle();
+    EXPECT_TRUE(caught_->Take().empty()) << "a file outside the folder is never read";
+    TakeLogLines();
+}
+
+TEST_F(ChatScriptTest, OneScriptAtATime) {
+    Write("long.txt", "!sleep 300\na\n");
+    Write("other.txt", "b\n");
+    RunChatCommand("!run long.txt");
+    RunChatCommand("!run other.txt");
+    EXPECT_EQ(ChatScripts::GetName(), "long.txt");
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("a")}));
+    RunChatCommand("!run other.txt");
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("b")}));
+}
+
+TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
+    const auto start = std::chrono::steady_clock::now();
+    RunChatCommand("!sleep 5000");
+    RunChatCommand("!sleep 0");
+    RunChatCommand("!sleep 5001");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(TakeLogLines().empty());
+}
+
+TEST_F(ChatScriptTest, AScriptOfAPlayerWhoLostTheFlagGoesOnWithoutCommands) {
+    Write("gm.txt", "!sleep 200\n!light\nx[:red:]y[/]\n");
+    RunChatCommand("!run gm.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    GetPlayer().gameMaster = bool(0);
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("xy")}));
+}
+
+}  // namespace

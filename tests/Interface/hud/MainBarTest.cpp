@@ -1,0 +1,810 @@
+// The main bar: its controls at both widths, the experience percentage, the Escape presets and the
+// chat log's docking, the quit confirmation and its logout, the window buttons' requests, and the
+// chat line (modes, repeat guard, refusals, history, the channel drop-down, the server's prompts
+// and question).
+#include "Interface/hud/V3_MainBarDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/hud/MainBarMessages.h"
+#include "Interface/options/PromptPaste.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/hud/V3_Discovery.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "core/Clock.h"
+#include "sprites/TextLabel.h"
+#include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
+#include "tests/ui/UiTestSupport.h"
+#include "core/WindowEvents.h"
+#include "tests/world/ViewFixture.h"
+#include "world/VRKPlayer.h"
+
+namespace {
+
+using Requests = std::vector<std::vector<uint8_t>>;
+
+// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
+// one that draws its text as it comes measures every character.
+bool DrawsTextAsItComes(TextLabel* label) {
+    RecordingTextDevice device;
+    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
+}
+
+class MainBarTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ResetChatWorld();
+        Global::GetInstance().SetViewSize(1024, 768);
+        guiPath_ = std::filesystem::temp_directory_path() / ("mainbar_gui_" + std::to_string(::getpid()) + ".ini");
+        WindowLayout::Instance().UseFile([this] { return guiPath_.string(); });
+        RecordUiSounds(sounds);
+        CharacterOptions& o = CharacterOptions::Instance();
+        o.SetShortMainBar(0);
+        o.SetXpBar(0);
+        o.SetCustomizableInterfaces(1);
+        MainBarHooks hooks;
+        hooks.openConfirm = [this](BoxUi* owner, const std::string& message, int yes, int no, int mode) {
+            confirms.push_back({owner, message, yes, no, mode});
+        };
+        hooks.comboVisible = [] { return false; };
+        hooks.openCombo = [this](BoxUi*, const std::vector<std::string>& entries, int first, int32_t x, int32_t y) {
+            comboEntries = entries;
+            comboFirstRow = first;
+            comboAt = {x, y};
+        };
+        hooks.receivingRecently = [this] { return serverTalking; };
+        hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
+        hooks.runLater = [this](uint32_t ms, std::function<void()> action) { later.push_back({ms, std::move(action)}); };
+        hooks.wallClockSeconds = [this] { return wallSeconds; };
+        V3_MainBarDlg::SetHooks(hooks);
+        // No ordinary window stays open from another test.
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        std::vector<GameUi*> open;
+        {
+            CriticalSectionLock hold(root.GetElementLock());
+            for (GameUi* child : root.Children())
+                if (child->IsVisible() && (child->GetHudRole() == HudRole::kNone || child->GetHudRole() == HudRole::kDiscovery))
+                    open.push_back(child);
+        }
+        for (GameUi* w : open) w->Hide();
+        // The HUD windows are known to the root as such (Escape counts only the others).
+        RegisterInterfaceWithRoot({});
+        bar().ApplySettings();
+        bar().EnterChatMode();
+        bar().Open();
+    }
+    void TearDown() override {
+        CharacterOptions::Instance().SetShortMainBar(0);
+        bar().ApplySettings();
+        bar().OnComboResult(0, "");
+        bar().ClearChatTargets();
+        bar().EnterChatMode();
+        bar().Hide();
+        V3_MainBarDlg::SetHooks({});
+        SetUiSoundHooks({});
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(guiPath_);
+        UiTest::TearDown();
+    }
+    static V3_MainBarDlg& bar() { return V3_MainBarDlg::GetInstance(); }
+    void Type(const std::string& text) {
+        for (char c : text) bar().OnChar(c);
+    }
+    void Enter(const std::string& text) {
+        Type(text);
+        bar().OnChar(13);
+    }
+    bool Key(uint32_t vk, bool ctrl = false, bool shift = false) {
+        return bar().OnKeyDown(HotKey::Make(vk, ctrl, shift, false));
+    }
+    void RunLater() {
+        auto pending = std::move(later);
+        later.clear();
+        for (auto& p : pending) p.second();
+    }
+
+    struct Confirm {
+        BoxUi* owner;
+        std::string message;
+        int yes, no, mode;
+    };
+    HeadlessView view{1024, 768};
+    CaughtRequests caught;
+    std::vector<std::string> sounds;
+    std::vector<Confirm> confirms;
+    std::vector<std::string> comboEntries;
+    int comboFirstRow = -1;
+    UIPoint comboAt{};
+    bool serverTalking = true;
+    std::vector<uint32_t> closes;
+    std::vector<std::pair<uint32_t, std::function<void()>>> later;
+    int64_t wallSeconds = 1000;
+    std::filesystem::path guiPath_;
+};
+
+// ---- layout ----
+
+TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
+    for (int shift : {0, 72}) {
+        SCOPED_TRACE(shift);
+        CharacterOptions::Instance().SetShortMainBar(shift != 0);
+        bar().ApplySettings();
+        bar().MoveTo(100, 600);
+        const int32_t x = 100, y = 600, w = shift ? 556 : 700;
+        auto at = [&](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x + l - shift, y + t, x + r - shift, y + b); };
+        EXPECT_EQ(bar().GetRect(), UIRect(x, y + 13, x + w, y + 85));
+        EXPECT_EQ(bar().FullBackground().GetRect(), UIRect(x, y, x + w, y + 85)) << "backgrounds do not shift";
+        EXPECT_EQ(bar().FullBackground().IsVisible(), shift == 0);
+        EXPECT_EQ(bar().ShortBackground().IsVisible(), shift != 0);
+        EXPECT_EQ(bar().LeftDragArea().GetRect(), UIRect(x, y, x + 80, y + 85)) << "nor the left drag area";
+        EXPECT_EQ(bar().RightDragArea().GetRect(), UIRect(x + 620 - shift, y, x + w, y + 85));
+        struct Case {
+            GameUi* control;
+            UIRect rect;
+        } cases[] = {
+            {&bar().HomeButton(), at(82, 44, 110, 72)},        {&bar().ExitButton(), at(590, 44, 618, 72)},
+            {&bar().ChatWindowButton(), at(598, 17, 617, 36)}, {&bar().SpeechModeButton(), at(82, 17, 101, 36)},
+            {&bar().ChannelListButton(), at(214, 16, 230, 36)}, {&bar().InputPatch(), at(228, 16, 230, 36)},
+            {&bar().ChatLine(), at(110, 19, 510, 36)},          {&bar().RecipientField(), at(110, 19, 226, 36)},
+            {&bar().ChannelName(), at(110, 19, 213, 36)},       {&bar().MacroPageNumber(), at(571, 51, 582, 62)},
+            {&bar().PageUpButton(), at(566, 39, 581, 49)},      {&bar().PageDownButton(), at(566, 64, 581, 74)},
+            {&bar().ChatLogButton(), at(576, 16, 592, 36)},     {&bar().QuestBookButton(), at(556, 16, 576, 36)},
+            {&bar().EmoteButton(), at(536, 16, 556, 36)},       {&bar().ArenaButton(), at(516, 16, 536, 36)},
+            {&bar().ExperienceBar(), at(79, 75, 622, 82)},      {&bar().ExperienceText(), at(315, 75, 384, 82)},
+            {&bar().MacroButton(3, 11), at(530, 40, 564, 72)},
+        };
+        for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
+    }
+}
+
+TEST_F(MainBarTest, TheTopExperienceBarIsCentredInTheViewWhateverTheBarsPlace) {
+    CharacterOptions::Instance().SetXpBar(1);
+    for (int shortBar : {0, 1}) {
+        CharacterOptions::Instance().SetShortMainBar(shortBar);
+        bar().ApplySettings();
+        bar().MoveTo(100 + 50 * shortBar, 600);
+        CV2Sprite* sprite = bar().ExperienceBar().GetSprite();
+        const int32_t w = sprite ? int32_t(uint16_t(sprite->GetWidth())) : 622 - 79;
+        const int32_t left = (1024 - w) / 2;
+        EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceFill().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().ExperienceText().GetRect(), UIRect(left + w / 2 - 39, 5, left + w / 2 + 39, 12)) << shortBar;
+    }
+    CharacterOptions::Instance().SetXpBar(0);
+    bar().MoveTo(100, 600);
+    EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
+}
+
+TEST_F(MainBarTest, ChatModesShowTheirControlsAndWidenTheLineOnlyForSpeech) {
+    struct Case {
+        int mode;
+        bool cc, dd, ww, channelList, patch, name;
+        int32_t lineLeft;
+    } cases[] = {{V3_MainBarDlg::kChatMode, false, true, false, false, false, false, 110},
+                 {V3_MainBarDlg::kChannelMode, true, false, false, true, false, false, 236},
+                 {V3_MainBarDlg::kPageMode, false, false, true, false, true, true, 236}};
+    const int32_t x = bar().StoredPosition().x;
+    for (const Case& c : cases) {
+        bar().SetChatMode(c.mode);
+        EXPECT_EQ(bar().ChannelModeButton().IsVisible(), c.cc) << c.mode;
+        EXPECT_EQ(bar().SpeechModeButton().IsVisible(), c.dd) << c.mode;
+        EXPECT_EQ(bar().PageModeButton().IsVisible(), c.ww) << c.mode;
+        EXPECT_EQ(bar().ChannelListButton().IsVisible(), c.channelList) << c.mode;
+        EXPECT_EQ(bar().ChannelName().IsVisible(), c.channelList) << c.mode;
+        EXPECT_EQ(bar().InputPatch().IsVisible(), c.patch) << c.mode;
+        EXPECT_EQ(bar().RecipientField().IsVisible(), c.name) << c.mode;
+        EXPECT_EQ(bar().ChatLine().GetRect().left, x + c.lineLeft) << c.mode;
+    }
+    // The indicator buttons step speech -> channel -> page -> speech.
+    bar().SetChatMode(V3_MainBarDlg::kChatMode);
+    static_cast<ButtonUi&>(bar().SpeechModeButton()).GetEvent()->LeftClicked();
+    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kChannelMode);
+    bar().ChannelModeButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kPageMode);
+    bar().PageModeButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kChatMode);
+}
+
+TEST_F(MainBarTest, ExperiencePercentageWithTwoDecimals) {
+    struct Case {
+        int64_t e, n, b;
+        const char* text;
+    } cases[] = {{500, 900, 500, "0.00 %"},  {900, 900, 500, "100.00 %"}, {700, 900, 500, "50.00 %"},
+                 {600, 800, 500, "33.33 %"}, {500, 500, 500, "0.00 %"},   {0, 3000000000000LL, 0, "0.00 %"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(c.e, c.n, c.b)), c.text)
+            << c.e << " " << c.n << " " << c.b;
+}
+
+TEST_F(MainBarTest, ExperienceOutsideTheLevelsRangeShowsItsFigureAndDrawsTheBarEmptyOrFull) {
+    // Below the level's start the figure is negative, as the server's values give it.
+    EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(1500, 16000, 9000)), "-107.14 %");
+    VRKPlayer& p = VRKPlayer::Instance();
+    bar().Open();
+    for (int64_t e : {INT64_MAX, INT64_MIN, int64_t{-5}, int64_t{1} << 62}) {
+        p.m_experience = e;
+        p.m_experienceNext = 1;
+        p.m_experienceLevelStart = 0;
+        bar().Draw(nullptr);  // no conversion of a figure past any integer
+    }
+    p.m_experience = 0;
+    p.m_experienceNext = 0;
+    p.m_experienceLevelStart = 0;
+}
+
+TEST_F(MainBarTest, MovesOnlySidewaysInsideTheView) {
+    WindowLayout::Instance().SetMainBarPos(100, 683);
+    bar().Open();
+    bar().BeginMove({150, 700});
+    ASSERT_TRUE(bar().IsMoving());
+    Mouse::SetPosition(150 + 2000, 100);
+    bar().Draw(nullptr);
+    EXPECT_EQ(bar().GetRect().left, 1024 - 700) << "stops at the right edge while drawing";
+    EXPECT_EQ(bar().StoredPosition().x, 100) << "the stored place waits for the release";
+    Mouse::SetPosition(150 - 40, 100);
+    bar().EndMove();
+    EXPECT_FALSE(bar().IsMoving());
+    EXPECT_EQ(bar().StoredPosition().x, 60);
+    EXPECT_EQ(WindowLayout::Instance().GetMainBarX(), 60);
+    EXPECT_EQ(WindowLayout::Instance().GetMainBarY(), 768 - 85) << "y is always the view's bottom";
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    bar().BeginMove({10, 700});
+    EXPECT_FALSE(bar().IsMoving());
+}
+
+// ---- Escape ----
+
+void SetPreset(bool chatWindow, bool radar, bool hideMacros, bool xp, bool chatBar) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetChatWindow(chatWindow);
+    o.SetRadar(radar);
+    o.SetHideMacroBar(hideMacros);
+    o.SetXpBar(xp);
+    o.SetChatBar(chatBar);
+}
+
+TEST_F(MainBarTest, EscapeStepsThroughTheEightPresets) {
+    SetPreset(true, true, false, false, true);
+    ASSERT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
+    EXPECT_TRUE(bar().OnEscape());
+    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 2);
+    EXPECT_FALSE(CharacterOptions::Instance().GetChatWindow()) << "preset 2 hides the chat log";
+    std::vector<int> seen;
+    for (int i = 0; i < 7; ++i) {
+        bar().OnEscape();
+        seen.push_back(V3_MainBarDlg::CurrentDisplayPreset());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 0, 1})) << "eight presses come back";
+    SetPreset(false, false, false, false, false);
+    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 0) << "a combination outside the table counts as 0";
+    bar().OnEscape();
+    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
+    SetPreset(false, true, true, true, false);
+    bar().OnEscape();
+    EXPECT_FALSE(bar().ExperienceBar().IsVisible()) << "preset 7 to 0 turns the top experience bar off";
+    SetPreset(false, true, true, false, true);
+    bar().OnEscape();
+    EXPECT_TRUE(bar().ExperienceBar().IsVisible()) << "preset 5 to 6 turns it on again";
+    EXPECT_TRUE(bar().ExperienceText().outline);
+    SetPreset(false, false, false, false, false);
+}
+
+TEST_F(MainBarTest, EscapeWithAnOpenWindowChangesNothing) {
+    SetPreset(true, true, false, false, true);
+    for (BoxUi* open : std::initializer_list<BoxUi*>{&V3_Discovery::GetInstance(), &V3_ItemInfoDlg::GetInstance()}) {
+        open->Show(false, false);
+        EXPECT_FALSE(bar().OnEscape());
+        EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
+        open->Hide();
+    }
+}
+
+TEST_F(MainBarTest, ChatLogDockingFollowsTheBarsLayout) {
+    WindowLayout& layout = WindowLayout::Instance();
+    CharacterOptions::Instance().SetHideMacroBar(0);
+    layout.SetMainBarPos(100, 683);
+    bar().Open();
+    // Layout: x1 = 208, x2 = 692, the dock line at 697; the bar's rectangle starts at 696.
+    struct Case {
+        int32_t x, y, w, h;
+        bool docked;
+    } cases[] = {
+        {300, 697 - 100, 200, 100, true},   // inside the span on the dock line
+        {300, 682 - 100, 200, 100, false},  // 14 above the bar's top, above the band
+        {150, 710 - 100, 100, 100, false},  // in the band, left of the span, neither end close
+        {200, 710 - 100, 600, 100, true},   // left end within 15 of the span's
+        {600, 710 - 100, 100, 100, true},   // right end 700 within 15 of 692
+        {300, 710 - 100, 200, 100, true},   // in the band inside the span
+        {300, 712 - 100, 200, 100, false},  // below the band and 16 from the bar's top
+        {150, 709 - 100, 100, 100, true},   // outside the span but within 14 of the bar's top
+    };
+    for (const Case& c : cases) {
+        layout.SetChatLogRect(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(bar().IsChatLogDocked(), c.docked) << c.x << " " << c.y + c.h << " " << c.w;
+    }
+    // A docked log moves 47 pixels with the macro row.
+    SetPreset(false, false, false, false, true);  // 3 -> 4 hides the macro row
+    layout.SetChatLogRect(300, 597, 200, 100);
+    ASSERT_TRUE(bar().OnEscape());
+    EXPECT_EQ(layout.GetChatLogY(), 597 + 47);
+    SetPreset(false, false, false, false, false);
+}
+
+// ---- requests ----
+
+TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
+    bar().ExitButton().GetEvent()->LeftClicked();
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].owner, &bar());
+    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[0].yes, 927);
+    bar().OnConfirmResult(false, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_TRUE(later.empty());
+    for (bool talking : {true, false}) {
+        serverTalking = talking;
+        sounds.clear();
+        bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+        EXPECT_EQ(sounds, std::vector<std::string>{"Equip"});
+        EXPECT_TRUE(caught.Take().empty()) << "the logout waits for the timer";
+        ASSERT_EQ(later.size(), 1u);
+        EXPECT_EQ(later[0].first, 10u);
+        RunLater();
+        const Requests logout{{0x00, 0x14}};
+        EXPECT_EQ(caught.Take(), logout);
+        const std::vector<uint32_t> expectedCloses = talking ? std::vector<uint32_t>{} : std::vector<uint32_t>{0x6969};
+        EXPECT_EQ(closes, expectedCloses);
+        closes.clear();
+    }
+    bar().AskExit(&bar());
+    EXPECT_EQ(confirms.size(), 2u);
+}
+
+TEST_F(MainBarTest, TheWindowsCloseAsksNothingWhileAMandatoryPromptIsOpen) {
+    bool mandatory = true;
+    MainBarHooks hooks;
+    hooks.openConfirm = [this](BoxUi* owner, const std::string& message, int yes, int no, int mode) {
+        confirms.push_back({owner, message, yes, no, mode});
+    };
+    hooks.mandatoryPromptOpen = [&] { return mandatory; };
+    V3_MainBarDlg::SetHooks(hooks);
+    BoxUi& owner = V3_AskValueDlg::GetInstance();
+    bar().AskExit(&owner);
+    EXPECT_TRUE(confirms.empty());
+    bar().ExitButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(confirms.size(), 1u) << "the exit button does not look at the prompt";
+    mandatory = false;
+    bar().AskExit(&owner);
+    ASSERT_EQ(confirms.size(), 2u);
+    EXPECT_EQ(confirms[1].owner, &owner) << "the answer goes to the box that asked";
+    EXPECT_EQ(confirms[1].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[1].message, LocalizedTextTable::Get(926));
+}
+
+TEST_F(MainBarTest, ButtonsSendTheirRequests) {
+    bar().OnSmileResult(42);
+    bar().QuestBookButton().GetEvent()->LeftClicked();
+    V3_ArenePointsDlg::GetInstance().SetScores(0x01020304, 0xA0B0C0D0, 0, 0, 0, 0);
+    bar().ArenaButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
+                                       Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
+}
+
+TEST_F(MainBarTest, HomeOpensTheLastTabbedWindowAndTheChatLogButtonFlipsTheLog) {
+    struct Case {
+        int tab;
+        BoxUi* window;
+    } cases[] = {{0, &V3_StatsDlg::GetInstance()},
+                 {6, &V3_MacroDlg::GetInstance()},
+                 {9, &V3_StatsDlg::GetInstance()},
+                 {-4, &V3_StatsDlg::GetInstance()}};
+    for (const Case& c : cases) {
+        WindowLayout::Instance().SetOptionTab(c.tab);
+        ASSERT_FALSE(c.window->IsVisible()) << c.tab;
+        bar().HomeButton().GetEvent()->LeftClicked();
+        EXPECT_TRUE(c.window->IsVisible()) << c.tab;
+        c.window->Hide();
+    }
+    CharacterOptions& o = CharacterOptions::Instance();
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    const bool was = o.GetChatWindow();
+    for (int press = 0; press < 2; ++press) {
+        const bool before = o.GetChatWindow();
+        bar().ChatLogButton().GetEvent()->LeftClicked();
+        EXPECT_EQ(bool(o.GetChatWindow()), !before);
+        EXPECT_EQ(log.IsVisible(), !before);
+    }
+    o.SetChatWindow(was);
+}
+
+// ---- the chat line ----
+
+TEST_F(MainBarTest, RepeatedLinesWithinASecondAreNotSentAgain) {
+    struct Case {
+        int mode;
+        bool gameMaster;
+        std::vector<int64_t> times;  // seconds of the successive entries of the same text
+        size_t sent;
+        size_t errorSounds;
+    } cases[] = {
+        {V3_MainBarDlg::kChannelMode, false, {1000, 1000}, 1, 1},
+        {V3_MainBarDlg::kChannelMode, false, {1000, 1001}, 1, 1},
+        {V3_MainBarDlg::kChannelMode, false, {1000, 1002}, 2, 0},
+        {V3_MainBarDlg::kChannelMode, true, {1000, 1000}, 2, 0},
+        {V3_MainBarDlg::kPageMode, false, {1000, 1001}, 1, 0},
+        {V3_MainBarDlg::kPageMode, false, {1000, 1002, 1003}, 2, 0},
+    };
+    bar().OnComboResult(0, "Trade");
+    bar().SetRecipient("Ann");
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(round);
+        GetPlayer().gameMaster = c.gameMaster;
+        bar().SetChatMode(c.mode);
+        const std::string text = "hello " + std::to_string(round++);
+        sounds.clear();
+        for (int64_t t : c.times) {
+            wallSeconds = t;
+            Enter(text);
+        }
+        EXPECT_EQ(caught.Take().size(), c.sent);
+        EXPECT_EQ(sounds.size(), c.errorSounds);
+        EXPECT_EQ(bar().History().back(), text) << "every entry goes into the history";
+        wallSeconds += 100;
+    }
+    GetPlayer().gameMaster = false;
+}
+
+TEST_F(MainBarTest, SpeechLinesGoToTheInterpreterOnce) {
+    bar().SetChatMode(V3_MainBarDlg::kChatMode);
+    Enter("hi");
+    Enter("hi");
+    EXPECT_EQ(caught.Take().size(), 1u);
+    EXPECT_EQ(bar().ChatLine().GetText(), "");
+}
+
+TEST_F(MainBarTest, PageAndChannelRequestsAndRefusals) {
+    bar().SetChatMode(V3_MainBarDlg::kPageMode);
+    bar().SetRecipient("Grey Wolf");
+    Enter("yo");
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(29).Text("Grey Wolf").Text("yo").b}));
+    struct Case {
+        const char* what;
+        bool afk, paging;
+        const char* name;
+        const char* text;
+        std::vector<LogLine> log;
+        size_t errorSounds;
+    } cases[] = {
+        {"away", true, true, "Ann", "a1", {{"You cannot page while AFK!", 0x0000FF}}, 0},
+        {"paging off", false, false, "Ann", "a2", {{"T100", 0x0000FF}}, 0},
+        {"no name", false, true, "", "a3", {}, 1},
+        {"ignored", false, true, "Troll", "a4", {{"T517", 0x0000FF}}, 0},
+    };
+    V3_ChatDlg::GetInstance().AddIgnored("Troll");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserSettings::Instance().SetAfkStatus(c.afk);
+        CharacterOptions::Instance().SetPageEnable(c.paging);
+        bar().SetRecipient(c.name);
+        sounds.clear();
+        Enter(c.text);
+        EXPECT_TRUE(caught.Take().empty());
+        EXPECT_EQ(TakeLogLines(), c.log);
+        EXPECT_EQ(sounds.size(), c.errorSounds);
+    }
+    UserSettings::Instance().SetAfkStatus(false);
+    CharacterOptions::Instance().SetPageEnable(1);
+
+    bar().SetChatMode(V3_MainBarDlg::kChannelMode);
+    sounds.clear();
+    Enter("x");
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T487", 0x00E38D}})) << "no channel chosen";
+    EXPECT_EQ(sounds.size(), 1u);
+    bar().OnComboResult(0, "Trade");
+    Enter("[:red:]red");
+    bar().SendChannelText("[:red:]red too");
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(49).Text("Trade").Text("[:red:]red").b,
+                                       Bytes().U16(49).Text("Trade").Text("red too").b}))
+        << "typed lines keep their tags, the interpreter's lose them";
+}
+
+TEST_F(MainBarTest, HistoryKeepsTheLast128LinesForCtrlUpAndDown) {
+    for (const char* line : {"a", "b", "c"}) Enter(line);
+    std::vector<std::string> recalled;
+    auto press = [&](uint32_t vk, int times) {
+        for (int i = 0; i < times; ++i) {
+            Key(vk, true);
+            recalled.push_back(bar().ChatLine().GetText());
+        }
+    };
+    press(kVkUp, 3);
+    press(kVkDown, 4);
+    EXPECT_EQ(recalled, (std::vector<std::string>{"c", "b", "a", "b", "c", "", ""}))
+        << "Down past the newest line empties the line";
+    EXPECT_FALSE(Key('A', true)) << "Ctrl with another key is not the bar's";
+    EXPECT_FALSE(bar().OnKeyDown(HotKey::Make(kVkUp, false, false, true))) << "nor Alt";
+    Key(kVkUp);
+    EXPECT_EQ(bar().ChatLine().GetText(), "") << "plain Up is left to walking";
+
+    for (int i = 1; i <= 200; ++i) {
+        wallSeconds += 5;
+        Enter("line " + std::to_string(i));
+    }
+    ASSERT_EQ(bar().History().size(), 128u);
+    EXPECT_EQ(bar().History().front(), "line 73");
+    recalled.clear();
+    press(kVkUp, 129);
+    EXPECT_EQ(recalled[127], "line 73") << "the oldest recallable line";
+    EXPECT_EQ(recalled[128], "line 73") << "at the first line Up changes nothing";
+    bar().ChatLine().SetText("");
+    Enter("   ");
+    EXPECT_EQ(bar().History().back(), "line 200") << "blank lines are not kept";
+}
+
+TEST_F(MainBarTest, EditingKeys) {
+    Type("abc");
+    Key(36);
+    Key(46);
+    EXPECT_EQ(bar().ChatLine().GetText(), "bc") << "Home, then Delete";
+    Key(kVkRight);
+    Key(46);
+    EXPECT_EQ(bar().ChatLine().GetText(), "c") << "plain Right leaves the caret to walking";
+    Key(46, false, true);
+    EXPECT_EQ(bar().ChatLine().GetText(), "") << "Shift+Delete empties the line";
+}
+
+TEST_F(MainBarTest, PageNameFieldPassesTypingOnWithEnterOrTab) {
+    bar().SetRecipient("");
+    bar().EnterPageMode();
+    for (char handOver : {char(9), char(13)}) {
+        bar().SetRecipient("");
+        bar().ChatLine().SetText("");
+        // A press on the name field gives it the typing.
+        const UIRect name = bar().RecipientField().GetRect();
+        bar().LeftButtonDown({name.left + 2, name.top + 2});
+        ASSERT_EQ(bar().GetActiveChild(), &bar().RecipientField());
+        Type("Bo");
+        bar().OnChar(handOver);
+        Type("hey");
+        EXPECT_EQ(bar().GetRecipient(), "Bo");
+        EXPECT_EQ(bar().ChatLine().GetText(), "hey");
+        EXPECT_TRUE(caught.Take().empty()) << "handing over sends nothing";
+    }
+}
+
+// ---- pasting ----
+
+TEST_F(MainBarTest, APasteGoesToAShownPromptElseIntoTheShownBarsChatLine) {
+    struct Case {
+        const char* what;
+        bool promptOpen, barShown;
+        int target;
+        const char* line;
+    } cases[] = {
+        {"the bar alone", false, true, 3, "Tess"},
+        {"a text prompt over the bar", true, true, 1, ""},
+        {"the bar hidden (not in the world)", false, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        bar().ChatLine().SetText("");
+        if (c.promptOpen) bar().PromptText(157);
+        if (!c.barShown) bar().Hide();
+        {
+            CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+            EXPECT_EQ(FeedPaste("Tess", PromptPasteTargets()), c.target) << c.what;
+        }
+        EXPECT_EQ(bar().ChatLine().GetText(), c.line) << c.what;
+        if (c.promptOpen) {
+            EXPECT_EQ(V3_AskValueDlg::GetInstance().GetFirstText(), "Tess");
+            V3_AskValueDlg::GetInstance().Hide();
+            BoxUi::ClearModalBox();
+        }
+        if (!c.barShown) bar().Open();
+    }
+    EXPECT_TRUE(caught.Take().empty()) << "a paste sends nothing";
+}
+
+TEST_F(MainBarTest, APasteIsTypedIntoTheFieldThatHasTheTypingAndSendsNothing) {
+    ManualClock clock(1000);
+    PasteGate gate(clock);
+    const auto text = gate.Take(std::string(300, 'w') + "\r\n/Mira second line");
+    ASSERT_TRUE(text);
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        EXPECT_EQ(FeedPaste(*text, PromptPasteTargets()), 3);
+    }
+    EXPECT_EQ(bar().ChatLine().GetText(), std::string(PasteGate::kMaxChars, 'w')) << "the first line only, cut";
+    EXPECT_TRUE(caught.Take().empty()) << "the line waits for Enter";
+
+    // In page mode a press on the name field gives it the typing, and the paste with it.
+    bar().ChatLine().SetText("hi");
+    bar().SetRecipient("");
+    bar().EnterPageMode();
+    const UIRect name = bar().RecipientField().GetRect();
+    bar().LeftButtonDown({name.left + 2, name.top + 2});
+    ASSERT_EQ(bar().GetActiveChild(), &bar().RecipientField());
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        FeedPaste("Mira", PromptPasteTargets());
+    }
+    EXPECT_EQ(bar().GetRecipient(), "Mira");
+    EXPECT_EQ(bar().ChatLine().GetText(), "hi");
+    bar().OnChar(13);
+    Type(" there");
+    EXPECT_EQ(bar().ChatLine().GetText(), "hi there") << "Enter on the name field hands the typing back";
+    EXPECT_TRUE(caught.Take().empty());
+}
+
+TEST_F(MainBarTest, ChannelDropDownStartsThreeRowsAboveTheCurrentChannel) {
+    bar().ClearChatTargets();
+    for (int i = 0; i < 10; ++i) bar().AddChatTarget("ch" + std::to_string(i), i & 1);
+    struct Case {
+        const char* channel;
+        int firstRow;
+    } cases[] = {{"ch9", 6}, {"ch2", 0}, {"ch4", 1}, {"none", 0}};
+    for (const Case& c : cases) {
+        bar().OnComboResult(0, c.channel);
+        bar().ChannelListButton().GetEvent()->LeftClicked();
+        EXPECT_EQ(comboFirstRow, c.firstRow) << c.channel;
+    }
+    EXPECT_EQ(comboEntries.size(), 10u);
+    EXPECT_EQ(comboEntries[9], "ch9");
+    const UIPoint expectedAt{bar().StoredPosition().x + 109, bar().StoredPosition().y - 128};
+    EXPECT_EQ(comboAt, expectedAt);
+}
+
+TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
+    const uint16_t ids[] = {157, 35, 54, 65, 91, 104};
+    for (int mode = 0; mode < 6; ++mode) {
+        bar().PromptText(ids[mode]);
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode);
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMaxLength(), 20u);
+        V3_AskValueDlg::GetInstance().Hide();
+        BoxUi::ClearModalBox();
+    }
+    const std::string twenty(20, 'z');
+    bar().OnAskValueResult(true, 0, twenty.c_str(), "", HotKey{});
+    bar().OnAskValueResult(true, 5, "ok", "", HotKey{});
+    bar().OnAskValueResult(false, 1, "no", "", HotKey{});
+    bar().OnAskValueResult(true, 6, "no", "", HotKey{});
+    bar().OnAskValueResult(true, 2, nullptr, "", HotKey{});
+    Requests sent = caught.Take();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], Bytes().U16(157).U8(20).Raw(twenty).b);
+    EXPECT_EQ(sent[1], Bytes().U16(104).U8(2).Raw("ok").b);
+}
+
+TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
+    bar().AcceptServerQuestion();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].first, 100u);
+    RunLater();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    bar().AskServerQuestion();
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
+    bar().OnConfirmResult(false, V3_MainBarDlg::kServerQuestion);
+    EXPECT_TRUE(caught.Take().empty());
+    bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+}
+
+TEST_F(MainBarTest, ChannelNamesAreDrawnAsTheyCome) {
+    bar().OnComboResult(0, "[:red:]Trade \"x\"");
+    TextLabel* label = bar().ChannelName().GetLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "[:red:]Trade \"x\"");
+    EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the bar";
+}
+
+std::map<uint16_t, void (*)(VRKPacket&)> g_registered;
+void Register(uint16_t id, void (*handler)(VRKPacket&)) { g_registered[id] = handler; }
+
+TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
+    g_registered.clear();
+    RegisterMainBarHandlers(&Register);
+    std::vector<uint16_t> ids;
+    for (const auto& [id, handler] : g_registered) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<uint16_t>{35, 47, 54, 65, 83, 84, 91, 104, 157}));
+    const uint16_t prompts[] = {157, 35, 54, 65, 91, 104};
+    for (int mode = 0; mode < 6; ++mode) {
+        VRKPacket none;
+        ASSERT_TRUE(g_registered[prompts[mode]]);
+        g_registered[prompts[mode]](none);
+        EXPECT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << prompts[mode];
+        EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode) << prompts[mode];
+        V3_AskValueDlg::GetInstance().Hide();
+        BoxUi::ClearModalBox();
+    }
+    auto question = [](std::vector<uint8_t> body) {
+        VRKPacket p(body.data(), body.size());
+        g_registered[47](p);
+    };
+    question({0});
+    EXPECT_TRUE(confirms.empty()) << "false accepts without asking";
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].first, 100u) << "the follow-up waits on a timer, not on the dispatcher";
+    RunLater();
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    question({1});
+    ASSERT_EQ(confirms.size(), 1u);
+    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
+    EXPECT_TRUE(caught.Take().empty()) << "true asks first";
+    EXPECT_ANY_THROW(question({}));
+    EXPECT_EQ(confirms.size(), 1u) << "a question cut short asks nothing";
+    EXPECT_TRUE(later.empty());
+    EXPECT_TRUE(caught.Take().empty()) << "and accepts nothing";
+}
+
+TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
+    MainBarHooks hooks;
+    hooks.receivingRecently = [] { return true; };
+    hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
+    V3_MainBarDlg::SetHooks(hooks);
+    Requests sent;
+    auto waitFor = [&](size_t count) {
+        for (int i = 0; i < 1000 && sent.size() < count; ++i) {
+            for (auto& r : caught.Take()) sent.push_back(std::move(r));
+            if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    bar().AcceptServerQuestion();
+    waitFor(2);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(47).b, Bytes().U16(126).b}));
+    sent.clear();
+    bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+    waitFor(1);
+    EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
+    EXPECT_TRUE(closes.empty()) << "the server still talks";
+}
+
+TEST_F(MainBarTest, TheChannelListReplacesTheTargetsOnlyWhenItArrivesWhole) {
+    auto deliver = [](const std::vector<uint8_t>& body) {
+        VRKPacket p(body.data(), body.size());
+        HandleChannelListMessage(p);
+    };
+    bar().OnComboResult(0, "Trade");
+    deliver(Bytes().U16(2).Text("Main").U8(1).Text("[:red:]Trade").U8(0).b);
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& t : bar().GetChatTargets()) out.push_back(t.name + ":" + std::to_string(t.flag));
+        return out;
+    };
+    const std::vector<std::string> whole{"Main:1", "[:red:]Trade:0"};
+    EXPECT_EQ(names(), whole);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+    } cases[] = {
+        {"no count", {}},
+        {"half a count", {0x00}},
+        {"a count past the entries", Bytes().U16(3).Text("A").U8(1).Text("B").U8(0).b},
+        {"a name past the data", Bytes().U16(1).U16(9).Raw("abc").b},
+        {"no flag", Bytes().U16(1).Text("A").b},
+    };
+    for (const Case& c : cases) {
+        EXPECT_ANY_THROW(deliver(c.body)) << c.what;
+        EXPECT_EQ(names(), whole) << c.what << ": the targets stay";
+    }
+    deliver(Bytes().U16(0).b);
+    EXPECT_TRUE(names().empty()) << "an empty list empties them";
+    EXPECT_EQ(bar().GetChannel(), "Trade") << "the current channel stays";
+}
+
+}  // namespace

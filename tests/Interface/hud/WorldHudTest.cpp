@@ -1,0 +1,518 @@
+// The interface's frame steps that follow the world: the target frame (its name request at most
+// once a second, its clearing when the target is gone), the item information (asks for the name
+// when the record is empty, opens as the modal box over an item window), and the wheel's zoom.
+#include "Interface/hud/WorldHud.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/items/ItemWindows.h"
+#include "Interface/options/UtilityWindows.h"
+#include "Interface/hud/V3_TargetDlg.h"
+#include "Network/Comm.h"
+#include "core/CharacterOptions.h"
+#include "core/Clock.h"
+#include "core/Global.h"
+#include "core/ProcessState.h"
+#include "input/HotKey.h"
+#include "input/Mouse.h"
+#include "input/WorldActions.h"
+#include "tests/Network/RecordingTransport.h"
+#include "tests/world/ObjectServicesFake.h"
+#include "tests/world/ViewFixture.h"
+#include "ui/WindowLayout.h"
+#include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
+#include "world/PickGrids.h"
+#include "world/VisualObjectList.h"
+#include "world/Zoom.h"
+
+namespace {
+
+class RecordingEnv : public WorldActionEnv {
+public:
+    Comm* comm = nullptr;
+    ManualClock clock{200000};
+    void Send(const VRKPacket& p) override { comm->SendPacket(p); }
+    uint32_t NowMs() override { return clock.NowMs(); }
+    int32_t OwnX() override { return 100; }
+    int32_t OwnY() override { return 100; }
+};
+
+std::vector<uint8_t> Be(std::initializer_list<std::pair<uint32_t, int>> fields) {
+    std::vector<uint8_t> out;
+    for (auto [v, bytes] : fields)
+        for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+class WorldHudTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kTarget = 4242;
+
+    void SetUp() override {
+        comm.SetTransportFactory([this] { return std::make_unique<nettest::RecordingTransport>(sent); });
+        comm.SetHost("127.0.0.1");
+        comm.SetPort(4000);
+        comm.Connect();
+        env.comm = &comm;
+        SetWorldActionEnv(&env);
+        ResetWorldActions();
+        list.Reset();
+        list.SetServices(&svc);
+        list.SetClock(&env.clock);
+        list.SetSkinCatalogue(nullptr);
+        list.SetViewRange(20, 20);
+        list.SetOwnId(1);
+        list.SetCentre(100, 100);
+        for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(24, 24);
+        ClearPickGrids();
+        CharacterOptions::Instance().SetHpTargetBar(1);
+        V3_TargetDlg::GetInstance().Hide();
+        sent.clear();
+    }
+    void TearDown() override {
+        list.RemoveAll();
+        list.SetServices(nullptr);
+        list.SetClock(nullptr);
+        for (CellGrid* g : {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid}) g->Resize(0, 0);
+        ResetWorldActions();
+        SetWorldActionEnv(nullptr);
+        V3_TargetDlg::GetInstance().Hide();
+        comm.Close();
+    }
+    VRKObject* AddTarget() {
+        ObjectSpawn s;
+        s.id = kTarget;
+        s.type = 23010;
+        s.x = 103;
+        s.y = 98;
+        list.AddObject(s);
+        svc.sent.clear();
+        return list.FindObject(kTarget);
+    }
+
+    VisualObjectList& list = VisualObjectList::Instance();
+    FakeObjectServices svc;
+    std::vector<nettest::Sent> sent;
+    Comm comm;
+    RecordingEnv env;
+};
+
+TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameAtMostOnceASecond) {
+    VRKObject* o = AddTarget();
+    ASSERT_NE(o, nullptr);
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    EXPECT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
+    ASSERT_EQ(svc.sent.size(), 1u);
+    const int16_t vx = o->m_viewX, vy = o->m_viewY;
+    EXPECT_EQ(svc.sent[0], Be({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
+    for (int frame = 0; frame < 20; ++frame) {
+        env.clock.Advance(50);
+        DrawTargetFrameStep();
+    }
+    EXPECT_EQ(svc.sent.size(), 1u) << "every frame for a second: no second request";
+    env.clock.Advance(1);
+    DrawTargetFrameStep();
+    EXPECT_EQ(svc.sent.size(), 2u) << "after a second the next one";
+
+    o->m_name = "Wolf";
+    env.clock.Advance(5000);
+    DrawTargetFrameStep();
+    EXPECT_EQ(svc.sent.size(), 2u) << "a named target is not asked";
+    EXPECT_EQ(V3_TargetDlg::GetInstance().GetTargetName(), "Wolf");
+}
+
+TEST_F(WorldHudTest, TheTargetFrameAndTheRightClickShareOneNamePause) {
+    AddTarget();
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    ASSERT_EQ(svc.sent.size(), 1u);
+    env.clock.Advance(500);
+    GetWorldActionEnv().RequestObjectName(kTarget);
+    EXPECT_EQ(svc.sent.size(), 1u) << "a right click half a second after the frame's request waits";
+    env.clock.Advance(501);
+    GetWorldActionEnv().RequestObjectName(kTarget);
+    ASSERT_EQ(svc.sent.size(), 2u);
+    EXPECT_EQ(std::vector<uint8_t>(svc.sent[1].end() - 2, svc.sent[1].end()), Be({{1, 2}})) << "mode 1";
+    env.clock.Advance(200);
+    DrawTargetFrameStep();
+    EXPECT_EQ(svc.sent.size(), 2u) << "and the frame waits for the right click's";
+}
+
+TEST_F(WorldHudTest, ATargetThatIsGoneClearsBothTargetsAndHidesTheFrame) {
+    AddTarget();
+    ActionTargetId = kTarget;
+    CurrentTargetId = kTarget;
+    DrawTargetFrameStep();
+    ASSERT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
+    list.RemoveObject(kTarget);
+    DrawTargetFrameStep();
+    EXPECT_EQ(ActionTargetId.load(), 0);
+    EXPECT_EQ(CurrentTargetId.load(), 0);
+    EXPECT_FALSE(V3_TargetDlg::GetInstance().IsVisible());
+}
+
+TEST_F(WorldHudTest, AnEmptyItemInformationAsksForTheNameAndOpensNoWindow) {
+    AddTarget();
+    Global& g = Global::GetInstance();
+    g.Lock();
+    g.GetItemInfo() = {};
+    g.GetItemInfo().valid = true;
+    g.GetItemInfo().objectId = kTarget;
+    g.Unlock();
+    ItemInfoStep();
+    EXPECT_FALSE(V3_ItemInfoDlg::GetInstance().IsVisible());
+    g.Lock();
+    EXPECT_FALSE(g.GetItemInfo().valid) << "the record is cleared";
+    g.Unlock();
+    ASSERT_EQ(svc.sent.size(), 1u);
+    EXPECT_EQ(svc.sent[0][1], 152);
+    EXPECT_EQ(std::vector<uint8_t>(svc.sent[0].end() - 2, svc.sent[0].end()), Be({{1, 2}}));
+}
+
+TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
+    RegisterInterfaceWithRoot({});
+    Global& g = Global::GetInstance();
+    g.Lock();
+    g.GetItemInfo() = {};
+    g.GetItemInfo().valid = true;
+    g.GetItemInfo().damageMin = 3;
+    g.Unlock();
+    V3_InvDlg::GetInstance().OpenAt(0, 0);
+    ItemInfoStep();
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    EXPECT_TRUE(info.IsVisible());
+    EXPECT_EQ(GetModalBox(), &info);
+    BoxUi::ClearModalBox();
+    g.ClearItemInfo();
+    ItemInfoStep();
+    EXPECT_FALSE(info.IsVisible()) << "without a record the window goes";
+    V3_InvDlg::GetInstance().Hide();
+}
+
+TEST_F(WorldHudTest, ClosedItemInformationFreesTheItemWindowAndStaysClosed) {
+    RegisterInterfaceWithRoot({});
+    ManualClock uiClock{50000};
+    SetUiClock(&uiClock);
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+    Global& g = Global::GetInstance();
+    auto answer = [&] {
+        g.Lock();
+        g.GetItemInfo() = {};
+        g.GetItemInfo().valid = true;
+        g.GetItemInfo().damageMin = 3;
+        g.Unlock();
+    };
+    auto recordSet = [&] {
+        g.Lock();
+        const bool valid = g.GetItemInfo().valid;
+        g.Unlock();
+        return valid;
+    };
+    // The ways the player closes it: its close button and a right press beside it (also while it
+    // is the modal box over the inventory), a key (which a modal box would keep for itself).
+    struct Closing {
+        const char* how;
+        bool overInventory;
+        std::function<void()> close;
+    };
+    auto closeButton = [&] {
+        const UIRect r = info.CloseButton().GetRect();
+        const UIPoint p{r.left + 2, r.top + 2};
+        root.LeftButtonDown(p);
+        root.LeftButtonUp(p);
+        uiClock.Advance(1000);  // the next click is not a double click
+    };
+    auto rightPressOutside = [&] {
+        const UIRect r = info.GetRect();
+        root.RightButtonDown({r.right + 5, r.bottom + 5});
+    };
+    const Closing closings[] = {
+        {"close button", true, closeButton},
+        {"close button", false, closeButton},
+        {"right press outside", true, rightPressOutside},
+        {"key", false, [&] { root.OnKeyDown(HotKey::Make(65, false, false, false)); }},
+    };
+    for (const Closing& c : closings) {
+        SCOPED_TRACE(std::string(c.how) + (c.overInventory ? " over the inventory" : ""));
+        if (c.overInventory) V3_InvDlg::GetInstance().OpenAt(0, 0);
+        answer();
+        ItemInfoStep();
+        ASSERT_TRUE(info.IsVisible());
+        ASSERT_EQ(GetModalBox(), c.overInventory ? &info : nullptr);
+        c.close();
+        EXPECT_FALSE(info.IsVisible());
+        EXPECT_EQ(GetModalBox(), nullptr) << "the inventory takes input again";
+        EXPECT_FALSE(recordSet()) << "the answer is used up";
+        ItemInfoStep();
+        EXPECT_FALSE(info.IsVisible()) << "the next frame does not open it again";
+        V3_InvDlg::GetInstance().Hide();
+    }
+    SetUiClock(nullptr);
+}
+
+TEST(WheelZoom, StepsOf10Between100And500AndReportsNotHandledAtTheLimits) {
+    CharacterOptions::Instance().SetWorldZoom(1);
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const UIPoint nowhere{-5000, -5000};
+    while (root.WheelDown(nowhere)) {}
+    EXPECT_EQ(Zoom::Instance().Get(), 100);
+    EXPECT_FALSE(root.WheelDown(nowhere));
+    int steps = 0;
+    while (root.WheelUp(nowhere)) ++steps;
+    EXPECT_EQ(steps, 40);
+    EXPECT_EQ(Zoom::Instance().Get(), 500);
+    EXPECT_FALSE(root.WheelUp(nowhere));
+    while (root.WheelDown(nowhere)) {}
+    CharacterOptions::Instance().SetWorldZoom(0);
+    EXPECT_FALSE(root.WheelUp(nowhere)) << "without WORLD_ZOOM the wheel does not zoom";
+}
+
+}  // namespace
+
+// ---- the target frame ----
+
+namespace {
+
+// A bar picture of solid white.
+class WhiteBar {
+public:
+    WhiteBar() : image_(100 * 13, 1), palette_(768, 0) {
+        palette_[3] = palette_[4] = palette_[5] = 255;
+        palette_[765] = palette_[767] = 255;
+        ok = sprite.LoadSpriteData(image_.data(), palette_.data(), 100, 13, 1) == DD_OK;
+    }
+    CV2Sprite sprite;
+    bool ok = false;
+
+private:
+    std::vector<uint8_t> image_, palette_;
+};
+
+class TargetFrameTest : public WorldHudTest {
+protected:
+    static constexpr uint32_t kOther = 4343;
+
+    void SetUp() override {
+        WorldHudTest::SetUp();
+        guiPath_ = std::filesystem::temp_directory_path() / ("target_gui_" + std::to_string(::getpid()) + ".ini");
+        WindowLayout::Instance().UseFile([this] { return guiPath_.string(); });
+        WindowLayout::Instance().SetTargetPinned(false);
+        WindowLayout::Instance().SetTargetBarPos(100, 100);
+        CharacterOptions::Instance().SetCustomizableInterfaces(1);
+        CharacterOptions::Instance().SetShowHpMpValues(0);
+        env.clock.Advance(10000);
+    }
+    void TearDown() override {
+        V3_TargetDlg& f = V3_TargetDlg::GetInstance();
+        if (f.IsMoving()) f.EndMove();
+        if (f.IsPinned()) f.TogglePin();
+        f.LifeBar().SetExternalSprite(nullptr);
+        BoxUi::ClearModalBox();
+        ActionTargetId = 0;
+        CurrentTargetId = 0;
+        WindowLayout::Instance().UseFile(nullptr);
+        std::filesystem::remove(guiPath_);
+        WorldHudTest::TearDown();
+    }
+    VRKObject* Add(uint32_t id, uint16_t type, int32_t skin, const std::string& name) {
+        ObjectSpawn s;
+        s.id = id;
+        s.type = type;
+        s.x = 101;
+        s.y = 99;
+        s.healthPercent = 80;
+        list.AddObject(s);
+        VRKObject* o = list.FindObject(id);
+        if (o) {
+            o->m_skinIndex = skin;
+            o->m_name = name;
+        }
+        return o;
+    }
+    static V3_TargetDlg& Frame() { return V3_TargetDlg::GetInstance(); }
+
+    HeadlessView view_{1024, 768};
+    std::filesystem::path guiPath_;
+};
+
+TEST_F(TargetFrameTest, TheActionTargetGoesBeforeTheLockedOneAndAGoneTargetClearsBoth) {
+    Add(kTarget, 23010, -1, "Wolf");
+    Add(kOther, 12000, 12, "Bat");
+    const struct {
+        int32_t action, locked;
+        bool shown;
+        const char* name;
+        int32_t actionAfter, lockedAfter;
+    } cases[] = {
+        {0, 0, false, "", 0, 0},
+        {int32_t(kTarget), 0, true, "Wolf", int32_t(kTarget), 0},
+        {0, int32_t(kOther), true, "Bat", 0, int32_t(kOther)},
+        {int32_t(kTarget), int32_t(kOther), true, "Wolf", int32_t(kTarget), int32_t(kOther)},
+        {999, int32_t(kOther), false, "", 0, 0},  // the action target is out of view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.action) + "/" + std::to_string(c.locked));
+        ActionTargetId = c.action;
+        CurrentTargetId = c.locked;
+        DrawTargetFrameStep();
+        EXPECT_EQ(Frame().IsVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Frame().GetTargetName(), c.name);
+            EXPECT_EQ(Frame().GetLife(), 80);
+        }
+        EXPECT_EQ(ActionTargetId.load(), c.actionAfter);
+        EXPECT_EQ(CurrentTargetId.load(), c.lockedAfter);
+    }
+    EXPECT_TRUE(svc.sent.empty()) << "named targets are not asked for";
+}
+
+TEST_F(TargetFrameTest, WhichObjectsQualifyAndWhichPictureTheyShow) {
+    const struct {
+        uint16_t type;
+        int32_t skin;
+        bool qualifies;
+        int32_t picture;
+    } cases[] = {
+        {12000, 12, true, 12},     {12000, 0, true, 0},       {12000, 329, true, 329}, {12000, 330, true, -1},
+        {12000, -1, false, -1},    {23000, -1, true, -1},    {23500, -1, true, -1},  {23501, -1, false, -1},
+        {22999, -1, false, -1},   {10011, -1, true, -1},    {10012, 71, true, 71},  {10013, -1, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " skin " + std::to_string(c.skin));
+        Add(kTarget, c.type, c.skin, "It");
+        ActionTargetId = kTarget;
+        DrawTargetFrameStep();
+        EXPECT_EQ(Frame().IsVisible(), c.qualifies);
+        EXPECT_EQ(ActionTargetId.load(), c.qualifies ? int32_t(kTarget) : 0);
+        if (c.qualifies) {
+            EXPECT_EQ(Frame().DrawnPicture(), c.picture);
+        }
+        list.RemoveObject(kTarget);
+    }
+}
+
+TEST_F(TargetFrameTest, ADyingTargetShowsNoLife) {
+    VRKObject* o = Add(kTarget, 12000, 12, "Bat");
+    o->m_dying = 1;
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    EXPECT_TRUE(Frame().IsVisible());
+    EXPECT_EQ(Frame().GetLife(), 0);
+}
+
+TEST_F(TargetFrameTest, AModalBoxKeepsTheFrameHiddenUntilItIsGone) {
+    Add(kTarget, 12000, 12, "Bat");
+    ActionTargetId = kTarget;
+    BoxUi& modal = V3_AskValueDlg::GetInstance();
+    modal.Show(false, false);
+    RootBoxUI::GetInstance().SetModalBox(&modal);
+    DrawTargetFrameStep();
+    DrawTargetFrameStep();
+    EXPECT_FALSE(Frame().IsVisible());
+    EXPECT_EQ(ActionTargetId.load(), int32_t(kTarget)) << "the target stays chosen";
+    BoxUi::ClearModalBox();
+    modal.Hide();
+    DrawTargetFrameStep();
+    EXPECT_TRUE(Frame().IsVisible());
+}
+
+TEST_F(TargetFrameTest, TheLifeBarIsCutOnItsNinetyNinePixels) {
+    WhiteBar white;
+    ASSERT_TRUE(white.ok);
+    VRKObject* o = Add(kTarget, 12000, -2, "Bat");
+    Frame().Open();
+    Frame().LifeBar().SetExternalSprite(&white.sprite);
+    const UIRect bar = Frame().LifeBar().GetRect();
+    EXPECT_EQ(bar, UIRect(176, 139, 275, 152));
+    const struct {
+        int32_t life, lit;
+    } cases[] = {{0, 0}, {1, 1}, {57, 57}, {100, 99}, {120, 99}};
+    for (const auto& c : cases) {
+        ClearBackBuffer();
+        Frame().SetTarget("Bat", c.life);
+        Frame().DrawTarget(nullptr, *o);
+        DDrawSurface* back = GetDirectXDraw()->GetBackBuffer();
+        int lit = 0;
+        for (int x = 0; x < 1024; ++x) lit += PixelAt(back, x, bar.top + 4) == 0xFFFF;
+        EXPECT_EQ(lit, c.lit) << "life " << c.life;
+    }
+}
+
+TEST_F(TargetFrameTest, NamesWithTheGuildMarkSitHigher) {
+    Frame().Open();
+    const struct {
+        const char* name;
+        int32_t top;
+    } cases[] = {{"Wolf", 113}, {"Ann<>Guild", 106}, {"<>", 106}, {"<[:red:]>", 113}, {"", 113}};
+    for (const auto& c : cases) {
+        Frame().SetTarget(c.name, 50);
+        EXPECT_EQ(Frame().NameText().GetRect(), UIRect(173, c.top, 300, 130)) << c.name;
+    }
+}
+
+TEST_F(TargetFrameTest, DraggingStopsAtTheViewsEdgesAndIsStoredAtTheReleaseOnly) {
+    const struct {
+        int32_t toX, toY, x, y;
+    } cases[] = {{12000, 12000, 812, 689}, {-12000, -12000, 0, 0}, {150, 160, 150, 160}};
+    for (const auto& c : cases) {
+        WindowLayout::Instance().SetTargetBarPos(100, 100);
+        Frame().Open();
+        std::filesystem::remove(guiPath_);
+        Mouse::SetPosition(100, 100);
+        Frame().DragArea().GetEvent()->LeftPressed(100, 100);
+        ASSERT_TRUE(Frame().IsMoving());
+        Mouse::SetPosition(c.toX, c.toY);
+        VRKObject* o = Add(kTarget, 12000, 12, "Bat");
+        Frame().DrawTarget(nullptr, *o);
+        list.RemoveObject(kTarget);
+        EXPECT_EQ(Frame().GetRect().left, c.x);
+        EXPECT_EQ(Frame().GetRect().top, c.y);
+        EXPECT_FALSE(std::filesystem::exists(guiPath_)) << "nothing written while moving";
+        Frame().DragArea().GetEvent()->LeftClicked();
+        EXPECT_EQ(Frame().StoredPosition(), (UIPoint{c.x, c.y}));
+        EXPECT_EQ(WindowLayout::Instance().GetTargetBarX(), c.x);
+        EXPECT_EQ(WindowLayout::Instance().GetTargetBarY(), c.y);
+        EXPECT_TRUE(std::filesystem::exists(guiPath_));
+    }
+}
+
+TEST_F(TargetFrameTest, NoMoveWhilePinnedOrWithCustomizableInterfacesOffYetThePinStillFlips) {
+    Frame().Open();
+    CharacterOptions::Instance().SetCustomizableInterfaces(0);
+    Frame().BeginMove({150, 120});
+    EXPECT_FALSE(Frame().IsMoving());
+    Frame().PinOffButton().GetEvent()->LeftClicked();
+    EXPECT_TRUE(Frame().IsPinned());
+    EXPECT_TRUE(WindowLayout::Instance().IsTargetPinned());
+    EXPECT_TRUE(Frame().PinOnButton().IsVisible());
+    EXPECT_FALSE(Frame().PinOffButton().IsVisible());
+    CharacterOptions::Instance().SetCustomizableInterfaces(1);
+    Frame().BeginMove({150, 120});
+    EXPECT_FALSE(Frame().IsMoving()) << "pinned";
+    Frame().PinOnButton().GetEvent()->LeftClicked();
+    EXPECT_FALSE(WindowLayout::Instance().IsTargetPinned());
+    Frame().BeginMove({150, 120});
+    EXPECT_TRUE(Frame().IsMoving());
+}
+
+TEST_F(TargetFrameTest, HpTargetBarOffNeverOpensTheFrameButUnnamedTargetsAreStillAsked) {
+    CharacterOptions::Instance().SetHpTargetBar(0);
+    Add(kTarget, 12000, 12, "");
+    ActionTargetId = kTarget;
+    DrawTargetFrameStep();
+    EXPECT_FALSE(Frame().IsVisible());
+    EXPECT_EQ(svc.sent.size(), 1u) << "the name request still goes out";
+    CharacterOptions::Instance().SetHpTargetBar(1);
+}
+
+}  // namespace
