@@ -39,7 +39,7 @@ DDrawSurface* MakeSurface(IDirectXDraw* display, int width, int height) {
 
 // The display fills its colour tables when it is made; a display that has not is filled here.
 void FillColourTablesOnce(IDirectXDraw* display) {
-    if (!display || !display->table7 || display->table7[0] == 255) return;
+    if (!display || !display->inverseLevel || display->inverseLevel[0] == 255) return;
     spriteblend::FillColourTables(*display);
 }
 
