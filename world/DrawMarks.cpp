@@ -108,8 +108,8 @@ void VisualObjectList::DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, b
     const uint32_t max = player.m_healthMax.load(), hp = player.m_health.load();
     const int frame = max == 0 ? 49 : 49 - int(std::min<uint64_t>(uint64_t(hp) * 50 / max, 49));
     m_drawParams->flags = 0;
-    CV2Sprite& bar = m_spriteSets[0][size_t(frame)];
-    bar.DrawEx(x, y, m_drawParams, &m_spriteSets[1][size_t(frame)]);
+    CV2Sprite& bar = m_healthBarSprites[0][size_t(frame)];
+    bar.DrawEx(x, y, m_drawParams, &m_healthBarSprites[1][size_t(frame)]);
     Observe(0, "ownbar", frame, x, y);
     if (withFrame) {
         m_sprites[0].DrawEx(x, y, m_drawParams, &m_sprites[1]);
