@@ -128,7 +128,7 @@ VisualObjectList& VisualObjectList::InitCatalogue() {
     own.m_attackFrame = 0;
     own.m_direction = 1;
     own.m_attacking = 0;
-    own.m_hasSurface = 1;
+    own.m_overlapped = 1;
     own.m_frameDelay = 1;
     own.m_attackDelay = 1;
     return *this;

@@ -174,11 +174,11 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
                 if (!m_skinLoaded[size_t(o.m_skinIndex)]) LoadSkin(o.m_skinIndex);
                 BasicSprite* skin = SkinAt(o.m_skinIndex);
                 int32_t px = x, py = y;
-                SurfaceSprite* cover = o.m_hasSurface ? &o.m_surface : nullptr;
+                SurfaceSprite* cover = o.m_overlapped ? &o.m_surface : nullptr;
                 int32_t cx = (o.m_viewX + m_halfRangeX) * 32 + sx, cy = (o.m_viewY + m_halfRangeY) * 16 + sy;
                 if (o.m_hostId != 0 && int32_t(o.m_hostId) == ownId) {
                     px = ownX, py = ownY;
-                    cover = o.m_hasSurface ? &m_ownOverlap : nullptr;
+                    cover = o.m_overlapped ? &m_ownOverlap : nullptr;
                     cx = ownX + scrollX, cy = ownY + scrollY;
                 } else if (o.m_hostId != 0) {
                     auto host = objects_.find(o.m_hostId);
@@ -186,7 +186,7 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
                         const VRKObject& h = *host->second;
                         cx = (h.m_viewX + m_halfRangeX) * 32 + sx, cy = (h.m_viewY + m_halfRangeY) * 16 + sy;
                         px = cx + h.m_offsetX, py = cy + h.m_offsetY;
-                        cover = h.m_hasSurface ? const_cast<SurfaceSprite*>(&h.m_surface) : nullptr;
+                        cover = h.m_overlapped ? const_cast<SurfaceSprite*>(&h.m_surface) : nullptr;
                     }
                 }
                 if (ObjectPassObserver* observer = GetObjectPassObserver())

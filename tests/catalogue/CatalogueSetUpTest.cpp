@@ -147,7 +147,7 @@ TEST_F(SetUpOrder, EmptyStepsStillSetTheKeepRangeMarksAndOwnAnimation) {
         EXPECT_EQ(own.m_attackFrame, 0);
         EXPECT_EQ(own.m_direction, 1);
         EXPECT_EQ(own.m_attacking, 0);
-        EXPECT_EQ(own.m_hasSurface, 1);
+        EXPECT_EQ(own.m_overlapped, 1);
         EXPECT_EQ(own.m_frameDelay, 1);
         EXPECT_EQ(own.m_attackDelay, 1);
     }
