@@ -39,7 +39,7 @@ DDrawSurface* MakeSurface(IDirectXDraw* display, int width, int height) {
 
 // The display fills its colour tables when it is made; a display that has not is filled here.
 void FillColourTablesOnce(IDirectXDraw* display) {
-    if (!display || !display->table7 || display->table7[0] == 255) return;
+    if (!display || !display->inverseLevel || display->inverseLevel[0] == 255) return;
     spriteblend::FillColourTables(*display);
 }
 
@@ -128,7 +128,7 @@ VisualObjectList& VisualObjectList::InitCatalogue() {
     own.m_attackFrame = 0;
     own.m_direction = 1;
     own.m_attacking = 0;
-    own.m_hasSurface = 1;
+    own.m_overlapped = 1;
     own.m_frameDelay = 1;
     own.m_attackDelay = 1;
     return *this;

@@ -46,7 +46,7 @@ void VisualObjectList::InitItemGraphics() {
 
 void VisualObjectList::InitObjectGraphics() {
     const std::span<const CatalogueEntry> rows = catalogue_tables::StaticUnitGraphics();
-    LoadCatalogueParallel(rows.data(), m_animations23000, static_cast<uint32_t>(rows.size()), &LoadCatalogueEntry,
+    LoadCatalogueParallel(rows.data(), m_staticUnitGraphics, static_cast<uint32_t>(rows.size()), &LoadCatalogueEntry,
                           CatalogueStepPlan());
 }
 
@@ -82,10 +82,10 @@ void VisualObjectList::InitAnimations() {
     }
     // 2. The health bars of both styles with their masks.
     for (int k = 0; k < kBarElements; ++k) {
-        LoadShared(m_spriteSets[0][static_cast<size_t>(k)], FormatString("life01Display%04d", k));
-        LoadShared(m_spriteSets[1][static_cast<size_t>(k)], FormatString("life01Display%04dMask", k));
-        LoadShared(m_spriteSets[2][static_cast<size_t>(k)], FormatString("Lifedisplay02%04d", k));
-        LoadShared(m_spriteSets[3][static_cast<size_t>(k)], FormatString("Lifedisplay02%04dMask", k));
+        LoadShared(m_healthBarSprites[0][static_cast<size_t>(k)], FormatString("life01Display%04d", k));
+        LoadShared(m_healthBarSprites[1][static_cast<size_t>(k)], FormatString("life01Display%04dMask", k));
+        LoadShared(m_healthBarSprites[2][static_cast<size_t>(k)], FormatString("Lifedisplay02%04d", k));
+        LoadShared(m_healthBarSprites[3][static_cast<size_t>(k)], FormatString("Lifedisplay02%04dMask", k));
     }
     // 3. The target frames.
     LoadShared(m_sprites[0], "life01Display");
@@ -103,13 +103,13 @@ void VisualObjectList::InitAnimations() {
     // 7. The combat markers.
     for (int k = 0; k < kMarkerFrames; ++k) {
         const size_t f = static_cast<size_t>(k);
-        LoadShared(m_sprites12[0][f], FormatString("CombatMode%02d", k));
-        LoadShared(m_sprites12[1][f], FormatString("CombatMode2%02d", k));
-        LoadShared(m_sprites12[2][f], FormatString("CombatMode3%02d", k));
-        LoadShared(m_sprites12[3][f], FormatString("CombatMode4%02d", k));
+        LoadShared(m_combatMarkerSprites[0][f], FormatString("CombatMode%02d", k));
+        LoadShared(m_combatMarkerSprites[1][f], FormatString("CombatMode2%02d", k));
+        LoadShared(m_combatMarkerSprites[2][f], FormatString("CombatMode3%02d", k));
+        LoadShared(m_combatMarkerSprites[3][f], FormatString("CombatMode4%02d", k));
     }
     // 8. Every marker set starts at its first frame.
-    m_markerParams.fill(0);
+    m_combatMarkerCounts.fill(0);
 }
 
 void LoadItemIconTable(const IconAction& addItemIcon) {

@@ -241,8 +241,8 @@ void CreatureSkins::SetupCreature(VisualObjectList& list, int32_t type, VRKObjec
     o.m_surfaceHeight = uint32_t(v.boxHeight + 16);
     o.m_surfaceOffsetX = uint32_t(v.boxLeft);
     o.m_surfaceOffsetY = uint32_t(v.boxTop);
-    o.m_skinFlag = v.hasType != 0 ? 1 : 0;
-    o.m_skinValue = uint32_t(v.transparentIndex);
+    o.m_hasType = v.hasType != 0 ? 1 : 0;
+    o.m_transparentIndex = uint32_t(v.transparentIndex);
 
     // 5. The object's own surface, keyed with the display's green.
     o.m_surface.FreeSurface();
@@ -261,13 +261,13 @@ void CreatureSkins::SetupCreature(VisualObjectList& list, int32_t type, VRKObjec
     const OverlapPosition p = OverlapAt(int32_t(o.m_viewX) + list.HalfRangeX(), int32_t(o.m_viewY) + list.HalfRangeY(),
                                         o.m_surface.offsetX, o.m_surface.offsetY, scrolling, columnStep, rowStep);
     map_.DrawOverlap(p.column, p.row, p.x, p.y, &o.m_surface, 18, bounds, int32_t(o.m_id));
-    o.m_hasSurface = bounds.overlap != 0 ? 1 : 0;
+    o.m_overlapped = bounds.overlap != 0 ? 1 : 0;
 
     // 8. Frame counts.
-    o.m_skinFrameA = v.attack;
-    o.m_skinFrameC = v.standAttack;
-    o.m_skinFrameB = v.corpse;
-    o.m_skinFrameD = v.standMove;
+    o.m_attackFrameCount = v.attack;
+    o.m_standAttackFrameCount = v.standAttack;
+    o.m_corpseFrameCount = v.corpse;
+    o.m_standMoveFrameCount = v.standMove;
 
     // 9. The relation colour: players 0, NPCs 3, monsters 2.
     switch (o.m_kind) {

@@ -51,25 +51,25 @@ void IDirectXDraw::SetAnotherClientCheck(std::function<bool()> check) {
 void IDirectXDraw::SetDirectDrawCreate(DirectDrawCreateFn create) { g_createDirectDraw.store(create); }
 
 IDirectXDraw::IDirectXDraw()
-    : table1(new uint8_t[65536]()),
-      table2(new uint8_t[65536]()),
-      table3(new uint8_t[65536]()),
-      table4(new uint8_t[65536]()),
-      table5(new uint8_t[65536]()),
-      table6(new uint8_t[65536]()),
-      table7(new uint8_t[255]()),
-      table8(new float[255]()) {}
+    : redTo8Bit(new uint8_t[65536]()),
+      greenTo8Bit(new uint8_t[65536]()),
+      blueTo8Bit(new uint8_t[65536]()),
+      redFrom8Bit(new uint8_t[65536]()),
+      greenFrom8Bit(new uint8_t[65536]()),
+      blueFrom8Bit(new uint8_t[65536]()),
+      inverseLevel(new uint8_t[255]()),
+      levelFraction(new float[255]()) {}
 
 IDirectXDraw::~IDirectXDraw() {
     Release();
-    delete[] table1;
-    delete[] table2;
-    delete[] table3;
-    delete[] table4;
-    delete[] table5;
-    delete[] table6;
-    delete[] table7;
-    delete[] table8;
+    delete[] redTo8Bit;
+    delete[] greenTo8Bit;
+    delete[] blueTo8Bit;
+    delete[] redFrom8Bit;
+    delete[] greenFrom8Bit;
+    delete[] blueFrom8Bit;
+    delete[] inverseLevel;
+    delete[] levelFraction;
     IDirectXDraw* self = this;
     g_display.compare_exchange_strong(self, nullptr);
 }

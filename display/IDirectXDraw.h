@@ -56,15 +56,19 @@ public:
         return uint16_t(((r >> redLoss) << redShift) + ((g >> greenLoss) << greenShift) + ((b >> blueLoss) << blueShift));
     }
 
-    // The eight lookup tables (filled by the map view, read by the blend routines).
-    uint8_t* table1;  // 65,536 bytes each: tables 1 to 6
-    uint8_t* table2;
-    uint8_t* table3;
-    uint8_t* table4;
-    uint8_t* table5;
-    uint8_t* table6;
-    uint8_t* table7;   // 255 bytes
-    float* table8;     // 255 floats
+    // The colour lookup tables (filled by the map view, read by the blend routines).
+    // 65,536 bytes each, indexed by a 16-bit value: a pixel masked to one channel gives that
+    // channel as 8 bits (the mask's top value gives 255) ...
+    uint8_t* redTo8Bit;
+    uint8_t* greenTo8Bit;
+    uint8_t* blueTo8Bit;
+    // ... and an 8-bit channel value gives the channel's field value (the value shifted right by
+    // the channel's loss, not yet moved into place).
+    uint8_t* redFrom8Bit;
+    uint8_t* greenFrom8Bit;
+    uint8_t* blueFrom8Bit;
+    uint8_t* inverseLevel;  // 255 bytes: level i gives 255 - i
+    float* levelFraction;   // 255 floats: level i gives i / 255
 
     // Asked at Release: true when another game window is open (the process then ends, code 666).
     static void SetAnotherClientCheck(std::function<bool()> check);

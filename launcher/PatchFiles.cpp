@@ -154,35 +154,3 @@ bool IsInstallFolder(const std::string& path) {
 }
 
 }  // namespace patch
-
-int CopyFolderFiles(const std::string& source, const std::string& destination) {
-    std::vector<std::string> files;
-    if (!patch::ListFiles(source, files) || !patch::CreateFolders(destination)) return -1;
-    int count = 0;
-    std::vector<char> block(65536);
-    for (const std::string& name : files) {
-        if (name.find('/') != std::string::npos) continue;
-        FILE* in = std::fopen((source + "/" + name).c_str(), "rb");
-        if (!in) return -1;
-        FILE* out = std::fopen((destination + "/" + name).c_str(), "wb");
-        if (!out) {
-            std::fclose(in);
-            return -1;
-        }
-        bool ok = true;
-        for (;;) {
-            const size_t got = std::fread(block.data(), 1, block.size(), in);
-            if (got == 0) break;
-            if (std::fwrite(block.data(), 1, got, out) != got) {
-                ok = false;
-                break;
-            }
-        }
-        if (std::ferror(in)) ok = false;
-        std::fclose(in);
-        if (std::fclose(out) != 0) ok = false;
-        if (!ok) return -1;
-        ++count;
-    }
-    return count;
-}

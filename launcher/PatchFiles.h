@@ -69,7 +69,3 @@ struct FileSystemCalls {
 void SetFileSystemCallsForTesting(const FileSystemCalls& calls);
 
 }  // namespace patch
-
-// Copies the plain files at the top of `source` (not its subfolders) into `destination` (created
-// when missing; existing files overwritten). The number of files copied, or -1 on any failure.
-int CopyFolderFiles(const std::string& source, const std::string& destination);

@@ -98,16 +98,16 @@ void FillColourTables(IDirectXDraw& display) {
     const uint32_t gm = display.greenMask ? display.greenMask : 0x07E0;
     const uint32_t bm = display.blueMask ? display.blueMask : 0x001F;
     for (uint32_t v = 0; v < 65535; ++v) {
-        display.table1[v] = uint8_t(v * 255 / rm);
-        display.table2[v] = uint8_t(v * 255 / gm);
-        display.table3[v] = uint8_t(v * 255 / bm);
-        display.table4[v] = uint8_t(v >> display.redLoss);
-        display.table5[v] = uint8_t(v >> display.greenLoss);
-        display.table6[v] = uint8_t(v >> display.blueLoss);
+        display.redTo8Bit[v] = uint8_t(v * 255 / rm);
+        display.greenTo8Bit[v] = uint8_t(v * 255 / gm);
+        display.blueTo8Bit[v] = uint8_t(v * 255 / bm);
+        display.redFrom8Bit[v] = uint8_t(v >> display.redLoss);
+        display.greenFrom8Bit[v] = uint8_t(v >> display.greenLoss);
+        display.blueFrom8Bit[v] = uint8_t(v >> display.blueLoss);
     }
     for (int i = 0; i < 255; ++i) {
-        display.table7[i] = uint8_t(255 - i);
-        display.table8[i] = float(i) / 255.0f;
+        display.inverseLevel[i] = uint8_t(255 - i);
+        display.levelFraction[i] = float(i) / 255.0f;
     }
 }
 

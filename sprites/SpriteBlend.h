@@ -23,8 +23,9 @@ inline uint16_t Pack8(unsigned r, unsigned g, unsigned b) {
     return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-// Fills the display object's eight colour tables (channel expansions by mask and by loss, the
-// inverted byte table and the fraction table). Run once at start-up before world drawing.
+// Fills the display object's eight colour tables (each channel to 8 bits by its mask and from 8
+// bits by its loss, the inverse levels and the level fractions). Run once at start-up before
+// world drawing.
 void FillColourTables(IDirectXDraw& display);
 
 // Level blend of one row, L in 0..256. An odd width blends its first pixel alone as

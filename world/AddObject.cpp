@@ -135,7 +135,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o.m_nameTime = now;
     o.m_drawPass = 1;
     o.m_action = 1;
-    o.m_hasSurface = 1;
+    o.m_overlapped = 1;
     o.m_skinIndex = -1;
     o.m_dyingFrame = 255;
     o.m_light = s.light;
@@ -162,8 +162,8 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
         ApplyItemClass(&o);
         o.m_surfaceWidth = graphic->GetWidth();
         o.m_surfaceHeight = graphic->GetHeight();
-        o.m_skinFlag = graphic->HasType() ? 1 : 0;
-        o.m_skinValue = graphic->GetTransparentIndex();
+        o.m_hasType = graphic->HasType() ? 1 : 0;
+        o.m_transparentIndex = graphic->GetTransparentIndex();
         const int16_t offX = std::min(graphic->GetOffsetX(), graphic->GetMirroredOffsetX());
         const int16_t offY = std::min(graphic->GetOffsetY(), graphic->GetMirroredOffsetY());
         o.m_surfaceOffsetX = static_cast<uint32_t>(static_cast<int32_t>(offX));
@@ -189,7 +189,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
             const int32_t row = o.m_viewY + o.m_standHeight + m_halfRangeY;
             svc.DrawOverlap(column, row, column * 32 + offX + cx - 48, row * 16 + offY + cy + 13, &o.m_surface, bounds,
                             static_cast<int32_t>(o.m_id));
-            o.m_hasSurface = bounds.overlap ? 1 : 0;
+            o.m_overlapped = bounds.overlap ? 1 : 0;
         }
     }
 

@@ -108,8 +108,8 @@ void VisualObjectList::DrawOwnBar(DDrawSurface* surface, int32_t x, int32_t y, b
     const uint32_t max = player.m_healthMax.load(), hp = player.m_health.load();
     const int frame = max == 0 ? 49 : 49 - int(std::min<uint64_t>(uint64_t(hp) * 50 / max, 49));
     m_drawParams->flags = 0;
-    CV2Sprite& bar = m_spriteSets[0][size_t(frame)];
-    bar.DrawEx(x, y, m_drawParams, &m_spriteSets[1][size_t(frame)]);
+    CV2Sprite& bar = m_healthBarSprites[0][size_t(frame)];
+    bar.DrawEx(x, y, m_drawParams, &m_healthBarSprites[1][size_t(frame)]);
     Observe(0, "ownbar", frame, x, y);
     if (withFrame) {
         m_sprites[0].DrawEx(x, y, m_drawParams, &m_sprites[1]);
@@ -174,11 +174,11 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
                 if (!m_skinLoaded[size_t(o.m_skinIndex)]) LoadSkin(o.m_skinIndex);
                 BasicSprite* skin = SkinAt(o.m_skinIndex);
                 int32_t px = x, py = y;
-                SurfaceSprite* cover = o.m_hasSurface ? &o.m_surface : nullptr;
+                SurfaceSprite* cover = o.m_overlapped ? &o.m_surface : nullptr;
                 int32_t cx = (o.m_viewX + m_halfRangeX) * 32 + sx, cy = (o.m_viewY + m_halfRangeY) * 16 + sy;
                 if (o.m_hostId != 0 && int32_t(o.m_hostId) == ownId) {
                     px = ownX, py = ownY;
-                    cover = o.m_hasSurface ? &m_ownOverlap : nullptr;
+                    cover = o.m_overlapped ? &m_ownOverlap : nullptr;
                     cx = ownX + scrollX, cy = ownY + scrollY;
                 } else if (o.m_hostId != 0) {
                     auto host = objects_.find(o.m_hostId);
@@ -186,7 +186,7 @@ void VisualObjectList::DrawHealthBars(int32_t scrollX, int32_t scrollY, DDrawSur
                         const VRKObject& h = *host->second;
                         cx = (h.m_viewX + m_halfRangeX) * 32 + sx, cy = (h.m_viewY + m_halfRangeY) * 16 + sy;
                         px = cx + h.m_offsetX, py = cy + h.m_offsetY;
-                        cover = h.m_hasSurface ? const_cast<SurfaceSprite*>(&h.m_surface) : nullptr;
+                        cover = h.m_overlapped ? const_cast<SurfaceSprite*>(&h.m_surface) : nullptr;
                     }
                 }
                 if (ObjectPassObserver* observer = GetObjectPassObserver())

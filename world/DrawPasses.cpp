@@ -153,7 +153,7 @@ struct Pass {
     }
 
     void Cover() {
-        if (!o.m_hasSurface) return;
+        if (!o.m_overlapped) return;
         if (observer) observer->Cover(o.m_id, TileX(), TileY());
         o.m_surface.Draw(TileX(), TileY(), list.DrawClip(), nullptr, target);
     }
@@ -453,7 +453,7 @@ struct Pass {
             return true;
         }
         if (IsDyingForm(t) || t == 25148) {
-            const bool corpse = int(o.m_dyingFrame) + 1 == int(o.m_skinFrameB);
+            const bool corpse = int(o.m_dyingFrame) + 1 == int(o.m_corpseFrameCount);
             if (corpse != floor) return true;
             if (!Visible()) return true;
             BasicSprite* skin = Skin(o.m_skinIndex);
@@ -646,5 +646,5 @@ void VisualObjectList::DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted
         skin->DrawAttack(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
     else
         skin->DrawAttack2(own.m_direction, d.frame, x, y, nullptr, highlighted, tint, target, 0, own.Subject(), nullptr);
-    if (own.m_hasSurface) m_ownOverlap.Draw(m_halfRangeX * 32 + dx, m_halfRangeY * 16 + dy, nullptr, nullptr, target);
+    if (own.m_overlapped) m_ownOverlap.Draw(m_halfRangeX * 32 + dx, m_halfRangeY * 16 + dy, nullptr, nullptr, target);
 }

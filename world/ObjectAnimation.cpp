@@ -81,10 +81,10 @@ void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
                 uint8_t n;
                 if (o.m_action == 3 || o.m_action == 4) {
                     o.m_action = 4;
-                    n = o.m_skinFrameC;
+                    n = o.m_standAttackFrameCount;
                 } else {
                     o.m_action = 1;
-                    n = o.m_skinFrameD;
+                    n = o.m_standMoveFrameCount;
                 }
                 IdleCycle(o, o.m_idleStarted, n, animate);
             }
@@ -113,7 +113,7 @@ void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
     }
     if (o.m_attacking) {
         if (o.m_attackTick % Divisor(o.m_attackDelay) == 0 && animate) ++o.m_attackFrame;
-        if (o.m_attackFrame == o.m_skinFrameA) {
+        if (o.m_attackFrame == o.m_attackFrameCount) {
             o.m_attackFrame = 0;
             o.m_attacking = 0;
             o.m_frame = 1;
@@ -125,7 +125,7 @@ void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
 void AdvanceDyingFrame(VRKObject& o, bool animate) {
     const uint16_t t = o.m_type;
     if (!((t >= 15000 && t <= 19999) || (t >= 25000 && t <= 29999))) return;
-    if (int(int8_t(o.m_dyingFrame)) < int(o.m_skinFrameB) - 1 && animate) {
+    if (int(int8_t(o.m_dyingFrame)) < int(o.m_corpseFrameCount) - 1 && animate) {
         ++o.m_dyingFrame;
         if (int8_t(o.m_dyingFrame) < 0) o.m_dyingFrame = 0;
     }

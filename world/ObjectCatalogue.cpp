@@ -45,8 +45,8 @@ CV2Sprite& VisualObjectList::GetGraphic(int32_t id) { return m_animations[static
 
 CV2Sprite* VisualObjectList::FindEffectGraphic(int32_t type) {
     const auto key = static_cast<uint16_t>(static_cast<uint32_t>(type - kStaticUnitFirstType) & 0xFFFF);
-    auto it = m_animations23000.find(key);
-    return it == m_animations23000.end() ? nullptr : &it->second;
+    auto it = m_staticUnitGraphics.find(key);
+    return it == m_staticUnitGraphics.end() ? nullptr : &it->second;
 }
 
 uint16_t VisualObjectList::BaseItemId(uint16_t type) {
@@ -66,12 +66,13 @@ int VisualObjectList::HealthBarElement(int32_t percent) {
 
 CV2Sprite* VisualObjectList::HealthBar(int style, int32_t percent) {
     if (style != 1 && style != 2) return nullptr;
-    return &m_spriteSets[static_cast<size_t>(2 * (style - 1))][static_cast<size_t>(HealthBarElement(percent))];
+    return &m_healthBarSprites[static_cast<size_t>(2 * (style - 1))][static_cast<size_t>(HealthBarElement(percent))];
 }
 
 CV2Sprite* VisualObjectList::HealthBarMask(int style, int32_t percent) {
     if (style != 1 && style != 2) return nullptr;
-    return &m_spriteSets[static_cast<size_t>(2 * (style - 1) + 1)][static_cast<size_t>(HealthBarElement(percent))];
+    return &m_healthBarSprites[static_cast<size_t>(2 * (style - 1) + 1)]
+                              [static_cast<size_t>(HealthBarElement(percent))];
 }
 
 CV2Sprite* VisualObjectList::TargetFrame(int style) {
@@ -97,25 +98,25 @@ CV2Sprite* VisualObjectList::SmileySprite(int64_t smiley) {
 CV2Sprite* VisualObjectList::CombatMarker(int64_t mode) {
     if (mode < 1 || mode > kMarkerSets) return nullptr;
     const size_t set = static_cast<size_t>(mode - 1);
-    return &m_sprites12[set][m_markerParams[set] % kMarkerFrames];
+    return &m_combatMarkerSprites[set][m_combatMarkerCounts[set] % kMarkerFrames];
 }
 
 void VisualObjectList::CountCombatMarkerDraw(int64_t mode) {
     if (mode < 1 || mode > kMarkerSets) return;
     const size_t set = static_cast<size_t>(mode - 1);
-    uint32_t& frame = m_markerParams[set];
-    uint32_t& tick = m_markerParams[set + kMarkerSets];
+    uint32_t& frame = m_combatMarkerCounts[set];
+    uint32_t& tick = m_combatMarkerCounts[set + kMarkerSets];
     if (++tick < kMarkerTicksPerFrame) return;
     tick = 0;
     frame = (frame + 1) % kMarkerFrames;
 }
 
 uint32_t VisualObjectList::CombatMarkerFrame(int mode) const {
-    return mode >= 1 && mode <= kMarkerSets ? m_markerParams[static_cast<size_t>(mode - 1)] : 0;
+    return mode >= 1 && mode <= kMarkerSets ? m_combatMarkerCounts[static_cast<size_t>(mode - 1)] : 0;
 }
 
 uint32_t VisualObjectList::CombatMarkerTick(int mode) const {
-    return mode >= 1 && mode <= kMarkerSets ? m_markerParams[static_cast<size_t>(mode - 1 + kMarkerSets)] : 0;
+    return mode >= 1 && mode <= kMarkerSets ? m_combatMarkerCounts[static_cast<size_t>(mode - 1 + kMarkerSets)] : 0;
 }
 
 int32_t VisualObjectList::SequenceFrameCount(uint16_t type) {

@@ -154,11 +154,13 @@ public:
     uint8_t m_attacking = 0;
     uint8_t m_animMode = 0;
     uint32_t m_animTick = 0;
-    uint8_t m_skinFrameA = 0, m_skinFrameB = 0;
+    // The skin's frame counts: the attack, and the dying sequence whose last frame is the corpse.
+    uint8_t m_attackFrameCount = 0, m_corpseFrameCount = 0;
     uint32_t m_surfaceWidth = 0, m_surfaceHeight = 0;
     uint32_t m_surfaceOffsetX = 0, m_surfaceOffsetY = 0;
-    uint8_t m_skinFlag = 0;
-    uint32_t m_skinValue = 0;
+    // From the object's graphic or skin: 1 when it has a draw type, and its transparent index.
+    uint8_t m_hasType = 0;
+    uint32_t m_transparentIndex = 0;
     SurfaceSprite m_surface;
     uint8_t m_relation = 0;
     uint8_t m_marked = 0;
@@ -195,7 +197,8 @@ public:
     uint8_t m_markerKind = 0;
     int8_t m_visibility = 0;
     uint8_t m_dyingFrame = 0;
-    uint8_t m_skinFrameC = 0, m_skinFrameD = 0;
+    // The skin's frame counts of the standing cycles: in combat stance, and otherwise.
+    uint8_t m_standAttackFrameCount = 0, m_standMoveFrameCount = 0;
     uint8_t m_idleStarted = 0;
     uint8_t m_removePending = 0;
     int8_t m_kind = 0;
@@ -213,7 +216,9 @@ public:
     uint8_t m_layerCount = 0;
     std::array<void*, 32> m_layerFrames{};
     std::array<void*, 32> m_layerFramesAlt{};
-    uint8_t m_hasSurface = 0;
+    // 1 when foreground map graphics overlap the object: its cover surface (m_surface; the own
+    // character's is the list's own overlap) is drawn over it.
+    uint8_t m_overlapped = 0;
     uint8_t m_appearanceKnown = 0;
     uint8_t m_variantForm = 0;
     uint8_t m_keepOutOfView = 0;

@@ -81,7 +81,7 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
             mapView_->DrawOverlap(m_halfRangeX, m_halfRangeY, 0, 0, m_halfRangeX * 32 - 48 + m_ownOverlap.offsetX,
                                   m_halfRangeY * 16 + 13 + m_ownOverlap.offsetY, &m_ownOverlap, 30, &bounds,
                                   kOwnOverlapId);
-        m_ownObject.m_hasSurface = uint8_t(bounds.overlap);
+        m_ownObject.m_overlapped = uint8_t(bounds.overlap);
     }
     if (!ownMarked) MarkPickCell(m_ownObject);
 }

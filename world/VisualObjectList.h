@@ -155,7 +155,7 @@ public:
     // without an entry, never adds one.
     CV2Sprite* FindEffectGraphic(int32_t type);
     CV2Sprite* GetStaticUnitGraphic(int32_t type) { return FindEffectGraphic(type); }
-    size_t StaticUnitGraphicCount() const { return m_animations23000.size(); }
+    size_t StaticUnitGraphicCount() const { return m_staticUnitGraphics.size(); }
     // The id under which an item type's graphic and class are looked up (a door's other facing,
     // a second form of a chest ... share the picture of another id); every other type is itself.
     static uint16_t BaseItemId(uint16_t type);
@@ -614,15 +614,17 @@ private:
     std::map<uint16_t, uint8_t> m_itemClasses;
     std::map<uint16_t, bool> m_listedItemTypes;
     std::map<uint16_t, CV2Sprite> m_animations;
-    std::map<uint16_t, CV2Sprite> m_animations23000;
+    std::map<uint16_t, CV2Sprite> m_staticUnitGraphics;  // by type - 23000
     // Health bars: style 1 and its masks, style 2 and its masks.
-    std::array<std::array<CV2Sprite, kBarElements>, 4> m_spriteSets;
+    std::array<std::array<CV2Sprite, kBarElements>, 4> m_healthBarSprites;
     // Target frames: style 1 and its mask, style 2 and its mask (the fifth is not used).
     std::array<CV2Sprite, 5> m_sprites;
     std::array<CV2Sprite, kTags> m_iconSprites;      // tags 1 to 7
     std::array<CV2Sprite, kSmileys> m_emoteSprites;  // smileys 1 to 136
-    std::array<std::array<CV2Sprite, kMarkerFrames>, kMarkerSets> m_sprites12;  // combat markers
-    std::array<uint32_t, 8> m_markerParams{};  // each marker set's frame, then its tick count
+    std::array<std::array<CV2Sprite, kMarkerFrames>, kMarkerSets> m_combatMarkerSprites;  // frames of sets 1 to 4
+    // Each marker set's current frame (sets 1 to 4), then each set's draws counted toward its next
+    // frame.
+    std::array<uint32_t, 2 * kMarkerSets> m_combatMarkerCounts{};
     std::array<LightMap, kLights> m_lights;
     std::array<BasicSprite*, kSkinSlots> m_skins{};
     std::array<uint8_t, kSkinSlots> m_skinLoaded{};

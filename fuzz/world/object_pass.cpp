@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         o.m_light = r.Get<int8_t>();
         o.m_visibility = r.Get<int8_t>();
         o.m_dyingFrame = r.Get<uint8_t>();
-        o.m_skinFrameB = r.Get<uint8_t>();
+        o.m_corpseFrameCount = r.Get<uint8_t>();
         o.m_appearanceKnown = 1;
         const uint8_t moves = r.Get<uint8_t>() % 8;
         for (uint8_t m = 0; m < moves; ++m) list.MoveObject(id, 1000 + r.Get<int8_t>() % 30, 1000 + r.Get<int8_t>() % 30);

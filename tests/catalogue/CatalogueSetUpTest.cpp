@@ -147,7 +147,7 @@ TEST_F(SetUpOrder, EmptyStepsStillSetTheKeepRangeMarksAndOwnAnimation) {
         EXPECT_EQ(own.m_attackFrame, 0);
         EXPECT_EQ(own.m_direction, 1);
         EXPECT_EQ(own.m_attacking, 0);
-        EXPECT_EQ(own.m_hasSurface, 1);
+        EXPECT_EQ(own.m_overlapped, 1);
         EXPECT_EQ(own.m_frameDelay, 1);
         EXPECT_EQ(own.m_attackDelay, 1);
     }
@@ -219,14 +219,14 @@ TEST_F(MapGraphics, At1024x768) {
 
     // The colour tables of the display.
     IDirectXDraw& d = display_.Get();
-    EXPECT_EQ(d.table1[0x0800], 8);
-    EXPECT_EQ(d.table1[0xF800], 255);
-    EXPECT_EQ(d.table2[0x20], 4);
-    EXPECT_EQ(d.table2[0x07E0], 255);
-    EXPECT_EQ(d.table3[1], 8);
-    EXPECT_EQ(d.table3[0x1F], 255);
-    EXPECT_EQ(d.table7[0], 255);
-    EXPECT_EQ(d.table7[254], 1);
+    EXPECT_EQ(d.redTo8Bit[0x0800], 8);
+    EXPECT_EQ(d.redTo8Bit[0xF800], 255);
+    EXPECT_EQ(d.greenTo8Bit[0x20], 4);
+    EXPECT_EQ(d.greenTo8Bit[0x07E0], 255);
+    EXPECT_EQ(d.blueTo8Bit[1], 8);
+    EXPECT_EQ(d.blueTo8Bit[0x1F], 255);
+    EXPECT_EQ(d.inverseLevel[0], 255);
+    EXPECT_EQ(d.inverseLevel[254], 1);
 }
 
 TEST_F(MapGraphics, At1920x1080TheRingIsBuilt) {

@@ -123,18 +123,18 @@ TEST(CreatureSetup, CopiesTheSkinValuesForEveryType) {
         EXPECT_EQ(o.m_surfaceHeight, 106u);
         EXPECT_EQ(int32_t(o.m_surfaceOffsetX), -36);
         EXPECT_EQ(int32_t(o.m_surfaceOffsetY), -81);
-        EXPECT_EQ(o.m_skinFlag, 1);
-        EXPECT_EQ(o.m_skinValue, 9u);
+        EXPECT_EQ(o.m_hasType, 1);
+        EXPECT_EQ(o.m_transparentIndex, 9u);
         EXPECT_EQ(o.m_surface.GetWidth(), 102);
         EXPECT_EQ(o.m_surface.GetHeight(), 106);
         EXPECT_EQ(o.m_surface.offsetX, -36);
         EXPECT_EQ(o.m_surface.offsetY, -81);
         EXPECT_EQ(o.m_animMode, 0);
         EXPECT_EQ(o.m_animTick, 6u);
-        EXPECT_EQ(o.m_skinFrameA, 6);
-        EXPECT_EQ(o.m_skinFrameB, 9);
-        EXPECT_EQ(o.m_skinFrameC, 0);
-        EXPECT_EQ(o.m_skinFrameD, 4);
+        EXPECT_EQ(o.m_attackFrameCount, 6);
+        EXPECT_EQ(o.m_corpseFrameCount, 9);
+        EXPECT_EQ(o.m_standAttackFrameCount, 0);
+        EXPECT_EQ(o.m_standMoveFrameCount, 4);
         EXPECT_EQ(o.m_relation, 2);
     }
 }
@@ -192,7 +192,7 @@ TEST(CreatureSetup, OverlapTestAtTheObjectsMapPosition) {
         EXPECT_EQ(call.mode, 18);
         EXPECT_EQ(call.objectId, 4242);
         EXPECT_EQ(call.surface, &o.m_surface);
-        EXPECT_EQ(o.m_hasSurface, c.scrolling ? 1 : 0);
+        EXPECT_EQ(o.m_overlapped, c.scrolling ? 1 : 0);
         EXPECT_EQ(s->boundsAsked, (std::vector<int>{6, 0, 4}));
     }
 }

@@ -31,7 +31,7 @@ TEST(MapGraphicsWithoutDisplay, LayersAndViewBuffersFollowTheSizes) {
     EXPECT_EQ(objects.ObjectRangeX(), 21);
     EXPECT_EQ(objects.ObjectRangeY(), 31);
     EXPECT_EQ(objects.GetOwnObject()->m_frameDelay, 1);
-    EXPECT_EQ(objects.GetOwnObject()->m_hasSurface, 1);
+    EXPECT_EQ(objects.GetOwnObject()->m_overlapped, 1);
     Global::GetInstance().SetViewSize(0, 0);
 }
 

@@ -218,20 +218,4 @@ TEST(PatchFiles, InstallFolder) {
     EXPECT_FALSE(patch::IsInstallFolder(dir / "other"));
 }
 
-TEST(PatchFiles, CopyFolderFilesCopiesTheTopFilesOnly) {
-    TempFolder dir;
-    Put(dir / "src/a", "1");
-    Put(dir / "src/b", std::string(200000, 'b'));
-    Put(dir / "src/c", "");
-    Put(dir / "src/sub/d", "4");
-    Put(dir / "dst/a", "old");
-    EXPECT_EQ(CopyFolderFiles(dir / "src", dir / "dst"), 3);
-    EXPECT_EQ(Get(dir / "dst/a"), "1");
-    EXPECT_EQ(Get(dir / "dst/b"), std::string(200000, 'b'));
-    EXPECT_TRUE(Exists(dir / "dst/c"));
-    EXPECT_FALSE(Exists(dir / "dst/sub"));
-    EXPECT_EQ(CopyFolderFiles(dir / "missing", dir / "dst2"), -1);
-    EXPECT_EQ(CopyFolderFiles(dir / "src", dir / "src/a/under-a-file"), -1);
-}
-
 }  // namespace

@@ -157,18 +157,18 @@ TEST_F(BlendSurfaces, SurfaceRoutinesIgnoreOtherDepthsAndStayInsideTheDestinatio
 TEST_F(BlendSurfaces, ColourTablesOfTheDisplayObject) {
     IDirectXDraw& d = display.Get();
     FillColourTables(d);
-    EXPECT_EQ(d.table1[0xF800], 255);
-    EXPECT_EQ(d.table1[0x0800], 8);   // 2048 x 255 / 63488
-    EXPECT_EQ(d.table2[0x07E0], 255);
-    EXPECT_EQ(d.table3[0x001F], 255);
-    EXPECT_EQ(d.table3[0x0010], 131);
-    EXPECT_EQ(d.table4[0x00F8], 0x1F);
-    EXPECT_EQ(d.table5[0x00FC], 0x3F);
-    EXPECT_EQ(d.table7[0], 255);
-    EXPECT_EQ(d.table7[254], 1);
-    EXPECT_FLOAT_EQ(d.table8[51], 0.2f);
-    for (int c = 0; c < 32; ++c) EXPECT_EQ(d.table1[c << 11], kExpand5[c]);
-    for (int c = 0; c < 64; ++c) EXPECT_EQ(d.table2[c << 5], kExpand6[c]);
+    EXPECT_EQ(d.redTo8Bit[0xF800], 255);
+    EXPECT_EQ(d.redTo8Bit[0x0800], 8);   // 2048 x 255 / 63488
+    EXPECT_EQ(d.greenTo8Bit[0x07E0], 255);
+    EXPECT_EQ(d.blueTo8Bit[0x001F], 255);
+    EXPECT_EQ(d.blueTo8Bit[0x0010], 131);
+    EXPECT_EQ(d.redFrom8Bit[0x00F8], 0x1F);
+    EXPECT_EQ(d.greenFrom8Bit[0x00FC], 0x3F);
+    EXPECT_EQ(d.inverseLevel[0], 255);
+    EXPECT_EQ(d.inverseLevel[254], 1);
+    EXPECT_FLOAT_EQ(d.levelFraction[51], 0.2f);
+    for (int c = 0; c < 32; ++c) EXPECT_EQ(d.redTo8Bit[c << 11], kExpand5[c]);
+    for (int c = 0; c < 64; ++c) EXPECT_EQ(d.greenTo8Bit[c << 5], kExpand6[c]);
 }
 
 TEST(BlendRows, OutlinedMaskBlendMarksWhereTheSpriteBeginsAndEnds) {

@@ -294,14 +294,14 @@ TEST_F(DrawPass, AnimatedCounters) {
 TEST_F(DrawPass, AttackersAndDyingForms) {
     VRKObject& attacker = Add(7, 10007, 0, -1);  // not in the attack table: not drawn while attacking
     attacker.m_attacking = 1;
-    attacker.m_skinFrameA = 200;
+    attacker.m_attackFrameCount = 200;
     VRKObject& archer = Add(8, 20010, 1, -1);
     archer.m_attacking = 1;
-    archer.m_skinFrameA = 200;
+    archer.m_attackFrameCount = 200;
     archer.m_attackFrame = 1;  // advanced to 2 = the second set's count: drawn as 0
     archer.m_layerSprites[8] = 16;
     VRKObject& dying = Add(9, 25010, 2, -1);
-    dying.m_skinFrameB = 3;
+    dying.m_corpseFrameCount = 3;
     dying.m_dyingFrame = 1;
     Frame();
     ASSERT_EQ(rec.skins.size(), 2u);

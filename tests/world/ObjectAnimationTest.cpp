@@ -28,7 +28,7 @@ TEST(ObjectAnimation, IdleCycleShowsItsFramesForAThirdOfTheTime) {
     VRKObject o;
     Stand(o);
     o.m_action = 1;
-    o.m_skinFrameD = 4;
+    o.m_standMoveFrameCount = 4;
     std::vector<int> shown;
     for (int i = 0; i < 23; ++i) {
         UpdateListedObject(list, o, true);
@@ -46,8 +46,8 @@ TEST(ObjectAnimation, CombatIdleUsesTheCombatCountAndADivisorOfZeroCountsAsOne) 
     Stand(o);
     o.m_frameDelay = 0;
     o.m_action = 3;
-    o.m_skinFrameC = 2;
-    o.m_skinFrameD = 9;
+    o.m_standAttackFrameCount = 2;
+    o.m_standMoveFrameCount = 9;
     UpdateListedObject(list, o, true);
     EXPECT_EQ(o.m_action, 4);
     EXPECT_EQ(o.m_frame, 2);
@@ -64,7 +64,7 @@ TEST(ObjectAnimation, WithoutAnimationFramesOnlyTheAttackTickCountsAndMovementGo
     o.m_stepX = -4;
     o.m_animTick = 4;
     o.m_attacking = 1;
-    o.m_skinFrameA = 3;
+    o.m_attackFrameCount = 3;
     for (int i = 0; i < 3; ++i) UpdateListedObject(list, o, false);
     EXPECT_EQ(o.m_offsetX, 20);
     EXPECT_EQ(o.m_frameTick, 0);
@@ -79,8 +79,8 @@ TEST(ObjectAnimation, AnArrivedAttackerAdvancesOnlyItsAttackAndEndsOnFrameOne) {
     Stand(o);
     o.m_frame = 3;
     o.m_attacking = 1;
-    o.m_skinFrameA = 3;
-    o.m_skinFrameD = 4;
+    o.m_attackFrameCount = 3;
+    o.m_standMoveFrameCount = 4;
     UpdateListedObject(list, o, true);
     UpdateListedObject(list, o, true);
     EXPECT_EQ(o.m_attackFrame, 2);
@@ -108,14 +108,14 @@ TEST(ObjectAnimation, PlayOnceMarksForRemovalOnItsLastButOneFrame) {
 TEST(ObjectAnimation, DyingFormStopsOnItsCorpseFrame) {
     VRKObject o;
     o.m_type = 25010;
-    o.m_skinFrameB = 6;
+    o.m_corpseFrameCount = 6;
     o.m_attacking = 1;
     for (int i = 0; i < 10; ++i) AdvanceDyingFrame(o, true);
     EXPECT_EQ(o.m_dyingFrame, 5);
     EXPECT_EQ(o.m_attacking, 0);
     VRKObject unit;
     unit.m_type = 10007;
-    unit.m_skinFrameB = 6;
+    unit.m_corpseFrameCount = 6;
     AdvanceDyingFrame(unit, true);
     EXPECT_EQ(unit.m_dyingFrame, 0);
 }

@@ -72,7 +72,7 @@ TEST_F(ObjectEntry, ItemBorrowsTheGraphicAndClassButKeepsItsTypeAndRow) {
     ASSERT_EQ(svc.overlaps.size(), 1u);
     EXPECT_EQ(svc.overlaps[0].column, 2 + 11);
     EXPECT_EQ(svc.overlaps[0].row, 1 + 11);
-    EXPECT_EQ(o->m_hasSurface, 1) << "the overlap's drawn flag";
+    EXPECT_EQ(o->m_overlapped, 1) << "the overlap's drawn flag";
     EXPECT_TRUE(svc.sent.empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(ObjectEntry, LiftedItemGetsNoOverlap) {
     svc.overlapDrawn = 0;
     ASSERT_TRUE(list.AddObject(Spawn(31, 1, 0, 5)));
     EXPECT_TRUE(svc.overlaps.empty());
-    EXPECT_EQ(list.Find(31)->m_hasSurface, 1);
+    EXPECT_EQ(list.Find(31)->m_overlapped, 1);
     EXPECT_EQ(list.Find(31)->m_viewY, 2);
     EXPECT_EQ(list.Find(31)->m_standHeight, 2);
 }
