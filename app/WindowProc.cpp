@@ -16,7 +16,7 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/options/PromptPaste.h"
+#include "Interface/hud/PromptPaste.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"

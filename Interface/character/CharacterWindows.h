@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/character/SpellBook.h"
 #include "Interface/character/V3_MacroDlg.h"

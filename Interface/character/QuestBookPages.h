@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/windowkit/ServerListWindow.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"

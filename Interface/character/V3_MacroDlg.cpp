@@ -5,7 +5,7 @@
 #include <cstring>
 #include <typeinfo>
 
-#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"

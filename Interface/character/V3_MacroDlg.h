@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "input/HotKey.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"

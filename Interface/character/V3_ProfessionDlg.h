@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "ui/ListUI.h"
 #include "ui/PreviewButtonUi.h"
 #include "ui/StaticTextUI.h"

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/character/Skills.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "ui/ListUI.h"

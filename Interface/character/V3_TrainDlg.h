@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/character/TrainerRules.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"

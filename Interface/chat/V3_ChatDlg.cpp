@@ -8,7 +8,9 @@
 #include <optional>
 
 #include "Interface/chat/ChatInput.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Network/VRKPacket.h"

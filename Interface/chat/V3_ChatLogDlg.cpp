@@ -8,6 +8,7 @@
 
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/windowkit/PromptDrawing.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -82,6 +83,10 @@ V3_ChatLogDlg::V3_ChatLogDlg()
       endButton_(&listEndEvent_, "", 0),
       pinButton_(&pinEvent_, "", 0),
       unpinButton_(&pinEvent_, "", 0) {
+    // The prompts' notices (a refused key, say) are lines of this log.
+    prompts::SetNoticeSink([](const std::string& text, uint32_t colour) {
+        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, false, true);
+    });
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &sizeEvent_, &listStartEvent_,
                                                                 &listEndEvent_, &pinEvent_, &listTextEvent_})
         EventVisitor::SetOwner(e, this);

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"

@@ -1,8 +1,8 @@
 #include "Interface/chests/ListChestDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/NamedSounds.h"

@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "Interface/chat/ChatInput.h"
-#include "Interface/options/UtilityWindows.h"
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "ui/ButtonUi.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/BinaryFile.h"
 #include "core/CharacterOptions.h"

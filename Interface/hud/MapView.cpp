@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -407,6 +410,25 @@ bool FlipFilter(Filter f, bool lineBreaks, const std::function<void()>& apply) {
 
 void SayToggle(int textId, bool on, bool lineBreaks) {
     Say(LocalizedTextTable::Get(textId) + " : " + (on ? "on" : "off"), lineBreaks);
+}
+
+namespace {
+std::mutex g_optionsListMutex;
+std::function<void()> g_optionsListChanged;
+}  // namespace
+
+void SetOptionsListChanged(std::function<void()> step) {
+    std::lock_guard<std::mutex> hold(g_optionsListMutex);
+    g_optionsListChanged = std::move(step);
+}
+
+void OptionsListChanged() {
+    std::function<void()> step;
+    {
+        std::lock_guard<std::mutex> hold(g_optionsListMutex);
+        step = g_optionsListChanged;
+    }
+    if (step) step();
 }
 
 void Say(const std::string& text, bool lineBreaks) {

@@ -220,6 +220,11 @@ private:
 // 0xDCFF, on-screen copy).
 // `lineBreaks` is the chat log's line-break flag of the on-screen copy (the old map window sets it).
 void SayToggle(int textId, bool on, bool lineBreaks = false);
+
+// The maps' toggles change options the options window lists: the options window, once built,
+// registers the step that rebuilds its list.
+void SetOptionsListChanged(std::function<void()> step);
+void OptionsListChanged();
 void Say(const std::string& text, bool lineBreaks = false);
 
 }  // namespace minimap

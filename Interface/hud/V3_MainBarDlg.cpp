@@ -12,7 +12,9 @@
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/items/ItemWindows.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -657,7 +659,7 @@ void V3_MainBarDlg::DragEvent::LeftClicked() {
 void V3_MainBarDlg::BtnHomeEvent::LeftClicked() {
     // The tabbed window last opened; the statistics window when none was.
     const int tab = Layout().GetOptionTab();
-    OpenTabbedWindow(tab >= 1 && tab <= 8 ? tab : 0);
+    tabbed::OpenTab(tab >= 1 && tab <= 8 ? tab : 0);
 }
 
 void V3_MainBarDlg::BtnExitEvent::LeftClicked() {

@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "ui/ButtonUi.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -170,7 +171,7 @@ void V3_Radar::ApplyOptions(bool rebuildOptions) {
     refresh_.SetChecked(false);
     SetMaskedDrawing(o.GetRadarAlpha());
     ShowControls(o.GetRadarButtons(), o.GetRadarPosition());
-    if (rebuildOptions) V3OptionsDlg::GetInstance().RebuildList();
+    if (rebuildOptions) minimap::OptionsListChanged();
 }
 
 void V3_Radar::ToggleOption(bool now, const std::function<void(bool)>& store, int textId, bool rebuildOptions) {

@@ -2,7 +2,8 @@
 
 #include <mutex>
 
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "ui/ButtonUi.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -189,7 +190,7 @@ void V3_TMIOldDlg::RefreshFilterButtons(bool rebuildOptions) {
     npcs_.SetChecked(!o.GetRadarNpcs());
     objects_.SetChecked(!o.GetRadarObjects());
     range_.SetChecked(o.GetRadarRange());
-    if (rebuildOptions) V3OptionsDlg::GetInstance().RebuildList();
+    if (rebuildOptions) minimap::OptionsListChanged();
 }
 
 void V3_TMIOldDlg::ToggleFilter(minimap::Filter f, bool rebuildOptions) {

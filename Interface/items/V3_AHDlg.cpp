@@ -4,8 +4,8 @@
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_AHVendreDlg.h"
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"

@@ -5,7 +5,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
@@ -15,6 +15,7 @@
 #include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/MapView.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
@@ -75,6 +76,8 @@ V3OptionsDlg::V3OptionsDlg()
       reset_(&resetEvent_, LocalizedTextTable::Get(1306), kTitleColour),
       resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), kTitleColour),
       lowCpu_(&lowCpuEvent_, LocalizedTextTable::Get(580), kTitleColour) {
+    // The maps' toggles change rows of the list shown here.
+    minimap::SetOptionsListChanged([] { V3OptionsDlg::GetInstance().RebuildList(); });
     for (CategoryEvent& e : categoryEvents_) EventVisitor::SetOwner(&e, this);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &resetEvent_, &resetGuiEvent_, &lowCpuEvent_})
         EventVisitor::SetOwner(e, this);

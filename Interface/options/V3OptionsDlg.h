@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"

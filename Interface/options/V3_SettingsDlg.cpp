@@ -5,7 +5,7 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/options/V3OptionsDlg.h"
-#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"

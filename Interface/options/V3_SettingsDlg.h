@@ -20,7 +20,7 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/SliderUI.h"

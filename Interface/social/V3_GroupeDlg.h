@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/social/InviteByPick.h"
 #include "Interface/social/PartyRows.h"
 #include "ui/EventVisitor.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/social/InviteByPick.h"
 #include "core/Locks.h"
 #include "ui/ListUI.h"

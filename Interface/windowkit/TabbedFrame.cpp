@@ -56,4 +56,17 @@ void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::stri
     if (previous) device.SelectObject(dc.Get(), previous);
 }
 
+namespace {
+std::function<void(int)>& TabOpener() {
+    static std::function<void(int)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetTabOpener(std::function<void(int)> opener) { TabOpener() = std::move(opener); }
+
+void OpenTab(int tab) {
+    if (TabOpener()) TabOpener()(tab);
+}
+
 }  // namespace tabbed

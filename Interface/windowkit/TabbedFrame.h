@@ -2,6 +2,7 @@
 // (nine tabs with their captions and hover pictures), the captions and title drawn on the back
 // buffer, and the hotkey's pause after an opening.
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,12 @@ void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string&
 // in the dialog font. Nothing without a back buffer.
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, int32_t x, int32_t y);
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y);
+
+// The tabbed windows belong to several families: the program registers the one step that opens the
+// window of a tab (0 statistics .. 8 settings), and a tab click goes through it. Nothing opens
+// before one is registered.
+void SetTabOpener(std::function<void(int)> opener);
+void OpenTab(int tab);
 
 // The hotkey's rule: an opening by hotkey only when more than 500 ms passed since the last one.
 class HotkeyGate {

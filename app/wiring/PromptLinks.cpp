@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
-#include "Interface/options/V3_ComboDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/character/V3_MacroDlg.h"

@@ -2,12 +2,24 @@
 // registrations to the areas it serves. One source file per area in this folder; the world
 // entry's options and test access are in WorldEntry.h.
 #pragma once
+#include <functional>
+
 #include "catalogue/CatalogueSteps.h"
 #include "core/ExitState.h"
 
 struct VRKSocketHooks;
 
 namespace startup {
+
+// Registers the windows of every family with the UI root (InterfaceRoot.cpp), and the root's hooks into
+// them (the main bar's Escape, the large map, the help book and the game-master panel). `hooks`
+// brings what the interface cannot know itself (game-master flag, world, reload, chat typing).
+struct InterfaceRootHooks {
+    std::function<bool()> isGameMaster;
+    std::function<int()> playerWorld;
+    std::function<void()> reloadAroundPlayer;
+};
+void RegisterInterfaceWithRoot(const InterfaceRootHooks& hooks);
 
 // Lower-area services (Services.cpp): the data files' index-error exit (before anything reads a
 // data file), the font list and font manager (loader), the colour lookup tables of the sprite

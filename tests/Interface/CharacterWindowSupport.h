@@ -13,6 +13,8 @@
 #include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/RecordingComm.h"
@@ -23,6 +25,8 @@ class CharacterWindowTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        // A tab click opens the window of its tab, as the program wires it.
+        tabbed::SetTabOpener(&OpenTabbedWindow);
         clock.Set(1000);
         ASSERT_TRUE(comm.connected);
         dir_ = std::filesystem::temp_directory_path() / ("charwin_" + std::to_string(::getpid()));

@@ -8,7 +8,7 @@
 
 #include "Interface/social/PartyMessages.h"
 #include "Interface/social/RolePlayMessages.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_InteractionRPDlg.h"
 #include "core/LocalizedTextTable.h"

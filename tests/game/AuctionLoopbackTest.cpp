@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/items/V3_AHDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "core/Global.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"

@@ -14,7 +14,7 @@
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_ChestNewDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"

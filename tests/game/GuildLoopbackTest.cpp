@@ -3,7 +3,7 @@
 // log is asked for and shown, and the list of all guilds opens its window.
 #include <gtest/gtest.h>
 
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Network/Comm.h"

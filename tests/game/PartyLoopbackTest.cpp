@@ -3,7 +3,7 @@
 // (76) show in the party window.
 #include <gtest/gtest.h>
 
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Network/Comm.h"
 #include "core/Global.h"

@@ -13,7 +13,16 @@
 #include <thread>
 
 #include "Interface/chat/ChatInput.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "app/wiring/Wiring.h"
@@ -228,10 +237,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     world.closeWithoutLogout = [] {};
     world.clock = &s.clock;
     startup::WireWorldEntry(world);
-    InterfaceRootHooks ui;
+    startup::InterfaceRootHooks ui;
     ui.isGameMaster = [] { return false; };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
-    RegisterInterfaceWithRoot(ui);
+    startup::RegisterInterfaceWithRoot(ui);
 
     // The frame as the render thread draws it, without the flip and the overlays of the screen
     // (cursor, statistics, connection signs).

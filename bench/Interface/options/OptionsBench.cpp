@@ -4,7 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include "Interface/options/OptionCatalogue.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Interface/social/GuildMessages.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"

@@ -1,5 +1,6 @@
 // The chat log's message sink, its log file, the on-screen copies it queues for the render thread,
 // and the window's moving, resizing, docking and pinning.
+#include "app/wiring/Wiring.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_Radar.h"
 
@@ -13,9 +14,18 @@
 #include <sstream>
 #include <thread>
 
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/WorldHud.h"
 #include "core/CharacterOptions.h"
@@ -296,7 +306,7 @@ protected:
 // The wheel goes first to the HUD window under the pointer: the chat log over its background,
 // the main bar's macro pages, the radar over its frame graphic; only then the windows and the zoom.
 TEST_F(ChatLogGeometryTest, TheWheelGoesToTheHudWindowUnderThePointerFirst) {
-    RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot({});
     RootBoxUI& root = RootBoxUI::GetInstance();
     CharacterOptions::Instance().SetWorldZoom(1);
     Zoom& zoom = Zoom::Instance();

@@ -17,7 +17,7 @@
 
 #include "Interface/chests/ChestWindows.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"
 #include "Interface/items/V3_InvDlg.h"

@@ -10,10 +10,20 @@
 #include <thread>
 
 #include "tests/Interface/ChatTestSupport.h"
+#include "app/wiring/Wiring.h"
 #include "Interface/gm/GmPanelMessages.h"
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/gm/V3_GMDlg.h"
 #include "core/BinaryFile.h"
 #include "core/Clock.h"
@@ -694,10 +704,10 @@ TEST_F(GmPanelTest, MovingFollowsThePointerClampedAndStoresOnlyAtTheRelease) {
 
 TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
     bool gm = false;
-    InterfaceRootHooks hooks;
+    startup::InterfaceRootHooks hooks;
     hooks.isGameMaster = [&] { return gm; };
     hooks.playerWorld = [] { return 6; };
-    RegisterInterfaceWithRoot(hooks);
+    startup::RegisterInterfaceWithRoot(hooks);
     RootBoxUI& root = RootBoxUI::GetInstance();
     struct Case {
         bool gm, ctrl, shift;

@@ -2,6 +2,7 @@
 // chat log's docking, the quit confirmation and its logout, the window buttons' requests, and the
 // chat line (modes, repeat guard, refusals, history, the channel drop-down, the server's prompts
 // and question).
+#include "app/wiring/Wiring.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,17 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/hud/MainBarMessages.h"
-#include "Interface/options/PromptPaste.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/hud/PromptPaste.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_Discovery.h"
@@ -82,7 +92,7 @@ protected:
         }
         for (GameUi* w : open) w->Hide();
         // The HUD windows are known to the root as such (Escape counts only the others).
-        RegisterInterfaceWithRoot({});
+        startup::RegisterInterfaceWithRoot({});
         bar().ApplySettings();
         bar().EnterChatMode();
         bar().Open();

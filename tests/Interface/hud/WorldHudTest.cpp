@@ -1,6 +1,7 @@
 // The interface's frame steps that follow the world: the target frame (its name request at most
 // once a second, its clearing when the target is gone), the item information (asks for the name
 // when the record is empty, opens as the modal box over an item window), and the wheel's zoom.
+#include "app/wiring/Wiring.h"
 #include "Interface/hud/WorldHud.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,16 @@
 
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/items/ItemWindows.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/hud/V3_TargetDlg.h"
 #include "Network/Comm.h"
 #include "core/CharacterOptions.h"
@@ -179,7 +189,7 @@ TEST_F(WorldHudTest, AnEmptyItemInformationAsksForTheNameAndOpensNoWindow) {
 }
 
 TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
-    RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot({});
     Global& g = Global::GetInstance();
     g.Lock();
     g.GetItemInfo() = {};
@@ -199,7 +209,7 @@ TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
 }
 
 TEST_F(WorldHudTest, ClosedItemInformationFreesTheItemWindowAndStaysClosed) {
-    RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot({});
     ManualClock uiClock{50000};
     SetUiClock(&uiClock);
     RootBoxUI& root = RootBoxUI::GetInstance();

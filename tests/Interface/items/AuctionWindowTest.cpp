@@ -11,8 +11,8 @@
 
 #include "Interface/items/AuctionMessages.h"
 #include "Interface/items/V3_AHVendreDlg.h"
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "input/Mouse.h"

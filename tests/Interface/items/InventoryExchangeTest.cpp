@@ -7,7 +7,7 @@
 #include "Interface/items/V3_AHVendreDlg.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_ChestNewDlg.h"

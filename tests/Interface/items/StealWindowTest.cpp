@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "core/Clock.h"
 #include "core/LocalizedTextTable.h"

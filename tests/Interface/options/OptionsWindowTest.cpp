@@ -12,10 +12,20 @@
 #include <vector>
 
 #include "Interface/options/OptionCatalogue.h"
-#include "Interface/options/UtilityWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/hud/V3_Discovery.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
@@ -198,6 +208,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         ASSERT_TRUE(view_.Ok());
+        // A tab click opens the window of its tab, as the program wires it.
+        tabbed::SetTabOpener(&OpenTabbedWindow);
         ResetChatWorld();
         Global::GetInstance().SetViewSize(1024, 768);
         dir_ = fs::temp_directory_path() / ("options_" + std::to_string(::getpid()));

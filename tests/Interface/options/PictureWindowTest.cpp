@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
@@ -270,7 +271,7 @@ TEST_F(PictureWindowTest, PagesTurnWithinTheBookAndTheLinksLeadFromTheIndex) {
 }
 
 TEST_F(PictureWindowTest, F1OpensTheIndexAndClosesTheBook) {
-    RegisterInterfaceWithRoot({});
+    startup::RegisterInterfaceWithRoot({});
     CharacterOptions::Instance().SetUseF1ToRefresh(0);
     RootBoxUI& root = RootBoxUI::GetInstance();
     root.OnKeyDown(HotKey::Make(112, false, false, false));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "sprites/TextLabel.h"
 #include "Interface/hud/WorldHud.h"

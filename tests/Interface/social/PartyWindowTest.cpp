@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "Interface/social/PartyMessages.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "Interface/social/RolePlayMessages.h"
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/WindowEvents.h"
 #include "ui/WindowLayout.h"

@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "Interface/options/PromptPaste.h"
+#include "Interface/hud/PromptPaste.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
@@ -29,6 +29,8 @@ protected:
         o.SetChatUseEnterKey(0);
         o.SetCanUseWasd(0);
         o.SetWasdModeEnabled(0);
+        // The chat log takes the prompts' notices once it is built, as at the program's start.
+        V3_ChatLogDlg::GetInstance();
     }
     void TearDown() override { V3_AskValueDlg::SetMacroKeyCheck(nullptr); }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Interface/options/PromptPaste.h"
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/hud/PromptPaste.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "core/Clock.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"

@@ -1,6 +1,5 @@
-#include "Interface/character/CharacterFrame.h"
+#include "Interface/windowkit/CharacterFrame.h"
 
-#include "Interface/options/V3OptionsDlg.h"
 #include "core/LocalizedTextTable.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -101,6 +100,6 @@ void CharacterFrame::DragEvent::LeftPressed(int x, int y) { static_cast<Characte
 void CharacterFrame::DragEvent::LeftClicked() { static_cast<CharacterFrame*>(GetOwner())->EndMove(); }
 
 void CharacterFrame::TabEvent::LeftClicked() {
-    OpenTabbedWindow(tab_);
+    tabbed::OpenTab(tab_);
     static_cast<CharacterFrame*>(GetOwner())->Hide();
 }

@@ -1,4 +1,4 @@
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "ui/RootBoxUI.h"

@@ -1,4 +1,4 @@
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "core/Global.h"

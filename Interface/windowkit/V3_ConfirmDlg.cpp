@@ -1,7 +1,7 @@
-#include "Interface/options/V3_ConfirmDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/options/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "ui/RootBoxUI.h"
 
 namespace {

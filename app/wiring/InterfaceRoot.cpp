@@ -1,29 +1,46 @@
-#include "Interface/options/UtilityWindows.h"
-
+// The windows of every family registered with the UI root, and the root's hooks into them (the
+// main bar's Escape, the large map, the help book, the game-master panel, the prompts, the target
+// frame and item information steps), and the tabs of the tabbed windows.
 #include "Interface/character/CharacterWindows.h"
-#include "Interface/items/ItemWindows.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/gm/V3_GMDlg.h"
+#include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_GroupOSDlg.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
-#include "Interface/options/V3_ComboDlg.h"
-#include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/hud/WorldHud.h"
-#include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_EffectStatusDlg.h"
-#include "Interface/hud/V3_GroupOSDlg.h"
-#include "Interface/gm/V3_GMDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
-#include "core/SaveGame.h"
+#include "Interface/items/ItemWindows.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
+#include "core/SaveGame.h"
+#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 
+namespace startup {
+
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
+    // A tab of the tabbed windows opens the window it stands for.
+    tabbed::SetTabOpener(&OpenTabbedWindow);
     RootBoxUI& root = RootBoxUI::GetInstance();
     CriticalSectionLock hold(root.GetLock());
     root.RegisterHudWindow(HudRole::kMainBar, &V3_MainBarDlg::GetInstance(), [] { V3_MainBarDlg::GetInstance().Open(); });
@@ -93,3 +110,5 @@ void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
     };
     root.SetHooks(std::move(hooks));
 }
+
+}  // namespace startup

@@ -1,9 +1,8 @@
-#include "Interface/options/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 
 #include <mutex>
 
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/UserSettings.h"
@@ -273,7 +272,7 @@ void V3_AskValueDlg::ShowKey() {
 
 void V3_AskValueDlg::Refuse(int text) {
     PlayUiSound(RefusedSound(), 1);
-    V3_ChatLogDlg::GetInstance().AddMessage("", prompts::Text(text), kChatLogColour, false, true);
+    prompts::Notice(prompts::Text(text), kChatLogColour);
 }
 
 void V3_AskValueDlg::CaptureKey(HotKey k) {

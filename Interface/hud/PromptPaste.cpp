@@ -1,7 +1,7 @@
-#include "Interface/options/PromptPaste.h"
+#include "Interface/hud/PromptPaste.h"
 
-#include "Interface/options/V3_AskValueDlg.h"
-#include "Interface/options/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 
 PasteTargets PromptPasteTargets() {
