@@ -92,8 +92,8 @@ struct RockRows {
 };
 constexpr RockRows kRock1{1}, kRock2{2}, kRock3{3}, kRock4{4};
 
-constexpr LoadRow kRockFloor[] = {{G::GroundOf, 9, 0, F::Grid, "DungeonRockFloor", 7, 6, 1}};
-constexpr LoadRow kIceCavernGround[] = {{G::GroundOf, 23, 0, F::Grid, "CavernG", 16, 16, 1}};
+constexpr LoadRow kRockFloor[] = {GroundGridRow(9)};
+constexpr LoadRow kIceCavernGround[] = {GroundGridRow(23)};
 
 constexpr int16_t kG = kGCavernWallFamily;
 constexpr LoadRow kIceCavernWalls[] = {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "world/GroundGrids.h"
 #include "world/Tileset.h"
 
 class CV2Sprite;
@@ -246,6 +247,14 @@ constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t
     return {SpriteGroupKind::Family, family, entry, NameForm::Numbered, prefix, from, to, variant};
 }
 }  // namespace family_rows
+
+// The row that loads the pieces of a named ground grid of the terrain (world/GroundGrids.h) into
+// the ground group of its id.
+constexpr LoadRow GroundGridRow(int16_t id) {
+    const GroundGrid* g = FindGroundGrid(id);
+    if (!g || !g->base) throw "not a named ground grid";  // fails the constant evaluation
+    return {SpriteGroupKind::GroundOf, id, 0, NameForm::Grid, g->base, g->columns, g->rows, 1};
+}
 
 // The content of one table loader: the ids whose loaders it runs first (-1: none), then its rows.
 struct LoaderRows {
