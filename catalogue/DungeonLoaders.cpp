@@ -92,19 +92,22 @@ struct RockRows {
 };
 constexpr RockRows kRock1{1}, kRock2{2}, kRock3{3}, kRock4{4};
 
-constexpr LoadRow kRockFloor[] = {{G::GroundOf, 9, 0, F::Grid, "DungeonRockFloor", 7, 6, 1}};
-constexpr LoadRow kIceCavernGround[] = {{G::GroundOf, 23, 0, F::Grid, "CavernG", 16, 16, 1}};
+constexpr LoadRow kRockFloor[] = {GroundGridRow(9)};
+constexpr LoadRow kIceCavernGround[] = {GroundGridRow(23)};
 
-constexpr int16_t kG = kGCavernWallFamily;
 constexpr LoadRow kIceCavernWalls[] = {
-    Lit(kG, 0, "GCavernCornerN"),
-    Num(kG, 1, "GCavernTopWall ", 1, 9),
-    Num(kG, 10, "GCavernWall ", 1, 9),
-    Num(kG, 19, "GCavernLowWall ", 1, 9),
-    Num(kG, 28, "GCavernRightWall ", 1, 9),
-    Lit(kG, 37, "GCavernCornerV"), Lit(kG, 38, "GCavernCorner"), Lit(kG, 39, "GCavernCorner2"),
-    Lit(kG, 40, "GInnerCornerN"), Lit(kG, 41, "GInnerCornerV"), Lit(kG, 42, "GInnerCorner"),
-    Lit(kG, 43, "GInnerCorner2"),
+    Lit(kGCavernWallFamily, 0, "GCavernCornerN"),
+    Num(kGCavernWallFamily, 1, "GCavernTopWall ", 1, 9),
+    Num(kGCavernWallFamily, 10, "GCavernWall ", 1, 9),
+    Num(kGCavernWallFamily, 19, "GCavernLowWall ", 1, 9),
+    Num(kGCavernWallFamily, 28, "GCavernRightWall ", 1, 9),
+    Lit(kGCavernWallFamily, 37, "GCavernCornerV"),
+    Lit(kGCavernWallFamily, 38, "GCavernCorner"),
+    Lit(kGCavernWallFamily, 39, "GCavernCorner2"),
+    Lit(kGCavernWallFamily, 40, "GInnerCornerN"),
+    Lit(kGCavernWallFamily, 41, "GInnerCornerV"),
+    Lit(kGCavernWallFamily, 42, "GInnerCorner"),
+    Lit(kGCavernWallFamily, 43, "GInnerCorner2"),
     Pool(220, "GCavernInternEntrance"),
 };
 

@@ -10,7 +10,6 @@
 // - the cavern's inner corner "InnerCorner" stands with its right edge 128 pixels right of x;
 // - a mount pair draws one "Mount2" copy mirrored and another over it;
 // - the ramparts follow the cell's column.
-#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -19,8 +18,6 @@
 #include "sprites/CV2Sprite.h"
 
 namespace {
-
-using Pick = GraphicDrawStep::Pick;
 
 // What a variant-table number picks: the entry counted from the piece's first entry (-1: nothing),
 // and whether it is drawn mirrored.
@@ -34,7 +31,6 @@ using Choices = Choice[kChoices];
 constexpr int16_t kPool = kPoolGroup;
 constexpr int16_t kDrakes = OpenLandFamily(kDrakeSkeletonGroup);
 
-using Piece = CasePiece;
 using Fixed = FixedCase;
 
 // An id whose piece the cell's variant-table number picks: entries counted from `entry`.
@@ -207,26 +203,19 @@ constexpr ByVariant kObjectsByVariant[] = {
     {3804, kPool, 65, kPlainThenMirrored},
 };
 
-class CaseWriter : public DrawCaseWriter {
-public:
-    explicit CaseWriter(Tileset& tiles) : DrawCaseWriter(tiles, "RegisterFurnitureDrawCases") {}
-    using DrawCaseWriter::Set;
-    void Set(const ByVariant& v) {
-        int16_t last = 0;
-        for (int k = 0; k < kChoices; ++k) last = std::max(last, v.choices[k].entry);
-        GraphicDrawStep s = Step(v.id, Piece{v.family, v.entry, 0, 0, v.mirror}, last + 1);
-        s.pick = Pick::VariantChoice;
-        for (int k = 0; k < kChoices; ++k) {
-            const Choice& c = v.choices[k];
-            s.choices[size_t(k)] = c.entry < 0 ? GraphicDrawStep::kNoChoice : uint8_t(c.entry);
-            if (c.mirror) s.choiceMirrors = uint16_t(s.choiceMirrors | 1u << k);
-        }
-        Set(v.id, {s});
+// Gives `v.id` its case: the piece the cell's variant-table number picks.
+void Set(DrawCaseWriter& w, const ByVariant& v) {
+    std::array<int16_t, kChoices> entries;
+    uint16_t mirrors = 0;
+    for (int k = 0; k < kChoices; ++k) {
+        entries[size_t(k)] = v.choices[k].entry;
+        if (v.choices[k].mirror) mirrors = uint16_t(mirrors | 1u << k);
     }
-};
+    w.Set(v.id, {w.ByVariant({v.family, v.entry, 0, 0, v.mirror}, entries, mirrors)});
+}
 
 // The cavern entrances: a piece of a wall run of nine (by the cell's column), then the entrance.
-void CavernEntrances(CaseWriter& w) {
+void CavernEntrances(DrawCaseWriter& w) {
     constexpr int16_t kEntrance = 161;
     struct Entrance {
         int32_t id;
@@ -236,30 +225,24 @@ void CavernEntrances(CaseWriter& w) {
         uint8_t entranceMirror;
     };
     for (const Entrance& e : {Entrance{1314, 10, 33, 32, 1}, Entrance{1414, 1, 29, -32, 0}}) {
-        GraphicDrawStep run = w.Step(e.id, Piece{kCavernWallFamily, e.run, 0, -118}, 9);
-        // Left of the run's first column the remainder is taken non-negative, so that every cell
-        // draws a piece of the run.
-        run.pick = Pick::Grid;
-        run.columns = 9;
-        run.rows = 1;
-        run.a = int16_t(-e.shift);
-        w.Set(e.id, {run, w.Step(e.id, Piece{kPool, kEntrance, e.entranceDx, 0, e.entranceMirror})});
+        w.Set(e.id, {w.Run({kCavernWallFamily, e.run, 0, -118}, 9, e.shift),
+                     w.Step({kPool, kEntrance, e.entranceDx, 0, e.entranceMirror})});
     }
 }
 
-void CornersAndMounts(CaseWriter& w) {
+void CornersAndMounts(DrawCaseWriter& w) {
     for (const Fixed& f : kCornersAndMounts) w.Set(f);
     // The inner corner stands with its right edge 128 pixels right of x.
-    GraphicDrawStep corner = w.Step(3026, Piece{kCavernWallFamily, 42, 128, 4});
+    GraphicDrawStep corner = w.Step({kCavernWallFamily, 42, 128, 4});
     corner.fromRightEdge = true;
     w.Set(3026, {corner});
-    for (int32_t id = 3216; id <= 3219; ++id) w.Empty(id);
+    w.Empty(3216, 3219);
     // Ids 3343 to 3354: copy i mirrored, then each other copy j over it, i and j from 1 to 4.
     int32_t id = 3343;
     for (int16_t i = 1; i <= 4; ++i)
         for (int16_t j = 1; j <= 4; ++j) {
             if (j == i) continue;
-            w.Set(id, {w.Step(id, Piece{kMountFamily, i, 0, 0, 1}), w.Step(id, Piece{kMountFamily, j})});
+            w.Set(id, {w.Step({kMountFamily, i, 0, 0, 1}), w.Step({kMountFamily, j})});
             ++id;
         }
 }
@@ -267,32 +250,23 @@ void CornersAndMounts(CaseWriter& w) {
 // Ramparts: the piece follows the cell's column, r = (CellX + 36) rem 4, a negative r (left of
 // column -36) drawing nothing; "Tour" stands alone. The rampart set holds "Rampart 2" in entry 0,
 // "Tour" in 1 and "Rampart 5", "Rampart 4", "Rampart 3" in 4 to 6.
-void Ramparts(CaseWriter& w) {
-    constexpr std::array<uint8_t, 4> kPlain = {6, 5, 4, 0}, kMirrored = {0, 4, 5, 6};
-    for (int32_t id = 3355; id <= 3358; ++id) {
-        const bool mirrored = id >= 3357;
-        GraphicDrawStep s = w.Step(id, Piece{kRampartFamily, 0, 0, 0, uint8_t(mirrored)}, 7);
-        s.pick = Pick::ColumnChoice;
-        s.columns = 4;
-        s.a = 36;
-        s.choices.fill(GraphicDrawStep::kNoChoice);
-        for (size_t r = 0; r < 4; ++r) s.choices[r] = (mirrored ? kMirrored : kPlain)[r];
-        w.Set(id, {s});
-    }
-    for (int32_t id : {3359, 3360}) w.Set(id, {w.Step(id, Piece{kRampartFamily, 1})});
+void Ramparts(DrawCaseWriter& w) {
+    w.Set({3355, 3356}, {w.ByColumn({kRampartFamily, 0}, {6, 5, 4, 0}, 36)});
+    w.Set({3357, 3358}, {w.ByColumn({kRampartFamily, 0, 0, 0, 1}, {0, 4, 5, 6}, 36)});
+    w.Set({3359, 3360}, {w.Step({kRampartFamily, 1})});
 }
 
-void Lanterns(CaseWriter& w) {
+void Lanterns(DrawCaseWriter& w) {
     for (int16_t k = 0; k < 7; ++k) {
         const int32_t id = 2000 + k;
         const int16_t family = int16_t(k < 4 ? kLanterneBFamily1 + k : kLanterneIronFamily1 + (k - 4));
-        GraphicDrawStep s = w.Step(id, Piece{family, 0});
-        s.mask = w.Entry(id, family, 1);
+        GraphicDrawStep s = w.Step({family, 0});
+        s.mask = w.Entry(family, 1);
         w.Set(id, {s});
     }
 }
 
-void Objects(CaseWriter& w) {
+void Objects(DrawCaseWriter& w) {
     for (const Pair& p : kObjectPairs) {
         if (p.plain) w.Set(Fixed{p.plain, {p.family, p.entry}});
         if (p.mirrored) w.Set(Fixed{p.mirrored, {p.family, p.entry, 0, 0, 1}});
@@ -307,7 +281,7 @@ void Objects(CaseWriter& w) {
     for (int16_t n = 1; n <= 7; ++n) w.Set(Fixed{int16_t(3575 + n), {kPool, int16_t(140 + n)}});
     for (int16_t n = 1; n <= 3; ++n) w.Set(Fixed{int16_t(3582 + n), {kPool, int16_t(147 + n)}});
     for (int16_t n = 0; n < 3; ++n) w.Set(Fixed{int16_t(3960 + n), {kPool, int16_t(204 + n), 0, 0, 1}});
-    for (const ByVariant& v : kObjectsByVariant) w.Set(v);
+    for (const ByVariant& v : kObjectsByVariant) Set(w, v);
     // Id 3528 has a case but no loader: the dispatch never loads it, so it never reaches its case
     // and draws the placeholder.
     w.Empty(3528);
@@ -316,16 +290,16 @@ void Objects(CaseWriter& w) {
 }  // namespace
 
 void RegisterFurnitureDrawCases(Tileset& tiles) {
-    CaseWriter w(tiles);
+    DrawCaseWriter w(tiles, "RegisterFurnitureDrawCases");
     for (const Fixed& f : kCarpets) w.Set(f);
-    for (const ByVariant& v : kRemains) w.Set(v);
+    for (const ByVariant& v : kRemains) Set(w, v);
     for (const Fixed& f : kBridgesAndStairs) w.Set(f);
     for (const Fixed& f : kNotInOverlap) w.Set(f, true);
     CavernEntrances(w);
     Lanterns(w);
     for (const Fixed& f : kFurniture) w.Set(f);
     for (const Fixed& f : kTrainingAndSigns) w.Set(f);
-    for (const ByVariant& v : kTrainingByVariant) w.Set(v);
+    for (const ByVariant& v : kTrainingByVariant) Set(w, v);
     CornersAndMounts(w);
     Ramparts(w);
     Objects(w);

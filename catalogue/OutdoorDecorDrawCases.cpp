@@ -21,8 +21,6 @@
 
 namespace {
 
-using Pick = GraphicDrawStep::Pick;
-
 constexpr int16_t kPool = kPoolGroup;
 constexpr int16_t kTrees = kTreeGroup;
 
@@ -178,37 +176,31 @@ constexpr Fixed kSinglePieces[] = {
     {4540, {kPool, 257}},    {4541, {kPool, 258}},
 };
 
-class CaseWriter : public DrawCaseWriter {
-public:
-    explicit CaseWriter(Tileset& tiles) : DrawCaseWriter(tiles, "RegisterOutdoorDecorDrawCases") {}
-    using DrawCaseWriter::Set;
-    void Set(const ByVariant& v) {
-        int16_t first = 0x7FFF, last = -1;
-        for (int16_t e : v.entries)
-            if (e >= 0) first = std::min(first, e), last = std::max(last, e);
-        GraphicDrawStep s;
-        s.pick = Pick::VariantChoice;
-        s.sprite = Entry(v.id, v.family, first, last - first + 1);
-        for (size_t k = 0; k < v.entries.size(); ++k)
-            s.choices[k] = v.entries[k] < 0 ? GraphicDrawStep::kNoChoice : uint8_t(v.entries[k] - first);
-        s.choiceMirrors = v.mirrors;
-        Set(v.id, {s});
-    }
-};
+// Gives `v.id` its case: the piece the cell's variant-table number picks, the step starting at the
+// lowest entry drawn.
+void Set(DrawCaseWriter& w, const ByVariant& v) {
+    int16_t first = 0x7FFF;
+    for (int16_t e : v.entries)
+        if (e >= 0) first = std::min(first, e);
+    std::array<int16_t, 16> entries;
+    for (size_t k = 0; k < v.entries.size(); ++k)
+        entries[k] = v.entries[k] < 0 ? int16_t(-1) : int16_t(v.entries[k] - first);
+    w.Set(v.id, {w.ByVariant({v.family, first}, entries, v.mirrors)});
+}
 
 }  // namespace
 
 void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
-    CaseWriter w(tiles);
+    DrawCaseWriter w(tiles, "RegisterOutdoorDecorDrawCases");
     for (const Fixed& f : kSingleTrees) w.Set(f);
-    for (const ByVariant& v : kTreesByVariant) w.Set(v);
+    for (const ByVariant& v : kTreesByVariant) Set(w, v);
     for (const Fixed& f : kOutdoorObjects) w.Set(f);
-    for (const ByVariant& v : kOutdoorByVariant) w.Set(v);
-    for (const AnimatedDecor& a : kAnimatedDecors) w.Set(a.id, {w.Step(a.id, a.still)}, a.animation);
+    for (const ByVariant& v : kOutdoorByVariant) Set(w, v);
+    for (const AnimatedDecor& a : kAnimatedDecors) w.Set(a.id, {w.Step(a.still)}, a.animation);
     for (const Run& r : kRuns)
         for (int16_t k = 0; k < r.count; ++k) {
             const int32_t id = r.first + k;
-            GraphicDrawStep s = w.Step(id, Piece{r.family, int16_t(r.entry + k), 0, 0, r.mirror});
+            GraphicDrawStep s = w.Step({r.family, int16_t(r.entry + k), 0, 0, r.mirror});
             s.skipInOverlap = r.skipInOverlap;
             w.Set(id, {s});
         }
@@ -216,16 +208,16 @@ void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
         for (int16_t k = 0; k < p.pieces; ++k)
             for (uint8_t m = 0; m < 2; ++m) {
                 const int32_t id = p.first + 2 * k + m;
-                w.Set(id, {w.Step(id, Piece{p.family, int16_t(p.entry + k), p.dx, 0, m})});
+                w.Set(id, {w.Step({p.family, int16_t(p.entry + k), p.dx, 0, m})});
             }
     for (const Fixed& f : kSinglePieces) w.Set(f);
     // The stone bridge's pillar: the upper part, then the lower part through its mask, left out of
     // overlap masks.
     for (uint8_t m = 0; m < 2; ++m) {
         const int32_t id = 5100 + m;
-        GraphicDrawStep lower = w.Step(id, Piece{kStoneBridge, 2, 0, 0, m});
-        lower.mask = w.Entry(id, kStoneBridge, 3);
+        GraphicDrawStep lower = w.Step({kStoneBridge, 2, 0, 0, m});
+        lower.mask = w.Entry(kStoneBridge, 3);
         lower.skipInOverlap = true;
-        w.Set(id, {w.Step(id, Piece{kStoneBridge, 1, 0, 0, m}), lower});
+        w.Set(id, {w.Step({kStoneBridge, 1, 0, 0, m}), lower});
     }
 }

@@ -239,17 +239,11 @@ std::vector<std::string> LoadRowNames(const LoadRow* rows, size_t count) {
 
 void RunWorldGraphicLoader(int index) {
     if (index < 0 || index >= kWorldGraphicLoaderCount) return;
-    if (const LoaderRows* rows = RowsOfLoader(index)) {
-        for (int16_t other : Rows().runs[size_t(index)])
-            if (other >= 0 && other != index) RunWorldGraphicLoader(other);
-        RunLoadRows(Tileset::LoaderTarget(), rows->rows, rows->rowCount);
-        return;
-    }
-    const WorldGraphicLoaderSpec& spec = kWorldGraphicLoaderSpecs[index];
-    for (int16_t other : spec.runs)
+    const LoaderRows* rows = RowsOfLoader(index);
+    if (!rows) return;  // a loader that loads nothing
+    for (int16_t other : Rows().runs[size_t(index)])
         if (other >= 0 && other != index) RunWorldGraphicLoader(other);
-    if (spec.kind == LoaderKind::Nothing || spec.kind == LoaderKind::RunsTwo) return;
-    if (CV2Sprite* s = ActiveWorldGraphicSprites().Member(spec.member)) s->Load(FirstSpriteName(spec), 0, spec.paletteVariant);
+    RunLoadRows(Tileset::LoaderTarget(), rows->rows, rows->rowCount);
 }
 
 WorldGraphicSprites::WorldGraphicSprites()

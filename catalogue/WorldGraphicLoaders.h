@@ -7,9 +7,8 @@
 // those first.
 //
 // A loader's content is data: rows of (sprite group, first entry, names, palette variant) that
-// one routine walks, loading into the groups of the map view that runs the loader. Loaders whose
-// rows are not written yet load only their first sprite (the named sprite, or for a grid loader
-// the sprite of column 1, row 1, "Base (1, 1)") into a member of their own.
+// one routine walks, loading into the groups of the map view that runs the loader. The two
+// loaders that load nothing have no rows.
 //
 // The binding table (3081 ids, 510 loaders) is constant data generated into WorldGraphicTable.inc
 // by tools/catalogue/make_world_graphic_table.py.
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "world/GroundGrids.h"
 #include "world/Tileset.h"
 
 class CV2Sprite;
@@ -60,8 +60,9 @@ int BoundLoaderIndex(int32_t id);
 // Runs the loader of a table index on the calling thread.
 void RunWorldGraphicLoader(int index);
 
-// The sprite members the loaders load into. The loaders use the active store: the process-wide
-// one unless another is set (tests give each case a fresh one).
+// The sprite members of the binding table's `member` column, one per first sprite: the
+// process-wide store unless another is set (tests give each case a fresh one). The loaders load
+// into the map view's groups, not into these.
 class WorldGraphicSprites {
 public:
     WorldGraphicSprites();
@@ -247,6 +248,14 @@ constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t
 }
 }  // namespace family_rows
 
+// The row that loads the pieces of a named ground grid of the terrain (world/GroundGrids.h) into
+// the ground group of its id.
+constexpr LoadRow GroundGridRow(int16_t id) {
+    const GroundGrid* g = FindGroundGrid(id);
+    if (!g || !g->base) throw "not a named ground grid";  // fails the constant evaluation
+    return {SpriteGroupKind::GroundOf, id, 0, NameForm::Grid, g->base, g->columns, g->rows, 1};
+}
+
 // The content of one table loader: the ids whose loaders it runs first (-1: none), then its rows.
 struct LoaderRows {
     int32_t servedId;  // an id the loader is registered for
@@ -255,8 +264,7 @@ struct LoaderRows {
     uint16_t rowCount;
 };
 
-// The loaders whose rows are written: the ground textures, the black tile and the cavern walls
-// (one list per source file, gathered here).
+// The rows of the loaders, one list per source file (gathered here).
 struct LoaderRowsList {
     const LoaderRows* loaders;
     size_t count;
@@ -269,7 +277,7 @@ LoaderRowsList OpenLandLoaderRows();
 LoaderRowsList TownWallLoaderRows();
 LoaderRowsList FurnitureLoaderRows();
 LoaderRowsList OutdoorDecorLoaderRows();
-// The rows of a table loader (null: a first-sprite loader).
+// The rows of a table loader (null: a loader that loads nothing).
 const LoaderRows* RowsOfLoader(int index);
 
 // Grid names are formed in a buffer of this size; a name that would not fit is not loaded.

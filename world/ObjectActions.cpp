@@ -133,7 +133,8 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t v
             // Hit slot 6, after the three hit sounds, the state sound and the two dying sounds.
             if (!t.m_attackCry.IsEmpty()) action->secondSound.CopyFrom(t.m_attackCry);
             if (health > 0) t.m_healthPercent = static_cast<uint8_t>(health);
-            // The target's own sub-counter, as the issue rules it.
+            // A hit holds a target in its alternate attack stance at attack frame 2 at most (its own
+            // frame counter, not the attacker's).
             if (HasAltStance(t) && t.m_attackFrame > 2) t.m_attackFrame = 2;
         }
     }

@@ -2,12 +2,14 @@
 // blended transition tiles, and the terrain ring into which the ground and the map objects are
 // drawn once per step (the strip the step exposes) or whole after a jump.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "core/Global.h"
 #include "display/DDraw.h"
 #include "sprites/RandomGenerator.h"
+#include "world/GroundGrids.h"
 #include "world/SmoothTile.h"
 #include "world/Tileset.h"
 
@@ -29,77 +31,16 @@ int32_t Mod(int32_t a, int32_t n) {
     return r < 0 ? r + n : r;
 }
 
-// A ground pattern: where its sprites lie, its size, its anchor offsets and the names of its
-// pieces.
-struct Pattern {
-    int16_t index = -1;     // the array of the Tileset; -1 none
-    uint8_t columns = 0, rows = 0;
-    int8_t a = 0, b = 0;    // offsets of the pick
-    uint8_t firstRow = 0;   // the grids that share one array lie one under the other
-    const char* base = nullptr;
-};
-
-// The 16 x 16 grids in the order of their arrays.
-struct Grid16 {
-    uint16_t id;
-    const char* base;
-};
-constexpr Grid16 kGrids16[] = {
-    {5, "KWRPF_NWood01"}, {6, "KWRPF_NWood02"}, {7, "KWRPF_NWood03"}, {8, "KWRPF_NWood04"},
-    {21, "NewCavernFloor"}, {23, "CavernG"}, {25, "TuileTmpl1"}, {26, "TuileTmpl2"}, {27, "Rock2Floor"},
-    {51, "KWRPF_OldLaveSolid"}, {52, "KWRPF_OldLaveMiSolid"}, {53, "KWRPF_OldLaveLiquid"},
-    {54, "KWRPF_LaveSolid"}, {55, "KWRPF_LaveMiSolid"}, {56, "KWRPF_LaveLiquid"},
-    {59, "KWRPF_RockTown0"}, {60, "KWRPF_RockTown1"}, {61, "KWRPF_RockTown2"}, {62, "KWRPF_RockTown3"},
-    {63, "KWRPF_Grass2Flower"}, {64, "KWRPF_Grass2Low"}, {65, "KWRPF_Grass2High"}, {66, "KWRPF_Grass2LowD"},
-    {67, "KWRPF_Grass2HighD"}, {68, "KWRPF_Earth2"}, {69, "KWRPF_Earth2Forest"}, {70, "KWRPF_Beach2"},
-    {71, "KWRPF_MountainHigh"}, {72, "KWRPF_MountainLow"}, {73, "KWRPF_Ocean2High"}, {74, "KWRPF_Ocean2Low"},
-    {75, "KWRPF_Ocean2Border"}, {76, "KWRPF_River2"}, {77, "KWRPF_Snow2"}, {78, "KWRPF_Snow2Foot"},
-    {79, "KWRPF_Earth2Frozen"}, {80, "KWRPF_Desert2"}, {81, "KWRPF_Ocean2Frozen"}, {82, "KWRPF_MountainGravel"},
-    {87, "WoodFloorN01"}, {88, "WoodFloorN02"}, {89, "WoodFloorN03"}, {90, "WoodFloorN04"},
-    {91, "WoodFloorN05"}, {92, "WoodFloorN06"}, {93, "WoodFloorN07"}, {94, "WoodFloorN08"},
-    {95, "NewTempleblack01"}, {96, "NewTempleblack02"}, {97, "NewTempleblack03"}, {98, "NewTempleblue01"},
-    {99, "NewTempleblue02"}, {100, "NewTempleblue03"}, {101, "NewTemplegreen01"}, {102, "NewTemplegreen02"},
-    {103, "NewTemplegreen03"}, {104, "NewTemplered01"}, {105, "NewTemplered02"}, {106, "NewTemplered03"},
-    {107, "NewTemplesand01"}, {108, "NewTemplesand02"}, {109, "NewTemplesand03"},
-    {110, "FDungeon01br"}, {111, "FDungeon01gr"}, {112, "FDungeon01brb"}, {113, "FDungeon01grb"},
-    {114, "FDungeon02br"}, {115, "FDungeon02gr"}, {116, "FDungeon02brb"}, {117, "FDungeon02grb"},
-    {118, "FDungeon03br"}, {119, "FDungeon03gr"}, {120, "FDungeon03brb"}, {121, "FDungeon03grb"},
-    {122, "FDungeon04br"}, {123, "FDungeon04gr"}, {124, "FDungeon04brb"}, {125, "FDungeon04grb"},
-    {126, "FSWP_Bouette"}, {127, "FSWP_Water"}, {128, "FSWP_WaterEarth"}, {129, "FSWP_WaterGreen"},
-    {130, "FSWP_WaterLGrass"}, {131, "FSWP_WaterHGrass"},
-};
-static_assert(sizeof kGrids16 / sizeof kGrids16[0] == 84, "78 grids of their own and six in one array");
-
-Pattern PatternOfBase(uint16_t id) {
-    for (size_t i = 0; i < sizeof kGrids16 / sizeof kGrids16[0]; ++i)
-        if (kGrids16[i].id == id) {
-            Pattern p;
-            p.columns = p.rows = 16;
-            p.base = kGrids16[i].base;
-            if (i < 78) p.index = int16_t(i);
-            else p.index = 78, p.firstRow = uint8_t((i - 78) * 16);
-            return p;
-        }
-    switch (id) {
-        case 34: return {79, 32, 32, 0, 0, 0, "KWS_DungeonGrass01"};
-        case 35: return {80, 32, 32, 0, 0, 0, "SkyFloor"};
-        case 36: return {81, 32, 32, 0, 0, 0, "FloorFog"};
-        case 28: return {82, 8, 8, 0, 0, 0, "STuileTmpl1"};
-        case 29: return {83, 8, 8, 0, 0, 0, "STuileTmpl2"};
-        case 32: return {84, 8, 8, 0, 0, 0, "2Wooden"};
-        case 33: return {85, 8, 8, 0, 0, 0, "3Wooden"};
-        case 10: return {86, 5, 5, -2, 2, 0, nullptr};
-        case 15: return {87, 5, 5, -2, -2, 0, nullptr};
-        case 18: return {88, 5, 5, 0, 0, 0, nullptr};
-        case 12: return {89, 4, 4, 0, 0, 0, "TownRoadDale"};
-        case 16: return {90, 10, 10, -2, -2, 0, "DungeonFloorOverHeadLight1"};
-        case 17: return {91, 14, 14, 0, 0, 0, "CavernFloor"};
-        case 19: return {92, 15, 15, -7, -7, 0, "DungeonFloorOverHead2"};
-        case 9: return {93, 7, 6, 0, 0, 0, "DungeonRockFloor"};
-        case 14: return {kWoodenFloorArray, 6, 1, 0, 0, 0, nullptr};
-        default: return {};
+// Ground id -> its grid (null: none), for the ids that have one (0 to 131).
+struct GridIndex {
+    std::array<const GroundGrid*, 132> of{};
+    constexpr GridIndex() {
+        for (const GroundGrid& g : kGroundGrids) of[g.id] = &g;
     }
-}
+};
+constexpr GridIndex kGridIndex;
+
+const GroundGrid* GridOf(uint16_t id) { return id < kGridIndex.of.size() ? kGridIndex.of[id] : nullptr; }
 
 // Grounds 83 to 86 show the patterns of other grounds, by season.
 uint16_t PatternGround(uint16_t id) {
@@ -109,11 +50,11 @@ uint16_t PatternGround(uint16_t id) {
     return kSummer[id - 83];
 }
 
-// The name of piece (column, row) of a pattern.
-std::string PieceName(uint16_t id, const Pattern& p, int c, int r) {
-    if (p.base) return std::string(p.base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")";
+// The name of piece (column, row) of a grid.
+std::string PieceName(const GroundGrid& g, int c, int r) {
+    if (g.base) return std::string(g.base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")";
     const std::string n = std::to_string(c + 1);
-    switch (id) {
+    switch (g.id) {
         case 10:  // torch pieces in the lower left triangle
             return c <= r ? "DungeonFloorTorch" + std::to_string(r + 1) + " " + n : "Dtm" + std::to_string(r + 1) + " " + n;
         case 15:  // torch pieces in the lower right triangle
@@ -143,9 +84,13 @@ const Widen kWiden;
 void Tileset::SetGraphicDrawer(GraphicDrawer drawer) { g_graphicDrawer.store(drawer); }
 
 bool Tileset::GroundPatternOf(uint16_t groundId, int& index, int& columns, int& rows, int& firstRow) {
-    const Pattern p = PatternOfBase(PatternGround(groundId));
-    index = p.index, columns = p.columns, rows = p.rows, firstRow = p.firstRow;
-    return p.index >= 0;
+    const GroundGrid* g = GridOf(PatternGround(groundId));
+    if (!g) {
+        index = -1, columns = rows = firstRow = 0;
+        return false;
+    }
+    index = g->array, columns = g->columns, rows = g->rows, firstRow = g->firstRow;
+    return true;
 }
 
 void Tileset::MarkGroundPatternLoaded(int index) {
@@ -158,27 +103,28 @@ void Tileset::LoadGroundPattern(int index, uint16_t id) {
     if (index == kBlackTileSlot) {
         FurtherSprite(0).Load("Black Tile", 0, 1);
     } else {
-        const Pattern p = PatternOfBase(id);
         SpriteArray& a = GroundPattern(index);
-        for (int r = 0; r < p.rows; ++r)
-            for (int c = 0; c < p.columns; ++c)
-                if (CV2Sprite* s = a.At((p.firstRow + r) * p.columns + c)) s->Load(PieceName(id, p, c, r), 0, 1);
+        if (const GroundGrid* g = GridOf(id))
+            for (int r = 0; r < g->rows; ++r)
+                for (int c = 0; c < g->columns; ++c)
+                    if (CV2Sprite* s = a.At((g->firstRow + r) * g->columns + c)) s->Load(PieceName(*g, c, r), 0, 1);
     }
     groundPatternLoaded_[size_t(index)].store(1);
 }
 
 CV2Sprite* Tileset::TerrainSprite(uint16_t groundId) {
     const uint16_t id = PatternGround(groundId);
-    const Pattern p = PatternOfBase(id);
-    if (p.index < 0) {
+    const GroundGrid* grid = GridOf(id);
+    if (!grid) {
         if (!groundPatternLoaded_[kBlackTileSlot].load(std::memory_order_acquire)) LoadGroundPattern(kBlackTileSlot, 0);
         return &FurtherSprite(0);
     }
-    if (!groundPatternLoaded_[size_t(p.index)].load(std::memory_order_acquire)) LoadGroundPattern(p.index, id);
+    const GroundGrid& p = *grid;
+    if (!groundPatternLoaded_[p.array].load(std::memory_order_acquire)) LoadGroundPattern(p.array, id);
     const Global& g = Global::GetInstance();
     const int32_t hx = g.GetHalfViewTilesX(), hy = g.GetHalfViewTilesY();
-    SpriteArray& a = GroundPattern(p.index);
-    if (p.index == kWoodenFloorArray) {
+    SpriteArray& a = GroundPattern(p.array);
+    if (p.array == kWoodenFloorArray) {
         const int32_t x = x_.load() + m_drawCellX - kMargin - hx, y = y_.load() + m_drawCellY - kMargin - hy;
         const uint16_t v = m_variantTable.Pick(x + y * 3072);
         const int32_t k = v == 1 || v == 2 ? 5 : RandomGenerator::Get().Below(5);

@@ -237,13 +237,13 @@ TEST_F(Furniture, GroupsOfTheirOwnLanternsStairsAndTrollFurniture) {
     EXPECT_EQ(At(kTrollFurnitureFamily, 4)->GetName(), "64kTrollChair2");
 }
 
-// The pool entries the Parts give these loaders, each filled by exactly one loader, in variant 1,
-// by no loader of any other table, and to the same names whatever order the loaders run in.
+// The pool entries these loaders fill: each by exactly one loader, in variant 1, by no loader of
+// any other table, and with the same names whatever order the loaders run in.
 TEST(FurnitureLoadTables, EveryPoolEntryHasExactlyOneLoader) {
     Database();
-    // The entries of the mounts' Part (trunks, webs, wood pile, knight, displays), of the dungeon
-    // and outdoor objects, of the furniture and town objects, and of the single objects, lanterns,
-    // bridges and stairs.
+    // The entries of the trunks, webs, wood pile, knight and displays, of the dungeon and outdoor
+    // objects, of the furniture and town objects, and of the single objects, lanterns, bridges and
+    // stairs.
     const std::pair<int32_t, int32_t> ranges[] = {
         {126, 139}, {151, 154},
         {8, 11},    {15, 17},   {23, 23},   {29, 29},   {31, 33},   {56, 56},   {59, 59},   {62, 62},
