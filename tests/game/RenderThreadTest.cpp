@@ -174,10 +174,11 @@ TEST_F(RenderLoopTest, AChangedOptionChangesTheRateOnTheNextPass) {
     extra.fps64 = [&] { return fps64.load(); };
     ManualLoop loop(extra);
     EXPECT_EQ(loop.RunUntil(1001), 16);
+    // A new rate starts its period on the pass that sees it: the next second has its frames.
     fps64 = true;
-    EXPECT_EQ(loop.RunUntil(2001), 64);
+    EXPECT_EQ(loop.RunUntil(loop.clock.NowMs64() + 1001), 64);
     fps64 = false;
-    EXPECT_EQ(loop.RunUntil(3001), 16);
+    EXPECT_EQ(loop.RunUntil(loop.clock.NowMs64() + 1001), 16);
 }
 
 TEST_F(RenderLoopTest, BetweenTicksTheThreadSleepsUntilTheTickIsDue) {
