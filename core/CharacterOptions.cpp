@@ -105,12 +105,6 @@ void CharacterOptions::SetLogFileName(const std::string& name) {
     logFileName_ = name;
 }
 
-int CharacterOptions::GetFrameRate() const {
-    if (Get32Fps()) return 32;
-    if (Get64Fps()) return 64;
-    return 16;
-}
-
 namespace {
 std::mutex& PacingMutex() {
     static std::mutex m;

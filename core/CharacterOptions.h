@@ -189,7 +189,8 @@ public:
     static constexpr int GetSpellEffectLimit() { return kSpellEffectLimit; }
 
     // The tick rate the options ask for: 32 when 32_FPS is on, else 64 when 64_FPS is on, else 16.
-    int GetFrameRate() const;
+    int GetFrameRate() const { return FrameRateFor(Get32Fps() != 0, Get64Fps() != 0); }
+    static constexpr int FrameRateFor(bool fps32, bool fps64) { return fps32 ? 32 : fps64 ? 64 : 16; }
     // Sends GetFrameRate() to the tick timer.
     void ApplyFramePacing();
     // Store v in 32_FPS (64_FPS) and 0 in the other, then apply the pacing.

@@ -75,14 +75,13 @@ struct RenderHooks {
     // False when the display's primary surface is lost and cannot be restored.
     std::function<bool()> primaryUsable;
     std::function<void()> updateTargetFollow;
+    // GRAPHIC/32_FPS and GRAPHIC/64_FPS: they choose the tick rate (an absent hook is off).
     std::function<bool()> fps32;
     std::function<bool()> fps64;
     // Called with the Objects lock held.
     std::function<void()> refreshPickGrids;
     std::function<void(int)> markThreadRunning;
     std::function<void(int)> markThreadDone;
-    // Between ticks the thread only yields (default std::this_thread::yield).
-    std::function<void()> yield;
 };
 
 // The world area's part of the frame, registered by that area whenever it is ready (before or

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/CharacterOptions.h"
 #include "core/DebugLog.h"
 #include "core/Locks.h"
 #include "core/ProcessState.h"
@@ -112,17 +113,20 @@ RenderThread::Pass RenderThread::RunPass() {
     }
     if (!ParkUntilInWorld()) return Pass::kEnded;
     if (hooks_.primaryUsable && !hooks_.primaryUsable()) return Pass::kSurfaceLost;
+    // The options may change at any time (the options window, a character's options.ini): the
+    // timer follows them here, so the frames come at the rate they ask for.
+    const bool fps32 = hooks_.fps32 && hooks_.fps32();
+    const bool fps64 = hooks_.fps64 && hooks_.fps64();
+    if (const int rate = CharacterOptions::FrameRateFor(fps32, fps64); timer_.GetRate() != rate) timer_.SetRate(rate);
     if (!timer_.IsTickDue()) {
-        if (hooks_.yield)
-            hooks_.yield();
-        else
-            std::this_thread::yield();
+        // Asleep until the tick is due: the wait is rounded up to whole milliseconds, so the next
+        // pass finds the tick due.
+        clock_.SleepMs(timer_.MsUntilNextTick());
         return Pass::kNotDue;
     }
     CriticalSectionLock frame(GetFrameLock());
     if (hooks_.updateTargetFollow) hooks_.updateTargetFollow();
-    const bool fullRate = render::FullRateTick(hooks_.fps32 && hooks_.fps32(), hooks_.fps64 && hooks_.fps64(),
-                                               timer_.GetRateFactor(), pacingCount_);
+    const bool fullRate = render::FullRateTick(fps32, fps64, timer_.GetRateFactor(), pacingCount_);
     const uint32_t t0 = clock_.NowMs();
     RenderGameFrame(hooks_, fullRate);
     const uint32_t t1 = clock_.NowMs();

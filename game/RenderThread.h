@@ -1,6 +1,7 @@
 // The render thread: from the first world message to the end of the program it draws one frame
-// per due tick of the frame-pacing timer, with the target-following step before each frame, all
-// under the frame lock. It parks (draws nothing, holds no lock, parked flag 1) while the player is
+// per due tick of the frame-pacing timer, at the rate the options choose (16, 32 or 64 a second),
+// with the target-following step before each frame, all under the frame lock. Between ticks it
+// sleeps until the next one is due. It parks (draws nothing, holds no lock, parked flag 1) while the player is
 // not in game or is entering the world, which is what lets the world entry take its locks in its
 // own order. While the window is minimised it draws nothing and keeps resetting the tick, so no
 // burst of catch-up frames follows.
@@ -67,7 +68,8 @@ public:
     // What one pass of the loop did.
     enum class Pass { kEnded, kMinimised, kSurfaceLost, kNotDue, kFrame };
     // Parks while the player is not in the world, then one pass: minimised check, surface check,
-    // tick check, follow step and frame under the frame lock, counters.
+    // the tick rate from the options, tick check (not due: a sleep until it is), follow step and
+    // frame under the frame lock, counters.
     Pass RunPass();
     // Waits (50 ms steps) for the first in-game flag; false when stopped or quitting meanwhile.
     bool WaitForWorld();

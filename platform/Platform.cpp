@@ -122,8 +122,13 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
     if (renderer && pixels && width > 0 && height > 0 && EnsureFrameTexture(width, height)) {
         bool drawn = true;
         if (!SDL_UpdateTexture(s.texture, nullptr, pixels, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        // Bars around the frame (letterbox, integer scale) need the black clear; a frame that covers
+        // the whole output is drawn over everything anyway, and its clear would be one more pass.
+        int outW = 0, outH = 0;
+        if (!SDL_GetRenderOutputSize(renderer, &outW, &outH) || outW != width || outH != height) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
             drawn = SetPlatformError("SDL_RenderTexture");
         const bool presented = SDL_RenderPresent(renderer);

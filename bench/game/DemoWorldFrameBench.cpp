@@ -3,8 +3,15 @@
 // One frame per iteration on the calling thread, the world ticking on between frames.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <thread>
 
+#include "core/ProcessState.h"
+#include "core/TickTimer.h"
+#include "game/GameFlow.h"
+#include "game/RenderThread.h"
 #include "tools/demoscene/DemoScene.h"
 
 namespace {
@@ -54,5 +61,52 @@ void BM_DemoWorldWalkingStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DemoWorldWalkingStep)->Args({1024, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The render thread itself at 32 ticks a second (GRAPHIC/32_FPS) drawing the demo world's frame,
+// run for a fixed wall time while this thread sleeps: the process's processor time over that time
+// is the render loop's (frame tasks included). Reported per second of wall time, with the frames.
+void BM_RenderThreadAt32Ticks(benchmark::State& state) {
+    demoscene::DemoScene* scene = SceneOfSize(int(state.range(0)), int(state.range(1)));
+    if (!scene) {
+        state.SkipWithError("the demo world could not be entered");
+        return;
+    }
+    RenderHooks hooks = scene->FrameHooks();
+    hooks.fps32 = [] { return true; };
+    hooks.fps64 = [] { return false; };
+    const auto wall = std::chrono::seconds(3);
+    double cpuPerSecond = 0, framesPerSecond = 0;
+    for (auto _ : state) {
+        TickTimer timer(SystemClock(), TickTimer::kBaseRate);
+        std::atomic<bool> quit{false};
+        RenderThread thread(hooks, timer, SystemClock(), &quit);
+        GetClientState().inGame = 1;
+        GetGameFlow().enterState = 0;
+        const double cpu0 = ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        thread.Start();
+        std::this_thread::sleep_for(wall);
+        thread.Stop();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpuPerSecond = (ProcessCpuSeconds() - cpu0) / seconds;
+        framesPerSecond = thread.FramesDrawn() / seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["cpu_ms_per_s"] = cpuPerSecond * 1000.0;
+    state.counters["core_percent"] = cpuPerSecond * 100.0;
+    state.counters["frames_per_s"] = framesPerSecond;
+}
+BENCHMARK(BM_RenderThreadAt32Ticks)
+    ->Args({1280, 1024})
+    ->Args({1920, 1080})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

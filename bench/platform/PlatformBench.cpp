@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/PortableFont.h"
 #include "platform/PortableText.h"
@@ -41,21 +43,42 @@ void BM_PresentHandOff1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentHandOff1024x768);
 
-void BM_PresentOnWindowThread1024x768(benchmark::State& state) {
+// A whole frame from the back buffer to the screen on the window thread: into the window texture,
+// drawn, presented (SDL's dummy driver, software renderer). Beside it a memcpy of the same frame.
+void BM_PresentOnWindowThread(benchmark::State& state) {
     PlatformConfig config;
     config.dummyDrivers = true;
-    config.width = 1024;
-    config.height = 768;
+    config.width = int32_t(state.range(0));
+    config.height = int32_t(state.range(1));
     if (!StartSdlOnWindow(config)) {
         state.SkipWithError("platform did not start");
         return;
     }
     FrameBuffer fb = GetFrameBuffer();
-    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[i] = static_cast<uint16_t>(i);
-    for (auto _ : state) benchmark::DoNotOptimize(PlatformPresent());
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new frame each time, as the game hands over: nothing to skip.
+        for (int i = 0; i < fb.width * fb.height; i += 97) fb.pixels[i] = static_cast<uint16_t>(seed++ * 2654435761u);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlatformPresent());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(fb.width) * fb.height * 2);
     StopPlatform();
 }
-BENCHMARK(BM_PresentOnWindowThread1024x768);
+BENCHMARK(BM_PresentOnWindowThread)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+void BM_FrameMemcpy(benchmark::State& state) {
+    const size_t count = size_t(state.range(0)) * size_t(state.range(1));
+    std::vector<uint16_t> from(count, 0x1234), to(count);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), count * 2);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(count) * 2);
+}
+BENCHMARK(BM_FrameMemcpy)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 const std::string kLine = "The quick brown fox jumps over the lazy dog near Quillmont!";  // 60 characters
 

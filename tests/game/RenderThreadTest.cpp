@@ -1,6 +1,6 @@
-// The render loop: tick pacing on a hand-driven clock, minimised windows, the move countdown and
-// pick-grid refresh after a frame, parking around a world reload, the statistics thread and
-// stopping without killing anything.
+// The render loop: the tick rate the options choose and the sleep between ticks on a hand-driven
+// clock, minimised windows, the move countdown and pick-grid refresh after a frame, parking around
+// a world reload, the statistics thread and stopping without killing anything.
 #include "game/RenderThread.h"
 
 #include <gtest/gtest.h>
@@ -86,55 +86,115 @@ protected:
     }
 };
 
-// A loop on a hand-driven clock; yielding moves the clock one millisecond on.
+// A hand-driven clock whose sleeps move it on and are counted.
+class CountingClock : public ManualClock {
+public:
+    void SleepMs(uint32_t ms) const override {
+        ++waits;
+        if (ms == 0) ++emptyWaits;
+        ManualClock::SleepMs(ms);
+    }
+    mutable std::atomic<int> waits{0}, emptyWaits{0};
+};
+
+// A loop on a hand-driven clock. Its timer starts at the base rate, as the program's does: the
+// options alone choose the rate.
 struct ManualLoop {
-    ManualClock clock;
+    CountingClock clock;
     TickTimer timer;
     std::atomic<bool> quit{false};
     Counters counters;
+    std::vector<uint64_t> flipTimes;
     RenderThread thread;
-    ManualLoop(int rate, RenderHooks extra = {})
-        : timer(clock, rate), thread(Prepare(extra), timer, clock, &quit) {}
+    explicit ManualLoop(RenderHooks extra = {})
+        : timer(clock, TickTimer::kBaseRate), thread(Prepare(extra), timer, clock, &quit) {}
     RenderHooks Prepare(RenderHooks& extra) {
         RenderHooks h = CountingHooks(counters);
-        h.yield = [this] { clock.Advance(1); };
+        h.flip = [this] {
+            ++counters.frames;
+            flipTimes.push_back(clock.NowMs64());
+        };
         if (extra.isMinimised) h.isMinimised = extra.isMinimised;
         if (extra.fps32) h.fps32 = extra.fps32;
         if (extra.fps64) h.fps64 = extra.fps64;
         if (extra.primaryUsable) h.primaryUsable = extra.primaryUsable;
         return h;
     }
-    // Runs passes until the clock reaches `untilMs`; the frames drawn.
+    // Runs passes until the clock reaches `untilMs` (a bounded number: a loop that does not move
+    // the clock on stops); the frames drawn.
     int RunUntil(uint64_t untilMs) {
         const int before = counters.frames.load();
-        while (clock.NowMs64() < untilMs) thread.RunPass();
+        for (int pass = 0; pass < 100000 && clock.NowMs64() < untilMs; ++pass) thread.RunPass();
         return counters.frames.load() - before;
     }
 };
 
-TEST_F(RenderLoopTest, FramesFollowTheTickRate) {
+RenderHooks OptionHooks(bool fps32, bool fps64) {
+    RenderHooks h;
+    h.fps32 = [fps32] { return fps32; };
+    h.fps64 = [fps64] { return fps64; };
+    return h;
+}
+
+TEST_F(RenderLoopTest, TheOptionsChooseTheRateAndTheFullRateFlagStaysAtSixteen) {
     GetClientState().inGame = 1;
-    for (int rate : {16, 32, 64}) {
-        ManualLoop loop(rate);
-        EXPECT_EQ(loop.RunUntil(1001), rate) << "one second at " << rate;
-        EXPECT_EQ(loop.counters.follows.load(), rate) << "the follow step runs once per frame";
+    struct Case {
+        bool fps32, fps64;
+        int frames;          // in one second
+        const char* fullRate;  // the flag on the first eight frames
+    } cases[] = {
+        {false, false, 16, "11111111"},
+        {true, false, 32, "01010101"},
+        {false, true, 64, "00010001"},
+        {true, true, 32, "01010101"},  // 32_FPS wins
+    };
+    for (const Case& c : cases) {
+        ManualLoop loop(OptionHooks(c.fps32, c.fps64));
+        const std::string label = std::string(c.fps32 ? "32_FPS " : "") + (c.fps64 ? "64_FPS" : "");
+        EXPECT_EQ(loop.RunUntil(1001), c.frames) << label;
+        EXPECT_EQ(loop.timer.GetRate(), c.frames) << label;
+        EXPECT_EQ(loop.counters.follows.load(), c.frames) << "the follow step runs once per frame " << label;
+        std::string flags;
+        int fullRate = 0;
+        for (size_t i = 0; i < loop.counters.fullRates.size(); ++i) {
+            fullRate += loop.counters.fullRates[i];
+            if (i < 8) flags += loop.counters.fullRates[i] ? '1' : '0';
+        }
+        EXPECT_EQ(flags, c.fullRate) << label;
+        EXPECT_EQ(fullRate, 16) << "world pacing keeps 16 steps a second " << label;
         EXPECT_EQ(GetRenderState().parked.load(), 0);
     }
 }
 
-TEST_F(RenderLoopTest, FullRateFlagStaysAtSixteenPerSecond) {
+TEST_F(RenderLoopTest, AChangedOptionChangesTheRateOnTheNextPass) {
     GetClientState().inGame = 1;
+    std::atomic<bool> fps64{false};
     RenderHooks extra;
-    extra.fps64 = [] { return true; };
     extra.fps32 = [] { return false; };
-    ManualLoop loop(64, extra);
-    loop.RunUntil(1001);
-    int fullRate = 0;
-    for (bool f : loop.counters.fullRates) fullRate += f;
-    EXPECT_EQ(loop.counters.fullRates.size(), 64u);
-    EXPECT_EQ(fullRate, 16);
-    EXPECT_FALSE(loop.counters.fullRates[0]);
-    EXPECT_TRUE(loop.counters.fullRates[3]);
+    extra.fps64 = [&] { return fps64.load(); };
+    ManualLoop loop(extra);
+    EXPECT_EQ(loop.RunUntil(1001), 16);
+    // A new rate starts its period on the pass that sees it: the next second has its frames.
+    fps64 = true;
+    EXPECT_EQ(loop.RunUntil(loop.clock.NowMs64() + 1001), 64);
+    fps64 = false;
+    EXPECT_EQ(loop.RunUntil(loop.clock.NowMs64() + 1001), 16);
+}
+
+TEST_F(RenderLoopTest, BetweenTicksTheThreadSleepsUntilTheTickIsDue) {
+    GetClientState().inGame = 1;
+    for (bool fps64 : {false, true}) {
+        ManualLoop loop(OptionHooks(!fps64, fps64));
+        const int rate = fps64 ? 64 : 32;
+        ASSERT_EQ(loop.RunUntil(1001), rate);
+        // Each frame is drawn in the first millisecond its tick is due (tick k at k x 1000 / rate
+        // ms, kept exact), after one wait: no early wake-up, no late frame, no empty wait.
+        ASSERT_EQ(loop.flipTimes.size(), static_cast<size_t>(rate));
+        for (int k = 1; k <= rate; ++k)
+            EXPECT_EQ(loop.flipTimes[k - 1], static_cast<uint64_t>((k * 1000 + rate - 1) / rate)) << "tick " << k;
+        EXPECT_LE(loop.clock.waits.load(), rate + 1) << "one wait per tick at " << rate;
+        EXPECT_EQ(loop.clock.emptyWaits.load(), 0);
+    }
 }
 
 TEST_F(RenderLoopTest, MinimisedWindowDrawsNothingAndNoBurstFollows) {
@@ -142,12 +202,13 @@ TEST_F(RenderLoopTest, MinimisedWindowDrawsNothingAndNoBurstFollows) {
     bool minimised = false;
     RenderHooks extra;
     extra.isMinimised = [&] { return minimised; };
-    ManualLoop loop(16, extra);
+    ManualLoop loop(extra);
     loop.RunUntil(200);
     const int before = loop.counters.frames.load();
+    const uint64_t minimisedAt = loop.clock.NowMs64();
     minimised = true;
     for (int i = 0; i < 30; ++i) EXPECT_EQ(loop.thread.RunPass(), Pass::kMinimised);
-    EXPECT_EQ(loop.clock.NowMs64(), 200u + 30 * RenderThread::kMinimisedSleepMs);
+    EXPECT_EQ(loop.clock.NowMs64(), minimisedAt + 30 * RenderThread::kMinimisedSleepMs);
     EXPECT_EQ(loop.counters.frames.load(), before);
     EXPECT_EQ(GetRenderState().parked.load(), 1) << "a minimised loop is outside any frame";
     minimised = false;
@@ -161,7 +222,7 @@ TEST_F(RenderLoopTest, LostSurfaceSkipsThePass) {
     GetClientState().inGame = 1;
     RenderHooks extra;
     extra.primaryUsable = [] { return false; };
-    ManualLoop loop(16, extra);
+    ManualLoop loop(extra);
     loop.clock.Advance(100);
     EXPECT_EQ(loop.thread.RunPass(), Pass::kSurfaceLost);
     EXPECT_EQ(loop.counters.frames.load(), 0);
@@ -169,7 +230,7 @@ TEST_F(RenderLoopTest, LostSurfaceSkipsThePass) {
 
 TEST_F(RenderLoopTest, MoveCountdownAllowsTheNextStepAndKeepsTheFullRedraw) {
     GetClientState().inGame = 1;
-    ManualLoop loop(16);
+    ManualLoop loop;
     TargetFollowState& follow = GetTargetFollowState();
     RenderState& state = GetRenderState();
     follow.moveCountdown = 2;
@@ -200,7 +261,6 @@ TEST_F(RenderLoopTest, PickGridsAreRefreshedOnceUnderTheObjectsLock) {
     std::atomic<bool> quit{false};
     Counters c;
     RenderHooks h = CountingHooks(c, &objects);
-    h.yield = [&] { clock.Advance(1); };
     RenderThread thread(h, timer, clock, &quit);
     GetGameFlow().pickGridRefresh = true;
     while (c.frames.load() < 3) thread.RunPass();
@@ -216,7 +276,6 @@ TEST_F(RenderLoopTest, DrawTimeAndFramesAreCounted) {
     TickTimer timer(clock, 16);
     std::atomic<bool> quit{false};
     RenderHooks h;
-    h.yield = [&] { clock.Advance(1); };
     h.drawWorld = [&](bool, int32_t, int32_t, bool) { clock.Advance(7); };  // a 7 ms frame
     RenderThread thread(h, timer, clock, &quit);
     while (thread.FramesDrawn() < 4) thread.RunPass();

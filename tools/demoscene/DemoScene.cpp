@@ -432,6 +432,8 @@ void DemoScene::DrawFrame() {
     CountDownCompletedMove();
 }
 
+const RenderHooks& DemoScene::FrameHooks() const { return state_->hooks; }
+
 Image DemoScene::Grab() const {
     Image image;
     DDrawSurface* back = state_->display.GetBackBuffer();

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "game/RenderFrame.h"
+
 namespace demoscene {
 
 struct SceneOptions {
@@ -60,6 +62,9 @@ public:
     void DrawFrame();
     // The back buffer as it stands.
     Image Grab() const;
+    // The render thread's hooks of that frame (no flip, no screen overlays), for a render loop of
+    // its own.
+    const RenderHooks& FrameHooks() const;
 
     // The character's cell.
     int PlayerX() const;
