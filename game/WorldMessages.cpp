@@ -48,11 +48,11 @@ EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
     EquipmentSlotRecord r;
     r.objectId = p.Get32();
     r.iconId = p.Get16();
-    r.second = p.Get16();
+    r.layoutKey = p.Get16();
     r.value = p.Get16();
     r.value32 = p.Get32();
     r.name = ReadName(p);
-    r.further = p.Get32();
+    r.unusedValue = p.Get32();
     return r;
 }
 
@@ -140,9 +140,9 @@ void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotReco
     entry->gridRow = -1;
     entry->objectId = r.objectId;
     entry->iconId = r.iconId;
-    entry->second = r.second;
+    entry->layoutKey = r.layoutKey;
     entry->name = r.name;
-    entry->further = r.further;
+    entry->unusedValue = r.unusedValue;
     entry->icon = iconFor ? iconFor(r.iconId) : nullptr;
     entry->count = r.value;
     entry->charges = static_cast<int32_t>(r.value32);

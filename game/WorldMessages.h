@@ -55,11 +55,11 @@ struct ChatLineMessage {
 struct EquipmentSlotRecord {
     uint32_t objectId = 0;  // 0 = slot empty
     uint16_t iconId = 0;
-    uint16_t second = 0;
+    uint16_t layoutKey = 0;
     uint16_t value = 0;  // kept as the item's 64-bit value
     uint32_t value32 = 0;
     std::string name;
-    uint32_t further = 0;
+    uint32_t unusedValue = 0;  // nothing reads it
 };
 
 struct EquipmentMessage {

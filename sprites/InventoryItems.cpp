@@ -77,7 +77,7 @@ std::vector<uint32_t> MergeInventory(InventoryItemList& list, const std::vector<
     // Placeholders of the saved layout, by layout key, in list order.
     std::unordered_map<uint16_t, std::deque<ItemEntry*>> placeholders;
     for (ItemEntry* e : held)
-        if (e->objectId == 0 && e->control) placeholders[e->second].push_back(e);
+        if (e->objectId == 0 && e->control) placeholders[e->layoutKey].push_back(e);
 
     std::unordered_set<uint32_t> arriving;
     arriving.reserve(items.size());
@@ -127,11 +127,11 @@ std::vector<uint32_t> MergeInventory(InventoryItemList& list, const std::vector<
         auto* e = new ItemEntry;
         e->objectId = a->id;
         e->iconId = a->type;
-        e->second = a->layoutKey;
+        e->layoutKey = a->layoutKey;
         e->count = a->quantity;
         e->charges = a->charges;
         for (int i = 0; i < 3; ++i) e->state[i] = a->use[i];
-        e->further = 0xFFFFFFFFu;
+        e->unusedValue = 0xFFFFFFFFu;
         e->icon = hooks.iconFor ? hooks.iconFor(a->type) : nullptr;
         list.AddToTail(e);
     }

@@ -344,7 +344,7 @@ void ListChestDlg::SelectEntry(int32_t index) {
     record->objectId = e.itemId;
     record->iconId = static_cast<uint16_t>(e.itemType);
     record->icon = InventoryIcons().Get(record->iconId);
-    record->second = static_cast<uint16_t>(e.layoutKey);
+    record->layoutKey = static_cast<uint16_t>(e.layoutKey);
     record->count = e.quantity;
     record->charges = e.charges;
     previewEntry_ = std::move(record);

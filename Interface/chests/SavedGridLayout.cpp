@@ -22,7 +22,7 @@ size_t Restore(SaveGame& save, const SavedList& list, GridUI& grid, InventoryIte
         const auto key = static_cast<uint16_t>(r->layoutKey);
         if (std::find(placedKeys.begin(), placedKeys.end(), key) != placedKeys.end()) continue;
         auto item = std::make_unique<ItemEntry>();
-        item->second = key;
+        item->layoutKey = key;
         item->iconId = static_cast<uint16_t>(r->itemType);
         item->icon = iconFor ? iconFor(item->iconId) : nullptr;
         auto control = std::make_unique<ItemUI>();
@@ -44,7 +44,7 @@ void Store(SaveGame& save, const SavedList& list, const GridUI& grid) {
         auto* control = dynamic_cast<ItemUI*>(p.item);
         const ItemEntry* item = control ? control->GetItem() : nullptr;
         if (!item) continue;
-        (save.*list.add)({item->second, item->iconId, p.column, p.row});
+        (save.*list.add)({item->layoutKey, item->iconId, p.column, p.row});
     }
 }
 

@@ -246,9 +246,9 @@ V3_MainBarDlg::V3_MainBarDlg()
       home_(&homeEvent_, "", 0),
       exit_(&exitEvent_, "", 0),
       chatWindow_(&chatWindowEvent_, "", 0),
-      cc_(&ccEvent_, "", 0),
-      dd_(&ddEvent_, "", 0),
-      ww_(&wwEvent_, "", 0),
+      channelModeButton_(&channelModeEvent_, "", 0),
+      speechModeButton_(&speechModeEvent_, "", 0),
+      pageModeButton_(&pageModeEvent_, "", 0),
       channelList_(&channelListEvent_, "", 0),
       chatLine_("", kChatLineLength),
       recipient_("", kRecipientLength),
@@ -261,9 +261,9 @@ V3_MainBarDlg::V3_MainBarDlg()
     history_.push_back("");
     historyCursor_ = history_.size();
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{
-             &homeEvent_, &exitEvent_, &chatWindowEvent_, &ccEvent_, &ddEvent_, &wwEvent_, &channelListEvent_,
-             &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_, &pageUpEvent_, &pageDownEvent_,
-             &dragEvent_})
+             &homeEvent_, &exitEvent_, &chatWindowEvent_, &channelModeEvent_, &speechModeEvent_, &pageModeEvent_,
+             &channelListEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_, &pageUpEvent_,
+             &pageDownEvent_, &dragEvent_})
         EventVisitor::SetOwner(e, this);
     storedX_ = Layout().GetMainBarX();
     storedY_ = Layout().GetMainBarY();
@@ -283,9 +283,9 @@ V3_MainBarDlg::V3_MainBarDlg()
         {home_, nullptr, "V3_MainBtnHome_D", "V3_MainBtnHome_H", 726},
         {exit_, nullptr, "V3_MainBtnExit_D", "V3_MainBtnExit_H", 392},
         {chatWindow_, "V3_MainBtnIconCC_N", "V3_MainBtnIconCC_D", "V3_MainBtnIconCC_H", 0},
-        {cc_, "V3_MainBtnIconCC_N", "V3_MainBtnIconCC_D", "V3_MainBtnIconCC_H", 255},
-        {dd_, "V3_MainBtnIconD_N", "V3_MainBtnIconD_D", "V3_MainBtnIconD_H", 256},
-        {ww_, "V3_MainBtnIconW_N", "V3_MainBtnIconW_D", "V3_MainBtnIconW_H", 257},
+        {channelModeButton_, "V3_MainBtnIconCC_N", "V3_MainBtnIconCC_D", "V3_MainBtnIconCC_H", 255},
+        {speechModeButton_, "V3_MainBtnIconD_N", "V3_MainBtnIconD_D", "V3_MainBtnIconD_H", 256},
+        {pageModeButton_, "V3_MainBtnIconW_N", "V3_MainBtnIconW_D", "V3_MainBtnIconW_H", 257},
         {channelList_, "V3_MainBtnIconCB_N", "V3_MainBtnIconCB_D", "V3_MainBtnIconCB_H", 0},
         {pageUp_, "V3_SpinUP_N", nullptr, "V3_SpinUP_H", 0},
         {pageDown_, "V3_SpinDN_N", nullptr, "V3_SpinDN_H", 0},
@@ -316,9 +316,9 @@ V3_MainBarDlg::V3_MainBarDlg()
     ShowMacroPage(0);
 
     for (GameUi* child : std::initializer_list<GameUi*>{
-             &fullBack_, &shortBack_, &xpEmpty_, &dragLeft_, &dragRight_, &home_, &exit_, &xpText_, &chatWindow_, &cc_,
-             &dd_, &ww_, &channelList_, &inputPatch_, &chatLine_, &recipient_, &channelName_, &pageNumber_, &pageUp_,
-             &pageDown_, &chatLog_, &emotes_, &questBook_, &arena_})
+             &fullBack_, &shortBack_, &xpEmpty_, &dragLeft_, &dragRight_, &home_, &exit_, &xpText_, &chatWindow_,
+             &channelModeButton_, &speechModeButton_, &pageModeButton_, &channelList_, &inputPatch_, &chatLine_,
+             &recipient_, &channelName_, &pageNumber_, &pageUp_, &pageDown_, &chatLog_, &emotes_, &questBook_, &arena_})
         AddChild(child);
     for (auto& page : macros_)
         for (MacroButtonUI& button : page) AddChild(&button);
@@ -384,7 +384,8 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
     home_.SetButtonRect(Shifted(kHomeRect, x, y, s));
     exit_.SetButtonRect(Shifted(kExitRect, x, y, s));
     chatWindow_.SetButtonRect(Shifted(kChatWindowRect, x, y, s));
-    for (ButtonUi* b : {&cc_, &dd_, &ww_}) b->SetButtonRect(Shifted(kModeRect, x, y, s));
+    for (ButtonUi* b : {&channelModeButton_, &speechModeButton_, &pageModeButton_})
+        b->SetButtonRect(Shifted(kModeRect, x, y, s));
     channelList_.SetButtonRect(Shifted(kChannelListRect, x, y, s));
     inputPatch_.SetRect(Shifted(kInputPatchRect, x, y, s));
     const int mode = chatMode_.load();
@@ -414,9 +415,10 @@ void V3_MainBarDlg::Open() {
     if (!picturesLoaded_) {
         picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &inputPatch_,
-                                                        &dragLeft_, &dragRight_, &home_, &exit_, &chatWindow_, &cc_,
-                                                        &dd_, &ww_, &channelList_, &pageUp_, &pageDown_, &chatLog_,
-                                                        &emotes_, &questBook_, &arena_})
+                                                        &dragLeft_, &dragRight_, &home_, &exit_, &chatWindow_,
+                                                        &channelModeButton_, &speechModeButton_, &pageModeButton_,
+                                                        &channelList_, &pageUp_, &pageDown_, &chatLog_, &emotes_,
+                                                        &questBook_, &arena_})
             hud::LoadPictureAgain(*e);
     }
     storedX_ = Layout().GetMainBarX();
@@ -702,10 +704,10 @@ void V3_MainBarDlg::MPDnEvent::LeftClicked() { V3_MainBarDlg::GetInstance().Macr
 
 void V3_MainBarDlg::ApplyChatMode() {
     const int mode = chatMode_.load();
-    cc_.GameUi::Hide();
-    dd_.GameUi::Hide();
-    ww_.GameUi::Hide();
-    (mode == kChannelMode ? cc_ : mode == kPageMode ? ww_ : dd_).Unhide(true);
+    channelModeButton_.GameUi::Hide();
+    speechModeButton_.GameUi::Hide();
+    pageModeButton_.GameUi::Hide();
+    (mode == kChannelMode ? channelModeButton_ : mode == kPageMode ? pageModeButton_ : speechModeButton_).Unhide(true);
     for (GameUi* c : std::initializer_list<GameUi*>{&channelList_, &channelName_}) {
         if (mode == kChannelMode)
             c->Unhide(true);

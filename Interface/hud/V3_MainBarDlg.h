@@ -212,9 +212,9 @@ public:
     ButtonUi& HomeButton() { return home_; }
     ButtonUi& ExitButton() { return exit_; }
     ButtonUi& ChatWindowButton() { return chatWindow_; }
-    ButtonUi& ChannelModeButton() { return cc_; }
-    ButtonUi& SpeechModeButton() { return dd_; }
-    ButtonUi& PageModeButton() { return ww_; }
+    ButtonUi& ChannelModeButton() { return channelModeButton_; }
+    ButtonUi& SpeechModeButton() { return speechModeButton_; }
+    ButtonUi& PageModeButton() { return pageModeButton_; }
     ButtonUi& ChannelListButton() { return channelList_; }
     GraphUI& InputPatch() { return inputPatch_; }
     ButtonUi& ChatLogButton() { return chatLog_; }
@@ -265,9 +265,9 @@ private:
     BtnHomeEvent homeEvent_;
     BtnExitEvent exitEvent_;
     BtnCCDlgEvent chatWindowEvent_;
-    BtnCCEvent ccEvent_;
-    BtnDDEvent ddEvent_;
-    BtnWWEvent wwEvent_;
+    BtnCCEvent channelModeEvent_;
+    BtnDDEvent speechModeEvent_;
+    BtnWWEvent pageModeEvent_;
     BtnCBEvent channelListEvent_;
     BtnChatBoxEvent chatLogEvent_;
     BtnQuestBookEvent questBookEvent_;
@@ -279,7 +279,10 @@ private:
 
     GraphUI fullBack_, shortBack_, xpEmpty_, xpFull_;
     StaticTextUI xpText_;
-    ButtonUi dragLeft_, dragRight_, home_, exit_, chatWindow_, cc_, dd_, ww_, channelList_;
+    ButtonUi dragLeft_, dragRight_, home_, exit_, chatWindow_;
+    // One of the three shows the chat line's mode; a click moves to the next mode.
+    ButtonUi channelModeButton_, speechModeButton_, pageModeButton_;
+    ButtonUi channelList_;
     GraphUI inputPatch_;
     EditUI chatLine_;
     EditUI recipient_;

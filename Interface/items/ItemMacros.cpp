@@ -32,7 +32,7 @@ constexpr DefaultMacro kDefaults[V3_InvDlg::kDefaultMacroCount] = {
 // item yet.
 ItemEntry* FirstOfKey(uint16_t key) {
     for (ItemEntry* e : InventoryItemList::Instance().Items())
-        if (e->second == key && e->objectId != 0) return e;
+        if (e->layoutKey == key && e->objectId != 0) return e;
     return nullptr;
 }
 
@@ -126,7 +126,7 @@ void V3_InvDlg::MakeMacroOfDragged() {
         PlaySound(true);
         return;
     }
-    ItemMacroUI* macro = NewMacro(item->iconId, item->second, item->name);
+    ItemMacroUI* macro = NewMacro(item->iconId, item->layoutKey, item->name);
     V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, true);
 }
 

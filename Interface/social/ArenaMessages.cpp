@@ -63,8 +63,8 @@ std::optional<Match> DecodeMatch(VRKPacket& packet) {
         m.minutes = packet.GetSigned16();
         m.seconds = packet.GetSigned16();
         m.leave = packet.Get8();
-        m.heading1 = packet.GetSigned16();
-        m.heading2 = packet.GetSigned16();
+        m.headingNumber1 = packet.GetSigned16();
+        m.headingNumber2 = packet.GetSigned16();
         m.blueScore = packet.GetSigned16();
         m.redScore = packet.GetSigned16();
         const uint16_t count = packet.Get16();
@@ -89,8 +89,8 @@ std::optional<Queue> DecodeQueue(VRKPacket& packet) {
         q.key2 = packet.Get32();
         q.minutes = packet.GetSigned16();
         q.seconds = packet.GetSigned16();
-        q.value1 = packet.GetSigned16();
-        q.value2 = packet.GetSigned16();
+        q.unshownValue1 = packet.GetSigned16();
+        q.unshownValue2 = packet.GetSigned16();
         const uint16_t count = packet.Get16();
         if (!Fits(count, packet, kQueuePlayer)) return std::nullopt;
         q.players.resize(count);
@@ -168,8 +168,8 @@ void HandleArenaMatchMessage(VRKPacket& packet) {
     {
         CriticalSectionLock hold(w.ListLock());
         w.ClearPlayers();
-        w.SetMatchState(m->key1, m->key2, m->minutes, m->seconds, m->leave, m->heading1, m->heading2, m->blueScore,
-                        m->redScore, hidden);
+        w.SetMatchState(m->key1, m->key2, m->minutes, m->seconds, m->leave, m->headingNumber1, m->headingNumber2,
+                        m->blueScore, m->redScore, hidden);
         for (const arenamsg::MatchPlayer& p : m->players)
             w.AddPlayer(p.id, p.name, p.values[0], p.values[1], p.values[2], p.team, p.values[3]);
     }
@@ -184,7 +184,7 @@ void HandleArenaQueueMessage(VRKPacket& packet) {
     {
         CriticalSectionLock hold(w.ListLock());
         w.ClearPlayers();
-        w.SetQueueState(q->key1, q->key2, q->minutes, q->seconds, q->value1, q->value2);
+        w.SetQueueState(q->key1, q->key2, q->minutes, q->seconds, q->unshownValue1, q->unshownValue2);
         for (const arenamsg::QueuePlayer& p : q->players) w.AddPlayer(p.id, p.name);
     }
     w.MarkDirty();

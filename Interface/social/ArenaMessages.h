@@ -3,10 +3,10 @@
 // - 180 (arena list): u16 count, per arena u8 key 1, u8 key 2, u8 active flag, name, text.
 // - 181 (arena states): u16 count, per arena u8 active flag, u8 state, u16 minimum level,
 //   u16 maximum level, u8 seconds, u8 minutes; the n-th record updates the n-th arena.
-// - 232 (match): u32 key 1, u32 key 2, s16 minutes, s16 seconds, u8 leave flag, s16 heading 1,
-//   s16 heading 2, s16 blue score, s16 red score, u16 count, per player u32 id, name, s16 team,
+// - 232 (match): u32 key 1, u32 key 2, s16 minutes, s16 seconds, u8 leave flag, s16 heading
+//   numbers 1 and 2, s16 blue score, s16 red score, u16 count, per player u32 id, name, s16 team,
 //   s16 values 1 to 4.
-// - 231 (queue): u32 key 1, u32 key 2, s16 minutes, s16 seconds, s16 queue values 1 and 2,
+// - 231 (queue): u32 key 1, u32 key 2, s16 minutes, s16 seconds, s16 unshown values 1 and 2,
 //   u16 count, per player u32 id, name.
 // - 229 (time and scores): u32 key 1, u8 kind, u32 key 2, s16 minutes, s16 seconds; kind 2 then
 //   s8 left score, s8 right score.
@@ -45,7 +45,8 @@ struct Match {
     uint32_t key1 = 0, key2 = 0;
     int16_t minutes = 0, seconds = 0;
     uint8_t leave = 0;
-    int16_t heading1 = 0, heading2 = 0, blueScore = 0, redScore = 0;
+    int16_t headingNumber1 = 0, headingNumber2 = 0;  // shown in the heading after the arena name
+    int16_t blueScore = 0, redScore = 0;
     std::vector<MatchPlayer> players;
 };
 struct QueuePlayer {
@@ -54,7 +55,8 @@ struct QueuePlayer {
 };
 struct Queue {
     uint32_t key1 = 0, key2 = 0;
-    int16_t minutes = 0, seconds = 0, value1 = 0, value2 = 0;
+    int16_t minutes = 0, seconds = 0;
+    int16_t unshownValue1 = 0, unshownValue2 = 0;  // kept by the queue window, shown nowhere
     std::vector<QueuePlayer> players;
 };
 struct Time {

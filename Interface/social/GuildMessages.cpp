@@ -37,9 +37,9 @@ V3_GuildDlg::GuildInfo DecodeInfo(VRKPacket& packet) {
 
 Invitation DecodeInvitation(VRKPacket& packet) {
     Invitation inv;
-    inv.value = packet.Get32();
+    inv.unusedValue = packet.Get32();
     inv.inviter = packet.GetString();
-    inv.second = packet.GetString();
+    inv.secondName = packet.GetString();
     return inv;
 }
 
@@ -47,8 +47,8 @@ LogMessage DecodeLog(VRKPacket& packet) {
     LogMessage m;
     m.kind = packet.Get8();
     if (m.kind != kLogClear && m.kind != kLogShow) {
-        m.first = packet.GetString();
-        m.second = packet.GetString();
+        m.leftColumnText = packet.GetString();
+        m.rightColumnText = packet.GetString();
     }
     return m;
 }
@@ -72,7 +72,7 @@ void HandleGuildInfoMessage(VRKPacket& packet) { V3_GuildDlg::GetInstance().SetG
 
 void HandleGuildInvitationMessage(VRKPacket& packet) {
     const guildmsg::Invitation inv = guildmsg::DecodeInvitation(packet);
-    V3_GuildDlg::GetInstance().OnInvitation(inv.value, inv.inviter, inv.second);
+    V3_GuildDlg::GetInstance().OnInvitation(inv.unusedValue, inv.inviter, inv.secondName);
 }
 
 void HandleGuildLogMessage(VRKPacket& packet) {
@@ -83,7 +83,7 @@ void HandleGuildLogMessage(VRKPacket& packet) {
     else if (m.kind == guildmsg::kLogShow)
         window.ShowLogs();
     else
-        window.AddLog(m.first, m.second);
+        window.AddLog(m.leftColumnText, m.rightColumnText);
 }
 
 void HandleGuildSettingsMessage(VRKPacket&) { V3_GuildDlg::GetInstance().OpenSettings(); }

@@ -5,9 +5,10 @@
 //  - 126, the guild data: five rank names, one unused byte, the guild name, u32 own permissions,
 //    the note, the description, four u8 flags (private, role-play, PvP, PvE), u16 member count,
 //    then per member its name, u32 rank, u32 id, u32 permissions and u8 online.
-//  - 127, an invitation: u32 (unused), the inviter's name, a second name.
+//  - 127, an invitation: u32 (unused), the inviter's name, a second name that the invitation text
+//    shows after it.
 //  - 133, the guild log: u8 kind; 0 empties the log, 2 shows it, any other kind is followed by
-//    the two texts of one line.
+//    the two texts of one line (left and right column).
 //  - 239: no fields; opens the settings popup.
 //  - 259, all guilds: u16 count, then per guild its name, an i16 number and its text.
 #pragma once
@@ -25,12 +26,13 @@ constexpr uint16_t kInfo = 126, kInvitation = 127, kLog = 133, kSettings = 239, 
 constexpr uint8_t kLogClear = 0, kLogShow = 2;
 
 struct Invitation {
-    uint32_t value = 0;
-    std::string inviter, second;
+    uint32_t unusedValue = 0;
+    std::string inviter;
+    std::string secondName;  // shown after the inviter's name in the invitation text
 };
 struct LogMessage {
     uint8_t kind = 0;
-    std::string first, second;
+    std::string leftColumnText, rightColumnText;  // one line of the log list; other kinds: empty
 };
 
 V3_GuildDlg::GuildInfo DecodeInfo(VRKPacket& packet);

@@ -13,7 +13,7 @@ RolePlayData DecodeRolePlayData(VRKPacket& packet) {
     RolePlayData d;
     d.percentage = int32_t(packet.Get32());
     d.number = int32_t(packet.Get32());
-    d.third = int32_t(packet.Get32());
+    d.unshownValue = int32_t(packet.Get32());
     const uint16_t phrases = packet.Get16();
     if (phrases == 0) return d;
     NeedBytes(packet, phrases, rpmsg::kMinPhraseBytes);
@@ -46,7 +46,7 @@ void DeliverRolePlayData(V3_InteractionRPDlg& window, const RolePlayData& d) {
     {
         CriticalSectionLock hold(window.ListLock());
         window.Clear();
-        window.SetGroupInfo(d.percentage, d.number, d.third);
+        window.SetGroupInfo(d.percentage, d.number, d.unshownValue);
         for (const auto& e : d.phrases) window.AddPhrase(e.id, e.name, e.phrase);
         if (d.hasState) window.SetGroupText(uint8_t(d.state), d.hasText ? &d.groupText : nullptr);
         for (const auto& e : d.players) window.AddPlayer(e.id, e.name);

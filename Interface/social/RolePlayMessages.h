@@ -1,7 +1,7 @@
 // The server messages of the role-play group window. Each message is read whole before a lock is
 // taken or a window changes, so a message cut short changes nothing; a count that the bytes left
 // cannot hold is refused. All numbers big-endian, strings with a u16 length.
-//  - 170, the window's data: i32 percentage, i32 role-play number, i32 third value, u16 phrase
+//  - 170, the window's data: i32 percentage, i32 role-play number, i32 unshown value, u16 phrase
 //    count; with phrases: per phrase u32 id, name, phrase; then i8 state; for a state above 0 the
 //    group text, u16 player count and per player u32 id, name. Filled under the window's list lock
 //    and marked for the next draw; the window is never opened by it.
@@ -23,7 +23,8 @@ constexpr size_t kMinPhraseBytes = 8, kMinPlayerBytes = 6;
 }  // namespace rpmsg
 
 struct RolePlayData {
-    int32_t percentage = 0, number = 0, third = 0;
+    int32_t percentage = 0, number = 0;
+    int32_t unshownValue = 0;  // kept by the window, shown nowhere
     std::vector<V3_InteractionRPDlg::PhraseEntry> phrases;
     bool hasState = false;  // false: no phrases, so no state byte either
     int8_t state = 0;

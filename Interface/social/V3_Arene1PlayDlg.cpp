@@ -130,15 +130,15 @@ void V3_Arene1PlayDlg::ClearPlayers() {
 }
 
 void V3_Arene1PlayDlg::SetMatchState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds, uint8_t leave,
-                                     int32_t heading1, int32_t heading2, int32_t blueScore, int32_t redScore,
-                                     bool startRefresh) {
+                                     int32_t headingNumber1, int32_t headingNumber2, int32_t blueScore,
+                                     int32_t redScore, bool startRefresh) {
     key1_.store(key1);
     key2_.store(key2);
     minutes_.store(minutes < 0 ? int16_t(0) : minutes);
     seconds_.store(seconds < 0 ? int16_t(0) : seconds);
     leaveFlag_.store(leave);
-    heading1_.store(heading1);
-    heading2_.store(heading2);
+    headingNumber1_.store(headingNumber1);
+    headingNumber2_.store(headingNumber2);
     blueScoreValue_.store(blueScore);
     redScoreValue_.store(redScore);
     if (startRefresh)
@@ -190,9 +190,9 @@ void V3_Arene1PlayDlg::TakeReceived() {
 std::string V3_Arene1PlayDlg::HeadingText() const {
     const std::string text = LocalizedTextTable::Get(kHeadingText);
     const std::string& name = V3_InteractionPVPDlg::GetInstance().CurrentArenaName();
-    const int h1 = heading1_.load(), h2 = heading2_.load();
-    if (auto filled = FillChecked(text, {name, h1, h2})) return *filled;
-    return FillPlaceholders(text, {name, std::to_string(h1), std::to_string(h2)});
+    const int number1 = headingNumber1_.load(), number2 = headingNumber2_.load();
+    if (auto filled = FillChecked(text, {name, number1, number2})) return *filled;
+    return FillPlaceholders(text, {name, std::to_string(number1), std::to_string(number2)});
 }
 
 void V3_Arene1PlayDlg::Draw(const DrawParams* params) {

@@ -50,7 +50,8 @@ public:
     void ClearPlayers();
     // Negative minutes or seconds are kept as 0; `startRefresh` arms the five-second refresh.
     void SetMatchState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds, uint8_t leave,
-                       int32_t heading1, int32_t heading2, int32_t blueScore, int32_t redScore, bool startRefresh);
+                       int32_t headingNumber1, int32_t headingNumber2, int32_t blueScore, int32_t redScore,
+                       bool startRefresh);
     // Team 1 is blue, any other team red.
     void AddPlayer(uint32_t id, const std::string& name, int32_t value1, int32_t value2, int32_t value3,
                    int32_t team, int32_t value4);
@@ -77,7 +78,7 @@ public:
     StaticTextUI& RedScoreText() { return redScore_; }
     KWTimerUtils& Timer() { return *timer_; }
     void UseTimer(TimerDrive drive);
-    // The heading: text 785 with the arena name and the two heading values.
+    // The heading: text 785 with the arena name and the two heading numbers.
     std::string HeadingText() const;
 
 private:
@@ -96,7 +97,7 @@ private:
     std::vector<PlayerEntry> blue_, red_, blueShown_, redShown_;
     std::atomic<bool> dirty_{false};
     std::atomic<uint32_t> key1_{0}, key2_{0};
-    std::atomic<int32_t> heading1_{0}, heading2_{0}, blueScoreValue_{0}, redScoreValue_{0};
+    std::atomic<int32_t> headingNumber1_{0}, headingNumber2_{0}, blueScoreValue_{0}, redScoreValue_{0};
     std::atomic<uint8_t> leaveFlag_{0};
     std::atomic<int16_t> minutes_{0}, seconds_{0};
     std::unique_ptr<KWTimerUtils> timer_;

@@ -65,10 +65,10 @@ void V3_Arene1WaitDlg::HideLocked() {
 }
 
 void V3_Arene1WaitDlg::SetQueueState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds,
-                                     int32_t value1, int32_t value2) {
+                                     int32_t unshownValue1, int32_t unshownValue2) {
     SetWaitTime(minutes, seconds);
-    value1_.store(value1);
-    value2_.store(value2);
+    unshownValue1_.store(unshownValue1);
+    unshownValue2_.store(unshownValue2);
     key1_.store(key1);
     key2_.store(key2);
 }

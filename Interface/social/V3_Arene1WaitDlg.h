@@ -40,7 +40,8 @@ public:
     // The server setters; the caller holds ListLock around them (SetWaitTime needs no lock).
     CriticalSectionWrapper& ListLock() { return data_.Lock(); }
     void ClearPlayers() { data_.Received().clear(); }
-    void SetQueueState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds, int32_t value1, int32_t value2);
+    void SetQueueState(uint32_t key1, uint32_t key2, int16_t minutes, int16_t seconds,
+                       int32_t unshownValue1, int32_t unshownValue2);
     // Negative values are kept as 0.
     void SetWaitTime(int16_t minutes, int16_t seconds);
     void AddPlayer(uint32_t id, const std::string& name);
@@ -73,7 +74,7 @@ private:
 
     ServerFilledList<PlayerEntry> data_;
     std::atomic<uint32_t> key1_{0}, key2_{0};
-    std::atomic<int32_t> value1_{0}, value2_{0};
+    std::atomic<int32_t> unshownValue1_{0}, unshownValue2_{0};  // kept, shown nowhere
     std::atomic<int16_t> minutes_{0}, seconds_{0};
 
     NothingEvent listEvent_;

@@ -333,14 +333,14 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
     answerArrived_ = true;
 }
 
-void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& second) {
+void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& secondName) {
     CriticalSectionLock hold(UiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
         Send(kDeclineRequest);
         return;
     }
     const std::string format = LocalizedTextTable::Get(kInvitationText);
-    std::string text = FillChecked(format, {inviter, second}).value_or(format + " " + inviter + " " + second);
+    std::string text = FillChecked(format, {inviter, secondName}).value_or(format + " " + inviter + " " + secondName);
     if (text.size() > 1023) text.resize(1023);
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(text);

@@ -179,7 +179,7 @@ public:
 
     // ---- server setters ----
     void SetGuildInfo(GuildInfo info);
-    void OnInvitation(uint32_t value, const std::string& inviter, const std::string& second);
+    void OnInvitation(uint32_t value, const std::string& inviter, const std::string& secondName);
     void ClearLogs() { logs_.ClearLines(); }
     void AddLog(const std::string& first, const std::string& second) { logs_.AddLine(first, second); }
     void ShowLogs() { logs_.ShowModal(); }

@@ -202,10 +202,10 @@ void V3_InteractionRPDlg::Clear() {
     receivedGroupText_.clear();
 }
 
-void V3_InteractionRPDlg::SetGroupInfo(int32_t percentage, int32_t number, int32_t third) {
+void V3_InteractionRPDlg::SetGroupInfo(int32_t percentage, int32_t number, int32_t unshownValue) {
     percentage_.store(percentage);
     number_value_.store(number);
-    third_.store(third);
+    unshownValue_.store(unshownValue);
 }
 
 void V3_InteractionRPDlg::AddPhrase(uint32_t id, const std::string& name, const std::string& phrase) {

@@ -82,8 +82,8 @@ public:
     CriticalSectionWrapper& ListLock() { return listLock_; }
     void Clear();
     // The percentage of the bar (clamped to 0..100 at the draw), the role-play number (its label
-    // takes it at the next draw) and a third value, kept.
-    void SetGroupInfo(int32_t percentage, int32_t number, int32_t third);
+    // takes it at the next draw) and a value the window keeps but shows nowhere.
+    void SetGroupInfo(int32_t percentage, int32_t number, int32_t unshownValue);
     // Name and phrase cut to their fields.
     void AddPhrase(uint32_t id, const std::string& name, const std::string& phrase);
     // Without a text the received group text stays.
@@ -123,7 +123,7 @@ public:
     // The bar's clip for a percentage, clamped to 0..100.
     static UIRect BarClip(const UIRect& bar, int32_t percentage);
     int32_t Percentage() const { return percentage_.load(); }
-    int32_t Third() const { return third_.load(); }
+    int32_t UnshownValue() const { return unshownValue_.load(); }
     ButtonUi& ButtonOf(Button b) { return *buttons_[size_t(b)]; }
     ListUI& PlayerList() { return players_; }
     ListUI& PhraseList() { return phrases_; }
@@ -193,7 +193,7 @@ private:
     uint8_t shownState_ = 0;
     std::string shownGroupText_;
 
-    std::atomic<int32_t> percentage_{0}, number_value_{0}, third_{0};
+    std::atomic<int32_t> percentage_{0}, number_value_{0}, unshownValue_{0};
     int32_t shownNumber_ = -1;
     bool numberShown_ = false;
 };

@@ -13,7 +13,7 @@ void MergeInto(const std::vector<ArrivingItem>& items) {
     InventoryItemList list;
     for (uint16_t key = 1; key <= 3; ++key) {
         auto* placeholder = new ItemEntry;
-        placeholder->second = key;
+        placeholder->layoutKey = key;
         placeholder->control = reinterpret_cast<ItemUI*>(uintptr_t(8));  // never touched
         list.AddToTail(placeholder);
     }

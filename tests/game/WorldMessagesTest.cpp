@@ -367,11 +367,11 @@ TEST_F(WorldMessagesTest, EquipmentFillsAndEmptiesWireSlotsOnly) {
     const ItemEntry& e = *target.slots[0];
     EXPECT_EQ(e.gridColumn, -1);
     EXPECT_EQ(e.iconId, 7);
-    EXPECT_EQ(e.second, 8);
+    EXPECT_EQ(e.layoutKey, 8);
     EXPECT_EQ(e.count, 0xFFFF);
     EXPECT_EQ(e.charges, 9);
     EXPECT_EQ(e.name, "ab");
-    EXPECT_EQ(e.further, 10u);
+    EXPECT_EQ(e.unusedValue, 10u);
     EXPECT_NE(e.icon, nullptr);
 }
 

@@ -31,7 +31,7 @@ protected:
     ItemEntry* Hold(uint32_t id, uint16_t key, const std::string& name, ItemUI* control = nullptr) {
         auto* e = new ItemEntry;
         e->objectId = id;
-        e->second = key;
+        e->layoutKey = key;
         e->name = name;
         e->control = control;
         e->iconId = 100;
@@ -43,7 +43,7 @@ protected:
         hooks.iconFor = [](uint16_t type) { return reinterpret_cast<CV2Sprite*>(uintptr_t(type) * 16); };
         hooks.updated = [this](ItemEntry* e) { updated.push_back(e->objectId); };
         hooks.leaving = [this](ItemEntry* e) {
-            leaving.push_back({e->objectId, e->second});
+            leaving.push_back({e->objectId, e->layoutKey});
             e->control = nullptr;
         };
         return MergeInventory(list, items, hooks);
@@ -94,7 +94,7 @@ TEST_F(MergeTest, NewItemsAreAppendedUnnamedWithTheirPictureAndAskedForInListOrd
     ItemEntry* fresh = list.FindById(30);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->count, 3);
-    EXPECT_EQ(fresh->second, 9);
+    EXPECT_EQ(fresh->layoutKey, 9);
     EXPECT_EQ(fresh->icon, reinterpret_cast<CV2Sprite*>(uintptr_t(250) * 16));
 }
 

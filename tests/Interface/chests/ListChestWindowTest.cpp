@@ -286,7 +286,7 @@ TEST_P(ListChestWindowTest, SelectionAndPreview) {
     EXPECT_EQ(shown.objectId, 21u);
     EXPECT_EQ(shown.count, 4);
     EXPECT_EQ(shown.iconId, 500);
-    EXPECT_EQ(shown.second, 9);
+    EXPECT_EQ(shown.layoutKey, 9);
     EXPECT_EQ(shown.charges, 3);
     EXPECT_EQ(shown.gridColumn, -1);
     EXPECT_EQ(w().PreviewZone().GetItem(), w().PreviewControl());

@@ -55,7 +55,7 @@ protected:
     ItemEntry* Carry(uint32_t id, uint16_t key, int64_t count, uint8_t kind) {
         auto* e = new ItemEntry;
         e->objectId = id;
-        e->second = key;
+        e->layoutKey = key;
         e->count = count;
         e->state[0] = kind;
         InventoryItemList::Instance().AddToTail(e);

@@ -70,12 +70,13 @@ struct MatchFields {
     uint32_t key1 = 0x01020304, key2 = 0x0A0B0C0D;
     int16_t minutes = 5, seconds = 0;
     uint8_t leave = 1;
-    int16_t heading1 = 1, heading2 = -3, blue = 7, red = 4;
+    int16_t headingNumber1 = 1, headingNumber2 = -3, blue = 7, red = 4;
 };
 VRKPacket MatchMessage(const std::vector<Player>& players, MatchFields f = {}) {
     VRKPacket p;
     p.Put16(232).Put32(f.key1).Put32(f.key2).Put16(uint16_t(f.minutes)).Put16(uint16_t(f.seconds)).Put8(f.leave);
-    p.Put16(uint16_t(f.heading1)).Put16(uint16_t(f.heading2)).Put16(uint16_t(f.blue)).Put16(uint16_t(f.red));
+    p.Put16(uint16_t(f.headingNumber1)).Put16(uint16_t(f.headingNumber2)).Put16(uint16_t(f.blue));
+    p.Put16(uint16_t(f.red));
     p.Put16(uint32_t(players.size()));
     for (const Player& pl : players) {
         Text(p.Put32(pl.id), pl.name);

@@ -163,7 +163,7 @@ TEST_F(RolePlayWindowTest, TheNumberTakesTheDrawAndTheBarClampsItsShare) {
     w().Draw(nullptr);
     EXPECT_EQ(w().NumberLabel().GetLabel()->GetText(), "-12");
     EXPECT_EQ(w().Percentage(), 50);
-    EXPECT_EQ(w().Third(), 7);
+    EXPECT_EQ(w().UnshownValue(), 7);
     const UIRect bar(88, 88, 188, 99);
     struct Case {
         int32_t percentage, right;
