@@ -2,6 +2,7 @@
 
 #include <cryptopp/sha.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -38,10 +39,26 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Opens a fresh temporary file (an old one is removed first; a link there is never followed).
-int CreateTemporary(const std::string& path) {
+// Permission bits for the file that will stand at `target`: those of the regular file there now,
+// so a replaced program stays executable; for a new file 0755 when it is the running program,
+// otherwise 0644. Set-user and set-group bits are never carried over.
+mode_t ModeForTarget(const std::string& target, bool ownProgram) {
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return ownProgram ? 0755 : 0644;
+}
+
+// Opens a fresh temporary file with exactly `mode` whatever the creation mask (an old one is
+// removed first; a link there is never followed).
+int CreateTemporary(const std::string& path, mode_t mode) {
     ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return -1;
+    }
+    return fd;
 }
 
 // Receives one file's inflated bytes: counts them against the listed size, hashes and writes them,
@@ -184,7 +201,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             error = "cannot create the folder for " + entry.path;
             return false;
         }
-        const int fd = CreateTemporary(temporary);
+        const int fd = CreateTemporary(temporary, ModeForTarget(target, IsOwnProgram(plan, entry.path)));
         if (fd < 0) {
             error = "cannot write " + entry.path;
             return false;

@@ -3,10 +3,12 @@
 // deletions, progress, and a rerun after a failure.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,50 @@ TEST_F(PatchApplyTest, ReplacingOrDeletingTheOwnProgramAsksForARestart) {
     removal.deletes = {"other"};
     EXPECT_EQ(Apply(removal), "ok");
     EXPECT_FALSE(inUse);
+}
+
+// A replaced program must stay a program: each new file takes the permission bits of the file it
+// replaces; a file new to the folder is plain data, unless it is the program itself.
+TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
+    struct Case {
+        const char* path;
+        int before;  // -1: no file there yet
+        mode_t after;
+    };
+    const std::vector<Case> cases = {
+        {"morvane", 0755, 0755},
+        {"Game Files/v2data00.dda", 0600, 0600},
+        {"Game Files/Sub/zeros.bin", -1, 0644},
+        {"Server Files/Main/map.dat", 0750, 0750},
+    };
+    patch::Plan plan;
+    for (const Case& c : cases) {
+        if (c.before >= 0) {
+            Put(game / c.path, "old");
+            ASSERT_EQ(::chmod((game / c.path).c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        plan.downloads.push_back(Entry(c.path));
+    }
+    const mode_t oldMask = ::umask(077);  // the creation mask must not decide the outcome
+    EXPECT_EQ(Apply(plan), "ok");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        struct stat st {};
+        ASSERT_EQ(::stat((game / c.path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+
+    // The running program arriving in a folder that did not have it yet is executable.
+    TempFolder fresh;
+    patch::Plan program;
+    program.downloads = {Entry("morvane")};
+    program.ownProgramPath = "morvane";
+    std::string error;
+    ASSERT_TRUE(patch::ApplyUpdate(program, fresh.Path(), kBase, server.Fetcher(), state, {}, error, inUse)) << error;
+    ::umask(oldMask);
+    struct stat st {};
+    ASSERT_EQ(::stat((fresh / "morvane").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
 TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {
