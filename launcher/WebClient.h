@@ -50,3 +50,7 @@ std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned ch
 std::string EscapeUrlBytes(const std::string& url);
 // True when `host` (as in an address, IPv6 in brackets or not) names this machine's loopback.
 bool IsLoopbackHost(const std::string& host);
+// True when `url`, read as a URL by libcurl, may stand in for a site for a test run: scheme http or
+// https, host exactly 127.0.0.1, [::1] or localhost, no user information, no query or fragment,
+// and a path ending in '/'. Otherwise `reason` says what was refused.
+bool IsTestSiteAddress(const std::string& url, std::string& reason);
