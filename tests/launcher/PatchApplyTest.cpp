@@ -340,6 +340,45 @@ TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
     EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
+// A symbolic link inside the game folder never carries a write or a deletion out of it: the
+// update refuses the entry and the folder the link points to stays as it was.
+TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
+    TempFolder outside;
+    Put(outside / "old.txt", "theirs");
+    Put(outside / "v2data00.dda", "theirs");
+    std::filesystem::remove_all(game / "Game Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Game Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> downloads, deletes;
+    };
+    const std::vector<Case> cases = {
+        {"a file replaced through a linked folder", {"Game Files/v2data00.dda"}, {}},
+        {"a file made in a folder below a link", {"Game Files/Sub/zeros.bin"}, {}},
+        {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {}},
+        {"a deletion through a linked folder", {}, {"Game Files/old.txt"}},
+    };
+    const auto before = [&] {
+        std::vector<std::string> all;
+        patch::ListFiles(outside.Path(), all);
+        return all;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        patch::Plan plan;
+        for (const std::string& path : c.downloads) plan.downloads.push_back(Entry(path));
+        plan.deletes = c.deletes;
+        EXPECT_NE(Apply(plan), "ok");
+        std::vector<std::string> after;
+        patch::ListFiles(outside.Path(), after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Get(outside / "old.txt"), "theirs");
+        EXPECT_EQ(Get(outside / "v2data00.dda"), "theirs");
+    }
+}
+
 TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {
     patch::CreateFolders(game / "empty/chain");
     patch::Plan downloadsOnly;
