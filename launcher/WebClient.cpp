@@ -250,6 +250,16 @@ std::string EscapeUrlBytes(const std::string& url) {
     return PercentEncodeBytes(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
 }
 
+namespace {
+std::mutex g_caMutex;
+std::string g_caFile;
+}  // namespace
+
+void SetTrustedCaFile(const std::string& pemFile) {
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    g_caFile = pemFile;
+}
+
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
                  uint64_t& bytes) {
     error = 0;
@@ -282,6 +292,16 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    std::string caFile;
+    {
+        std::lock_guard<std::mutex> lock(g_caMutex);
+        caFile = g_caFile;
+    }
+    if (!caFile.empty()) {
+        // That file alone: neither the system's bundle nor its certificate folder.
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     if (loopback) curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);

@@ -37,6 +37,11 @@ bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs);
 // HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
 bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
 
+// The certificate authorities that verify servers: the system's (empty, the default), or only
+// those in the PEM file `pemFile` (a test run's own authority for its server on this machine).
+// Set while no request runs.
+void SetTrustedCaFile(const std::string& pemFile);
+
 // The web log: one process-wide function pointer, null for none. Set it while no request runs.
 using WebLogSink = void (*)(const char* text);
 void SetWebLogSink(WebLogSink sink);
