@@ -249,10 +249,16 @@ int32_t Global::LoadHelpBitmap(const std::string& path, HelpBitmap& out) {
     const ReadFileResult r = ReadWholeFile(path, 64u << 20, file);
     if (r == ReadFileResult::Missing || r == ReadFileResult::Error) return kErrorPointer;
     if (r != ReadFileResult::Ok) return kErrorFail;  // larger than any help page
-    constexpr size_t kFileHeader = 14, kInfoHeader = 40;
+    // The info header is at least the 40-byte form; later forms (108, 124 bytes) add fields after
+    // it, and the colour table follows the header whatever its size.
+    constexpr size_t kFileHeader = 14, kMinInfoHeader = 40;
     if (file.size() < kFileHeader || file[0] != 'B' || file[1] != 'M') return kErrorFail;
-    if (file.size() < kFileHeader + kInfoHeader) return kErrorFail;
+    if (file.size() < kFileHeader + kMinInfoHeader) return kErrorFail;
+    const uint32_t pixelOffset = LoadLE32(file.data() + 10);
     const uint8_t* info = file.data() + kFileHeader;
+    const uint32_t infoSize = LoadLE32(info);
+    if (infoSize < kMinInfoHeader || infoSize > file.size() - kFileHeader) return kErrorFail;
+    const size_t kInfoHeader = infoSize;
     const int32_t width = static_cast<int32_t>(LoadLE32(info + 4));
     const int32_t height = static_cast<int32_t>(LoadLE32(info + 8));
     const uint16_t bits = LoadLE16(info + 14);
@@ -268,7 +274,11 @@ int32_t Global::LoadHelpBitmap(const std::string& path, HelpBitmap& out) {
         return kErrorFail;
     }
     const size_t tableBytes = static_cast<size_t>(colours) * 4;
-    const size_t pixelStart = kFileHeader + kInfoHeader + tableBytes;
+    const size_t tableEnd = kFileHeader + kInfoHeader + tableBytes;
+    // The pixels start where the file header says (0 from writers that leave it out: right after
+    // the table); never inside the headers or the table.
+    const size_t pixelStart = pixelOffset == 0 ? tableEnd : pixelOffset;
+    if (pixelStart < tableEnd) return kErrorFail;
     const uint64_t stride = ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
     const uint64_t needed = stride * static_cast<uint64_t>(height);
     if (file.size() < pixelStart || file.size() - pixelStart < needed) return kErrorFail;

@@ -2,6 +2,7 @@
 
 #include <cryptopp/sha.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -11,6 +12,7 @@
 
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchFolder.h"
 #include "launcher/PatchPaths.h"
 
 namespace patch {
@@ -38,10 +40,34 @@ bool WriteAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Opens a fresh temporary file (an old one is removed first; a link there is never followed).
-int CreateTemporary(const std::string& path) {
-    ::unlink(path.c_str());
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+// Permission bits for the file that will stand at `name` in `folder`: those of the regular file
+// there now, so a replaced program stays executable; for a new file 0755 when it is the running
+// program, otherwise 0644. Set-user and set-group bits are never carried over.
+mode_t ModeForTarget(int folder, const std::string& name, bool ownProgram) {
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
+    return ownProgram ? 0755 : 0644;
+}
+
+// Opens a fresh temporary file `name` in `folder` with exactly `mode` whatever the creation mask (an
+// old one is removed first; a link there is never followed).
+int CreateTemporary(int folder, const std::string& name, mode_t mode) {
+    ::unlinkat(folder, name.c_str(), 0);
+    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
+        ::close(fd);
+        ::unlinkat(folder, name.c_str(), 0);
+        return -1;
+    }
+    return fd;
+}
+
+// The part of `full` (a JoinPath result under `gameFolder`) below the game folder, as spelled on disk.
+std::string RelativeOnDisk(const std::string& gameFolder, const std::string& full) {
+    std::string root = gameFolder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root.empty()) return full;
+    return full.size() > root.size() + 1 ? full.substr(root.size() + 1) : std::string();
 }
 
 // Receives one file's inflated bytes: counts them against the listed size, hashes and writes them,
@@ -178,13 +204,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         progress.bytesDone = ToInt64(bytesBefore);
         if (callback) callback(progress);
 
-        const std::string target = JoinPath(gameFolder, entry.path);
-        const std::string temporary = target + kTemporarySuffix;
-        if (!CreateFolders(ParentFolder(target))) {
+        // Every folder on the way is opened below the game folder without following a link.
+        FolderEntry place;
+        if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
             error = "cannot create the folder for " + entry.path;
             return false;
         }
-        const int fd = CreateTemporary(temporary);
+        const std::string temporaryName = place.Name() + kTemporarySuffix;
+        const int fd = CreateTemporary(place.Folder(), temporaryName,
+                                       ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path)));
         if (fd < 0) {
             error = "cannot write " + entry.path;
             return false;
@@ -210,7 +238,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         const bool good = fetched && finished && !writeError && closed && written == entry.size &&
                           HexEncode(digest) == entry.sha256;
         if (!good) {
-            ::unlink(temporary.c_str());
+            ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
             if (writeError || !closed)
                 error = "cannot write " + entry.path;
             else if (fetched)
@@ -220,9 +248,11 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             return false;
         }
 
+        // Renamed within the open folder: its path is never looked up again by name.
+        const std::string target = place.PathOf();
         bool setAside = false;
-        if (!ReplaceFile(temporary, target, setAside)) {
-            ::unlink(temporary.c_str());
+        if (!ReplaceFile(place.PathOf(temporaryName), target, setAside)) {
+            ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
             error = "cannot replace " + entry.path + " (in use or no permission)";
             return false;
         }
@@ -234,7 +264,13 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     }
 
     for (const std::string& path : plan.deletes) {
-        const std::string full = JoinPath(gameFolder, path);
+        FolderEntry place;
+        if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
+            if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
+            error = "cannot delete " + path + " (a link or a file on the way)";
+            return false;
+        }
+        const std::string full = place.PathOf();
         if (DeleteFileIfExists(full)) {
             if (IsOwnProgram(plan, path)) replacedInUse = true;
             continue;

@@ -113,9 +113,10 @@ bool Sha256File(const std::string& path, std::string& digest, uint64_t& size) {
     uint64_t read = 0;
     const bool ok = HashFile(fd, hash, read);
     ::close(fd);
+    if (!ok) return false;  // a read error leaves both outputs as they were
     size = read;
-    if (ok) digest = FinalHex(hash);
-    return ok;
+    digest = FinalHex(hash);
+    return true;
 }
 
 std::string Md5File(const std::string& path) {

@@ -74,6 +74,12 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     std::vector<std::string> files;
     ListFiles(gameFolder, files);
     for (const std::string& path : files) {
+        // A player's file named in a way no list can name ("shot 12:30.png", "aux.txt", "notes.")
+        // is none of the update's business: it is neither deleted nor allowed to stop the update.
+        if (!IsSafeFilePath(path)) {
+            plan.leftAlone.push_back(path);
+            continue;
+        }
         const std::string lower = LowerPath(path);
         if (std::binary_search(lowerListed.begin(), lowerListed.end(), lower) ||
             std::binary_search(lowerDeletes.begin(), lowerDeletes.end(), lower))

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -74,6 +76,29 @@ patch::Fetcher MakeFetcher() {
         return HttpGet(address, sink, kPatchDownloadTimeoutMs);
     };
 }
+
+constexpr std::string_view kDeletedMark = " (deleted)";
+
+// The program's path as the system tells it. Once an update has renamed a new program over the
+// running one, the system names the old file "<path> (deleted)": the mark is taken off, since the
+// path itself now holds the new program.
+std::string ReadOwnProgramLink() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    std::string text(path, static_cast<size_t>(n));
+    if (text.size() > kDeletedMark.size() &&
+        text.compare(text.size() - kDeletedMark.size(), kDeletedMark.size(), kDeletedMark) == 0) {
+        std::string stripped = text.substr(0, text.size() - kDeletedMark.size());
+        struct stat st;
+        // Only when something stands at the stripped path: a real name may end in the mark too.
+        if (::stat(stripped.c_str(), &st) == 0) return stripped;
+    }
+    return text;
+}
+
+// Read when the program starts, before any update can replace it.
+const std::string g_startProgramPath = ReadOwnProgramLink();
 
 std::string Decimal(uint64_t value) { return std::to_string(value); }
 
@@ -180,10 +205,7 @@ std::string GetGameFolder() {
 
 std::string GetOwnExePath() {
     if (std::string path = Overrides().ownExePath; !path.empty()) return path;
-    char path[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    return std::string(path, static_cast<size_t>(n));
+    return g_startProgramPath.empty() ? ReadOwnProgramLink() : g_startProgramPath;
 }
 
 std::string GetOwnPathInGameFolder(const std::string& path) {
@@ -256,6 +278,8 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
               Decimal(plan.downloads.size()) + " file(s) to update (" + Decimal(plan.totalBytes) + " bytes), " +
               Decimal(plan.deletes.size()) + " to delete (" + Decimal(plan.programDeletes) + " programs/libraries)");
     for (size_t i = 0; i < plan.deletes.size() && i < kMaxLoggedRemoves; ++i) UpdateLog("  remove " + plan.deletes[i]);
+    for (size_t i = 0; i < plan.leftAlone.size() && i < kMaxLoggedRemoves; ++i)
+        UpdateLog("left alone, a name the update never handles: " + plan.leftAlone[i]);
 
     if (plan.downloads.empty() && plan.deletes.empty()) {
         state.version = list.version;

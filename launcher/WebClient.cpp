@@ -171,6 +171,44 @@ bool IsDecimalOctet(const std::string& text, size_t begin, size_t end) {
 
 }  // namespace
 
+bool IsTestSiteAddress(const std::string& url, std::string& reason) {
+    for (unsigned char c : url) {
+        if (c <= ' ' || c >= 0x7F) {
+            reason = "a blank, control or non-ASCII byte";
+            return false;
+        }
+    }
+    CURLU* parsed = curl_url();
+    if (!parsed) {
+        reason = "out of memory";
+        return false;
+    }
+    bool ok = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        reason = "not a URL";
+    } else {
+        const std::string scheme = UrlPart(parsed, CURLUPART_SCHEME);
+        const std::string host = UrlPart(parsed, CURLUPART_HOST);
+        const std::string path = UrlPart(parsed, CURLUPART_PATH);
+        if (scheme != "http" && scheme != "https")
+            reason = "scheme " + scheme;
+        else if (!UrlPart(parsed, CURLUPART_USER).empty() || !UrlPart(parsed, CURLUPART_PASSWORD).empty() ||
+                 !UrlPart(parsed, CURLUPART_OPTIONS).empty() || url.find('@') != std::string::npos)
+            reason = "user information";
+        else if (host != "127.0.0.1" && host != "[::1]" && host != "localhost")
+            reason = "host " + host + " is not 127.0.0.1, ::1 or localhost";
+        else if (!UrlPart(parsed, CURLUPART_QUERY).empty() || !UrlPart(parsed, CURLUPART_FRAGMENT).empty() ||
+                 url.find_first_of("?#") != std::string::npos)
+            reason = "a query or fragment";
+        else if (path.empty() || path.back() != '/' || url.back() != '/')
+            reason = "the path does not end in '/'";
+        else
+            ok = true;
+    }
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
 bool IsLoopbackHost(const std::string& host) {
     std::string h;
     for (char c : host) h.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
@@ -212,6 +250,16 @@ std::string EscapeUrlBytes(const std::string& url) {
     return PercentEncodeBytes(url, [](unsigned char c) { return c > 0x20 && c < 0x7F; });
 }
 
+namespace {
+std::mutex g_caMutex;
+std::string g_caFile;
+}  // namespace
+
+void SetTrustedCaFile(const std::string& pemFile) {
+    std::lock_guard<std::mutex> lock(g_caMutex);
+    g_caFile = pemFile;
+}
+
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
                  uint64_t& bytes) {
     error = 0;
@@ -244,6 +292,16 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    std::string caFile;
+    {
+        std::lock_guard<std::mutex> lock(g_caMutex);
+        caFile = g_caFile;
+    }
+    if (!caFile.empty()) {
+        // That file alone: neither the system's bundle nor its certificate folder.
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
     if (loopback) curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);

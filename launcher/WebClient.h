@@ -37,6 +37,11 @@ bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs);
 // HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
 bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
 
+// The certificate authorities that verify servers: the system's (empty, the default), or only
+// those in the PEM file `pemFile` (a test run's own authority for its server on this machine).
+// Set while no request runs.
+void SetTrustedCaFile(const std::string& pemFile);
+
 // The web log: one process-wide function pointer, null for none. Set it while no request runs.
 using WebLogSink = void (*)(const char* text);
 void SetWebLogSink(WebLogSink sink);
@@ -50,3 +55,7 @@ std::string PercentEncodeBytes(const std::string& text, bool (*keep)(unsigned ch
 std::string EscapeUrlBytes(const std::string& url);
 // True when `host` (as in an address, IPv6 in brackets or not) names this machine's loopback.
 bool IsLoopbackHost(const std::string& host);
+// True when `url`, read as a URL by libcurl, may stand in for a site for a test run: scheme http or
+// https, host exactly 127.0.0.1, [::1] or localhost, no user information, no query or fragment,
+// and a path ending in '/'. Otherwise `reason` says what was refused.
+bool IsTestSiteAddress(const std::string& url, std::string& reason);

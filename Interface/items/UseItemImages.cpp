@@ -1,7 +1,11 @@
 #include "Interface/items/UseItemImages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/BinaryFile.h"
@@ -22,6 +26,21 @@ long Unpack(const uint8_t* packed, size_t packedSize, std::vector<uint8_t>& out)
     uLongf length = static_cast<uLongf>(out.size());
     if (uncompress(out.data(), &length, packed, static_cast<uLong>(packedSize)) != Z_OK) return -1;
     return static_cast<long>(length);
+}
+
+// Largest packed picture read: far above what zlib makes of one picture, even stored unpacked.
+constexpr uint32_t kMaxPackedPicture = 4u << 20;
+
+// Reads exactly `size` bytes at `offset`.
+bool ReadAt(int fd, uint64_t offset, uint8_t* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out + done, size - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -68,12 +87,48 @@ std::vector<uint8_t> ReadFirstUseItemFile(const std::vector<std::string>& paths)
     return {};
 }
 
-std::vector<uint8_t> ReadUseItemFile(bool pictures, const std::string& serverName) {
+namespace {
+
+std::vector<std::string> UseItemPaths(bool pictures, const std::string& serverName) {
     UserSettings& settings = UserSettings::Instance();
     std::vector<std::string> paths;
     for (const std::string& server : {serverName, std::string()})
         paths.push_back(pictures ? settings.GetUseItemBddPath(server) : settings.GetUseItemBdiPath(server));
-    return ReadFirstUseItemFile(paths);
+    return paths;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadUseItemFile(bool pictures, const std::string& serverName) {
+    return ReadFirstUseItemFile(UseItemPaths(pictures, serverName));
+}
+
+bool ReadFirstUseItemImage(const std::vector<std::string>& paths, uint32_t offset, uint8_t* pixels,
+                           uint8_t* palette) {
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        // Only this picture's bytes: its packed size at the offset, then its stream.
+        std::vector<uint8_t> bytes(4);
+        bool ok = uint64_t(st.st_size) >= 4 && offset <= uint64_t(st.st_size) - 4 && ReadAt(fd, offset, bytes.data(), 4);
+        if (ok) {
+            const uint32_t packedSize = ReadLe32(bytes.data());
+            ok = packedSize <= kMaxPackedPicture && packedSize <= uint64_t(st.st_size) - offset - 4;
+            if (ok) {
+                bytes.resize(4 + size_t(packedSize));
+                ok = ReadAt(fd, uint64_t(offset) + 4, bytes.data() + 4, packedSize);
+            }
+        }
+        ::close(fd);
+        return ok && ParseUseItemImage(bytes, 0, pixels, palette);
+    }
+    return false;
 }
 
 std::vector<UseItemImage> LoadUseItemIndex(const std::string& serverName) {
@@ -81,7 +136,7 @@ std::vector<UseItemImage> LoadUseItemIndex(const std::string& serverName) {
 }
 
 bool ReadUseItemImage(const std::string& serverName, uint32_t offset, uint8_t* pixels, uint8_t* palette) {
-    return ParseUseItemImage(ReadUseItemFile(true, serverName), offset, pixels, palette);
+    return ReadFirstUseItemImage(UseItemPaths(true, serverName), offset, pixels, palette);
 }
 
 const UseItemImage* FindUseItemImage(const std::vector<UseItemImage>& index, const std::string& name) {

@@ -103,6 +103,7 @@ void V3_DisplayHelpDlg::ShowLinks(bool shown) {
 void V3_DisplayHelpDlg::ShowPage(int page) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     pageLoaded_ = false;
+    pageFailed_ = false;
     if (!mask_.GetRecord()) {  // the sprites may not have been there when the book was built
         mask_.Release();
         mask_.Load("ImageBDIHelpMask", 0, 1);
@@ -119,6 +120,7 @@ void V3_DisplayHelpDlg::ShowPage(int page) {
 
 void V3_DisplayHelpDlg::PreviousPage() {
     pageLoaded_ = false;
+    pageFailed_ = false;
     const int page = page_.load();
     if (page <= 0) return;
     page_ = page - 1;
@@ -129,6 +131,7 @@ void V3_DisplayHelpDlg::PreviousPage() {
 
 void V3_DisplayHelpDlg::NextPage() {
     pageLoaded_ = false;
+    pageFailed_ = false;
     const int page = page_.load();
     if (page < 0 || page > kLastPage - 1) return;
     page_ = page + 1;
@@ -144,15 +147,21 @@ void V3_DisplayHelpDlg::Hide() {
     index_.Hide();
     ShowLinks(false);
     pageLoaded_ = false;
+    pageFailed_ = false;
     picture_.Release();
     BoxUi::Hide();
 }
 
 void V3_DisplayHelpDlg::LoadPage(int page) {
+    const auto now = std::chrono::steady_clock::now();
+    if (pageFailed_ && now - pageFailedAt_ < std::chrono::seconds(1)) return;
+    pageFailed_ = true;
+    pageFailedAt_ = now;
     HelpBitmap bitmap;
     if (Global::LoadHelpBitmap(PagePath(page), bitmap) != Global::kOk) return;
     const std::vector<uint8_t> rows = TopDownRows(bitmap);
     if (rows.empty()) return;
+    pageFailed_ = false;
     picture_.Release();
     picturePalette_ = std::move(bitmap.palette);
     picture_.LoadSpriteData(rows.data(), picturePalette_.data(), uint16_t(bitmap.width), uint16_t(bitmap.height), 12);

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,6 +85,10 @@ private:
     std::atomic<int> page_{-1};
     GraphUI icon_;
     bool pageLoaded_ = false;
+    // Set when reading the current page failed: the next try waits a second (a page file may be
+    // up to 64 MiB, and the book is drawn every frame). Opening or turning a page clears it.
+    bool pageFailed_ = false;
+    std::chrono::steady_clock::time_point pageFailedAt_{};
     CV2Sprite picture_;
     std::vector<uint8_t> picturePalette_;  // the picture refers to it while it lives
     CV2Sprite mask_;

@@ -25,12 +25,11 @@ void WireTestSite() {
     const char* value = std::getenv("MORVANE_TEST_SITE_URL");
     if (!value || !*value) return;
     const std::string url = value;
-    // Only a site on this machine: the variable can never send the launcher elsewhere.
-    bool loopback = false;
-    for (const char* prefix : {"http://127.0.0.1:", "http://localhost:", "https://127.0.0.1:", "https://localhost:"})
-        if (url.rfind(prefix, 0) == 0) loopback = true;
-    if (!loopback || url.back() != '/' || url.find_first_of(" \t\r\n?#") != std::string::npos) {
-        qyx::platform::TraceLog("MORVANE_TEST_SITE_URL refused: not a loopback address ending in '/'");
+    // Only a site on this machine: the address is read as a URL, so that user information
+    // ("https://127.0.0.1:1@other.host/") cannot send the login anywhere else.
+    std::string reason;
+    if (!IsTestSiteAddress(url, reason)) {
+        qyx::platform::TraceLog("MORVANE_TEST_SITE_URL refused: %s", reason.c_str());
         return;
     }
     SiteOverrides overrides;

@@ -431,4 +431,73 @@ TEST(GlobalHelpBitmap, SizesAreCheckedAgainstTheFile) {
     }
 }
 
+// An 8-bit 3 x 2 BMP whose info header is `infoSize` bytes (40; 108 and 124 for the later header
+// versions) and whose pixels start `gap` bytes after the colour table, where the file header's
+// pixel offset (`offsetDelta` added to the true one) says.
+std::vector<uint8_t> BmpWithHeader(uint32_t infoSize, uint32_t gap, int32_t offsetDelta = 0) {
+    constexpr uint32_t kColours = 4, kPixelBytes = 8;
+    const uint32_t offset = 14 + infoSize + kColours * 4 + gap;
+    std::vector<uint8_t> b;
+    PutBytes(b, "BM", 2);
+    PutU32(b, offset + kPixelBytes);
+    PutU32(b, 0);
+    PutU32(b, static_cast<uint32_t>(static_cast<int32_t>(offset) + offsetDelta));
+    PutU32(b, infoSize);
+    PutU32(b, 3);
+    PutU32(b, 2);
+    PutU16(b, 1);
+    PutU16(b, 8);
+    PutU32(b, 0);
+    PutU32(b, kPixelBytes);
+    PutU32(b, 2835);
+    PutU32(b, 2835);
+    PutU32(b, kColours);
+    PutU32(b, 0);
+    b.resize(14 + infoSize, 0x5A);  // the later versions' masks, colour space and profile fields
+    for (uint32_t i = 0; i < kColours; ++i) {
+        const uint8_t bgrx[4] = {static_cast<uint8_t>(i * 10), static_cast<uint8_t>(i * 10 + 1),
+                                 static_cast<uint8_t>(i * 10 + 2), 0};
+        PutBytes(b, bgrx, 4);
+    }
+    b.resize(b.size() + gap, 0xEE);
+    for (uint32_t i = 0; i < kPixelBytes; ++i) b.push_back(static_cast<uint8_t>(100 + i));
+    return b;
+}
+
+TEST(GlobalHelpBitmap, TheColourTableFollowsTheHeaderAndThePixelsStartAtTheirOffset) {
+    ScratchDir dir;
+    const std::vector<uint8_t> pixels = {100, 101, 102, 103, 104, 105, 106, 107};
+    for (const uint32_t infoSize : {40u, 108u, 124u}) {
+        for (const uint32_t gap : {0u, 2u, 64u}) {
+            SCOPED_TRACE("header " + std::to_string(infoSize) + ", gap " + std::to_string(gap));
+            ASSERT_TRUE(WriteFileBytes(dir.File("v.bmp"), BmpWithHeader(infoSize, gap)));
+            HelpBitmap out;
+            ASSERT_EQ(Global::LoadHelpBitmap(dir.File("v.bmp"), out), Global::kOk);
+            ASSERT_EQ(out.palette.size(), 768u);
+            EXPECT_EQ(out.palette[3 * 2 + 0], 22);  // red: the third byte of entry 2
+            EXPECT_EQ(out.palette[3 * 2 + 2], 20);  // blue: the first
+            EXPECT_EQ(out.pixels, pixels);
+        }
+    }
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } bad[] = {
+        {"header smaller than the 40-byte form", BmpWithHeader(12, 0)},
+        {"header larger than the file", [] {
+             std::vector<uint8_t> v = BmpWithHeader(124, 0);
+             v[14] = 0xFF;
+             v[15] = 0xFF;
+             return v;
+         }()},
+        {"pixels starting inside the colour table", BmpWithHeader(40, 0, -4)},
+        {"pixels starting past the end", BmpWithHeader(40, 0, 4)},
+    };
+    for (const auto& c : bad) {
+        ASSERT_TRUE(WriteFileBytes(dir.File("bad.bmp"), c.bytes));
+        HelpBitmap out;
+        EXPECT_EQ(Global::LoadHelpBitmap(dir.File("bad.bmp"), out), Global::kErrorFail) << c.what;
+    }
+}
+
 }  // namespace

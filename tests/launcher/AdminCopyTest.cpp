@@ -3,8 +3,15 @@
 // process start.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "launcher/Updater.h"
@@ -197,6 +204,51 @@ TEST(ProcessStart, ExitCodesAndAProgramThatDoesNotExist) {
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(StartProcess("/nonexistent/program", {}, "/", true, code, error));
     EXPECT_EQ(error, ENOENT);
+}
+
+// The copy that OwnProgram.RestartsIntoTheProgramThatReplacedIt starts: it replaces its own file
+// the way an update does (a new file renamed over it), then reports the path it would restart and
+// restarts. Skipped in every other run.
+TEST(OwnProgramProbe, ReplacesItselfAndRestarts) {
+    const char* report = std::getenv("MORVANE_OWN_PROGRAM_PROBE");
+    if (!report) GTEST_SKIP() << "only run as the copy that the restart test starts";
+    const std::string program = GetOwnExePath();
+    const std::string folder = program.substr(0, program.rfind('/'));
+    patch_test::Put(program + ".qyxnew", "#!/bin/sh\necho \"$0\" > \"" + std::string(report) + ".restarted\"\n");
+    ASSERT_EQ(::chmod((program + ".qyxnew").c_str(), 0755), 0);
+    ASSERT_EQ(::rename((program + ".qyxnew").c_str(), program.c_str()), 0);
+    UpdaterOverrides o;
+    o.gameFolder = folder;
+    SetUpdaterOverridesForTesting(o);
+    const bool restarted = RestartProgram();
+    patch_test::Put(report, GetOwnExePath() + "\n" + (restarted ? "started" : "failed"));
+    SetUpdaterOverridesForTesting({});
+}
+
+// After an update replaced the running program, the program on disk is the new one and the path
+// the restart takes is still the program's own, never the kernel's "(deleted)" name of the old file.
+TEST(OwnProgram, RestartsIntoTheProgramThatReplacedIt) {
+    SetUpdaterOverridesForTesting({});
+    // A folder beside the test program, so that the copy can be a hard link.
+    std::string pattern = std::string(MORVANE_BINARY_DIR) + "/ownprogram.XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    const std::string copy = folder + "/morvane";
+    if (::link(GetOwnExePath().c_str(), copy.c_str()) != 0)
+        std::filesystem::copy_file(GetOwnExePath(), copy);
+    const std::string report = folder + "/report.txt";
+    ::setenv("MORVANE_OWN_PROGRAM_PROBE", report.c_str(), 1);
+    int code = -1, error = 0;
+    const bool ran = StartProcess(copy, {"--gtest_filter=OwnProgramProbe.*"}, folder, true, code, error);
+    ::unsetenv("MORVANE_OWN_PROGRAM_PROBE");
+    ASSERT_TRUE(ran) << error;
+    EXPECT_EQ(code, 0);
+    for (int i = 0; i < 200 && !patch_test::Exists(report + ".restarted"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(patch_test::Get(report), copy + "\nstarted");
+    EXPECT_EQ(patch_test::Get(report + ".restarted"), copy + "\n") << "the new program ran";
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // deletions, progress, and a rerun after a failure.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,89 @@ TEST_F(PatchApplyTest, ReplacingOrDeletingTheOwnProgramAsksForARestart) {
     removal.deletes = {"other"};
     EXPECT_EQ(Apply(removal), "ok");
     EXPECT_FALSE(inUse);
+}
+
+// A replaced program must stay a program: each new file takes the permission bits of the file it
+// replaces; a file new to the folder is plain data, unless it is the program itself.
+TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
+    struct Case {
+        const char* path;
+        int before;  // -1: no file there yet
+        mode_t after;
+    };
+    const std::vector<Case> cases = {
+        {"morvane", 0755, 0755},
+        {"Game Files/v2data00.dda", 0600, 0600},
+        {"Game Files/Sub/zeros.bin", -1, 0644},
+        {"Server Files/Main/map.dat", 0750, 0750},
+    };
+    patch::Plan plan;
+    for (const Case& c : cases) {
+        if (c.before >= 0) {
+            Put(game / c.path, "old");
+            ASSERT_EQ(::chmod((game / c.path).c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        plan.downloads.push_back(Entry(c.path));
+    }
+    const mode_t oldMask = ::umask(077);  // the creation mask must not decide the outcome
+    EXPECT_EQ(Apply(plan), "ok");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        struct stat st {};
+        ASSERT_EQ(::stat((game / c.path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
+
+    // The running program arriving in a folder that did not have it yet is executable.
+    TempFolder fresh;
+    patch::Plan program;
+    program.downloads = {Entry("morvane")};
+    program.ownProgramPath = "morvane";
+    std::string error;
+    ASSERT_TRUE(patch::ApplyUpdate(program, fresh.Path(), kBase, server.Fetcher(), state, {}, error, inUse)) << error;
+    ::umask(oldMask);
+    struct stat st {};
+    ASSERT_EQ(::stat((fresh / "morvane").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+}
+
+// A symbolic link inside the game folder never carries a write or a deletion out of it: the
+// update refuses the entry and the folder the link points to stays as it was.
+TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
+    TempFolder outside;
+    Put(outside / "old.txt", "theirs");
+    Put(outside / "v2data00.dda", "theirs");
+    std::filesystem::remove_all(game / "Game Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Game Files");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> downloads, deletes;
+    };
+    const std::vector<Case> cases = {
+        {"a file replaced through a linked folder", {"Game Files/v2data00.dda"}, {}},
+        {"a file made in a folder below a link", {"Game Files/Sub/zeros.bin"}, {}},
+        {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {}},
+        {"a deletion through a linked folder", {}, {"Game Files/old.txt"}},
+    };
+    const auto before = [&] {
+        std::vector<std::string> all;
+        patch::ListFiles(outside.Path(), all);
+        return all;
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        patch::Plan plan;
+        for (const std::string& path : c.downloads) plan.downloads.push_back(Entry(path));
+        plan.deletes = c.deletes;
+        EXPECT_NE(Apply(plan), "ok");
+        std::vector<std::string> after;
+        patch::ListFiles(outside.Path(), after);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(Get(outside / "old.txt"), "theirs");
+        EXPECT_EQ(Get(outside / "v2data00.dda"), "theirs");
+    }
 }
 
 TEST_F(PatchApplyTest, EmptyFoldersGoOnlyAfterDeletions) {

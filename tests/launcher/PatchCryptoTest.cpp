@@ -88,6 +88,8 @@ TEST(PatchCrypto, FileDigests) {
     uint64_t size = 99;
     EXPECT_FALSE(patch::Sha256File(dir / "missing", digest, size));
     EXPECT_FALSE(patch::Sha256File(dir.Path(), digest, size)) << "a folder is not a file";
+    // A regular file that fails on reading (this process's memory at address 0): nothing changes.
+    EXPECT_FALSE(patch::Sha256File("/proc/self/mem", digest, size));
     EXPECT_EQ(digest, "untouched");
     EXPECT_EQ(size, 99u);
 

@@ -3,6 +3,8 @@
 // status guard of StartUpdateCheck, and the patch server address and state file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -120,6 +122,29 @@ TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
     EXPECT_EQ(WaitForRun().state, kUpdateRestartNeeded);
     EXPECT_EQ(PatchLines().back().text, "patch: update done, the running program was replaced");
     EXPECT_EQ(Get(game / "morvane"), "new program");
+}
+
+// A player's own file whose name the list's path rules refuse (a colon, a device name, a trailing
+// dot, a leading blank, a backslash) is neither deleted nor a reason to refuse the update: the sweep
+// names it in the log and goes on with the rest.
+TEST_F(UpdaterFixture, TheSweepLeavesLocalNamesThePathRulesRefuseAndGoesOn) {
+    const std::vector<std::string> odd = {"Game Files/shot 12:30.png", "aux.txt", "notes.", "Game Files/ lead.txt",
+                                          "Game Files/back\\slash.exe", "Game Files/con.exe"};
+    for (const std::string& path : odd) Put(game / path, "mine");
+    Put(game / "stray.txt", "swept");
+    Publish({}, 1, true);
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+    EXPECT_FALSE(Exists(game / "stray.txt")) << "the sweep itself still works";
+    const std::vector<LoggedLine> lines = PatchLines();
+    for (const std::string& path : odd) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Get(game / path), "mine");
+        const std::string expected = "patch: left alone, a name the update never handles: " + path;
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const LoggedLine& l) { return l.text == expected; }),
+                  lines.end());
+    }
 }
 
 TEST_F(UpdaterFixture, FailedDownloadFailsTheRunWithItsReason) {

@@ -83,14 +83,15 @@ protected:
         return o;
     }
 
-    // Publishes `files` (version 1) with the given deletions into the served release folder.
-    void Publish(const std::vector<std::string>& deletes = {}, uint64_t version = 1) {
+    // Publishes `files` (version 1) with the given deletions (and the sweep when asked) into the served release folder.
+    void Publish(const std::vector<std::string>& deletes = {}, uint64_t version = 1, bool sweep = false) {
         patch_test::TempFolder source;
         for (const auto& [path, content] : files) patch_test::Put(source / path, content);
         patch_publish::ReleaseOptions options;
         options.privateKeyHex = patch_test::TestKeys().privateHex;
         options.version = version;
         options.deletes = deletes;
+        options.sweep = sweep;
         patch::List list;
         std::string error;
         ASSERT_TRUE(patch_publish::PublishRelease(source.Path(), release.Path(), options, list, error)) << error;

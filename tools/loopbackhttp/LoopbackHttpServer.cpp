@@ -6,10 +6,14 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,16 +25,6 @@ namespace {
 constexpr size_t kMaxRequestBytes = 16384;
 constexpr size_t kFilePiece = 256 * 1024;
 
-bool SendAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
 
 const char* Reason(int status) {
     switch (status) {
@@ -53,8 +47,61 @@ std::string TargetOf(const std::string& request) {
 
 }  // namespace
 
+// One connection, plain or TLS.
+struct Server::Channel {
+    int fd = -1;
+    SSL* ssl = nullptr;
+
+    bool SendAll(const char* data, size_t size) {
+        while (size > 0) {
+            ssize_t n;
+            if (ssl) {
+                const int wrote = SSL_write(ssl, data, static_cast<int>(std::min<size_t>(size, 1 << 30)));
+                n = wrote > 0 ? wrote : -1;
+                if (n < 0) return false;
+            } else {
+                n = ::send(fd, data, size, MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+            }
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+    ssize_t Receive(char* buffer, size_t size) {
+        if (ssl) {
+            const int got = SSL_read(ssl, buffer, static_cast<int>(size));
+            return got > 0 ? got : -1;
+        }
+        for (;;) {
+            const ssize_t n = ::recv(fd, buffer, size, 0);
+            if (n < 0 && errno == EINTR) continue;
+            return n;
+        }
+    }
+};
+
 Server::Server() = default;
-Server::~Server() { Stop(); }
+Server::~Server() {
+    Stop();
+    if (tls_) SSL_CTX_free(tls_);
+}
+
+bool Server::UseTls(const std::string& certificateFile, const std::string& keyFile) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (!context) return false;
+    if (SSL_CTX_use_certificate_chain_file(context, certificateFile.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(context) != 1) {
+        ERR_clear_error();
+        SSL_CTX_free(context);
+        return false;
+    }
+    if (tls_) SSL_CTX_free(tls_);
+    tls_ = context;
+    return true;
+}
 
 bool Server::Start() {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -91,7 +138,9 @@ void Server::Stop() {
     wake_.wait(lock, [this] { return activeConnections_ == 0; });
 }
 
-std::string Server::Base() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+std::string Server::Base(const std::string& host) const {
+    return std::string(tls_ ? "https://" : "http://") + host + ":" + std::to_string(port_) + "/";
+}
 
 void Server::Route(const std::string& target, Response response) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -137,19 +186,38 @@ void Server::AcceptLoop() {
 void Server::Serve(int fd) {
     std::string pending;
     char buffer[4096];
+    Channel channel;
+    channel.fd = fd;
+    bool open = true;
+    if (tls_) {
+        // OpenSSL writes with write(), not send(MSG_NOSIGNAL): a client that went away must not
+        // end the test program, so this thread takes no SIGPIPE (the write fails with EPIPE).
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        // A client that refuses the certificate ends the handshake: nothing more to do.
+        channel.ssl = SSL_new(tls_);
+        open = channel.ssl && SSL_set_fd(channel.ssl, fd) == 1 && SSL_accept(channel.ssl) == 1;
+        if (!open) ERR_clear_error();
+    }
     // One request after the other on the connection, until the client closes it.
-    for (bool open = true; open && !stopping_;) {
+    for (; open && !stopping_;) {
         size_t headerEnd;
         while ((headerEnd = pending.find("\r\n\r\n")) == std::string::npos && pending.size() < kMaxRequestBytes) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = channel.Receive(buffer, sizeof buffer);
             if (n <= 0) break;
             pending.append(buffer, static_cast<size_t>(n));
         }
         if (headerEnd == std::string::npos) break;
         const std::string request = pending.substr(0, headerEnd + 4);
         pending.erase(0, headerEnd + 4);
-        open = Answer(fd, request);
+        open = Answer(channel, request);
+    }
+    if (channel.ssl) {
+        SSL_shutdown(channel.ssl);
+        SSL_free(channel.ssl);
+        ERR_clear_error();
     }
     ::shutdown(fd, SHUT_WR);
     // Let the client read to the end before the socket goes.
@@ -162,7 +230,7 @@ void Server::Serve(int fd) {
     wake_.notify_all();
 }
 
-bool Server::Answer(int fd, const std::string& request) {
+bool Server::Answer(Channel& channel, const std::string& request) {
     const std::string target = TargetOf(request);
     Response response;
     std::string file;
@@ -215,7 +283,7 @@ bool Server::Answer(int fd, const std::string& request) {
         std::string head(header, static_cast<size_t>(n));
         if (!response.location.empty()) head += "Location: " + response.location + "\r\n";
         head += "\r\n";
-        ok = SendAll(fd, head.data(), head.size());
+        ok = channel.SendAll(head.data(), head.size());
     }
     if (ok && response.stallAfterHeaderMs > 0) ok = Sleep(response.stallAfterHeaderMs);
     if (ok && fileFd >= 0) {
@@ -224,7 +292,7 @@ bool Server::Answer(int fd, const std::string& request) {
         while (ok && sent < length) {
             const ssize_t n = ::read(fileFd, piece.data(), piece.size());
             if (n <= 0) ok = false;
-            else ok = SendAll(fd, piece.data(), static_cast<size_t>(n));
+            else ok = channel.SendAll(piece.data(), static_cast<size_t>(n));
             if (n > 0) sent += static_cast<uint64_t>(n);
         }
     } else if (ok) {
@@ -232,7 +300,7 @@ bool Server::Answer(int fd, const std::string& request) {
         const size_t step = (response.body.size() + pieces - 1) / pieces;
         for (size_t at = 0; ok && at < response.body.size(); at += step) {
             if (at > 0 && response.pauseBetweenPiecesMs > 0) ok = Sleep(response.pauseBetweenPiecesMs);
-            if (ok) ok = SendAll(fd, response.body.data() + at, std::min(step, response.body.size() - at));
+            if (ok) ok = channel.SendAll(response.body.data() + at, std::min(step, response.body.size() - at));
         }
     }
     if (fileFd >= 0) ::close(fileFd);

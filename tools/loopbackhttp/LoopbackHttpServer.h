@@ -2,6 +2,7 @@
 // requests from a table of canned responses and from folders on disk, and can stall before or
 // after the response header. One detached thread per connection; file answers keep the connection
 // open for further requests, canned answers close it. Stop() (or the destructor) ends every thread.
+// With UseTls before Start it speaks HTTPS (OpenSSL) with a certificate the test made.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace loopback_http {
 
@@ -32,12 +35,16 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
+    // Serves HTTPS from the next Start: the certificate (PEM, the server's first, then any
+    // intermediates) and its private key (PEM). False when OpenSSL refuses them.
+    bool UseTls(const std::string& certificateFile, const std::string& keyFile);
     // Listens and starts serving; false when no socket could be had.
     bool Start();
     void Stop();
     uint16_t Port() const { return port_; }
-    // "http://127.0.0.1:<port>/"
-    std::string Base() const;
+    // "http://127.0.0.1:<port>/", or "https://..." with TLS; `host` names the machine otherwise
+    // (e.g. "localhost").
+    std::string Base(const std::string& host = "127.0.0.1") const;
 
     // The response for a request target (the path with its query; a target without a response of
     // its own is looked up again without its query).
@@ -49,9 +56,10 @@ public:
 
 private:
     void AcceptLoop();
+    struct Channel;
     void Serve(int fd);
     // Sends the response to one request; true when the connection stays open for another.
-    bool Answer(int fd, const std::string& request);
+    bool Answer(Channel& channel, const std::string& request);
     bool Sleep(int ms);  // false when stopped meanwhile
 
     int listener_ = -1;
@@ -65,6 +73,7 @@ private:
     std::vector<std::string> targets_;
     int activeConnections_ = 0;  // connection threads still running (detached)
     std::vector<int> openSockets_;
+    SSL_CTX* tls_ = nullptr;
 };
 
 }  // namespace loopback_http

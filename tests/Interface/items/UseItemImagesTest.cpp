@@ -124,4 +124,35 @@ TEST(UseItemFilesTest, TheGameFolderStandsInForAMissingServerFile) {
     std::filesystem::remove_all(dir);
 }
 
+// A double click reads one picture, not the whole picture file: a picture deep inside a file
+// larger than any whole-file read is found by its offset, and the file around it is never read (a
+// sparse file of 600 MiB holds nothing else). A picture whose stream runs past the end is refused.
+TEST(UseItemFilesTest, APictureIsReadAtItsOffsetWhateverTheFileSize) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "use_item_pictures";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path big = dir / "UseItemBDD.dat";
+    const std::vector<uint8_t> picture = PictureFile(0, useitem::kPictureBlock);
+    constexpr uint64_t kOffset = 550ull << 20;
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp(std::streamoff(kOffset));
+        out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
+    }
+    std::filesystem::resize_file(big, 600ull << 20);
+    std::vector<uint8_t> pixels(useitem::kPixelBytes, 0x11), palette(useitem::kPaletteBytes, 0x22);
+    ASSERT_TRUE(ReadFirstUseItemImage({(dir / "missing.dat").string(), big.string()}, uint32_t(kOffset), pixels.data(),
+                                      palette.data()));
+    EXPECT_EQ(pixels[0], 454 % 256);
+    EXPECT_EQ(palette[0], 0xAB);
+
+    std::vector<uint8_t> untouched(useitem::kPixelBytes, 0x11);
+    pixels = untouched;
+    EXPECT_FALSE(ReadFirstUseItemImage({big.string()}, uint32_t((600ull << 20) - 100), pixels.data(), palette.data()))
+        << "its packed size runs past the end";
+    EXPECT_FALSE(ReadFirstUseItemImage({big.string()}, uint32_t(kOffset + 1), pixels.data(), palette.data()));
+    EXPECT_FALSE(ReadFirstUseItemImage({(dir / "none").string()}, 0, pixels.data(), palette.data()));
+    EXPECT_EQ(pixels, untouched);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
@@ -331,11 +334,39 @@ TEST_F(PictureWindowTest, GeneratedPagesAreBuiltTopRowFirstAndBadOnesAreTriedAga
     b.Draw(nullptr);
     EXPECT_FALSE(b.IsPageLoaded());
     WriteBmp(Page(3), 8, 4, 8);
+    b.ShowPage(3);
     b.Draw(nullptr);
-    EXPECT_TRUE(b.IsPageLoaded()) << "a page that failed is read again at the next frame";
+    EXPECT_TRUE(b.IsPageLoaded()) << "a page that failed is read again when it is opened again";
     std::filesystem::remove(Page(3));
     b.Draw(nullptr);
     EXPECT_TRUE(b.IsPageLoaded()) << "a built page is kept while the book stays on it";
+}
+
+// A page that cannot be read is not read again on every frame (a page file may be up to 64 MiB):
+// the book tries again at most once a second, and at once when a page is opened.
+TEST_F(PictureWindowTest, AFailedPageIsTriedAgainAtMostOnceASecond) {
+    std::atomic<int> reads{0};
+    V3_DisplayHelpDlg::SetPagePath([this, &reads](int page) {
+        ++reads;
+        return Page(page).string();
+    });
+    V3_DisplayHelpDlg& b = Book();
+    b.ShowPage(3);
+    for (int frame = 0; frame < 40; ++frame) b.Draw(nullptr);
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_FALSE(b.IsPageLoaded());
+
+    WriteBmp(Page(3), 8, 4, 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    b.Draw(nullptr);
+    EXPECT_TRUE(b.IsPageLoaded()) << "tried again once the second is over";
+    EXPECT_EQ(reads.load(), 2);
+
+    b.NextPage();  // page 4 has no file: read at once, then left alone
+    b.Draw(nullptr);
+    b.Draw(nullptr);
+    EXPECT_EQ(reads.load(), 3);
+    b.Hide();
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "launcher/PatchFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace patch {
+
+FolderEntry::~FolderEntry() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FolderEntry::FolderEntry(FolderEntry&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+FolderEntry& FolderEntry::operator=(FolderEntry&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        name_ = std::move(other.name_);
+    }
+    return *this;
+}
+
+bool FolderEntry::Open(const std::string& root, const std::string& relative, bool create) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    name_.clear();
+    if (relative.empty() || relative.front() == '/') {
+        errno = EINVAL;
+        return false;
+    }
+    constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    // The game folder itself is taken as the player named it (it may well be reached by a link).
+    int folder = ::open(root.empty() ? "." : root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    size_t begin = 0;
+    for (;;) {
+        const size_t slash = relative.find('/', begin);
+        const std::string component = relative.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        if (component.empty() || component == "." || component == "..") {
+            ::close(folder);
+            errno = EINVAL;
+            return false;
+        }
+        if (slash == std::string::npos) {
+            fd_ = folder;
+            name_ = component;
+            return true;
+        }
+        int next = ::openat(folder, component.c_str(), kFolderFlags);
+        if (next < 0 && errno == ENOENT && create) {
+            if (::mkdirat(folder, component.c_str(), 0755) == 0 || errno == EEXIST)
+                next = ::openat(folder, component.c_str(), kFolderFlags);
+        }
+        const int saved = errno;
+        ::close(folder);
+        if (next < 0) {
+            errno = saved;
+            return false;
+        }
+        folder = next;
+        begin = slash + 1;
+    }
+}
+
+std::string FolderEntry::PathOf(const std::string& name) const {
+    return "/proc/self/fd/" + std::to_string(fd_) + "/" + (name.empty() ? name_ : name);
+}
+
+}  // namespace patch

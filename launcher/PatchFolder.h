@@ -1,0 +1,36 @@
+// Reaching a file below the game folder without ever leaving it: every folder on the way is opened
+// relative to the one before it (openat with O_NOFOLLOW), so a symbolic link inside the game
+// folder, whether placed before the update or during it, is refused instead of followed.
+#pragma once
+#include <string>
+
+namespace patch {
+
+// An open folder below the game folder and the name of one entry in it. Closes the folder.
+class FolderEntry {
+public:
+    FolderEntry() = default;
+    ~FolderEntry();
+    FolderEntry(FolderEntry&& other) noexcept;
+    FolderEntry& operator=(FolderEntry&& other) noexcept;
+    FolderEntry(const FolderEntry&) = delete;
+    FolderEntry& operator=(const FolderEntry&) = delete;
+
+    // Opens the folder that holds `relative` ('/' between components, each existing one spelled as
+    // on disk) below `root`, refusing a symbolic link or anything else that is not a folder on the
+    // way. With `create`, missing folders are made. False with errno set when it cannot be reached.
+    bool Open(const std::string& root, const std::string& relative, bool create);
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Folder() const { return fd_; }
+    const std::string& Name() const { return name_; }
+    // A path to `name` (the entry's own name when empty) in the open folder that the system
+    // resolves through the open descriptor, never through the folder's names.
+    std::string PathOf(const std::string& name = {}) const;
+
+private:
+    int fd_ = -1;
+    std::string name_;
+};
+
+}  // namespace patch
