@@ -32,8 +32,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 template <class T>
-const T* At(const std::vector<T>& v, size_t i) {
-    return i < v.size() ? &v[i] : nullptr;
+std::optional<T> At(const std::vector<T>& v, size_t i) {
+    if (i >= v.size()) return std::nullopt;
+    return v[i];
 }
 
 void PutGrid(std::vector<uint8_t>& b, const GridLayoutRecord& r) {
@@ -312,7 +313,7 @@ std::string SaveGame::GetCharacterFolder() const {
         CriticalSectionLock guard(data_);                         \
         vec.push_back(r);                                         \
     }                                                             \
-    const Type* SaveGame::Get##Name(size_t i) const {             \
+    std::optional<Type> SaveGame::Get##Name(size_t i) const {     \
         CriticalSectionLock guard(data_);                         \
         return At(vec, i);                                        \
     }
@@ -356,16 +357,30 @@ void SaveGame::AddIgnoredName(std::string_view name) {
     AddIgnoredName(r);
 }
 
-const char* SaveGame::GetIgnoredName(size_t i) const {
+std::optional<std::string> SaveGame::GetIgnoredName(size_t i) const {
     CriticalSectionLock guard(data_);
-    return i < ignored_.size() ? ignored_[i].name : nullptr;
+    if (i >= ignored_.size()) return std::nullopt;
+    return std::string(FieldText(ignored_[i].name, sizeof ignored_[i].name));
 }
 
-const SavedChatChannel* SaveGame::FindChatChannel(std::string_view name) const {
+std::vector<SavedChatChannel> SaveGame::ChatChannels() const {
+    CriticalSectionLock guard(data_);
+    return channels_;
+}
+
+std::vector<std::string> SaveGame::IgnoredNames() const {
+    CriticalSectionLock guard(data_);
+    std::vector<std::string> out;
+    out.reserve(ignored_.size());
+    for (const SavedIgnoredName& r : ignored_) out.emplace_back(FieldText(r.name, sizeof r.name));
+    return out;
+}
+
+std::optional<SavedChatChannel> SaveGame::FindChatChannel(std::string_view name) const {
     CriticalSectionLock guard(data_);
     for (const auto& c : channels_)
-        if (EqualsNoCase(FieldText(c.name, sizeof c.name), name)) return &c;
-    return nullptr;
+        if (EqualsNoCase(FieldText(c.name, sizeof c.name), name)) return c;
+    return std::nullopt;
 }
 
 void SaveGame::RemoveChatChannel(std::string_view name) {

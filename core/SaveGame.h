@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,10 +137,12 @@ public:
     size_t GuildChestGridRecordCount() const;
     size_t GuildChestGridCount() const { return GuildChestGridRecordCount(); }
     // The record, or null when i is not below the count. Valid until the list changes.
-    const GridLayoutRecord* GetInventoryGridRecord(size_t i) const;
-    const GridLayoutRecord* GetChestGridRecord(size_t i) const;
-    const GridLayoutRecord* GetAccountChestGridRecord(size_t i) const;
-    const GridLayoutRecord* GetGuildChestGridRecord(size_t i) const;
+    // The readers give copies taken under the list lock: a Save, Load or ClearLists on another
+    // thread refills the lists at any time.
+    std::optional<GridLayoutRecord> GetInventoryGridRecord(size_t i) const;
+    std::optional<GridLayoutRecord> GetChestGridRecord(size_t i) const;
+    std::optional<GridLayoutRecord> GetAccountChestGridRecord(size_t i) const;
+    std::optional<GridLayoutRecord> GetGuildChestGridRecord(size_t i) const;
 
     void AddItemMacro(const MacroSaveRecord& r);
     void AddSpellMacro(const MacroSaveRecord& r);
@@ -147,19 +150,22 @@ public:
     size_t ItemMacroCount() const;
     size_t SpellMacroCount() const;
     size_t SkillMacroCount() const;
-    const MacroSaveRecord* GetItemMacro(size_t i) const;
-    const MacroSaveRecord* GetSpellMacro(size_t i) const;
-    const MacroSaveRecord* GetSkillMacro(size_t i) const;
+    std::optional<MacroSaveRecord> GetItemMacro(size_t i) const;
+    std::optional<MacroSaveRecord> GetSpellMacro(size_t i) const;
+    std::optional<MacroSaveRecord> GetSkillMacro(size_t i) const;
 
     void AddChatChannel(const SavedChatChannel& r);
     void AddIgnoredName(const SavedIgnoredName& r);
     void AddIgnoredName(std::string_view name);  // zero-filled field, cut to 255 characters
     size_t ChatChannelCount() const;
     size_t IgnoredNameCount() const;
-    const SavedChatChannel* GetChatChannel(size_t i) const;
-    const char* GetIgnoredName(size_t i) const;  // the 256-byte field
-    // First channel whose name equals `name` ignoring ASCII case; null when none.
-    const SavedChatChannel* FindChatChannel(std::string_view name) const;
+    std::optional<SavedChatChannel> GetChatChannel(size_t i) const;
+    std::optional<std::string> GetIgnoredName(size_t i) const;  // the text of the 256-byte field
+    // Copies of the two chat lists, taken at one moment.
+    std::vector<SavedChatChannel> ChatChannels() const;
+    std::vector<std::string> IgnoredNames() const;
+    // First channel whose name equals `name` ignoring ASCII case; none when none.
+    std::optional<SavedChatChannel> FindChatChannel(std::string_view name) const;
     void RemoveChatChannel(std::string_view name);
 
     // Tiles 0..3071 of worlds 0..7; anything else is ignored (marks nothing, reads unexplored).

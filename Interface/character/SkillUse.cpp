@@ -256,7 +256,7 @@ void V3_StatsDlg::SkillMacroEvent::Store(const std::vector<MacroDataUI*>& macros
 void V3_StatsDlg::BuildSkillMacrosFromSave() {
     SaveGame& save = SaveGame::GetInstance();
     for (size_t i = 0; i < save.SkillMacroCount(); ++i) {
-        const MacroSaveRecord* r = save.GetSkillMacro(i);
+        const std::optional<MacroSaveRecord> r = save.GetSkillMacro(i);
         if (!r || r->sourceId == 0) continue;
         SkillMacroUI* macro = NewSkillMacro(r->sourceId, "");
         macro->name = RestoreMacroRecord(*macro, *r);

@@ -66,7 +66,7 @@ void V3_SpellDlg::SpellMacroEvent::Store(const std::vector<MacroDataUI*>& macros
 void V3_SpellDlg::BuildSpellMacros() {
     SaveGame& save = SaveGame::GetInstance();
     for (size_t i = 0; i < save.SpellMacroCount(); ++i) {
-        const MacroSaveRecord* r = save.GetSpellMacro(i);
+        const std::optional<MacroSaveRecord> r = save.GetSpellMacro(i);
         if (!r) continue;
         spellbook::SpellInfo spell;
         spell.id = uint16_t(r->sourceId);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct ScriptState {
     std::string folder;
     std::shared_ptr<ScriptRun> current;
     std::vector<std::shared_ptr<ScriptRun>> runs;
+    ChatScripts::ThreadStart threadStart;
 };
 
 ScriptState& Scripts() {
@@ -179,6 +181,7 @@ bool StartScript(const std::string& name) {
     ScriptState& s = Scripts();
     auto run = std::make_shared<ScriptRun>();
     run->name = name;
+    bool started = true;
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (s.running.load()) return false;
@@ -187,7 +190,20 @@ bool StartScript(const std::string& name) {
         s.name = name;
         s.current = run;
         s.runs.push_back(run);
-        run->thread = std::thread(RunChatScript, run);
+        try {
+            run->thread = s.threadStart ? s.threadStart([run] { RunChatScript(run); }) : std::thread(RunChatScript, run);
+        } catch (const std::system_error& e) {
+            // No thread, no run: the next "!run" is not refused.
+            DEBUG_LOG("script thread not started: %s", e.what());
+            s.running = false;
+            s.current.reset();
+            s.runs.pop_back();
+            started = false;
+        }
+    }
+    if (!started) {
+        Say(FormatString("Error: Script %s cannot be started.", name.c_str()), kRed);
+        return true;
     }
     Say(FormatString("Running the script: %s.", name.c_str()), kOrange);
     run->go = true;
@@ -459,6 +475,11 @@ void SetFolder(const std::string& folder) {
 }
 
 bool OnScriptThread() { return t_scriptThread; }
+
+void SetThreadStart(ThreadStart start) {
+    std::lock_guard<std::mutex> hold(Scripts().lock);
+    Scripts().threadStart = std::move(start);
+}
 
 void StopAll() {
     ScriptState& s = Scripts();

@@ -5,7 +5,9 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 // The switches of the display commands, process-wide and never saved. Those the map view and the
 // daylight read live beside them in the world area; these are the ones the world and the frame
@@ -30,4 +32,8 @@ void SetFolder(const std::string& folder);
 void StopAll();
 // Whether the calling thread is a script thread.
 bool OnScriptThread();
+// How a script thread starts: std::thread unless a test sets another (empty restores it). A start
+// that throws std::system_error is a start that failed, as on a system out of threads.
+using ThreadStart = std::function<std::thread(std::function<void()>)>;
+void SetThreadStart(ThreadStart start);
 }  // namespace ChatScripts

@@ -148,10 +148,8 @@ SavedChatLists ReadSavedChatLists() {
     SaveGame& save = SaveGame::GetInstance();
     SavedChatLists out;
     CriticalSectionLock hold(save.GetLock());
-    for (size_t i = 0, n = save.ChatChannelCount(); i < n; ++i)
-        if (const SavedChatChannel* c = save.GetChatChannel(i)) out.channels.push_back(*c);
-    for (size_t i = 0, n = save.IgnoredNameCount(); i < n; ++i)
-        if (const char* name = save.GetIgnoredName(i)) out.ignored.push_back(FieldText(name, SaveGame::kIgnoredNameSize));
+    out.channels = save.ChatChannels();
+    out.ignored = save.IgnoredNames();
     return out;
 }
 

@@ -310,6 +310,11 @@ void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t firs
     for (ItemEntry* e : items_.Items()) {
         auto placeholder = placeholders.find(e);
         if (placeholder != placeholders.end() && e->control && placeholder->second != e->iconId) {
+            if (UiDrag::GetItem() == e->control) {
+                // On the pointer: the new icon shows there, and the drop places it.
+                e->control->SetIconFromItem();
+                continue;
+            }
             const GridCell cell = CellOf(grid_, e->control);
             grid_.RemoveItem(e->control);
             e->control->SetIconFromItem();

@@ -15,7 +15,7 @@ size_t Restore(SaveGame& save, const SavedList& list, GridUI& grid, InventoryIte
     size_t placed = 0;
     const size_t count = (save.*list.count)();
     for (size_t i = 0; i < count; ++i) {
-        const GridLayoutRecord* r = (save.*list.get)(i);
+        const std::optional<GridLayoutRecord> r = (save.*list.get)(i);
         // The file is outside input: cells outside the grid or past the last row kept are dropped.
         if (!r || r->layoutKey > 0xFFFF || r->itemType > 0xFFFF) continue;
         if (r->column < 0 || r->column >= grid.ColumnCount() || r->row < 0 || r->row >= kMaxSavedRow) continue;

@@ -19,7 +19,7 @@ constexpr int32_t kMaxSavedRow = 1000;
 // One list of the grid file.
 struct SavedList {
     size_t (SaveGame::*count)() const;
-    const GridLayoutRecord* (SaveGame::*get)(size_t) const;
+    std::optional<GridLayoutRecord> (SaveGame::*get)(size_t) const;
     void (SaveGame::*add)(const GridLayoutRecord&);
 };
 constexpr SavedList InventoryList() {

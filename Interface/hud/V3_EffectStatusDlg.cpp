@@ -345,20 +345,26 @@ void V3_EffectStatusDlg::AddOrUpdateEffect(uint32_t id, uint64_t duration, uint6
     e->SetExternalSprite(icon);
     e->SetRect(UIRect(0, 0, icon ? icon->GetWidth() : 0, icon ? icon->GetHeight() : 0));
     e->fromItem = fromItem;
+    e->arrival = arrivals_++;
+    if (effects_.size() >= kMaxEffects)
+        EraseEffect(std::min_element(effects_.begin(), effects_.end(),
+                                     [](const auto& a, const auto& b) { return a->arrival < b->arrival; }));
     effects_.push_back(std::move(e));
     RecomputeScroll();
     RefreshSlots();
     ApplySettings(false);
 }
 
+void V3_EffectStatusDlg::EraseEffect(std::vector<std::unique_ptr<Effect>>::iterator it) {
+    for (EffectDisplay& slot : slots_)
+        if (slot.effect == it->get()) slot.effect = nullptr;
+    effects_.erase(it);
+}
+
 void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
     CriticalSectionLock hold(UiLock());
     auto it = std::find_if(effects_.begin(), effects_.end(), [id](const auto& e) { return e->id == id; });
-    if (it != effects_.end()) {
-        for (EffectDisplay& slot : slots_)
-            if (slot.effect == it->get()) slot.effect = nullptr;
-        effects_.erase(it);
-    }
+    if (it != effects_.end()) EraseEffect(it);
     RecomputeScroll();
     RefreshSlots();
 }

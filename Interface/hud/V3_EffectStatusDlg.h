@@ -30,6 +30,8 @@ public:
     static constexpr uint64_t kPermanentTick = 0xFFFFFFFFull;
     static constexpr uint32_t kPermanentDuration = 0xFFFFFFFFu;
     static constexpr int kBarRows = 39;
+    // The most effects the window keeps: a new one beyond them drops the one that came first.
+    static constexpr size_t kMaxEffects = 256;
 
     class Effect final : public GraphUI {
     public:
@@ -40,6 +42,7 @@ public:
         std::string name;
         bool permanent = false;
         bool fromItem = false;
+        uint64_t arrival = 0;  // the order of first arrival
     };
 
     class EffectDisplay final : public GraphUI {
@@ -140,6 +143,8 @@ public:
 private:
     V3_EffectStatusDlg();
     void RecomputeScroll();
+    // Forgets one effect and the slots that show it.
+    void EraseEffect(std::vector<std::unique_ptr<Effect>>::iterator it);
     void ShowPinState();
     void TogglePin();
     UIPoint ClampedAnchor(int32_t x, int32_t y) const;
@@ -159,4 +164,5 @@ private:
     ButtonUi scrollUp_, scrollDown_, pinOn_, pinOff_;
     std::array<EffectDisplay, kSlots> slots_;
     std::vector<std::unique_ptr<Effect>> effects_;
+    uint64_t arrivals_ = 0;
 };

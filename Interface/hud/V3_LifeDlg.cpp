@@ -347,9 +347,15 @@ void V3_LifeDlg::DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t co
         }
     }
     // A counter of drawn frames: past ten seconds of frames (or wrapping from 65535) it is cleared.
-    uint16_t next = static_cast<uint16_t>(counter.load() + 1);
-    if (next > 10 * TickTimer::Instance().GetRate()) next = 0;
-    counter = next;
+    // The delivery thread restarts it at any time: the step is one exchange, so that a restart
+    // stored between reading and writing the count is never overwritten by the older count.
+    const uint32_t limit = 10 * uint32_t(TickTimer::Instance().GetRate());
+    uint16_t seen = counter.load();
+    uint16_t next;
+    do {
+        next = static_cast<uint16_t>(seen + 1);
+        if (next > limit) next = 0;
+    } while (!counter.compare_exchange_weak(seen, next));
 }
 
 void V3_LifeDlg::DrawIndicators(int32_t x, int32_t y) {

@@ -101,7 +101,7 @@ void V3_InvDlg::LoadItemMacros() {
         return;
     }
     for (size_t i = 0; i < save.ItemMacroCount(); ++i) {
-        const MacroSaveRecord* r = save.GetItemMacro(i);
+        const std::optional<MacroSaveRecord> r = save.GetItemMacro(i);
         if (!r) continue;
         const auto type = static_cast<uint16_t>(r->iconId), key = static_cast<uint16_t>(r->sourceId);
         if (type == 0 || key == 0) continue;

@@ -458,7 +458,9 @@ void V3_AHDlg::ShowActionButtons() {
 }
 
 int64_t V3_AHDlg::MinimumBid(const AuctionEntry& e) {
-    return e.highestBid >= e.startingPrice ? e.highestBid + 1 : e.startingPrice;
+    if (e.highestBid < e.startingPrice) return e.startingPrice;
+    // A highest bid at the top of the range has no successor: the minimum stays there.
+    return e.highestBid == INT64_MAX ? INT64_MAX : e.highestBid + 1;
 }
 
 void V3_AHDlg::BuyNow() {
@@ -478,6 +480,8 @@ void V3_AHDlg::OpenBidPrompt() {
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     // A prompt whose slider could not reach 1 gold would only offer a bid of nothing.
     if (gold < 1) return;
+    // Nothing can outbid a highest bid at the top of the range.
+    if (e->highestBid == INT64_MAX) return;
     const int64_t minimum = MinimumBid(*e);
     pendingAuctionId_ = e->auctionId;
     pendingReference_ = e->reference;

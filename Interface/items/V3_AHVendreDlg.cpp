@@ -167,7 +167,7 @@ void V3_AHVendreDlg::Hide() { BoxUi::Hide(); }
 void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
     CriticalSectionLock hold(UiLock());
     ItemEntry* item = control ? control->GetItem() : nullptr;
-    if (!item || item->count == 0) return;
+    if (!item || item->count <= 0) return;  // no stack to sell (a negative count is a damaged list)
     itemLine_.SetText(item->name, item->textColour, ViewWidth(), 0, false, 1, false);
     ok_.Unhide(true);
     quantitySlider_.SetLayout(1, item->count, x_, y_, kPartWidth, kQuantitySlider.l, kQuantitySlider.t,

@@ -16,9 +16,12 @@
 
 namespace {
 
-// The scene is made once per size: building it loads the catalogue and enters the world.
+// The scene is made once per size: building it loads the catalogue and enters the world. It is
+// released when the benchmarks end (main below), while the services it uses are still there: left
+// to the static destructors at exit it would be torn down after them.
+std::unique_ptr<demoscene::DemoScene> scene;
+
 demoscene::DemoScene* SceneOfSize(int width, int height) {
-    static std::unique_ptr<demoscene::DemoScene> scene;
     static int madeW = 0, madeH = 0;
     if (!scene || madeW != width || madeH != height) {
         scene.reset();
@@ -110,3 +113,12 @@ BENCHMARK(BM_RenderThreadAt32Ticks)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    scene.reset();
+    return 0;
+}

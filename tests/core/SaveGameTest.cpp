@@ -101,8 +101,8 @@ TEST(SaveGameFiles, GoldenBytesRoundTrip) {
     EXPECT_EQ(g.GetInventoryGridRecord(1)->row, 2);
     EXPECT_EQ(g.GetChestGridRecord(0)->column, -1);
     EXPECT_EQ(g.GetGuildChestGridRecord(0)->row, 0x7FFFFFFF);
-    EXPECT_EQ(g.GetInventoryGridRecord(2), nullptr);
-    EXPECT_EQ(g.GetAccountChestGridRecord(0), nullptr);
+    EXPECT_EQ(g.GetInventoryGridRecord(2), std::nullopt);
+    EXPECT_EQ(g.GetAccountChestGridRecord(0), std::nullopt);
     EXPECT_EQ(g.EncodeGrids(), grids);
 
     const auto macros = MacrosFixture(258);
@@ -113,7 +113,7 @@ TEST(SaveGameFiles, GoldenBytesRoundTrip) {
     EXPECT_STREQ(g.GetItemMacro(0)->name, "Potion");
     EXPECT_EQ(g.GetItemMacro(0)->hotKey, 113u);
     EXPECT_EQ(g.GetSkillMacro(0)->barCells[107], 1);
-    EXPECT_EQ(g.GetSpellMacro(0), nullptr);
+    EXPECT_EQ(g.GetSpellMacro(0), std::nullopt);
     EXPECT_EQ(g.EncodeMacros(), macros);
 
     const auto chat = ChatFixture(258);
@@ -122,8 +122,8 @@ TEST(SaveGameFiles, GoldenBytesRoundTrip) {
     ASSERT_EQ(g.IgnoredNameCount(), 1u);
     EXPECT_STREQ(g.GetChatChannel(1)->name, "Guild");
     EXPECT_EQ(g.GetChatChannel(1)->colour, 0x4B21FFu);
-    EXPECT_STREQ(g.GetIgnoredName(0), "Pest");
-    EXPECT_EQ(g.GetIgnoredName(1), nullptr);
+    EXPECT_EQ(g.GetIgnoredName(0), "Pest");
+    EXPECT_EQ(g.GetIgnoredName(1), std::nullopt);
     EXPECT_EQ(g.EncodeChat(), chat);
 }
 
@@ -218,7 +218,7 @@ TEST(SaveGameFiles, UnterminatedNamesAreCutInsideTheirField) {
     SaveGame g;
     ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
     EXPECT_EQ(std::strlen(g.GetChatChannel(0)->name), 255u);
-    EXPECT_EQ(std::strlen(g.GetIgnoredName(0)), 255u);
+    EXPECT_EQ(g.GetIgnoredName(0)->size(), 255u);
 }
 
 TEST(SaveGameExplored, CellEdges) {
@@ -263,17 +263,17 @@ TEST(SaveGameChat, FindAndRemoveIgnoreCaseFirstMatch) {
     g.AddChatChannel(Channel("Trade", "", 1, 1));
     g.AddChatChannel(Channel("TRADE", "", 2, 1));
     g.AddChatChannel(Channel("Help", "", 3, 0));
-    ASSERT_NE(g.FindChatChannel("trade"), nullptr);
+    ASSERT_NE(g.FindChatChannel("trade"), std::nullopt);
     EXPECT_EQ(g.FindChatChannel("trade")->colour, 1u);
-    EXPECT_EQ(g.FindChatChannel("Trad"), nullptr);
-    EXPECT_EQ(g.FindChatChannel(""), nullptr);
+    EXPECT_EQ(g.FindChatChannel("Trad"), std::nullopt);
+    EXPECT_EQ(g.FindChatChannel(""), std::nullopt);
     g.RemoveChatChannel("tRaDe");
     ASSERT_EQ(g.ChatChannelCount(), 2u);
     EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
     g.RemoveChatChannel("nothing");
     EXPECT_EQ(g.ChatChannelCount(), 2u);
     g.AddIgnoredName(std::string(300, 'z'));
-    EXPECT_EQ(std::strlen(g.GetIgnoredName(0)), 255u);
+    EXPECT_EQ(g.GetIgnoredName(0)->size(), 255u);
 }
 
 TEST(SaveGamePaths, LogFileNameAndCharacterFolder) {
@@ -439,10 +439,10 @@ TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {
     while (!storing) std::this_thread::yield();
     // The save is waiting for the UI lock, which this thread holds: reads must still go through.
     EXPECT_EQ(g.ChatChannelCount(), 0u);
-    EXPECT_EQ(g.FindChatChannel("trade"), nullptr);
+    EXPECT_EQ(g.FindChatChannel("trade"), std::nullopt);
     ui.unlock();
     saver.join();
-    ASSERT_NE(g.FindChatChannel("trade"), nullptr);
+    ASSERT_NE(g.FindChatChannel("trade"), std::nullopt);
     EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
 }
 
@@ -478,3 +478,40 @@ TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {
 }
 
 }  // namespace
+
+// A reader on one thread (a window restoring its layout or macros, the chat window reading its
+// channels) while another thread refills the lists (a save at logout, a load, a removed channel):
+// what the reader gets stays its own after the lists change. Run under a sanitizer, a reader
+// that kept a pointer into the lists reads freed memory here.
+TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
+    SaveGame g;
+    const auto grids = GridsFixture(258), macros = MacrosFixture(258), chat = ChatFixture(258);
+    ASSERT_TRUE(g.DecodeGrids(grids.data(), grids.size()));
+    ASSERT_TRUE(g.DecodeMacros(macros.data(), macros.size()));
+    ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
+    std::atomic<bool> done{false};
+    std::thread refill([&] {
+        for (int round = 0; round < 3000; ++round) {
+            g.ClearLists();
+            g.DecodeGrids(grids.data(), grids.size());
+            g.DecodeMacros(macros.data(), macros.size());
+            g.DecodeChat(chat.data(), chat.size());
+            g.RemoveChatChannel("trade");
+            for (int i = 0; i < 8; ++i) g.AddItemMacro({});  // grows the list: it moves
+        }
+        done = true;
+    });
+    size_t seen = 0;
+    while (!done.load()) {
+        if (const auto r = g.GetInventoryGridRecord(0)) seen += r->layoutKey == 40623u;
+        if (const auto m = g.GetItemMacro(0)) seen += std::strlen(m->name) <= 255;
+        if (const auto m = g.GetSkillMacro(0)) seen += m->barCells[107];
+        if (const auto c = g.GetChatChannel(0)) seen += c->colour != 0;
+        if (const auto c = g.FindChatChannel("guild")) seen += std::strcmp(c->name, "Guild") == 0;
+        if (const auto n = g.GetIgnoredName(0)) seen += *n == "Pest";
+        for (const SavedChatChannel& c : g.ChatChannels()) seen += c.name[0] != 0;
+        seen += g.IgnoredNames().size();
+    }
+    refill.join();
+    EXPECT_GT(seen, 0u);
+}

@@ -77,13 +77,15 @@ TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
 // music (x % 16) + 1 give the column, objects (y / 16) + 1 and ambience (y % 16) + 1 the row.
 class MapWindow : public ::testing::Test {
 protected:
-    // The files are made once for every process of the test run (making them takes a while under
-    // the sanitizers): in a folder of their own, renamed into place when complete.
+    // The files are made in a private temporary folder of this process, removed when the suite ends.
     static void SetUpTestSuite() {
-        folder_ = new std::string((fs::temp_directory_path() / "morvane-map-window-fixture-2").string());
-        if (fs::exists(*folder_ + "/complete")) return;
-        char pattern[] = "/tmp/morvane-map-window-XXXXXX";
-        const std::string making = mkdtemp(pattern);
+        const std::string pattern = (fs::temp_directory_path() / "morvane-map-window-XXXXXX").string();
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        folder_ = new std::string(name.data());
+        foundFiles_ = fs::exists(*folder_ + "/game");
+        const std::string& making = *folder_;
         fs::create_directories(making + "/game");
         fs::create_directories(making + "/anim");
         const auto write = [&](const std::string& name, int k, const std::function<uint16_t(int, int)>& cell) {
@@ -107,12 +109,15 @@ protected:
                 if (x == 1040) return 3827;
                 return x >= 1100 && x < 1104 ? 2000 : 0;
             });
-        mapwriter::WriteBytes(making + "/complete", {});
-        std::error_code ec;
-        fs::rename(making, *folder_, ec);
-        if (ec) fs::remove_all(making);  // another process was first
     }
-    static void TearDownTestSuite() { delete folder_; }
+    static void TearDownTestSuite() {
+        if (folder_) {
+            std::error_code ec;
+            fs::remove_all(*folder_, ec);
+        }
+        delete folder_;
+        folder_ = nullptr;
+    }
 
     void SetUp() override {
         g_mapIdsPreloaded = true;
@@ -147,10 +152,20 @@ protected:
     }
 
     static std::string* folder_;
+    static bool foundFiles_;  // whether the folder held map files before this process wrote them
     VisualObjectList objects_;
     Tileset tiles_{&objects_};
 };
 std::string* MapWindow::folder_ = nullptr;
+bool MapWindow::foundFiles_ = false;
+
+TEST_F(MapWindow, TheFilesLieInAFolderOfThisProcessAlone) {
+    ASSERT_NE(folder_, nullptr);
+    const fs::path folder(*folder_);
+    EXPECT_EQ(folder.parent_path(), fs::temp_directory_path());
+    EXPECT_FALSE(foundFiles_) << "no other process made or left these files";
+    EXPECT_EQ(fs::status(folder).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
 
 TEST_F(MapWindow, TheWindowAlignsToBlocksAndKeepsThePlayersCell) {
     struct Case {
@@ -249,8 +264,9 @@ void LoaderB() { ++g_loaderRuns[1]; }
 void LoaderC() { ++g_loaderRuns[2]; }
 
 TEST_F(MapWindow, TheFirstLoadPreloadsTheListedGraphicsOnce) {
-    char pattern[] = "/tmp/morvane-map-ids-XXXXXX";
-    const std::string lists = mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "morvane-map-ids-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string lists = pattern;
     fs::create_directories(lists + "/server");
     fs::create_directories(lists + "/game");
     mapwriter::WriteBytes(lists + "/server/Map.ID1", mapwriter::BuildMapIdList({700, 701, 700}));

@@ -282,8 +282,8 @@ TEST_F(MacroWindowTest, EveryKindStoresItsRecordsInListOrder) {
     const std::vector<uint8_t> image = save.EncodeMacros();
     save.ClearLists();
     ASSERT_TRUE(save.DecodeMacros(image.data(), image.size()));
-    const MacroSaveRecord* r = save.GetSpellMacro(0);
-    ASSERT_NE(r, nullptr);
+    const auto r = save.GetSpellMacro(0);
+    ASSERT_NE(r, std::nullopt);
     EXPECT_STREQ(r->name, "Fire");
     EXPECT_EQ(r->hotKey, fire->key.GetValue());
     EXPECT_EQ(r->barCells[0], 1);

@@ -335,7 +335,7 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
     save.ClearLists();
     Stats().SkillMacroSource().Store(V3_MacroDlg::GetInstance().MacrosOf(&Stats().SkillMacroSource()));
     ASSERT_EQ(save.SkillMacroCount(), 2u);
-    const MacroSaveRecord* r = save.GetSkillMacro(0);
+    const auto r = save.GetSkillMacro(0);
     EXPECT_EQ(r->iconId, 6u);
     EXPECT_EQ(r->sourceId, 6u);
     EXPECT_EQ(r->hotKey, SkillMacros()[0]->key.GetValue());

@@ -133,7 +133,7 @@ TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
     ASSERT_EQ(save.SpellMacroCount(), 3u);
     const uint16_t order[] = {3, 1, 2};
     for (size_t i = 0; i < 3; ++i) {
-        const MacroSaveRecord* r = save.GetSpellMacro(i);
+        const auto r = save.GetSpellMacro(i);
         EXPECT_EQ(r->sourceId, order[i]);
         EXPECT_EQ(r->iconId, order[i] * 0x11u);
         EXPECT_EQ(std::string(r->name), "Spell " + std::to_string(order[i]));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "tests/Interface/ChatTestSupport.h"
@@ -97,6 +98,21 @@ TEST_F(ChatScriptTest, OneScriptAtATime) {
     RunChatCommand("!run other.txt");
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("b")}));
+}
+
+TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
+    Write("a.txt", "a\n");
+    ChatScripts::SetThreadStart([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    RunChatCommand("!run a.txt");
+    ChatScripts::SetThreadStart({});
+    EXPECT_FALSE(ChatScripts::IsRunning());
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Error: Script a.txt cannot be started.", kRed}}));
+    RunChatCommand("!run a.txt");
+    WaitUntilIdle();
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("a")})) << "the next run is not refused";
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: a.txt.", kOrange}}));
 }
 
 TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {

@@ -189,8 +189,8 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     w.SaveSettings();
     const std::vector<uint8_t> file = save.EncodeChat();
     ASSERT_EQ(save.ChatChannelCount(), 2u);
-    const SavedChatChannel* secret = save.FindChatChannel("secret");
-    ASSERT_NE(secret, nullptr);
+    const auto secret = save.FindChatChannel("secret");
+    ASSERT_NE(secret, std::nullopt);
     EXPECT_TRUE(UserSealing::IsSealed(secret->password));
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
@@ -212,8 +212,8 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     EXPECT_TRUE(w.IsIgnored("troll"));
     save.ClearLists();
     w.SaveSettings();
-    const SavedChatChannel* legacy = save.FindChatChannel("Legacy");
-    ASSERT_NE(legacy, nullptr);
+    const auto legacy = save.FindChatChannel("Legacy");
+    ASSERT_NE(legacy, std::nullopt);
     EXPECT_TRUE(UserSealing::IsSealed(legacy->password)) << "written sealed at the next save";
 
     // The longest password that fits its field sealed; longer ones are cut to it.

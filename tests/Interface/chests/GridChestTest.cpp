@@ -56,7 +56,7 @@ struct Member {
     uint8_t kind;
     void (SaveGame::*add)(const GridLayoutRecord&);
     size_t (SaveGame::*count)() const;
-    const GridLayoutRecord* (SaveGame::*get)(size_t) const;
+    std::optional<GridLayoutRecord> (SaveGame::*get)(size_t) const;
 };
 const Member kMembers[] = {
     {"personal", [] () -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1,
@@ -203,6 +203,31 @@ TEST_P(GridChestTest, PlaceholdersAreClaimedByLayoutKeyOnceAndTheRestGo) {
         EXPECT_NE(static_cast<ItemUI*>(p.item)->GetItem()->objectId, 0u);
 }
 
+TEST_P(GridChestTest, ADraggedPlaceholderThatTakesAnotherTypeStaysOnThePointer) {
+    GridChestDlg& chest = Chest();
+    (SaveGame::GetInstance().*GetParam().add)({20, 100, 5, 3});
+    chest.RestoreGridLayout();
+    ASSERT_EQ(chest.Items().size(), 1u);
+    chest.Grid().BeginItemDrag(PointAt(chest.Grid(), {5, 3}));
+    auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
+    ASSERT_NE(control, nullptr);
+
+    chest.SetItems({Item(7, 20, 1, 200)}, 0, 0);
+    ASSERT_EQ(Record(7), control->GetItem());
+    EXPECT_EQ(UiDrag::GetItem(), control);
+    EXPECT_EQ(CellOf(7), (GridCell{-1, -1})) << "the grid does not take back what the pointer holds";
+    EXPECT_EQ(control->GetRect().Width(), 55) << "the new icon shows on the pointer";
+
+    // Dropped, it lies in the grid once: a second placement would be deleted twice with the grid.
+    chest.Grid().DropDraggedItem(PointAt(chest.Grid(), {1, 1}), true);
+    EXPECT_EQ(UiDrag::GetItem(), nullptr);
+    EXPECT_EQ(CellOf(7), (GridCell{1, 1}));
+    const auto& placements = chest.Grid().Placements();
+    EXPECT_EQ(std::count_if(placements.begin(), placements.end(),
+                            [control](const GridPlacement& p) { return p.item == control; }),
+              1);
+}
+
 TEST_P(GridChestTest, AnItemDraggedOutOfTheChestThatVanishesEndsTheDrag) {
     GridChestDlg& chest = Chest();
     chest.SetItems({Item(1, 10), Item(2, 11)}, 0, 0);
@@ -264,7 +289,7 @@ TEST_P(GridChestTest, TheLayoutIsStoredAndRestoredWithDuplicatesCollisionsAndFar
     chest.StoreGridLayout();
     std::vector<std::vector<int64_t>> stored;
     for (size_t i = 0; i < (save.*m.count)(); ++i) {
-        const GridLayoutRecord* r = (save.*m.get)(i);
+        const auto r = (save.*m.get)(i);
         stored.push_back({r->layoutKey, r->itemType, r->column, r->row});
     }
     std::sort(stored.begin(), stored.end());

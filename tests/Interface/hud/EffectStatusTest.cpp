@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,6 +134,26 @@ TEST_F(EffectStatusTest, AddUpdateRemoveAndExpireKeepExpiryOrder) {
     EXPECT_EQ(w().Effects()[0]->expiry, 0xFFFFFFFFull);
     w().ClearEffects();
     EXPECT_TRUE(Ids().empty());
+}
+
+TEST_F(EffectStatusTest, ANewEffectBeyondTheCapDropsTheOldest) {
+    const uint32_t extra = 5, total = uint32_t(V3_EffectStatusDlg::kMaxEffects) + extra;
+    // Later arrivals run out sooner, so the oldest are the last in expiry order.
+    for (uint32_t id = 1; id <= total; ++id) Add(id, 100000 - id);
+    ASSERT_EQ(w().Effects().size(), V3_EffectStatusDlg::kMaxEffects);
+    std::vector<uint32_t> ids = Ids();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids.front(), extra + 1) << "the first five arrivals are gone";
+    EXPECT_EQ(ids.back(), total);
+    // An update is no arrival: the oldest left still goes first.
+    Add(extra + 1, 50);
+    Add(total + 1, 70000);
+    ids = Ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), extra + 1), 0);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), total + 1), 1);
+    EXPECT_EQ(w().Effects().size(), V3_EffectStatusDlg::kMaxEffects);
+    for (int i = 0; i < V3_EffectStatusDlg::kSlots; ++i)
+        if (const auto* e = w().Slot(i).effect) EXPECT_NE(e->id, extra + 1) << "no slot shows a dropped effect";
 }
 
 TEST_F(EffectStatusTest, EqualTicksKeepArrivalOrderAndPermanentComeLast) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -301,6 +302,42 @@ TEST_F(LifeWindowTest, ScrollCountersLastTenSecondsOfFramesOrOneFrameAfter65535)
     EXPECT_EQ(framesShown(state.experienceScrollCounter, 65535), 1) << "65535 wraps to 0 after one frame";
     TickTimer::Instance().SetRate(16);
     EXPECT_EQ(framesShown(state.goldScrollCounter, 1), 160);
+}
+
+// The render thread counts the frames while the delivery thread restarts the count: a restart
+// stored between the frame's reading and writing of the count must not be overwritten by the
+// older count, which would cut the new indicator short.
+TEST_F(LifeWindowTest, AScrollRestartDuringAFrameIsNotLost) {
+    TickTimer::Instance().SetRate(16);  // cleared past 160 frames
+    ClientState& state = GetClientState();
+    state.experienceScrollCounter = 1;
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> frames{0};
+    std::thread render([&] {
+        while (!done.load()) {
+            Window().Draw(nullptr);
+            frames.fetch_add(1);
+        }
+    });
+    const std::vector<uint8_t> restart = {0, 0x00, 0x07};
+    int lost = 0;
+    for (int round = 0; round < 200 && !HasFailure(); ++round) {
+        // Late in the count, when a lost restart would show as a large count.
+        for (int wait = 0; wait < 200000 && state.experienceScrollCounter.load() < 100; ++wait) {
+            if (state.experienceScrollCounter.load() == 0) state.experienceScrollCounter = 1;
+            std::this_thread::yield();
+        }
+        const uint64_t before = frames.load();
+        VRKPacket m(restart.data(), restart.size());
+        HandleExperienceScrollMessage(m);
+        const uint16_t count = state.experienceScrollCounter.load();
+        const uint64_t drawn = frames.load() - before;
+        // At most the frames drawn meanwhile, plus the one under way at each end.
+        if (count != 0 && count > drawn + 3) ++lost;
+    }
+    done = true;
+    render.join();
+    EXPECT_EQ(lost, 0) << "restarts overwritten by an older count";
 }
 
 TEST_F(LifeWindowTest, DeathModesOfMessage200) {

@@ -141,9 +141,14 @@ TEST_F(AuctionSellFormTest, NothingToChooseLeavesTheFormAsItWas) {
     ItemUI* control = Carried(41, 3);
     form.SetItem(control, false);
     form.FieldAt(F::kBuyNow).SetText("900");
-    ItemUI* empty = Carried(42, 0);
-    ASSERT_NE(empty, nullptr);
-    form.SetItem(empty, false);
+    // An empty stack, or a count no sale can take (a negative one from a damaged item list).
+    for (int64_t count : {int64_t(0), int64_t(-1), INT64_MIN}) {
+        ItemUI* unsellable = Carried(42, count);
+        ASSERT_NE(unsellable, nullptr) << count;
+        form.SetItem(unsellable, false);
+        EXPECT_EQ(form.SelectedItemId(), 41u) << count;
+        EXPECT_EQ(form.QuantitySlider().GetMaximum(), 3) << count;
+    }
     form.SetItem(nullptr, false);
     form.ItemZone().GetEvent()->LeftClicked();  // no drag
     EXPECT_EQ(form.SelectedItemId(), 41u);

@@ -404,6 +404,26 @@ TEST_F(AuctionWindowTest, TheBidPromptStartsAtTheMinimumBid) {
     EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(AuctionWindowTest, TheMinimumBidStopsAtTheTopOfTheRange) {
+    struct Case {
+        int64_t start, highest, minimum;
+    };
+    for (const Case c : {Case{0, INT64_MAX, INT64_MAX}, Case{INT64_MAX, INT64_MAX, INT64_MAX},
+                         Case{INT64_MAX, 0, INT64_MAX}, Case{0, INT64_MAX - 1, INT64_MAX},
+                         Case{INT64_MIN, INT64_MIN, INT64_MIN + 1}}) {
+        w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
+        EXPECT_EQ(V3_AHDlg::MinimumBid(w.Entries()[0]), c.minimum) << c.start << " " << c.highest;
+    }
+    // A highest bid at the top leaves nothing higher to bid: no prompt opens.
+    PromptWorld::Reset();
+    w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, 500, INT64_MAX}}));
+    Show();
+    LeftClick(0);
+    w.OpenBidPrompt();
+    EXPECT_FALSE(V3_AskValueSldDlg::GetInstance().IsVisible());
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(AuctionWindowTest, ABidWithoutGoldOpensNoPrompt) {
     w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, 500}}));
     VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(0));

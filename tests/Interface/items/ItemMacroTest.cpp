@@ -102,7 +102,7 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
     save.ClearLists();
     macros.StoreMacros();
     ASSERT_EQ(save.ItemMacroCount(), 3u);
-    const MacroSaveRecord* r = save.GetItemMacro(1);
+    const auto r = save.GetItemMacro(1);
     EXPECT_EQ(r->iconId, 240u);
     EXPECT_EQ(r->sourceId, 40004u);
     MacroSaveRecord bad = *save.GetItemMacro(0);
