@@ -131,20 +131,39 @@ bool TakeHelpOnEntry(int64_t experience) {
 
 void ResetHelpOnEntryMark() { g_helpOnEntryMark = true; }
 
-// 13: u32 mask index, u32 own id, i16 x, i16 y, u16 world, then the character's experience as two
-// u32 halves, high first (a reply that ends after the world leaves the experience unknown).
-void HandleEnterGameReply(VRKPacket& packet) {
-    const uint32_t mask = packet.Get32();
-    const uint32_t ownId = packet.Get32();
-    const int16_t x = packet.GetSigned16();
-    const int16_t y = packet.GetSigned16();
-    const uint16_t world = packet.Get16();
+EnterGameReply DecodeEnterGameReply(VRKPacket& packet) {
+    EnterGameReply r;
+    r.maskIndex = packet.Get32();
+    r.ownId = packet.Get32();
+    r.x = packet.GetSigned16();
+    r.y = packet.GetSigned16();
+    r.world = packet.Get16();
     // A reply that carries anything more carries the whole experience: a cut one is dropped.
-    int64_t experience = -1;
     if (packet.GetRemaining() > 0) {
         const uint64_t high = packet.Get32();
-        experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
+        r.experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
     }
+    if (packet.GetRemaining() > 0) {
+        EnterGameWorldState w;
+        w.winter = packet.Get8();
+        w.second = packet.Get8();
+        w.minute = packet.Get8();
+        w.hour = packet.Get8();
+        w.day = packet.Get8();
+        w.week = packet.Get8();
+        w.month = packet.Get8();
+        w.year = packet.Get16();
+        r.worldState = w;
+    }
+    return r;
+}
+
+void HandleEnterGameReply(VRKPacket& packet) {
+    const EnterGameReply reply = DecodeEnterGameReply(packet);
+    const uint32_t mask = reply.maskIndex, ownId = reply.ownId;
+    const int16_t x = reply.x, y = reply.y;
+    const uint16_t world = reply.world;
+    const int64_t experience = reply.experience;
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
@@ -160,6 +179,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     IClock& clock = GameFlowClock();
     GameFlowHooks& hooks = g_hooks;
+    if (reply.worldState && hooks.enterGameWorldState) hooks.enterGameWorldState(*reply.worldState);
     if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
     if (hooks.startEntergamePart2) {
         while (!hooks.startEntergamePart2()) {

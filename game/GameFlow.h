@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/Clock.h"
@@ -90,6 +91,15 @@ GameFlowState& GetGameFlow();
 std::string GetChosenCharacterName();
 void SetChosenCharacterName(const std::string& name);
 
+// The world state at the end of the enter-game reply: the winter flag, then the game clock with
+// the day of the week before the week.
+struct EnterGameWorldState {
+    uint8_t winter = 0;  // not 0: the winter set of the terrain
+    uint8_t second = 0, minute = 0, hour = 0, day = 0, week = 0, month = 0;
+    uint16_t year = 0;
+    bool operator==(const EnterGameWorldState&) const = default;
+};
+
 struct GameFlowHooks {
     // Enter game (13): start the placement thread (false: not created yet, retried every 100 ms);
     // draw one loading screen while waiting.
@@ -120,6 +130,9 @@ struct GameFlowHooks {
     // Enter game (13): the help book opened at a page (a new character's first entry of the run,
     // or the first connection of the installation).
     std::function<void(int page)> showHelpPage;
+    // Enter game (13), before the item windows and the placement: the winter flag and the game
+    // clock that the reply carries (only when it carries them).
+    std::function<void(const EnterGameWorldState&)> enterGameWorldState;
 };
 void SetGameFlowHooks(GameFlowHooks hooks);
 GameFlowHooks& GetGameFlowHooks();
@@ -139,6 +152,20 @@ bool SendEnterGameRequest(const std::string& name, uint32_t loginValue);
 bool TakeHelpOnEntry(int64_t experience);
 // Sets the once-per-run mark again (as at start).
 void ResetHelpOnEntryMark();
+
+// The enter-game reply (13): u32 mask index, u32 own id, i16 x, i16 y, u16 world; then,
+// optionally, the experience as two u32 halves, high first; then, optionally, u8 winter, u8
+// second, u8 minute, u8 hour, u8 day, u8 week, u8 month and u16 year. A reply cut inside an
+// optional part throws VRKPacketException (nothing of it is used).
+struct EnterGameReply {
+    uint32_t maskIndex = 0;
+    uint32_t ownId = 0;
+    int16_t x = 0, y = 0;
+    uint16_t world = 0;
+    int64_t experience = -1;  // -1: not sent
+    std::optional<EnterGameWorldState> worldState;
+};
+EnterGameReply DecodeEnterGameReply(VRKPacket& packet);
 
 // Registers the flow handlers with the dispatcher.
 void RegisterGameFlowHandlers();

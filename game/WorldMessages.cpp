@@ -44,6 +44,15 @@ ChatLineMessage DecodeChatLine(VRKPacket& p) {
     return m;
 }
 
+PrivateMessage DecodePrivateMessage(VRKPacket& p) {
+    PrivateMessage m;
+    m.sender = ReadName(p);
+    m.colour = p.Get32();
+    m.text = ReadName(p);
+    if (m.sender.size() > worldmsg::kMaxNameBytes) m.sender.resize(worldmsg::kMaxNameBytes);
+    return m;
+}
+
 EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
     EquipmentSlotRecord r;
     r.objectId = p.Get32();
@@ -235,6 +244,16 @@ void HandleChatLine(VRKPacket& packet) {
                       false);
 }
 
+void HandlePrivateMessage(VRKPacket& packet) {
+    const PrivateMessage m = DecodePrivateMessage(packet);
+    WorldMessageTarget* t = g_target.load();
+    if (!t || t->IsIgnored(m.sender)) return;
+    if (!m.sender.empty()) t->SetReplyTarget(m.sender);
+    if (m.text.empty()) return;
+    const MixedText line = m.sender.empty() ? MixedText{{m.text, true}} : ChatLogLine(m.sender, m.text);
+    t->AddChatLog(m.sender, line, m.colour & 0xFFFFFF, true);
+}
+
 void HandleEquipment(VRKPacket& packet) {
     // Decoded whole first: a message cut short leaves every slot as it was.
     EquipmentMessage m = DecodeEquipment(packet);
@@ -330,6 +349,7 @@ void HandleObjectName(VRKPacket& packet) {
 void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
     registerHandler(worldmsg::kChatLine, &HandleChatLine);
+    registerHandler(worldmsg::kPrivateMessage, &HandlePrivateMessage);
     registerHandler(worldmsg::kEquipment, &HandleEquipment);
     registerHandler(worldmsg::kMissileToCell, &HandleMissileToCell);
     registerHandler(worldmsg::kMissileToObject, &HandleMissileToObject);

@@ -1,4 +1,5 @@
-// Server messages about the world that the dispatcher hands off: a chat line (27), the player's
+// Server messages about the world that the dispatcher hands off: a chat line (27), a private
+// message (29), the player's
 // equipment (19), missiles (95, 96), an object's light and status (69), a value shown on an
 // object (159) and an object's name (152).
 //
@@ -19,6 +20,7 @@
 
 namespace worldmsg {
 constexpr uint16_t kChatLine = 27;
+constexpr uint16_t kPrivateMessage = 29;
 constexpr uint16_t kEquipment = 19;
 constexpr uint16_t kMissileToCell = 95;
 constexpr uint16_t kMissileToObject = 96;
@@ -50,6 +52,17 @@ struct ChatLineMessage {
     std::string text;
     uint8_t forceLog = 0;       // optional on the wire
     uint8_t monsterSpeech = 0;  // optional on the wire
+};
+
+// Message 29, a private message from another player:
+//   sender name   u16 length, then the name's bytes
+//   colour        u32, 0x00BBGGRR, the colour of the line in the chat log
+//   text          u16 length, then the text's bytes
+// A sender that is not empty becomes the reply target; an ignored sender's message is dropped.
+struct PrivateMessage {
+    std::string sender;
+    uint32_t colour = 0;
+    std::string text;
 };
 
 struct EquipmentSlotRecord {
@@ -105,6 +118,7 @@ struct ObjectNameMessage {
 
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
 ChatLineMessage DecodeChatLine(VRKPacket& packet);
+PrivateMessage DecodePrivateMessage(VRKPacket& packet);
 EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& packet);
 EquipmentMessage DecodeEquipment(VRKPacket& packet);  // the 8-bit flag, then the 14 records
 MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
@@ -168,6 +182,8 @@ public:
                             std::string& replacement, uint8_t monsterSpeech) = 0;
     // A chat-log line whose literal pieces are player text (drawn as typed).
     virtual void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) = 0;
+    // The name that a reply line (".r") goes to.
+    virtual void SetReplyTarget(const std::string&) {}
     // Equipment.
     virtual EquipmentSlots& Equipment() = 0;
     virtual CV2Sprite* IconFor(uint16_t iconId) = 0;
@@ -199,6 +215,7 @@ void SetWorldMessageTarget(WorldMessageTarget* target);
 
 // Handlers with the read position after the id.
 void HandleChatLine(VRKPacket& packet);
+void HandlePrivateMessage(VRKPacket& packet);
 void HandleEquipment(VRKPacket& packet);  // message 19 whole
 void HandleMissileToCell(VRKPacket& packet);
 void HandleMissileToObject(VRKPacket& packet);

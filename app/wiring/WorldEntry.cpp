@@ -229,6 +229,7 @@ public:
         return objects_.IsMonster(id);
     }
     bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
+    void SetReplyTarget(const std::string& name) override { V3_ChatDlg::GetInstance().SetReplyTarget(name); }
     uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
     uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
@@ -496,6 +497,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
+    // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
+    GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
+        g_boWinterMode = s.winter != 0;
+        NTime::Instance().Set(
+            {.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day, .week = s.week, .month = s.month,
+             .year = s.year});
+    };
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
     render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
@@ -643,6 +651,7 @@ void UnwireWorldEntry() {
     h.startEntergamePart2 = nullptr;
     h.enterWorld = nullptr;
     h.teleport = nullptr;
+    h.enterGameWorldState = nullptr;
     JoinEntergamePart2Thread();
     // The adapter stays: a handler running on another thread may still hold it.
 }

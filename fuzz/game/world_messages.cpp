@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetWorldMessageTarget(&target);
     static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,        &HandleEquipment, &HandleMissileToCell,
                                                     &HandleMissileToObject, &HandleMessage69, &HandleMessage159,
-                                                    &HandleObjectName};
+                                                    &HandleObjectName,      &HandlePrivateMessage};
     VRKPacket packet(data + 1, size - 1);
     try {
-        handlers[data[0] % 7](packet);
+        handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](packet);
     } catch (const VRKPacketException&) {
     }
     return 0;

@@ -3,6 +3,7 @@
 // the client's decoders.
 #include <gtest/gtest.h>
 
+#include "game/GameFlow.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
 
@@ -39,6 +40,26 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(second, 0);
     EXPECT_EQ(minute, 58);
     EXPECT_EQ(hour, 18) << "a little before dusk";
+
+    // The enter-game reply carries the same clock and the winter flag.
+    VRKPacket entered = replies[0];
+    entered.Get16();
+    const EnterGameReply reply = DecodeEnterGameReply(entered);
+    EXPECT_EQ(entered.GetRemaining(), 0u);
+    EXPECT_EQ(reply.x, 10);
+    EXPECT_EQ(reply.y, 20);
+    ASSERT_TRUE(reply.worldState.has_value());
+    EXPECT_EQ(*reply.worldState, (EnterGameWorldState{.winter = 0, .second = 0, .minute = 58, .hour = 18,
+                                                      .day = 0, .week = 0, .month = 0, .year = 1203}));
+    options.winter = true;
+    options.clockYear = 1204;
+    LoginScript winter(options);
+    VRKPacket winterReply = winter.Handle(EnterRequest("Ann"))[0];
+    winterReply.Get16();
+    const EnterGameReply snowy = DecodeEnterGameReply(winterReply);
+    ASSERT_TRUE(snowy.worldState.has_value());
+    EXPECT_EQ(snowy.worldState->winter, 1);
+    EXPECT_EQ(snowy.worldState->year, 1204);
 
     VRKPacket teleport = replies[3];
     teleport.Get16();
@@ -258,6 +279,41 @@ TEST(LoginScriptWorld, ChatWindowGetsChannelsAndUsers) {
     EXPECT_EQ(users.GetString(), "Main");
     EXPECT_EQ(users.Get16(), options.channelUsers.size());
     EXPECT_EQ(users.GetString(), options.channelUsers[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// A few seconds into the world the passer-by whispers, in a form the client's decoder reads; a
+// page to anybody is answered by its addressee, and nothing comes before the world.
+TEST(LoginScriptWorld, PrivateMessagesWhisperAndAnswerPages) {
+    LoginScript script{LoginScriptOptions{}};
+    VRKPacket page;
+    page.Put16(29).Put16(4).PutBytes("Mira").Put16(6).PutBytes("thanks");
+    EXPECT_TRUE(script.Handle(page).empty()) << "nothing before the world";
+    EXPECT_TRUE(script.WhisperBeat(LoginScript::kWhisperBeat).empty());
+    script.Handle(EnterRequest("Ann"));
+    EXPECT_TRUE(script.WhisperBeat(LoginScript::kWhisperBeat - 1).empty());
+    const std::vector<VRKPacket> whisper = script.WhisperBeat(LoginScript::kWhisperBeat);
+    ASSERT_EQ(whisper.size(), 1u);
+    VRKPacket w = whisper[0];
+    EXPECT_EQ(w.Get16(), worldmsg::kPrivateMessage);
+    const PrivateMessage m = DecodePrivateMessage(w);
+    EXPECT_EQ(m.sender, "Mira");
+    EXPECT_EQ(m.colour, LoginScript::kWhisperColour);
+    EXPECT_NE(m.text.find(".r"), std::string::npos);
+    EXPECT_EQ(w.GetRemaining(), 0u);
+
+    const std::vector<VRKPacket> answer = script.Handle(page);
+    ASSERT_EQ(answer.size(), 1u);
+    VRKPacket a = answer[0];
+    EXPECT_EQ(a.Get16(), worldmsg::kPrivateMessage);
+    const PrivateMessage back = DecodePrivateMessage(a);
+    EXPECT_EQ(back.sender, "Mira");
+    EXPECT_EQ(back.text, "I got your message: \"thanks\"");
+    VRKPacket cut(page.Bytes().data(), page.Bytes().size() - 2);
+    EXPECT_TRUE(script.Handle(cut).empty()) << "a page cut short gets no answer";
 }
 
 }  // namespace

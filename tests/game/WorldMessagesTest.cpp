@@ -59,6 +59,8 @@ public:
         repl = replacement;
     }
     void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override { logs.push_back({s, JoinPieces(t), c, t}); }
+    void SetReplyTarget(const std::string& name) override { replyTargets.push_back(name); }
+    std::vector<std::string> replyTargets;
     EquipmentSlots& Equipment() override { return slots; }
     CV2Sprite* IconFor(uint16_t) override { return &icon; }
     void RefreshEquipment() override { ++refreshes; }
@@ -507,12 +509,55 @@ TEST_F(WorldMessagesTest, OverlongNamesAreCut) {
     EXPECT_EQ(target.names[1].text, std::string(worldmsg::kMaxNameBytes, 'n'));
 }
 
+// Private messages: the sender (when there is one) becomes the reply target and the line is
+// logged in the message's colour; an ignored sender is dropped whole; a long name is cut.
+TEST(PrivateMessages, SetTheReplyTargetAndLogTheLine) {
+    struct Case {
+        const char* what;
+        std::string sender, text;
+        std::vector<std::string> targets;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a page", "Mira", "hi [:red]", {"Mira"}, {"{Mira}\":\" hi [:red]"}},
+        {"no sender: logged, no target", "", "server says", {}, {"server says"}},
+        {"no text: target only", "Brom", "", {"Brom"}, {}},
+        {"ignored", "Pest", "buy gold", {}, {}},
+        {"a long name is cut", std::string(300, 'n'), "x", {std::string(worldmsg::kMaxNameBytes, 'n')},
+         {"{" + std::string(worldmsg::kMaxNameBytes, 'n') + "}\":\" x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeTarget target;
+        target.ignored.insert("Pest");
+        SetWorldMessageTarget(&target);
+        VRKPacket p;
+        p.Put16(uint16_t(c.sender.size())).PutBytes(c.sender).Put32(0xAB80FF).Put16(uint16_t(c.text.size()));
+        p.PutBytes(c.text);
+        HandlePrivateMessage(p);
+        SetWorldMessageTarget(nullptr);
+        EXPECT_EQ(target.replyTargets, c.targets);
+        std::vector<std::string> lines;
+        for (const Log& l : target.logs) {
+            lines.push_back(l.text);
+            EXPECT_EQ(l.colour, 0xAB80FFu);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    FakeTarget target;
+    SetWorldMessageTarget(&target);
+    VRKPacket cut;
+    cut.Put16(4).PutBytes("Mira").Put32(1).Put16(5).PutBytes("hi");
+    EXPECT_THROW(HandlePrivateMessage(cut), VRKPacketException);
+    SetWorldMessageTarget(nullptr);
+    EXPECT_TRUE(target.replyTargets.empty()) << "a message cut short changes nothing";
+}
+
 TEST(WorldMessageRegistration, RegistersEveryId) {
     static std::map<uint16_t, void (*)(VRKPacket&)> seen;
     seen.clear();
     RegisterWorldMessageHandlers([](uint16_t id, void (*h)(VRKPacket&)) { seen[id] = h; });
-    EXPECT_EQ(seen.size(), 7u);
-    for (uint16_t id : {27, 19, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
+    EXPECT_EQ(seen.size(), 8u);
+    for (uint16_t id : {27, 29, 19, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
 }
 
 }  // namespace

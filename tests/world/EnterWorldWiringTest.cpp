@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CharacterOptions.h"
 #include "core/ProcessState.h"
+#include "core/UserSettings.h"
+#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/V3_ChatDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
@@ -18,6 +22,7 @@
 #include "game/WorldMessages.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
+#include "world/NTime.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -353,6 +358,100 @@ TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), (Bytes{0x00, 0x3C}));
     EXPECT_TRUE(Violations().empty()) << Violations().front();
+}
+
+}  // namespace
+
+namespace {
+
+// The enter-game reply ends with the winter flag and the game clock (day before week): both take
+// effect at entry, before any clock message; a reply without them leaves both alone, and one cut
+// inside them is dropped whole.
+TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
+    struct Restore {
+        ~Restore() {
+            g_boWinterMode = false;
+            NTime::Instance().Set({});
+        }
+    } restore;
+    g_boWinterMode = false;
+    NTime::Instance().Set({});
+    const auto reply = [](std::vector<uint8_t> tail) {
+        VRKPacket p = Message(13);
+        p.Put32(0).Put32(1000).Put16(50).Put16(60).Put16(0).Put32(0).Put32(900);
+        for (uint8_t b : tail) p.Put8(b);
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> tail;
+        bool winter;
+        NTime::Value clock;
+    } cases[] = {
+        {"winter at dusk", {1, 10, 30, 19, 3, 2, 5, 0x03, 0x2C}, true,
+         {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
+        {"no tail keeps both", {}, true,
+         {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
+        {"a cut tail changes nothing", {0, 1, 2, 3, 4}, true,
+         {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
+        {"summer morning", {0, 0, 15, 6, 1, 3, 11, 0, 7}, false,
+         {.second = 0, .minute = 15, .hour = 6, .day = 1, .week = 3, .month = 11, .year = 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dispatch(reply(c.tail));
+        JoinEntergamePart2Thread();
+        EXPECT_EQ(g_boWinterMode.load(), c.winter);
+        const NTime::Value now = NTime::Instance().Get();
+        EXPECT_EQ(std::vector<int>({now.second, now.minute, now.hour, now.day, now.week, int(now.month), now.year}),
+                  std::vector<int>({c.clock.second, c.clock.minute, c.clock.hour, c.clock.day, c.clock.week,
+                                    int(c.clock.month), c.clock.year}));
+    }
+    NTime::LightInputs white;
+    EXPECT_EQ(NTime::Instance().ChooseAmbient(white, {}), (AmbientColour{31, 22, 14})) << "6:15 is dawn, not night";
+}
+
+}  // namespace
+
+namespace {
+
+// A private message shows in the chat log and on screen in its colour and makes its sender the
+// reply target, so that ".r" answers them; an ignored sender changes nothing.
+TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
+    Enter(50, 60, 0);
+    V3_ChatDlg& chatWindow = V3_ChatDlg::GetInstance();
+    chatWindow.SetReplyTarget("");
+    CharacterOptions::Instance().SetPageEnable(1);
+    UserSettings::Instance().SetAfkStatus(false);
+    std::vector<Bytes> pages;
+    SetChatPacketSink([&](const VRKPacket& p) { pages.push_back(p.Bytes()); });
+    const auto page = [](const std::string& from, uint32_t colour, const std::string& text) {
+        VRKPacket p = Message(worldmsg::kPrivateMessage);
+        p.Put16(uint16_t(from.size())).PutBytes(from).Put32(colour).Put16(uint16_t(text.size())).PutBytes(text);
+        return p;
+    };
+    Dispatch(page("Mira", 0xFF80FF, "psst [:red]"));
+    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    ASSERT_FALSE(chat.empty());
+    EXPECT_EQ(chat.back(), "Mira|{Mira}\":\" psst [:red]|" + std::to_string(0xFF80FF) + "|screen");
+
+    ProcessChatInput(".r thanks");
+    VRKPacket answer;
+    answer.Put16(29).Put16(4).PutBytes("Mira").Put16(6).PutBytes("thanks");
+    EXPECT_EQ(pages, std::vector<Bytes>{answer.Bytes()});
+
+    // Cut short, or from an ignored sender: the reply target stays.
+    const size_t lines = chat.size();
+    VRKPacket cut = page("Brom", 0xFFFFFF, "hi");
+    VRKPacket shortPage(cut.Bytes().data(), cut.Bytes().size() - 4);
+    Dispatch(shortPage);
+    ASSERT_TRUE(chatWindow.AddIgnored("Brom"));
+    Dispatch(page("Brom", 0xFFFFFF, "hi"));
+    chatWindow.RemoveIgnored("Brom");
+    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    EXPECT_EQ(chat.size(), lines);
+    SetChatPacketSink(nullptr);
+    chatWindow.SetReplyTarget("");
 }
 
 }  // namespace

@@ -104,13 +104,14 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                 std::erase_if(options_.characters, [&](const auto& c) { return c.name == name; });
                 break;
             }
-            case 13: {  // enter game: mask index, own id, position
+            case 13: {  // enter game: mask index, own id, position, experience, winter, clock
                 entered_ = request.GetString8();
                 request.Get32();
                 VRKPacket r = Reply(13);
                 r.Put32(0).Put32(kOwnId).Put16(static_cast<uint16_t>(options_.startX));
                 r.Put16(static_cast<uint16_t>(options_.startY)).Put16(options_.startWorld);
                 testserver::PutEnteringExperience(r, options_.characters, entered_);
+                PutEnteringWorldState(r);
                 replies.push_back(std::move(r));
                 if (options_.enterWorld) AppendWorldEntry(replies);
                 if (options_.enterWorld) inventory_.AppendEntry(replies);
@@ -165,6 +166,13 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
             case worldlife::kDeathRestore:  // back from the death state, once the countdown offers it
                 if (!entered_.empty()) replies = life_.Restore();
                 break;
+            case 29: {  // a page: its addressee answers
+                const std::string to = request.GetString();
+                const std::string text = request.GetString();
+                if (!entered_.empty() && !to.empty())
+                    replies.push_back(PrivateMessage(to, "I got your message: \"" + text + "\""));
+                break;
+            }
             case 27:  // speech: heard back as the character's own chat line
             case 28:  // a colon message: the same
                 Echo(id, request, replies);
@@ -181,6 +189,19 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
         replies.clear();
     }
     return replies;
+}
+
+VRKPacket LoginScript::PrivateMessage(const std::string& sender, const std::string& text) {
+    VRKPacket r = Reply(29);
+    PutString16(r, sender);
+    r.Put32(kWhisperColour);
+    PutString16(r, text);
+    return r;
+}
+
+std::vector<VRKPacket> LoginScript::WhisperBeat(uint32_t beat) const {
+    if (beat != kWhisperBeat || entered_.empty()) return {};
+    return {PrivateMessage(kWhisperer, "Psst, over here! Answer me with .r")};
 }
 
 VRKPacket LoginScript::NpcLine(uint32_t npc, const std::string& text) const {
@@ -308,17 +329,40 @@ VRKPacket LoginScript::ObjectName(uint32_t object) const {
     return r;
 }
 
-VRKPacket LoginScript::ClockMessage(uint64_t msSinceEntry) const {
+namespace {
+struct ClockFields {
+    uint8_t second, minute, hour, day, week, month;
+    uint16_t year;
+};
+
+ClockFields ClockAt(const LoginScriptOptions& options, uint64_t msSinceEntry) {
     constexpr uint64_t kGameSecondMs = 50;
-    uint64_t t = (uint64_t{options_.clockHour} * 60 + options_.clockMinute) * 60 + msSinceEntry / kGameSecondMs;
-    const uint8_t second = uint8_t(t % 60), minute = uint8_t(t / 60 % 60), hour = uint8_t(t / 3600 % 24);
+    uint64_t t = (uint64_t{options.clockHour} * 60 + options.clockMinute) * 60 + msSinceEntry / kGameSecondMs;
+    ClockFields c{};
+    c.second = uint8_t(t % 60);
+    c.minute = uint8_t(t / 60 % 60);
+    c.hour = uint8_t(t / 3600 % 24);
     t /= 86400;  // whole days: day of the week, week, month, year
-    const uint8_t day = uint8_t(t % 7), week = uint8_t(t / 7 % 4), month = uint8_t(t / 28 % 12);
-    const uint16_t year = uint16_t(options_.clockYear + t / 336);
+    c.day = uint8_t(t % 7);
+    c.week = uint8_t(t / 7 % 4);
+    c.month = uint8_t(t / 28 % 12);
+    c.year = uint16_t(options.clockYear + t / 336);
+    return c;
+}
+}  // namespace
+
+VRKPacket LoginScript::ClockMessage(uint64_t msSinceEntry) const {
+    const ClockFields c = ClockAt(options_, msSinceEntry);
     // second, minute, hour, week, day, month, year
     VRKPacket clock = Reply(45);
-    clock.Put8(second).Put8(minute).Put8(hour).Put8(week).Put8(day).Put8(month).Put16(year);
+    clock.Put8(c.second).Put8(c.minute).Put8(c.hour).Put8(c.week).Put8(c.day).Put8(c.month).Put16(c.year);
     return clock;
+}
+
+void LoginScript::PutEnteringWorldState(VRKPacket& reply) const {
+    const ClockFields c = ClockAt(options_, 0);
+    reply.Put8(options_.winter ? 1 : 0);
+    reply.Put8(c.second).Put8(c.minute).Put8(c.hour).Put8(c.day).Put8(c.week).Put8(c.month).Put16(c.year);
 }
 
 void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {

@@ -52,6 +52,8 @@ struct LoginScriptOptions {
     // light of the world changes within the first minutes.
     uint8_t clockHour = 18, clockMinute = 58;
     uint16_t clockYear = 1203;
+    // The enter-game reply ends with the winter flag (the terrain's winter set) and the clock.
+    bool winter = false;
     // The guide who greets an entering character (message 27).
     uint32_t guideId = 2000;
     std::string guideName = "Guide";
@@ -79,9 +81,20 @@ public:
 
     // The game clock (message 45) some time after the world entry: a game second per 50 ms.
     VRKPacket ClockMessage(uint64_t msSinceEntry) const;
+    // The end of the enter-game reply: u8 winter, then the clock at entry as u8 second, minute,
+    // hour, day (of the week), week, month and u16 year: the day before the week, unlike message 45.
+    void PutEnteringWorldState(VRKPacket& reply) const;
     // The name message of an object of the world life (the guide, the monsters, the sword, the
     // door; any other id is a stranger).
     VRKPacket ObjectName(uint32_t object) const;
+    // Private messages (29): sender name (u16 length), colour (u32, 0x00BBGGRR), text (u16
+    // length). At kWhisperBeat of the world life the passer-by whispers to the character; a page
+    // from the character (request 29: name, text) is answered by its addressee.
+    static constexpr uint32_t kWhisperBeat = 8;
+    static constexpr uint32_t kWhisperColour = 0xFF80FF;
+    static constexpr const char* kWhisperer = "Mira";
+    std::vector<VRKPacket> WhisperBeat(uint32_t beat) const;
+    static VRKPacket PrivateMessage(const std::string& sender, const std::string& text);
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 

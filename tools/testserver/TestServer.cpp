@@ -79,6 +79,7 @@ void TestServer::SendWorldLife() {
         play_.ShapeWorldLife(life);
         for (const VRKPacket& message : life) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : script_.WhisperBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
         for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : testserver::ExperienceBeat(nextBeat_)) Send(message);

@@ -4,7 +4,7 @@
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
 //              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--open-auction 0|1]
 //              [--trade-beat N] [--reskin-beat N] [--social-beat N] [--open-arena 0|1]
-//              [--switch-result N] [--site]
+//              [--switch-result N] [--winter 0|1] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
@@ -33,7 +33,9 @@
 // Saying "arena" runs a short arena flow: the arena list, the queue, then the match start with its
 // score bar (--open-arena 1: at once on entering the world).
 // A character switch (38) is answered with --switch-result (default 0: accepted; anything else
-// refuses it).
+// refuses it). Four seconds into the world Mira whispers to the character (a private message, 29);
+// a page to anybody is answered by its addressee. The enter-game reply sets the clock a little before dusk and, with --winter 1, the
+// winter set of the terrain.
 //
 // With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
 // port (the server list naming this server as "Local test server", its players online and two
@@ -60,7 +62,7 @@ void Usage(std::FILE* to) {
                  "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
                  "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
                  "                  [--open-arena 0|1]\n"
-                 "                  [--switch-result N]\n"
+                 "                  [--switch-result N] [--winter 0|1]\n"
                  "                  [--site]\n");
 }
 
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
             options.socialBeat = static_cast<uint32_t>(*n);
         } else if (arg == "--open-arena" && (n = Number(value, 1))) {
             options.openArena = *n != 0;
+        } else if (arg == "--winter" && (n = Number(value, 1))) {
+            options.script.winter = *n != 0;
         } else if (arg == "--switch-result" && (n = Number(value, 255))) {
             options.script.switchResult = static_cast<uint8_t>(*n);
         } else if (arg == "--gm" && (n = Number(value, 1))) {

@@ -732,8 +732,8 @@ TEST_F(ScoreBarTest, ProgressIsDrawnCutToItsShareOfTheWidth) {
         Bar().Draw(nullptr);
         EXPECT_EQ(Bar().Progress().LastDrawnWidth(), c.width) << c.progress;
     }
-    // From the message the byte is signed: 120 is past 100, 200 is negative.
-    for (auto [byte, width] : {std::pair<uint8_t, int32_t>{120, 118}, {200, -1}}) {
+    // From the message every byte above 100 shows the whole bar, 128 to 255 as well.
+    for (auto [byte, width] : {std::pair<uint8_t, int32_t>{120, 118}, {200, 118}, {128, 118}, {255, 118}, {0, -1}}) {
         Deliver(FlagMessage(byte, 0));
         Bar().Progress().ForgetDrawn();
         Bar().Draw(nullptr);
