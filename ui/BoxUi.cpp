@@ -1,5 +1,8 @@
 #include "ui/BoxUi.h"
 
+#include <algorithm>
+
+#include "core/Global.h"
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -179,4 +182,11 @@ ControlUi::~ControlUi() = default;
 void ControlUi::SetSprites(const std::string& name, bool highlightMode, const std::string& maskName) {
     GameUi::SetSprites(name, highlightMode, maskName);
     GameUi::Unhide(true);
+}
+
+UIPoint BoxUi::PlaceInView(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const Global& g = Global::GetInstance();
+    x = std::max(std::min(x, g.GetViewWidth() - width), 0);
+    y = std::max(std::min(y, g.GetViewHeight() - height), 0);
+    return {x, y};
 }

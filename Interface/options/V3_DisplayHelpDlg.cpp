@@ -49,10 +49,15 @@ std::vector<uint8_t> V3_DisplayHelpDlg::TopDownRows(const HelpBitmap& bitmap) {
     return rows;
 }
 
-V3_DisplayHelpDlg::V3_DisplayHelpDlg() {
+UIPoint V3_DisplayHelpDlg::OpeningPosition() {
     const Global& g = Global::GetInstance();
-    x_ = (g.GetViewWidth() - kWidth) / 2;
-    y_ = (g.GetViewHeight() - kHeight) / 2 - 42;
+    return PlaceInView((g.GetViewWidth() - kWidth) / 2, (g.GetViewHeight() - kHeight) / 2 - 42, kWidth, kHeight);
+}
+
+V3_DisplayHelpDlg::V3_DisplayHelpDlg() {
+    const UIPoint at = OpeningPosition();
+    x_ = at.x;
+    y_ = at.y;
     icon_.SetSprites("V3_AHIcon", false, "");
     prompts::SetButtonPictures(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
     prompts::SetButtonPictures(index_, "BtnIndexN", "BtnIndexN", "BtnIndexH");
@@ -107,6 +112,14 @@ void V3_DisplayHelpDlg::ShowPage(int page) {
     if (!mask_.GetRecord()) {  // the sprites may not have been there when the book was built
         mask_.Release();
         mask_.Load("ImageBDIHelpMask", 0, 1);
+    }
+    if (!IsVisible()) {
+        // The book may have been built before the game view had its size (or the view changed
+        // since): it opens centred in the view as it is now.
+        const UIPoint at = OpeningPosition();
+        x_ = at.x;
+        y_ = at.y;
+        MoveTo(x_, y_);
     }
     if (page < 0) page = 0;
     if (page >= kPastTheEnd) page = kPastTheEnd;

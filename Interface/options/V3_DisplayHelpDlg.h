@@ -39,6 +39,7 @@ public:
 
     // Under the UI lock: a negative page gives 0, past 42 gives 43; the navigation buttons that
     // page needs are shown (none hidden), the book is shown in front, the links only on page 1.
+    // A closed book opens centred in the game view as it is then, never past its edges.
     void ShowPage(int page);
     // Closed: page -1, navigation hidden, the picture released.
     void Hide() override;
@@ -78,6 +79,8 @@ private:
     };
 
     V3_DisplayHelpDlg();
+    // Centred a little above the middle of the game view, inside it.
+    static UIPoint OpeningPosition();
     void ShowLinks(bool shown);
     void LoadPage(int page);
 

@@ -1,6 +1,7 @@
 // Golden frames of the demo world: the client's own areas draw the stand-in world as the test
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
-// (the entry, three steps of walking, a chat line) must match its picture kept in the repository
+// (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
+// help book) must match its picture kept in the repository
 // within a small tolerance. On a mismatch the frame drawn and a picture of the differences are
 // written next to the test's output (the build's "golden-frames" folder).
 //
@@ -144,6 +145,11 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
     ASSERT_TRUE(scene.OpenInventory());
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-inventory");
+
+    // The help book opens in front, inside the view, its page picture under its buttons.
+    ASSERT_TRUE(scene.OpenHelpBook(0));
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-help-book");
 }
 
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {

@@ -81,7 +81,8 @@ perf_lines() { grep -c "perf [0-9.]*s: [1-9][0-9]* frames" "$ROOT/install/QYX_SD
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
 
-"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 >"$ROOT/server.out" 2>"$ROOT/server.err" &
+# The timed tour: its windows, questions and deaths come while the client stays in the world.
+"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 --tour 1 >"$ROOT/server.out" 2>"$ROOT/server.err" &
 SERVER_PID=$!
 wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the test server did not start"
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")

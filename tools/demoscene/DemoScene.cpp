@@ -18,6 +18,7 @@
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
+#include "core/StringUtils.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
@@ -96,6 +97,8 @@ struct DemoScene::State {
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
     std::string fontPath;
+    bool helpPages = false;
+    bool helpOpened = false;
     Tileset::PathSource mapPaths;
     std::string layoutFile;
     FontList fontList;
@@ -124,12 +127,15 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
         if (lock >= 0) ::flock(lock, LOCK_EX);
         data = demodata::WriteDemoData(install);
         face = demodata::WriteDemoTypeface(install);
+        s.helpPages = demodata::WriteHelpPages(install).ok;
         if (lock >= 0) ::close(lock);  // the lock goes with the descriptor
     }
     if (!data.ok) {
         error_ = "the demo data could not be written: " + (data.errors.empty() ? std::string("?") : data.errors[0]);
         return;
     }
+    // The help book reads the scene's pages in English.
+    V3_DisplayHelpDlg::SetPagePath([install](int page) { return install + FormatString("/help/help_%02d_en.bmp", page); });
     if (face.ok) {
         s.fontPath = install + "/Fonts/" + demodata::kTypefaceFile;
         if (qyx::platform::PortableAddFontResourceEx(s.fontPath.c_str(), qyx::platform::FR_PRIVATE, nullptr) == 0)
@@ -272,8 +278,10 @@ DemoScene::~DemoScene() {
     if (options_.interface) {
         RootBoxUI& root = RootBoxUI::GetInstance();
         CriticalSectionLock hold(root.GetLock());
+        if (state_->helpOpened) V3_DisplayHelpDlg::GetInstance().Hide();
         root.Reset();
     }
+    V3_DisplayHelpDlg::SetPagePath(nullptr);
     PacketDispatcher::Instance().Reset();
     startup::UnwireWorldEntry();
     ResetEnterWorld();
@@ -424,6 +432,13 @@ bool DemoScene::OpenInventory() {
     // As the status answer to the opening does.
     inventory.Refresh();
     return Pump();
+}
+
+bool DemoScene::OpenHelpBook(int page) {
+    if (!state_->entered || !options_.interface || !state_->helpPages) return false;
+    V3_DisplayHelpDlg::GetInstance().ShowPage(page);
+    state_->helpOpened = true;
+    return V3_DisplayHelpDlg::GetInstance().IsVisible();
 }
 
 void DemoScene::DrawFrame() {

@@ -56,6 +56,8 @@ public:
     void Ticks(int count);
     // Opens the inventory window over the world (its refresh thread ends with the scene).
     bool OpenInventory();
+    // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
+    bool OpenHelpBook(int page);
 
     // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
     // asked for, the interface.

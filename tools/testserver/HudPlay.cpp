@@ -12,9 +12,21 @@ VRKPacket Effect(uint32_t id, uint32_t duration, uint32_t maximum, uint32_t icon
     return p;
 }
 
+VRKPacket Prompt() {
+    VRKPacket p;
+    p.Put16(157);
+    return p;
+}
+
+VRKPacket Question() {
+    VRKPacket p;
+    p.Put16(47).Put8(1);
+    return p;
+}
+
 }  // namespace
 
-std::vector<VRKPacket> HudPlayBeat(uint32_t beat) {
+std::vector<VRKPacket> HudPlayBeat(uint32_t beat, const HudPlayBeats& beats) {
     std::vector<VRKPacket> out;
     if (beat == hudplay::kEffectsBeat) {
         out.push_back(Effect(901, 0xFFFFFFFF, 0xFFFFFFFF, 1, "Blessing of the Road", 0, false));
@@ -28,15 +40,13 @@ std::vector<VRKPacket> HudPlayBeat(uint32_t beat) {
         p.Put16(84).Put32(hudplay::kWithdrawnEffect);
         out.push_back(p);
     }
-    if (beat == hudplay::kPromptBeat) {
-        VRKPacket p;
-        p.Put16(157);
-        out.push_back(p);
-    }
-    if (beat == hudplay::kQuestionBeat) {
-        VRKPacket p;
-        p.Put16(47).Put8(1);
-        out.push_back(p);
-    }
+    if (beats.prompt != 0 && beat == beats.prompt) out.push_back(Prompt());
+    if (beats.question != 0 && beat == beats.question) out.push_back(Question());
     return out;
+}
+
+std::vector<VRKPacket> HudPlayBySaying(const std::string& line) {
+    if (line == "prompt") return {Prompt()};
+    if (line == "question") return {Question()};
+    return {};
 }

@@ -55,26 +55,34 @@ VRKPacket SocialDesk::RolePlayData() const {
     return p;
 }
 
+namespace {
+VRKPacket Asking(uint16_t id, const std::string& who) {
+    VRKPacket p = Message(id);
+    if (id == 78) p.Put32(kMiraId);
+    PutString16(p, who);
+    return p;
+}
+// Mira's party invitation, a player asking to join the character's role-play group, Mira's
+// role-play invitation.
+VRKPacket PartyInvitation() { return Asking(78, "Mira"); }
+VRKPacket JoinRequest() { return Asking(173, "Ansel"); }
+VRKPacket RolePlayInvitation() { return Asking(176, "Mira"); }
+}  // namespace
+
 std::vector<VRKPacket> SocialDesk::Beat(uint32_t beat) {
     std::vector<VRKPacket> out;
     if (beat == 0 || inviteBeat_ == 0) return out;
-    if (beat == inviteBeat_) {
-        VRKPacket p = Message(78);
-        p.Put32(kMiraId);
-        PutString16(p, "Mira");
-        out.push_back(std::move(p));
-    }
-    if (beat == inviteBeat_ + kJoinRequestAfter) {
-        VRKPacket p = Message(173);
-        PutString16(p, "Ansel");
-        out.push_back(std::move(p));
-    }
-    if (beat == inviteBeat_ + kRolePlayInviteAfter) {
-        VRKPacket p = Message(176);
-        PutString16(p, "Mira");
-        out.push_back(std::move(p));
-    }
+    if (beat == inviteBeat_) out.push_back(PartyInvitation());
+    if (beat == inviteBeat_ + kJoinRequestAfter) out.push_back(JoinRequest());
+    if (beat == inviteBeat_ + kRolePlayInviteAfter) out.push_back(RolePlayInvitation());
     return out;
+}
+
+std::vector<VRKPacket> SocialDesk::OpenBySaying(const std::string& line) const {
+    if (line == "party") return {PartyInvitation()};
+    if (line == "roleplay") return {JoinRequest()};
+    if (line == "roleplay invite") return {RolePlayInvitation()};
+    return {};
 }
 
 std::optional<std::vector<VRKPacket>> SocialDesk::Handle(const VRKPacket& message) {

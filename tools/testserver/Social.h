@@ -39,6 +39,9 @@ public:
 
     void SetOwnName(const std::string& name) { ownName_ = name; }
     std::vector<VRKPacket> Beat(uint32_t beat);
+    // What a line the character said asks: "party" Mira's invitation, "roleplay" the player's
+    // request to join the character's group, "roleplay invite" Mira's role-play invitation.
+    std::vector<VRKPacket> OpenBySaying(const std::string& line) const;
     // The replies to a party or role-play request, or nothing when the request is not one of them.
     std::optional<std::vector<VRKPacket>> Handle(const VRKPacket& message);
     const std::vector<uint16_t>& Received() const { return received_; }

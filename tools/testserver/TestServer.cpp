@@ -25,6 +25,17 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
     script_.Life().SetFirstDeathBeat(options_.life.firstDeathBeat);
 }
 
+TestServerOptions WaitingWorld(TestServerOptions options) {
+    options.tradeBeat = 0;
+    options.reskinBeat = 0;
+    options.socialBeat = 0;
+    options.life.firstDeathBeat = 0;
+    options.hud = {0, 0};
+    options.openArena = false;
+    options.script.openChest = options.script.openListChest = options.script.openAuction = false;
+    return options;
+}
+
 namespace {
 constexpr uint16_t kKeepAlive = 10;
 constexpr uint32_t kKeepAliveAnswerGapMs = 1000;
@@ -81,7 +92,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : script_.WhisperBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
-        for (const VRKPacket& message : HudPlayBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : HudPlayBeat(nextBeat_, options_.hud)) Send(message);
         for (const VRKPacket& message : testserver::ExperienceBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : PartyBeat(nextBeat_, {LoginScript::kOwnId, script_.Entered()},
                                                   {worldplay::kPasserbyId, WorldPlayOptions{}.passerbyName}))
@@ -137,6 +148,9 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
         for (const VRKPacket& opened : trade_.OpenBySaying(said)) Send(opened);
         for (const VRKPacket& opened : trainers_.OpenBySaying(said)) Send(opened);
         for (const VRKPacket& opened : arena_.OpenBySaying(said, clock_.NowMs64())) Send(opened);
+        for (const VRKPacket& opened : social_.OpenBySaying(said)) Send(opened);
+        for (const VRKPacket& opened : HudPlayBySaying(said)) Send(opened);
+        if (said == "die") script_.Life().AskDeath();
         if (script_.ClientLeft()) return StopReason::ClientLeft;
         if (message.PeekId() == kKeepAlive) {
             keepAliveSeen_ = true;

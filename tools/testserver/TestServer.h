@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/Arena.h"
 #include "tools/testserver/GameMasterDesk.h"
+#include "tools/testserver/HudPlay.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Social.h"
 #include "tools/testserver/Trade.h"
@@ -55,7 +56,16 @@ struct TestServerOptions {
     uint32_t socialBeat = 0;
     // In the world: the arena flow runs once at the entry (else only when the character says "arena").
     bool openArena = false;
+    // In the world: the beats of the text prompt and of the question (0: never).
+    HudPlayBeats hud;
 };
+
+// The tour: the server opens its windows, asks its questions and lets the character die at
+// their beats after the world entry (the defaults above). A waiting world keeps its life going
+// (creatures, the passer-by, the clock, levels, life and mana) but opens nothing and takes no
+// life by itself: each of those comes when the character says its word (party, roleplay,
+// roleplay invite, merchant, trade, steal, reskin, prompt, question, die and the others).
+TestServerOptions WaitingWorld(TestServerOptions options);
 
 class TestServer {
 public:

@@ -105,6 +105,7 @@ std::vector<VRKPacket> TradeDesk::OpenBySaying(const std::string& line) {
         return OpenTrade();
     }
     if (line == "merchant") return {BuyList()};
+    if (line == "steal") return {StealList()};
     return {};
 }
 

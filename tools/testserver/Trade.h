@@ -1,6 +1,6 @@
 // The test server's trade partner, merchant and robbed target. At the trade beat the passer-by
 // Mira opens a trade (120) with her offer (111, side 1) and both states (117), a little before that
-// the merchant shows his wares (41), and saying "trade" or "merchant" opens either again; at the steal beat a sleeping thug's pockets open (93). It answers what the
+// the merchant shows his wares (41), and saying "trade" or "merchant" opens either again; at the steal beat (or on saying "steal") a sleeping thug's pockets open (93). It answers what the
 // windows send: the own offer's adds and take-backs (112, 113, 119) with the new offer, the states
 // (117: Mira follows the player; both confirmed completes the trade, 121), the cancel (118), an
 // invitation (116: a new trade with Mira), the names of Mira's items (59 kind 3), the merchant
@@ -32,7 +32,8 @@ public:
     // What the server opens at a beat of the world's life.
     std::vector<VRKPacket> Beat(uint32_t beat);
     uint32_t MerchantBeat() const { return tradeBeat_ > kMerchantBeforeTrade ? tradeBeat_ - kMerchantBeforeTrade : 1; }
-    // What a line the character said opens: "trade" a new trade with Mira, "merchant" the wares.
+    // What a line the character said opens: "trade" a new trade with Mira, "merchant" the wares,
+    // "steal" the sleeping thug's pockets.
     std::vector<VRKPacket> OpenBySaying(const std::string& line);
     // The replies to a request of these windows, or nothing when the request is not one of them
     // (59 of another kind is left to the inventory).

@@ -1,5 +1,7 @@
 #include "tools/testserver/WorldLife.h"
 
+#include <utility>
+
 namespace {
 
 using namespace worldlife;
@@ -151,7 +153,8 @@ std::vector<VRKPacket> LifeCycle::Beat(uint32_t beat) {
         }
         return out;
     }
-    if (beat >= firstDeathBeat_ && (beat - firstDeathBeat_) % kDeathEveryBeats == 0) {
+    const bool due = firstDeathBeat_ != 0 && beat >= firstDeathBeat_ && (beat - firstDeathBeat_) % kDeathEveryBeats == 0;
+    if (std::exchange(deathAsked_, false) || due) {
         dead_ = true;
         progress_ = 0;
         stepsDone_ = 0;

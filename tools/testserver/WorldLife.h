@@ -39,7 +39,7 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& options, uint32_t b
 
 // The character's own life beside the world's: life and mana rise and fall every two seconds
 // (message 37 at the current level: 1 before the first rise); at kFirstDeathBeat and every
-// kDeathEveryBeats after it the character dies: life 0, the death countdown (201: progress, total,
+// kDeathEveryBeats after it (and at the beat after AskDeath) the character dies: life 0, the death countdown (201: progress, total,
 // restore allowed) and the death layout (200 with mode 1), then one step of the countdown per beat,
 // the restore button offered from kRestoreFrom on. Request 202 while it is offered brings the
 // character back (200 with mode 0, full life); without one it comes back kAutoRestoreBeats after
@@ -60,8 +60,11 @@ uint16_t LevelAtBeat(uint32_t beat);
 
 class LifeCycle {
 public:
-    // The beat of the first death (kFirstDeathBeat unless set).
+    // The beat of the first death (kFirstDeathBeat unless set; 0: the character dies only when
+    // asked).
     void SetFirstDeathBeat(uint32_t beat) { firstDeathBeat_ = beat; }
+    // The character dies at the next beat (nothing while dead).
+    void AskDeath() { deathAsked_ = !dead_; }
     std::vector<VRKPacket> Beat(uint32_t beat);
     // The answer to request 202: nothing unless dead with the restore offered.
     std::vector<VRKPacket> Restore();
@@ -74,6 +77,7 @@ private:
 
     uint32_t firstDeathBeat_ = worldlife::kFirstDeathBeat;
     bool dead_ = false;
+    bool deathAsked_ = false;
     uint32_t lastBeat_ = 0;
     uint16_t progress_ = 0;
     uint32_t stepsDone_ = 0;

@@ -4,31 +4,43 @@
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
 //              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--open-auction 0|1]
 //              [--trade-beat N] [--reskin-beat N] [--social-beat N] [--open-arena 0|1]
-//              [--switch-result N] [--winter 0|1] [--site]
+//              [--switch-result N] [--winter 0|1] [--tour 0|1] [--site]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
 // handshake and the keep-alive, and stops by itself when its client logs out, when the client's
 // keep-alive stops for --quiet-limit seconds (default 4.5; the client closed on any screen; 0 turns
 // it off), after --idle-limit seconds without a message (default 300) or after --time-limit
-// seconds (default 3600). In the world it keeps a little life around the character: monsters that
+// seconds (default 3600).
+//
+// In the world the server waits for the player: nothing opens a window or takes the character's
+// life by itself; each comes when the character says its word in the chat line: "party" (Mira's
+// party invitation), "roleplay" (a player asks to join the character's role-play group), "roleplay
+// invite" (Mira's role-play invitation), "merchant", "trade", "steal", "reskin", "train", "learn",
+// "professions", "prompt" (a text prompt), "question" (a yes/no question), "die", "chest",
+// "account chest", "guild chest", "list chest", "account list chest", "guild list chest", "close
+// chests", "auction", "arena" and, for a game master, "gm" and "gm <list>". --tour 1 plays the
+// timed tour instead: the windows, questions and deaths come by themselves at the beats below
+// (any of those beats given on the command line counts either way).
+//
+// In the world it keeps a little life around the character: monsters that
 // wander, a guide, a sword on the ground that can be picked up, a door that opens and closes (and
 // opens or closes when used) and another player who walks along the road and says a line now and
 // then (--world-life 0: none);
-// the character's life and mana rise and fall, and now and then it dies: the death countdown, the
+// the character's life and mana rise and fall, and in the tour now and then it dies: the death countdown, the
 // death layout and, on request 202, the way back (--death-beat N: the first death at beat N, a beat
-// being half a second; default 70). --seed (default 1) picks where that player starts its round and the
+// being half a second; in the tour 70 unless given; 0 never). --seed (default 1) picks where that player starts its round and the
 // order of its lines: the same seed plays the same. With --gm 1 the character is a game master once
 // in the world, and the server answers the game-master panel's lists and commands. Saying "chest"
 // in the world opens the personal storage chest (--open-chest 1: at once on entering the world);
 // "list chest", "account list chest" and "guild list chest" open the list chests (--open-list-chest 1:
 // the personal one at once on entering the world); "auction" opens the auction house (--open-auction
-// 1: at once on entering the world). At beat --trade-beat N (default 50; 0 never)
+// 1: at once on entering the world). At beat --trade-beat N (in the tour 50 unless given; 0 never)
 // Mira opens a trade (the merchant shows his wares sixteen beats before), and sixty beats after the
 // trade a sleeping thug can be robbed; saying "trade" or "merchant" opens the trade or the wares.
-// At beat --reskin-beat N (default 26; 0 never) the tailor opens the appearance change window;
+// At beat --reskin-beat N (in the tour 26 unless given; 0 never) the tailor opens the appearance change window;
 // saying "reskin", "train", "learn" or "professions" opens it or a trainer's list.
-// At beat --social-beat N (default 0: never; scripts/run asks for 12) Mira invites the character into her party; 21 beats
+// At beat --social-beat N (default 0: never; scripts/run asks for 12 in its tour) Mira invites the character into her party; 21 beats
 // later a player asks to join his role-play group, 33 beats later Mira invites him into hers.
 // Saying "arena" runs a short arena flow: the arena list, the queue, then the match start with its
 // score bar (--open-arena 1: at once on entering the world).
@@ -62,7 +74,7 @@ void Usage(std::FILE* to) {
                  "                  [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1]\n"
                  "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
                  "                  [--open-arena 0|1]\n"
-                 "                  [--switch-result N] [--winter 0|1]\n"
+                 "                  [--switch-result N] [--winter 0|1] [--tour 0|1]\n"
                  "                  [--site]\n");
 }
 
@@ -85,6 +97,11 @@ int main(int argc, char** argv) {
     options.life.guideId = options.script.guideId;
     unsigned long port = 0;
     bool site = false;
+    // The tour's beats first, so that a beat given on the command line wins wherever it stands.
+    bool tour = false;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--tour") tour = std::string(argv[i + 1]) == "1";
+    if (!tour) options = WaitingWorld(options);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -127,6 +144,8 @@ int main(int argc, char** argv) {
             options.script.winter = *n != 0;
         } else if (arg == "--switch-result" && (n = Number(value, 255))) {
             options.script.switchResult = static_cast<uint8_t>(*n);
+        } else if (arg == "--tour" && (n = Number(value, 1))) {
+            // taken above
         } else if (arg == "--gm" && (n = Number(value, 1))) {
             options.gameMaster = *n != 0;
         } else if (arg == "--seed" && (n = Number(value, 0xFFFFFFFFul))) {

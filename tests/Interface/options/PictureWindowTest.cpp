@@ -234,6 +234,44 @@ TEST_F(PictureWindowTest, TheNavigationButtonsDependOnWhetherTheBookWasOpen) {
     }
 }
 
+TEST_F(PictureWindowTest, TheBookOpensCentredInsideTheViewItFindsWhenItOpens) {
+    // The book may be built before the view has its size; whatever view it finds when it opens,
+    // the whole book (its close button with it) lies inside it.
+    Global& g = Global::GetInstance();
+    const int width = g.GetClientWidth(), height = g.GetClientHeight();
+    g.SetViewSize(0, 0);
+    Book().Hide();
+    const struct {
+        int width, height;
+        UIPoint at;
+    } cases[] = {
+        {1280, 1024, {306, 242}},  // (1280 - 668) / 2, (1024 - 455) / 2 - 42
+        {800, 600, {66, 26}},  // 600 rows hold 37 whole cells: a view of 592
+        {704, 464, {18, 0}},  // 42 above the middle would pass the top edge
+        {640, 400, {0, 0}},   // smaller than the book: its top-left corner stays in view
+    };
+    for (const auto& c : cases) {
+        g.SetViewSize(c.width, c.height);
+        Book().ShowPage(0);
+        EXPECT_EQ(Book().GetPosition(), c.at) << c.width << " x " << c.height;
+        const UIRect r = Book().GetRect(), close = Book().CloseButton().GetRect();
+        EXPECT_EQ(r.left, c.at.x);
+        EXPECT_EQ(r.top, c.at.y);
+        EXPECT_EQ(close.left, c.at.x + 614);
+        EXPECT_EQ(close.top, c.at.y + 27);
+        if (c.width >= V3_DisplayHelpDlg::kWidth && c.height >= V3_DisplayHelpDlg::kHeight) {
+            EXPECT_LE(r.right, g.GetViewWidth());
+            EXPECT_LE(r.bottom, g.GetViewHeight());
+        }
+        // A page turned in an open book leaves it where it is.
+        g.SetViewSize(1280, 1024);
+        Book().ShowPage(1);
+        EXPECT_EQ(Book().GetPosition(), c.at);
+        Book().Hide();
+    }
+    g.SetViewSize(width, height);
+}
+
 TEST_F(PictureWindowTest, PagesTurnWithinTheBookAndTheLinksLeadFromTheIndex) {
     V3_DisplayHelpDlg& b = Book();
     b.ShowPage(1);
