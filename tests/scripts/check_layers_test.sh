@@ -10,8 +10,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 lay_tree() {  # <dir>
-  rm -rf "$1"; mkdir -p "$1"/{low,mid,app,top/kit,top/chat,top/hud}
-  cat >"$1/README.md" <<'T'
+  rm -rf "$1"; mkdir -p "$1"/{docs,low,mid,app,top/kit,top/chat,top/hud}
+  cat >"$1/docs/layout.md" <<'T'
 <!-- layers: begin -->
 | area | what it holds | may include |
 |---|---|---|
