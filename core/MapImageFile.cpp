@@ -35,11 +35,19 @@ bool ParseHeader(const uint8_t* data, size_t size, Header* out) {
 
 namespace {
 
-bool HeaderUsable(const Header& h, uint64_t fileSize, int world, size_t neededSize, uint64_t maxUnpacked) {
+bool HeaderUsable(const Header& h, uint64_t fileSize, int world, size_t neededSize, uint64_t maxUnpacked,
+                  PastEnd pastEnd) {
     if (world < 0 || world >= kWorldCount) return false;
     const uint64_t off = h.offset[world], packed = h.packedSize[world];
-    if (packed == 0 || off < kHeaderSize || off > fileSize || packed > fileSize - off) return false;
+    if (packed == 0 || off < kHeaderSize || off > fileSize) return false;
+    if (packed > fileSize - off && pastEnd == PastEnd::Refused) return false;
     return h.unpackedSize >= neededSize && h.unpackedSize <= maxUnpacked;
+}
+
+// The bytes of world's block that the file holds (all of them for a usable block that is refused
+// past the end).
+size_t BlockBytes(const Header& h, uint64_t fileSize, int world) {
+    return size_t(std::min<uint64_t>(h.packedSize[world], fileSize - h.offset[world]));
 }
 
 // Inflates the whole stream; keeps the first neededSize bytes; the total must stay within limit.
@@ -94,15 +102,16 @@ Result InflateBlock(const uint8_t* packed, size_t packedSize, size_t neededSize,
 }  // namespace
 
 Result InflateWorld(const uint8_t* file, size_t fileSize, int world, size_t neededSize, std::vector<uint8_t>& out,
-                    uint64_t maxUnpacked) {
+                    uint64_t maxUnpacked, PastEnd pastEnd) {
     out.clear();
     Header h;
-    if (!ParseHeader(file, fileSize, &h) || !HeaderUsable(h, fileSize, world, neededSize, maxUnpacked))
+    if (!ParseHeader(file, fileSize, &h) || !HeaderUsable(h, fileSize, world, neededSize, maxUnpacked, pastEnd))
         return Result::BadHeader;
-    return InflateBlock(file + h.offset[world], h.packedSize[world], neededSize, h.unpackedSize, out);
+    return InflateBlock(file + h.offset[world], BlockBytes(h, fileSize, world), neededSize, h.unpackedSize, out);
 }
 
-Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out, uint64_t maxUnpacked) {
+Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out, uint64_t maxUnpacked,
+                 PastEnd pastEnd) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Result::OpenFailed;
@@ -112,8 +121,8 @@ Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vec
     Header h;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
         ::pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) && ParseHeader(head, sizeof head, &h) &&
-        HeaderUsable(h, static_cast<uint64_t>(st.st_size), world, neededSize, maxUnpacked)) {
-        std::vector<uint8_t> packed(h.packedSize[world]);
+        HeaderUsable(h, static_cast<uint64_t>(st.st_size), world, neededSize, maxUnpacked, pastEnd)) {
+        std::vector<uint8_t> packed(BlockBytes(h, static_cast<uint64_t>(st.st_size), world));
         size_t got = 0;
         while (got < packed.size()) {
             const ssize_t n = ::pread(fd, packed.data() + got, packed.size() - got, static_cast<off_t>(h.offset[world]) + static_cast<off_t>(got));

@@ -3,8 +3,9 @@
 //   8 x u32 packed size of world w's block, 8 x u32 offset of world w's block from the file start,
 //   then the blocks: zlib streams (RFC 1950) whose inflated content starts with what the file holds
 //   for that world (bytes beyond what the reader needs are ignored).
-// Everything from the header is checked before use: the block must lie inside the file, U must be at
-// least what the reader needs and at most kMaxUnpackedSize, and the stream must inflate completely
+// Everything from the header is checked before use: the block must start inside the file and, unless
+// the reader takes a block cut by the file's end (PastEnd), end inside it; U must be at least what
+// the reader needs and at most kMaxUnpackedSize, and the stream must inflate completely
 // within U to at least the needed size.
 #pragma once
 #include <cstddef>
@@ -25,6 +26,11 @@ struct Header {
 };
 
 enum class Result { Ok, OpenFailed, BadHeader, BadBlock };
+
+// What a block whose packed size reaches past the end of the file gives: nothing (Refused), or
+// the bytes the file holds from its offset on, inflated as any block (ReadToFileEnd: a stream
+// that ends inside them gives the content, one cut by the file's end does not).
+enum class PastEnd { Refused, ReadToFileEnd };
 const char* ResultText(Result r);
 
 bool ParseHeader(const uint8_t* data, size_t size, Header* out);
@@ -32,11 +38,11 @@ bool ParseHeader(const uint8_t* data, size_t size, Header* out);
 // Inflates world's block of an in-memory file. On success out holds exactly neededSize bytes.
 // On failure out is empty.
 Result InflateWorld(const uint8_t* file, size_t fileSize, int world, size_t neededSize, std::vector<uint8_t>& out,
-                    uint64_t maxUnpacked = kMaxUnpackedSize);
+                    uint64_t maxUnpacked = kMaxUnpackedSize, PastEnd pastEnd = PastEnd::Refused);
 
 // The same from a file on disk, reading only the header and that world's block.
 Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out,
-                 uint64_t maxUnpacked = kMaxUnpackedSize);
+                 uint64_t maxUnpacked = kMaxUnpackedSize, PastEnd pastEnd = PastEnd::Refused);
 
 // Builds a container (tests, tools): one zlib block per world from the given contents (an empty
 // content gives a zero-length block). unpackedSize 0 means the largest content size.

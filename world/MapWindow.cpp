@@ -87,6 +87,18 @@ int Tileset::LoadMapWindow(int32_t x, int32_t y, uint16_t world) {
         }
     }
 
+    // A layer file in neither folder stops the load: the window then holds no map at all (rather
+    // than the other layers without it), and the map animations of the window before go with it.
+    if (found < kLayers) {
+        for (LayerFile& f : files) f.Close();
+        for (CellBuffer& l : m_layers) std::fill(l.cells.get(), l.cells.get() + l.count, uint16_t(0));
+        VisualObjectList& objects = Objects();
+        ObjectsHold held(objects);
+        objects.ClearMapAnimations();
+        objects.ForgetOverlap(-1);
+        return 0;
+    }
+
     // 5. Align the window to half-window blocks; the player keeps his world cell.
     const int32_t h = ww / 2, q = ww / 4, hv = wh / 2, qv = wh / 4;
     if (x > 0 && x % h != 0) {

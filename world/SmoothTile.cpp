@@ -161,8 +161,8 @@ int ReadSmoothTiles(std::istream& in, SmoothTileMap& map) {
     const size_t size = start >= 0 && end >= start ? size_t(end - start) : 0;
     unsigned char magic[4];
     uint16_t version = 0, count = 0;
+    // The magic and the version are read past, not checked: files of other writers are read alike.
     if (!in.read(reinterpret_cast<char*>(magic), 4) || !Get16(in, version) || !Get16(in, count)) return -1;
-    if (std::memcmp(magic, kSmoothTilesMagic, 4) != 0 || version != kSmoothTilesVersion) return -1;
     const size_t records = std::min<size_t>(count, (size - kHeaderBytes) / kRecordFixedBytes);
     for (size_t i = 0; i < records; ++i) {
         SmoothTile::TileDefinition definition;

@@ -1,8 +1,8 @@
 // Smooth-tile transitions: a cell whose smooth-tile id is not 0 is drawn as a blend of the ground
 // tiles of up to six neighbouring cells, each weighted pixel by pixel by an 8-bit mask.
 //
-// "SmoothTiles.bin" (little-endian): the bytes 'S' 'T' 'S' 0, a 16-bit version (256), a 16-bit
-// record count, then the records: the definition's 46 values as bytes, the 16-bit smooth-tile
+// "SmoothTiles.bin" (little-endian): the bytes 'S' 'T' 'S' 0, a 16-bit version (256) (the writer
+// writes both; the reader does not check them), a 16-bit record count, then the records: the definition's 46 values as bytes, the 16-bit smooth-tile
 // id, an 8-bit layer count and per layer its 512 mask bytes (16 rows of 32) and the neighbour
 // offset (dx, dy) as signed bytes.
 #pragma once
@@ -89,9 +89,10 @@ extern std::vector<SmoothTile> g_smoothTiles;
 constexpr uint8_t kSmoothTilesMagic[4] = {0x53, 0x54, 0x53, 0x00};
 constexpr uint16_t kSmoothTilesVersion = 256;
 
-// Reads a SmoothTiles.bin stream into the map (cleared first). A wrong magic or version reads
-// nothing; the record count is bounded by what the remaining bytes can hold; a truncated record
-// ends the read, keeping the complete ones. Returns 0 when the whole file was read, else -1.
+// Reads a SmoothTiles.bin stream into the map (cleared first). The magic and the version are
+// skipped unchecked (a file with others is read as any other); the record count is bounded by
+// what the remaining bytes can hold; a truncated record ends the read, keeping the complete ones.
+// Returns 0 when the whole file was read, else -1.
 int ReadSmoothTiles(std::istream& in, SmoothTileMap& map);
 int ReadSmoothTilesFile(const std::string& path, SmoothTileMap& map);
 // Writes the map; returns 0, or -1 when the file cannot be written or has too many records.

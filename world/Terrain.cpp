@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kMargin = 36;           // view-layer cells beyond the ring on each side
 constexpr int kOutsideGround = 20;    // ground of cells outside the map window
+constexpr int64_t kFirstOutsideIndex = 65535;  // window indexes from here on are outside
+constexpr int32_t kLastWorldCell = 3071;       // a step's rebuild: columns and rows past it are outside
 constexpr int kBlackTileSlot = Tileset::kGroundArrays;
 constexpr int kWoodenFloorArray = 94;
 constexpr int kMaxBlendMasks = 6;
@@ -209,26 +211,30 @@ int32_t Tileset::ViewCellWorldY(int32_t r) const {
     return y_.load() + r - Global::GetInstance().GetHalfViewTilesY() - 38;
 }
 
-void Tileset::RebuildViewLayers() {
+void Tileset::RebuildViewLayers(ViewRebuild kind) {
     const int32_t W = m_viewTilesX, H = m_viewTilesY;
     const int32_t stride = W + 72, rows = H + 72;
     const uint32_t cells = uint32_t(std::max(stride, 0)) * uint32_t(std::max(rows, 0));
     if (W <= 0 || H <= 0 || m_viewGround.count != cells || m_viewObjects.count != cells || m_viewLayerA.count != cells)
         return;
     const bool window = HasWindowLayers();
-    const int32_t ww = m_windowWidth, wh = m_windowHeight;
+    const int64_t ww = m_windowWidth, layerCells = window ? int64_t(m_layers[0].count) : 0;
+    const bool step = kind == ViewRebuild::kStep;
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t wy = r + m_playerWindowY - H / 2 - 38;
         for (int32_t c = 0; c < stride; ++c) {
             const int32_t wx = c + m_playerWindowX - W / 2 - 37;
             const size_t v = size_t(r) * size_t(stride) + size_t(c);
-            if (!window || wx < 0 || wy < 0 || wx >= ww || wy >= wh) {
+            const int64_t index = int64_t(wy) * ww + wx;
+            const bool outside = !window || index < 0 || index >= kFirstOutsideIndex || index >= layerCells ||
+                                 (step && (wx < 0 || wy < 0 || wx > kLastWorldCell || wy > kLastWorldCell));
+            if (outside) {
                 m_viewGround.cells[v] = kOutsideGround;
                 m_viewObjects.cells[v] = 0;
                 m_viewLayerA.cells[v] = 0;
                 continue;
             }
-            const size_t i = size_t(wy) * size_t(ww) + size_t(wx);
+            const size_t i = size_t(index);
             m_viewGround.cells[v] = m_layers[0].cells[i];
             m_viewObjects.cells[v] = m_layers[1].cells[i];
             m_viewLayerA.cells[v] = m_layers[2].cells[i];
@@ -321,7 +327,7 @@ void Tileset::DrawStrip(bool row) {
 
 void Tileset::RenderTerrain(int flags) {
     if (m_tileWidth <= 0 || m_tileHeight <= 0) return;
-    RebuildViewLayers();
+    RebuildViewLayers(ViewRebuild::kStep);
     if (!g_terrainBackSurface) return;
     if (flags & 1) DrawStrip(true);
     if (flags & 2) DrawStrip(false);
@@ -330,7 +336,7 @@ void Tileset::RenderTerrain(int flags) {
 void Tileset::RedrawTerrain() {
     terrainReady_ = false;
     if (m_tileWidth <= 0 || m_tileHeight <= 0 || m_viewTilesX <= 0 || m_viewTilesY <= 0) return;
-    RebuildViewLayers();
+    RebuildViewLayers(ViewRebuild::kJump);
     if (!g_terrainBackSurface || m_viewGround.count == 0) return;
     const int32_t W = m_viewTilesX, H = m_viewTilesY, tw = m_tileWidth, th = m_tileHeight;
     const RECT clip{0, 0, (W + 2) * tw, (H + 2) * th};

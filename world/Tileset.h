@@ -330,8 +330,13 @@ public:
     void RenderTerrain(int flags);
     // Rebuilds the view layers and redraws the whole ring (a jump).
     void RedrawTerrain();
-    // The view layers from the window around the player's window cell.
-    void RebuildViewLayers();
+    // The view layers from the window around the player's window cell. A view cell takes the
+    // window cell of index wy x window width + wx; an index of 65535 or more (or below 0, or
+    // beyond the layers) is outside and shows ground 20. After a jump nothing else is looked at,
+    // so a column just left or right of the window reads the end of the row above or the start of
+    // the row below; on a step a column or row below 0 or above 3071 is outside as well.
+    enum class ViewRebuild { kJump, kStep };
+    void RebuildViewLayers(ViewRebuild kind);
     // Draws the ground of view cell (c, r) at (x, y): its blended transition, else its plain ground.
     void DrawCellGround(int32_t c, int32_t r, int32_t x, int32_t y, const RECT* clip, const RECT* wrap,
                         DDrawSurface* target);

@@ -23,7 +23,8 @@ void Split(const std::vector<uint8_t>& inflated, WorldPicture& out) {
 
 bool ReadWorld(const uint8_t* file, size_t size, int world, WorldPicture& out) {
     std::vector<uint8_t> inflated;
-    if (MapImageFile::InflateWorld(file, size, world, kNeededBytes, inflated, kMaxUnpacked) != MapImageFile::Result::Ok)
+    if (MapImageFile::InflateWorld(file, size, world, kNeededBytes, inflated, kMaxUnpacked,
+                                   MapImageFile::PastEnd::ReadToFileEnd) != MapImageFile::Result::Ok)
         return false;
     Split(inflated, out);
     return true;
@@ -31,7 +32,8 @@ bool ReadWorld(const uint8_t* file, size_t size, int world, WorldPicture& out) {
 
 Load LoadWorld(const std::string& path, int world, WorldPicture& out) {
     std::vector<uint8_t> inflated;
-    const MapImageFile::Result r = MapImageFile::LoadWorld(path, world, kNeededBytes, inflated, kMaxUnpacked);
+    const MapImageFile::Result r =
+        MapImageFile::LoadWorld(path, world, kNeededBytes, inflated, kMaxUnpacked, MapImageFile::PastEnd::ReadToFileEnd);
     if (r == MapImageFile::Result::OpenFailed) return Load::kNoFile;
     if (r != MapImageFile::Result::Ok) return Load::kBad;
     Split(inflated, out);

@@ -1,8 +1,10 @@
 // The old map window's world pictures, "TMI_Map.dat": the world-image container (core/MapImageFile.h)
 // whose block for a world inflates to 3072 x 3072 palette indexes (row y holding the tiles
-// (0..3071, y)) followed by a 768-byte palette; bytes after it are ignored. A header whose
-// unpacked size lies outside 9,437,952 bytes .. 32 MiB, a block outside the file, or a stream that
-// fails or inflates short gives no picture.
+// (0..3071, y)) followed by a 768-byte palette; bytes after it are ignored. A block whose packed
+// size reaches past the end of the file is read as far as the file goes: when its stream ends
+// inside those bytes it gives the picture. A header whose unpacked size lies outside 9,437,952
+// bytes .. 32 MiB, a block starting past the end of the file, or a stream that fails, is cut by
+// the file's end or inflates short gives no picture.
 //
 // The 96 x 96 map of the window: cell (r, c) shows tile (px - 48 + c, py - 48 + r); cells outside
 // the world are black; NPCs, items and monsters in view are 5 x 5 squares.

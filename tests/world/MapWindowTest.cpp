@@ -99,6 +99,12 @@ protected:
         write(world, 3, [](int x, int) { return uint16_t(x % 16 + 1); });
         write(world, 4, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); });
         write(world, 5, [](int, int y) { return uint16_t(y % 16 + 1); });
+        // Worlds that lack one layer file in both folders: layer 1, layer L or layer X.
+        for (int missing : {0, 4, 5})
+            for (int k = 0; k < Tileset::kLayers; ++k)
+                if (k != missing)
+                    write("/game/v2_Lacking" + std::to_string(missing) + ".Map", k,
+                          [](int x, int) { return uint16_t(x / 16 + 1); });
         // Animated pieces on row 1030 of a plain world.
         for (int k = 0; k < Tileset::kLayers; ++k)
             write("/anim/v2_WorldMap.Map", k, [k](int x, int y) -> uint16_t {
@@ -247,6 +253,26 @@ TEST_F(MapWindow, AMissingWorldLeavesItsLayersEmpty) {
     EXPECT_EQ(tiles_.LoadMapWindow(1024, 1024, 1), 0);
     EXPECT_EQ(Shows(128, 128), std::make_pair(-1, -1));
     EXPECT_EQ(tiles_.GetGroundId(1100, 1100), 0);
+}
+
+TEST_F(MapWindow, ALayerFileInNeitherFolderStopsTheLoad) {
+    for (int missing : {0, 4, 5}) {
+        SCOPED_TRACE(std::string("layer ") + Tileset::kLayerSuffixes[missing] + " missing");
+        tiles_.RemoveAllWorlds();
+        tiles_.AddWorld("v2_WorldMap.Map");
+        tiles_.AddWorld("v2_Lacking" + std::to_string(missing) + ".Map");
+        ASSERT_EQ(Load(1024, 1024), 6);
+        ASSERT_EQ(Shows(128, 128), std::make_pair(1152, 1152)) << "a whole world first";
+        tiles_.m_playerWindowX = tiles_.m_playerWindowY = 128;
+        EXPECT_EQ(tiles_.LoadMapWindow(1024, 1024, 1), 0);
+        // Nothing of the five files that opened, nor of the window before, is shown.
+        int filled = 0;
+        for (int k = 0; k < Tileset::kLayers; ++k)
+            for (int row = 0; row < 256; row += 5)
+                for (int column = 0; column < 256; column += 5) filled += tiles_.WindowLayerCell(k, column, row) != 0;
+        EXPECT_EQ(filled, 0);
+        EXPECT_EQ(tiles_.GetGroundId(1100, 1100), 0);
+    }
 }
 
 TEST_F(MapWindow, AreaLinksOfTheWorldMarkTheirCells) {

@@ -115,8 +115,6 @@ TEST(SmoothTilesFile, BadFilesReadOnlyTheirWholeRecords) {
         std::string bytes;
         size_t kept;
     } cases[] = {
-        {"another magic", "STX" + good.substr(3), 0},
-        {"another version", good.substr(0, 4) + std::string("\1\1", 2) + good.substr(6), 0},
         {"a truncated last record", good.substr(0, good.size() - 100), 1},
         {"a count beyond the file", good.substr(0, 6) + std::string("\xff\xff", 2) + good.substr(8), 2},
         {"a header alone", good.substr(0, 5), 0},
@@ -131,6 +129,33 @@ TEST(SmoothTilesFile, BadFilesReadOnlyTheirWholeRecords) {
     SmoothTileMap back;
     EXPECT_NE(ReadSmoothTilesFile("/nonexistent/SmoothTiles.bin", back), 0);
     EXPECT_TRUE(back.empty());
+}
+
+TEST(SmoothTilesFile, AnotherMagicOrVersionIsReadLikeAnyOtherFile) {
+    SmoothTileMap map;
+    map[Definition(2)] = Tile(0, 2, 3);
+    map[Definition(4)] = Tile(1, 2, 4);
+    const std::string good = Bytes(map);
+    struct Case {
+        const char* what;
+        std::string header;  // the first six bytes
+    } cases[] = {
+        {"another magic", std::string("STX\0", 4) + good.substr(4, 2)},
+        {"no magic at all", std::string("\0\0\0\0", 4) + good.substr(4, 2)},
+        {"another version", good.substr(0, 4) + std::string("\1\1", 2)},
+        {"both others", std::string("\xff\xfe\xfd\xfc\x07\x00", 6)},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.header + good.substr(6));
+        SmoothTileMap back;
+        EXPECT_EQ(ReadSmoothTiles(in, back), 0) << c.what;
+        ASSERT_EQ(back.size(), 2u) << c.what;
+        EXPECT_EQ(Bytes(back), good) << c.what << ": the same records";
+        std::vector<SmoothTile> table;
+        BuildSmoothTileIndex(back, table);
+        ASSERT_EQ(table.size(), 2u) << c.what;
+        EXPECT_EQ(table[1].m_layers.size(), 2u) << c.what;
+    }
 }
 
 TEST(SmoothTileDefinition, RanksByCountAndDirectionsByFirstSlot) {

@@ -104,6 +104,43 @@ TEST_F(Terrain, PatternsStayAnchoredToTheWorldWhileThePlayerMoves) {
     EXPECT_EQ(tiles_->TerrainSprite(5), tiles_->GroundPattern(index).At(9 * 16 + 8));
 }
 
+// Which window cell a view cell takes is decided by its window index wy x 256 + wx: 65535 and
+// above lie outside (ground 20), so the window's last cell never shows. The rebuild of a jump
+// looks at nothing else (a negative index is outside too); the rebuild of a step also puts a
+// column or row below 0 or above 3071 outside.
+TEST_F(Terrain, TheViewRebuildsTakeWindowCellsByTheirIndex) {
+    CellBuffer& ground = tiles_->Layer(0);
+    for (uint32_t i = 0; i < ground.count; ++i) ground.cells[i] = uint16_t(i + 1000);
+    constexpr int kOutside = -1;
+    struct Case {
+        const char* what;
+        int wx, wy;
+        int afterJump, afterStep;  // the window index shown, or kOutside
+    } cases[] = {
+        {"the window's last cell", 255, 255, kOutside, kOutside},
+        {"the cell before it", 254, 255, 65534, 65534},
+        {"the window's first cell", 0, 0, 0, 0},
+        {"right of the window: the next row's first cells", 256, 10, 11 * 256, 11 * 256},
+        {"left of the window", -1, 10, 10 * 256 - 1, kOutside},
+        {"above the window", 10, -1, kOutside, kOutside},
+        {"below the window", 10, 256, kOutside, kOutside},
+    };
+    // View cell (50, 60) lies at window column m_playerWindowX + 50 - 10 - 37 and row
+    // m_playerWindowY + 60 - 15 - 38.
+    const size_t at = ViewIndex(50, 60);
+    for (const Case& c : cases) {
+        tiles_->m_playerWindowX = c.wx - 3;
+        tiles_->m_playerWindowY = c.wy - 7;
+        tiles_->RedrawTerrain();
+        EXPECT_EQ(tiles_->ViewGround().cells[at], c.afterJump == kOutside ? 20 : uint16_t(c.afterJump + 1000))
+            << c.what << " (jump)";
+        tiles_->ViewGround().cells[at] = 7;
+        tiles_->RenderTerrain(0);
+        EXPECT_EQ(tiles_->ViewGround().cells[at], c.afterStep == kOutside ? 20 : uint16_t(c.afterStep + 1000))
+            << c.what << " (step)";
+    }
+}
+
 TEST_F(Terrain, SeasonsAndGroundsWithoutAPattern) {
     SolidPattern(65, 1);
     SolidPattern(77, 2);

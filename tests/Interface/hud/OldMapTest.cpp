@@ -20,6 +20,7 @@
 #include "ui/ButtonUi.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
+#include "core/BinaryFile.h"
 #include "core/MapImageFile.h"
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
@@ -140,7 +141,6 @@ TEST(OldMapFile, HostileFilesGiveNoPicture) {
     const Case cases[] = {
         {"a header of 67 bytes", std::vector<uint8_t>(valid.begin(), valid.begin() + 67)},
         {"an offset past the end", withHeader(36, uint32_t(valid.size()) + 1)},
-        {"a packed size past the end", withHeader(4, uint32_t(valid.size()))},
         {"U below 9,437,952", withHeader(0, 9437951)},
         {"U above 32 MiB", withHeader(0, (32u << 20) + 1)},
         {"a stream that fails", garbage},
@@ -161,6 +161,49 @@ TEST(OldMapFile, HostileFilesGiveNoPicture) {
     EXPECT_FALSE(tmimap::ReadWorld(valid.data(), valid.size(), 1, p)) << "a world without a block";
     const std::vector<uint8_t> largest = MapImageFile::Build({good}, 32u << 20, 1);
     EXPECT_TRUE(tmimap::ReadWorld(largest.data(), largest.size(), 0, p)) << "U of exactly 32 MiB";
+}
+
+// A block whose packed size reaches past the end of the file is read as far as the file goes:
+// when the stream ends inside the bytes present, they give the picture.
+TEST(OldMapFile, ABlockReachingPastTheEndIsReadAsFarAsTheFileGoes) {
+    const std::vector<uint8_t> good = WorldContent(4);
+    const std::vector<uint8_t> valid = MapImageFile::Build({good}, 0, 1);
+    const uint32_t packed = uint32_t(valid.size() - MapImageFile::kHeaderSize);
+    auto claiming = [&](uint32_t size, size_t keep) {
+        std::vector<uint8_t> f(valid.begin(), valid.begin() + long(keep));
+        for (int k = 0; k < 4; ++k) f[4 + k] = uint8_t(size >> (8 * k));
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"one byte more than the file holds", claiming(packed + 1, valid.size()), true},
+        {"the whole file's size again", claiming(uint32_t(valid.size()), valid.size()), true},
+        {"the largest size", claiming(0xFFFFFFFFu, valid.size()), true},
+        {"the file cut inside the stream", claiming(packed, valid.size() - 10), false},
+        {"the file cut at the block's start", claiming(packed, MapImageFile::kHeaderSize), false},
+    };
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("oldmap_past_end_" + std::to_string(::getpid()) + ".dat");
+    for (const Case& c : cases) {
+        WorldPicture p;
+        p.palette.fill(7);
+        EXPECT_EQ(tmimap::ReadWorld(c.file.data(), c.file.size(), 0, p), c.picture) << c.what;
+        EXPECT_EQ(std::equal(p.indexes.begin(), p.indexes.end(), good.begin()), c.picture) << c.what;
+        EXPECT_EQ(p.palette[100], c.picture ? good[tmimap::kPictureBytes + 100] : 7) << c.what;
+
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+        WorldPicture fromDisk;
+        EXPECT_EQ(tmimap::LoadWorld(path.string(), 0, fromDisk),
+                  c.picture ? tmimap::Load::kOk : tmimap::Load::kBad)
+            << c.what;
+        EXPECT_EQ(std::equal(fromDisk.indexes.begin(), fromDisk.indexes.end(), good.begin()), c.picture) << c.what;
+    }
+    std::filesystem::remove(path);
 }
 
 class OldMapWindowTest : public UiTest {
@@ -231,6 +274,19 @@ TEST_F(OldMapWindowTest, APictureIsReadOncePerChangeOfWorldAndAFailureIsNotRetri
     EXPECT_TRUE(std::all_of(w.Picture().indexes.begin(), w.Picture().indexes.begin() + 10000, [](uint8_t v) { return v == 0; }));
     w.LoadWorldImage(1);
     EXPECT_EQ(w.FileOpens(), opens + 4);
+}
+
+TEST_F(OldMapWindowTest, TheWindowShowsAPictureWhoseBlockClaimsMoreThanTheFileHolds) {
+    std::vector<uint8_t> file = MapImageFile::Build({WorldContent(1), WorldContent(2)}, 0, 1);
+    // World 1's block is the last one: its size claims a kilobyte more than there is.
+    const uint32_t packed = LoadLE32(file.data() + 8) + 1024;
+    for (int k = 0; k < 4; ++k) file[8 + k] = uint8_t(packed >> (8 * k));
+    Write("game.dat", file);
+    V3_TMIOldDlg& w = V3_TMIOldDlg::GetInstance();
+    w.LoadWorldImage(0);
+    w.LoadWorldImage(1);
+    EXPECT_EQ(w.LoadedWorld(), 1);
+    EXPECT_TRUE(std::equal(w.Picture().indexes.begin(), w.Picture().indexes.end(), WorldContent(2).begin()));
 }
 
 // The canvas takes the composed cells except where it shows its colour key; the player's cell
