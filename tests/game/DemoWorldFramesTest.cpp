@@ -152,6 +152,28 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
     ExpectMatchesGolden(scene.Grab(), "demo-world-help-book");
 }
 
+// A click on the ground walks there: the client steps by itself, each step asked of the server.
+TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    demoscene::SceneOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.seed = 7;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    const int startX = scene.PlayerX(), startY = scene.PlayerY();
+    scene.DrawFrame();
+
+    // Open ground to the right of the character, clear of the guide, the monsters and the
+    // windows.
+    ASSERT_TRUE(scene.ClickWalk(688, 336));
+    EXPECT_NE(std::make_pair(scene.PlayerX(), scene.PlayerY()), std::make_pair(startX, startY));
+    EXPECT_GE(scene.StepRequests(), 2) << "the walk went step by step";
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-click-walked");
+}
+
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
     // Nothing of the machine's clock or of an earlier scene shows in a frame: a scene made again
     // and led through the same steps draws the very same pixels.

@@ -42,7 +42,11 @@
 #include "game/Packet.h"
 #include "game/RenderFrame.h"
 #include "game/RenderThread.h"
+#include "game/VRKSocket.h"
 #include "game/Walking.h"
+#include "input/Mouse.h"
+#include "input/MouseActionPass.h"
+#include "input/WorldActions.h"
 #include "platform/PortableText.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/CV2Database.h"
@@ -103,6 +107,9 @@ struct DemoScene::State {
     std::string layoutFile;
     FontList fontList;
     bool entered = false;
+    int stepRequests = 0;
+    bool inputWired = false;
+    VRKSocketHooks savedGameThreadHooks;
 
     void Send(const VRKPacket& p) {
         std::lock_guard<std::mutex> l(outboxMutex);
@@ -269,6 +276,13 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
 DemoScene::~DemoScene() {
     State& s = *state_;
     SetChatPacketSink(nullptr);
+    if (s.inputWired) {
+        VRKSocket::Instance().SetHooks(s.savedGameThreadHooks);
+        SetWorldActionEnv(nullptr);
+        ResetWorldActions();
+        Mouse::Reset();
+        Mouse::SetClock(nullptr);
+    }
     {
         V3_InvDlg& inventory = V3_InvDlg::GetInstance();
         if (inventory.IsVisible()) inventory.Toggle();
@@ -336,6 +350,7 @@ bool DemoScene::Pump() {
             s.outbox.pop_front();
         }
         request.SetPosition(0);
+        if (const uint16_t id = request.PeekId(); id >= 211 && id <= 218) ++s.stepRequests;
         std::optional<std::vector<VRKPacket>> played;
         if (s.entered) played = s.play.Handle(request);
         for (VRKPacket& reply : played ? *played : s.script.Handle(request)) {
@@ -418,6 +433,55 @@ bool DemoScene::Walk(int direction, int steps) {
     }
     return true;
 }
+
+bool DemoScene::ClickWalk(int x, int y) {
+    State& s = *state_;
+    if (!s.entered) return false;
+    if (!s.inputWired) {
+        // The world mouse pass with the program's own actions, and the game thread's movement
+        // step sending to the script on the scene's clock, with no key down.
+        startup::WireInput();
+        Mouse::SetClock(&s.clock);
+        Mouse::Reset();
+        Mouse::SampleButtons({false, false, false, false}, s.clock.NowMs());
+        s.savedGameThreadHooks = VRKSocket::Instance().Hooks();
+        VRKSocketHooks hooks;
+        hooks.clock = &s.clock;
+        hooks.readKeys = [](uint8_t* keys) { std::fill(keys, keys + 256, uint8_t(0)); };
+        hooks.send = [&s](const VRKPacket& p) { s.Send(p); };
+        hooks.lockObjects = [] { VisualObjectList::Instance().Lock(); };
+        hooks.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
+        hooks.cellOccupied = [](int dx, int dy) { return VisualObjectList::Instance().CellOccupied(dx, dy); };
+        VRKSocket::Instance().SetHooks(std::move(hooks));
+        s.inputWired = true;
+    }
+    // The mouse thread samples the press and, a tick later, the release; the mouse-action pass
+    // then acts on the click.
+    Mouse::SetPosition(x, y);
+    Mouse::SampleButtons({true, false, false, false}, s.clock.NowMs());
+    Ticks(1);
+    Mouse::SampleButtons({false, false, false, false}, s.clock.NowMs());
+    ProcessMouseActions();
+    const WalkState& walk = GetWalkState();
+    const int targetX = walk.targetX.load(), targetY = walk.targetY.load();
+    if (walk.stopped.load()) return false;
+    // The game thread's passes, each followed by the server's answers and one frame.
+    TargetFollowState& follow = GetTargetFollowState();
+    for (int pass = 0; pass < 4000; ++pass) {
+        VRKSocket::Instance().MovementStep();
+        if (!Pump()) return false;
+        Ticks(1);
+        DrawFrame();
+        if (walk.stopped.load() && GetInGameFlags().stopReported.load() && follow.moveCountdown.load() == 0 &&
+            !follow.moveCompletionRequest.load() && !Tileset::Instance().Scrolling())
+            break;
+    }
+    ProcessMouseActions();
+    if (!Pump()) return false;
+    return PlayerX() == targetX && PlayerY() == targetY;
+}
+
+int DemoScene::StepRequests() const { return state_->stepRequests; }
 
 bool DemoScene::Say(const std::string& line) {
     if (!state_->entered) return false;

@@ -50,6 +50,13 @@ public:
     // `steps` steps of the keyboard walk in a wire direction (1 north, clockwise to 8), each
     // answered by the server and drawn to its end.
     bool Walk(int direction, int steps);
+    // A left click on the world at view pixel (x, y): the mouse takes the press and the release,
+    // the world mouse pass acts on the click and the game thread's movement steps walk to the cell
+    // clicked, each step answered by the server and drawn to its end. False when the walk did not
+    // end on that cell.
+    bool ClickWalk(int x, int y);
+    // The step requests of the walk (ids 211 to 218) the client has sent so far.
+    int StepRequests() const;
     // A line typed into the chat and sent: the server says it back as the character's speech.
     bool Say(const std::string& line);
     // Moves the clock on by whole world ticks, updating the world objects at each.
