@@ -2,9 +2,9 @@
 // tiles of up to six neighbouring cells, each weighted pixel by pixel by an 8-bit mask.
 //
 // "SmoothTiles.bin" (little-endian): the bytes 'S' 'T' 'S' 0, a 16-bit version (256) (the writer
-// writes both; the reader does not check them), a 16-bit record count, then the records: the definition's 46 values as bytes, the 16-bit smooth-tile
-// id, an 8-bit layer count and per layer its 512 mask bytes (16 rows of 32) and the neighbour
-// offset (dx, dy) as signed bytes.
+// writes both; the reader does not check them), a 16-bit record count, then the records: the
+// definition's 46 values as bytes, the 16-bit smooth-tile id, an 8-bit layer count and per layer
+// its 512 mask bytes (16 rows of 32) and the neighbour offset (dx, dy) as signed bytes.
 #pragma once
 #include <atomic>
 #include <cstdint>
