@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/ChangedRegions.h"
 #include "platform/Input.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
@@ -20,6 +21,15 @@ struct PlatformState {
     SDL_Texture* texture = nullptr;
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
+    bool softwareRenderer = false;  // draws into the window's own surface, which keeps its pixels
+    // The frame last put into the texture (window thread), the yardstick of the next one's changes.
+    std::vector<uint16_t> shown;
+    int32_t shownWidth = 0;
+    int32_t shownHeight = 0;
+    std::vector<ChangedRect> changed;
+    // Set when the window may no longer show the frame in full (a window event, a new texture):
+    // the next present draws everything.
+    std::atomic<bool> drawWhole{true};
     std::vector<uint16_t> frame;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
@@ -61,6 +71,9 @@ PlatformState& S() {
 
 thread_local bool tPumping = false;
 constexpr int kPumpLimit = 256;
+// More changed rectangles than this are joined: each costs a texture upload, a blit and a part of
+// the screen update of its own.
+constexpr int32_t kMaxChangedRects = 16;
 
 bool OnWindowThread() {
     const SDL_ThreadID owner = S().windowThread.load();
@@ -109,10 +122,14 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
         return SetPlatformError("SDL_SetRenderLogicalPresentation");
     s.textureWidth = width;
     s.textureHeight = height;
+    s.drawWhole.store(true);
     return true;
 }
 
-// Window thread only.
+// Window thread only. Compares the frame with the one shown before it: only the changed
+// rectangles are uploaded into the texture. With the software renderer, which draws straight into
+// the window's surface, only they are drawn and put on the screen too, and an unchanged frame
+// costs the comparison alone; other renderers draw the whole texture and present as usual.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (IsDisplayLost()) return false;
@@ -120,20 +137,64 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
     bool ok = false;
     SDL_Renderer* renderer = s.renderer.load();
     if (renderer && pixels && width > 0 && height > 0 && EnsureFrameTexture(width, height)) {
-        bool drawn = true;
-        if (!SDL_UpdateTexture(s.texture, nullptr, pixels, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
-        // Bars around the frame (letterbox, integer scale) need the black clear; a frame that covers
-        // the whole output is drawn over everything anyway, and its clear would be one more pass.
         int outW = 0, outH = 0;
-        if (!SDL_GetRenderOutputSize(renderer, &outW, &outH) || outW != width || outH != height) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
+        const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        bool whole = s.drawWhole.exchange(false) || s.shownWidth != width || s.shownHeight != height ||
+                     s.shown.size() != count;
+        if (whole) {
+            s.shown.resize(count);
+            s.shownWidth = width;
+            s.shownHeight = height;
+            s.changed.assign(1, ChangedRect{0, 0, width, height});
+        } else {
+            FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
         }
-        if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
-            drawn = SetPlatformError("SDL_RenderTexture");
-        const bool presented = SDL_RenderPresent(renderer);
-        PumpPlatformEvents();
-        ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        bool drawn = true;
+        for (const ChangedRect& r : s.changed) {
+            const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(r.y) * pitch +
+                               static_cast<size_t>(r.x) * 2;
+            for (int32_t y = 0; y < r.h; ++y)
+                std::memcpy(s.shown.data() + static_cast<size_t>(r.y + y) * width + r.x,
+                            from + static_cast<size_t>(y) * pitch, static_cast<size_t>(r.w) * 2);
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (drawn && !SDL_UpdateTexture(s.texture, &rect, from, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
+        }
+        if (!drawn) s.drawWhole.store(true);  // the texture may hold a part of the frame only
+        if (s.softwareRenderer && oneToOne && !whole && s.window) {
+            // The window's surface keeps the frame shown before: the changed rectangles are drawn
+            // over it and only they go to the screen.
+            std::vector<SDL_Rect> rects;
+            rects.reserve(s.changed.size());
+            for (const ChangedRect& r : s.changed) {
+                const SDL_FRect area{float(r.x), float(r.y), float(r.w), float(r.h)};
+                if (drawn && !SDL_RenderTexture(renderer, s.texture, &area, &area))
+                    drawn = SetPlatformError("SDL_RenderTexture");
+                rects.push_back({r.x, r.y, r.w, r.h});
+            }
+            bool presented = true;
+            if (!rects.empty()) {
+                presented = SDL_FlushRenderer(renderer) &&
+                            SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+            }
+            if (!drawn || !presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        } else {
+            // Bars around the frame (letterbox, integer scale) need the black clear; a frame that
+            // covers the whole output is drawn over everything anyway, and its clear would be one
+            // more pass.
+            if (!oneToOne) {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+            }
+            if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
+                drawn = SetPlatformError("SDL_RenderTexture");
+            const bool presented = SDL_RenderPresent(renderer);
+            if (!presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        }
     }
     RecordWindowPresentTime(start);
     return ok;
@@ -179,6 +240,12 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // The software renderer draws into the window's surface. Left to itself SDL would show that
+    // surface through a renderer of its own (OpenGL, a software rasteriser on a machine without a
+    // graphics card), converting and drawing every frame a second time; the window system's own
+    // surface takes the frame as it is (in shared memory where the X server offers it). The
+    // environment may still ask otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetLogOutputFunction(&SdlLogToTrace, nullptr);
 
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return SetPlatformError("SDL_Init");
@@ -200,6 +267,8 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
     SDL_Renderer* renderer = SDL_CreateRenderer(s.window, nullptr);
     if (!renderer) return SetPlatformError("SDL_CreateRenderer");
     s.renderer.store(renderer);
+    const char* rendererName = SDL_GetRendererName(renderer);
+    s.softwareRenderer = rendererName && std::strcmp(rendererName, SDL_SOFTWARE_RENDERER) == 0;
     SDL_HideCursor();
 
     const uint32_t eventType = SDL_RegisterEvents(1);
@@ -328,6 +397,9 @@ bool HandlePlatformEvent(SDL_Event& event) {
         PresentPendingFrame();
         return true;
     }
+    // Exposed, resized, restored, moved to another display...: the screen may have lost what the
+    // window showed.
+    if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST) s.drawWhole.store(true);
     if (SDL_Renderer* renderer = s.renderer.load()) SDL_ConvertEventToRenderCoordinates(renderer, &event);
     HandleInputEvent(event);
     return false;
@@ -440,6 +512,12 @@ void StopPlatform() {
     s.started.store(false);
     s.config = PlatformConfig{};
     s.textureWidth = s.textureHeight = 0;
+    s.softwareRenderer = false;
+    s.shown.clear();
+    s.shown.shrink_to_fit();
+    s.shownWidth = s.shownHeight = 0;
+    s.changed.clear();
+    s.drawWhole.store(true);
     s.frame.clear();
     s.frame.shrink_to_fit();
     s.frameWidth = s.frameHeight = 0;
