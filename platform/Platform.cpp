@@ -347,18 +347,30 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
     {
         std::lock_guard<std::mutex> lock(s.presentMutex);
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        if (s.shared.size() != count) {
-            if (s.spare.size() == count) s.shared.swap(s.spare);
-            else s.shared.resize(count);
-        }
-        const size_t rowBytes = static_cast<size_t>(width) * 2;
-        if (pitch == width * 2) {
-            std::memcpy(s.shared.data(), pixels, rowBytes * height);
+        if (pixels == s.frame.data() && pitch == width * 2 && s.frame.size() == count) {
+            // The frame buffer itself: its storage is handed over whole and the frame buffer takes
+            // the storage of a frame that waits unseen, or the spare one (its pixels are stale:
+            // the next frame fills it).
+            std::vector<uint16_t> next;
+            if (s.shared.size() == count) next.swap(s.shared);
+            else if (s.spare.size() == count) next.swap(s.spare);
+            else next.resize(count);
+            s.shared.swap(s.frame);
+            s.frame.swap(next);
         } else {
-            const auto* src = reinterpret_cast<const uint8_t*>(pixels);
-            for (int32_t y = 0; y < height; ++y)
-                std::memcpy(s.shared.data() + static_cast<size_t>(y) * width, src + static_cast<size_t>(y) * pitch,
-                            rowBytes);
+            if (s.shared.size() != count) {
+                if (s.spare.size() == count) s.shared.swap(s.spare);
+                else s.shared.resize(count);
+            }
+            const size_t rowBytes = static_cast<size_t>(width) * 2;
+            if (pitch == width * 2) {
+                std::memcpy(s.shared.data(), pixels, rowBytes * height);
+            } else {
+                const auto* src = reinterpret_cast<const uint8_t*>(pixels);
+                for (int32_t y = 0; y < height; ++y)
+                    std::memcpy(s.shared.data() + static_cast<size_t>(y) * width,
+                                src + static_cast<size_t>(y) * pitch, rowBytes);
+            }
         }
         s.sharedWidth = width;
         s.sharedHeight = height;

@@ -171,6 +171,29 @@ TEST_F(Platform, TwoPresentsFromAnotherThreadCoalesceIntoOneEvent) {
     EXPECT_EQ(To565(RenderedPixel(5, 5)), 0x001F);
 }
 
+// The frame buffer handed over from the render thread is the frame the window shows, however the
+// frame buffer is filled meanwhile.
+TEST_F(Platform, AFrameBufferHandedOverIsNotOverwrittenByTheNextFrame) {
+    std::thread render([&] {
+        FrameBuffer fb = GetFrameBuffer();
+        std::fill(fb.pixels, fb.pixels + 64 * 48, 0xF800);
+        EXPECT_TRUE(PlatformPresent());
+        fb = GetFrameBuffer();
+        ASSERT_NE(fb.pixels, nullptr);
+        EXPECT_EQ(fb.width, 64);
+        std::fill(fb.pixels, fb.pixels + 64 * 48, 0x07E0);  // the next frame, not presented yet
+    });
+    render.join();
+    PumpPlatformEvents();
+    EXPECT_EQ(To565(RenderedPixel(10, 10)), 0xF800);
+
+    // And the next one after it.
+    std::thread again([&] { EXPECT_TRUE(PlatformPresent()); });
+    again.join();
+    PumpPlatformEvents();
+    EXPECT_EQ(To565(RenderedPixel(10, 10)), 0x07E0);
+}
+
 TEST_F(Platform, HandOffCopiesRowsOfAPaddedPitch) {
     const int w = 3, h = 2, pitch = 8;
     std::vector<uint16_t> padded = {0xF800, 0x07E0, 0x001F, 0xDEAD, 0xFFFF, 0x0000, 0xF800, 0xBEEF};
