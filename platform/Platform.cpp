@@ -12,6 +12,9 @@
 namespace qyx::platform {
 namespace {
 
+// Where the frame shown last is kept: the yardstick of the next frame's changes.
+enum class ShownIn { kNothing, kTexture, kWindowSurface };
+
 struct PlatformState {
     std::atomic<bool> started{false};
     PlatformConfig config;
@@ -27,6 +30,8 @@ struct PlatformState {
     int32_t shownWidth = 0;
     int32_t shownHeight = 0;
     std::vector<ChangedRect> changed;
+    ShownIn shownIn = ShownIn::kNothing;  // where the frame shown last is kept
+    bool textureBehind = false;           // the texture lags behind the window's surface
     // Set when the window may no longer show the frame in full (a window event, a new texture):
     // the next present draws everything.
     std::atomic<bool> drawWhole{true};
@@ -126,10 +131,42 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
     return true;
 }
 
-// Window thread only. Compares the frame with the one shown before it: only the changed
-// rectangles are uploaded into the texture. With the software renderer, which draws straight into
-// the window's surface, only they are drawn and put on the screen too, and an unchanged frame
-// costs the comparison alone; other renderers draw the whole texture and present as usual.
+// Copies the rectangles of a frame into pixels of the same size (pitches in bytes).
+void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int32_t fromPitch, void* to,
+               int32_t toPitch) {
+    for (const ChangedRect& r : rects) {
+        const auto* src = reinterpret_cast<const uint8_t*>(from) + static_cast<size_t>(r.y) * fromPitch +
+                          static_cast<size_t>(r.x) * 2;
+        auto* dst = static_cast<uint8_t*>(to) + static_cast<size_t>(r.y) * toPitch + static_cast<size_t>(r.x) * 2;
+        for (int32_t y = 0; y < r.h; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * toPitch, src + static_cast<size_t>(y) * fromPitch,
+                        static_cast<size_t>(r.w) * 2);
+    }
+}
+
+// The window's own surface when the frame can go straight into it: the software renderer draws
+// there anyway, the window is as large as the frame and the surface holds RGB565 (a 16-bit X
+// screen, say). Null otherwise.
+SDL_Surface* DirectWindowSurface(int32_t width, int32_t height, bool oneToOne) {
+    PlatformState& s = S();
+    if (!s.softwareRenderer || !oneToOne || !s.window) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+    if (!surface || surface->format != SDL_PIXELFORMAT_RGB565 || surface->w != width || surface->h != height ||
+        SDL_MUSTLOCK(surface) || !surface->pixels)
+        return nullptr;
+    return surface;
+}
+
+// Window thread only. The frame is compared with the one shown before it and only the changed
+// rectangles are drawn again. Three ways:
+// - straight into the window's own surface (DirectWindowSurface), which also serves as the
+//   yardstick of the next frame; only the changed rectangles go to the screen; the texture is
+//   left behind until someone reads the rendered pixels;
+// - the software renderer at 1:1 otherwise: the changed rectangles go into the texture, are drawn
+//   over the window's surface (which keeps what was there) and only they go to the screen;
+// - any other renderer or size: the changed rectangles go into the texture, which is drawn whole
+//   and presented as usual.
+// An unchanged frame costs the comparison alone on the first two ways.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (IsDisplayLost()) return false;
@@ -140,8 +177,35 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         int outW = 0, outH = 0;
         const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        bool whole = s.drawWhole.exchange(false) || s.shownWidth != width || s.shownHeight != height ||
-                     s.shown.size() != count;
+        SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne);
+        const ShownIn way = direct ? ShownIn::kWindowSurface : ShownIn::kTexture;
+        bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
+        if (direct) {
+            if (!whole) {
+                FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch, width,
+                                 height, kMaxChangedRects, s.changed);
+            } else {
+                s.changed.assign(1, ChangedRect{0, 0, width, height});
+            }
+            CopyRects(s.changed, pixels, pitch, direct->pixels, direct->pitch);
+            s.shownIn = way;
+            s.textureBehind = true;
+            bool presented = true;
+            if (whole) {
+                presented = SDL_UpdateWindowSurface(s.window);
+            } else if (!s.changed.empty()) {
+                std::vector<SDL_Rect> rects;
+                rects.reserve(s.changed.size());
+                for (const ChangedRect& r : s.changed) rects.push_back({r.x, r.y, r.w, r.h});
+                presented = SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+            }
+            if (!presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented || SetPlatformError("SDL_UpdateWindowSurface");
+            RecordWindowPresentTime(start);
+            return ok;
+        }
+        whole = whole || s.textureBehind || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
         if (whole) {
             s.shown.resize(count);
             s.shownWidth = width;
@@ -150,17 +214,17 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         } else {
             FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
         }
+        CopyRects(s.changed, pixels, pitch, s.shown.data(), width * 2);
+        s.shownIn = way;
         bool drawn = true;
         for (const ChangedRect& r : s.changed) {
             const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(r.y) * pitch +
                                static_cast<size_t>(r.x) * 2;
-            for (int32_t y = 0; y < r.h; ++y)
-                std::memcpy(s.shown.data() + static_cast<size_t>(r.y + y) * width + r.x,
-                            from + static_cast<size_t>(y) * pitch, static_cast<size_t>(r.w) * 2);
             const SDL_Rect rect{r.x, r.y, r.w, r.h};
             if (drawn && !SDL_UpdateTexture(s.texture, &rect, from, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
         }
-        if (!drawn) s.drawWhole.store(true);  // the texture may hold a part of the frame only
+        if (drawn) s.textureBehind = false;
+        else s.drawWhole.store(true);  // the texture may hold a part of the frame only
         if (s.softwareRenderer && oneToOne && !whole && s.window) {
             // The window's surface keeps the frame shown before: the changed rectangles are drawn
             // over it and only they go to the screen.
@@ -529,6 +593,8 @@ void StopPlatform() {
     s.shown.shrink_to_fit();
     s.shownWidth = s.shownHeight = 0;
     s.changed.clear();
+    s.shownIn = ShownIn::kNothing;
+    s.textureBehind = false;
     s.drawWhole.store(true);
     s.frame.clear();
     s.frame.shrink_to_fit();
@@ -544,6 +610,13 @@ bool ReadRenderedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& he
     PlatformState& s = S();
     SDL_Renderer* renderer = s.renderer.load();
     if (!renderer || !s.texture) return false;
+    if (s.textureBehind && s.window) {
+        // The frames went straight into the window's surface: it holds the last one.
+        SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+        if (surface && surface->format == SDL_PIXELFORMAT_RGB565 && surface->w == s.textureWidth &&
+            surface->h == s.textureHeight && SDL_UpdateTexture(s.texture, nullptr, surface->pixels, surface->pitch))
+            s.textureBehind = false;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderTexture(renderer, s.texture, nullptr, nullptr);

@@ -1,12 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/PortableFont.h"
 #include "platform/PortableText.h"
 #include "platform/Platform.h"
+#include "tests/platform/PrivateXServer.h"
 
 using namespace qyx::platform;
 
@@ -88,6 +91,73 @@ void BM_PresentSmallChangeOnWindowThread(benchmark::State& state) {
 BENCHMARK(BM_PresentOnWindowThread)->Args({1024, 768})->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentStillFrameOnWindowThread)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentSmallChangeOnWindowThread)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+
+// The present of the headless run: a real window on a private 16-bit X server (Xvfb), the software
+// renderer, the window's own surface in RGB565. Wall time includes the X server's copy of the
+// changed part (a round trip); the CPU column is this thread's. Skipped without Xvfb.
+void PresentOnSixteenBitXServer(benchmark::State& state, FrameChange change) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    PrivateXServer server(16, w, h);
+    if (server.Display() < 0) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    struct Environment {
+        explicit Environment(const char* name) : name(name) {
+            if (const char* v = std::getenv(name)) { had = true; old = v; }
+        }
+        ~Environment() {
+            if (had) ::setenv(name, old.c_str(), 1);
+            else ::unsetenv(name);
+        }
+        const char* name;
+        bool had = false;
+        std::string old;
+    } display("DISPLAY"), video("SDL_VIDEO_DRIVER"), render("SDL_RENDER_DRIVER");
+    ::setenv("DISPLAY", (":" + std::to_string(server.Display())).c_str(), 1);
+    ::setenv("SDL_VIDEO_DRIVER", "x11", 1);
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    PlatformConfig config;
+    config.width = w;
+    config.height = h;
+    config.vsync = false;
+    config.logicalPresentationMode = 1;
+    if (!StartSdlOnWindow(config)) {
+        state.SkipWithError("platform did not start");
+        StopPlatform();
+        return;
+    }
+    SDL_ShowWindow(GetPlatformWindow());
+    SDL_SyncWindow(GetPlatformWindow());
+    FrameBuffer fb = GetFrameBuffer();
+    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[i] = static_cast<uint16_t>(i * 2654435761u);
+    for (int i = 0; i < 3; ++i) {
+        PlatformPresent();
+        PumpPlatformEvents();
+    }
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (change == FrameChange::kAllOver) {
+            for (int i = 0; i < fb.width * fb.height; i += 97) fb.pixels[i] = static_cast<uint16_t>(seed++ * 2654435761u);
+        } else if (change == FrameChange::kSmallBlock) {
+            const int x0 = fb.width / 2, y0 = fb.height / 2;
+            ++seed;
+            for (int y = y0; y < y0 + 96; ++y)
+                for (int x = x0; x < x0 + 96; ++x) fb.pixels[y * fb.width + x] = static_cast<uint16_t>(seed * (x ^ y));
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlatformPresent());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(fb.width) * fb.height * 2);
+    StopPlatform();
+}
+void BM_PresentOnSixteenBitXServer(benchmark::State& state) { PresentOnSixteenBitXServer(state, FrameChange::kAllOver); }
+void BM_PresentSmallChangeOnSixteenBitXServer(benchmark::State& state) {
+    PresentOnSixteenBitXServer(state, FrameChange::kSmallBlock);
+}
+BENCHMARK(BM_PresentOnSixteenBitXServer)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentSmallChangeOnSixteenBitXServer)->Args({1280, 1024})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The render thread's side of a present: the filled frame buffer handed to the window thread
 // (which is not drawing meanwhile: each hand-off replaces the waiting frame).

@@ -15,8 +15,8 @@ extern char** environ;
 class PrivateXServer {
 public:
     // depth: bits per pixel of the screen (24, or 16 as the headless run uses).
-    explicit PrivateXServer(int depth = 24) {
-        const std::string screen = "320x240x" + std::to_string(depth);
+    explicit PrivateXServer(int depth = 24, int width = 320, int height = 240) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         int fds[2];
         if (::pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
