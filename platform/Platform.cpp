@@ -4,12 +4,16 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/ChangedRegions.h"
 #include "platform/Input.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
 
 namespace qyx::platform {
 namespace {
+
+// Where the frame shown last is kept: the yardstick of the next frame's changes.
+enum class ShownIn { kNothing, kTexture, kWindowSurface };
 
 struct PlatformState {
     std::atomic<bool> started{false};
@@ -20,6 +24,17 @@ struct PlatformState {
     SDL_Texture* texture = nullptr;
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
+    bool softwareRenderer = false;  // draws into the window's own surface, which keeps its pixels
+    // The frame last put into the texture (window thread), the yardstick of the next one's changes.
+    std::vector<uint16_t> shown;
+    int32_t shownWidth = 0;
+    int32_t shownHeight = 0;
+    std::vector<ChangedRect> changed;
+    ShownIn shownIn = ShownIn::kNothing;  // where the frame shown last is kept
+    bool textureBehind = false;           // the texture lags behind the window's surface
+    // Set when the window may no longer show the frame in full (a window event, a new texture):
+    // the next present draws everything.
+    std::atomic<bool> drawWhole{true};
     std::vector<uint16_t> frame;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
@@ -61,6 +76,9 @@ PlatformState& S() {
 
 thread_local bool tPumping = false;
 constexpr int kPumpLimit = 256;
+// More changed rectangles than this are joined: each costs a texture upload, a blit and a part of
+// the screen update of its own.
+constexpr int32_t kMaxChangedRects = 16;
 
 bool OnWindowThread() {
     const SDL_ThreadID owner = S().windowThread.load();
@@ -109,10 +127,46 @@ bool EnsureFrameTexture(int32_t width, int32_t height) {
         return SetPlatformError("SDL_SetRenderLogicalPresentation");
     s.textureWidth = width;
     s.textureHeight = height;
+    s.drawWhole.store(true);
     return true;
 }
 
-// Window thread only.
+// Copies the rectangles of a frame into pixels of the same size (pitches in bytes).
+void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int32_t fromPitch, void* to,
+               int32_t toPitch) {
+    for (const ChangedRect& r : rects) {
+        const auto* src = reinterpret_cast<const uint8_t*>(from) + static_cast<size_t>(r.y) * fromPitch +
+                          static_cast<size_t>(r.x) * 2;
+        auto* dst = static_cast<uint8_t*>(to) + static_cast<size_t>(r.y) * toPitch + static_cast<size_t>(r.x) * 2;
+        for (int32_t y = 0; y < r.h; ++y)
+            std::memcpy(dst + static_cast<size_t>(y) * toPitch, src + static_cast<size_t>(y) * fromPitch,
+                        static_cast<size_t>(r.w) * 2);
+    }
+}
+
+// The window's own surface when the frame can go straight into it: the software renderer draws
+// there anyway, the window is as large as the frame and the surface holds RGB565 (a 16-bit X
+// screen, say). Null otherwise.
+SDL_Surface* DirectWindowSurface(int32_t width, int32_t height, bool oneToOne) {
+    PlatformState& s = S();
+    if (!s.softwareRenderer || !oneToOne || !s.window) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+    if (!surface || surface->format != SDL_PIXELFORMAT_RGB565 || surface->w != width || surface->h != height ||
+        SDL_MUSTLOCK(surface) || !surface->pixels)
+        return nullptr;
+    return surface;
+}
+
+// Window thread only. The frame is compared with the one shown before it and only the changed
+// rectangles are drawn again. Three ways:
+// - straight into the window's own surface (DirectWindowSurface), which also serves as the
+//   yardstick of the next frame; only the changed rectangles go to the screen; the texture is
+//   left behind until someone reads the rendered pixels;
+// - the software renderer at 1:1 otherwise: the changed rectangles go into the texture, are drawn
+//   over the window's surface (which keeps what was there) and only they go to the screen;
+// - any other renderer or size: the changed rectangles go into the texture, which is drawn whole
+//   and presented as usual.
+// An unchanged frame costs the comparison alone on the first two ways.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (IsDisplayLost()) return false;
@@ -120,20 +174,91 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
     bool ok = false;
     SDL_Renderer* renderer = s.renderer.load();
     if (renderer && pixels && width > 0 && height > 0 && EnsureFrameTexture(width, height)) {
-        bool drawn = true;
-        if (!SDL_UpdateTexture(s.texture, nullptr, pixels, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
-        // Bars around the frame (letterbox, integer scale) need the black clear; a frame that covers
-        // the whole output is drawn over everything anyway, and its clear would be one more pass.
         int outW = 0, outH = 0;
-        if (!SDL_GetRenderOutputSize(renderer, &outW, &outH) || outW != width || outH != height) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
+        const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne);
+        const ShownIn way = direct ? ShownIn::kWindowSurface : ShownIn::kTexture;
+        bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
+        if (direct) {
+            if (!whole) {
+                FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch, width,
+                                 height, kMaxChangedRects, s.changed);
+            } else {
+                s.changed.assign(1, ChangedRect{0, 0, width, height});
+            }
+            CopyRects(s.changed, pixels, pitch, direct->pixels, direct->pitch);
+            s.shownIn = way;
+            s.textureBehind = true;
+            bool presented = true;
+            if (whole) {
+                presented = SDL_UpdateWindowSurface(s.window);
+            } else if (!s.changed.empty()) {
+                std::vector<SDL_Rect> rects;
+                rects.reserve(s.changed.size());
+                for (const ChangedRect& r : s.changed) rects.push_back({r.x, r.y, r.w, r.h});
+                presented = SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+            }
+            if (!presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented || SetPlatformError("SDL_UpdateWindowSurface");
+            RecordWindowPresentTime(start);
+            return ok;
         }
-        if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
-            drawn = SetPlatformError("SDL_RenderTexture");
-        const bool presented = SDL_RenderPresent(renderer);
-        PumpPlatformEvents();
-        ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        whole = whole || s.textureBehind || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
+        if (whole) {
+            s.shown.resize(count);
+            s.shownWidth = width;
+            s.shownHeight = height;
+            s.changed.assign(1, ChangedRect{0, 0, width, height});
+        } else {
+            FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
+        }
+        CopyRects(s.changed, pixels, pitch, s.shown.data(), width * 2);
+        s.shownIn = way;
+        bool drawn = true;
+        for (const ChangedRect& r : s.changed) {
+            const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(r.y) * pitch +
+                               static_cast<size_t>(r.x) * 2;
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (drawn && !SDL_UpdateTexture(s.texture, &rect, from, pitch)) drawn = SetPlatformError("SDL_UpdateTexture");
+        }
+        if (drawn) s.textureBehind = false;
+        else s.drawWhole.store(true);  // the texture may hold a part of the frame only
+        if (s.softwareRenderer && oneToOne && !whole && s.window) {
+            // The window's surface keeps the frame shown before: the changed rectangles are drawn
+            // over it and only they go to the screen.
+            std::vector<SDL_Rect> rects;
+            rects.reserve(s.changed.size());
+            for (const ChangedRect& r : s.changed) {
+                const SDL_FRect area{float(r.x), float(r.y), float(r.w), float(r.h)};
+                if (drawn && !SDL_RenderTexture(renderer, s.texture, &area, &area))
+                    drawn = SetPlatformError("SDL_RenderTexture");
+                rects.push_back({r.x, r.y, r.w, r.h});
+            }
+            bool presented = true;
+            if (!rects.empty()) {
+                presented = SDL_FlushRenderer(renderer) &&
+                            SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+            }
+            if (!drawn || !presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        } else {
+            // Bars around the frame (letterbox, integer scale) need the black clear; a frame that
+            // covers the whole output is drawn over everything anyway, and its clear would be one
+            // more pass.
+            if (!oneToOne) {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+            }
+            if (drawn && !SDL_RenderTexture(renderer, s.texture, nullptr, nullptr))
+                drawn = SetPlatformError("SDL_RenderTexture");
+            const bool presented = SDL_RenderPresent(renderer);
+            if (!presented) s.drawWhole.store(true);
+            PumpPlatformEvents();
+            ok = presented ? drawn : SetPlatformError("SDL_RenderPresent");
+        }
     }
     RecordWindowPresentTime(start);
     return ok;
@@ -179,6 +304,12 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // The software renderer draws into the window's surface. Left to itself SDL would show that
+    // surface through a renderer of its own (OpenGL, a software rasteriser on a machine without a
+    // graphics card), converting and drawing every frame a second time; the window system's own
+    // surface takes the frame as it is (in shared memory where the X server offers it). The
+    // environment may still ask otherwise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetLogOutputFunction(&SdlLogToTrace, nullptr);
 
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) return SetPlatformError("SDL_Init");
@@ -200,6 +331,8 @@ bool StartSdlOnWindow(const PlatformConfig& config) {
     SDL_Renderer* renderer = SDL_CreateRenderer(s.window, nullptr);
     if (!renderer) return SetPlatformError("SDL_CreateRenderer");
     s.renderer.store(renderer);
+    const char* rendererName = SDL_GetRendererName(renderer);
+    s.softwareRenderer = rendererName && std::strcmp(rendererName, SDL_SOFTWARE_RENDERER) == 0;
     SDL_HideCursor();
 
     const uint32_t eventType = SDL_RegisterEvents(1);
@@ -278,18 +411,30 @@ bool PresentFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t
     {
         std::lock_guard<std::mutex> lock(s.presentMutex);
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        if (s.shared.size() != count) {
-            if (s.spare.size() == count) s.shared.swap(s.spare);
-            else s.shared.resize(count);
-        }
-        const size_t rowBytes = static_cast<size_t>(width) * 2;
-        if (pitch == width * 2) {
-            std::memcpy(s.shared.data(), pixels, rowBytes * height);
+        if (pixels == s.frame.data() && pitch == width * 2 && s.frame.size() == count) {
+            // The frame buffer itself: its storage is handed over whole and the frame buffer takes
+            // the storage of a frame that waits unseen, or the spare one (its pixels are stale:
+            // the next frame fills it).
+            std::vector<uint16_t> next;
+            if (s.shared.size() == count) next.swap(s.shared);
+            else if (s.spare.size() == count) next.swap(s.spare);
+            else next.resize(count);
+            s.shared.swap(s.frame);
+            s.frame.swap(next);
         } else {
-            const auto* src = reinterpret_cast<const uint8_t*>(pixels);
-            for (int32_t y = 0; y < height; ++y)
-                std::memcpy(s.shared.data() + static_cast<size_t>(y) * width, src + static_cast<size_t>(y) * pitch,
-                            rowBytes);
+            if (s.shared.size() != count) {
+                if (s.spare.size() == count) s.shared.swap(s.spare);
+                else s.shared.resize(count);
+            }
+            const size_t rowBytes = static_cast<size_t>(width) * 2;
+            if (pitch == width * 2) {
+                std::memcpy(s.shared.data(), pixels, rowBytes * height);
+            } else {
+                const auto* src = reinterpret_cast<const uint8_t*>(pixels);
+                for (int32_t y = 0; y < height; ++y)
+                    std::memcpy(s.shared.data() + static_cast<size_t>(y) * width,
+                                src + static_cast<size_t>(y) * pitch, rowBytes);
+            }
         }
         s.sharedWidth = width;
         s.sharedHeight = height;
@@ -328,6 +473,9 @@ bool HandlePlatformEvent(SDL_Event& event) {
         PresentPendingFrame();
         return true;
     }
+    // Exposed, resized, restored, moved to another display...: the screen may have lost what the
+    // window showed.
+    if (event.type >= SDL_EVENT_WINDOW_FIRST && event.type <= SDL_EVENT_WINDOW_LAST) s.drawWhole.store(true);
     if (SDL_Renderer* renderer = s.renderer.load()) SDL_ConvertEventToRenderCoordinates(renderer, &event);
     HandleInputEvent(event);
     return false;
@@ -440,6 +588,14 @@ void StopPlatform() {
     s.started.store(false);
     s.config = PlatformConfig{};
     s.textureWidth = s.textureHeight = 0;
+    s.softwareRenderer = false;
+    s.shown.clear();
+    s.shown.shrink_to_fit();
+    s.shownWidth = s.shownHeight = 0;
+    s.changed.clear();
+    s.shownIn = ShownIn::kNothing;
+    s.textureBehind = false;
+    s.drawWhole.store(true);
     s.frame.clear();
     s.frame.shrink_to_fit();
     s.frameWidth = s.frameHeight = 0;
@@ -454,6 +610,13 @@ bool ReadRenderedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& he
     PlatformState& s = S();
     SDL_Renderer* renderer = s.renderer.load();
     if (!renderer || !s.texture) return false;
+    if (s.textureBehind && s.window) {
+        // The frames went straight into the window's surface: it holds the last one.
+        SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+        if (surface && surface->format == SDL_PIXELFORMAT_RGB565 && surface->w == s.textureWidth &&
+            surface->h == s.textureHeight && SDL_UpdateTexture(s.texture, nullptr, surface->pixels, surface->pitch))
+            s.textureBehind = false;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderTexture(renderer, s.texture, nullptr, nullptr);

@@ -39,6 +39,8 @@ std::string GetPlatformError();
 
 // The frame buffer that PlatformPresent shows: width x height RGB565 pixels, rows of width x 2
 // bytes. It has no lock: its single writer (the surface layer) serialises filling and presenting.
+// A present from another thread than the window thread hands its storage over without a copy:
+// afterwards the frame buffer lies elsewhere (ask again) and holds stale pixels, to be filled whole.
 struct FrameBuffer {
     uint16_t* pixels = nullptr;  // null while empty
     int32_t width = 0;
@@ -51,8 +53,9 @@ bool ResizeFrameBuffer(int32_t width, int32_t height);
 // The frame buffer becomes width x height zeroed pixels (empty for a side below 1).
 void AllocFrameBuffer(int32_t width, int32_t height);
 
-// Shows the frame buffer. Any thread: on the window thread it is drawn at once; elsewhere it is
-// copied and handed to the window thread. False without a renderer or when drawing/posting failed.
+// Shows the frame buffer. Any thread: on the window thread it is drawn at once; elsewhere its
+// storage is handed to the window thread (see FrameBuffer). False without a renderer or when
+// drawing/posting failed.
 bool PlatformPresent();
 // The same for caller-owned RGB565 pixels (`pitch` bytes per row, at least width x 2). The pixels
 // are read before the call returns; the caller keeps them.

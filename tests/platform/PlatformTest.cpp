@@ -90,6 +90,58 @@ TEST_F(Platform, PresentOnTheWindowThreadDrawsAtOnce) {
     EXPECT_EQ(To565(RenderedPixel(10, 10)), 0xF800);
 }
 
+// The software renderer draws straight into the window's surface: a present puts only the
+// changed part of the frame there again. A mark made on the surface behind the present's back
+// shows what was drawn anew.
+TEST_F(Platform, OnlyTheChangedPartOfAFrameIsDrawnAgain) {
+    SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 64);
+    auto pixel565 = [&](int x, int y) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        EXPECT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
+        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+    };
+    auto mark = [&] { ASSERT_TRUE(SDL_WriteSurfacePixel(surface, 2, 2, 0xFF, 0xFF, 0xFF, 0xFF)); };
+    FrameBuffer fb = GetFrameBuffer();
+    std::fill(fb.pixels, fb.pixels + 64 * 48, 0x001F);
+    // The first presents take the window's own events of its start (each asks for a whole frame).
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlatformPresent());
+    EXPECT_EQ(pixel565(2, 2), 0x001F);
+    TakeWindowPresentStats();
+
+    // The same frame again: nothing is drawn.
+    mark();
+    ASSERT_TRUE(PlatformPresent());
+    EXPECT_EQ(pixel565(2, 2), 0xFFFF);
+
+    // A change far from the mark: drawn, the mark stays.
+    for (int y = 30; y < 34; ++y)
+        for (int x = 40; x < 45; ++x) fb.pixels[y * 64 + x] = 0xF800;
+    ASSERT_TRUE(PlatformPresent());
+    EXPECT_EQ(pixel565(40, 30), 0xF800);
+    EXPECT_EQ(pixel565(44, 33), 0xF800);
+    EXPECT_EQ(pixel565(39, 30), 0x001F);
+    EXPECT_EQ(pixel565(45, 33), 0x001F);
+    EXPECT_EQ(pixel565(2, 2), 0xFFFF);
+    EXPECT_EQ(TakeWindowPresentStats().draws, 2);
+
+    // A change that covers the mark draws over it.
+    fb.pixels[2 * 64 + 2] = 0x07E0;
+    ASSERT_TRUE(PlatformPresent());
+    EXPECT_EQ(pixel565(2, 2), 0x07E0);
+
+    // After a window event (the window was exposed, say) the whole frame is drawn again.
+    mark();
+    SDL_Event exposed{};
+    exposed.type = SDL_EVENT_WINDOW_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(GetPlatformWindow());
+    HandlePlatformEvent(exposed);
+    ASSERT_TRUE(PlatformPresent());
+    EXPECT_EQ(pixel565(2, 2), 0x07E0);
+    EXPECT_EQ(pixel565(42, 31), 0xF800);
+}
+
 TEST_F(Platform, TwoPresentsFromAnotherThreadCoalesceIntoOneEvent) {
     TraceCapture trace;
     auto first = Solid(64, 48, 0x001F);
@@ -117,6 +169,29 @@ TEST_F(Platform, TwoPresentsFromAnotherThreadCoalesceIntoOneEvent) {
     EXPECT_EQ(PendingPresentEvents(), 1);
     PumpPlatformEvents();
     EXPECT_EQ(To565(RenderedPixel(5, 5)), 0x001F);
+}
+
+// The frame buffer handed over from the render thread is the frame the window shows, however the
+// frame buffer is filled meanwhile.
+TEST_F(Platform, AFrameBufferHandedOverIsNotOverwrittenByTheNextFrame) {
+    std::thread render([&] {
+        FrameBuffer fb = GetFrameBuffer();
+        std::fill(fb.pixels, fb.pixels + 64 * 48, 0xF800);
+        EXPECT_TRUE(PlatformPresent());
+        fb = GetFrameBuffer();
+        ASSERT_NE(fb.pixels, nullptr);
+        EXPECT_EQ(fb.width, 64);
+        std::fill(fb.pixels, fb.pixels + 64 * 48, 0x07E0);  // the next frame, not presented yet
+    });
+    render.join();
+    PumpPlatformEvents();
+    EXPECT_EQ(To565(RenderedPixel(10, 10)), 0xF800);
+
+    // And the next one after it.
+    std::thread again([&] { EXPECT_TRUE(PlatformPresent()); });
+    again.join();
+    PumpPlatformEvents();
+    EXPECT_EQ(To565(RenderedPixel(10, 10)), 0x07E0);
 }
 
 TEST_F(Platform, HandOffCopiesRowsOfAPaddedPitch) {

@@ -14,11 +14,13 @@ extern char** environ;
 // An X server of the test's own; Xvfb picks a free display number and reports it through a pipe.
 class PrivateXServer {
 public:
-    PrivateXServer() {
+    // depth: bits per pixel of the screen (24, or 16 as the headless run uses).
+    explicit PrivateXServer(int depth = 24, int width = 320, int height = 240) {
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         int fds[2];
         if (::pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "320x240x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

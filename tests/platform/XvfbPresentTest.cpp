@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/Platform.h"
@@ -53,11 +54,23 @@ struct XReader {
 
 }  // namespace
 
-TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
-    PrivateXServer server;
-    MORVANE_REQUIRE_PREREQUISITE(server.Display() >= 0, "no Xvfb");
+namespace {
+
+// Starts the platform on a real window of a private X server of the given depth, with the
+// software renderer, presents four quadrants of known colours and checks that the screen shows
+// them. Answers the window's surface format (SDL_PIXELFORMAT_UNKNOWN when something failed).
+// `then`, when given, runs afterwards with the screen's pixel reader (as RGB565).
+SDL_PixelFormat PresentQuadrants(int depth, const std::function<void(const std::function<uint16_t(int, int)>&)>& then = {}) {
+    PrivateXServer server(depth);
+    if (server.Display() < 0) {
+        ADD_FAILURE() << "no Xvfb";
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
     XReader x;
-    MORVANE_REQUIRE_PREREQUISITE(x.Ready(), "no libX11");
+    if (!x.Ready()) {
+        ADD_FAILURE() << "no libX11";
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
     [[maybe_unused]] LeakCheckPause pause;
     const std::string display = ":" + std::to_string(server.Display());
     ::setenv("DISPLAY", display.c_str(), 1);
@@ -70,14 +83,23 @@ TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
     config.height = 48;
     config.vsync = false;
     config.logicalPresentationMode = 1;
-    ASSERT_TRUE(StartSdlOnWindow(config)) << GetPlatformError();
+    if (!StartSdlOnWindow(config)) {
+        ADD_FAILURE() << GetPlatformError();
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
+    struct Stop {
+        ~Stop() { StopPlatform(); }
+    } stop;
     SDL_Window* window = GetPlatformWindow();
-    ASSERT_NE(window, nullptr);
+    if (!window) {
+        ADD_FAILURE() << "no window";
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
     SDL_ShowWindow(window);
     SDL_SyncWindow(window);
     int ww = 0, wh = 0;
     SDL_GetWindowSizeInPixels(window, &ww, &wh);
-    ASSERT_GT(ww, 0);
+    EXPECT_GT(ww, 0);
 
     // Four quadrants of known colours.
     const uint16_t colours[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
@@ -86,27 +108,82 @@ TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
         for (int xx = 0; xx < 64; ++xx) fb.pixels[y * 64 + xx] = colours[(y >= 24) * 2 + (xx >= 32)];
     // Present a few times so that a compositor-free X server surely holds the last one.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(PlatformPresent()) << GetPlatformError();
+        EXPECT_TRUE(PlatformPresent()) << GetPlatformError();
         PumpPlatformEvents();
     }
 
     Display* dpy = x.open(display.c_str());
-    ASSERT_NE(dpy, nullptr);
+    if (!dpy) {
+        ADD_FAILURE() << "cannot open " << display;
+        return SDL_PIXELFORMAT_UNKNOWN;
+    }
     const auto xwindow = static_cast<::Window>(
         SDL_GetNumberProperty(SDL_GetWindowProperties(window), SDL_PROP_WINDOW_X11_WINDOW_NUMBER, 0));
-    ASSERT_NE(xwindow, 0u);
-    XImage* image = x.getImage(dpy, xwindow, 0, 0, ww, wh, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    auto sample = [&](int px, int py) {
-        const unsigned long p = image->f.get_pixel(image, px, py);
+    EXPECT_NE(xwindow, 0u);
+    // One pixel of the screen's window, as RGB565.
+    auto screenPixel = [&](int px, int py) -> uint16_t {
+        XImage* image = xwindow ? x.getImage(dpy, xwindow, px, py, 1, 1, AllPlanes, ZPixmap) : nullptr;
+        EXPECT_NE(image, nullptr);
+        if (!image) return 0;
+        const unsigned long p = image->f.get_pixel(image, 0, 0);
+        const int bits = image->depth;
+        image->f.destroy_image(image);
+        if (bits == 16) return static_cast<uint16_t>(p);
         const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
     };
-    EXPECT_EQ(sample(ww / 4, wh / 4), colours[0]);
-    EXPECT_EQ(sample(3 * ww / 4, wh / 4), colours[1]);
-    EXPECT_EQ(sample(ww / 4, 3 * wh / 4), colours[2]);
-    EXPECT_EQ(sample(3 * ww / 4, 3 * wh / 4), colours[3]);
-    image->f.destroy_image(image);
+    EXPECT_EQ(screenPixel(ww / 4, wh / 4), colours[0]);
+    EXPECT_EQ(screenPixel(3 * ww / 4, wh / 4), colours[1]);
+    EXPECT_EQ(screenPixel(ww / 4, 3 * wh / 4), colours[2]);
+    EXPECT_EQ(screenPixel(3 * ww / 4, 3 * wh / 4), colours[3]);
+    if (then) then(screenPixel);
     x.close(dpy);
-    StopPlatform();
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    return surface ? surface->format : SDL_PIXELFORMAT_UNKNOWN;
+}
+
+bool XvfbAvailable() {
+    PrivateXServer server;
+    return server.Display() >= 0 && XReader().Ready();
+}
+
+}  // namespace
+
+TEST(XvfbPresent, ARealWindowShowsThePresentedFrame) {
+    MORVANE_REQUIRE_PREREQUISITE(XvfbAvailable(), "no Xvfb or no libX11");
+    PresentQuadrants(24);
+}
+
+// On a 16-bit screen the software renderer's window surface is the X server's own, in the frame's
+// RGB565: each present is a straight copy, with no conversion and no second renderer in between.
+TEST(XvfbPresent, ASixteenBitScreenTakesTheFrameAsItIs) {
+    MORVANE_REQUIRE_PREREQUISITE(XvfbAvailable(), "no Xvfb or no libX11");
+    EXPECT_EQ(PresentQuadrants(16), SDL_PIXELFORMAT_RGB565);
+}
+
+// Only a small block changes: the screen shows it and keeps the rest; the rendered pixels read
+// back (the texture, left behind while frames go straight to the window's surface) agree.
+TEST(XvfbPresent, ASmallChangeReachesTheScreen) {
+    MORVANE_REQUIRE_PREREQUISITE(XvfbAvailable(), "no Xvfb or no libX11");
+    PresentQuadrants(16, [](const std::function<uint16_t(int, int)>& screenPixel) {
+        FrameBuffer fb = GetFrameBuffer();
+        for (int y = 10; y < 14; ++y)
+            for (int x = 20; x < 25; ++x) fb.pixels[y * 64 + x] = 0x0000;
+        EXPECT_TRUE(PlatformPresent()) << GetPlatformError();
+        EXPECT_EQ(screenPixel(20, 10), 0x0000);
+        EXPECT_EQ(screenPixel(24, 13), 0x0000);
+        EXPECT_EQ(screenPixel(19, 10), 0xF800);
+        EXPECT_EQ(screenPixel(25, 13), 0xF800);
+        EXPECT_EQ(screenPixel(40, 10), 0x07E0);
+        std::vector<uint32_t> argb;
+        int32_t w = 0, h = 0;
+        ASSERT_TRUE(ReadRenderedPixels(argb, w, h));
+        ASSERT_EQ(w, 64);
+        auto to565 = [](uint32_t c) {
+            return static_cast<uint16_t>((((c >> 16) & 0xF8) << 8) | (((c >> 8) & 0xFC) << 3) | ((c & 0xFF) >> 3));
+        };
+        EXPECT_EQ(to565(argb[size_t(11) * 64 + 22]), 0x0000);
+        EXPECT_EQ(to565(argb[size_t(11) * 64 + 18]), 0xF800);
+        EXPECT_EQ(to565(argb[size_t(40) * 64 + 50]), 0xFFFF);
+    });
 }
