@@ -197,6 +197,8 @@ void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
     for (const Fixed& f : kOutdoorObjects) w.Set(f);
     for (const ByVariant& v : kOutdoorByVariant) Set(w, v);
     for (const AnimatedDecor& a : kAnimatedDecors) w.Set(a.id, {w.Step(a.still)}, a.animation);
+    // The world objects draw the fir's base under its lights whatever the option.
+    tiles.SetFirBase(w.Entry(kSapinNoelBasedFamily, 0));
     for (const Run& r : kRuns)
         for (int16_t k = 0; k < r.count; ++k) {
             const int32_t id = r.first + k;

@@ -9,6 +9,7 @@
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/ObjectTypeTables.h"
+#include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
@@ -84,6 +85,8 @@ void VisualObjectList::DrawMapAnimations(int32_t scrollX, int32_t scrollY, DDraw
         m_drawParams->clipRect = m_drawClip;
         m_drawParams->target = surface;
         RECT area{0, 0, 0, 0};
+        // The fir stands on its base; its lights are blended over it.
+        if (tree) DrawFirBase(o.m_id, x, y - 8, m_drawClip, surface);
         if (CV2Sprite* frame = FindGraphic(frameId)) {
             if (tree)
                 frame->DrawRawEx(x, y - 8, m_drawParams, 1, 200);
@@ -252,6 +255,13 @@ void VisualObjectList::DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int3
     if (!ownDone && ownShown) DrawOwnTagAndSmiley(surface);
 }
 
+void VisualObjectList::DrawFirBase(uint32_t id, int32_t x, int32_t y, const RECT* clip, DDrawSurface* surface) {
+    CV2Sprite* base = mapView_ ? mapView_->FirBase() : nullptr;
+    if (!base) return;
+    base->Draw(x, y, clip, nullptr, surface, 0, 0, nullptr);
+    if (ObjectPassObserver* observer = GetObjectPassObserver()) observer->MapPicture(id, "firbase", x, y);
+}
+
 void VisualObjectList::RedrawAnimationsOverPlayer(int32_t recordId, uint8_t adjust, int32_t x, int32_t y,
                                                   DDrawSurface* surface) {
     const OverlapAnimation* record = FindOverlap(recordId);
@@ -275,6 +285,8 @@ void VisualObjectList::RedrawAnimationsOverPlayer(int32_t recordId, uint8_t adju
             const uint32_t frames = o.m_frameCount ? o.m_frameCount : 1;
             const int32_t frameId = int32_t(t + ((o.m_animTick - 1) / 2) % frames);
             if (CV2Sprite* frame = FindGraphic(frameId)) frame->Draw(px, py, &clip, nullptr, surface, 0, 0, nullptr);
+        } else if (t == 2055) {
+            DrawFirBase(o.m_id, px, py, &clip, surface);
         }
         if (redraw) {
             const int32_t column = o.m_viewX + m_halfRangeX, row = o.m_viewY + m_halfRangeY;

@@ -31,6 +31,8 @@ public:
     virtual void Label(uint32_t /*objectId*/, const char* /*what*/, int32_t /*x*/, int32_t /*y*/) {}
     // A pick-grid marking (0 for the own character).
     virtual void Pick(uint32_t /*objectId*/) {}
+    // A picture of the map view drawn for an object ("firbase").
+    virtual void MapPicture(uint32_t /*objectId*/, const char* /*what*/, int32_t /*x*/, int32_t /*y*/) {}
     // A step of the world frame, in order.
     virtual void FrameStep(const char* /*step*/) {}
 };

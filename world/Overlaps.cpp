@@ -45,7 +45,7 @@ uint16_t Tileset::ViewObjectCell(int32_t x, int32_t y) const {
 }
 
 void Tileset::DrawOverlap(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX, int32_t posY,
-                          SurfaceSprite* image, uint8_t, FrameBounds* bounds, int32_t) {
+                          SurfaceSprite* image, uint8_t, FrameBounds* bounds, int32_t ownerId) {
     if (g_boHideDecors.load() || !image || !image->GetSurface()) return;
     const int32_t VX = m_viewTilesX, VY = m_viewTilesY;
     const int32_t ux = col + kMargin, uy = row + kMargin;
@@ -85,7 +85,8 @@ void Tileset::DrawOverlap(int32_t col, int32_t row, int32_t originX, int32_t ori
             const uint16_t id = ViewObjectCell(x, y);
             if (id < kFirstForeground || id > kLastOverlapForeground) continue;
             DrawForegroundGraphic(originX + (x - 37) * TW - shiftX - posX - 16,
-                                  originY + (y - 37) * TH - shiftY - posY - 8, id, &clip, image->GetSurface());
+                                  originY + (y - 37) * TH - shiftY - posY - 8, id, &clip, image->GetSurface(), 1,
+                                  ownerId);
             drawn = true;
         }
     }
@@ -115,7 +116,7 @@ void Tileset::RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, 
             const uint16_t id = ViewObjectCell(x, y);
             if (id < kFirstForeground || id > kLastRedrawForeground) continue;
             DrawForegroundGraphic(originX + (col + x - 37) * TW - shiftX - posX + 32,
-                                  originY + (row + y - 37) * TH - shiftY - posY - 21, id, &clip, target);
+                                  originY + (row + y - 37) * TH - shiftY - posY - 21, id, &clip, target, 0, 0);
         }
 }
 

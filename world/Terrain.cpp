@@ -269,11 +269,12 @@ void Tileset::DrawMapObject(bool tall, int32_t c, int32_t r, int32_t x, int32_t 
     if (!drawer) return;
     m_drawCellX = c;
     m_drawCellY = r;
-    drawer(*this, x, y, o, clip, wrap, target);
+    drawer(*this, x, y, o, clip, wrap, target, 0, 0);
 }
 
-void Tileset::DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target) {
-    if (GraphicDrawer drawer = g_graphicDrawer.load()) drawer(*this, x, y, id, clip, nullptr, target);
+void Tileset::DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target,
+                                    uint8_t overlapMode, int32_t ownerId) {
+    if (GraphicDrawer drawer = g_graphicDrawer.load()) drawer(*this, x, y, id, clip, nullptr, target, overlapMode, ownerId);
 }
 
 void Tileset::DrawStrip(bool row) {

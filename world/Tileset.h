@@ -281,6 +281,11 @@ public:
     // instead of the targets (null: draw).
     GraphicDrawTable& DrawCases() { return *m_drawCases; }
     void SetDrawObserver(GraphicDrawObserver* observer) { m_drawObserver = observer; }
+    // The fir's base ("SapinNoelBased"), drawn by the world objects under the fir's lights; set by
+    // the catalogue with the draw cases (null: none). The entry is drawn as it stands: until its
+    // loader has run it holds no picture.
+    void SetFirBase(CV2Sprite* sprite) { m_firBase.store(sprite, std::memory_order_release); }
+    CV2Sprite* FirBase() const { return m_firBase.load(std::memory_order_acquire); }
     // Runs a loader for this map view: the loader's sprites go into this map view's groups.
     void RunGraphicLoader(GraphicLoader loader);
     // The map view whose loader runs on this thread (the process-wide one outside a run).
@@ -351,9 +356,10 @@ public:
     void DrawGroundGraphic(int32_t x, int32_t y, uint16_t groundId, const RECT* clip, const RECT* wrap,
                            DDrawSurface* target);
     // Draws a map object's world graphic (the world-graphic drawer, registered by the catalogue);
-    // without one, map objects are not drawn.
+    // without one, map objects are not drawn. In overlap mode the graphic goes into the overlap
+    // mask of world object objectId (see DrawGraphic); every other draw passes 0 and 0.
     using GraphicDrawer = void (*)(Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip,
-                                   const RECT* wrap, DDrawSurface* target);
+                                   const RECT* wrap, DDrawSurface* target, uint8_t overlapMode, int32_t objectId);
     static void SetGraphicDrawer(GraphicDrawer drawer);
     // Ground ids that TerrainSprite answers (0 to 131; larger ids are map objects).
     static bool IsGroundGraphic(int32_t id) { return id >= 0 && id <= 131; }
@@ -425,7 +431,9 @@ public:
     // Builds the overlap image of an object standing on view cell (col, row): the image is filled
     // with its colour key and the foreground graphics (ids 1301 to 9999) of the 38 rows below
     // the object and 15 columns to either side are drawn into it, nearer over farther. The image
-    // lies on the frame at (posX, posY); (originX, originY) is added to every position.
+    // lies on the frame at (posX, posY); (originX, originY) is added to every position. The
+    // graphics are drawn in overlap mode for ownerId: pieces that stay out of masks are left out,
+    // and an animated decoration in front of the object is recorded for it instead of drawn.
     // bounds->overlap becomes 1 when something was drawn, 0 otherwise; it is left as it was when
     // decorations are hidden, the image has no surface or its pixels cannot be had.
     void DrawOverlap(int32_t col, int32_t row, int32_t originX, int32_t originY, int32_t posX, int32_t posY,
@@ -500,8 +508,10 @@ private:
     uint16_t WindowCell(int layer, int32_t x, int32_t y) const;
     // The world-graphic id of view-layer cell (x, y) (margin included); 0 outside the layer.
     uint16_t ViewObjectCell(int32_t x, int32_t y) const;
-    // Draws a foreground map graphic with the world-graphic drawer (nothing without one).
-    void DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target);
+    // Draws a foreground map graphic with the world-graphic drawer (nothing without one), into
+    // the overlap mask of object ownerId when overlapMode is set.
+    void DrawForegroundGraphic(int32_t x, int32_t y, uint16_t id, const RECT* clip, DDrawSurface* target,
+                               uint8_t overlapMode, int32_t ownerId);
     void LoadGroundPattern(int index, uint16_t groundId);
     // The map object of view cell (c, r) when it is of the pass's kind: flat (ids 1 to 498 and
     // 14000 to 14999) or tall (500 to 13999 and 15001 to 16384).
@@ -554,6 +564,7 @@ private:
     SpriteArray m_objectSprites, m_treeSprites;
     std::unique_ptr<GraphicDrawTable> m_drawCases;
     GraphicDrawObserver* m_drawObserver = nullptr;
+    std::atomic<CV2Sprite*> m_firBase{nullptr};
     std::atomic<bool> m_drawing{false};  // a DrawGraphic call runs (debug check)
     std::vector<RangeEllipsePoint> m_rangeEllipse;
     std::array<std::unique_ptr<uint8_t[]>, 3> m_blendScratch;  // 1024 bytes each

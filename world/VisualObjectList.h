@@ -544,6 +544,8 @@ public:
     // The tags and smileys above characters and the own character.
     void DrawTagsAndSmileys(int32_t scrollX, int32_t scrollY, int32_t unused, DDrawSurface* surface, uint8_t layer,
                             uint8_t skip);
+    // The fir's base of the map view under a fir's lights at (x, y) (nothing without one).
+    void DrawFirBase(uint32_t id, int32_t x, int32_t y, const RECT* clip, DDrawSurface* surface);
     // Redraws the decorations of an overlap record in front of an object (with adjust, the
     // offsets are adjusted by -48 and +13 first).
     void RedrawAnimationsOverPlayer(int32_t recordId, uint8_t adjust, int32_t x, int32_t y, DDrawSurface* surface);

@@ -46,9 +46,12 @@ void WireCatalogue() {
     SmoothInitSteps smooth;
     smooth.loadSmoothTiles = [] { Tileset::Instance().LoadSmoothTiles(); };
     SetSmoothInitSteps(std::move(smooth));
-    // The terrain draws map objects with the world-graphic drawer.
+    // The terrain draws map objects, and the overlap masks their foreground, with the world-graphic
+    // drawer.
     Tileset::SetGraphicDrawer([](Tileset& tiles, int32_t x, int32_t y, int32_t id, const RECT* clip, const RECT* wrap,
-                                 DDrawSurface* target) { tiles.DrawGraphic(x, y, id, clip, wrap, target); });
+                                 DDrawSurface* target, uint8_t overlapMode, int32_t objectId) {
+        tiles.DrawGraphic(x, y, id, clip, wrap, target, overlapMode, objectId);
+    });
 }
 
 void UnwireCatalogue() {

@@ -61,6 +61,9 @@ namespace {
 constexpr int kTextBadPlacement = 98;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
+// The attack-range ring (0x00BBGGRR) in and out of combat.
+constexpr uint32_t kCombatRing = 0x0000FF;
+constexpr uint32_t kPeaceRing = 0xFFFFFF;
 
 // The World lock, then the Objects lock, as a scope.
 class WorldThenObjects {
@@ -362,7 +365,11 @@ public:
     }
     void SetAllHostile(bool apply, bool on) override {
         ObjectsHold s(objects_);
-        if (apply) VRKPlayer::Set(VRKPlayer::Instance().m_combatMode, on ? 1 : 0);
+        if (apply) {
+            VRKPlayer::Set(VRKPlayer::Instance().m_combatMode, on ? 1 : 0);
+            // The attack-range ring turns red in combat and white again out of it.
+            tiles_.SetAmbientColour(on ? kCombatRing : kPeaceRing);
+        }
         objects_.RecolourByRelation();
     }
 
@@ -404,10 +411,10 @@ private:
         else
             V3_ChatLogDlg::GetInstance().AddMessage(sender, line, colour, onScreen, false);
     }
+    // The whole view is shown again after a jump, with the object range that goes with it.
     void ApplyView() {
         const Global& g = Global::GetInstance();
-        objects_.SetViewRange(static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsX() + 1, 1, 255)),
-                              static_cast<uint8_t>(std::clamp<int32_t>(g.GetViewCellsY() + 1, 1, 255)));
+        tiles_.SetViewWindow(g.GetViewCellsX(), g.GetViewCellsY());
     }
 
     Tileset& tiles_;

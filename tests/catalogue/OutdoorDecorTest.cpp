@@ -393,6 +393,8 @@ TEST_F(OutdoorDecor, AnimatedDecorsDrawTheStillOnlyWhileOffAndRecordTheirAnimati
     EXPECT_EQ(std::tuple(record->baseId, record->x, record->y), std::tuple(2269, 5, 6));
     // The grass stills share a loader; the fir base is its own.
     EXPECT_TRUE(At(kTAnimGrassFamily, 0)->IsLoaded());
+    // The world objects draw the fir's base from the map view's own entry.
+    EXPECT_EQ(tiles_.FirBase(), At(kSapinNoelBasedFamily, 0));
     EXPECT_EQ(Pool(61)->GetName(), "Fountaine20000");
 }
 
@@ -530,17 +532,21 @@ TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
     }
 }
 
-// The outdoor decor of the demo map: near the start, on cells nothing else of the map takes, each
-// id with a case, and every name its loaders ask for among the demo's sprites.
+// The outdoor decor of the demo map: near the start (or in front of the spot south of it where
+// the character stands behind a fir), on cells nothing else of the map takes, each id with a case,
+// and every name its loaders ask for among the demo's sprites, with the fir's lights.
 TEST(DemoOutdoorDecor, StandsNearTheStartWithThePicturesItsLoadersAskFor) {
     std::set<std::string> demo;
     for (const auto& s : demodata::SpriteSet(0)) EXPECT_TRUE(demo.insert(s.name).second) << s.name << " twice";
     const std::set<int32_t> laid =
-        DemoPiecesIn(demodata::OutdoorDecorAt, 102, 311, 142, 371,
+        DemoPiecesIn(demodata::OutdoorDecorAt, 102, 311, 142, demodata::kBehindSpotY + 4,
                      {demodata::HouseWallAt, demodata::DungeonDemoPiece, demodata::TownWallAt, demodata::FurnitureAt});
     const std::vector<uint16_t> ids = demodata::OutdoorDecorIds();
-    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end())) << "every piece in view: 20 columns, 30 rows around the start";
-    for (int32_t id : {3171, 3174, 5012, 5201, 10018, 10000, 5082}) EXPECT_TRUE(laid.count(id)) << id;
+    EXPECT_EQ(laid, std::set<int32_t>(ids.begin(), ids.end()))
+        << "every piece in view: 20 columns, 30 rows around the start, and the spot south of it";
+    for (int32_t id : {3171, 3174, 5012, 5201, 10018, 10000, 5082, 3826}) EXPECT_TRUE(laid.count(id)) << id;
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(demo.count("SapinNoelLight-" + std::to_string(k))) << k;
+    EXPECT_EQ(demodata::OutdoorDecorAt(demodata::kBehindSpotX, demodata::kBehindSpotY + 2), 3826);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Golden frames of the demo world: the client's own areas draw the stand-in world as the test
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
 // (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
-// help book) must match its picture kept in the repository
+// help book; in scenes of their own, a walk by a click on the ground and the character behind a
+// wall, a tree and an animated fir) must
+// match its picture kept in the repository
 // within a small tolerance. On a mismatch the frame drawn and a picture of the differences are
 // written next to the test's output (the build's "golden-frames" folder).
 //
@@ -172,6 +174,29 @@ TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
     EXPECT_GE(scene.StepRequests(), 2) << "the walk went step by step";
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-click-walked");
+}
+
+// The character walks south to the spot by the beach and stands behind a castle wall, an oak and a
+// decorated fir: the wall and the oak are drawn into its mask, and the fir, an animated decoration,
+// is recorded for it and drawn again over it after the objects.
+TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    demoscene::SceneOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.seed = 7;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    ASSERT_GE(demodata::kBehindSpotY, scene.PlayerY());
+    ASSERT_TRUE(scene.Walk(5, demodata::kBehindSpotY - scene.PlayerY()));  // south
+    const int east = demodata::kBehindSpotX - scene.PlayerX();
+    ASSERT_TRUE(scene.Walk(east >= 0 ? 3 : 7, std::abs(east)));
+    ASSERT_EQ(scene.PlayerX(), demodata::kBehindSpotX);
+    ASSERT_EQ(scene.PlayerY(), demodata::kBehindSpotY);
+    scene.Ticks(2);
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-behind");
 }
 
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {

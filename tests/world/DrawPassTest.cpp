@@ -11,6 +11,7 @@
 #include "sprites/BasicSprite.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
+#include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/ObjectServices.h"
 #include "world/VisualObjectList.h"
@@ -49,6 +50,9 @@ struct Recorder : ObjectPassObserver {
     void Light(int entry, int x, int y) override { lights.push_back({entry, x, y}); }
     void Mark(uint32_t, const char* what, int value, int32_t, int32_t) override { marks.push_back({what, value}); }
     void Pick(uint32_t id) override { events.push_back("p" + std::to_string(id)); }
+    void MapPicture(uint32_t id, const char* what, int32_t x, int32_t y) override {
+        events.push_back(std::string(what) + std::to_string(id) + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
 };
 
 DrawTargets g_targets;
@@ -371,6 +375,38 @@ TEST_F(DrawPass, TagsAndSmileysAreRangeChecked) {
         if (m.first == "tag" || m.first == "smiley") objectMarks.push_back(m);
     EXPECT_EQ(objectMarks, (std::vector<std::pair<std::string, int>>{{"smiley", 3}, {"smiley", 3}}));
     EXPECT_EQ(c.m_emoteIndex, 0) << "cleared when its countdown ran out";
+}
+
+// The fir (decoration 2055) stands on the map view's fir base: the decoration pass draws the base
+// first and the lights over it, and the redraw over the character draws the base in the record's
+// clip. Without a base nothing but the lights is drawn.
+TEST_F(DrawPass, TheFirsLightsAreDrawnOverItsBase) {
+    Tileset tiles(&list);
+    CV2Sprite base;
+    const bool decorsBefore = CharacterOptions::Instance().GetAnimatedDecors();
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    VRKObject& fir = Add(40, 2055, 2, 1);
+    const int32_t x = (2 + list.HalfRangeX()) * 32 - 48, y = (1 + list.HalfRangeY()) * 16 + 13 - 8;
+    const auto decorations = [&] {
+        rec.events.clear();
+        list.SortForDrawing();
+        list.CreateDrawParams();
+        list.DrawMapAnimations(0, 0, nullptr, 1, 0, false);
+        list.DeleteDrawParams();
+        return rec.events;
+    };
+    EXPECT_EQ(decorations(), std::vector<std::string>{"g40"}) << "no base yet";
+    tiles.SetFirBase(&base);
+    EXPECT_EQ(decorations(), (std::vector<std::string>{"firbase40@" + std::to_string(x) + "," + std::to_string(y), "g40"}));
+
+    // The character behind the fir: its record brings the base back over it.
+    const int32_t clip[4] = {0, 0, 64, 96};
+    list.RecordOverlapAnimation(VisualObjectList::kOwnOverlapId, 2055, 5, 7, reinterpret_cast<const uint8_t*>(clip));
+    rec.events.clear();
+    list.RedrawAnimationsOverPlayer(VisualObjectList::kOwnOverlapId, 1, 0, 0, nullptr);
+    const int32_t px = (fir.m_viewX + list.HalfRangeX()) * 32 - 48, py = (fir.m_viewY + list.HalfRangeY()) * 16 + 13 - 21;
+    EXPECT_EQ(rec.events, std::vector<std::string>{"firbase40@" + std::to_string(px) + "," + std::to_string(py)});
+    CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
 }
 
 }  // namespace

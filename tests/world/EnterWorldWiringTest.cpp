@@ -6,9 +6,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "Interface/chat/ChatInput.h"
@@ -300,6 +302,54 @@ TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
     EXPECT_EQ(VisualObjectList::Instance().Count(), countBefore);
     EXPECT_EQ(GetPlayer().x.load(), 50);
     EXPECT_EQ(closes, 0);
+}
+
+// Combat mode (message 198 with a non-zero second field) turns the attack-range ring red, and
+// leaving it white again; a message whose second field is 0 changes nothing.
+TEST_F(EnterWorldWiring, CombatModeColoursTheRangeRing) {
+    Global& g = Global::GetInstance();
+    const int width = g.GetClientWidth(), height = g.GetClientHeight();
+    g.SetViewSize(1600, 800);  // the ring is recoloured only on a view of the reference size
+    Tileset& tiles = Tileset::Instance();
+    const std::vector<RangeEllipsePoint> before = tiles.CopyRangeEllipse();
+    tiles.SetRangeEllipse({{10, 20, 0xFFFF, 64}, {30, 40, 0xFFFF, 32}});
+    const auto colours = [&] {
+        std::vector<uint16_t> c;
+        for (const RangeEllipsePoint& p : tiles.CopyRangeEllipse()) c.push_back(p.colour);
+        return c;
+    };
+    const auto combat = [](uint32_t a, uint32_t b) {
+        VRKPacket p = Message(198);
+        p.Put32(a).Put32(b);
+        return p;
+    };
+    const uint16_t red = Tileset::RgbToPixel(0x0000FF), white = Tileset::RgbToPixel(0xFFFFFF);
+    Dispatch(combat(1, 1));
+    EXPECT_EQ(colours(), (std::vector<uint16_t>{red, red}));
+    EXPECT_EQ(VRKPlayer::Instance().m_combatMode.load(), 1);
+    Dispatch(combat(0, 0));
+    EXPECT_EQ(colours(), (std::vector<uint16_t>{red, red})) << "ignored without its second field";
+    Dispatch(combat(0, 1));
+    EXPECT_EQ(colours(), (std::vector<uint16_t>{white, white}));
+    EXPECT_EQ(VRKPlayer::Instance().m_combatMode.load(), 0);
+    tiles.SetRangeEllipse(before);
+    g.SetViewSize(width, height);
+}
+
+// Entering the world shows the whole view again, whatever part of it was shown before.
+TEST_F(EnterWorldWiring, EnteringTheWorldShowsTheWholeView) {
+    Global& g = Global::GetInstance();
+    const int width = g.GetClientWidth(), height = g.GetClientHeight();
+    g.SetViewSize(640, 480);  // 20 x 30 cells
+    Tileset& tiles = Tileset::Instance();
+    SizeMapView(tiles, 20, 30);
+    tiles.SetViewWindow(10, 12);
+    ASSERT_EQ(std::tuple(tiles.GetShownTilesX(), tiles.GetShownTilesY()), std::tuple(int8_t(11), int8_t(13)));
+    Enter(120, 340, 0);
+    EXPECT_EQ(std::tuple(tiles.GetShownTilesX(), tiles.GetShownTilesY()), std::tuple(int8_t(21), int8_t(31)));
+    const VisualObjectList& objects = VisualObjectList::Instance();
+    EXPECT_EQ(std::tuple(int(objects.HalfRangeX()), int(objects.HalfRangeY())), std::tuple(21 / 2 + 1, 31 / 2 + 1));
+    g.SetViewSize(width, height);
 }
 
 TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {

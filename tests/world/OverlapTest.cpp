@@ -2,12 +2,17 @@
 // foreground redraw over a decoration, and the lift of objects standing on tables.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <vector>
 
+#include "app/wiring/Wiring.h"
+#include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
+#include "sprites/CV2Sprite.h"
+#include "world/GraphicDrawTable.h"
 #include "tests/sprites/DrawTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/Tileset.h"
@@ -19,6 +24,8 @@ struct DrawCall {
     int32_t x, y, id;
     int32_t cellX, cellY;
     DDrawSurface* target;
+    uint8_t overlapMode = 0;
+    int32_t ownerId = 0;
     bool operator==(const DrawCall&) const = default;
 };
 std::vector<DrawCall>* g_calls = nullptr;
@@ -34,8 +41,8 @@ protected:
         SizeMapView(*tiles_, VX - 1, VY - 1);
         g_calls = &calls_;
         Tileset::SetGraphicDrawer([](Tileset& t, int32_t x, int32_t y, int32_t id, const RECT*, const RECT*,
-                                     DDrawSurface* target) {
-            g_calls->push_back({x, y, id, t.m_drawCellX, t.m_drawCellY, target});
+                                     DDrawSurface* target, uint8_t overlapMode, int32_t ownerId) {
+            g_calls->push_back({x, y, id, t.m_drawCellX, t.m_drawCellY, target, overlapMode, ownerId});
         });
         image_.Create(64, 96, 1, kKey, 0, 0, 0, 0);
     }
@@ -92,9 +99,10 @@ TEST_F(Overlaps, ForegroundBelowIsDrawnRightToLeftAndTopToBottom) {
     const int posX = 300, posY = 200, originX = 5, originY = -3;
     tiles_->DrawOverlap(10, 12, originX, originY, posX, posY, &image_, 30, &bounds, 99999999);
     EXPECT_EQ(bounds.overlap, 1);
+    // Drawn into the mask of the object, in overlap mode.
     const auto at = [&](int x, int y, int id) {
         return DrawCall{originX + (x - 37) * 32 - 16 - posX, originY + (y - 37) * 16 - 8 - posY, id, x, y,
-                        image_.GetSurface()};
+                        image_.GetSurface(), 1, 99999999};
     };
     EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 15, uy + 2, 1301), at(ux - 15, uy + 2, 9999),
                                              at(ux, uy + 39, 4000)}));
@@ -168,15 +176,94 @@ TEST_F(Overlaps, TheForegroundRedrawCoversEightColumnsEachSideUpTo9998) {
     RECT r{-10, -10, 5000, 5000};
     const int originX = 2, originY = 1, posX = 200, posY = 90;
     tiles_->RedrawForegroundInRect(col, row, originX, originY, posX, posY, target, &r);
+    // Drawn onto the frame: no overlap mode, no owner.
     const auto at = [&](int x, int y, int id) {
         return DrawCall{originX + (col + x - 37) * 32 - posX + 32, originY + (row + y - 37) * 16 - posY - 21, id, x,
-                        y, target};
+                        y, target, 0, 0};
     };
     EXPECT_EQ(calls_, (std::vector<DrawCall>{at(ux + 8, uy + 2, 1301), at(ux - 8, uy + 2, 9998)}));
     calls_.clear();
     RECT off{700, 0, 800, 10};  // right of the view
     tiles_->RedrawForegroundInRect(col, row, 0, 0, 0, 0, target, &off);
     EXPECT_TRUE(calls_.empty());
+}
+
+// Sees the sprites the program's world-graphic drawer would draw, and whether they were drawn as
+// parts of an overlap mask.
+struct MaskObserver : GraphicDrawObserver {
+    struct Seen {
+        const CV2Sprite* sprite;
+        int32_t x, y;
+        uint8_t overlapMark;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    void OnSprite(const CV2Sprite* sprite, int32_t x, int32_t y, uint8_t, const CV2Sprite*) override {
+        seen.push_back({sprite, x, y, g_boOverlapMode});
+    }
+    void OnPlaceholder(int32_t, int32_t) override { ADD_FAILURE() << "no placeholder expected"; }
+    void OnWallSet(int32_t, int32_t, int32_t, int32_t) override { ADD_FAILURE() << "no wall set expected"; }
+};
+
+// The overlap image through the program's own world-graphic drawer: the foreground is drawn in
+// overlap mode for the object, so the pieces that stay out of masks are left out, and an animated
+// decoration in front of the object is recorded for it, where the world frame finds it.
+TEST_F(Overlaps, TheProgramsDrawerBuildsTheMaskInOverlapModeForItsObject) {
+    startup::WireCatalogue();
+    const bool decorsBefore = CharacterOptions::Instance().GetAnimatedDecors();
+    CV2Sprite upper, lower, firStill;
+    constexpr int32_t kPillar = 5100, kFir = 3826, kFirLights = 2055;
+    GraphicDrawStep upperStep, lowerStep;
+    upperStep.sprite = &upper;
+    lowerStep.sprite = &lower;
+    lowerStep.skipInOverlap = true;
+    tiles_->DrawCases().Set(kPillar, GraphicDrawCase{{upperStep, lowerStep}, 0});
+    GraphicDrawStep firStep;
+    firStep.sprite = &firStill;
+    tiles_->DrawCases().Set(kFir, GraphicDrawCase{{firStep}, kFirLights});
+    tiles_->SetGraphicLoaded(kPillar, true);
+    tiles_->SetGraphicLoaded(kFir, true);
+    MaskObserver observer;
+    tiles_->SetDrawObserver(&observer);
+
+    const int col = 10, row = 12, ux = col + 36, uy = row + 36, posX = 300, posY = 200;
+    Put(ux + 2, uy + 3, kPillar);
+    Put(ux - 1, uy + 4, kFir);
+    const auto x = [&](int cx) { return (cx - 37) * 32 - 16 - posX; };
+    const auto y = [&](int cy) { return (cy - 37) * 16 - 8 - posY; };
+    constexpr int32_t own = VisualObjectList::kOwnOverlapId;
+
+    CharacterOptions::Instance().SetAnimatedDecors(1);
+    FrameBounds bounds;
+    tiles_->DrawOverlap(col, row, 0, 0, posX, posY, &image_, 30, &bounds, own);
+    EXPECT_EQ(bounds.overlap, 1);
+    EXPECT_EQ(observer.seen, (std::vector<MaskObserver::Seen>{{&upper, x(ux + 2), y(uy + 3), 1}}))
+        << "the pillar's lower part stays out of the mask, the fir is recorded, not drawn";
+    const OverlapAnimation* record = objects_.FindOverlap(own);
+    ASSERT_NE(record, nullptr) << "the fir in front of the character is recorded for it";
+    EXPECT_EQ(record->baseId, kFirLights);
+    EXPECT_EQ(std::tuple(record->x, record->y), std::tuple(int16_t(x(ux - 1)), int16_t(y(uy + 4))));
+    int32_t clip[4];
+    std::memcpy(clip, record->drawBlock.data(), sizeof clip);
+    EXPECT_EQ(std::tuple(clip[0], clip[1], clip[2], clip[3]), std::tuple(0, 0, 64, 96)) << "the image's rectangle";
+    EXPECT_EQ(objects_.FindOverlap(0), nullptr) << "no record under another id";
+    std::vector<int32_t> ids;
+    objects_.CollectOverlapIds(own, ids);
+    EXPECT_EQ(ids, std::vector<int32_t>{own}) << "the world frame's redraw over the character finds it";
+
+    // With animated decorations off the fir's still goes into the mask like any piece.
+    objects_.ForgetOverlap(-1);
+    observer.seen.clear();
+    CharacterOptions::Instance().SetAnimatedDecors(0);
+    tiles_->DrawOverlap(col, row, 0, 0, posX, posY, &image_, 30, &bounds, 7);
+    EXPECT_EQ(observer.seen, (std::vector<MaskObserver::Seen>{{&upper, x(ux + 2), y(uy + 3), 1},
+                                                               {&firStill, x(ux - 1), y(uy + 4), 1}}));
+    EXPECT_EQ(objects_.FindOverlap(7), nullptr);
+    EXPECT_EQ(g_boOverlapMode, 0) << "the mark ends with the draw";
+
+    CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
+    tiles_->SetDrawObserver(nullptr);
+    startup::UnwireCatalogue();
 }
 
 TEST_F(Overlaps, ObjectsOnTablesAreLiftedByTheFirstTableFound) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "core/Global.h"
@@ -266,7 +267,9 @@ TEST_F(Terrain, ObjectsGoIntoTheRingByKindUnlessDecorsAreHidden) {
     std::vector<int32_t> drawn;
     static std::vector<int32_t>* sink = nullptr;
     sink = &drawn;
-    Tileset::SetGraphicDrawer([](Tileset&, int32_t, int32_t, int32_t id, const RECT*, const RECT*, DDrawSurface*) {
+    Tileset::SetGraphicDrawer([](Tileset&, int32_t, int32_t, int32_t id, const RECT*, const RECT*, DDrawSurface*,
+                                 uint8_t overlapMode, int32_t objectId) {
+        EXPECT_EQ(std::tuple(overlapMode, objectId), std::tuple(uint8_t(0), 0)) << "the terrain is no overlap mask";
         sink->push_back(id);
     });
     tiles_->JumpTo(1000, 1000, 0, false);

@@ -127,9 +127,13 @@ spritewriter::SpriteSpec OpenLandTree(const std::string& name, bool dead, double
 spritewriter::SpriteSpec OpenLandBush(const std::string& name);
 spritewriter::SpriteSpec OpenLandTuft(const std::string& name, int height, bool flowers);
 spritewriter::SpriteSpec OpenLandDeck(const std::string& name, int w, int h);
+// A spot south of the start, by the beach, where the character stands behind a castle wall, an oak
+// and a decorated fir (an animated decoration): they stand in the rows in front of it.
+inline constexpr int kBehindSpotX = 122, kBehindSpotY = 372;
 // Outdoor decor south of the road by the start (trees, a rock, ferns, tall grass and wheat, a
-// pond) and on the river below them (a boat of three by three tiles, a bridge's pieces):
-// the id laid at a map cell (0: none), the ids laid and the sprites their loaders ask for.
+// pond), on the river below them (a boat of three by three tiles, a bridge's pieces) and in front
+// of the spot above (a fir and an oak): the id laid at a map cell (0: none), the ids laid and the
+// sprites their loaders ask for (and the fir's lights).
 uint16_t OutdoorDecorAt(int x, int y);
 std::vector<uint16_t> OutdoorDecorIds();
 std::vector<spritewriter::SpriteSpec> OutdoorDecorSprites();

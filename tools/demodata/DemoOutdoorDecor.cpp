@@ -1,8 +1,10 @@
 // Outdoor decor of the generated map: south of the road by the start an oak, a pine, a tree of the
 // KWS set, ferns, a rock, tufts of tall grass in both colourings and wheat, and a pond; on the
-// river below them a boat of three by three tiles and the three pieces of a long bridge;
-// laid as map objects, with generated pictures for every name the loaders of those ids ask for
-// (palette "Bright1", index 0 transparent).
+// river below them a boat of three by three tiles and the three pieces of a long bridge; farther
+// south, by the beach, a decorated fir whose lights twinkle and an oak, in front of the place where
+// the character can stand behind them and a castle wall; laid as map objects, with generated
+// pictures for every name the loaders of those ids ask for and for the fir's lights (palette
+// "Bright1", index 0 transparent).
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -40,6 +42,10 @@ constexpr PlacedPiece kPlaced[] = {
     {136, 358, 10006}, {137, 358, 10007}, {138, 358, 10008},
     // The pieces of a long bridge.
     {136, 362, 5082}, {137, 362, 5083}, {138, 362, 5084},
+    // In front of the spot behind them (kBehindSpot): a decorated fir (an animated decoration while
+    // animated decors are on) and an oak; the castle wall beside them is a town wall.
+    {kBehindSpotX, kBehindSpotY + 2, 3826},
+    {kBehindSpotX - 1, kBehindSpotY + 3, 3171},
 };
 
 bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
@@ -114,7 +120,51 @@ SpriteSpec BoatPart(const std::string& name) {
     return p.Spec(name);
 }
 
+// The decorated fir: three tiers of dark needles on a short trunk with a star on top; its lights
+// are a picture of their own, of the same size, blended over it by the world objects.
+constexpr int kFirW = 48, kFirH = 84;
+
+bool InFir(int x, int y) {
+    // Three tiers, each a triangle wider than the one above it.
+    const struct { int top, bottom, half; } tiers[] = {{6, 34, 12}, {24, 54, 18}, {42, 72, 23}};
+    for (const auto& t : tiers)
+        if (y >= t.top && y < t.bottom && std::abs(x - kFirW / 2) * (t.bottom - t.top) <= t.half * (y - t.top)) return true;
+    return false;
+}
+
+SpriteSpec Fir(const std::string& name) {
+    Picture p(kFirW, kFirH);
+    for (int y = 70; y < kFirH - 4; ++y)
+        for (int x = kFirW / 2 - 3; x <= kFirW / 2 + 2; ++x) p.Set(x, y, Gold(0.15));
+    for (int y = 0; y < kFirH; ++y)
+        for (int x = 0; x < kFirW; ++x)
+            if (InFir(x, y)) p.Set(x, y, Teal(0.12 + 0.1 * ((x * 3 + y) % 5 == 0) + 0.08 * (x > kFirW / 2)));
+    for (int d = 0; d < 5; ++d) {  // the star
+        p.Set(kFirW / 2, 2 + d, Gold(0.95));
+        p.Set(kFirW / 2 - 2 + d, 4, Gold(0.95));
+    }
+    return p.Spec(name);
+}
+
+// Frame k of the fir's lights: a garland of bulbs across each tier, gold, blue and white in turn,
+// every fourth one dark; the pattern moves on by one bulb each frame.
+SpriteSpec FirLights(const std::string& name, int k) {
+    Picture p(kFirW, kFirH);
+    int bulb = 0;
+    for (int y : {18, 28, 40, 50, 60, 68})
+        for (int x = 2; x < kFirW - 2; x += 5) {
+            if (!InFir(x, y) || !InFir(x + 1, y + 1)) continue;
+            const int n = bulb++ + k;
+            if (n % 4 == 3) continue;  // dark in this frame
+            const uint8_t c = n % 3 == 0 ? Gold(1.0) : n % 3 == 1 ? Blue(0.95) : Grey(1.0);
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) p.Set(x + dx, y + dy, c);
+        }
+    return p.Spec(name);
+}
+
 SpriteSpec Draw(const std::string& name) {
+    if (Has(name, "SapinNoel")) return Fir(name);
     if (Has(name, "Roche") || Has(name, "RockPack")) return Rock(name);
     if (Has(name, "Etang")) return Pond(name);
     if (Has(name, "BoatBack")) return BoatTile(name);
@@ -135,6 +185,8 @@ std::vector<uint16_t> OutdoorDecorIds() { return PieceIds(kPlaced); }
 std::vector<SpriteSpec> OutdoorDecorSprites() {
     std::vector<SpriteSpec> out;
     for (const std::string& n : LoaderNamesOf(PieceIds(kPlaced))) out.push_back(Draw(n));
+    // The four pictures of the fir's lights, which the world objects' catalogue loads.
+    for (int k = 0; k < 4; ++k) out.push_back(FirLights("SapinNoelLight-" + std::to_string(k), k));
     return out;
 }
 

@@ -1,6 +1,7 @@
 // Town walls just west of the start, between the floors and the road, laid as map objects: a dark
 // and light brick wall with windows and doors, a cemetery fence with its double gate, and a castle
-// wall with a door and a beam beside a stucco wall with windows; with generated pictures under
+// wall with a door and a beam beside a stucco wall with windows; and a stretch of castle wall by the
+// beach farther south; with generated pictures under
 // every name the loaders of those walls ask for.
 //
 // Colours are indexes of the palette "Bright1" (see DemoArt.cpp): 1-64 blue, 65-128 gold, 129-192
@@ -32,6 +33,8 @@ const std::vector<MapObjectRow>& Rows() {
         {342, 104, {4206, 4197, 4197, 4201, 4202, 4197, 4212, 4197, 4207, 3056, 3051, 3053, 3052, 3054, 3058}},
         // In front, along the road, the cemetery fence with the two leaves of its gate.
         {344, 104, {3099, 3087, 3087, 3087, 3087, 3088, 3089, 3087, 3087, 3087, 3087, 3099}},
+        // By the beach, a stretch of castle wall in front of the spot behind the fir and the oak.
+        {kBehindSpotY + 2, kBehindSpotX - 3, {4206, 4197, 4197}},
     };
     return rows;
 }
