@@ -2,9 +2,8 @@
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
 // (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
 // help book; in scenes of their own, a walk by a click on the ground and the character behind a
-// wall, a tree and an animated fir) must
-// match its picture kept in the repository
-// within a small tolerance. On a mismatch the frame drawn and a picture of the differences are
+// wall, a tree and an animated fir) must match its picture kept in the repository within a small
+// tolerance. On a mismatch the frame drawn and a picture of the differences are
 // written next to the test's output (the build's "golden-frames" folder).
 //
 // The pictures are brought up to date with scripts/update-golden-frames (it runs this test with
