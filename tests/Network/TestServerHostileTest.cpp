@@ -133,6 +133,31 @@ TEST(TestServerHostile, FieldsLeanTowardsTheValuesThatBreakReaders) {
     EXPECT_LT(longest, 64u * 1024) << "a message stays within what the transport carries";
 }
 
+TEST(TestServerHostile, MessagesThatPlaceTheCharacterKeepItOnTheMap) {
+    // The client ends a connection whose server places its character off the map or in a world
+    // it does not have: the placing messages carry a cell of the map in the first world.
+    const struct {
+        uint16_t id;
+        size_t skip;  // bytes before the cell
+        bool world;   // a world follows the cell
+    } cases[] = {{1, 0, false}, {9, 0, false}, {57, 0, true}, {13, 8, true}};
+    for (const auto& c : cases) {
+        HostileMessages messages(9, {c.id});
+        std::set<uint16_t> xs;
+        for (int i = 0; i < 300; ++i) {
+            VRKPacket p = messages.Next();
+            p.SetPosition(2 + c.skip);
+            const uint16_t x = p.Get16(), y = p.Get16();
+            EXPECT_LE(x, 3071) << c.id;
+            EXPECT_LE(y, 3071) << c.id;
+            if (c.world) EXPECT_EQ(p.Get16(), 0u) << c.id;
+            xs.insert(x);
+        }
+        EXPECT_GT(xs.size(), 100u) << c.id << ": the cells are random";
+        EXPECT_TRUE(xs.count(0) && xs.count(3071)) << c.id << ": the edges come too";
+    }
+}
+
 TEST(TestServerHostile, APaceNeverBurstsAfterAStall) {
     HostilePace pace(20);
     EXPECT_EQ(pace.Due(1000), 0u);

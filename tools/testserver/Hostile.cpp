@@ -9,6 +9,9 @@ namespace {
 // A message stops growing past this many bytes: long enough to be sent deflated and in
 // fragments, well within what one message of the transport carries.
 constexpr size_t kMostBytes = 12000;
+// The placing messages and the last cell of the map.
+constexpr uint16_t kOwnPosition = 1, kOwnStep = 9, kEnterGameReply = 13, kTeleport = 57;
+constexpr uint32_t kLastCell = 3071;
 }  // namespace
 
 const std::vector<uint16_t>& MessageIds() {
@@ -52,6 +55,16 @@ uint32_t HostileMessages::FieldValue(uint32_t bits) {
 VRKPacket HostileMessages::Make(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
+    // The messages that place the own character get a cell of the map and the first world: the
+    // client ends a connection whose server places it nowhere, as it should. Their other fields,
+    // and what follows, stay random.
+    const auto cell = [this] { return Below(8) == 0 ? (Below(2) ? 0 : kLastCell) : Below(kLastCell + 1); };
+    switch (id) {
+        case kOwnPosition: case kOwnStep: p.Put16(cell()).Put16(cell()); break;
+        case kTeleport: p.Put16(cell()).Put16(cell()).Put16(0); break;
+        case kEnterGameReply: p.Put32(FieldValue(32)).Put32(FieldValue(32)).Put16(cell()).Put16(cell()).Put16(0); break;
+        default: break;
+    }
     // Mostly short messages; now and then a long one, which the transport sends deflated.
     const uint32_t fields = Below(8) == 0 ? 20 + Below(200) : Below(14);
     for (uint32_t f = 0; f < fields && p.Size() < kMostBytes; ++f) {
