@@ -3,8 +3,10 @@
 // steady rate. The ids go round in a shuffled order, so that every id comes once in each round.
 // A payload is a short run of random fields (8, 16 and 32 bits, and strings with a 16-bit
 // length), their values leaning towards the ones that break readers: zero, one, small counts, the
-// largest and the sign-bit values, and string lengths that claim more than follows. Everything
-// follows the seed: the same seed sends the same messages in the same order.
+// largest and the sign-bit values, and string lengths that claim more than follows. The messages
+// that place the own character (1, 9, 13, 57) begin with a cell of the map in the first world:
+// a placement off the map ends the connection by design. Everything follows the seed: the same
+// seed sends the same messages in the same order.
 #pragma once
 #include <cstdint>
 #include <random>
