@@ -160,6 +160,12 @@ EnterGameReply DecodeEnterGameReply(VRKPacket& packet) {
 
 void HandleEnterGameReply(VRKPacket& packet) {
     const EnterGameReply reply = DecodeEnterGameReply(packet);
+    // In the world the render thread draws and does not park for an entry: a reply that neither
+    // an entry nor a reload asked for is not an answer to anything.
+    if (GetClientState().inGame.load() != 0 && GetGameFlow().worldReload.load() == 0) {
+        DEBUG_LOG("enter-game reply in the world without a reload: ignored");
+        return;
+    }
     const uint32_t mask = reply.maskIndex, ownId = reply.ownId;
     const int16_t x = reply.x, y = reply.y;
     const uint16_t world = reply.world;

@@ -25,3 +25,81 @@ configure() {
   local dir="$1"; shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_PREFIX_PATH="$DEPS_PREFIX" "$@" >/dev/null
 }
+
+# --- The client's character screens, passed with Enter presses (xdotool) under Xvfb: used by
+# scripts/run and scripts/soak. These read CLIENT_PID (the client), TRACE (its trace log) and
+# TRACE_FROM (the byte of the trace log where this run begins: the log grows across runs).
+screen_name() {
+  case "$1" in
+    3) echo "the introduction page" ;; 5) echo "the menu" ;; 10) echo "the character list" ;;
+    14) echo "an error page" ;; 15) echo "the message page" ;; 17) echo "the character list (opening)" ;;
+    18) echo "the version page" ;; 22) echo "the connection-lost page" ;; 25) echo "the world (entering)" ;;
+    "") echo "no character screen yet (login or loading)" ;; *) echo "character screen $1" ;;
+  esac
+}
+run_trace() { tail -c +"$TRACE_FROM" "$TRACE" 2>/dev/null || true; }
+screen_now() { run_trace | sed -n 's/.*front end: screen \([0-9]*\).*/\1/p' | tail -n1; }
+on_screen() { [ "$(screen_now)" = "$1" ]; }
+in_world() { run_trace | grep -q "game: in the world"; }
+any_screen() { [ -n "$(screen_now)" ]; }
+# The client's mapped window (its title and its process), asked anew each time: the client
+# replaces its first window while it starts.
+client_window() { xdotool search --all --onlyvisible --pid "$CLIENT_PID" --name "^Morvane" 2>/dev/null | tail -n1 || true; }
+# Waits up to $1 seconds for the command in the other arguments; 2 when the client has ended.
+wait_until() {
+  local end=$((SECONDS + $1))
+  shift
+  while [ $SECONDS -lt $end ]; do
+    kill -0 "$CLIENT_PID" 2>/dev/null || return 2
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# The client's window holds the focus (given to it when it does not).
+focused() {
+  local w
+  w=$(client_window)
+  [ -n "$w" ] || return 1
+  timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null || true
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ]
+}
+# screens_fail <who> <what went wrong> <status of the wait: 2 when the client ended>: says what
+# went wrong and answers 1, or 2 when the client ended.
+screens_fail() {
+  if [ "${3:-1}" = 2 ]; then
+    echo "$1: the client ended while the character screens were being passed" >&2
+    return 2
+  fi
+  echo "$1: $2; the client is on $(screen_name "$(screen_now)")" >&2
+  [ -n "$(client_window)" ] || echo "$1: the client has no mapped window" >&2
+  return 1
+}
+# press_enter <who> <screen now> <test for the next screen> <what comes>: Enter, until the next
+# screen comes (three presses at most: a press that came before the screen took keys is sent again).
+press_enter() {
+  local who=$1 now=$2 next=$3 what=$4 r
+  for _ in 1 2 3; do
+    wait_until 20 focused || { r=$?; screens_fail "$who" "the client's window did not take the focus on $(screen_name "$now")" $r; return; }
+    on_screen "$now" || break
+    xdotool key Return 2>/dev/null || true
+    r=0
+    wait_until 10 $next || r=$?
+    [ "$r" = 0 ] && return 0
+    [ "$r" = 2 ] && { screens_fail "$who" "" 2; return; }
+  done
+  wait_until 20 $next || { r=$?; screens_fail "$who" "$what did not come after Enter on $(screen_name "$now")" $r; return; }
+}
+# pass_character_screens <who>: from the start to the world (the message page unless the
+# settings skip it, the menu, the character list, the first character). 0 in the world; 1 (said
+# on standard error) when a screen did not come; 2 when the client ended.
+pass_character_screens() {
+  local who=$1 r
+  wait_until 90 any_screen || { r=$?; screens_fail "$who" "the character screens did not come" $r; return; }
+  if on_screen 15; then
+    press_enter "$who" 15 "on_screen 5" "the menu" || return
+    press_enter "$who" 5 "on_screen 10" "the character list" || return
+  fi
+  wait_until 20 on_screen 10 || { r=$?; screens_fail "$who" "the character list did not come" $r; return; }
+  press_enter "$who" 10 in_world "the world"
+}

@@ -206,6 +206,7 @@ TEST_F(EnterWorldTest, EnterGameReplyReturnsWhenTheEntryFails) {
     entry.throwInJump = true;
     int loadingFrames = 0;
     GetGameFlowHooks().drawLoadingScreen = [&] { ++loadingFrames; };
+    GetClientState().inGame = 0;  // the reply to the character list's choice comes before the world
     Dispatch(13, {0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1});
     JoinEntergamePart2Thread();
     EXPECT_TRUE(GetGameFlow().entryFailed.load());
@@ -260,6 +261,7 @@ TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerR
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         settings.SetFirstTimeConnection(s.firstConnection);
+        GetClientState().inGame = 0;  // each reply answers a choice on the character list
         Dispatch(13, s.reply);
         JoinEntergamePart2Thread();
         EXPECT_EQ(GetPlayer().experience.load(), s.experience);

@@ -193,6 +193,27 @@ TEST_F(DispatcherTest, EveryHandlerFedAMessageOneByteShortChangesNothingAndLogs7
     }
 }
 
+TEST_F(DispatcherTest, AnEnterGameReplyInTheWorldThatNothingAskedForChangesNothing) {
+    // In the world the render thread draws and never parks for an entry: a reply that no entry
+    // and no reload asked for would start an entry that can only fail and end the program.
+    GetClientState().inGame = 1;
+    GetGameFlow().characterChosen = false;
+    GetGameFlow().entryComplete = true;
+    const Snapshot before = Take();
+    VRKPacket p = GameFlowSampleMessages()[0].packet;
+    ASSERT_EQ(p.PeekId(), 13);
+    ProcessPacket(p);
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(hookCalls, 0) << "no entry started";
+    // A character switch's reload clears the in-game flag and asks for the reply: it is taken.
+    GetClientState().inGame = 0;
+    GetGameFlow().worldReload = 1;
+    p.SetPosition(0);
+    ProcessPacket(p);
+    EXPECT_GT(hookCalls, 0);
+    EXPECT_EQ(GetPlayer().ownId.load(), 777u);
+}
+
 TEST_F(DispatcherTest, EnterGameReplyFillsThePlayerAndWaitsForTheEntry) {
     int tries = 0;
     int frames = 0;

@@ -19,6 +19,8 @@ TestServer::TestServer(TestServerOptions options, SendFn send, IClock& clock)
       trainers_(options_.reskinBeat),
       social_(options_.socialBeat),
       arena_(options_.openArena),
+      hostile_(options_.seed),
+      hostilePace_(options_.hostilePerSecond),
       startMs_(clock.NowMs64()),
       lastMessageMs_(startMs_),
       lastSendMs_(startMs_) {
@@ -106,6 +108,15 @@ void TestServer::SendWorldLife() {
     }
 }
 
+void TestServer::SendHostile() {
+    if (options_.hostilePerSecond == 0) return;
+    if (script_.Entered().empty() || script_.ClientLeft()) {
+        hostilePace_.Pause();
+        return;
+    }
+    for (uint32_t n = hostilePace_.Due(clock_.NowMs64()); n > 0; --n) Send(hostile_.Next());
+}
+
 void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {
     auto* server = static_cast<TestServer*>(context);
     if (!server) return;
@@ -164,6 +175,7 @@ std::optional<TestServer::StopReason> TestServer::Step(uint32_t waitMs) {
     }
     SendClock();
     SendWorldLife();
+    SendHostile();
     for (const VRKPacket& message : arena_.Due(clock_.NowMs64(), !script_.Entered().empty() && !script_.ClientLeft()))
         Send(message);
     const uint64_t now = clock_.NowMs64();

@@ -19,6 +19,7 @@
 #include "Network/KWTransport.h"
 #include "tools/testserver/Arena.h"
 #include "tools/testserver/GameMasterDesk.h"
+#include "tools/testserver/Hostile.h"
 #include "tools/testserver/HudPlay.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/Social.h"
@@ -58,6 +59,9 @@ struct TestServerOptions {
     bool openArena = false;
     // In the world: the beats of the text prompt and of the question (0: never).
     HudPlayBeats hud;
+    // From the world entry on: this many hostile messages a second besides the world (0: none),
+    // their ids and fields following `seed` (Hostile.h).
+    uint32_t hostilePerSecond = 0;
 };
 
 // The tour: the server opens its windows, asks its questions and lets the character die at
@@ -98,6 +102,7 @@ private:
     void KeepAlive(bool answer);
     void SendClock();
     void SendWorldLife();
+    void SendHostile();
 
     TestServerOptions options_;
     SendFn send_;
@@ -109,6 +114,8 @@ private:
     testtrainers::TrainerDesk trainers_;
     testsocial::SocialDesk social_;
     testarena::ArenaDesk arena_;
+    testhostile::HostileMessages hostile_;
+    testhostile::HostilePace hostilePace_;
     bool gameMasterSent_ = false;
     uint64_t startMs_;
     uint64_t lastMessageMs_;

@@ -4,7 +4,7 @@
 //              [--motd TEXT] [--password TEXT] [--login-result N] [--world-life 0|1] [--death-beat N]
 //              [--seed N] [--gm 0|1] [--open-chest 0|1] [--open-list-chest 0|1] [--open-auction 0|1]
 //              [--trade-beat N] [--reskin-beat N] [--social-beat N] [--open-arena 0|1]
-//              [--switch-result N] [--winter 0|1] [--tour 0|1] [--site]
+//              [--switch-result N] [--winter 0|1] [--tour 0|1] [--site] [--hostile] [--hostile-rate N]
 //
 // Listens on 127.0.0.1 only. With --port 0 (the default) it takes a free port. Once listening it
 // prints "testserver listening on 127.0.0.1:<port>" on standard output. It answers the login
@@ -49,6 +49,11 @@
 // a page to anybody is answered by its addressee. The enter-game reply sets the clock a little before dusk and, with --winter 1, the
 // winter set of the terrain.
 //
+// With --hostile, from the world entry on and for the rest of the run, it also sends well-framed
+// messages whose fields hold random values, --hostile-rate a second (default 20), going round
+// every message id the client's dispatcher handles; --seed fixes them too. The client is meant to
+// stay up through them: a crash, a sanitizer report or a hang is a fault of the client.
+//
 // With --site it also serves the game site's launcher requests over plain HTTP on a free loopback
 // port (the server list naming this server as "Local test server", its players online and two
 // news lines) and prints "testserver site on http://127.0.0.1:<port>/launcher/" after the line
@@ -75,7 +80,10 @@ void Usage(std::FILE* to) {
                  "                  [--open-auction 0|1] [--trade-beat N] [--reskin-beat N] [--social-beat N]\n"
                  "                  [--open-arena 0|1]\n"
                  "                  [--switch-result N] [--winter 0|1] [--tour 0|1]\n"
-                 "                  [--site]\n");
+                 "                  [--site] [--hostile] [--hostile-rate N]\n"
+                 "  --hostile         from the world entry on, also send well-framed messages with random\n"
+                 "                    field values, going round every message id the client handles\n"
+                 "  --hostile-rate N  hostile messages a second (default 20; 1 to 1000); --seed fixes them\n");
 }
 
 std::optional<unsigned long> Number(const char* text, unsigned long max) {
@@ -97,6 +105,8 @@ int main(int argc, char** argv) {
     options.life.guideId = options.script.guideId;
     unsigned long port = 0;
     bool site = false;
+    bool hostile = false;
+    uint32_t hostileRate = 20;
     // The tour's beats first, so that a beat given on the command line wins wherever it stands.
     bool tour = false;
     for (int i = 1; i + 1 < argc; ++i)
@@ -112,6 +122,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--site") {
             site = true;
             continue;
+        } else if (arg == "--hostile") {
+            hostile = true;
+            continue;
+        } else if (arg == "--hostile-rate" && (n = Number(value, 1000)) && *n > 0) {
+            hostileRate = static_cast<uint32_t>(*n);
         } else if (arg == "--port" && (n = Number(value, 65535))) {
             port = *n;
         } else if (arg == "--time-limit" && (n = Number(value, 86400))) {
@@ -161,6 +176,8 @@ int main(int argc, char** argv) {
         }
         ++i;
     }
+
+    if (hostile) options.hostilePerSecond = hostileRate;
 
     KWNetworkPacketM transport;
     std::mutex clientMutex;
