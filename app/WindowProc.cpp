@@ -34,6 +34,7 @@
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
 #include "input/HotKeyList.h"
+#include "input/WorldHotkeys.h"
 #include "platform/CodePage.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
@@ -145,22 +146,6 @@ void OnText(const char* utf8) {
 
 void ShowWorldMap(void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); }
 
-void HostilityToggle(void*) {
-    static std::atomic<uint32_t> last{0};
-    const uint32_t now = TimeGetTime();
-    if (last.load() != 0 && !TimeReached(now, last.load() + 100)) return;
-    last = now;
-    DEBUG_LOG("hotkey: hostility toggle not available");
-}
-
-void MissingNames(void*) {
-    static std::atomic<uint32_t> last{0};
-    const uint32_t now = TimeGetTime();
-    if (last.load() != 0 && !TimeReached(now, last.load() + 500)) return;
-    last = now;
-    VisualObjectList::Instance().RequestMissingNames();
-}
-
 }  // namespace
 
 void InitializeVRKData1() {
@@ -192,8 +177,7 @@ void InitializeVRKData1() {
         list.Register(HotKey::Make(e.key, true, false, false), e.callback, nullptr);
         ++registered;
     }
-    list.Register(HotKey::Make('H', true, true, false), HostilityToggle, nullptr);
-    list.Register(HotKey::Make('N', true, true, false), MissingNames, nullptr);
+    RegisterWorldHotkeys(list, s.GetAttackModeKey(), VisualObjectList::Instance());
     Trace("hotkeys: %d window keys registered", registered);
 }
 

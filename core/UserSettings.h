@@ -182,6 +182,8 @@ public:
     static const char* HotkeyEnableName(int index);  // "INVENTORY_ENABLE", ...
     static uint8_t DefaultHotkey(int index);
 
+    // The letter of Ctrl + key that turns the all-hostile (combat) mode over.
+    uint8_t GetAttackModeKey() const { return GetHotkey(kStoredHotkeyCount); }
     uint8_t GetInventoryKey() const { return GetHotkey(0); }
     bool GetInventoryEnable() const { return IsHotkeyEnabled(0); }
     uint8_t GetCharacterKey() const { return GetHotkey(1); }

@@ -38,7 +38,15 @@ std::atomic<FontList*> g_fontList{nullptr};
 
 TextFont::TextFont() = default;
 
-TextFont::~TextFont() { DeleteFontHandle(handle_); }
+TextFont::~TextFont() {
+    if (!borrowed_) DeleteFontHandle(handle_);
+}
+
+void TextFont::BorrowHandle(HFONT handle) {
+    if (!borrowed_) DeleteFontHandle(handle_);
+    handle_ = handle;
+    borrowed_ = true;
+}
 
 void TextFont::SetLogFont(const LOGFONTA& logfont) { logfont_ = logfont; }
 
@@ -248,6 +256,48 @@ int32_t TextFont::DrawMixedText(HDC dc, int32_t x, int32_t y, ColorStack& colors
 std::string JoinPieces(const MixedText& pieces) {
     std::string out;
     for (const TextPiece& piece : pieces) out += piece.text;
+    return out;
+}
+
+namespace {
+// Blanks are never markup and stay bare, so that words split at them as in any text.
+bool IsBlankChar(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+}  // namespace
+
+std::string EncodeMixedText(const MixedText& pieces) {
+    std::string out;
+    for (const TextPiece& piece : pieces)
+        for (char c : piece.text) {
+            if (!piece.literal) {
+                if (c != kLiteralMark) out += c;
+                continue;
+            }
+            if (!IsBlankChar(c)) out += kLiteralMark;
+            out += c;
+        }
+    return out;
+}
+
+MixedText DecodeMixedText(std::string_view encoded) {
+    MixedText out;
+    auto put = [&out](char c, bool literal) {
+        if (out.empty() || out.back().literal != literal) out.push_back({std::string(), literal});
+        out.back().text += c;
+    };
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != kLiteralMark) {
+            // A blank goes with the piece it stands in.
+            put(encoded[i], IsBlankChar(encoded[i]) && !out.empty() && out.back().literal);
+            continue;
+        }
+        if (i + 1 < encoded.size()) put(encoded[++i], true);
+    }
+    return out;
+}
+
+std::string VisibleMixedText(std::string_view encoded) {
+    std::string out;
+    for (const TextPiece& piece : DecodeMixedText(encoded)) out += piece.literal ? piece.text : StripColorTags(piece.text);
     return out;
 }
 

@@ -36,6 +36,19 @@ std::string JoinPieces(const MixedText& pieces);
 // Whether any piece is literal.
 bool HasLiteralPiece(const MixedText& pieces);
 
+// Mixed text carried in one string, for the code that stores, compares and wraps strings (the chat
+// page, labels): every character of a literal piece but its blanks follows the mark kLiteralMark,
+// so that no routine that reads markup can take any of it for markup. A mark in a tagged piece is
+// dropped.
+constexpr char kLiteralMark = '\x01';
+std::string EncodeMixedText(const MixedText& pieces);
+// The pieces back: marked characters make literal pieces, the rest tagged ones. A mark at the very
+// end (a string cut after it) is dropped.
+MixedText DecodeMixedText(std::string_view encoded);
+// The characters a reader sees: tagged pieces without their colour tags, literal pieces whole. For
+// measuring.
+std::string VisibleMixedText(std::string_view encoded);
+
 class TextFont {
 public:
     using HDC = qyx::platform::HDC;
@@ -80,6 +93,10 @@ public:
     // they stand (their own quotes, braces and tags change nothing). Returns the width drawn.
     int32_t DrawMixedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, const MixedText& pieces) const;
 
+    // Draws with a handle that someone else owns (a font slot) instead of its own; the font never
+    // deletes it.
+    void BorrowHandle(HFONT handle);
+
     const LOGFONTA& GetLogFont() const { return logfont_; }
     HFONT GetHandle() const { return handle_; }
 
@@ -91,6 +108,7 @@ private:
     int32_t DrawTaggedFrom(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text) const;
 
     HFONT handle_ = nullptr;
+    bool borrowed_ = false;
     LOGFONTA logfont_{};
 };
 

@@ -178,7 +178,21 @@ void WordWrap::Run(int32_t limit, bool indent, const WrapMeasure& measure) {
     lines_.clear();
     if (source_.empty()) return;
     const std::vector<WrapWord> words = SplitWords(source_, parseLineBreaks_ && !literal_);
-    WrapWords(words, limit, indent, singleLine_, measure, lines_);
+    if (mixed_) {
+        WrapWords(words, limit, indent, singleLine_,
+                  [&measure](std::string_view s) { return measure(VisibleMixedText(s)); }, lines_);
+        // An over-wide word cut right after a mark: the mark goes on with its character.
+        for (size_t i = 0; i + 1 < lines_.size(); ++i) {
+            std::string& line = lines_[i];
+            size_t marks = 0;
+            while (marks < line.size() && line[line.size() - 1 - marks] == kLiteralMark) ++marks;
+            if (marks % 2 == 0) continue;
+            line.pop_back();
+            lines_[i + 1].insert(lines_[i + 1].begin(), kLiteralMark);
+        }
+    } else {
+        WrapWords(words, limit, indent, singleLine_, measure, lines_);
+    }
     // No words at all (only white space) gives no lines in either mode.
     if (words.empty()) lines_.clear();
 }
@@ -190,19 +204,21 @@ void WordWrap::WrapToWidth(int32_t limit, const TextFont* font, bool indent) {
         return;
     }
     Run(limit, indent, [&](std::string_view s) {
-        return uint32_t(literal_ ? font->GetTextWidth(dc, s) : font->GetTextWidth(dc, StripColorTags(s)));
+        return uint32_t(literal_ || mixed_ ? font->GetTextWidth(dc, s) : font->GetTextWidth(dc, StripColorTags(s)));
     });
 }
 
 void WordWrap::WrapToWidthForFont(int32_t limit, HFONT* slot, bool indent) {
     HDC dc = GetMeasureDC();
     Run(limit, indent, [&](std::string_view s) {
-        return uint32_t(int64_t(literal_ ? GetFontTextWidth(slot, dc, s) : GetFontTextWidth(slot, dc, StripColorTags(s))));
+        return uint32_t(int64_t(literal_ || mixed_ ? GetFontTextWidth(slot, dc, s)
+                                                  : GetFontTextWidth(slot, dc, StripColorTags(s))));
     });
 }
 
 void WordWrap::WrapToLength(int32_t limit, bool indent) {
-    Run(limit, indent, [&](std::string_view s) { return uint32_t(literal_ ? s.size() : StripColorTags(s).size()); });
+    Run(limit, indent,
+        [&](std::string_view s) { return uint32_t(literal_ || mixed_ ? s.size() : StripColorTags(s).size()); });
 }
 
 std::string WordWrap::GetLine(uint32_t index) const { return index < lines_.size() ? lines_[index] : std::string(); }

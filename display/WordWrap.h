@@ -56,6 +56,9 @@ public:
     // Literal text (from other players): tags count as the characters they are and "<>" breaks
     // nothing.
     void SetLiteral(bool literal) { literal_ = literal; }
+    // Mixed text (display/TextFont.h, EncodeMixedText): marked characters count as the characters
+    // they are, and a line never ends between a mark and its character.
+    void SetMixed(bool mixed) { mixed_ = mixed; }
 
     // Wrap by pixel width in a font; with `indent`, lines after the first begin with two blanks
     // (not counted in the measure). Each replaces the lines of the previous wrap.
@@ -77,4 +80,5 @@ private:
     bool parseLineBreaks_ = true;
     bool singleLine_ = false;
     bool literal_ = false;
+    bool mixed_ = false;
 };

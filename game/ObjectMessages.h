@@ -1,13 +1,15 @@
 // Server messages about world objects: an object at a position (entering the view, moving, or
-// refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance, a smiley
-// over it, and the all-hostile mode (198).
+// refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance (68), a
+// smiley over it, and the all-hostile mode (198).
 //
 // Wire formats (big-endian, the read position after the 16-bit id):
 //   10004 object at a position: u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light,
 //         u8 relation code, u8 health, u8 combat mode, u8 status byte 3
 //   10002 type: u32 id, u16 type, u8 remove flag
 //   10003 removal: u32 id
-//   10005 appearance: u32 id, 9 x u16 appearance ids, u16 tag
+//   68    worn appearance: u32 id, 9 x u16 appearance ids (body, feet, hands, head, legs, weapon,
+//         second hand, cape, hair), u16 tag. The answer to request 68 too, which asks for a
+//         character that came into view without it.
 //   10006 smiley: u32 id, u16 smiley
 //   198   all-hostile mode: u32 value, u32 apply (the mode is set only when apply is not 0; the
 //         objects are recoloured either way)
@@ -29,7 +31,7 @@ namespace objmsg {
 constexpr uint16_t kObjectAtPosition = 10004;
 constexpr uint16_t kObjectType = 10002;
 constexpr uint16_t kObjectRemoved = 10003;
-constexpr uint16_t kObjectAppearance = 10005;
+constexpr uint16_t kObjectAppearance = 68;
 constexpr uint16_t kObjectSmiley = 10006;
 constexpr uint16_t kAllHostile = 198;
 constexpr uint16_t kCharacter = 98;

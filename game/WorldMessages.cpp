@@ -114,18 +114,6 @@ ObjectValueMessage DecodeObjectValue(VRKPacket& p) {
 
 // ---- Text ----
 
-std::string LiteralText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 4);
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '[' && i + 1 < text.size() &&
-            (text[i + 1] == ':' || (text[i + 1] == '/' && i + 2 < text.size() && text[i + 2] == ']')))
-            out += ' ';
-    }
-    return out;
-}
-
 MixedText ChatLogLine(const std::string& name, const std::string& text) {
     return {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
 }
@@ -220,9 +208,9 @@ void HandleChatLine(VRKPacket& packet) {
     if (!t->ShowMonsterMessages() && (m.monsterSpeech || t->IsMonster(m.speakerId))) return;
     if (m.text.empty() || m.name.empty()) return;
 
-    // The chat log draws the text as typed (literal pieces); the talk text over the speaker is
-    // drawn by routines that read colour tags, so there its tags are broken up.
-    const std::string spoken = LiteralText(m.text);
+    // The text goes on as typed: the chat log holds it as a literal piece, and the speaker shows
+    // it as typed unless it is a character that talks in keywords (VisualObjectList::ObjectSays).
+    const std::string& spoken = m.text;
     if (m.speakerId == t->OwnId()) {
         t->OwnSays(spoken, worldmsg::kOwnSpeechColour, m.facing);
         if (t->LogUser())
@@ -312,6 +300,9 @@ void LaunchMissile(const MissileLaunch& m) {
 
     if (m.attackerId == own) {
         t->PlayAttackSounds(m.targetId, m.healthPercent);
+        // A confirmed hit of the own attack is counted on its target; a second one in a row
+        // (the target has not moved since) takes it away.
+        if (m.targetId != 0 && m.targetId != own && t->CountHit(m.targetId, true)) t->CountHit(m.targetId, false);
         t->ResetOwnAttackState();
         t->SetOwnFacing(MissileFacing(int32_t(tx) - px, int32_t(ty) - py));
     } else {

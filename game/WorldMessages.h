@@ -130,9 +130,6 @@ ObjectNameMessage DecodeObjectName(VRKPacket& packet);
 // The guild line shown under a name: the guild text in square brackets.
 std::string GuildLine(const std::string& guild);
 
-// Player text for routines that read colour tags: the tags inside it are broken up so that they
-// show as typed instead of changing colours ("[:" becomes "[ :", "[/]" becomes "[ /]").
-std::string LiteralText(const std::string& text);
 // The chat-log line of a spoken line: "{name}\":\" " and the text, the name grey and the colon
 // white through the line's own braces and quotes; the name and the text are literal pieces, drawn
 // exactly as typed (their tags, quotes and braces change no colour).
@@ -200,6 +197,9 @@ public:
     virtual void AddMissile(int32_t id, int32_t sourceX, int32_t sourceY, uint8_t facing, uint32_t attacker,
                             uint32_t target, int32_t targetX, int32_t targetY) = 0;
     virtual void PlayAttackSounds(uint32_t target, uint8_t healthPercent) = 0;
+    // The hit counter of the own attack's target (VisualObjectList::CountHit): with `probe`, true
+    // when this hit is its second one in a row; without, that second hit removes it.
+    virtual bool CountHit(uint32_t id, bool probe) = 0;
     virtual void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) = 0;
     virtual int32_t TakeLocalObjectId() = 0;  // the counter's value, then decremented
     virtual void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) = 0;

@@ -8,6 +8,7 @@
 #include "display/ColorTags.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
+#include "display/TextFont.h"
 #include "display/WordWrap.h"
 
 using namespace qyx::platform;
@@ -38,6 +39,7 @@ TextLabel::TextLabel(HFONT* fontSlot) : slot_(fontSlot), wrapWidth_(Global::GetI
 TextLabel::~TextLabel() { surface_.FreeSurface(); }
 
 int32_t TextLabel::Width(HDC dc, std::string_view text) const {
+    if (Mixed()) return int32_t(std::trunc(GetFontTextWidth(slot_, dc, VisibleMixedText(text))));
     return int32_t(std::trunc(GetFontTextWidth(slot_, dc, text)));
 }
 
@@ -170,6 +172,7 @@ void TextLabel::Render() {
     wrap.SetParseLineBreaks(parseLineBreaks_);
     wrap.SetSingleLine(singleLine_);
     wrap.SetLiteral(Literal());
+    wrap.SetMixed(Mixed());
     wrap.AddText(text_);
     wrap.WrapToWidthForFont(wrapWidth_, slot_, indent_);
 
@@ -216,7 +219,7 @@ void TextLabel::Render() {
         const int32_t x0 = centered_ ? int32_t(std::trunc(double(W) / 2.0 - double(lineWidth) / 2.0)) : 0;
         const bool marked = cut && i == e - 1;
         // Literal text keeps its characters; the marker after it still shows as a marker.
-        if (marked && !Literal()) line += marker;
+        if (marked && !Literal()) line += Mixed() ? EncodeMixedText({{marker, false}}) : marker;
         auto pass = [&](int32_t x, int32_t y, ColorStack& colors, bool fixed, bool forceTransparent) {
             DrawTaggedLine(dc, line, x, y, colors, fixed, forceTransparent);
             if (marked && Literal()) {
@@ -266,6 +269,20 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
     if (Literal()) {
         drawPiece(text, current);
         return;
+    }
+    if (Mixed()) {
+        const MixedText pieces = DecodeMixedText(text);
+        if (fixedColor) {  // an outline pass: everything in the one colour, as it shows
+            drawPiece(VisibleMixedText(text), current);
+            return;
+        }
+        if (HasLiteralPiece(pieces)) {
+            TextFont font;
+            font.BorrowHandle(slot_ ? *slot_ : nullptr);
+            font.DrawMixedText(dc, x, y, colors, pieces);
+            return;
+        }
+        // Only the game's own text, which carries no marks: the tagged walk below.
     }
     const bool marks = !PlainMarks();
     ColorTagScanner scan(text);
@@ -346,5 +363,5 @@ int32_t TextLabel::GetTextWidth(std::string_view text) {
         return surface_.GetWidth();
     }
     HDC measure = GetMeasureDC();
-    return Literal() ? Width(measure, text) : Width(measure, StripColorTags(text));
+    return Literal() || Mixed() ? Width(measure, text) : Width(measure, StripColorTags(text));
 }

@@ -6,7 +6,8 @@
 //
 // Labels are made by the FontManager (sprites/FontManager.h) on one of its font slots and always
 // use the font the slot holds. A label has no lock: its owner's lock guards it. Text from other
-// players goes in with SetStyle(kStyleLiteral), which draws tags, marks and "<>" as characters.
+// players goes in with SetStyle(kStyleLiteral), which draws tags, marks and "<>" as characters; a
+// line that mixes the game's text with theirs goes in encoded with SetStyle(kStyleMixed).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ public:
 
     static constexpr uint32_t kStylePlainMarks = 1;  // quote marks and braces are plain characters
     static constexpr uint32_t kStyleLiteral = 2;     // the whole text is plain characters
+    // The text is mixed text (display/TextFont.h, EncodeMixedText): the game's own pieces keep
+    // their markup, the players' pieces are drawn as typed (TextFont::DrawMixedText).
+    static constexpr uint32_t kStyleMixed = 4;
     static constexpr uint32_t kDefaultColor = 0x7BA5CF;
     static constexpr uint32_t kNoLineLimit = 0xFFFFFFFF;
     static constexpr uint16_t kTransparentKey = 0x7BE0;
@@ -80,6 +84,7 @@ public:
 private:
     bool PlainMarks() const { return (style_ & (kStylePlainMarks | kStyleLiteral)) != 0; }
     bool Literal() const { return (style_ & kStyleLiteral) != 0; }
+    bool Mixed() const { return (style_ & kStyleMixed) != 0 && !Literal(); }
     int32_t Width(HDC dc, std::string_view text) const;
     void Store(std::string_view text, int32_t wrapWidth, int32_t lineSpacing, bool opaque, bool parseLineBreaks,
                bool indent, bool singleLine);

@@ -53,6 +53,15 @@ void StaticTextUI::SetTaggedText(const std::string& text, const ColorStack& colo
     label_->SetTextWithColorState(text, colours, wrapWidth, lineSpacing, opaque, true, false, singleLine);
 }
 
+void StaticTextUI::SetMixedText(const std::string& encoded, const ColorStack& colours, int32_t wrapWidth,
+                                int32_t lineSpacing, bool opaque, int fontKind, bool singleLine) {
+    MakeLabel(fontKind, true);
+    if (!label_) return;
+    ApplyOutline();
+    label_->SetStyle(TextLabel::kStyleMixed);
+    label_->SetTextWithColorState(encoded, colours, wrapWidth, lineSpacing, opaque, true, false, singleLine);
+}
+
 void StaticTextUI::SetColor(uint32_t colour) {
     if (label_) label_->SetColor(colour);
 }

@@ -60,17 +60,24 @@ void TextPageUI::SetRangeFromLines() {
 
 void TextPageUI::AddText(const std::string& sender, const std::string& text, uint32_t colour,
                          const std::string& time, bool keep) {
+    AddText(sender, MixedText{{text, false}}, colour, time, keep);
+}
+
+void TextPageUI::AddText(const std::string& sender, const MixedText& line, uint32_t colour, const std::string& time,
+                         bool keep) {
     CriticalSectionLock hold(pageLock_);
     std::string stamp = time;
     if (keep) {
         if (stamp.empty()) stamp = FormatTime();
-        entries_.push_back({text, stamp, sender, colour});
+        entries_.push_back({JoinPieces(line), stamp, sender, colour, line});
         if (entries_.size() > kMaxEntries) entries_.pop_front();
     }
     int64_t before = static_cast<int64_t>(lines_.size());
     // The two quote marks colour the time white.
+    const std::string text = EncodeMixedText(line);
     const std::string shown = CharacterOptions::Instance().GetTimeChat() ? "[\"" + stamp + "\"]" + text : text;
     WordWrap wrap;
+    wrap.SetMixed(true);
     wrap.AddText(shown);
     wrap.WrapToWidthForFont(textRect_.Width(), measure_->GetFontSlot(), false);
     const int32_t serial = serial_++;
@@ -103,7 +110,7 @@ void TextPageUI::Rewrap() {
     CriticalSectionLock hold(pageLock_);
     lines_.clear();
     OnScrolled();
-    for (const Entry& e : entries_) AddText(e.sender, e.text, e.colour, e.time, false);
+    for (const Entry& e : entries_) AddText(e.sender, e.pieces, e.colour, e.time, false);
 }
 
 void TextPageUI::Relayout() {
@@ -194,37 +201,41 @@ void TextPageUI::Draw(const DrawParams* params) {
     state.Push(lines_[p].colour);
     // Replays the scrolled-away lines of the message so that the colours in force at line p are known.
     int open = 0;
+    // Players' pieces change no colour.
     for (size_t j = f; j < p; ++j) {
-        const std::string& text = lines_[j].text;
-        for (size_t i = 0; i < text.size();) {
-            size_t length = 0;
-            uint32_t colour = 0;
-            const char c = text[i];
-            if (c == '[' && ParseColorTag(text, i, &length, &colour) && length > 0) {
-                state.Push(colour);
-                ++open;
-                i += length;
-                continue;
-            }
-            if (c == '[' && IsColorTagEnd(text, i)) {
-                if (open > 0) {
-                    state.Pop();
-                    --open;
+        for (const TextPiece& piece : DecodeMixedText(lines_[j].text)) {
+            if (piece.literal) continue;
+            const std::string& text = piece.text;
+            for (size_t i = 0; i < text.size();) {
+                size_t length = 0;
+                uint32_t colour = 0;
+                const char c = text[i];
+                if (c == '[' && ParseColorTag(text, i, &length, &colour) && length > 0) {
+                    state.Push(colour);
+                    ++open;
+                    i += length;
+                    continue;
                 }
-                i += 3;
-                continue;
+                if (c == '[' && IsColorTagEnd(text, i)) {
+                    if (open > 0) {
+                        state.Pop();
+                        --open;
+                    }
+                    i += 3;
+                    continue;
+                }
+                if (c == '{') {
+                    state.Push(kBraceColor);
+                } else if (c == '}') {
+                    if (state.Top() == kBraceColor) state.Pop();
+                } else if (c == '"') {
+                    if (state.Top() == kWhite)
+                        state.Pop();
+                    else
+                        state.Push(kWhite);
+                }
+                ++i;
             }
-            if (c == '{') {
-                state.Push(kBraceColor);
-            } else if (c == '}') {
-                if (state.Top() == kBraceColor) state.Pop();
-            } else if (c == '"') {
-                if (state.Top() == kWhite)
-                    state.Pop();
-                else
-                    state.Push(kWhite);
-            }
-            ++i;
         }
     }
 
@@ -245,7 +256,7 @@ void TextPageUI::Draw(const DrawParams* params) {
             rendered->SetColorState(state);
             rendered->Render();
         } else {
-            label.SetTaggedText(line.text, state, viewWidth, 0, false, 4, false);
+            label.SetMixedText(line.text, state, viewWidth, 0, false, 4, false);
         }
         labelStart_[size_t(k)] = state;
         label.Draw(clip.Get());

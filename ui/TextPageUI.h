@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "display/TextFont.h"
 #include "ui/ScrollUI.h"
 #include "ui/StaticTextUI.h"
 
@@ -27,9 +28,11 @@ public:
     static constexpr int kLabelCount = 100;
 
     struct Entry {
-        std::string text, time, sender;
+        std::string text, time, sender;  // text: the characters of the pieces, as typed
         uint32_t colour = 0;
+        MixedText pieces;
     };
+    // text: the line as mixed text (display/TextFont.h, EncodeMixedText).
     struct Line {
         std::string text, time, sender;
         uint32_t colour = 0;
@@ -53,6 +56,10 @@ public:
 
     // Appends a message; with `keep` it joins the history (an empty time takes the current time).
     void AddText(const std::string& sender, const std::string& text, uint32_t colour, const std::string& time,
+                 bool keep);
+    // The same for a line that mixes the game's text with text that players wrote: their pieces are
+    // wrapped and drawn exactly as typed (TextFont::DrawMixedText), the game's keep their markup.
+    void AddText(const std::string& sender, const MixedText& line, uint32_t colour, const std::string& time,
                  bool keep);
     // Empties the history and the lines; position, range and serial numbers stay.
     void Clear();

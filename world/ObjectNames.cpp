@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Network/VRKPacket.h"
+#include "display/TextFont.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -118,11 +119,16 @@ bool VisualObjectList::ObjectSays(uint32_t id, const std::string& text, uint32_t
     replacement.clear();
     VRKObject* o = Find(id);
     if (!o || !InView(*o)) return false;
+    // What another player typed is shown exactly so: its tags, quotes, braces and at-signs are
+    // characters. The game's own characters keep their markup (keyword links, colours).
+    const bool player = o->m_type == objtype::kMan || o->m_type == objtype::kWoman;
+    const std::string shown = player ? EncodeMixedText({{text, true}}) : text;
     if (o->m_kind == 2) {
         // A character that talks: its box names it unless the server says otherwise.
-        o->ShowTalkText(text, colour, nameFlag == 0 ? 1 : 0, static_cast<int>(id), replacement);
+        o->ShowTalkText(shown, colour, nameFlag == 0 ? 1 : 0, static_cast<int>(id), replacement);
+        if (player) replacement = JoinPieces(DecodeMixedText(replacement));
     } else {
-        o->Say(text, colour);
+        o->Say(shown, colour);
     }
     o->m_speechTime = Now();
     // The turn waits for the object's earlier actions; a flood of lines with facings cannot grow

@@ -7,6 +7,7 @@
 
 #include "core/CharacterOptions.h"
 #include "core/ConversationPartner.h"
+#include "display/TextFont.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "world/SkinCatalogue.h"
@@ -233,7 +234,8 @@ void VRKObject::ClearTalk() {
 
 std::string VRKObject::GetTalkText() const {
     if (!HasNameLabel()) return {};
-    return OldTextStyle() ? m_bubbleLabel->GetText() : m_dialogBox->GetText();
+    // As a reader sees the characters (a player's line as typed).
+    return JoinPieces(DecodeMixedText(OldTextStyle() ? m_bubbleLabel->GetText() : m_dialogBox->GetText()));
 }
 
 void VRKObject::ScrollTalk(int32_t firstLine) {
@@ -282,6 +284,7 @@ void VRKObject::RefreshLabels(bool force) {
 void VRKObject::CreateBubbleLabel(uint32_t colour) {
     delete m_bubbleLabel;
     m_bubbleLabel = NewStyledLabel(colour);
+    m_bubbleLabel->SetStyle(TextLabel::kStyleMixed);  // players' lines come as literal pieces
 }
 
 void VRKObject::CreateNameLabel() {

@@ -6,6 +6,7 @@
 #include "core/UserSettings.h"
 #include "display/ColorTags.h"
 #include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
 #include "display/TextDevice.h"
 #include "display/WordWrap.h"
 #include "sprites/FontManager.h"
@@ -54,6 +55,11 @@ std::string GetQuotedPhrase(std::string_view text, size_t n) {
     std::string phrase;
     for (size_t j = 0; j < text.size(); ++j) {
         const char c = text[j];
+        if (c == kLiteralMark) {  // a player's character: never a quote
+            if (inside && j + 1 < text.size()) phrase.push_back(text[j + 1]);
+            ++j;
+            continue;
+        }
         if (c == '"') {
             inside = !inside;
             if (inside) continue;
@@ -92,20 +98,26 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
     std::string measured;  // the last line's characters
     size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == '<' && i + 1 < text.size() && text[i + 1] == '>') {
+        char c = text[i];
+        // A marked character (a player's text, display/TextFont.h) is a plain glyph.
+        const bool literal = c == kLiteralMark;
+        if (literal) {
+            if (i + 1 >= text.size()) break;
+            c = text[++i];
+        }
+        if (!literal && c == '<' && i + 1 < text.size() && text[i + 1] == '>') {
             lines.emplace_back();
             measured.clear();
             i += 2;
             continue;
         }
-        if (c == '{' || c == '}') {
+        if (!literal && (c == '{' || c == '}')) {
             braces = c == '{';
             recompute();
             ++i;
             continue;
         }
-        if (c == '"') {
+        if (!literal && c == '"') {
             if (speech) {
                 speech = false;
                 link = -1;
@@ -127,13 +139,13 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
         }
         size_t tagLength = 0;
         uint32_t tagColour = 0;
-        if (c == '[' && scanner.OpeningTagAt(i, &tagLength, &tagColour) && tagLength > 0) {
+        if (!literal && c == '[' && scanner.OpeningTagAt(i, &tagLength, &tagColour) && tagLength > 0) {
             tags.push_back(tagColour);
             recompute();
             i += tagLength;
             continue;
         }
-        if (c == '[' && !tags.empty() && scanner.ClosingTagAt(i)) {
+        if (!literal && c == '[' && !tags.empty() && scanner.ClosingTagAt(i)) {
             tags.pop_back();
             recompute();
             i += 3;
@@ -213,6 +225,14 @@ void NpcDialogBox::ParseText(const std::string& text, uint32_t, int keywordMode,
     std::string keyword;
     for (size_t i = 0; i < scanned.size(); ++i) {
         const char c = scanned[i];
+        if (c == kLiteralMark) {  // a player's character is no keyword mark and no quote
+            if (i + 1 < scanned.size()) {
+                if (inPair) keyword.push_back(scanned[i + 1]);
+                else if (inQuote) phrase.push_back(scanned[i + 1]);
+            }
+            ++i;
+            continue;
+        }
         if (!inPair && c == '@') {
             if (firstMark < 0) firstMark = int64_t(i) - 1;
             inPair = true;

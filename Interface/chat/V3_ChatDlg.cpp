@@ -109,6 +109,16 @@ void SetRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int f
     t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
 }
 
+// A cell of text that players wrote (a name, a title, a guild): drawn exactly as typed.
+void SetTypedRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
+    t.centred = false;
+    ColorStack colours;
+    colours.Push(colour);
+    t.SetMixedText(EncodeMixedText({{text, true}}), colours, kRowWrap, 0, false, fontKind, false);
+    const int32_t height = t.GetLabel() ? t.GetLabel()->GetHeight() : 0;
+    t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
+}
+
 void SetToggleSprites(ButtonUi& b, bool on, const char* onNormal, const char* onHover, const char* offNormal,
                       const char* offHover) {
     b.SetSprites(on ? onNormal : offNormal, false, "");
@@ -790,14 +800,14 @@ void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
         std::string shown = u.star == 1 ? "*" + u.name : u.name;
         if (shown.size() > kUserCellBytes - 1) shown.resize(kUserCellBytes - 1);
         auto* nameCell = new UserUI(u.name);
-        SetRowText(*nameCell, shown, colour, 0);
+        SetTypedRowText(*nameCell, shown, colour, 0);
         userList_.SetLastRowCell(0, nameCell);
         if (u.name == selectedUser_) userList_.SelectRow(userList_.RowCount() - 1);
         auto* title = new UserUI(u.title);
-        SetRowText(*title, u.title, colour, 2);
+        SetTypedRowText(*title, u.title, colour, 2);
         userList_.SetLastRowCell(1, title);
         auto* guild = new UserUI(u.guild);
-        SetRowText(*guild, u.guild, colour, 2);
+        SetTypedRowText(*guild, u.guild, colour, 2);
         userList_.SetLastRowCell(2, guild);
         auto* toggle = new ChannelToggleUI(u.name, ignored);
         SetToggleSprites(*toggle, ignored, "V3_CheckX18_ON_N", "V3_CheckX18_ON_H", "V3_CheckX18_OFF_N",

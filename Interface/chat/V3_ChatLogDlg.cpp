@@ -36,24 +36,6 @@ void DeleteAllLocked(TemplateList<TimedText>& list) {
     for (list.Reset(); list.GetObject(); list.Reset()) list.DeleteCurrent();
 }
 
-// Text of other players inside the page: its colour tags are broken up so that they show as the
-// characters typed and never colour the page.
-std::string DefuseTags(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == '[' && i + 1 < text.size() && (text[i + 1] == ':' || text[i + 1] == '/')) out += ' ';
-    }
-    return out;
-}
-
-std::string PageText(const MixedText& line) {
-    std::string out;
-    for (const TextPiece& piece : line) out += piece.literal ? DefuseTags(piece.text) : piece.text;
-    return out;
-}
-
 struct DockSpan {
     int32_t left, right, dock, barTop;
 };
@@ -162,7 +144,7 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line,
         const bool literal = HasLiteralPiece(line);
         ShowScreenMessage(text, colour, kScreenCopyMs, lineBreaks && !literal, literal);
     }
-    page_.AddText(sender, PageText(line), colour, "", true);
+    page_.AddText(sender, line, colour, "", true);
     if (CharacterOptions::Instance().GetLogEnabled()) {
         const std::string path = ChatLogFile::CurrentPath();
         if (!path.empty()) ChatLogFile::Append(path, text);

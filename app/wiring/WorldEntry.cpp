@@ -239,7 +239,7 @@ public:
         ObjectsHold s(objects_);
         VRKObject& own = *objects_.GetOwnObject();
         own.m_speechTime = TimeGetTime();
-        own.Say(text, colour);
+        own.Say(EncodeMixedText({{text, true}}), colour);  // shown exactly as typed
         if (facing != 0) own.m_direction = facing;
     }
     void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
@@ -322,6 +322,11 @@ public:
     void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
         ObjectsHold s(objects_);
         objects_.PlayAttackSounds(target, healthPercent);
+    }
+    bool CountHit(uint32_t id, bool probe) override {
+        // The second hit makes an effect object, which may ask the map view for its overlap.
+        WorldThenObjects held(tiles_, objects_);
+        return objects_.CountHit(id, probe);
     }
     void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) override {
         ObjectsHold s(objects_);

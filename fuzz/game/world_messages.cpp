@@ -43,6 +43,7 @@ public:
     void ResetOwnAttackState() override {}
     void AddMissile(int32_t, int32_t, int32_t, uint8_t, uint32_t, uint32_t, int32_t, int32_t) override {}
     void PlayAttackSounds(uint32_t, uint8_t) override {}
+    bool CountHit(uint32_t, bool probe) override { return probe; }
     void QueueAttack(uint32_t, uint32_t, uint8_t, uint8_t) override {}
     int32_t TakeLocalObjectId() override { return counter--; }
     void SetObjectLight(uint32_t, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) override {}

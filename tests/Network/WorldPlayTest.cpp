@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -118,10 +119,16 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
     for (int left : {75, 50, 25}) {
         const auto r = play.Handle(Request(kAttack, wolf));
         ASSERT_TRUE(r.has_value());
-        ASSERT_EQ(r->size(), 2u);
+        ASSERT_EQ(r->size(), 3u);
         VRKPacket hit = (*r)[0];
         EXPECT_EQ(PlacedHealth({hit}, wolf), left) << "the health bar shows the blow at once";
         EXPECT_EQ(TextOfChatLine((*r)[1]), "You strike the creature: " + std::to_string(left) + "% of its life is left.");
+        VRKPacket blow = (*r)[2];  // the own attack confirmed on its target
+        blow.SetPosition(0);
+        EXPECT_EQ(blow.Get16(), 96u);
+        EXPECT_EQ(blow.Get32(), 1000u);
+        EXPECT_EQ(blow.Get32(), wolf);
+        EXPECT_EQ(blow.Get8(), left);
     }
     EXPECT_EQ(PlacedHealth(playBeat(1), wolf), 25) << "the world life keeps showing what is left";
     const auto fell = play.Handle(Request(kAttack, wolf));
@@ -170,6 +177,60 @@ TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
             }
     }
     EXPECT_EQ(lines, 3);
+}
+
+// A client that sees the passer-by without knowing its clothes asks with request 68 (object id,
+// x, y); the answer is message 68 with what it wears, the same as at the arrival.
+TEST(WorldPlay, ThePasserbyIsDressedOnArrivalAndOnRequest) {
+    auto wornOf = [](VRKPacket p) {
+        p.SetPosition(0);
+        EXPECT_EQ(p.Get16(), 68u);
+        EXPECT_EQ(p.Get32(), kPasserbyId);
+        std::array<uint16_t, 9> ids{};
+        for (uint16_t& v : ids) v = p.Get16();
+        p.Get16();  // the tag
+        EXPECT_EQ(p.GetRemaining(), 0u);
+        return ids;
+    };
+    WorldPlay play;
+    int dressed = 0;
+    for (const VRKPacket& p : play.Beat(0))
+        if (IdOf(p) == 68) {
+            EXPECT_EQ(wornOf(p), kPasserbyOutfit);
+            ++dressed;
+        }
+    EXPECT_EQ(dressed, 1);
+    EXPECT_NE(kPasserbyOutfit[5], 0) << "it carries a weapon";
+
+    VRKPacket ask;
+    ask.Put16(kAppearance).Put32(kPasserbyId).Put16(120).Put16(344);
+    const auto answer = play.Handle(ask);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->size(), 1u);
+    EXPECT_EQ(wornOf((*answer)[0]), kPasserbyOutfit);
+
+    VRKPacket other;
+    other.Put16(kAppearance).Put32(kPasserbyId + 1).Put16(0).Put16(0);
+    EXPECT_FALSE(play.Handle(other).has_value()) << "anyone else is the rest of the server's";
+    VRKPacket cut;
+    cut.Put16(kAppearance).Put16(1);
+    EXPECT_TRUE(play.Handle(cut)->empty()) << "a malformed request gets no reply";
+}
+
+TEST(WorldPlay, TheCombatModeIsGrantedAsAsked) {
+    WorldPlay play;
+    for (uint32_t asked : {1u, 0u}) {
+        VRKPacket ask;
+        ask.Put16(kHostility).Put32(asked);
+        const auto answer = play.Handle(ask);
+        ASSERT_TRUE(answer.has_value());
+        ASSERT_EQ(answer->size(), 1u);
+        VRKPacket m = (*answer)[0];
+        m.SetPosition(0);
+        EXPECT_EQ(m.Get16(), 198u);
+        EXPECT_EQ(m.Get32(), asked);
+        EXPECT_EQ(m.Get32(), 1u) << "applied";
+    }
 }
 
 TEST(WorldPlay, TheSeedFixesThePlay) {

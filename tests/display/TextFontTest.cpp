@@ -213,3 +213,27 @@ TEST_F(TaggedDrawing, LiteralPiecesTakeTheLinesColourAndChangeNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mixed text carried in one string keeps its pieces: nothing of a literal piece reads as markup to
+// the tagged routines, and the pieces come back whole (blanks go with the piece they stand in).
+TEST(MixedTextEncoding, PiecesSurviveTheStringForm) {
+    const MixedText cases[] = {
+        {{"{", false}, {"Bo\"b", true}, {"}\":\" ", false}, {"x[:#00ff00:]y {z} <> [/]", true}},
+        {{"[:red:]lead ", false}, {"\x01mark", true}},
+        {{"only the game's [:blue:]own[/] text", false}},
+    };
+    for (const MixedText& line : cases) {
+        const std::string encoded = EncodeMixedText(line);
+        EXPECT_EQ(DecodeMixedText(encoded), line) << JoinPieces(line);
+    }
+    const std::string typed = EncodeMixedText({{"[:red:]x[/] \"q\"", true}});
+    EXPECT_EQ(StripColorTags(typed), typed) << "no tag to strip";
+    EXPECT_EQ(VisibleMixedText(typed), "[:red:]x[/] \"q\"");
+    EXPECT_EQ(DecodeMixedText(typed), (MixedText{{"[:red:]x[/] \"q\"", true}}));
+    EXPECT_EQ(VisibleMixedText(EncodeMixedText({{"[:red:]a", false}, {"[:red:]b", true}})), "a[:red:]b");
+    EXPECT_EQ(DecodeMixedText(std::string("a") + kLiteralMark), (MixedText{{"a", false}})) << "a mark cut off";
+}
+
+}  // namespace

@@ -143,6 +143,13 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-chat-line");
 
+    // The other player's line holds what the game would read as colour tags, quotes and braces:
+    // over her and in the chat log it shows exactly as she typed it.
+    ASSERT_TRUE(scene.Overhear("x[:#00ff00:]y \"quoted\" {braced} [brackets] [/]"));
+    scene.Ticks(2);
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-typed-markup");
+
     ASSERT_TRUE(scene.OpenInventory());
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-inventory");

@@ -41,6 +41,11 @@ public:
     }
 };
 
+uint16_t IdOf(VRKPacket p) {
+    p.SetPosition(0);
+    return p.Get16();
+}
+
 class ObjectMessages : public ::testing::Test {
 protected:
     void SetUp() override { SetObjectMessageTarget(&target); }
@@ -117,6 +122,25 @@ TEST_F(ObjectMessages, TypeRemovalAppearanceSmileyAndHostility) {
                                                "appearance 9 44 0",    "smiley 9 136",     "hostile keep on",
                                                "hostile set on"};
     EXPECT_EQ(target.calls, expected) << "the own id is not removed; tag 8 and smiley 137 are refused";
+}
+
+// Message 68, as the server writes it: the object id, then the nine worn places in the order
+// body, feet, hands, head, legs, weapon, second hand, cape, hair, then the tag.
+TEST_F(ObjectMessages, WornAppearanceArrivesAsMessage68) {
+    VRKPacket worn;
+    worn.Put16(68).Put32(4001);
+    for (uint16_t v : {285, 0, 0, 184, 284, 1, 0, 287, 7}) worn.Put16(v);
+    worn.Put16(3);
+    Deliver(worn);
+    EXPECT_EQ(target.calls, std::vector<std::string>{"appearance 4001 7 3"});
+
+    VRKPacket own;
+    own.Put16(68).Put32(1);
+    for (int i = 0; i < 10; ++i) own.Put16(0);
+    Deliver(own);
+    EXPECT_EQ(target.calls.back(), "appearance 1 0 0") << "the own character is dressed too";
+
+    EXPECT_EQ(IdOf(EncodeObjectAppearance({})), 68u) << "the encoder writes the same message";
 }
 
 // ---- the character message (98) ----

@@ -79,6 +79,12 @@ public:
         missiles.push_back({id, sx, sy, facing, tx, ty});
     }
     void PlayAttackSounds(uint32_t, uint8_t) override { ++sounds; }
+    bool CountHit(uint32_t id, bool probe) override {
+        hits.push_back({id, probe});
+        return probe && secondHit;
+    }
+    std::vector<std::pair<uint32_t, bool>> hits;
+    bool secondHit = false;
     void QueueAttack(uint32_t attacker, uint32_t, uint8_t, uint8_t facing) override {
         queued.push_back({attacker, facing});
     }
@@ -313,7 +319,7 @@ TEST_F(WorldMessagesTest, LogLineFormatReplacementAndLiteralTags) {
 }
 
 // Names and speech are player text: they reach the log as typed, as literal pieces between the
-// line's own tagged braces and quotes; the talk text over the speaker has its tags broken up.
+// line's own tagged braces and quotes, and the speaker as typed.
 TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
     const std::pair<std::string, std::string> cases[] = {
         {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
@@ -323,15 +329,14 @@ TEST_F(WorldMessagesTest, NamesAndSpeechGoOnAsTypedInLiteralPieces) {
     for (const auto& [name, text] : cases) {
         VRKPacket p = ChatPacket(5, name, text);
         HandleChatLine(p);
-        EXPECT_EQ(target.said.back().text, LiteralText(text));
+        EXPECT_EQ(target.said.back().text, text);
         const MixedText expected = {{"{", false}, {name, true}, {"}\":\" ", false}, {text, true}};
         EXPECT_EQ(target.logs.back().pieces, expected) << name;
         EXPECT_EQ(target.logs.back().sender, name);
     }
     VRKPacket own = ChatPacket(1000, "Me", "[:red:]mine");
     HandleChatLine(own);
-    EXPECT_EQ(target.said.back().text, "[ :red:]mine");
-    EXPECT_EQ(LiteralText("a[b[/c[/]"), "a[b[/c[ /]");
+    EXPECT_EQ(target.said.back().text, "[:red:]mine");
     const MixedText ownLine = {{"<529>", false}, {"[:red:]mine", true}};
     EXPECT_EQ(target.logs.back().pieces, ownLine);
 }
@@ -438,6 +443,25 @@ TEST_F(WorldMessagesTest, OwnMissileTurnsAndPlaysSounds) {
     EXPECT_EQ(target.attackResets, 1);
     EXPECT_EQ(target.ownFacings, (std::vector<uint8_t>{6, 6}));
     EXPECT_TRUE(target.queued.empty());
+}
+
+// Only the own attack's confirmed hits count, on their target: probed first, and counted to the
+// end (the target taken away) when the probe says it is the second hit in a row.
+TEST_F(WorldMessagesTest, OwnHitsAreCountedOnTheirTarget) {
+    using Hits = std::vector<std::pair<uint32_t, bool>>;
+    target.objects[8] = {4, 0};
+    target.objects[9] = {-2, 1};
+    LaunchMissile(MissileLaunch{1000, 8, 0, 0, true, 70});
+    EXPECT_EQ(target.hits, (Hits{{8, true}}));
+    target.secondHit = true;
+    LaunchMissile(MissileLaunch{1000, 8, 0, 0, true, 40});
+    EXPECT_EQ(target.hits, (Hits{{8, true}, {8, true}, {8, false}}));
+
+    target.hits.clear();
+    LaunchMissile(MissileLaunch{9, 8, 0, 0, true, 40});      // another's attack
+    LaunchMissile(MissileLaunch{1000, 0, 510, 600, true, 0});  // the own shot at a cell
+    LaunchMissile(MissileLaunch{9, 1000, 0, 0, true, 40});   // a hit on the own character
+    EXPECT_TRUE(target.hits.empty());
 }
 
 TEST_F(WorldMessagesTest, MissileEdgeCases) {

@@ -173,6 +173,50 @@ TEST_F(TextPageTest, AColourOpenedInTheFirstLineColoursTheNextLinesOfTheMessage)
     EXPECT_EQ(ColourOf("same"), 0x00FF00u);
 }
 
+// A chat line whose name and text players wrote: the line's own braces and quotes colour it, the
+// players' pieces are drawn exactly as typed, wrapped as any text, and change no colour.
+TEST_F(TextPageTest, PlayersTextIsDrawnAsTyped) {
+    Place(40);
+    page->AddText("B\"o", MixedText{{"{", false}, {"B\"o", true}, {"}\":\" ", false}, {"x[:red:]{q", true}}, 0x00FF00,
+                  "", true);
+    ASSERT_EQ(page->GetEntries().size(), 1u);
+    EXPECT_EQ(page->GetEntries()[0].text, "{B\"o}\":\" x[:red:]{q");
+    ASSERT_EQ(page->LineCount(), 1u);
+    device.Forget();
+    page->SetPosition(0);
+    page->Draw(nullptr);
+    std::string shown;
+    for (const auto& d : device.drawn) shown += d.text;
+    EXPECT_EQ(shown, "B\"o: x[:red:]{q") << "only the line's own braces and quotes are not drawn";
+    EXPECT_EQ(ColourOf("B\"o"), colortags::kBraceColor);
+    EXPECT_EQ(ColourOf("x[:red:]{q"), 0x00FF00u);
+
+    // A typed word wider than the page is cut as any word, and still shows as typed.
+    page->Clear();
+    device.Forget();
+    const std::string wide = "[:red:][:red:][:red:]\"{<>";
+    page->AddText("", MixedText{{wide, true}}, 0x00FF00, "", true);
+    ASSERT_EQ(page->LineCount(), 2u);
+    page->SetPosition(0);
+    page->Draw(nullptr);
+    shown.clear();
+    for (const auto& d : device.drawn) {
+        shown += d.text;
+        EXPECT_EQ(d.color, 0x00FF00u) << d.text;
+    }
+    EXPECT_EQ(shown, wide);
+
+    // A scrolled-away first line of such a message leaves the colours of the next as they were.
+    page->Clear();
+    page->AddText("", MixedText{{"[:0000FF:]", false}, {"[:FF0000:]{\"aaaaaaa", true}, {" bbbb", false}}, 0x00FF00,
+                  "", true);
+    ASSERT_EQ(page->LineCount(), 2u);
+    device.Forget();
+    page->SetPosition(1);
+    page->Draw(nullptr);
+    EXPECT_EQ(ColourOf("bbbb"), ColorFromHex("0000FF"));
+}
+
 TEST_F(TextPageTest, ClicksReportTheLineAndItsSender) {
     Add("a message long enough to wrap over lines", "Carl");
     Add("short", "Dana");

@@ -258,7 +258,7 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     line.Put8(4).Put8(0).Put32(2000).Put32(0).Put32(0).Put16(5).PutBytes("Guide").Put16(9).PutBytes("[/] ok [:");
     Dispatch(line);
     objects.Lock();
-    EXPECT_EQ(objects.Find(2000)->GetTalkText(), "[ /] ok [ :") << "tags in speech over objects are broken up";
+    EXPECT_EQ(objects.Find(2000)->GetTalkText(), "[/] ok [:") << "speech over objects shows as typed";
     ASSERT_NE(objects.Find(2000)->m_actions.Peek(), nullptr);
     EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->kind, ObjectAction::Turn) << "the speaker turns in its turn";
     EXPECT_EQ(objects.Find(2000)->m_actions.Peek()->direction, 4);

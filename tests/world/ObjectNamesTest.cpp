@@ -2,6 +2,8 @@
 // that windows draw with the world's skins: scripted objects, a fake clock and a recording link.
 #include <gtest/gtest.h>
 
+#include "display/TextFont.h"
+
 #include <chrono>
 #include <future>
 #include <thread>
@@ -206,6 +208,24 @@ TEST_F(ObjectNamesTest, ChatLinesOfTalkingCharactersAndOthers) {
     for (int i = 0; i < 200; ++i) list.ObjectSays(7, "grr", 0xC0C000, 2, shown, 0);
     EXPECT_EQ(O(7).m_actions.GetCount(), VisualObjectList::kMaxQueuedTurns);
     EXPECT_FALSE(list.ObjectSays(99, "?", 0, 2, shown, 0));
+}
+
+// Over a player character the line shows as typed: the talk box gets it as a literal piece, so
+// its tags, quotes, braces and at-signs stay characters. The game's own characters keep markup.
+TEST_F(ObjectNamesTest, PlayersLinesGoToTheirBoxAsTyped) {
+    CharacterOptions::Instance().SetOldText(0);
+    const std::string typed = "x[:#00ff00:]y \"q\" {z} @k@";
+    std::string shown;
+    for (uint8_t kind : {uint8_t(1), uint8_t(2)}) {
+        O(9).m_kind = kind;
+        ASSERT_TRUE(list.ObjectSays(9, typed, 0xC0C000, 0, shown, 0));
+        ASSERT_NE(O(9).DialogBox(), nullptr);
+        EXPECT_EQ(O(9).DialogBox()->GetText(), EncodeMixedText({{typed, true}})) << int(kind);
+        EXPECT_EQ(O(9).GetTalkText(), typed);
+    }
+    EXPECT_EQ(shown, typed) << "the named form gives back the text as typed";
+    ASSERT_TRUE(list.ObjectSays(7, "[:red:]grr", 0xC0C000, 0, shown, 0));
+    EXPECT_EQ(O(7).DialogBox()->GetText(), "[:red:]grr") << "a creature's line is the game's text";
 }
 
 // A talk box that lays every text out on four lines.

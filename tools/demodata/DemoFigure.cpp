@@ -16,6 +16,7 @@
 #include "sprites/AppearanceTables.h"
 #include "tools/demodata/DemoColours.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/testserver/PasserbyOutfit.h"
 
 namespace demodata {
 
@@ -69,6 +70,21 @@ struct Picture {
     }
 };
 
+// The head: toward the viewer two eyes and a mouth (turned left at 045), to the left one eye and
+// the nose, away from the viewer nothing but its round.
+void DrawHead(Picture& p, int d, uint8_t skin) {
+    p.Disc(20, 20, 9, 10, skin);
+    if (d <= 1) {
+        const int s = d == 1 ? -3 : 0;
+        p.Box(15 + s, 18, 17 + s, 20, Blue(0.05));
+        p.Box(23 + s, 18, 25 + s, 20, Blue(0.05));
+        p.Box(17 + s, 25, 23 + s, 26, Gold(0.45));
+    } else if (d == 2) {
+        p.Box(14, 18, 16, 20, Blue(0.05));
+        p.Box(10, 21, 11, 23, skin);
+    }
+}
+
 // One layer's part of the figure, by slot, facing direction slot d (0 toward the viewer, 2 to the
 // left, 4 away) and the walking frame (the legs swing).
 std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
@@ -79,9 +95,32 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
     const uint8_t skin = Gold(0.85);
     switch (slot) {
         case Feet:
-        case Boots:
             p.Box(11 + narrow - swing, 94, 17 + narrow - swing, 98, Grey(0.15));
             p.Box(23 - narrow + swing, 94, 29 - narrow + swing, 98, Grey(0.15));
+            break;
+        case Boots:  // up to the knees; the legs above them, as the boots may hide the legs' layer
+            p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 82, Blue(0.45));
+            p.Box(22 - narrow + swing, 62, 28 - narrow + swing, 82, Blue(0.45));
+            p.Box(11 + narrow - swing, 82, 18 + narrow - swing, 98, Gold(0.3));
+            p.Box(22 - narrow + swing, 82, 29 - narrow + swing, 98, Gold(0.3));
+            break;
+        case Headgear:  // a wide-brimmed hat over the head, which it may hide
+            DrawHead(p, d, skin);
+            p.Box(6, 9, 34, 11, Grey(0.3));
+            p.Box(12, 1, 28, 8, Grey(0.3));
+            p.Box(12, 7, 28, 8, Gold(0.6));
+            break;
+        case Weapon:  // a short sword held point up in the right hand
+            p.Box(side ? 8 : 32, 36, side ? 9 : 33, 58, Grey(0.9));
+            p.Box(side ? 5 : 29, 58, side ? 12 : 36, 59, Gold(0.6));
+            break;
+        case Cloak:  // a cape: all of the back, the edges from the front
+            if (d >= 3) {
+                p.Box(7, 30, 33, 80, Blue(0.25));
+            } else {
+                p.Box(6 + narrow, 30, 9 + narrow, 78, Blue(0.25));
+                if (!side) p.Box(31, 30, 34, 78, Blue(0.25));
+            }
             break;
         case Legs:
             p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 94, Blue(0.45));
@@ -104,19 +143,7 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
         case RightHand:
             if (!side) p.Disc(33, 61, 3, 3, skin);
             break;
-        case Head: {
-            p.Disc(20, 20, 9, 10, skin);
-            if (d <= 1) {  // toward the viewer: two eyes and a mouth, turned left at 045
-                const int s = d == 1 ? -3 : 0;
-                p.Box(15 + s, 18, 17 + s, 20, Blue(0.05));
-                p.Box(23 + s, 18, 25 + s, 20, Blue(0.05));
-                p.Box(17 + s, 25, 23 + s, 26, Gold(0.45));
-            } else if (d == 2) {  // to the left: one eye and the nose
-                p.Box(14, 18, 16, 20, Blue(0.05));
-                p.Box(10, 21, 11, 23, skin);
-            }
-            break;
-        }
+        case Head: DrawHead(p, d, skin); break;
         case Hair:
             if (d >= 3)
                 p.Disc(20, 19, 10, 11, Gold(woman ? 0.35 : 0.2));  // the back of the head
@@ -160,10 +187,11 @@ std::vector<SpriteSpec> CharacterFigureSprites() {
     // The appearances shown: the creation steps' figure and the character list's (the test
     // server's characters), for both figures, and the figure that wears nothing (the characters in
     // the world until the server dresses them: a layer without frames would draw the black
-    // stand-in tile of a missing sprite).
-    const std::array<std::array<uint16_t, 9>, 3> appearances = {{{285, 0, 0, 0, 284, 0, 0, 0, 0},
+    // stand-in tile of a missing sprite), and what the test server's passer-by wears.
+    const std::array<std::array<uint16_t, 9>, 4> appearances = {{{285, 0, 0, 0, 284, 0, 0, 0, 0},
                                                                  {285, 0, 0, 0, 0, 0, 0, 0, 0},
-                                                                 {0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+                                                                 {0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                                                 worldplay::kPasserbyOutfit}};
     std::map<std::string, std::pair<int, bool>> layers;  // base name -> slot, woman
     std::map<std::string, LayerFrames> frames;
     for (const uint16_t type : {uint16_t(10011), uint16_t(10012)}) {

@@ -489,6 +489,13 @@ bool DemoScene::Say(const std::string& line) {
     return Pump();
 }
 
+bool DemoScene::Overhear(const std::string& line) {
+    if (!state_->entered) return false;
+    VRKPacket said = state_->play.PasserbySays(line);
+    ProcessPacket(said);
+    return Pump();
+}
+
 bool DemoScene::OpenInventory() {
     if (!state_->entered || !options_.interface) return false;
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();

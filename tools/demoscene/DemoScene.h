@@ -59,6 +59,8 @@ public:
     int StepRequests() const;
     // A line typed into the chat and sent: the server says it back as the character's speech.
     bool Say(const std::string& line);
+    // The other player of the test server (the passer-by) says a line.
+    bool Overhear(const std::string& line);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
     // Opens the inventory window over the world (its refresh thread ends with the scene).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "tools/testserver/LoginScript.h"
 #include "tools/testserver/MessageWriting.h"
 
 namespace {
@@ -25,6 +26,15 @@ VRKPacket At(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationC
     VRKPacket p;
     p.Put16(10004).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(type).Put32(id);
     p.Put8(status).Put8(0).Put8(relationCode).Put8(100).Put8(255).Put8(255);
+    return p;
+}
+
+// Message 68: the object id, the nine worn places and the tag.
+VRKPacket Worn(uint32_t id, const std::array<uint16_t, 9>& outfit) {
+    VRKPacket p;
+    p.Put16(kAppearance).Put32(id);
+    for (uint16_t v : outfit) p.Put16(v);
+    p.Put16(0);
     return p;
 }
 
@@ -55,6 +65,10 @@ const std::string& WorldPlay::PasserbyLine(uint32_t n) const {
     return kLines[(n + Mix(options_.seed + 1)) % kLines.size()];
 }
 
+VRKPacket WorldPlay::PasserbySays(const std::string& text) const {
+    return ChatLine(kPasserbyId, options_.passerbyName, text, 0xFFFFFF);
+}
+
 std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message) {
     VRKPacket request = message;
     request.SetPosition(0);
@@ -72,6 +86,19 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             PutString16(r, "Wayfarers");
             r.Put32(0xC8C8C8);
             replies.push_back(std::move(r));
+            return replies;
+        }
+        if (id == kHostility) {  // u32: 1 asks for the all-hostile mode, 0 to leave it
+            const uint32_t on = request.Get32() != 0 ? 1 : 0;
+            VRKPacket mode;
+            mode.Put16(kHostility).Put32(on).Put32(1);  // the mode, and "apply it"
+            replies.push_back(std::move(mode));
+            return replies;
+        }
+        if (id == kAppearance) {  // object id, x, y: a character came into the client's view
+            const uint32_t object = request.Get32();
+            if (object != kPasserbyId) return std::nullopt;
+            replies.push_back(Worn(object, kPasserbyOutfit));
             return replies;
         }
         if (id != kPickUp && id != kUse && id != kAttack) return std::nullopt;
@@ -135,6 +162,10 @@ std::vector<VRKPacket> WorldPlay::Attack(uint32_t object) {
     replies.push_back(std::move(hit));
     replies.push_back(ChatLine(0, "", "You strike the creature: " + std::to_string(c.life) + "% of its life is left.",
                                0xFF8C00));
+    // The blow confirmed (96): the attacker (the player), the target and its life left.
+    VRKPacket blow;
+    blow.Put16(96).Put32(LoginScript::kOwnId).Put32(object).Put8(c.life);
+    replies.push_back(std::move(blow));
     return replies;
 }
 
@@ -184,14 +215,8 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     const auto [x, y] = PasserbyAt(beat);
     // Relation code 1: a friendly character; status 2 as the guide's.
     out.push_back(At(x, y, kPasserbyType, kPasserbyId, 1, 2));
-    if (beat == 0) {
-        VRKPacket looks;  // the appearance: a body and eight empty places, no tag
-        looks.Put16(10005).Put32(kPasserbyId);
-        for (int i = 0; i < 9; ++i) looks.Put16(i == 0 ? 285 : 0);
-        looks.Put16(0);
-        out.push_back(std::move(looks));
-    }
+    if (beat == 0) out.push_back(Worn(kPasserbyId, kPasserbyOutfit));
     if (beat % kLineEveryBeats == kLineEveryBeats / 2)
-        out.push_back(ChatLine(kPasserbyId, options_.passerbyName, PasserbyLine(beat / kLineEveryBeats), 0xFFFFFF));
+        out.push_back(PasserbySays(PasserbyLine(beat / kLineEveryBeats)));
     return out;
 }

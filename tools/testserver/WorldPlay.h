@@ -1,11 +1,13 @@
 // What the local test server plays in the world beyond its script and the world life: the short
 // sword can be picked up (request 11: it leaves the ground, a line says so, and a while later it
 // lies there again), the door opens and closes when used (request 23), and another player walks
-// a round along the road near the arrival, saying a line now and then, and answers a name
-// request (152) with its name. The creatures can be fought (request 24): each blow takes a quarter
-// of the creature's life, shown on its health bar, and the last one fells it; it comes back whole
-// a while later. The seed picks where on its round the passer-by starts and the order of its
-// lines; the same seed always plays the same.
+// a round along the road near the arrival, dressed (tools/testserver/PasserbyOutfit.h), saying a
+// line now and then, and answers a name request (152) with its name and an appearance request (68)
+// with what it wears. The combat-mode key's request (198) is granted at once. The creatures can be
+// fought (request 24): each blow takes a quarter of the creature's life, shown on its health bar and
+// confirmed as the player's attack on it (96), and the last one fells it; it comes back whole a
+// while later. The seed picks where on its round the passer-by starts and the order of its lines;
+// the same seed always plays the same.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -14,10 +16,12 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "tools/testserver/PasserbyOutfit.h"
 #include "tools/testserver/WorldLife.h"
 
 namespace worldplay {
-constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152;
+constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kAppearance = 68,
+                   kHostility = 198;
 // The life a blow takes (of 100), and the beats a felled creature stays away.
 constexpr uint8_t kBlow = 25;
 constexpr uint32_t kFelledBeats = 20;
@@ -53,6 +57,8 @@ public:
     std::pair<int16_t, int16_t> PasserbyAt(uint32_t beat) const;
     // The line the passer-by says at its n-th saying.
     const std::string& PasserbyLine(uint32_t n) const;
+    // The chat line (27) in which the passer-by says `text`.
+    VRKPacket PasserbySays(const std::string& text) const;
     // A creature's life (0 to 100; 0 while felled), by its place in the herd.
     uint8_t CreatureLife(int i) const { return creatures_[static_cast<size_t>(i)].life; }
 

@@ -52,7 +52,8 @@ TEST_F(ChatDlgTest, ReplyTargetAnnouncesEveryChange) {
     ASSERT_EQ(entries.size(), 3u) << "the same name twice announces once";
     EXPECT_EQ(entries[0].text, "Reply target  -> Ann");
     EXPECT_EQ(entries[1].text, "Reply target Ann -> ANN");
-    EXPECT_EQ(entries[2].text, "Reply target ANN -> %s%n[ :red:]") << "the name's tag is broken up";
+    EXPECT_EQ(entries[2].text, "Reply target ANN -> %s%n[:red:]") << "the name as typed";
+    EXPECT_EQ(entries[2].pieces.back(), (TextPiece{"%s%n[:red:]", true})) << "drawn as typed";
     for (const auto& e : entries) EXPECT_EQ(e.colour, kRed);
 }
 

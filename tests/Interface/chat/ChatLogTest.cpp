@@ -206,11 +206,13 @@ TEST_F(ChatLogTest, ThePageKeepsItsOwnBound) {
 
 // Text of other players never colours the page: their tags stay characters, while the line's own
 // braces and quote marks still colour the name and the colon.
+// A player's name and line reach the page as typed, as literal pieces between the line's own
+// braces and quotes: the page draws them exactly so (tags, quotes and braces as characters).
 TEST_F(ChatLogTest, PlayerTextKeepsItsTagsAsCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"Bob", "hello"},
         {"[:red:]Bob", "x[:#00ff00:]y[/]z"},
-        {"B[/]ob", "[/][/] and [: half"},
+        {"B[/]o\"b", "[/][/] and [: half \"q\" {b}"},
     };
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
     for (const auto& [name, text] : cases) {
@@ -219,10 +221,11 @@ TEST_F(ChatLogTest, PlayerTextKeepsItsTagsAsCharacters) {
         const auto entries = log.Page().GetEntries();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].sender, name);
-        const std::string& shown = entries[0].text;
-        EXPECT_EQ(FilterColorTags(shown, false), shown) << "no tag survives in " << shown;
-        EXPECT_EQ(shown.substr(0, 1), "{");
-        EXPECT_NE(shown.find("}\":\" "), std::string::npos) << shown;
+        EXPECT_EQ(entries[0].text, "{" + name + "}\":\" " + text) << "exactly as typed";
+        EXPECT_EQ(entries[0].pieces, ChatLogLine(name, text));
+        std::string lines;
+        for (const auto& l : log.Page().GetLines()) lines += JoinPieces(DecodeMixedText(l.text));
+        EXPECT_EQ(lines, entries[0].text) << "the wrapped lines hold the same characters";
     }
 }
 

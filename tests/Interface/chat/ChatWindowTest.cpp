@@ -352,6 +352,22 @@ TEST_F(ChatWindowTest, UserSortsCompareBytes) {
     EXPECT_TRUE(empty.empty());
 }
 
+// Names, titles and guilds are what players wrote: their tags, quotes and braces are drawn as
+// characters, in the row's one colour.
+TEST_F(ChatWindowTest, UserListShowsNamesAsTyped) {
+    V3_ChatDlg& w = Chat();
+    const std::string name = "B\"o{b}[:red:]x", title = "\"Sir\"", guild = "[:#00ff00:]G{}";
+    w.SetUserList({{name, title, guild}});
+    ListUI& list = w.UserList();
+    ASSERT_EQ(list.RowCount(), 1);
+    const std::string typed[] = {name, title, guild};
+    for (int col = 0; col < 3; ++col) {
+        TextLabel* label = dynamic_cast<StaticTextUI*>(list.GetCell(col, 0))->GetLabel();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(DecodeMixedText(label->GetText()), (MixedText{{typed[col], true}})) << col;
+    }
+}
+
 TEST_F(ChatWindowTest, UserListRowsAndCount) {
     V3_ChatDlg& w = Chat();
     w.AddIgnored("Bob");
@@ -360,8 +376,9 @@ TEST_F(ChatWindowTest, UserListRowsAndCount) {
     w.SetUserList({{"bob", "t", "g"}, {"Bob", "t2", "g2", true, 0, 1, 0}, {"Anna", "", "", true, 0, 2, 0}});
     EXPECT_EQ(w.UserCountLabel().GetLabel()->GetText(), "3 users");
     ASSERT_EQ(list.RowCount(), 3);
+    // A cell holds the text as a player wrote it (a literal piece of mixed text).
     auto cellText = [&](int col, int row) {
-        return dynamic_cast<StaticTextUI*>(list.GetCell(col, row))->GetLabel()->GetText();
+        return JoinPieces(DecodeMixedText(dynamic_cast<StaticTextUI*>(list.GetCell(col, row))->GetLabel()->GetText()));
     };
     // Name ascending: Anna, Bob, bob.
     EXPECT_EQ(cellText(0, 0), "Anna") << "star 2 shows no asterisk";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "display/TextFont.h"
+
 #include "core/UserSettings.h"
 #include "tests/display/RecordingTextDevice.h"
 
@@ -112,6 +114,21 @@ TEST_F(NpcBoxTest, LayoutColoursLinksAndWraps) {
     EXPECT_EQ(LineText(lines[1]), std::string(10, 'x')) << "the space where the line broke is dropped";
     EXPECT_EQ(LineText(lines[2]), std::string(45, 'y') + " z");
     EXPECT_EQ(LayoutDialogLines("", nullptr, 350, 0, false, 0, {}, links).size(), 1u);
+}
+
+// A player's line comes as a literal piece: its tags, quotes, braces and "<>" are characters in
+// the box's plain colour, and no link is made of them.
+TEST_F(NpcBoxTest, PlayersLinesShowAsTyped) {
+    std::vector<DialogKeywordLink> links;
+    const std::string typed = "x[:#00ff00:]y \"q\" {z}<>[/]";
+    auto lines = LayoutDialogLines(EncodeMixedText({{typed, true}}), nullptr, 350, 0x222222, false, 0, {}, links);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(LineText(lines[0]), typed);
+    for (const DialogGlyph& g : lines[0]) {
+        EXPECT_EQ(g.colour, 0x222222u) << g.character;
+        EXPECT_EQ(g.link, -1);
+    }
+    EXPECT_TRUE(links.empty());
 }
 
 TEST_F(NpcBoxTest, TwentyFiveLinesAndEdgeHits) {
