@@ -34,6 +34,7 @@
 #include "core/LocalizedTextTable.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "game/CharacterScreens.h"
@@ -172,7 +173,9 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
 
     // The settings a frame depends on at their defaults, whatever the user folder holds: the
     // options of the character, and a window layout of the scene's own (the windows' places).
+    // Nothing of an earlier scene's character either: its explored map would show on the radar.
     CharacterOptions::Instance().ResetToDefaults();
+    SaveGame::GetInstance().Unload();
     s.layoutFile = install + "/.demo-scene-gui-" + std::to_string(::getpid()) + ".ini";
     std::remove(s.layoutFile.c_str());
     WindowLayout::Instance().UseFile([path = s.layoutFile] { return path; });
