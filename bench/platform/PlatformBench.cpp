@@ -54,18 +54,8 @@ BENCHMARK(BM_PresentHandOff1024x768);
 //   BM_PresentSmallChangeOnWindowThread: a 96 x 96 block changes (a figure walking on the spot).
 enum class FrameChange { kAllOver, kNone, kSmallBlock };
 
-void PresentOnWindowThread(benchmark::State& state, FrameChange change) {
-    PlatformConfig config;
-    config.dummyDrivers = true;
-    config.width = int32_t(state.range(0));
-    config.height = int32_t(state.range(1));
-    if (!StartSdlOnWindow(config)) {
-        state.SkipWithError("platform did not start");
-        return;
-    }
-    FrameBuffer fb = GetFrameBuffer();
-    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[i] = static_cast<uint16_t>(i * 2654435761u);
-    for (int i = 0; i < 3; ++i) PlatformPresent();  // the window's start events ask for whole frames
+// Times PlatformPresent, the frame changed between presents (untimed) as `change` says.
+void TimePresents(benchmark::State& state, FrameBuffer& fb, FrameChange change) {
     uint32_t seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,6 +71,21 @@ void PresentOnWindowThread(benchmark::State& state, FrameChange change) {
         benchmark::DoNotOptimize(PlatformPresent());
     }
     state.SetBytesProcessed(state.iterations() * int64_t(fb.width) * fb.height * 2);
+}
+
+void PresentOnWindowThread(benchmark::State& state, FrameChange change) {
+    PlatformConfig config;
+    config.dummyDrivers = true;
+    config.width = int32_t(state.range(0));
+    config.height = int32_t(state.range(1));
+    if (!StartSdlOnWindow(config)) {
+        state.SkipWithError("platform did not start");
+        return;
+    }
+    FrameBuffer fb = GetFrameBuffer();
+    for (int i = 0; i < fb.width * fb.height; ++i) fb.pixels[i] = static_cast<uint16_t>(i * 2654435761u);
+    for (int i = 0; i < 3; ++i) PlatformPresent();  // the window's start events ask for whole frames
+    TimePresents(state, fb, change);
     StopPlatform();
 }
 void BM_PresentOnWindowThread(benchmark::State& state) { PresentOnWindowThread(state, FrameChange::kAllOver); }
@@ -135,21 +140,7 @@ void PresentOnSixteenBitXServer(benchmark::State& state, FrameChange change) {
         PlatformPresent();
         PumpPlatformEvents();
     }
-    uint32_t seed = 1;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (change == FrameChange::kAllOver) {
-            for (int i = 0; i < fb.width * fb.height; i += 97) fb.pixels[i] = static_cast<uint16_t>(seed++ * 2654435761u);
-        } else if (change == FrameChange::kSmallBlock) {
-            const int x0 = fb.width / 2, y0 = fb.height / 2;
-            ++seed;
-            for (int y = y0; y < y0 + 96; ++y)
-                for (int x = x0; x < x0 + 96; ++x) fb.pixels[y * fb.width + x] = static_cast<uint16_t>(seed * (x ^ y));
-        }
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(PlatformPresent());
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(fb.width) * fb.height * 2);
+    TimePresents(state, fb, change);
     StopPlatform();
 }
 void BM_PresentOnSixteenBitXServer(benchmark::State& state) { PresentOnSixteenBitXServer(state, FrameChange::kAllOver); }

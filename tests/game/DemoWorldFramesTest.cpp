@@ -117,14 +117,19 @@ void ExpectMatchesGolden(const Image& actual, const std::string& name) {
                   << ", the differences in " << differencePath;
 }
 
-// One scene for the whole walk: its steps build on each other.
-TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+// Every golden scene: the frame's size and the fixed seed.
+demoscene::SceneOptions GoldenSceneOptions() {
     demoscene::SceneOptions options;
     options.width = kWidth;
     options.height = kHeight;
     options.seed = 7;
-    demoscene::DemoScene scene(options);
+    return options;
+}
+
+// One scene for the whole walk: its steps build on each other.
+TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
 
     ASSERT_TRUE(scene.Enter()) << scene.Error();
@@ -163,11 +168,7 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
 // A click on the ground walks there: the client steps by itself, each step asked of the server.
 TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
-    demoscene::SceneOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.seed = 7;
-    demoscene::DemoScene scene(options);
+    demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     ASSERT_TRUE(scene.Enter()) << scene.Error();
     const int startX = scene.PlayerX(), startY = scene.PlayerY();
@@ -187,11 +188,7 @@ TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
 // is recorded for it and drawn again over it after the objects.
 TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
     MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
-    demoscene::SceneOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.seed = 7;
-    demoscene::DemoScene scene(options);
+    demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     ASSERT_TRUE(scene.Enter()) << scene.Error();
     ASSERT_GE(demodata::kBehindSpotY, scene.PlayerY());

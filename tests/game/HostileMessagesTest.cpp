@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "game/GameFlow.h"
 #include "game/Packet.h"
+#include "tests/game/FreshFlow.h"
 #include "tools/testserver/Hostile.h"
 
 namespace {
@@ -31,12 +32,7 @@ protected:
         hooks.smoothTilesReady = [] { return true; };
         SetGameFlowHooks(hooks);
         SetGameFlowClock(&clock);
-        startup::WorldEntryOptions options;
-        options.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-        options.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
-        options.areaMusic = [] {};
-        options.closeWithoutLogout = [] {};
-        options.text = [](int id) { return "T" + std::to_string(id); };
+        startup::WorldEntryOptions options = QuietWorldEntry();
         options.clock = &clock;
         startup::WireWorldEntry(options);
     }
