@@ -41,8 +41,11 @@ VRKPacket Worn(uint32_t id, const std::array<uint16_t, 9>& outfit) {
 // The passer-by's round: along the road west of the arrival and back, one tile per beat.
 constexpr std::array<std::array<int8_t, 2>, 12> kRound = {{{-6, 1}, {-5, 1}, {-4, 1}, {-3, 1}, {-2, 1}, {-1, 1},
                                                            {0, 1}, {-1, 1}, {-2, 1}, {-3, 1}, {-4, 1}, {-5, 1}}};
-const std::array<std::string, 4> kLines = {"Lovely evening for a walk!", "Have you seen the bridge over the river?",
-                                           "The guide knows the roads well.", "Mind the mummy by the wall."};
+// The last one holds what the client would read as colour tags, quotes and braces: a player's line
+// shows exactly as typed.
+const std::array<std::string, 5> kLines = {"Lovely evening for a walk!", "Have you seen the bridge over the river?",
+                                           "The guide knows the roads well.", "Mind the mummy by the wall.",
+                                           "I typed [:#00ff00:]green[/], \"quotes\" and {braces}: they show as typed."};
 
 // The seed's mix, so that near seeds start far apart.
 uint32_t Mix(uint32_t seed) {
