@@ -33,6 +33,7 @@
 #include "core/WindowEvents.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
+#include "game/RenderFrame.h"
 #include "input/HotKeyList.h"
 #include "input/WorldHotkeys.h"
 #include "platform/CodePage.h"
@@ -197,6 +198,7 @@ void WindowProc(const SDL_Event& event) {
         case SDL_EVENT_KEY_DOWN: OnKeyDown(event.key); break;
         case SDL_EVENT_KEY_UP:
             if (VirtualKey(event.key.key) == kVkShift) g_shiftHeld = 0;
+            OnScreenshotKeyUp(VirtualKey(event.key.key));
             break;
         case SDL_EVENT_TEXT_INPUT: OnText(event.text.text); break;
         default: break;

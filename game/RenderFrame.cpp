@@ -265,6 +265,12 @@ void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick) {
     }
 }
 
+bool OnScreenshotKeyUp(uint32_t virtualKey) {
+    if (virtualKey != kScreenshotKey || GetClientState().inGame.load() == 0) return false;
+    GetRenderState().screenshotRequest = 1;
+    return true;
+}
+
 void TakeRequestedScreenshot(const RenderHooks& hooks) {
     if (!GetRenderState().screenshotRequest.exchange(0)) return;
     Call(hooks.takeScreenshot);

@@ -192,6 +192,11 @@ void DrawZoneBanner();
 // A zone change: the banner starts again at its first frame, alpha 0, with the zone's name.
 void StartZoneBanner(const std::string& zoneName);
 void TakeRequestedScreenshot(const RenderHooks& hooks);
+// The Print Screen key (virtual key 44).
+constexpr uint32_t kScreenshotKey = 44;
+// A key released: Print Screen in the game asks for a screenshot of the next frame (a PNG in the
+// user folder's "Screenshot", and a line in the chat log). True when the key was taken.
+bool OnScreenshotKeyUp(uint32_t virtualKey);
 // The zone name the banner shows (copied when a zone change is taken).
 std::string GetBannerZoneName();
 

@@ -20,6 +20,16 @@ use_own_user_folder() {  # <folder>
   mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
 }
 
+# The demo's settings in a user folder that has none yet: the demo character is a returning
+# player's, so the first start does not open the help book over the town (F1 opens it). A
+# qyx.ini already there is left as it is.
+seed_demo_settings() {  # <data folder (XDG_DATA_HOME)>
+  local folder="$1/Quillmont"
+  [ -e "$folder/qyx.ini" ] && return 0
+  mkdir -p "$folder"
+  printf '[SETTINGS]\nFIRST_TIME_CONNECTION = 0\n' >"$folder/qyx.ini"
+}
+
 # configure <build-dir> <cmake args...>
 configure() {
   local dir="$1"; shift

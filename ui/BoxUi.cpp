@@ -186,7 +186,13 @@ void ControlUi::SetSprites(const std::string& name, bool highlightMode, const st
 
 UIPoint BoxUi::PlaceInView(int32_t x, int32_t y, int32_t width, int32_t height) {
     const Global& g = Global::GetInstance();
+    if (g.GetViewWidth() <= 0 || g.GetViewHeight() <= 0) return {x, y};  // no view yet
     x = std::max(std::min(x, g.GetViewWidth() - width), 0);
     y = std::max(std::min(y, g.GetViewHeight() - height), 0);
     return {x, y};
+}
+
+UIPoint BoxUi::PlaceInView(int32_t x, int32_t y) {
+    const UIRect r = GetRect();
+    return PlaceInView(x, y, r.Width(), r.Height());
 }

@@ -53,8 +53,11 @@ public:
     static void InitSounds();
     // The top-left that keeps a window of this size inside the game view: moved left and up as far
     // as its right and bottom edges need, then never above or left of the view's corner (a window
-    // larger than the view keeps its top-left corner, with its close button, in view).
+    // larger than the view keeps its top-left corner, with its close button, in view). Before the
+    // view has a size the point is kept as it is.
     static UIPoint PlaceInView(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The same for this box at its present size (its rectangle).
+    UIPoint PlaceInView(int32_t x, int32_t y);
 
 protected:
     uint64_t nextDragTime_ = 0;

@@ -41,6 +41,7 @@ void ButtonUi::InitSounds() {
 }
 
 void ButtonUi::SetCaptionFont(TextFont* font) { g_captionFont.store(font); }
+TextFont* ButtonUi::GetCaptionFont() { return g_captionFont.load(); }
 
 bool ButtonUi::LeftButtonDown(UIPoint p) {
     if (!event_) return false;

@@ -64,6 +64,7 @@ public:
     void DrawCaption(qyx::platform::HDC dc);
     // The font of every caption (the small Verdana font of the program).
     static void SetCaptionFont(TextFont* font);
+    static TextFont* GetCaptionFont();
     static void InitSounds();
 
     // Which picture the last draw showed.

@@ -438,16 +438,16 @@ void V3_ChatDlg::Toggle() {
     CriticalSectionLock hold(UiLock());
     if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetChatX();
-    y_ = layout.GetChatY();
-    MoveTo(x_, y_);
     Open();
 }
 
 void V3_ChatDlg::Open() {
     CriticalSectionLock hold(UiLock());
     WindowLayout& layout = WindowLayout::Instance();
-    MoveTo(layout.GetChatX(), layout.GetChatY());
+    const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
+    x_ = at.x;
+    y_ = at.y;
+    MoveTo(x_, y_);
     Show(true, true);
     if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem())) ShowColour(row->colour, true);
 }

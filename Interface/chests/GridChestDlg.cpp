@@ -154,7 +154,7 @@ int GridChestDlg::Toggle() {
         return 0;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetChestX(), layout.GetChestY());
+    placement_.StoreInView(layout.GetChestX(), layout.GetChestY());
     MoveTo(placement_.X(), placement_.Y());
     VRKPacket p;
     p.Put16(kOpenedRequest);

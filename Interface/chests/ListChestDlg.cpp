@@ -214,7 +214,7 @@ void ListChestDlg::Toggle() {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetNewChestX(), layout.GetNewChestY());
+    placement_.StoreInView(layout.GetNewChestX(), layout.GetNewChestY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

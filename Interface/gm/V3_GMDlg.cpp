@@ -279,8 +279,9 @@ void V3_GMDlg::ShowPageControls(int page) {
 void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
     CriticalSectionLock hold(UiLock());
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetGmX();
-    y_ = layout.GetGmY();
+    const UIPoint at = PlaceInView(layout.GetGmX(), layout.GetGmY(), kWidth, kHeight);
+    x_ = at.x;
+    y_ = at.y;
     MoveTo(x_, y_);
     HidePageControls();
     if (PatternFileExists())

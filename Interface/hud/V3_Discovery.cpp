@@ -41,7 +41,7 @@ void V3_Discovery::StoreAlpha(bool on) { Options().SetDiscoveryAlpha(on); }
 
 void V3_Discovery::PlaceStored() {
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetDiscoveryX(kWidth), layout.GetDiscoveryY());
+    placement_.StoreInView(layout.GetDiscoveryX(kWidth), layout.GetDiscoveryY());
     MoveTo(placement_.X(), placement_.Y());
 }
 

@@ -222,8 +222,16 @@ void V3_EffectStatusDlg::Open() {
     slotCount_ = Layout().GetEffectSize();
     pinned_ = Layout().IsStatusPinned() ? 1 : 0;
     ShowPinState();
-    anchorX_ = Layout().GetStatusX();
-    anchorY_ = Layout().GetStatusY();
+    // A window of one slot inside the view (the drawing drops the slots past the screen's edge).
+    if (Horizontal()) {
+        const UIPoint at = PlaceInView(Layout().GetStatusX() - kLead, Layout().GetStatusY(), kLead + kSlotWidth + 58, kSlotHeight);
+        anchorX_ = at.x + kLead;
+        anchorY_ = at.y;
+    } else {
+        const UIPoint at = PlaceInView(Layout().GetStatusX(), Layout().GetStatusY() - 48, kSlotWidth, 48 + kSlotHeight + 58);
+        anchorX_ = at.x;
+        anchorY_ = at.y + 48;
+    }
     MoveTo(anchorX_, anchorY_);
     ShowWindow();
 }

@@ -169,16 +169,17 @@ int V3_GroupOSDlg::Open() {
     CriticalSectionLock hold(UiLock());
     pinned_ = Layout().IsGroupPinned() ? 1 : 0;
     ShowPinState();
-    x_ = Layout().GetGroupX();
-    y_ = Layout().GetGroupY();
-    MoveTo(x_, y_);
     ShowAtSavedPosition();
     return 0;
 }
 
 void V3_GroupOSDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(UiLock());
-    MoveTo(Layout().GetGroupX(), Layout().GetGroupY());
+    // Its first row inside the view (the window grows with the party).
+    const UIPoint at = PlaceInView(Layout().GetGroupX(), Layout().GetGroupY(), kRowWidth, kRowHeight);
+    x_ = at.x;
+    y_ = at.y;
+    MoveTo(x_, y_);
     Show(true, true);
 }
 

@@ -143,7 +143,7 @@ int V3_LifeDlg::Open() {
     WindowLayout& layout = WindowLayout::Instance();
     placement_.SetPinned(layout.IsSelfPinned());
     ShowPinState();
-    placement_.Store(layout.GetSelfBarX(), layout.GetSelfBarY());
+    placement_.StoreInView(layout.GetSelfBarX(), layout.GetSelfBarY());
     MoveTo(placement_.X(), placement_.Y());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;

@@ -421,8 +421,9 @@ void V3_MainBarDlg::Open() {
                                                         &questBook_, &arena_})
             hud::LoadPictureAgain(*e);
     }
-    storedX_ = Layout().GetMainBarX();
-    storedY_ = Layout().GetMainBarY();
+    const UIPoint at = PlaceInView(Layout().GetMainBarX(), Layout().GetMainBarY(), GetBarWidth(), kHeight);
+    storedX_ = at.x;
+    storedY_ = at.y;
     MoveTo(storedX_, storedY_);
     RefreshMacroButtons();
     ShowAtSavedPosition();
@@ -430,7 +431,8 @@ void V3_MainBarDlg::Open() {
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(UiLock());
-    MoveTo(Layout().GetMainBarX(), Layout().GetMainBarY());
+    const UIPoint at = PlaceInView(Layout().GetMainBarX(), Layout().GetMainBarY(), GetBarWidth(), kHeight);
+    MoveTo(at.x, at.y);
     Show(true, true);
 }
 

@@ -107,7 +107,7 @@ void V3_TMIOldDlg::MoveTo(int32_t x, int32_t y) {
 int V3_TMIOldDlg::Open() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetRadarOldX(), layout.GetRadarOldY());
+    placement_.StoreInView(layout.GetRadarOldX(), layout.GetRadarOldY());
     MoveTo(placement_.X(), placement_.Y());
     ShowAtSavedPosition();
     return 0;
@@ -123,7 +123,8 @@ void V3_TMIOldDlg::ShowAtSavedPosition() {
         }
     }
     WindowLayout& layout = WindowLayout::Instance();
-    MoveTo(layout.GetRadarOldX(), layout.GetRadarOldY());
+    placement_.StoreInView(layout.GetRadarOldX(), layout.GetRadarOldY());
+    MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }
 

@@ -72,7 +72,7 @@ int V3_TargetDlg::Open() {
     WindowLayout& layout = WindowLayout::Instance();
     placement_.SetPinned(layout.IsTargetPinned());
     ShowPinState();
-    placement_.Store(layout.GetTargetBarX(), layout.GetTargetBarY());
+    placement_.StoreInView(layout.GetTargetBarX(), layout.GetTargetBarY());
     MoveTo(placement_.X(), placement_.Y());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;

@@ -231,7 +231,7 @@ void V3_AHDlg::Toggle() {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetAuctionHouseX(), layout.GetAuctionHouseY());
+    placement_.StoreInView(layout.GetAuctionHouseX(), layout.GetAuctionHouseY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

@@ -257,7 +257,7 @@ void V3_BuyDlg::Toggle(int mode) {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
+    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
     if (ValidMode(mode)) {
         hud::SetShown(buy_, mode == kModeBuy);

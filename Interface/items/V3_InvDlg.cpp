@@ -259,7 +259,7 @@ void V3_InvDlg::Toggle(int) {
     CriticalSectionLock hold(UiLock());
     WindowLayout& layout = WindowLayout::Instance();
     layout.SetOptionTab(1);
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
+    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
     SendRequest(kOpenRequest);
     SendRequest(kStatusRequest);

@@ -84,7 +84,7 @@ void V3_ItemInfoDlg::Toggle(int) {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetItemInfoX(), layout.GetItemInfoY());
+    placement_.StoreInView(layout.GetItemInfoX(), layout.GetItemInfoY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

@@ -172,7 +172,7 @@ void V3_TradeDlg::MoveTo(int32_t x, int32_t y) {
 void V3_TradeDlg::Open() {
     CriticalSectionLock hold(UiLock());
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
+    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
     RefreshButtons();
     Show(true, true);

@@ -115,7 +115,7 @@ void V3_VolDlg::Toggle() {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetRobX(), layout.GetRobY());
+    placement_.StoreInView(layout.GetRobX(), layout.GetRobY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

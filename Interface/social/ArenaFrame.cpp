@@ -49,7 +49,7 @@ void ArenaFrame::PlaceAtStart() {
 int ArenaFrame::Open(void*) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetX(look_.place), layout.GetY(look_.place));
+    placement_.StoreInView(layout.GetX(look_.place), layout.GetY(look_.place));
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
     return 0;

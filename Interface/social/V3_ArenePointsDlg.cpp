@@ -46,7 +46,7 @@ V3_ArenePointsDlg::~V3_ArenePointsDlg() = default;
 int V3_ArenePointsDlg::Open(void*) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetArenaBarX(), layout.GetArenaBarY());
+    placement_.StoreInView(layout.GetArenaBarX(), layout.GetArenaBarY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
     return 0;

@@ -165,7 +165,7 @@ void V3_GuildListDlg::Toggle(int) {
     }
     info_.SetText("", kRowColour, kInfoWrap, 0, false, 2, false);
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetGuildX(), layout.GetGuildY());
+    placement_.StoreInView(layout.GetGuildX(), layout.GetGuildY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

@@ -153,7 +153,7 @@ void V3_InteractionRPDlg::Toggle(int) {
         return;
     }
     WindowLayout& layout = WindowLayout::Instance();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
+    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

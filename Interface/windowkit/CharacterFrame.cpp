@@ -57,7 +57,7 @@ void CharacterFrame::Toggle(int) {
     WindowLayout& layout = WindowLayout::Instance();
     if (look_.tab != kNoTab) layout.SetOptionTab(look_.tab);
     OpeningSteps();
-    placement_.Store(layout.GetOptionX(), layout.GetOptionY());
+    placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

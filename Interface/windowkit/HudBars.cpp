@@ -100,6 +100,11 @@ UIPoint HudPlacement::Following() const {
     return {x, y};
 }
 
+void HudPlacement::StoreInView(int32_t x, int32_t y) {
+    const UIPoint at = BoxUi::PlaceInView(x, y, width_, height_);
+    Store(at.x, at.y);
+}
+
 bool HudPlacement::Begin(UIPoint pressed, GameUi* dragArea) {
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_ || pinned_) return false;
     moving_ = true;

@@ -57,6 +57,9 @@ public:
         x_ = x;
         y_ = y;
     }
+    // Stores the corner pulled into the view (BoxUi::PlaceInView): a window opens where it can be
+    // seen and reached whatever the saved layout says.
+    void StoreInView(int32_t x, int32_t y);
     int32_t X() const { return x_; }
     int32_t Y() const { return y_; }
     // A window whose size changes (the radar's sizes).

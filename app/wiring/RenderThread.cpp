@@ -67,98 +67,8 @@ namespace pt = qyx::platform;
 
 namespace {
 
-struct RenderAssets {
-    TextFont stats, messageLong, message, levelUp, small;
-    TextFont crafting;  // Verdana 6 x 13, the ingredient lines
-    pt::HFONT banner = nullptr;
-    CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
-    bool loaded = false;
-};
-// Lives to the end of the process: the render thread may still draw with it until it is joined.
-RenderAssets& Assets() {
-    static auto* assets = new RenderAssets;
-    return *assets;
-}
-
-pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
-    pt::LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = weight;
-    lf.lfQuality = pt::ANTIALIASED_QUALITY;
-    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
-    return lf;
-}
-
-// The level-up notice over the world (localized text 86): centred at y 150, white over a black
-// shadow on both sides, unlit.
-void DrawLevelUpNotice(DDrawSurface* back, int32_t viewWidth) {
-    if (!back) return;
-    pt::HDC dc = nullptr;
-    if (back->GetDC(&dc) != DD_OK || !dc) return;
-    const TextFont& font = Assets().levelUp;
-    const std::string text = LocalizedTextTable::Get(86);
-    const int32_t x = viewWidth / 2 - font.GetTextWidth(dc, text) / 2;
-    font.DrawColorText(dc, x - 1, 149, 0x000000, 0, text, 0);
-    font.DrawColorText(dc, x + 1, 151, 0x000000, 0, text, 0);
-    font.DrawColorText(dc, x, 150, 0xFFFFFF, 0, text, 0);
-    back->ReleaseDC(dc);
-}
-
-void LoadRenderAssets() {
-    RenderAssets& a = Assets();
-    if (a.loaded) return;
-    a.loaded = true;
-    a.stats.SetLogFont(LogFont("Verdana", 14, 6, 400));
-    a.stats.CreateFontHandle();
-    a.messageLong.SetLogFont(LogFont("Verdana", 15, 6, 400));
-    a.messageLong.CreateFontHandle();
-    a.small.SetLogFont(LogFont("Verdana", 13, 5, 400));
-    a.small.CreateFontHandle();
-    a.crafting.SetLogFont(LogFont("Verdana", 13, 6, 400));
-    a.crafting.CreateFontHandle();
-    a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
-    a.message.CreateFontHandle();
-    a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
-    a.levelUp.CreateFontHandle();
-    SetLevelUpNoticeDrawer(&DrawLevelUpNotice);
-    const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
-    a.banner = pt::PortableCreateFontIndirect(&banner);
-    a.diskAccess.LoadFromDatabase(render::kDiskAccessSprite, 0, 1);
-    a.mapLoading.LoadFromDatabase(render::kMapLoadingSprite, 0, 1);
-    a.networkAccess.LoadFromDatabase(render::kNetworkAccessSprite, 0, 1);
-    RenderResources res;
-    res.statsFont = &a.stats;
-    res.messageLongFont = &a.messageLong;
-    res.messageFont = &a.message;
-    res.bannerFont = a.banner;
-    res.diskAccess = &a.diskAccess;
-    res.mapLoading = &a.mapLoading;
-    res.networkAccess = &a.networkAccess;
-    res.zoneBanner = &a.zoneBanner;
-    SetRenderResources(res);
-}
-
-void FreeRenderFonts() {
-    RenderAssets& a = Assets();
-    SetLevelUpNoticeDrawer(nullptr);
-    SetRenderResources({});
-    if (a.banner) pt::PortableDeleteObject(a.banner);
-    a.banner = nullptr;
-}
-
 RenderHooks ProgramRenderHooks() {
-    RenderHooks h = DefaultRenderHooks();
-    h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
-    h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
-    h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
-    h.notices = [] { return &ChatScreenCopies(); };
-    h.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
-    h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
-    h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
-    h.chatLine = [](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
-    };
+    RenderHooks h = InterfaceRenderHooks();
     h.updateDirectionCursor = [] {
         int32_t x = 0, y = 0;
         Mouse::GetPosition(x, y);
@@ -208,15 +118,7 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
     V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
-    ButtonUi::SetCaptionFont(&Assets().stats);
-    V3_LifeDlg::SetIndicatorFont(&Assets().stats);
-    V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
-    V3_ProfessionDlg::SetRowFont(&Assets().crafting);
-    QuestBookPage::SetRowFont(&Assets().messageLong);
-    V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
-    V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
-    arena::SetRowFonts(&Assets().small, &Assets().crafting);
-    V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
+    GiveWindowsTheirFonts();
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
     V3_LifeDlg::SetSources(life);

@@ -8,6 +8,7 @@
 #include "core/ExitState.h"
 
 struct VRKSocketHooks;
+struct RenderHooks;
 
 namespace startup {
 
@@ -55,6 +56,17 @@ void WireGameThread();
 
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
+// The in-game frame's steps as the program draws them, but for the window's own (the cursor, the
+// minimised window): the interface, the chat log's notices and lines (the screenshot's among them).
+RenderHooks InterfaceRenderHooks();
+// The fonts of the frame and of the windows' captions, rows and texts, loaded once (they stay
+// to the end of the process) and given to the windows, as the render thread does at its start.
+void LoadInterfaceFonts();
+// Its parts (InterfaceFrame.cpp): the overlay fonts and sprites loaded once, the windows given
+// their fonts, the overlay resources withdrawn at the render thread's end.
+void LoadRenderAssets();
+void GiveWindowsTheirFonts();
+void FreeRenderFonts();
 // The options and settings windows' effects outside the interface, and the countdown's stop at
 // shutdown (Options.cpp).
 void WireOptions(ExitState::Hooks& exitHooks);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/options/V3_DisplayHelpDlg.h"
 #include "tests/Prerequisites.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
@@ -134,6 +135,10 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
 
     ASSERT_TRUE(scene.Enter()) << scene.Error();
     const int startX = scene.PlayerX(), startY = scene.PlayerY();
+    // The first frame shows the town, the character and the HUD: no book, no box waiting for
+    // an answer.
+    EXPECT_FALSE(V3_DisplayHelpDlg::GetInstance().IsVisible());
+    EXPECT_FALSE(GameUi::HasModalBox());
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-entered");
 

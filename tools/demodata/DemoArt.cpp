@@ -13,6 +13,7 @@
 
 #include "catalogue/CatalogueTables.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/Pictograms.h"
 
 namespace demodata {
 
@@ -571,12 +572,20 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     Add(s, "64kIconAutoWalk", LetterIcon(14, "", Teal(0.5)));
     Add(s, "64kIconScrollXP", LetterIcon(24, "", Teal(0.7)));
     Add(s, "64kIconScrollGold", LetterIcon(24, "", Gold(0.7)));
-    // The spell icons (the active effects window shows them): the initials of the element and of
-    // the kind ("64kSpellIconFireAttackArea" shows "FA"), in a colour per element.
-    // Some effects show an item's icon, which the items' pictures already hold.
-    for (const NumberedIcon& row : catalogue_tables::NamedSpellIcons()) {
+    // The spell, skill and trainer icons (the active effects window, the spell book, the skill
+    // list and the trainers show them): a picture of the element with a badge of the kind (a
+    // flame with a sword for "64kSpellIconFireAttackSingle"), or of the skill or thing.
+    for (const auto& rows : {catalogue_tables::NamedSpellIcons(), catalogue_tables::SkillIcons(),
+                             catalogue_tables::TrainerSkillIcons()})
+    for (const NumberedIcon& row : rows) {
         if (std::any_of(s.begin(), s.end(), [&](const SpriteSpec& made) { return made.name == row.spriteName; }))
             continue;
+        if (pictograms::Look look; pictograms::LookOf(row.spriteName, look)) {
+            Canvas icon(32, 32);
+            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, Gold(0.8), Blue(0.18));
+            Add(s, row.spriteName, icon);
+            continue;
+        }
         std::string words(row.spriteName);
         if (words.rfind("64kSpellIcon", 0) == 0) words.erase(0, 12);
         std::string letters;
@@ -830,11 +839,17 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     Add(s, "64kInvRope", Rope(32));
     // The two potions the test server hands out (pictures and small icons), and the small icon of
     // the third default item macro.
-    Add(s, "64kInvPotion 1", LetterIcon(26, "M", Teal(0.7)));
-    Add(s, "64kInvPotion 2", LetterIcon(26, "H", Gold(0.5)));
-    Add(s, "64kIconPotion", LetterIcon(24, "M", Teal(0.7)));
-    Add(s, "64kIconPotionRed", LetterIcon(24, "H", Gold(0.5)));
-    Add(s, "64kIconTorch", LetterIcon(24, "T", Gold(0.8)));
+    // (The mana potion blue, the life potion gold.)
+    const auto picture = [](int size, pictograms::Symbol symbol, uint8_t colour) {
+        Canvas icon(size, size);
+        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, Gold(0.8), Blue(0.18));
+        return icon;
+    };
+    Add(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, Teal(0.8)));
+    Add(s, "64kInvPotion 2", picture(26, pictograms::Symbol::kBottle, Gold(0.75)));
+    Add(s, "64kIconPotion", picture(24, pictograms::Symbol::kBottle, Teal(0.8)));
+    Add(s, "64kIconPotionRed", picture(24, pictograms::Symbol::kBottle, Gold(0.75)));
+    Add(s, "64kIconTorch", picture(24, pictograms::Symbol::kTorch, Gold(0.9)));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));

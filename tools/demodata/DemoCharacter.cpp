@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/Pictograms.h"
 #include "tools/demodata/WindowSheets.h"
 
 namespace demodata {
@@ -38,11 +40,25 @@ std::vector<SpriteSpec> CharacterWindowSprites() {
     Sheet powers = Panel(608, 455, sheet);
     powers.Fill(40, 180, 304, 394, Teal(6));
     s.push_back(SpriteOf("V3_StatBack8n2", powers, kColourKeyed));
-    for (const auto& [name, tint] : {std::pair{"V3_StatBackIconsn", Gold(20)}, {"V3_StatPuisBackIconsn", Teal(30)}}) {
+    // The rows' icons, a picture in each box: on the statistics page strength, endurance, agility,
+    // wisdom, intelligence and status on the left, armour, luck, life, mana, weight and status on
+    // the right; on the power page the six elements, powers left and resistances right.
+    using pictograms::Symbol;
+    const std::array<Symbol, 12> statRows = {Symbol::kAxe,   Symbol::kMountain, Symbol::kBoot,  Symbol::kMoon,
+                                             Symbol::kStar,  Symbol::kEye,      Symbol::kShield, Symbol::kRing,
+                                             Symbol::kHeart, Symbol::kDrop,     Symbol::kBag,   Symbol::kScroll};
+    const std::array<Symbol, 12> powerRows = {Symbol::kFlame, Symbol::kDrop, Symbol::kWind, Symbol::kMountain,
+                                              Symbol::kSun,   Symbol::kMoon, Symbol::kFlame, Symbol::kDrop,
+                                              Symbol::kWind,  Symbol::kMountain, Symbol::kSun, Symbol::kMoon};
+    for (const auto& [name, tint, rows, colour] :
+         {std::tuple{"V3_StatBackIconsn", Gold(20), statRows, Gold(58)},
+          std::tuple{"V3_StatPuisBackIconsn", Teal(30), powerRows, Teal(58)}}) {
         Sheet column(176, 212);
         for (int k = 0; k < 6; ++k) {
             column.Framed(0, 36 * k + 2, 26, 36 * k + 30, tint, Blue(8));
             column.Framed(144, 36 * k + 2, 170, 36 * k + 30, tint, Blue(8));
+            pictograms::Draw(column.px, column.w, 3, 36 * k + 6, 20, rows[size_t(k)], colour, Blue(2));
+            pictograms::Draw(column.px, column.w, 147, 36 * k + 6, 20, rows[size_t(k) + 6], colour, Blue(2));
         }
         s.push_back(SpriteOf(name, column, kColourKeyed));
     }

@@ -8,7 +8,7 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
     const std::map<int, std::string> texts = {
         {866, "Inventory"},
         {1151, "Character"}, {1152, "Inventory"}, {1153, "Spells"}, {1154, "Professions"}, {1155, "Guild"},
-        {1156, "Group"}, {1157, "Macros"}, {1158, "Options"}, {1308, "Settings"},
+        {1156, "Group"}, {1157, "Macros"}, {1158, "Options"}, {1308, "Setup"},
         {262, "Strength"}, {263, "Endurance"}, {264, "Agility"}, {265, "Intelligence"}, {266, "Wisdom"},
         {486, "Weight carried / limit"}, {448, "Armour"}, {450, "Gold"}, {284, "Your items"}, {297, "Drag me"},
         {280, "Drop an item here to drop it on the ground"}, {281, "Drop an item here to destroy it"},

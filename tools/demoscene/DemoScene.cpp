@@ -58,12 +58,18 @@
 #include "display/TextFont.h"
 #include "sprites/RandomGenerator.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/testserver/CharacterExperience.h"
+#include "tools/testserver/CharacterSheet.h"
+#include "tools/testserver/HudPlay.h"
 #include "tools/testserver/LoginScript.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/WorldMapCache.h"
 #include "ui/RootBoxUI.h"
+#include "ui/EditUI.h"
+#include "ui/UiState.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "ui/WindowLayout.h"
 #include "world/LightMap.h"
 #include "world/Tileset.h"
@@ -104,6 +110,7 @@ struct DemoScene::State {
     std::string fontPath;
     bool helpPages = false;
     bool helpOpened = false;
+    bool firstConnection = true;  // qyx.ini's, put back when the scene goes
     Tileset::PathSource mapPaths;
     std::string layoutFile;
     FontList fontList;
@@ -111,6 +118,7 @@ struct DemoScene::State {
     int stepRequests = 0;
     bool inputWired = false;
     VRKSocketHooks savedGameThreadHooks;
+    uint32_t nextBeat = 1;  // the entry plays beat 0
 
     void Send(const VRKPacket& p) {
         std::lock_guard<std::mutex> l(outboxMutex);
@@ -176,12 +184,17 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // Nothing of an earlier scene's character either: its explored map would show on the radar.
     CharacterOptions::Instance().ResetToDefaults();
     SaveGame::GetInstance().Unload();
+    // The user folder of scripts/run: not the first start (the help book waits for F1).
+    s.firstConnection = UserSettings::Instance().GetFirstTimeConnection();
+    UserSettings::Instance().SetFirstTimeConnection(false);
     s.layoutFile = install + "/.demo-scene-gui-" + std::to_string(::getpid()) + ".ini";
     std::remove(s.layoutFile.c_str());
     WindowLayout::Instance().UseFile([path = s.layoutFile] { return path; });
     WindowLayout::Instance().Load();
     RandomGenerator::Get().Seed(options.seed);
     BasicSprite::SetClock(&s.clock);
+    // The interface's times too (the chat line's caret blinks on it).
+    SetUiClock(&s.clock);
     VisualObjectList::Instance().SetClock(&s.clock);
     g_wallClock = &s.clock;
     SetWalkClock(&s.clock);
@@ -202,6 +215,7 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     s.fontList.EnumerateFonts();
     SetFontList(&s.fontList);
     FontManager::Get().CreateFonts();
+    startup::LoadInterfaceFonts();
     Tileset::Create();
     Tileset& tiles = Tileset::Instance();
     tiles.SetPathSource(s.mapPaths);
@@ -239,6 +253,12 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     GameFlowHooks flow;
     flow.send = [&s](const VRKPacket& p) { s.Send(p); };
     flow.smoothTilesReady = [] { return true; };
+    // The book at the entry of a new character, as the program opens it.
+    flow.showHelpPage = [this](int page) {
+        if (!options_.interface) return;
+        V3_DisplayHelpDlg::GetInstance().ShowPage(page);
+        state_->helpOpened = true;
+    };
     flow.startWorldThreads = [this] {
         if (!options_.interface) return;
         RootBoxUI& root = RootBoxUI::GetInstance();
@@ -299,6 +319,8 @@ DemoScene::~DemoScene() {
         root.Reset();
     }
     V3_DisplayHelpDlg::SetPagePath(nullptr);
+    UserSettings::Instance().SetFirstTimeConnection(s.firstConnection);
+    ResetHelpOnEntryMark();
     PacketDispatcher::Instance().Reset();
     startup::UnwireWorldEntry();
     ResetEnterWorld();
@@ -315,6 +337,7 @@ DemoScene::~DemoScene() {
     }
     VisualObjectList::Instance().SetClock(nullptr);
     BasicSprite::SetClock(nullptr);
+    SetUiClock(nullptr);
     Tileset::Instance().ReleaseSurfaces();
     startup::UnwireCatalogue();
     FontManager::Get().Clear();
@@ -402,8 +425,45 @@ bool DemoScene::Enter() {
     for (VRKPacket& p : WorldLifeBeat(life, 0)) ProcessPacket(p);
     for (VRKPacket& p : s.play.Beat(0)) ProcessPacket(p);
     s.entered = true;
+    if (options_.interface) {
+        // The chat line's caret blinks on the interface's clock, and keeps its phase and next
+        // blink from the scene before: it is put in its hidden phase with its next blink beyond
+        // any scene's clock, so a frame never depends on the scenes drawn before it.
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        EditUI& line = V3_MainBarDlg::GetInstance().ChatLine();
+        ManualClock far(uint64_t(1) << 60);
+        SetUiClock(&far);
+        for (int i = 0; i < 2 && (i == 0 || line.IsCaretPhaseOn()); ++i) {
+            far.Advance(uint64_t(1) << 40);
+            line.Draw(nullptr);
+        }
+        SetUiClock(&s.clock);
+    }
     Ticks(2);
     return Pump();
+}
+
+bool DemoScene::Beats(int count) {
+    State& s = *state_;
+    if (!s.entered) return false;
+    const WorldLifeOptions life;
+    HudPlayBeats hud;
+    hud.prompt = hud.question = UINT32_MAX;
+    for (int i = 0; i < count; ++i, ++s.nextBeat) {
+        std::vector<VRKPacket> messages = WorldLifeBeat(life, s.nextBeat);
+        s.play.ShapeWorldLife(messages);
+        auto append = [&messages](std::vector<VRKPacket> more) {
+            for (VRKPacket& p : more) messages.push_back(std::move(p));
+        };
+        append(s.play.Beat(s.nextBeat));
+        append(HudPlayBeat(s.nextBeat, hud));
+        append(testserver::ExperienceBeat(s.nextBeat));
+        append(charsheet::Beat(s.nextBeat));
+        for (VRKPacket& p : messages) ProcessPacket(p);
+        if (!Pump()) return false;
+        Ticks(int(worldlife::kBeatMs / kTickMs));
+    }
+    return true;
 }
 
 void DemoScene::Ticks(int count) {
@@ -513,6 +573,15 @@ bool DemoScene::OpenHelpBook(int page) {
     V3_DisplayHelpDlg::GetInstance().ShowPage(page);
     state_->helpOpened = true;
     return V3_DisplayHelpDlg::GetInstance().IsVisible();
+}
+
+bool DemoScene::Act(const std::function<void()>& step) {
+    if (!state_->entered) return false;
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        step();
+    }
+    return Pump();
 }
 
 void DemoScene::DrawFrame() {

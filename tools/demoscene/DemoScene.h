@@ -9,6 +9,7 @@
 // objects, the dispatcher, the interface root) and takes them down again when it goes.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,12 +62,19 @@ public:
     bool Say(const std::string& line);
     // The other player of the test server (the passer-by) says a line.
     bool Overhear(const std::string& line);
+    // The next `count` beats of the world's life after the entry (creatures, life and mana,
+    // effects, experience, the character sheet's values; no prompt and no question), each drawn
+    // into the world.
+    bool Beats(int count);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
     // Opens the inventory window over the world (its refresh thread ends with the scene).
     bool OpenInventory();
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
+    // A step of the player's (a window opened, a button pressed) under the UI lock, then the
+    // server's answers to the requests it sent; false before the entry or when an answer failed.
+    bool Act(const std::function<void()>& step);
 
     // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
     // asked for, the interface.

@@ -29,11 +29,13 @@ VRKPacket Question() {
 std::vector<VRKPacket> HudPlayBeat(uint32_t beat, const HudPlayBeats& beats) {
     std::vector<VRKPacket> out;
     if (beat == hudplay::kEffectsBeat) {
-        out.push_back(Effect(901, 0xFFFFFFFF, 0xFFFFFFFF, 1, "Blessing of the Road", 0, false));
+        // Each with the spell icon of its kind: light's boost, light's healing, air's boost, earth's
+        // defence.
+        out.push_back(Effect(901, 0xFFFFFFFF, 0xFFFFFFFF, 21, "Blessing of the Road", 0, false));
         // From the healing potions the character carries: a click on it drinks another.
-        out.push_back(Effect(902, 600'000, 600'000, 2, "Regeneration", 241, true));
+        out.push_back(Effect(902, 600'000, 600'000, 24, "Regeneration", 241, true));
         out.push_back(Effect(903, 25'000, 30'000, 3, "Haste", 0, false));
-        out.push_back(Effect(hudplay::kWithdrawnEffect, 120'000, 120'000, 4, "Stone Skin", 0, false));
+        out.push_back(Effect(hudplay::kWithdrawnEffect, 120'000, 120'000, 14, "Stone Skin", 0, false));
     }
     if (beat == hudplay::kWithdrawBeat) {
         VRKPacket p;

@@ -23,6 +23,7 @@
 #include "Interface/hud/V3_Discovery.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/WorldHud.h"
+#include "core/Global.h"
 #include "core/Bookmarks.h"
 #include "core/WorldMapCache.h"
 #include "input/Mouse.h"
@@ -914,7 +915,9 @@ TEST_F(MinimapTest, TheLargeMapWindowTogglesAndKeepsItsPictureWhileStanding) {
     WindowLayout::Instance().SetDiscoveryPos(700, 10);
     map.Toggle();
     EXPECT_TRUE(map.IsVisible());
-    EXPECT_EQ(map.GetRect(), UIRect(700, 10, 1340, 490)) << "the stored place, not clamped";
+    const int32_t viewWidth = Global::GetInstance().GetViewWidth();
+    ASSERT_LT(viewWidth, 1340);
+    EXPECT_EQ(map.GetRect(), UIRect(viewWidth - 640, 10, viewWidth, 490)) << "the stored place pulled into the view";
     map.InvalidateMap();
     map.RefreshMap();
     const minimap::LockedPixels pixels(minimap::SpriteSurface(&canvas.sprite));

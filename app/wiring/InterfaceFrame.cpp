@@ -1,0 +1,184 @@
+// Wiring of the in-game frame's interface: the overlay fonts and sprites the render thread loads,
+// the fonts of the windows' captions, rows and texts, and the frame's hooks into the UI tree and
+// the chat log.
+#include <atomic>
+#include <SDL3/SDL.h>
+
+#include <cstring>
+#include <memory>
+
+#include "Interface/chests/ChestWindows.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/social/V3_InteractionRPDlg.h"
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_StatsDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/character/V3_ProfessionDlg.h"
+#include "Interface/character/QuestBookPages.h"
+#include "Interface/social/V3_GuildDlg.h"
+#include "Interface/social/V3_GuildListDlg.h"
+#include "Interface/social/ArenaFrame.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "ui/ButtonUi.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "core/SaveGame.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/gm/V3_GMDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/hud/MainBarMessages.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/V3_Radar.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "world/Tileset.h"
+#include "core/ExitState.h"
+#include "app/wiring/Wiring.h"
+#include "display/IDirectXDraw.h"
+#include "display/TextFont.h"
+#include "game/GameFlow.h"
+#include "game/RenderThread.h"
+#include "platform/PortableText.h"
+#include "sprites/CV2Sprite.h"
+#include "core/Clock.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "input/Mouse.h"
+#include "input/MouseActionPass.h"
+#include "input/MouseThread.h"
+#include "platform/Input.h"
+#include "ui/ButtonUi.h"
+#include "ui/RootBoxUI.h"
+#include "world/Tileset.h"
+
+namespace startup {
+namespace pt = qyx::platform;
+
+namespace {
+
+struct RenderAssets {
+    TextFont stats, messageLong, message, levelUp, small;
+    TextFont crafting;  // Verdana 6 x 13, the ingredient lines
+    pt::HFONT banner = nullptr;
+    CV2Sprite diskAccess, mapLoading, networkAccess, zoneBanner;
+    bool loaded = false;
+};
+// Lives to the end of the process: the render thread may still draw with it until it is joined.
+RenderAssets& Assets() {
+    static auto* assets = new RenderAssets;
+    return *assets;
+}
+
+pt::LOGFONTA LogFont(const char* face, int32_t height, int32_t width, int32_t weight) {
+    pt::LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
+    lf.lfQuality = pt::ANTIALIASED_QUALITY;
+    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
+    return lf;
+}
+
+// The level-up notice over the world (localized text 86): centred at y 150, white over a black
+// shadow on both sides, unlit.
+void DrawLevelUpNotice(DDrawSurface* back, int32_t viewWidth) {
+    if (!back) return;
+    pt::HDC dc = nullptr;
+    if (back->GetDC(&dc) != DD_OK || !dc) return;
+    const TextFont& font = Assets().levelUp;
+    const std::string text = LocalizedTextTable::Get(86);
+    const int32_t x = viewWidth / 2 - font.GetTextWidth(dc, text) / 2;
+    font.DrawColorText(dc, x - 1, 149, 0x000000, 0, text, 0);
+    font.DrawColorText(dc, x + 1, 151, 0x000000, 0, text, 0);
+    font.DrawColorText(dc, x, 150, 0xFFFFFF, 0, text, 0);
+    back->ReleaseDC(dc);
+}
+
+}  // namespace
+
+void LoadRenderAssets() {
+    RenderAssets& a = Assets();
+    if (a.loaded) return;
+    a.loaded = true;
+    a.stats.SetLogFont(LogFont("Verdana", 14, 6, 400));
+    a.stats.CreateFontHandle();
+    a.messageLong.SetLogFont(LogFont("Verdana", 15, 6, 400));
+    a.messageLong.CreateFontHandle();
+    a.small.SetLogFont(LogFont("Verdana", 13, 5, 400));
+    a.small.CreateFontHandle();
+    a.crafting.SetLogFont(LogFont("Verdana", 13, 6, 400));
+    a.crafting.CreateFontHandle();
+    a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
+    a.message.CreateFontHandle();
+    a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
+    a.levelUp.CreateFontHandle();
+    SetLevelUpNoticeDrawer(&DrawLevelUpNotice);
+    const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
+    a.banner = pt::PortableCreateFontIndirect(&banner);
+    a.diskAccess.LoadFromDatabase(render::kDiskAccessSprite, 0, 1);
+    a.mapLoading.LoadFromDatabase(render::kMapLoadingSprite, 0, 1);
+    a.networkAccess.LoadFromDatabase(render::kNetworkAccessSprite, 0, 1);
+    RenderResources res;
+    res.statsFont = &a.stats;
+    res.messageLongFont = &a.messageLong;
+    res.messageFont = &a.message;
+    res.bannerFont = a.banner;
+    res.diskAccess = &a.diskAccess;
+    res.mapLoading = &a.mapLoading;
+    res.networkAccess = &a.networkAccess;
+    res.zoneBanner = &a.zoneBanner;
+    SetRenderResources(res);
+}
+
+// The windows' captions, rows and texts in the fonts the render thread loads.
+void GiveWindowsTheirFonts() {
+    ButtonUi::SetCaptionFont(&Assets().stats);
+    V3_LifeDlg::SetIndicatorFont(&Assets().stats);
+    V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
+    V3_ProfessionDlg::SetRowFont(&Assets().crafting);
+    QuestBookPage::SetRowFont(&Assets().messageLong);
+    V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
+    V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
+    arena::SetRowFonts(&Assets().small, &Assets().crafting);
+    V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
+}
+
+void FreeRenderFonts() {
+    RenderAssets& a = Assets();
+    SetLevelUpNoticeDrawer(nullptr);
+    SetRenderResources({});
+    if (a.banner) pt::PortableDeleteObject(a.banner);
+    a.banner = nullptr;
+}
+
+void LoadInterfaceFonts() {
+    LoadRenderAssets();
+    GiveWindowsTheirFonts();
+}
+
+RenderHooks InterfaceRenderHooks() {
+    RenderHooks h = DefaultRenderHooks();
+    h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };
+    h.updateUi = [] { RootBoxUI::GetInstance().Update(nullptr); };
+    h.chatLogVisible = [] { return V3_ChatLogDlg::GetInstance().IsVisible(); };
+    h.notices = [] { return &ChatScreenCopies(); };
+    h.mainBarLeft = [] { return V3_MainBarDlg::GetInstance().GetRect().left; };
+    h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
+    h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+    h.chatLine = [](const std::string& text, uint32_t colour) {
+        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
+    };
+    return h;
+}
+
+}  // namespace startup

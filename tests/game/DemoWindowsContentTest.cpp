@@ -1,0 +1,171 @@
+// The windows of the demo world have nothing empty in them: every window the keys of the run
+// command open, over the stand-in data, is drawn once and walked control by control. A picture
+// that did not load, an icon that fell back to the shared "???" one, a text the text table does
+// not hold, or a button caption wider than its button in the game's typeface is reported with
+// the window and the control's place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/character/V3_ProfessionDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
+#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/gm/V3_GMDlg.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/V3_Radar.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
+#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/social/V3_GuildDlg.h"
+#include "core/LocalizedTextTable.h"
+#include "display/BackBufferDc.h"
+#include "display/TextFont.h"
+#include "tests/Prerequisites.h"
+#include "tools/demodata/DemoData.h"
+#include "tools/demoscene/DemoScene.h"
+#include "ui/ButtonUi.h"
+#include "ui/GameIcons.h"
+#include "ui/StaticTextUI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool FontsInstalled() {
+    return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);
+}
+
+std::string Place(GameUi& e) {
+    const UIRect r = e.GetRect();
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+bool MissingText(const std::string& text) {
+    return text.rfind(LocalizedTextTable::kMissingTextPrefix, 0) == 0;
+}
+
+// What would be drawn empty or cut in a window and its shown children.
+void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults) {
+    if (!e.IsVisible()) return;
+    const std::string at = window + " " + Place(e);
+    if (!e.GetSpriteName().empty()) {
+        CV2Sprite* sprite = e.GetSprite();
+        if (!sprite || !sprite->GetRecord()) faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
+    }
+    if (auto* graph = dynamic_cast<GraphUI*>(&e)) {
+        CV2Sprite* icon = graph->GetExternalSprite();
+        if (GameIcons::DefaultIconMade() && icon == GameIcons::DefaultIcon())
+            faults.push_back(at + ": the \"???\" icon in place of its own");
+        else if (icon && !icon->GetRecord())
+            faults.push_back(at + ": an icon without its picture");
+    }
+    if (auto* text = dynamic_cast<StaticTextUI*>(&e)) {
+        if (TextLabel* label = text->GetLabel(); label && MissingText(label->GetText()))
+            faults.push_back(at + ": text missing: " + label->GetText());
+    }
+    if (auto* button = dynamic_cast<ButtonUi*>(&e)) {
+        const std::string& caption = button->GetCaption();
+        if (MissingText(caption)) faults.push_back(at + ": caption missing: " + caption);
+        if (TextFont* font = ButtonUi::GetCaptionFont(); font && !caption.empty()) {
+            BackBufferDc dc;
+            const int32_t width = font->GetTextWidth(dc.Get(), caption);
+            if (width > e.GetRect().Width())
+                faults.push_back(at + ": caption \"" + caption + "\" is " + std::to_string(width) +
+                                 " pixels wide, its button " + std::to_string(e.GetRect().Width()));
+        }
+    }
+    const std::deque<GameUi*> children = e.Children();
+    for (GameUi* child : children) Walk(*child, window, faults);
+}
+
+struct Opening {
+    const char* window;
+    std::function<BoxUi&()> open;  // opens the window and answers it
+};
+
+TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
+    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), "fonts-dejavu-core and fonts-dejavu-extra are not installed");
+    demoscene::SceneOptions options;
+    options.width = 1024;
+    options.height = 768;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    // The effects and the life changes of the world's first half minute.
+    ASSERT_TRUE(scene.Beats(24)) << scene.Error();
+
+    auto frame = [](CharacterFrame& w) -> BoxUi& {
+        if (!w.IsVisible()) w.Toggle();
+        return w;
+    };
+    const Opening openings[] = {
+        {"main bar", []() -> BoxUi& { return V3_MainBarDlg::GetInstance(); }},
+        {"life", []() -> BoxUi& { return V3_LifeDlg::GetInstance(); }},
+        {"radar", []() -> BoxUi& { return V3_Radar::GetInstance(); }},
+        {"chat log", []() -> BoxUi& { return V3_ChatLogDlg::GetInstance(); }},
+        {"active effects", []() -> BoxUi& { return V3_EffectStatusDlg::GetInstance(); }},
+        {"inventory",
+         []() -> BoxUi& {
+             V3_InvDlg& w = V3_InvDlg::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"character sheet", [&]() -> BoxUi& { return frame(V3_StatsDlg::GetInstance()); }},
+        {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
+        {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
+        {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
+        {"party", [&]() -> BoxUi& { return frame(V3_GroupeDlg::GetInstance()); }},
+        {"guild", [&]() -> BoxUi& { return frame(V3_GuildDlg::GetInstance()); }},
+        {"options", [&]() -> BoxUi& { return frame(V3OptionsDlg::GetInstance()); }},
+        {"settings", [&]() -> BoxUi& { return frame(V3_SettingsDlg::GetInstance()); }},
+        {"chat window",
+         []() -> BoxUi& {
+             V3_ChatDlg& w = V3_ChatDlg::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"trade",
+         []() -> BoxUi& {
+             V3_TradeDlg& w = V3_TradeDlg::GetInstance();
+             if (!w.IsVisible()) w.Open();
+             return w;
+         }},
+        {"game-master panel",
+         []() -> BoxUi& {
+             V3_GMDlg& w = V3_GMDlg::GetInstance();
+             w.ShowPage(true, 0, 0);
+             return w;
+         }},
+    };
+    std::vector<std::string> faults;
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.window);
+        BoxUi* window = nullptr;
+        ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+        ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
+        scene.DrawFrame();  // pictures load when first drawn
+        Walk(*window, o.window, faults);
+        const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
+                         window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
+                         window == &V3_EffectStatusDlg::GetInstance();
+        if (!hud) {
+            ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
+        }
+    }
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " empty or cut places:" << all;
+}
+
+}  // namespace
