@@ -35,10 +35,30 @@ function(morvane_area_tests area)
   target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # The discovered tests pass their properties through a script that splits every list into
-  # separate arguments, which would leave only the first variable of an ENVIRONMENT list: the
-  # variables are given by `env` in front of the program instead, for every test and the discovery.
-  set_target_properties(test_${area} PROPERTIES CROSSCOMPILING_EMULATOR
-                        "env;SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
-  gtest_discover_tests(test_${area} DISCOVERY_MODE PRE_TEST)
+  # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
+  # each running under `env` with the headless drivers and the build's own user folder.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)
+  string(REPLACE ";" " " env_args "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(PROGRAM \"$<TARGET_FILE:test_${area}>\")
+set(ENV ${env_args})
+set(WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
+set(LISTING \"${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.txt\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# morvane_tsan_test(<name> <area> <gtest filter>): the cases of test_<area> matching the filter, as
+# one test labelled tsan, for a ThreadSanitizer build (-DMORVANE_TSAN=ON: scripts/test builds the
+# target tsan_programs there and runs `ctest -L tsan`). In the other builds they run twice, once
+# with their suite and once here.
+if(NOT TARGET tsan_programs)
+  add_custom_target(tsan_programs)
+endif()
+function(morvane_tsan_test name area filter)
+  add_test(NAME ${name} COMMAND test_${area} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS tsan
+                       ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
+  add_dependencies(tsan_programs test_${area})
 endfunction()

@@ -205,17 +205,25 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
 
     // The five carried items arrive enciphered and are named on request; the inventory opens, and an
     // item's right click brings its information, which opens the information window.
+    // The delivery thread names the items under the list's lock: they are read under it here too.
     auto named = [] {
-        const std::vector<ItemEntry*> items = InventoryItemList::Instance().Items();
-        if (items.size() != 5) return false;
+        InventoryItemList& list = InventoryItemList::Instance();
+        list.Lock();
+        const std::vector<ItemEntry*> items = list.Items();
+        bool all = items.size() == 5;
         for (ItemEntry* e : items)
-            if (e->name.empty() || e->name == " ") return false;
-        return true;
+            if (e->name.empty() || e->name == " ") all = false;
+        list.Unlock();
+        return all;
     };
     const auto itemsDeadline = Clock::now() + std::chrono::seconds(10);
     while (!named() && Clock::now() < itemsDeadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(named());
-    EXPECT_EQ(InventoryItemList::Instance().FindById(6002)->name, "Healing Potion");
+    std::string potion;
+    InventoryItemList::Instance().Lock();
+    potion = InventoryItemList::Instance().FindById(6002)->name;
+    InventoryItemList::Instance().Unlock();
+    EXPECT_EQ(potion, "Healing Potion");
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
     inventory.Toggle();
     EXPECT_TRUE(inventory.IsVisible());

@@ -298,7 +298,7 @@ TEST(AppearanceLoading, PowersOfTwoAndAltStance) {
 
 // ---- Draw orders ---------------------------------------------------------------------------------
 
-TEST(DrawOrder, EveryRowIsAPermutationAndBadIndexesGiveNoRow) {
+TEST(AppearanceDrawOrder, EveryRowIsAPermutationAndBadIndexesGiveNoRow) {
     struct T {
         DrawOrderTable table;
         int columns;
@@ -329,7 +329,7 @@ std::vector<int> Row(DrawOrderTable t, int d, int f) {
 }
 }  // namespace
 
-TEST(DrawOrder, BoundaryColumnsSwitchRows) {
+TEST(AppearanceDrawOrder, BoundaryColumnsSwitchRows) {
     using V = std::vector<int>;
     const V attack1Low = {13, 8, 6, 7, 2, 3, 10, 16, 4, 5, 15, 11, 17, 12, 14, 0, 1, 9, 18, 19};
     const V attack1High = {13, 8, 6, 7, 2, 3, 10, 16, 4, 12, 14, 0, 1, 5, 15, 11, 17, 9, 18, 19};

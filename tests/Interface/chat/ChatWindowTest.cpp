@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/windowkit/HudWindows.h"
@@ -235,6 +238,37 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     DebugLog::SetSink(nullptr);
     DebugLog::SetEnabled(false);
     for (const std::string& line : logged) EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+}
+
+// The delivery thread reads the saved chat lists (a join batch, a settings reload) while the UI
+// thread deletes a channel from them: each read is a whole copy, the kept channel always in it.
+TEST_F(ChatWindowTest, SavedListsAreReadWhileAChannelIsDeleted) {
+    SaveGame& save = SaveGame::GetInstance();
+    save.AddChatChannel(Saved("Stay", "", 0x111111, true));
+    std::atomic<bool> done{false};
+    std::thread ui([&] {
+        for (int i = 0; i < 2000; ++i) {
+            save.AddChatChannel(Saved("Gone", "", 0x222222, false));
+            save.RemoveChatChannel("Gone");
+        }
+        done = true;
+    });
+    int reads = 0, withoutTheKeptOne = 0;
+    while (!done.load() || reads == 0) {
+        const SavedChatLists lists = ReadSavedChatLists();
+        bool kept = false;
+        for (const SavedChatChannel& c : lists.channels) {
+            const std::string name(c.name, strnlen(c.name, sizeof c.name));
+            EXPECT_TRUE(name == "Stay" || name == "Gone") << name;
+            kept = kept || name == "Stay";
+        }
+        if (!kept) ++withoutTheKeptOne;
+        ++reads;
+    }
+    ui.join();
+    EXPECT_EQ(withoutTheKeptOne, 0);
+    ASSERT_NE(save.FindChatChannel("stay"), std::nullopt);
+    EXPECT_EQ(save.FindChatChannel("gone"), std::nullopt);
 }
 
 TEST_F(ChatWindowTest, RequestTextNeedsTenBytes) {

@@ -340,6 +340,40 @@ TEST_F(LifeWindowTest, AScrollRestartDuringAFrameIsNotLost) {
     EXPECT_EQ(lost, 0) << "restarts overwritten by an older count";
 }
 
+// The delivery thread hands the life window its messages (life and status, the gold and
+// experience scrolls, the experience switch, the death progress) while the render thread draws
+// it: every value the draw reads is stored under the window's lock or atomically.
+TEST_F(LifeWindowTest, MessagesArriveWhileTheRenderThreadDraws) {
+    TickTimer::Instance().SetRate(16);
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> frames{0};
+    std::thread render([&] {
+        while (!done.load()) {
+            Window().Draw(nullptr);
+            frames.fetch_add(1);
+        }
+    });
+    const std::vector<std::vector<uint8_t>> lives = {{0, 0, 1, 44, 0xDE, 0xAD, 0xBE, 0xEF, 0xFB},
+                                                     {0, 0, 0, 90, 0, 0, 0, 12, 0x03}};
+    for (int round = 0; round < 400; ++round) {
+        VRKPacket life(lives[round % 2].data(), lives[round % 2].size());
+        HandleLifeAndStatusMessage(life);
+        VRKPacket gold = Message({0, 0x00, 0x07});
+        HandleGoldScrollMessage(gold);
+        VRKPacket experience = Message({0, 0x00, 0x07});
+        HandleExperienceScrollMessage(experience);
+        VRKPacket off = Message({uint8_t(round % 2)});
+        HandleExperienceOffMessage(off);
+        VRKPacket progress = Message({0, uint8_t(round % 10), 0, 10, 1});
+        HandleDeathProgressMessage(progress);
+        if (round % 50 == 0) std::this_thread::yield();
+    }
+    while (frames.load() < 10) std::this_thread::yield();
+    done = true;
+    render.join();
+    EXPECT_GE(frames.load(), 10u);
+}
+
 TEST_F(LifeWindowTest, DeathModesOfMessage200) {
     V3_LifeDlg& w = Window();
     SolidSprite white(100, 13);
