@@ -11,6 +11,7 @@ void AddHudTexts(std::map<int, std::string>& t) {
         {1343, "The server asks you a question."},
         {100, "You have turned pages off."},
         {517, "That player does not take your pages."},
+        {1373, "Reply target: %s -> %s (.r answers)"},
         {487, "You are on no channel."},
         {376, "You carry no item of that kind."},
         {442, " - time left: "},

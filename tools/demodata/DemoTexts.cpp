@@ -15,8 +15,8 @@ std::map<int, std::string> MakeTexts() {
         {154, "The display could not be started."},
         {393, "A program thread ended unexpectedly."},
         {394, "A program thread is still running."},
-        {503, "The game data could not be loaded. Check the installation and try again."},
-        {504, "Loading failed"},
+        {503, "The sound could not be started. Retry, or Cancel to play without sound."},
+        {504, "No sound"},
 
         // Login and handshake: the login panel shows these on lines of at most 50 characters
         // in a large font, so they stay short.
