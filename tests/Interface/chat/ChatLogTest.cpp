@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,9 +225,15 @@ TEST_F(ChatLogTest, PlayerTextKeepsItsTagsAsCharacters) {
         EXPECT_EQ(entries[0].sender, name);
         EXPECT_EQ(entries[0].text, "{" + name + "}\":\" " + text) << "exactly as typed";
         EXPECT_EQ(entries[0].pieces, ChatLogLine(name, text));
+        // However narrow the page, its wrapped lines hold the same characters; a line break takes
+        // the blank it breaks at, so blanks are left out of the comparison.
+        const auto withoutBlanks = [](std::string t) {
+            t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+            return t;
+        };
         std::string lines;
         for (const auto& l : log.Page().GetLines()) lines += JoinPieces(DecodeMixedText(l.text));
-        EXPECT_EQ(lines, entries[0].text) << "the wrapped lines hold the same characters";
+        EXPECT_EQ(withoutBlanks(lines), withoutBlanks(entries[0].text)) << "the wrapped lines hold the same characters";
     }
 }
 
