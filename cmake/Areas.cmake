@@ -35,6 +35,10 @@ function(morvane_area_tests area)
   target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                   MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # The code under test is the areas' libraries, built as the build type says. The test files
+  # themselves (GoogleTest's macros expand to a great deal of code) compile at -O1 in an optimised
+  # build: half the time of -O2, the largest single cost of building the tests from scratch.
+  target_compile_options(test_${area} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
   # each running under `env` with the headless drivers and the build's own user folder.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)

@@ -2,6 +2,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
+# ccache (when the build finds it) takes paths below the checkout as relative and leaves the build
+# folder out of its hash: a second clone on the same machine, such as a CI run's, reuses what the
+# first one compiled. (Only the debugger's compile folder of a reused object names the other clone.)
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 # Runs the setup script, its lines going to standard error as they come (through the descriptor
 # itself: reopening /dev/stderr would truncate a log file it is redirected to), and answers the
