@@ -70,6 +70,9 @@ public:
     void Ticks(int count);
     // Opens the inventory window over the world (its refresh thread ends with the scene).
     bool OpenInventory();
+    // Opens the character sheet over the world with the server's answers to its opening requests
+    // (skill list, power values, status), which fill its values.
+    bool OpenCharacterSheet();
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the
