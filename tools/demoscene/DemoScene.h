@@ -77,6 +77,8 @@ public:
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the
     // server's answers to the requests it sent; false before the entry or when an answer failed.
+    // The scene has no connection: what a window sends on it (its opening requests among them)
+    // goes nowhere, and a window filled by such answers has an Open step of its own here.
     bool Act(const std::function<void()>& step);
 
     // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
