@@ -90,14 +90,15 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     for (GameUi* child : children) Walk(*child, window, faults);
 }
 
-// The sheet's values come from the server's status and power messages: a value the sheet shows
-// with no text means those never reached it.
+// The sheet's values come from the entry and the server's status and power messages: a value the
+// sheet shows with no text means one of those never reached it.
 void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
     std::vector<std::pair<std::string, StaticTextUI*>> values;
     for (int row = 1; row <= 6; ++row) {
         values.emplace_back("left row " + std::to_string(row), &sheet.LeftValue(row));
         values.emplace_back("right row " + std::to_string(row), &sheet.RightValue(row));
     }
+    values.emplace_back("name", &sheet.NameValue());
     values.emplace_back("points", &sheet.PointsValue());
     values.emplace_back("alignment", &sheet.AlignmentValue());
     values.emplace_back("experience to go", &sheet.ExperienceLeft());
