@@ -186,6 +186,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
     IClock& clock = GameFlowClock();
     GameFlowHooks& hooks = g_hooks;
     if (reply.worldState && hooks.enterGameWorldState) hooks.enterGameWorldState(*reply.worldState);
+    if (hooks.enterGameName) hooks.enterGameName(GetChosenCharacterName());
     if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
     if (hooks.startEntergamePart2) {
         while (!hooks.startEntergamePart2()) {

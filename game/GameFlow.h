@@ -133,6 +133,9 @@ struct GameFlowHooks {
     // Enter game (13), before the item windows and the placement: the winter flag and the game
     // clock that the reply carries (only when it carries them).
     std::function<void(const EnterGameWorldState&)> enterGameWorldState;
+    // Enter game (13), before the item windows: the name of the character entering, for the
+    // windows that show it.
+    std::function<void(const std::string& name)> enterGameName;
 };
 void SetGameFlowHooks(GameFlowHooks hooks);
 GameFlowHooks& GetGameFlowHooks();

@@ -111,6 +111,7 @@ public:
     ButtonUi& RaiseButton(int row) { return *raise_[size_t(row - 1)]; }
     ButtonUi& LowerButton(int row) { return *lower_[size_t(row - 1)]; }
     ButtonUi& CommitButton() { return commit_; }
+    StaticTextUI& NameValue() { return name_; }
     StaticTextUI& PointsValue() { return pointsValue_; }
     StaticTextUI& AlignmentValue() { return alignValue_; }
     StaticTextUI& ExperienceLeft() { return expValue_[0]; }

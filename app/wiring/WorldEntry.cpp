@@ -9,6 +9,7 @@
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
+#include "core/Locks.h"
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "core/WindowEvents.h"
@@ -45,6 +46,7 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
+#include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
 #include "world/DrawOrder.h"
@@ -516,6 +518,11 @@ void WireWorldEntry(WorldEntryOptions options) {
             {.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day, .week = s.week, .month = s.month,
              .year = s.year});
     };
+    // The windows showing the character's name read it from the player record, under the UI lock.
+    GetGameFlowHooks().enterGameName = [](const std::string& name) {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        VRKPlayer::Instance().m_name = name;
+    };
     WorldRenderHooks render;
     render.applyPendingOwnType = [] { VisualObjectList::Instance().ApplyPendingOwnType(); };
     render.drawWorld = [](bool fullRedraw, int32_t x, int32_t y, bool fullRate) {
@@ -664,6 +671,7 @@ void UnwireWorldEntry() {
     h.enterWorld = nullptr;
     h.teleport = nullptr;
     h.enterGameWorldState = nullptr;
+    h.enterGameName = nullptr;
     JoinEntergamePart2Thread();
     // The adapter stays: a handler running on another thread may still hold it.
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Interface/character/CharacterWindows.h"
@@ -89,9 +90,32 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     for (GameUi* child : children) Walk(*child, window, faults);
 }
 
+// The sheet's values come from the entry and the server's status and power messages: a value the
+// sheet shows with no text means one of those never reached it.
+void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
+    std::vector<std::pair<std::string, StaticTextUI*>> values;
+    for (int row = 1; row <= 6; ++row) {
+        values.emplace_back("left row " + std::to_string(row), &sheet.LeftValue(row));
+        values.emplace_back("right row " + std::to_string(row), &sheet.RightValue(row));
+    }
+    values.emplace_back("name", &sheet.NameValue());
+    values.emplace_back("points", &sheet.PointsValue());
+    values.emplace_back("alignment", &sheet.AlignmentValue());
+    values.emplace_back("experience to go", &sheet.ExperienceLeft());
+    values.emplace_back("experience done", &sheet.ExperienceDone());
+    for (const auto& [name, text] : values) {
+        if (!text->IsVisible()) continue;
+        TextLabel* label = text->GetLabel();
+        if (!label || label->GetText().empty())
+            faults.push_back("character sheet " + Place(*text) + ": the " + name + " value is empty");
+    }
+}
+
 struct Opening {
     const char* window;
     std::function<BoxUi&()> open;  // opens the window and answers it
+    // Or: opens it through the scene, with the server's answers to its opening.
+    std::function<BoxUi*()> openInScene = nullptr;
 };
 
 TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
@@ -121,7 +145,8 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
              if (!w.IsVisible()) w.Toggle();
              return w;
          }},
-        {"character sheet", [&]() -> BoxUi& { return frame(V3_StatsDlg::GetInstance()); }},
+        {"character sheet", nullptr,
+         [&]() -> BoxUi* { return scene.OpenCharacterSheet() ? &V3_StatsDlg::GetInstance() : nullptr; }},
         {"spell book", [&]() -> BoxUi& { return frame(V3_SpellDlg::GetInstance()); }},
         {"macros", [&]() -> BoxUi& { return frame(V3_MacroDlg::GetInstance()); }},
         {"crafting", [&]() -> BoxUi& { return frame(V3_ProfessionDlg::GetInstance()); }},
@@ -152,10 +177,16 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
     for (const Opening& o : openings) {
         SCOPED_TRACE(o.window);
         BoxUi* window = nullptr;
-        ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+        if (o.openInScene) {
+            window = o.openInScene();
+            ASSERT_NE(window, nullptr) << scene.Error();
+        } else {
+            ASSERT_TRUE(scene.Act([&] { window = &o.open(); }));
+        }
         ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
         scene.DrawFrame();  // pictures load when first drawn
         Walk(*window, o.window, faults);
+        if (window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
         const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
                          window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
                          window == &V3_EffectStatusDlg::GetInstance();

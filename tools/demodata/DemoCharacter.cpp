@@ -88,7 +88,7 @@ void AddCharacterWindowTexts(std::map<int, std::string>& t) {
         {1148, "Next level in"}, {1149, "Experience"}, {811, "Interaction points"}, {812, "Interaction points"},
         {300, "Saintly"}, {301, "Noble"}, {302, "Good"}, {303, "Kind"}, {304, "Neutral"},
         {305, "Mean"}, {306, "Wicked"}, {307, "Evil"}, {308, "Vile"},
-        {262, "Strength"}, {263, "Endurance"}, {264, "Agility"}, {265, "Wisdom"}, {266, "Intelligence"},
+        // The attribute rows' names (262 to 266) are the inventory's, in AddInventoryTexts.
         {581, "Status"}, {445, "Armour"}, {596, "Luck"}, {286, "Life"}, {287, "Mana"}, {486, "Weight"},
         {582, "Status"},
         {714, "Power 1"}, {715, "Power 2"}, {716, "Power 3"}, {717, "Power 4"}, {718, "Power 5"}, {719, "Power 6"},

@@ -9,7 +9,9 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
         {866, "Inventory"},
         {1151, "Character"}, {1152, "Inventory"}, {1153, "Spells"}, {1154, "Professions"}, {1155, "Guild"},
         {1156, "Group"}, {1157, "Macros"}, {1158, "Options"}, {1308, "Setup"},
-        {262, "Strength"}, {263, "Endurance"}, {264, "Agility"}, {265, "Intelligence"}, {266, "Wisdom"},
+        // The five attributes the inventory and the character sheet show, in their order (the
+        // fourth attribute is never shown): one definition for both windows.
+        {262, "Strength"}, {263, "Endurance"}, {264, "Agility"}, {265, "Wisdom"}, {266, "Intelligence"},
         {486, "Weight carried / limit"}, {448, "Armour"}, {450, "Gold"}, {284, "Your items"}, {297, "Drag me"},
         {280, "Drop an item here to drop it on the ground"}, {281, "Drop an item here to destroy it"},
         {574, "Trade"}, {449, "Drop an item here to make a macro of it"},
@@ -24,8 +26,8 @@ void AddInventoryTexts(std::map<int, std::string>& t) {
         {853, "OK"}, {854, "Cancel"},
         {879, "How many do you want to destroy?"}, {880, "Destroy them for good?"}, {881, "How many do you want to drop?"},
         {927, "Yes"}, {928, "No"},
-        {930, "Requirements"}, {931, "Strength"}, {932, "Endurance"}, {933, "Agility"}, {934, "Intelligence"},
-        {935, "Wisdom"}, {936, "Weapon skill"}, {937, "Damage"}, {938, "Bonuses"}, {1261, "Level"},
+        {930, "Requirements"}, {931, "Strength"}, {932, "Endurance"}, {933, "Agility"}, {934, "Wisdom"},
+        {935, "Intelligence"}, {936, "Weapon skill"}, {937, "Damage"}, {938, "Bonuses"}, {1261, "Level"},
         {1263, "Attacks per second"},
         {1018, "Strength"}, {1019, "Endurance"}, {1020, "Agility"}, {1021, "Intelligence"}, {1022, "Wisdom"},
         {1028, "Fire resistance"}, {1036, "Armour"}, {1025, "Attack"},

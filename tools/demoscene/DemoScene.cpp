@@ -25,6 +25,7 @@
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
@@ -565,6 +566,24 @@ bool DemoScene::OpenInventory() {
     if (!inventory.IsVisible()) inventory.Toggle();
     // As the status answer to the opening does.
     inventory.Refresh();
+    return Pump();
+}
+
+bool DemoScene::OpenCharacterSheet() {
+    if (!state_->entered || !options_.interface) return false;
+    V3_StatsDlg& sheet = V3_StatsDlg::GetInstance();
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        if (!sheet.IsVisible()) sheet.Toggle();
+    }
+    if (!sheet.IsVisible()) return false;
+    // The window sends its requests on the connection, which the scene has not: the same
+    // requests go to the script here, and its answers fill the open sheet.
+    for (const uint16_t id : {uint16_t(39), uint16_t(151), uint16_t(43)}) {
+        VRKPacket request;
+        request.Put16(id);
+        state_->Send(request);
+    }
     return Pump();
 }
 

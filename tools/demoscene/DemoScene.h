@@ -70,10 +70,15 @@ public:
     void Ticks(int count);
     // Opens the inventory window over the world (its refresh thread ends with the scene).
     bool OpenInventory();
+    // Opens the character sheet over the world with the server's answers to its opening requests
+    // (skill list, power values, status), which fill its values.
+    bool OpenCharacterSheet();
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the
     // server's answers to the requests it sent; false before the entry or when an answer failed.
+    // The scene has no connection: what a window sends on it (its opening requests among them)
+    // goes nowhere, and a window filled by such answers has an Open step of its own here.
     bool Act(const std::function<void()>& step);
 
     // One frame into the back buffer: the world (terrain, objects, lights, labels) and, when
