@@ -112,6 +112,7 @@ struct DemoScene::State {
     bool helpPages = false;
     bool helpOpened = false;
     bool firstConnection = true;  // qyx.ini's, put back when the scene goes
+    int language = 0;             // the same
     Tileset::PathSource mapPaths;
     std::string layoutFile;
     FontList fontList;
@@ -185,6 +186,10 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // Nothing of an earlier scene's character either: its explored map would show on the radar.
     CharacterOptions::Instance().ResetToDefaults();
     SaveGame::GetInstance().Unload();
+    // English whatever the user folder says (a folder without the setting means French): the
+    // game's own lines, such as a character's farewell, are drawn in the scene's language.
+    s.language = UserSettings::Instance().GetGameLanguage();
+    UserSettings::Instance().SetGameLanguage(0);
     // The user folder of scripts/run: not the first start (the help book waits for F1).
     s.firstConnection = UserSettings::Instance().GetFirstTimeConnection();
     UserSettings::Instance().SetFirstTimeConnection(false);
@@ -321,6 +326,7 @@ DemoScene::~DemoScene() {
     }
     V3_DisplayHelpDlg::SetPagePath(nullptr);
     UserSettings::Instance().SetFirstTimeConnection(s.firstConnection);
+    UserSettings::Instance().SetGameLanguage(s.language);
     ResetHelpOnEntryMark();
     PacketDispatcher::Instance().Reset();
     startup::UnwireWorldEntry();
