@@ -110,18 +110,18 @@ void LoadRenderAssets() {
     RenderAssets& a = Assets();
     if (a.loaded) return;
     a.loaded = true;
-    a.stats.SetLogFont(LogFont("Verdana", 14, 6, 400));
-    a.stats.CreateFontHandle();
-    a.messageLong.SetLogFont(LogFont("Verdana", 15, 6, 400));
-    a.messageLong.CreateFontHandle();
-    a.small.SetLogFont(LogFont("Verdana", 13, 5, 400));
-    a.small.CreateFontHandle();
-    a.crafting.SetLogFont(LogFont("Verdana", 13, 6, 400));
-    a.crafting.CreateFontHandle();
-    a.message.SetLogFont(LogFont("Verdana", 17, 5, 600));
-    a.message.CreateFontHandle();
-    a.levelUp.SetLogFont(LogFont("QYX BrackwellV2", 24, 9, 600));
-    a.levelUp.CreateFontHandle();
+    const struct {
+        TextFont& font;
+        pt::LOGFONTA face;
+    } fonts[] = {
+        {a.stats, LogFont("Verdana", 14, 6, 400)},   {a.messageLong, LogFont("Verdana", 15, 6, 400)},
+        {a.small, LogFont("Verdana", 13, 5, 400)},   {a.crafting, LogFont("Verdana", 13, 6, 400)},
+        {a.message, LogFont("Verdana", 17, 5, 600)}, {a.levelUp, LogFont("QYX BrackwellV2", 24, 9, 600)},
+    };
+    for (const auto& f : fonts) {
+        f.font.SetLogFont(f.face);
+        f.font.CreateFontHandle();
+    }
     SetLevelUpNoticeDrawer(&DrawLevelUpNotice);
     const pt::LOGFONTA banner = LogFont("QYX BrackwellV2", 33, 10, 600);
     a.banner = pt::PortableCreateFontIndirect(&banner);
