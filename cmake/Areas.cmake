@@ -15,6 +15,7 @@ function(morvane_area name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Threads::Threads ${A_DEPS})
+  morvane_reuse_pch(${name} library)
   set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
 endfunction()
 
@@ -39,6 +40,7 @@ function(morvane_area_tests area)
   # themselves (GoogleTest's macros expand to a great deal of code) compile at -O1 in an optimised
   # build: half the time of -O2, the largest single cost of building the tests from scratch.
   target_compile_options(test_${area} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  morvane_reuse_pch(test_${area} tests)
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
   # each running under `env` with the headless drivers and the build's own user folder.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)

@@ -437,7 +437,6 @@ void V3_ChatDlg::Toggle() {
     }
     CriticalSectionLock hold(UiLock());
     if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
-    WindowLayout& layout = WindowLayout::Instance();
     Open();
 }
 

@@ -150,7 +150,9 @@ TEST(TestServerHostile, MessagesThatPlaceTheCharacterKeepItOnTheMap) {
             const uint16_t x = p.Get16(), y = p.Get16();
             EXPECT_LE(x, 3071) << c.id;
             EXPECT_LE(y, 3071) << c.id;
-            if (c.world) EXPECT_EQ(p.Get16(), 0u) << c.id;
+            if (c.world) {
+                EXPECT_EQ(p.Get16(), 0u) << c.id;
+            }
             xs.insert(x);
         }
         EXPECT_GT(xs.size(), 100u) << c.id << ": the cells are random";

@@ -195,7 +195,9 @@ TEST(EndToEndProbe, UpdatesTheFolderItRunsFromAndRestarts) {
     bool replaced = false;
     const int result = RunUpdate("", false, replaced);
     Put(report + std::string(isNew ? ".new" : ".old"), std::to_string(result));
-    if (result == kUpdateRestartNeeded) EXPECT_TRUE(RestartProgram());
+    if (result == kUpdateRestartNeeded) {
+        EXPECT_TRUE(RestartProgram());
+    }
     SetTrustedCaFile("");
     SetUpdaterOverridesForTesting({});
 }

@@ -153,7 +153,9 @@ TEST_F(EffectStatusTest, ANewEffectBeyondTheCapDropsTheOldest) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), total + 1), 1);
     EXPECT_EQ(w().Effects().size(), V3_EffectStatusDlg::kMaxEffects);
     for (int i = 0; i < V3_EffectStatusDlg::kSlots; ++i)
-        if (const auto* e = w().Slot(i).effect) EXPECT_NE(e->id, extra + 1) << "no slot shows a dropped effect";
+        if (const auto* e = w().Slot(i).effect) {
+            EXPECT_NE(e->id, extra + 1) << "no slot shows a dropped effect";
+        }
 }
 
 TEST_F(EffectStatusTest, EqualTicksKeepArrivalOrderAndPermanentComeLast) {
