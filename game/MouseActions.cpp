@@ -4,6 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
+#include "platform/ThreadName.h"
 
 MouseActionThread::MouseActionThread(MouseActionHooks hooks, IClock& clock, std::atomic<bool>* quitFlag)
     : hooks_(std::move(hooks)), clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
@@ -39,6 +40,7 @@ bool MouseActionThread::Step() {
 }
 
 int MouseActionThread::Run() {
+    qyx::platform::NameThisThread("mouse-actions");
     running_ = true;
     while (!quit_->load() && !stop_.load()) {
         if (!Step()) break;

@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
+#include "platform/ThreadName.h"
 
 // ---- frame statistics ----
 
@@ -38,6 +39,7 @@ void FrameStatsThread::Step(RenderState& state) {
 }
 
 int FrameStatsThread::Run() {
+    qyx::platform::NameThisThread("frame-stats");
     try {
         while (!quit_->load() && !stop_.load()) {
             Step(GetRenderState());
@@ -151,6 +153,7 @@ RenderThread::Pass RenderThread::RunPass() {
 }
 
 int RenderThread::Run() {
+    qyx::platform::NameThisThread("render");
     threadId_ = std::this_thread::get_id();
     running_ = true;
     if (hooks_.markThreadRunning) hooks_.markThreadRunning(kThreadFlag);
