@@ -15,7 +15,10 @@ void MouseActionThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("mouse-actions");
+        Run();
+    });
 }
 
 void MouseActionThread::Stop() {
@@ -40,7 +43,6 @@ bool MouseActionThread::Step() {
 }
 
 int MouseActionThread::Run() {
-    qyx::platform::NameThisThread("mouse-actions");
     running_ = true;
     while (!quit_->load() && !stop_.load()) {
         if (!Step()) break;

@@ -1,5 +1,6 @@
 #include "game/RenderThread.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -13,19 +14,25 @@
 
 // ---- frame statistics ----
 
-FrameStatsThread::FrameStatsThread(IClock& clock, std::atomic<bool>* quitFlag)
-    : clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
+FrameStatsThread::FrameStatsThread(std::atomic<bool>* quitFlag) : quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
 
 FrameStatsThread::~FrameStatsThread() { Stop(); }
 
 void FrameStatsThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("frame-stats");
+        Run();
+    });
 }
 
 void FrameStatsThread::Stop() {
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> hold(wakeMutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -39,12 +46,13 @@ void FrameStatsThread::Step(RenderState& state) {
 }
 
 int FrameStatsThread::Run() {
-    qyx::platform::NameThisThread("frame-stats");
     try {
         while (!quit_->load() && !stop_.load()) {
             Step(GetRenderState());
-            for (uint32_t slept = 0; slept < kPeriodMs && !quit_->load() && !stop_.load(); slept += kSleepSliceMs)
-                clock_.SleepMs(kSleepSliceMs);
+            // The program's quit flag comes without a signal: the render thread, which sees it
+            // first, stops this thread on its way out.
+            std::unique_lock<std::mutex> hold(wakeMutex_);
+            wake_.wait_for(hold, std::chrono::milliseconds(kPeriodMs), [this] { return stop_.load(); });
         }
     } catch (...) {
         DEBUG_LOG_EXCEPTION();
@@ -59,7 +67,7 @@ RenderThread::RenderThread(RenderHooks hooks, TickTimer& timer, IClock& clock, s
       timer_(timer),
       clock_(clock),
       quit_(quitFlag ? quitFlag : &g_boQuitApp),
-      stats_(clock, quit_) {}
+      stats_(quit_) {}
 
 RenderThread::~RenderThread() { Stop(); }
 
@@ -67,7 +75,10 @@ void RenderThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("render");
+        Run();
+    });
 }
 
 void RenderThread::Stop() {
@@ -153,7 +164,6 @@ RenderThread::Pass RenderThread::RunPass() {
 }
 
 int RenderThread::Run() {
-    qyx::platform::NameThisThread("render");
     threadId_ = std::this_thread::get_id();
     running_ = true;
     if (hooks_.markThreadRunning) hooks_.markThreadRunning(kThreadFlag);
