@@ -60,7 +60,8 @@ endfunction()
 # With SOURCES (the test files holding those cases and the support files they need, relative to
 # the calling folder), the ThreadSanitizer build runs them from a small program tsan_<area> of just
 # those files, linked with LIBRARIES besides the areas', instead of compiling every test file of
-# test_<area> for a dozen cases. A filter that selects no case there fails its test.
+# test_<area> for a dozen cases. A filter that selects no case there fails its test; the other
+# builds check that the files hold every case the filter selects (test <name>_sources).
 if(NOT TARGET tsan_programs)
   add_custom_target(tsan_programs)
 endif()
@@ -84,6 +85,21 @@ function(morvane_tsan_test name area filter)
     if(T_LIBRARIES)
       target_link_libraries(${program} PRIVATE ${T_LIBRARIES})
     endif()
+  elseif(T_SOURCES)
+    # Where test_<area> runs them, a check that those files hold every case the filter selects.
+    list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(relative "")
+    foreach(source ${T_SOURCES})
+      file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+      list(APPEND relative ${source})
+    endforeach()
+    string(REPLACE ";" "|" relative "${relative}")
+    add_test(NAME ${name}_sources
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:test_${area}> -DFILTER=${filter}
+                     -DSOURCES=${relative} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.json
+                     -P ${PROJECT_SOURCE_DIR}/cmake/TsanSources.cmake)
+    set_tests_properties(${name}_sources PROPERTIES
+                         ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
   endif()
   add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
   # GoogleTest passes a run of no case: a case moved out of the program's files must not.
