@@ -72,15 +72,19 @@ function(morvane_tsan_test name area filter)
     set(program tsan_${area})
     list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     if(NOT TARGET ${program})
+      list(SORT T_SOURCES)
       add_executable(${program} ${T_SOURCES})
       target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
       target_compile_definitions(${program} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     else()
-      # Several tests of one area share its program: each file is compiled once.
+      # Several tests of one area share its program: each file is compiled once, and the files
+      # keep the order they have in test_<area>, so the cases run in the same order.
       get_target_property(known ${program} SOURCES)
-      list(REMOVE_ITEM T_SOURCES ${known})
-      target_sources(${program} PRIVATE ${T_SOURCES})
+      list(APPEND known ${T_SOURCES})
+      list(REMOVE_DUPLICATES known)
+      list(SORT known)
+      set_target_properties(${program} PROPERTIES SOURCES "${known}")
     endif()
     if(T_LIBRARIES)
       target_link_libraries(${program} PRIVATE ${T_LIBRARIES})
