@@ -1,5 +1,6 @@
 #include "tools/MapWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -26,6 +27,8 @@ std::vector<uint16_t> EncodeRle16(const uint16_t* cells, size_t count, uint16_t 
 
 namespace {
 
+constexpr int kBlock = 128;
+
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int k = 0; k < 4; ++k) out[at + size_t(k)] = uint8_t(v >> (8 * k));
 }
@@ -44,11 +47,9 @@ bool SameWords(const std::vector<uint8_t>& out, uint32_t at, const std::vector<u
     return true;
 }
 
-}  // namespace
-
-std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold,
-                                    const std::function<uint16_t(int x, int y)>& cell) {
-    constexpr int kBlock = 128;
+// The layer file of blocks whose cells `fill(bx, by, cells)` puts in a block's 128 x 128 cells.
+template <class Fill>
+std::vector<uint8_t> BuildFromBlocks(int blocksX, int blocksY, uint16_t threshold, const Fill& fill) {
     std::vector<uint8_t> out(size_t(blocksX) * size_t(blocksY) * 4, 0);
     // The blocks written so far by a hash of their words: equal ones are found without comparing
     // every block's words with every other's.
@@ -56,8 +57,7 @@ std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold
     std::vector<uint16_t> cells(size_t(kBlock) * kBlock);
     for (int by = 0; by < blocksY; ++by)
         for (int bx = 0; bx < blocksX; ++bx) {
-            for (int y = 0; y < kBlock; ++y)
-                for (int x = 0; x < kBlock; ++x) cells[size_t(y) * kBlock + size_t(x)] = cell(bx * kBlock + x, by * kBlock + y);
+            fill(bx, by, cells.data());
             const std::vector<uint16_t> words = EncodeRle16(cells.data(), cells.size(), threshold);
             uint64_t hash = 14695981039346656037ull;
             for (uint16_t w : words) hash = (hash ^ w) * 1099511628211ull;
@@ -73,6 +73,25 @@ std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold
             Put32(out, (size_t(by) * size_t(blocksX) + size_t(bx)) * 4, *offset);
         }
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold,
+                                    const std::function<uint16_t(int x, int y)>& cell) {
+    return BuildFromBlocks(blocksX, blocksY, threshold, [&cell](int bx, int by, uint16_t* cells) {
+        for (int y = 0; y < kBlock; ++y)
+            for (int x = 0; x < kBlock; ++x) cells[size_t(y) * kBlock + size_t(x)] = cell(bx * kBlock + x, by * kBlock + y);
+    });
+}
+
+std::vector<uint8_t> BuildLayerFileFromCells(int blocksX, int blocksY, uint16_t threshold, const uint16_t* world) {
+    const size_t width = size_t(blocksX) * kBlock;
+    return BuildFromBlocks(blocksX, blocksY, threshold, [world, width](int bx, int by, uint16_t* cells) {
+        for (int y = 0; y < kBlock; ++y)
+            std::copy_n(world + (size_t(by) * kBlock + size_t(y)) * width + size_t(bx) * kBlock, kBlock,
+                        cells + size_t(y) * kBlock);
+    });
 }
 
 std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY, const std::vector<std::vector<uint16_t>>& blocks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ TEST(DecodeRle16, TheWriterRoundTripsEveryLayerThreshold) {
     }
 }
 
+TEST(LayerFiles, TheWorldsCellsRowByRowMakeTheFileTheirCellFunctionMakes) {
+    // 3 x 2 blocks: two hold a cell of their own, the other four are alike.
+    const auto cell = [](int x, int y) {
+        if (x == 300 && y == 5) return uint16_t(0x9000);
+        if (x == 200 && y == 140) return uint16_t(7);
+        return uint16_t(x % 128 / 16 + 1);
+    };
+    std::vector<uint16_t> world;
+    for (int y = 0; y < 2 * 128; ++y)
+        for (int x = 0; x < 3 * 128; ++x) world.push_back(cell(x, y));
+    for (int k = 0; k < 6; ++k) {
+        const uint16_t t = maplayers::LayerThreshold(k);
+        const std::vector<uint8_t> file = mapwriter::BuildLayerFile(3, 2, t, cell);
+        EXPECT_EQ(mapwriter::BuildLayerFileFromCells(3, 2, t, world.data()), file) << "layer " << k;
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + 4, file.begin() + 12)) << "equal blocks share their words";
+    }
+}
+
 TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
     std::vector<uint8_t> seen;
     std::vector<int32_t> ids;
@@ -93,8 +112,16 @@ protected:
         fs::create_directories(*folder_ + "/game");
         fs::create_directories(*folder_ + "/anim");
     }
-    static std::vector<uint8_t> Layer(int k, const std::function<uint16_t(int, int)>& cell) {
-        return mapwriter::BuildLayerFile(24, 24, maplayers::LayerThreshold(k), cell);
+    // The cells of the whole world are laid out first: a call per cell through a function object
+    // would cost more than the rest of the suite.
+    template <class Cell>
+    static std::vector<uint8_t> Layer(int k, const Cell& cell) {
+        constexpr int kCells = 24 * 128;
+        std::vector<uint16_t> world(size_t(kCells) * kCells);
+        uint16_t* at = world.data();
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) *at++ = cell(x, y);
+        return mapwriter::BuildLayerFileFromCells(24, 24, maplayers::LayerThreshold(k), world.data());
     }
     static void Write(const std::string& name, int k, const std::vector<uint8_t>& bytes) {
         ASSERT_TRUE(mapwriter::WriteBytes(*folder_ + name + Tileset::kLayerSuffixes[k], bytes));
