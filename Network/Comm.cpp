@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
 #include "Network/KWNetworkPacketM.h"
+#include "platform/ThreadName.h"
 
 namespace {
 
@@ -252,6 +253,7 @@ bool Comm::KeepAliveStep() {
 }
 
 void Comm::KeepAliveLoop() {
+    qyx::platform::NameThisThread("keep-alive");
     try {
         std::unique_lock<std::mutex> lock(keepAliveMutex_);
         while (!keepAliveStop_ && !g_boQuitApp.load()) {

@@ -5,6 +5,7 @@
 
 #include "core/DebugLog.h"
 #include "SoundEngine/SoundServices.h"
+#include "platform/ThreadName.h"
 
 namespace {
 struct MusicKind {
@@ -158,6 +159,7 @@ void GameMusic::LoopFinished() {
 }
 
 void GameMusic::ThreadProc() {
+    qyx::platform::NameThisThread("music");
     try {
         std::unique_lock<std::mutex> guard(wakeLock_);
         while (running_) {

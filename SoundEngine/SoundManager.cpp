@@ -11,6 +11,7 @@
 #include "core/DebugLog.h"
 #include "SoundEngine/SoundBuffer.h"
 #include "SoundEngine/SoundServices.h"
+#include "platform/ThreadName.h"
 
 namespace {
 std::atomic<SoundManager*> g_manager{nullptr};
@@ -117,6 +118,7 @@ void SoundManager::RefillAll() {
 }
 
 void SoundManager::RefillThread() {
+    qyx::platform::NameThisThread("sound-refill");
     try {
         sound::MarkThreadRunning(5);
         RaiseOwnPriority();
@@ -139,6 +141,7 @@ void SoundManager::RefillThread() {
 }
 
 void SoundManager::FadeThread() {
+    qyx::platform::NameThisThread("sound-fade");
     try {
         sound::MarkThreadRunning(6);
         while (!ShouldStop()) {

@@ -55,16 +55,61 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# morvane_tsan_test(<name> <area> <gtest filter>): the cases of test_<area> matching the filter, as
-# one test labelled tsan, for a ThreadSanitizer build (-DMORVANE_TSAN=ON: scripts/test builds the
-# target tsan_programs there and runs `ctest -L tsan`). In the other builds they run twice, once
-# with their suite and once here.
+# morvane_tsan_test(<name> <area> <gtest filter> [SOURCES <test file>...] [LIBRARIES <target>...]):
+# the cases of test_<area> matching the filter, as one test labelled tsan, for a ThreadSanitizer
+# build (-DMORVANE_TSAN=ON: scripts/test builds the target tsan_programs there and runs
+# `ctest -L tsan`). In the other builds they run twice, once with their suite and once here.
+# With SOURCES (the test files holding those cases and the support files they need, relative to
+# the calling folder), the ThreadSanitizer build runs them from a small program tsan_<area> of just
+# those files, linked with LIBRARIES besides the areas', instead of compiling every test file of
+# test_<area> for a dozen cases. A filter that selects no case there fails its test; the other
+# builds check that the files hold every case the filter selects (test <name>_sources).
 if(NOT TARGET tsan_programs)
   add_custom_target(tsan_programs)
 endif()
 function(morvane_tsan_test name area filter)
-  add_test(NAME ${name} COMMAND test_${area} --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES LABELS tsan
+  cmake_parse_arguments(T "" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(program test_${area})
+  if(MORVANE_TSAN AND T_SOURCES)
+    set(program tsan_${area})
+    list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    if(NOT TARGET ${program})
+      list(SORT T_SOURCES)
+      add_executable(${program} ${T_SOURCES})
+      target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
+      target_compile_definitions(${program} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                    MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    else()
+      # Several tests of one area share its program: each file is compiled once, and the files
+      # keep the order they have in test_<area>, so the cases run in the same order.
+      get_target_property(known ${program} SOURCES)
+      list(APPEND known ${T_SOURCES})
+      list(REMOVE_DUPLICATES known)
+      list(SORT known)
+      set_target_properties(${program} PROPERTIES SOURCES "${known}")
+    endif()
+    if(T_LIBRARIES)
+      target_link_libraries(${program} PRIVATE ${T_LIBRARIES})
+    endif()
+  elseif(T_SOURCES)
+    # Where test_<area> runs them, a check that those files hold every case the filter selects.
+    list(TRANSFORM T_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(relative "")
+    foreach(source ${T_SOURCES})
+      file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+      list(APPEND relative ${source})
+    endforeach()
+    string(REPLACE ";" "|" relative "${relative}")
+    add_test(NAME ${name}_sources
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:test_${area}> -DFILTER=${filter}
+                     -DSOURCES=${relative} -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.json
+                     -P ${PROJECT_SOURCE_DIR}/cmake/TsanSources.cmake)
+    set_tests_properties(${name}_sources PROPERTIES
+                         ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
+  endif()
+  add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
+  # GoogleTest passes a run of no case: a case moved out of the program's files must not.
+  set_tests_properties(${name} PROPERTIES LABELS tsan FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests"
                        ENVIRONMENT "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
-  add_dependencies(tsan_programs test_${area})
+  add_dependencies(tsan_programs ${program})
 endfunction()

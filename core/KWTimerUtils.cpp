@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/DebugLog.h"
+#include "platform/ThreadName.h"
 
 struct KWTimerUtils::Shared {
     struct Slot {
@@ -20,10 +21,24 @@ struct KWTimerUtils::Shared {
     std::array<Slot, kSlots + 1> slots;  // index 0 unused: slots are numbered 1..20
     std::atomic<bool> running{true};
 
-    std::mutex stopMutex;  // the stop flag and the thread's end
+    std::mutex stopMutex;  // the stop flag, the thread's end and `anyArmed`
     std::condition_variable stopSignal;
     bool stop = false;
     bool finished = false;
+    bool anyArmed = false;  // a slot is armed: the thread ticks; otherwise it sleeps until one is
+
+    // Called with `lock` held after the slots changed: wakes the sleeping thread when a slot was
+    // armed.
+    void NoteArmed() {
+        bool armed = false;
+        for (int i = 1; i <= kSlots && !armed; ++i) armed = slots[static_cast<size_t>(i)].armed;
+        {
+            std::lock_guard<std::mutex> hold(stopMutex);
+            if (anyArmed == armed) return;
+            anyArmed = armed;
+        }
+        if (armed) stopSignal.notify_all();
+    }
 };
 
 namespace {
@@ -69,6 +84,7 @@ void KWTimerUtils::SetTimer(int slot, int periodMs, Callback callback, void* use
     s.callback = std::move(callback);
     s.userData = userData;
     s.armed = true;
+    shared_->NoteArmed();
 }
 
 void KWTimerUtils::KillTimer(int slot) {
@@ -78,6 +94,7 @@ void KWTimerUtils::KillTimer(int slot) {
         if (slot != kAllSlots && i != slot) continue;
         shared_->slots[static_cast<size_t>(i)] = Shared::Slot{};
     }
+    shared_->NoteArmed();
 }
 
 bool KWTimerUtils::IsArmed(int slot) const {
@@ -121,9 +138,13 @@ bool KWTimerUtils::Pass(Shared& shared) {
 }
 
 void KWTimerUtils::ThreadMain(std::shared_ptr<Shared> shared) {
+    qyx::platform::NameThisThread("timer");
     for (;;) {
         {
             std::unique_lock<std::mutex> hold(shared->stopMutex);
+            // Nothing to count while no slot is armed: asleep until one is. The count of a slot
+            // starts when it is armed, so its first tick comes a whole tick later.
+            shared->stopSignal.wait(hold, [&] { return shared->stop || shared->anyArmed; });
             if (shared->stopSignal.wait_for(hold, std::chrono::milliseconds(kTickMs), [&] { return shared->stop; }))
                 break;
         }

@@ -1,5 +1,5 @@
 // KWTimerUtils: twenty repeating timers, slots 1..20, counted in 10 ms ticks by the object's own
-// thread. Windows that time something own one as a member.
+// thread, which sleeps while no slot is armed. Windows that time something own one as a member.
 //
 // - SetTimer(slot, ms, cb, data) arms a slot that fires every ms / 10 ticks (a period under 10 ms is
 //   one tick); a slot outside 1..20 does nothing. Setting an armed slot again restarts its count.

@@ -15,6 +15,7 @@
 #include "game/RenderThread.h"
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
+#include "platform/ThreadName.h"
 
 namespace {
 
@@ -197,6 +198,7 @@ bool StartEntergamePart2Thread() {
     g_threadRunning = true;
     try {
         g_thread = std::thread([] {
+            qyx::platform::NameThisThread("enter-world");
             EntergamePart2(nullptr);
             g_threadRunning = false;
         });

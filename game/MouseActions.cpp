@@ -4,6 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
+#include "platform/ThreadName.h"
 
 MouseActionThread::MouseActionThread(MouseActionHooks hooks, IClock& clock, std::atomic<bool>* quitFlag)
     : hooks_(std::move(hooks)), clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
@@ -14,7 +15,10 @@ void MouseActionThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("mouse-actions");
+        Run();
+    });
 }
 
 void MouseActionThread::Stop() {

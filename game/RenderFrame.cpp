@@ -27,6 +27,7 @@
 #include "Network/Comm.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TimedText.h"
+#include "platform/ThreadName.h"
 
 namespace pt = qyx::platform;
 
@@ -405,6 +406,7 @@ struct FrameTaskPool::Worker {
 
     Worker() {
         thread = std::thread([this] {
+            qyx::platform::NameThisThread("frame-task");
             std::unique_lock<std::mutex> l(mutex);
             for (;;) {
                 changed.wait(l, [this] { return quit || job != nullptr; });

@@ -1,5 +1,6 @@
 #include "game/RenderThread.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -9,22 +10,29 @@
 #include "core/ProcessState.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
+#include "platform/ThreadName.h"
 
 // ---- frame statistics ----
 
-FrameStatsThread::FrameStatsThread(IClock& clock, std::atomic<bool>* quitFlag)
-    : clock_(clock), quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
+FrameStatsThread::FrameStatsThread(std::atomic<bool>* quitFlag) : quit_(quitFlag ? quitFlag : &g_boQuitApp) {}
 
 FrameStatsThread::~FrameStatsThread() { Stop(); }
 
 void FrameStatsThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("frame-stats");
+        Run();
+    });
 }
 
 void FrameStatsThread::Stop() {
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> hold(wakeMutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -41,8 +49,10 @@ int FrameStatsThread::Run() {
     try {
         while (!quit_->load() && !stop_.load()) {
             Step(GetRenderState());
-            for (uint32_t slept = 0; slept < kPeriodMs && !quit_->load() && !stop_.load(); slept += kSleepSliceMs)
-                clock_.SleepMs(kSleepSliceMs);
+            // The program's quit flag comes without a signal: the render thread, which sees it
+            // first, stops this thread on its way out.
+            std::unique_lock<std::mutex> hold(wakeMutex_);
+            wake_.wait_for(hold, std::chrono::milliseconds(kPeriodMs), [this] { return stop_.load(); });
         }
     } catch (...) {
         DEBUG_LOG_EXCEPTION();
@@ -57,7 +67,7 @@ RenderThread::RenderThread(RenderHooks hooks, TickTimer& timer, IClock& clock, s
       timer_(timer),
       clock_(clock),
       quit_(quitFlag ? quitFlag : &g_boQuitApp),
-      stats_(clock, quit_) {}
+      stats_(quit_) {}
 
 RenderThread::~RenderThread() { Stop(); }
 
@@ -65,7 +75,10 @@ void RenderThread::Start() {
     if (thread_.joinable()) return;
     stop_ = false;
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        qyx::platform::NameThisThread("render");
+        Run();
+    });
 }
 
 void RenderThread::Stop() {

@@ -13,7 +13,9 @@
 // their own stop flag, and are joined.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "core/Clock.h"
@@ -24,10 +26,9 @@
 // Frames per second and average draw time, once a second.
 class FrameStatsThread {
 public:
-    static constexpr uint32_t kPeriodMs = 1000;
-    static constexpr uint32_t kSleepSliceMs = 50;  // stop requests are seen this quickly
+    static constexpr uint32_t kPeriodMs = 1000;  // asleep in between; Stop wakes it at once
 
-    explicit FrameStatsThread(IClock& clock = SystemClock(), std::atomic<bool>* quitFlag = nullptr);
+    explicit FrameStatsThread(std::atomic<bool>* quitFlag = nullptr);
     ~FrameStatsThread();  // stops and joins
     FrameStatsThread(const FrameStatsThread&) = delete;
     FrameStatsThread& operator=(const FrameStatsThread&) = delete;
@@ -40,9 +41,10 @@ public:
     int Run();
 
 private:
-    IClock& clock_;
     std::atomic<bool>* quit_;
     std::atomic<bool> stop_{false};
+    std::mutex wakeMutex_;
+    std::condition_variable wake_;  // signalled by Stop
     std::thread thread_;
 };
 

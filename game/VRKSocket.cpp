@@ -29,6 +29,7 @@
 #include "platform/TraceLog.h"
 #include "platform/WindowMessages.h"
 #include "sprites/CV2Sprite.h"
+#include "platform/ThreadName.h"
 
 namespace {
 constexpr const char* kSource = "VRKSocket";
@@ -395,7 +396,10 @@ std::thread g_loginWorker;
 void StartLoginWorker(std::function<void()> body) {
     std::lock_guard<std::mutex> l(g_workerMutex);
     if (g_loginWorker.joinable()) g_loginWorker.join();
-    g_loginWorker = std::thread(std::move(body));
+    g_loginWorker = std::thread([body = std::move(body)] {
+        qyx::platform::NameThisThread("login");
+        body();
+    });
 }
 void JoinLoginWorker() {
     std::lock_guard<std::mutex> l(g_workerMutex);
@@ -521,7 +525,10 @@ void VRKSocket::LoginScreen() {
 
 bool StartGameThread() {
     std::lock_guard<std::mutex> l(g_threadMutex);
-    return GameThread().Start([] { VRKSocket::Instance().Run(); });
+    return GameThread().Start([] {
+        qyx::platform::NameThisThread("game");
+        VRKSocket::Instance().Run();
+    });
 }
 
 bool JoinGameThread(uint32_t timeoutMs) {

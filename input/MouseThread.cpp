@@ -12,6 +12,7 @@
 #include "core/ProcessState.h"
 #include "input/Mouse.h"
 #include "input/UIMouseEvent.h"
+#include "platform/ThreadName.h"
 #include "platform/TraceLog.h"
 
 namespace pt = qyx::platform;
@@ -71,6 +72,7 @@ std::atomic<bool> g_stop{false};
 std::atomic<bool> g_running{false};
 
 void MouseThreadBody(MouseThreadHooks hooks) {
+    pt::NameThisThread("mouse");
     ExitState& exit = ExitState::Instance();
     exit.MarkThreadRunning(1);
     try {

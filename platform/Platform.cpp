@@ -8,12 +8,15 @@
 #include "platform/Input.h"
 #include "platform/SessionEnd.h"
 #include "platform/TraceLog.h"
+#include "platform/WidePixels.h"
 
 namespace qyx::platform {
 namespace {
 
 // Where the frame shown last is kept: the yardstick of the next frame's changes.
-enum class ShownIn { kNothing, kTexture, kWindowSurface };
+// kWindowSurface: the window's RGB565 surface itself; kWideWindowSurface: `shown`, widened into the
+// window's 32-bit surface; kTexture: `shown`, put into the texture.
+enum class ShownIn { kNothing, kTexture, kWindowSurface, kWideWindowSurface };
 
 struct PlatformState {
     std::atomic<bool> started{false};
@@ -25,7 +28,8 @@ struct PlatformState {
     int32_t textureWidth = 0;
     int32_t textureHeight = 0;
     bool softwareRenderer = false;  // draws into the window's own surface, which keeps its pixels
-    // The frame last put into the texture (window thread), the yardstick of the next one's changes.
+    // The frame last put into the texture or widened into the window's surface (window thread), the
+    // yardstick of the next one's changes.
     std::vector<uint16_t> shown;
     int32_t shownWidth = 0;
     int32_t shownHeight = 0;
@@ -146,27 +150,32 @@ void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int3
 
 // The window's own surface when the frame can go straight into it: the software renderer draws
 // there anyway, the window is as large as the frame and the surface holds RGB565 (a 16-bit X
-// screen, say). Null otherwise.
-SDL_Surface* DirectWindowSurface(int32_t width, int32_t height, bool oneToOne) {
+// screen, say; `wide` is kNone) or 32-bit pixels of a layout the frame is widened into (`wide`
+// says which). Null otherwise.
+SDL_Surface* DirectWindowSurface(int32_t width, int32_t height, bool oneToOne, WideLayout& wide) {
     PlatformState& s = S();
+    wide = WideLayout::kNone;
     if (!s.softwareRenderer || !oneToOne || !s.window) return nullptr;
     SDL_Surface* surface = SDL_GetWindowSurface(s.window);
-    if (!surface || surface->format != SDL_PIXELFORMAT_RGB565 || surface->w != width || surface->h != height ||
-        SDL_MUSTLOCK(surface) || !surface->pixels)
+    if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) || !surface->pixels)
         return nullptr;
-    return surface;
+    if (surface->format == SDL_PIXELFORMAT_RGB565) return surface;
+    wide = WideLayoutOf(surface->format);
+    return wide != WideLayout::kNone ? surface : nullptr;
 }
 
 // Window thread only. The frame is compared with the one shown before it and only the changed
-// rectangles are drawn again. Three ways:
-// - straight into the window's own surface (DirectWindowSurface), which also serves as the
+// rectangles are drawn again. Four ways:
+// - straight into the window's own RGB565 surface (DirectWindowSurface), which also serves as the
 //   yardstick of the next frame; only the changed rectangles go to the screen; the texture is
 //   left behind until someone reads the rendered pixels;
+// - straight into the window's own 32-bit surface likewise, the changed rectangles widened on the
+//   way; `shown` keeps the frame as the yardstick;
 // - the software renderer at 1:1 otherwise: the changed rectangles go into the texture, are drawn
 //   over the window's surface (which keeps what was there) and only they go to the screen;
 // - any other renderer or size: the changed rectangles go into the texture, which is drawn whole
 //   and presented as usual.
-// An unchanged frame costs the comparison alone on the first two ways.
+// An unchanged frame costs the comparison alone on the first three ways.
 bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     PlatformState& s = S();
     if (IsDisplayLost()) return false;
@@ -177,17 +186,34 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         int outW = 0, outH = 0;
         const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
         const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne);
-        const ShownIn way = direct ? ShownIn::kWindowSurface : ShownIn::kTexture;
+        WideLayout wide = WideLayout::kNone;
+        SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne, wide);
+        const ShownIn way = !direct                      ? ShownIn::kTexture
+                            : wide == WideLayout::kNone ? ShownIn::kWindowSurface
+                                                        : ShownIn::kWideWindowSurface;
         bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
         if (direct) {
-            if (!whole) {
-                FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch, width,
-                                 height, kMaxChangedRects, s.changed);
+            if (way == ShownIn::kWideWindowSurface) {
+                whole = whole || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
+                if (whole) {
+                    s.shown.resize(count);
+                    s.shownWidth = width;
+                    s.shownHeight = height;
+                    s.changed.assign(1, ChangedRect{0, 0, width, height});
+                } else {
+                    FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects,
+                                     s.changed);
+                }
+                WidenRects(s.changed, pixels, pitch, direct->pixels, direct->pitch, wide, s.shown.data(), width * 2);
             } else {
-                s.changed.assign(1, ChangedRect{0, 0, width, height});
+                if (!whole) {
+                    FindChangedRects(static_cast<const uint16_t*>(direct->pixels), direct->pitch, pixels, pitch,
+                                     width, height, kMaxChangedRects, s.changed);
+                } else {
+                    s.changed.assign(1, ChangedRect{0, 0, width, height});
+                }
+                CopyRects(s.changed, pixels, pitch, direct->pixels, direct->pitch);
             }
-            CopyRects(s.changed, pixels, pitch, direct->pixels, direct->pitch);
             s.shownIn = way;
             s.textureBehind = true;
             bool presented = true;
@@ -202,6 +228,10 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
             if (!presented) s.drawWhole.store(true);
             PumpPlatformEvents();
             ok = presented || SetPlatformError("SDL_UpdateWindowSurface");
+            {
+                std::lock_guard<std::mutex> lock(s.statsMutex);
+                s.stats.straight += 1;
+            }
             RecordWindowPresentTime(start);
             return ok;
         }
@@ -616,6 +646,11 @@ bool ReadRenderedPixels(std::vector<uint32_t>& argb, int32_t& width, int32_t& he
         if (surface && surface->format == SDL_PIXELFORMAT_RGB565 && surface->w == s.textureWidth &&
             surface->h == s.textureHeight && SDL_UpdateTexture(s.texture, nullptr, surface->pixels, surface->pitch))
             s.textureBehind = false;
+    }
+    if (s.textureBehind && s.shownIn == ShownIn::kWideWindowSurface && s.shownWidth == s.textureWidth &&
+        s.shownHeight == s.textureHeight && !s.shown.empty()) {
+        // The frames were widened into the window's surface: `shown` holds the last one.
+        if (SDL_UpdateTexture(s.texture, nullptr, s.shown.data(), s.shownWidth * 2)) s.textureBehind = false;
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);

@@ -77,6 +77,7 @@ uint32_t GetPresentEventType();
 struct WindowPresentStats {
     int32_t draws = 0;
     int32_t replaced = 0;   // frames overwritten before the window thread drew them
+    int32_t straight = 0;   // of the draws, those put straight into the window's own surface
     double totalMs = 0.0;
     double longestMs = 0.0;
 };

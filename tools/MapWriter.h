@@ -15,6 +15,8 @@ std::vector<uint16_t> EncodeRle16(const uint16_t* cells, size_t count, uint16_t 
 // table, then each distinct block's coded words (equal blocks share one copy).
 std::vector<uint8_t> BuildLayerFile(int blocksX, int blocksY, uint16_t threshold,
                                     const std::function<uint16_t(int x, int y)>& cell);
+// The same from the world's cells given row by row (blocksX x 128 cells a row).
+std::vector<uint8_t> BuildLayerFileFromCells(int blocksX, int blocksY, uint16_t threshold, const uint16_t* cells);
 // The same from coded blocks given as they are (bad-input cases): block i of the table gets
 // blocks[i % blocks.size()] as little-endian words.
 std::vector<uint8_t> BuildLayerFileFromWords(int blocksX, int blocksY, const std::vector<std::vector<uint16_t>>& blocks);

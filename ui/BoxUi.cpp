@@ -1,6 +1,7 @@
 #include "ui/BoxUi.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/Global.h"
 #include "input/Mouse.h"
@@ -9,7 +10,9 @@
 #include "ui/WindowLayout.h"
 
 namespace {
-UiSoundHandle g_boxSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_boxSound{nullptr};
 constexpr uint32_t kEscape = 27;
 }  // namespace
 

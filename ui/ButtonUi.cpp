@@ -7,8 +7,10 @@
 #include "ui/UiState.h"
 
 namespace {
-UiSoundHandle g_pressSound = nullptr;
-UiSoundHandle g_releaseSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_pressSound{nullptr};
+std::atomic<UiSoundHandle> g_releaseSound{nullptr};
 std::atomic<TextFont*> g_captionFont{nullptr};
 }  // namespace
 

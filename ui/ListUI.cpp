@@ -1,5 +1,6 @@
 #include "ui/ListUI.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "input/Mouse.h"
@@ -8,7 +9,9 @@
 #include "ui/UiState.h"
 
 namespace {
-UiSoundHandle g_listSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_listSound{nullptr};
 }  // namespace
 
 ListUI::ListUI(EventVisitor* event) : event_(event ? event : EmptyEvent::Instance()) { InitSounds(); }

@@ -1,12 +1,16 @@
 #include "ui/PreviewButtonUi.h"
 
+#include <atomic>
+
 #include "ui/ClipParams.h"
 #include "ui/GameIcons.h"
 #include "ui/UiState.h"
 
 namespace {
-UiSoundHandle g_pressSound = nullptr;
-UiSoundHandle g_releaseSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_pressSound{nullptr};
+std::atomic<UiSoundHandle> g_releaseSound{nullptr};
 }  // namespace
 
 void PreviewUi::SetSprite(CV2Sprite* sprite) {

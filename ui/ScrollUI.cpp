@@ -1,11 +1,15 @@
 #include "ui/ScrollUI.h"
 
+#include <atomic>
+
 #include "input/Mouse.h"
 #include "ui/UiState.h"
 
 namespace {
-UiSoundHandle g_pressSound = nullptr;
-UiSoundHandle g_releaseSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_pressSound{nullptr};
+std::atomic<UiSoundHandle> g_releaseSound{nullptr};
 }  // namespace
 
 ScrollUI::ScrollUI() : thumb_(&defaultThumb_) {

@@ -1,5 +1,6 @@
 #include "ui/SliderUI.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -7,8 +8,10 @@
 #include "ui/UiState.h"
 
 namespace {
-UiSoundHandle g_pressSound = nullptr;
-UiSoundHandle g_releaseSound = nullptr;
+// Made by the first widget that needs them, on whichever thread makes windows (the delivery
+// thread makes some on their first message).
+std::atomic<UiSoundHandle> g_pressSound{nullptr};
+std::atomic<UiSoundHandle> g_releaseSound{nullptr};
 
 // max - min + 1 without overflowing.
 int64_t StepCount(int64_t minimum, int64_t maximum) {

@@ -46,9 +46,9 @@ void BM_PresentHandOff1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentHandOff1024x768);
 
-// A frame from the back buffer to the screen on the window thread: into the window texture,
-// drawn, presented (SDL's dummy driver, software renderer; its window surface is 32-bit, so a
-// whole frame is also converted). Beside it a memcpy of the same frame.
+// A frame from the back buffer to the screen on the window thread (SDL's dummy driver, software
+// renderer): its window surface is 32-bit, so the changed part of the frame is widened straight
+// into it and kept beside as the yardstick of the next frame. Beside it a memcpy of the same frame.
 //   BM_PresentOnWindowThread: a new frame each time, changed all over (every row).
 //   BM_PresentStillFrameOnWindowThread: the same frame again (a player standing in a quiet place).
 //   BM_PresentSmallChangeOnWindowThread: a 96 x 96 block changes (a figure walking on the spot).

@@ -510,6 +510,9 @@ TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
         ASSERT_TRUE(tiles.LoadGraphic(ids[0]));
         for (int32_t id : ids) {
             const GraphicDrawCase* c = tiles.DrawCases().Find(id);
+            // The members each step can draw, the same at every cell.
+            std::vector<std::vector<const CV2Sprite*>> drawable;
+            for (const GraphicDrawStep& step : c->steps) drawable.push_back(DrawableMembers(step));
             for (int v = 1; v <= 11; v += 5) {
                 tiles.Variants().Reseed(v, 12, uint32_t(v), 0);
                 ForEachSweepCell([&](int32_t cx, int32_t cy) {
@@ -519,7 +522,7 @@ TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
                     tiles.DrawGraphic(0, 0, id, nullptr, nullptr, nullptr);
                     ASSERT_EQ(log.drawn.size(), c->steps.size()) << id << " at " << cx << "," << cy;
                     for (size_t s = 0; s < c->steps.size(); ++s) {
-                        const std::vector<const CV2Sprite*> members = DrawableMembers(c->steps[s]);
+                        const std::vector<const CV2Sprite*>& members = drawable[s];
                         const CV2Sprite* d = log.drawn[s].sprite;
                         ASSERT_NE(std::find(members.begin(), members.end(), d), members.end())
                             << id << " at " << cx << "," << cy;

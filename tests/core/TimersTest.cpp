@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -270,6 +272,46 @@ TEST(KWTimerUtils, OwnThreadFiresRepeatedlyAndStopsByJoin) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(fires.load(), atStop) << "nothing fires after the destructor";
     EXPECT_TRUE(onOtherThread.load());
+}
+
+// The times the timer's own thread (named "timer") went to sleep and was woken, from the kernel;
+// -1 when no such thread is found.
+long TimerThreadWakeUps() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "timer") continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+// With no slot armed there is nothing to count: the thread sleeps until a slot is armed, then
+// ticks while one is, and sleeps again once none is (a 10 ms ticker would wake 20 times in each
+// quiet 200 ms).
+TEST(KWTimerUtils, TheThreadSleepsWhileNoSlotIsArmed) {
+    KWTimerUtils timer;
+    long before = -1;
+    ASSERT_TRUE(WaitFor([&] { return (before = TimerThreadWakeUps()) >= 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(TimerThreadWakeUps() - before, 2) << "woken while no slot was armed";
+
+    std::atomic<int> fires{0};
+    timer.SetTimer(4, 20, [&](void*, int) { ++fires; }, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return fires.load() >= 2; }));
+    timer.KillTimer(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the pass under way ends
+    before = TimerThreadWakeUps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(TimerThreadWakeUps() - before, 2) << "woken after the last slot was killed";
+
+    // Armed again from asleep: it fires again.
+    fires = 0;
+    timer.SetTimer(7, 10, [&](void*, int) { ++fires; }, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return fires.load() >= 2; }));
 }
 
 TEST(KWTimerUtils, MayBeDestroyedFromItsOwnCallback) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -311,13 +313,10 @@ TEST(FrameStats, TakesTheLastSecondAndStartsAgainAtOne) {
     }
 }
 
-TEST(FrameStats, RunsOncePerSecondUntilStopped) {
-    ManualClock clock;
-    std::atomic<bool> quit{false};
-    FrameStatsThread stats(clock, &quit);
-    quit = true;
+TEST(FrameStats, ASetQuitFlagEndsItAtOnce) {
+    std::atomic<bool> quit{true};
+    FrameStatsThread stats(&quit);
     EXPECT_EQ(stats.Run(), 0);
-    EXPECT_EQ(clock.NowMs64(), 0u) << "a set quit flag ends it at once";
 }
 
 // ---- real threads ----
@@ -329,6 +328,43 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// The times the thread named `name` went to sleep and was woken, from the kernel; -1 when there is
+// no such thread.
+long WakeUpsOfThread(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string shown;
+        std::getline(comm, shown);
+        if (shown != name) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+}
+
+// The statistics are taken once a second and the thread sleeps in between: it wakes for the next
+// second or for its stop, not every few milliseconds to look at the stop flag.
+TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
+    RenderState& state = GetRenderState();
+    state.framesPerSecond = -1;
+    state.frameCounter = 7;
+    state.drawTimeSumMs = 14;
+    std::atomic<bool> quit{false};
+    FrameStatsThread stats(&quit);
+    stats.Start();
+    ASSERT_TRUE(WaitFor([&] { return state.framesPerSecond.load() == 7; }));
+    long before = -1;
+    ASSERT_TRUE(WaitFor([&] { return (before = WakeUpsOfThread("frame-stats")) >= 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(WakeUpsOfThread("frame-stats") - before, 1) << "woken within the second";
+    stats.Stop();
+    EXPECT_EQ(WakeUpsOfThread("frame-stats"), -1) << "ended and joined";
+    state.framesPerSecond = 0;
+    state.frameCounter = 0;
+    state.drawTimeSumMs = 0;
 }
 
 TEST_F(RenderLoopTest, StopsWhileWaitingForTheWorld) {

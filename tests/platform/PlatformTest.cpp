@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "TraceCapture.h"
@@ -140,6 +141,49 @@ TEST_F(Platform, OnlyTheChangedPartOfAFrameIsDrawnAgain) {
     ASSERT_TRUE(PlatformPresent());
     EXPECT_EQ(pixel565(2, 2), 0x07E0);
     EXPECT_EQ(pixel565(42, 31), 0xF800);
+}
+
+// SDL's dummy driver gives the window a 32-bit surface: the frame goes straight into it, each
+// channel widened with its top bits repeated below (red 4 of 31 becomes 0x21, green 8 of 63 0x20).
+// The rendered pixels read back still show the frame.
+TEST_F(Platform, AThirtyTwoBitWindowSurfaceTakesTheFrameStraight) {
+    SDL_Surface* surface = SDL_GetWindowSurface(GetPlatformWindow());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_BYTESPERPIXEL(surface->format), 4) << SDL_GetPixelFormatName(surface->format);
+    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(surface->format);
+    ASSERT_NE(details, nullptr);
+    FrameBuffer fb = GetFrameBuffer();
+    constexpr uint16_t kColour = (4 << 11) | (8 << 5) | 31;
+    std::fill(fb.pixels, fb.pixels + 64 * 48, kColour);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(PlatformPresent());
+    fb.pixels[5 * 64 + 7] = 0xFFFF;
+    ASSERT_TRUE(PlatformPresent());
+    WindowPresentStats stats = TakeWindowPresentStats();
+    EXPECT_EQ(stats.draws, 4);
+    EXPECT_EQ(stats.straight, 4);
+    auto channels = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(v, details, nullptr, &r, &g, &b);
+        return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    };
+    EXPECT_EQ(channels(0, 0), 0x2120FFu);
+    EXPECT_EQ(channels(63, 47), 0x2120FFu);
+    EXPECT_EQ(channels(7, 5), 0xFFFFFFu);
+    EXPECT_EQ(channels(8, 5), 0x2120FFu);
+    EXPECT_EQ(To565(RenderedPixel(7, 5)), 0xFFFF);
+    EXPECT_EQ(To565(RenderedPixel(30, 20)), kColour);
+}
+
+// A frame of another size than the window is scaled by the renderer: it does not go straight.
+TEST_F(Platform, AFrameOfAnotherSizeThanTheWindowGoesThroughTheTexture) {
+    auto small = Solid(32, 24, 0x07E0);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(PresentFrame(small.data(), 32, 24, 64));
+    WindowPresentStats stats = TakeWindowPresentStats();
+    EXPECT_EQ(stats.draws, 2);
+    EXPECT_EQ(stats.straight, 0);
+    EXPECT_EQ(To565(RenderedPixel(40, 30)), 0x07E0);
 }
 
 TEST_F(Platform, TwoPresentsFromAnotherThreadCoalesceIntoOneEvent) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +62,24 @@ TEST(DecodeRle16, TheWriterRoundTripsEveryLayerThreshold) {
     }
 }
 
+TEST(LayerFiles, TheWorldsCellsRowByRowMakeTheFileTheirCellFunctionMakes) {
+    // 3 x 2 blocks: two hold a cell of their own, the other four are alike.
+    const auto cell = [](int x, int y) {
+        if (x == 300 && y == 5) return uint16_t(0x9000);
+        if (x == 200 && y == 140) return uint16_t(7);
+        return uint16_t(x % 128 / 16 + 1);
+    };
+    std::vector<uint16_t> world;
+    for (int y = 0; y < 2 * 128; ++y)
+        for (int x = 0; x < 3 * 128; ++x) world.push_back(cell(x, y));
+    for (int k = 0; k < 6; ++k) {
+        const uint16_t t = maplayers::LayerThreshold(k);
+        const std::vector<uint8_t> file = mapwriter::BuildLayerFile(3, 2, t, cell);
+        EXPECT_EQ(mapwriter::BuildLayerFileFromCells(3, 2, t, world.data()), file) << "layer " << k;
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + 4, file.begin() + 12)) << "equal blocks share their words";
+    }
+}
+
 TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
     std::vector<uint8_t> seen;
     std::vector<int32_t> ids;
@@ -78,43 +97,63 @@ TEST(MapIdLists, IdsAreBigEndianTakenOnceAndLargeOnesSkipped) {
 class MapWindow : public ::testing::Test {
 protected:
     // The files are made in a private temporary folder of this process, removed when the suite ends.
+    // A layer file of the whole world is millions of cells: each distinct one is built once.
     static void SetUpTestSuite() {
+        MakeFolder();
+        if (folder_) WriteWorlds();
+    }
+    static void MakeFolder() {
         const std::string pattern = (fs::temp_directory_path() / "morvane-map-window-XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         folder_ = new std::string(name.data());
         foundFiles_ = fs::exists(*folder_ + "/game");
-        const std::string& making = *folder_;
-        fs::create_directories(making + "/game");
-        fs::create_directories(making + "/anim");
-        const auto write = [&](const std::string& name, int k, const std::function<uint16_t(int, int)>& cell) {
-            mapwriter::WriteBytes(making + name + Tileset::kLayerSuffixes[k],
-                                  mapwriter::BuildLayerFile(24, 24, maplayers::LayerThreshold(k), cell));
-        };
+        fs::create_directories(*folder_ + "/game");
+        fs::create_directories(*folder_ + "/anim");
+    }
+    // The cells of the whole world are laid out first: a call per cell through a function object
+    // would cost more than the rest of the suite.
+    template <class Cell>
+    static std::vector<uint8_t> Layer(int k, const Cell& cell) {
+        constexpr int kCells = 24 * 128;
+        std::vector<uint16_t> world(size_t(kCells) * kCells);
+        uint16_t* at = world.data();
+        for (int y = 0; y < kCells; ++y)
+            for (int x = 0; x < kCells; ++x) *at++ = cell(x, y);
+        return mapwriter::BuildLayerFileFromCells(24, 24, maplayers::LayerThreshold(k), world.data());
+    }
+    static void Write(const std::string& name, int k, const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(mapwriter::WriteBytes(*folder_ + name + Tileset::kLayerSuffixes[k], bytes));
+    }
+    static void WriteWorlds() {
+        // The column's ground in every layer: the world's ground layer and the layers of the
+        // worlds below.
+        std::vector<uint8_t> columns[Tileset::kLayers];
+        for (int k = 0; k < Tileset::kLayers; ++k) columns[k] = Layer(k, [](int x, int) { return uint16_t(x / 16 + 1); });
         const std::string world = "/game/v2_WorldMap.Map";
-        write(world, 0, [](int x, int) { return uint16_t(x / 16 + 1); });
-        write(world, 1, [](int, int y) { return uint16_t(y / 16 + 1); });
-        write(world, 2, [](int, int) { return uint16_t(0); });
-        write(world, 3, [](int x, int) { return uint16_t(x % 16 + 1); });
-        write(world, 4, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); });
-        write(world, 5, [](int, int y) { return uint16_t(y % 16 + 1); });
+        Write(world, 0, columns[0]);
+        Write(world, 1, Layer(1, [](int, int y) { return uint16_t(y / 16 + 1); }));
+        Write(world, 2, Layer(2, [](int, int) { return uint16_t(0); }));
+        Write(world, 3, Layer(3, [](int x, int) { return uint16_t(x % 16 + 1); }));
+        Write(world, 4, Layer(4, [](int x, int y) { return uint16_t(x == 1100 && y == 1200 ? 0x1234 : 0x7FFF); }));
+        Write(world, 5, Layer(5, [](int, int y) { return uint16_t(y % 16 + 1); }));
         // Worlds that lack one layer file in both folders: layer 1, layer L or layer X.
         for (int missing : {0, 4, 5})
             for (int k = 0; k < Tileset::kLayers; ++k)
-                if (k != missing)
-                    write("/game/v2_Lacking" + std::to_string(missing) + ".Map", k,
-                          [](int x, int) { return uint16_t(x / 16 + 1); });
-        // Animated pieces on row 1030 of a plain world.
+                if (k != missing) Write("/game/v2_Lacking" + std::to_string(missing) + ".Map", k, columns[k]);
+    }
+    // Animated pieces on row 1030 of a plain world.
+    static void WriteAnimatedWorld() {
         for (int k = 0; k < Tileset::kLayers; ++k)
-            write("/anim/v2_WorldMap.Map", k, [k](int x, int y) -> uint16_t {
+            Write("/anim/v2_WorldMap.Map", k, Layer(k, [k](int x, int y) -> uint16_t {
                 if (k == 0) return 64;
                 if (k != 1 || y != 1030) return 0;
                 if (x == 1030) return 3285;
                 if (x == 1039) return 77;
                 if (x == 1040) return 3827;
                 return x >= 1100 && x < 1104 ? 2000 : 0;
-            });
+            }));
     }
     static void TearDownTestSuite() {
         if (folder_) {
@@ -322,8 +361,13 @@ TEST_F(MapWindow, TheFirstLoadPreloadsTheListedGraphicsOnce) {
     fs::remove_all(lists);
 }
 
+// Only the animated world: the suite runs in a process of its own.
 class MapAnimations : public MapWindow {
 protected:
+    static void SetUpTestSuite() {
+        MakeFolder();
+        if (folder_) WriteAnimatedWorld();
+    }
     void SetUp() override {
         MapWindow::SetUp();
         Tileset::PathSource paths;
