@@ -79,6 +79,8 @@ function(morvane_tsan_test name area filter)
       target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
       target_compile_definitions(${program} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+      morvane_reuse_pch(${program} tests)
     else()
       # Several tests of one area share its program: each file is compiled once, and the files
       # keep the order they have in test_<area>, so the cases run in the same order.

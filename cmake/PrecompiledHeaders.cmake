@@ -1,10 +1,17 @@
 # Precompiled headers. The standard headers nearly every file includes (and GoogleTest, for the
-# tests) take about half of a file's compile time: they are parsed once per build, by a holder
-# target, and the libraries and programs reuse what it made. A holder is compiled with the
-# options of the targets that reuse it, or the compilers refuse what it made (clang another
-# optimisation level, gcc code for a library in a program). -DMORVANE_PCH=OFF compiles every file
-# on its own.
-option(MORVANE_PCH "Precompile the common standard headers and GoogleTest" ON)
+# tests) take a large part of a file's compile time: with clang they are parsed once per build,
+# by a holder target, and the libraries and programs reuse what it made (clang reads only the
+# parts of it a file uses). gcc reads its whole precompiled header (70 to 100 MB) into every
+# file's compiler: that costs as much system time as the parsing it saves, so gcc builds go
+# without by default. A holder is compiled with the options of the targets that reuse it, or the
+# compiler refuses what it made (another optimisation level, position-independent code for a
+# library against a program's).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(_pch_default ON)
+else()
+  set(_pch_default OFF)
+endif()
+option(MORVANE_PCH "Precompile the common standard headers and GoogleTest" ${_pch_default})
 
 set(MORVANE_PCH_STD_HEADERS
     <algorithm> <array> <atomic> <chrono> <condition_variable> <cstdint> <cstdio> <cstdlib> <cstring>
