@@ -15,6 +15,7 @@ function(morvane_area name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Threads::Threads ${A_DEPS})
+  morvane_unity_build(${name})
   set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
 endfunction()
 
