@@ -4,7 +4,7 @@
 # (one that compiles a third-party implementation in) sets SKIP_UNITY_BUILD_INCLUSION.
 # -DMORVANE_UNITY=OFF compiles every file on its own, as does a library left off the list.
 option(MORVANE_UNITY "Compile the listed libraries as unity builds (batches of 8 files)" ON)
-set(MORVANE_UNITY_TARGETS world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
+set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
 
 # morvane_unity_build(<target>): a unity build for the target if it is listed above.
 function(morvane_unity_build target)
