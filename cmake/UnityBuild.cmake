@@ -5,6 +5,8 @@
 # -DMORVANE_UNITY=OFF compiles every file on its own, as does a library left off the list.
 option(MORVANE_UNITY "Compile the listed libraries as unity builds (batches of 8 files)" ON)
 set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
+# app_wiring stays file by file: test programs link some of its files only, and a batch would
+# bring in its batch-mates' references to the program's own startup code (app/*.cpp).
 
 # morvane_unity_build(<target>): a unity build for the target if it is listed above.
 function(morvane_unity_build target)
