@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int16_t kPool = kPoolGroup;
+constexpr int16_t kDungeonPool = kPoolGroup;
 
 // ---- Rock dungeon walls ----
 
@@ -199,8 +199,8 @@ void Caverns(DrawCaseWriter& w) {
 
     constexpr int16_t kIceCavern = kGCavernWallFamily;
     constexpr int16_t kEntrance = 220;
-    w.Set(4065, {TopWall(w, kIceCavern), w.Step({kPool, kEntrance, -32, 0})});
-    w.Set(4066, {MainWall(w, kIceCavern), w.Step({kPool, kEntrance, 32, 0, 1})});
+    w.Set(4065, {TopWall(w, kIceCavern), w.Step({kDungeonPool, kEntrance, -32, 0})});
+    w.Set(4066, {MainWall(w, kIceCavern), w.Step({kDungeonPool, kEntrance, 32, 0, 1})});
     w.Set(4067, {LowWall(w, kIceCavern)});
     w.Set(4068, {RightWall(w, kIceCavern)});
     for (int32_t id : {4069, 4070}) w.Set(id, {MainWall(w, kIceCavern)});
@@ -217,7 +217,7 @@ void Caverns(DrawCaseWriter& w) {
     innerCorner.fromRightEdge = true;
     w.Set(4080, {innerCorner});
     Floor(w, 4081, 4084, 23, 16, 16);
-    for (int16_t k = 0; k < 10; ++k) w.Set(4085 + k, {w.Step({kPool, int16_t(210 + k)})});
+    for (int16_t k = 0; k < 10; ++k) w.Set(4085 + k, {w.Step({kDungeonPool, int16_t(210 + k)})});
 }
 
 // ---- Crypt, crypt02 and Dungeon01 walls ----

@@ -14,39 +14,39 @@ namespace {
 using G = SpriteGroupKind;
 using F = NameForm;
 
-constexpr LoadRow Lit(int16_t family, int16_t entry, const char* name, uint8_t times = 1, int8_t variant = 1) {
+constexpr LoadRow DungeonLit(int16_t family, int16_t entry, const char* name, uint8_t times = 1, int8_t variant = 1) {
     return {G::Family, family, entry, F::Literal, name, 0, times, variant};
 }
-constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
+constexpr LoadRow DungeonNum(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
     return {G::Family, family, entry, F::Numbered, prefix, from, to, variant};
 }
 constexpr LoadRow Pool(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // The four dungeon arch groups, shared by the dungeon wall loader and the four rock loaders; always
 // in palette variant 1.
-constexpr LoadRow kMainArcs = Num(kDungeonMainArcFamily, 0, "DungeonMainArc ", 1, 5);
-constexpr LoadRow kDarkArcs = Num(kDungeonDarkArcFamily, 0, "DungeonDarkArc ", 1, 5);
-constexpr LoadRow kMainArcTorches = Num(kDungeonMainArcTorchFamily, 0, "DungeonMainArcTorch ", 1, 5);
-constexpr LoadRow kDarkArcTorches = Num(kDungeonDarkArcTorchFamily, 0, "DungeonDarkArcTorch ", 1, 5);
+constexpr LoadRow kMainArcs = DungeonNum(kDungeonMainArcFamily, 0, "DungeonMainArc ", 1, 5);
+constexpr LoadRow kDarkArcs = DungeonNum(kDungeonDarkArcFamily, 0, "DungeonDarkArc ", 1, 5);
+constexpr LoadRow kMainArcTorches = DungeonNum(kDungeonMainArcTorchFamily, 0, "DungeonMainArcTorch ", 1, 5);
+constexpr LoadRow kDarkArcTorches = DungeonNum(kDungeonDarkArcTorchFamily, 0, "DungeonDarkArcTorch ", 1, 5);
 
 constexpr int16_t kMainWall = kDungeonMainWallFamily;
 constexpr LoadRow kDungeonWalls[] = {
-    Num(kDungeonMainTorchFamily, 0, "DungeonMainTorch1 ", 1, 5),
-    Num(kDungeonDarkTorchFamily, 0, "DungeonDarkTorch1 ", 1, 5),
+    DungeonNum(kDungeonMainTorchFamily, 0, "DungeonMainTorch1 ", 1, 5),
+    DungeonNum(kDungeonDarkTorchFamily, 0, "DungeonDarkTorch1 ", 1, 5),
     kMainArcs, kDarkArcs, kMainArcTorches, kDarkArcTorches,
-    Num(kMainWall, 0, "DungeonMainWall ", 1, 5),
-    Lit(kMainWall, 5, "DungeonMainCornerV"), Lit(kMainWall, 6, "DungeonMainCornerN"),
-    Lit(kMainWall, 7, "DungeonMainCorner"), Lit(kMainWall, 8, "DungeonMainCornerX"),
-    Lit(kMainWall, 9, "DungeonMainCorner2"),
-    Lit(kMainWall, 10, "DTNE"), Lit(kMainWall, 11, "DTNW"), Lit(kMainWall, 12, "DTSE"), Lit(kMainWall, 13, "DTSW"),
-    Num(kMainWall, 14, "DungeonEnd", 1, 4),
-    Num(kMainWall, 18, "DungeonDoorSide", 1, 4),
-    Lit(kMainWall, 22, "DungeonMainArcEnd1"), Num(kMainWall, 23, "DungeonMainArcEnd2 ", 1, 2),
-    Lit(kMainWall, 25, "DungeonDarkArcEnd1"), Num(kMainWall, 26, "DungeonDarkArcEnd2 ", 1, 2),
-    Num(kDungeonDarkWallFamily, 0, "DungeonDarkWall ", 1, 5),
+    DungeonNum(kMainWall, 0, "DungeonMainWall ", 1, 5),
+    DungeonLit(kMainWall, 5, "DungeonMainCornerV"), DungeonLit(kMainWall, 6, "DungeonMainCornerN"),
+    DungeonLit(kMainWall, 7, "DungeonMainCorner"), DungeonLit(kMainWall, 8, "DungeonMainCornerX"),
+    DungeonLit(kMainWall, 9, "DungeonMainCorner2"),
+    DungeonLit(kMainWall, 10, "DTNE"), DungeonLit(kMainWall, 11, "DTNW"), DungeonLit(kMainWall, 12, "DTSE"), DungeonLit(kMainWall, 13, "DTSW"),
+    DungeonNum(kMainWall, 14, "DungeonEnd", 1, 4),
+    DungeonNum(kMainWall, 18, "DungeonDoorSide", 1, 4),
+    DungeonLit(kMainWall, 22, "DungeonMainArcEnd1"), DungeonNum(kMainWall, 23, "DungeonMainArcEnd2 ", 1, 2),
+    DungeonLit(kMainWall, 25, "DungeonDarkArcEnd1"), DungeonNum(kMainWall, 26, "DungeonDarkArcEnd2 ", 1, 2),
+    DungeonNum(kDungeonDarkWallFamily, 0, "DungeonDarkWall ", 1, 5),
 };
 // The fence: seven entries of one wall piece, each a sprite of its own.
-constexpr LoadRow kFenceWall[] = {Lit(kDungeonMainWall1Family, 0, "DungeonMainWall 1", 7)};
+constexpr LoadRow kFenceWall[] = {DungeonLit(kDungeonMainWall1Family, 0, "DungeonMainWall 1", 7)};
 
 // A rock dungeon wall loader of one palette variant: the shared arches in variant 1, then its own
 // groups (the wall set's arch and wall ends first, its walls and corners after the arches).
@@ -65,28 +65,28 @@ struct RockRows {
         constexpr const char* kArcEnd1Down[] = {"64kDungeonRockArcEnd1 5", "64kDungeonRockArcEnd1 4",
                                                 "64kDungeonRockArcEnd1 3", "64kDungeonRockArcEnd1 2",
                                                 "64kDungeonRockArcEnd1 1"};
-        for (int16_t k = 0; k < 5; ++k) add(Lit(ends, int16_t(14 + k), kArcEnd1Down[k], 1, v));
-        add(Num(ends, 19, "64kDungeonRockArcEnd2 ", 1, 5, v));
-        add(Num(ends, 24, "64kDungeonRockArcDarkEnd1 ", 1, 5, v));
+        for (int16_t k = 0; k < 5; ++k) add(DungeonLit(ends, int16_t(14 + k), kArcEnd1Down[k], 1, v));
+        add(DungeonNum(ends, 19, "64kDungeonRockArcEnd2 ", 1, 5, v));
+        add(DungeonNum(ends, 24, "64kDungeonRockArcDarkEnd1 ", 1, 5, v));
         constexpr const char* kDarkEnd2Down[] = {"64kDungeonRockArcDarkEnd2 5", "64kDungeonRockArcDarkEnd2 4",
                                                  "64kDungeonRockArcDarkEnd2 3", "64kDungeonRockArcDarkEnd2 2",
                                                  "64kDungeonRockArcDarkEnd2 1"};
-        for (int16_t k = 0; k < 5; ++k) add(Lit(ends, int16_t(29 + k), kDarkEnd2Down[k], 1, v));
-        add(Num(ends, 34, "64kDungeonRockWallEnd", 1, 4, v));
-        add(Num(ends, 38, "64kDungeonRockWallEnd", 1, 4, v));
+        for (int16_t k = 0; k < 5; ++k) add(DungeonLit(ends, int16_t(29 + k), kDarkEnd2Down[k], 1, v));
+        add(DungeonNum(ends, 34, "64kDungeonRockWallEnd", 1, 4, v));
+        add(DungeonNum(ends, 38, "64kDungeonRockWallEnd", 1, 4, v));
         // The five-piece groups hold the pieces numbered 2 to 5, then 1.
-        add(Num(dark, 0, "64kDungeonRockArcDark ", 2, 5, v));
-        add(Lit(dark, 4, "64kDungeonRockArcDark 1", 1, v));
-        add(Num(arc, 0, "64kDungeonRockArc ", 2, 5, v));
-        add(Lit(arc, 4, "64kDungeonRockArc 1", 1, v));
-        add(Num(ends, 0, "64kDungeonDarkRockWall ", 2, 5, v));
-        add(Lit(ends, 4, "64kDungeonDarkRockWall 1", 1, v));
+        add(DungeonNum(dark, 0, "64kDungeonRockArcDark ", 2, 5, v));
+        add(DungeonLit(dark, 4, "64kDungeonRockArcDark 1", 1, v));
+        add(DungeonNum(arc, 0, "64kDungeonRockArc ", 2, 5, v));
+        add(DungeonLit(arc, 4, "64kDungeonRockArc 1", 1, v));
+        add(DungeonNum(ends, 0, "64kDungeonDarkRockWall ", 2, 5, v));
+        add(DungeonLit(ends, 4, "64kDungeonDarkRockWall 1", 1, v));
         constexpr const char* kCorners[] = {"64kDungeonRockCornerV",  "64kDungeonRockCornerN",  "64kDungeonRockCorner",
                                             "64kDungeonRockCornerX",  "64kDungeonRockCorner2",  "64kDungeonRockCornerNE",
                                             "64kDungeonRockCornerNW", "64kDungeonRockCornerSE", "64kDungeonRockCornerSW"};
-        for (int16_t k = 0; k < 9; ++k) add(Lit(ends, int16_t(5 + k), kCorners[k], 1, v));
-        add(Num(wall, 0, "64kDungeonRockWall ", 2, 5, v));
-        add(Lit(wall, 4, "64kDungeonRockWall 1", 1, v));
+        for (int16_t k = 0; k < 9; ++k) add(DungeonLit(ends, int16_t(5 + k), kCorners[k], 1, v));
+        add(DungeonNum(wall, 0, "64kDungeonRockWall ", 2, 5, v));
+        add(DungeonLit(wall, 4, "64kDungeonRockWall 1", 1, v));
         if (n != kRockRows) throw "rock rows miscounted";  // fails the constant evaluation
     }
 };
@@ -96,18 +96,18 @@ constexpr LoadRow kRockFloor[] = {GroundGridRow(9)};
 constexpr LoadRow kIceCavernGround[] = {GroundGridRow(23)};
 
 constexpr LoadRow kIceCavernWalls[] = {
-    Lit(kGCavernWallFamily, 0, "GCavernCornerN"),
-    Num(kGCavernWallFamily, 1, "GCavernTopWall ", 1, 9),
-    Num(kGCavernWallFamily, 10, "GCavernWall ", 1, 9),
-    Num(kGCavernWallFamily, 19, "GCavernLowWall ", 1, 9),
-    Num(kGCavernWallFamily, 28, "GCavernRightWall ", 1, 9),
-    Lit(kGCavernWallFamily, 37, "GCavernCornerV"),
-    Lit(kGCavernWallFamily, 38, "GCavernCorner"),
-    Lit(kGCavernWallFamily, 39, "GCavernCorner2"),
-    Lit(kGCavernWallFamily, 40, "GInnerCornerN"),
-    Lit(kGCavernWallFamily, 41, "GInnerCornerV"),
-    Lit(kGCavernWallFamily, 42, "GInnerCorner"),
-    Lit(kGCavernWallFamily, 43, "GInnerCorner2"),
+    DungeonLit(kGCavernWallFamily, 0, "GCavernCornerN"),
+    DungeonNum(kGCavernWallFamily, 1, "GCavernTopWall ", 1, 9),
+    DungeonNum(kGCavernWallFamily, 10, "GCavernWall ", 1, 9),
+    DungeonNum(kGCavernWallFamily, 19, "GCavernLowWall ", 1, 9),
+    DungeonNum(kGCavernWallFamily, 28, "GCavernRightWall ", 1, 9),
+    DungeonLit(kGCavernWallFamily, 37, "GCavernCornerV"),
+    DungeonLit(kGCavernWallFamily, 38, "GCavernCorner"),
+    DungeonLit(kGCavernWallFamily, 39, "GCavernCorner2"),
+    DungeonLit(kGCavernWallFamily, 40, "GInnerCornerN"),
+    DungeonLit(kGCavernWallFamily, 41, "GInnerCornerV"),
+    DungeonLit(kGCavernWallFamily, 42, "GInnerCorner"),
+    DungeonLit(kGCavernWallFamily, 43, "GInnerCorner2"),
     Pool(220, "GCavernInternEntrance"),
 };
 
@@ -126,14 +126,14 @@ constexpr PoolPiece kIcePieces[] = {
 };
 
 constexpr LoadRow kCrypt02Patches[] = {
-    Lit(kCrypt02PatchFamily, 0, "crypt02_PatchEBR"),     Lit(kCrypt02PatchFamily, 1, "crypt02_PatchEBL"),
-    Lit(kCrypt02PatchFamily, 2, "crypt02_PatchETR"),     Lit(kCrypt02PatchFamily, 3, "crypt02_PatchETL"),
-    Lit(kCrypt02PatchFamily, 4, "crypt02_PatchBottom"),  Lit(kCrypt02PatchFamily, 5, "crypt02_PatchLeft"),
-    Lit(kCrypt02PatchFamily, 6, "crypt02_PatchRight"),   Lit(kCrypt02PatchFamily, 7, "crypt02_PatchTop"),
-    Lit(kCrypt02PatchFamily, 8, "crypt02_PatchTBR"),     Lit(kCrypt02PatchFamily, 9, "crypt02_PatchTBL"),
-    Lit(kCrypt02PatchFamily, 10, "crypt02_PatchTTR"),    Lit(kCrypt02PatchFamily, 11, "crypt02_PatchTTL"),
-    Lit(kCrypt02PatchFamily, 12, "crypt02_PatchX"),      Lit(kCrypt02PatchFamily, 13, "crypt02_RockToLeft"),
-    Lit(kCrypt02PatchFamily, 14, "crypt02_RockToRight"),
+    DungeonLit(kCrypt02PatchFamily, 0, "crypt02_PatchEBR"),     DungeonLit(kCrypt02PatchFamily, 1, "crypt02_PatchEBL"),
+    DungeonLit(kCrypt02PatchFamily, 2, "crypt02_PatchETR"),     DungeonLit(kCrypt02PatchFamily, 3, "crypt02_PatchETL"),
+    DungeonLit(kCrypt02PatchFamily, 4, "crypt02_PatchBottom"),  DungeonLit(kCrypt02PatchFamily, 5, "crypt02_PatchLeft"),
+    DungeonLit(kCrypt02PatchFamily, 6, "crypt02_PatchRight"),   DungeonLit(kCrypt02PatchFamily, 7, "crypt02_PatchTop"),
+    DungeonLit(kCrypt02PatchFamily, 8, "crypt02_PatchTBR"),     DungeonLit(kCrypt02PatchFamily, 9, "crypt02_PatchTBL"),
+    DungeonLit(kCrypt02PatchFamily, 10, "crypt02_PatchTTR"),    DungeonLit(kCrypt02PatchFamily, 11, "crypt02_PatchTTL"),
+    DungeonLit(kCrypt02PatchFamily, 12, "crypt02_PatchX"),      DungeonLit(kCrypt02PatchFamily, 13, "crypt02_RockToLeft"),
+    DungeonLit(kCrypt02PatchFamily, 14, "crypt02_RockToRight"),
 };
 
 // The 146 names of a crypt family whose plain pieces begin with `p` and Ext pieces with `p` "Ext".
@@ -199,15 +199,15 @@ struct NamedFamily {
     std::vector<std::string> names;
     std::vector<LoadRow> rows;
     NamedFamily(int16_t family, std::vector<std::string> n) : names(std::move(n)) {
-        for (size_t i = 0; i < names.size(); ++i) rows.push_back(Lit(family, int16_t(i), names[i].c_str()));
+        for (size_t i = 0; i < names.size(); ++i) rows.push_back(DungeonLit(family, int16_t(i), names[i].c_str()));
     }
 };
 
 template <size_t N>
-LoaderRows Rows(int32_t id, const LoadRow (&rows)[N], int32_t first = -1) {
+LoaderRows DungeonRows(int32_t id, const LoadRow (&rows)[N], int32_t first = -1) {
     return {id, {first, -1}, rows, static_cast<uint16_t>(N)};
 }
-LoaderRows Rows(int32_t id, const NamedFamily& f) {
+LoaderRows DungeonRows(int32_t id, const NamedFamily& f) {
     return {id, {-1, -1}, f.rows.data(), static_cast<uint16_t>(f.rows.size())};
 }
 
@@ -218,26 +218,26 @@ struct DungeonTables {
     std::vector<LoaderRows> loaders;
     DungeonTables() {
         loaders = {
-            Rows(3080, kDungeonWalls),
-            Rows(3151, kFenceWall),
-            Rows(3593, kRock1.rows),
-            Rows(9, kRockFloor),
-            Rows(3854, kRock2.rows),
-            Rows(2501, kRock3.rows),
-            Rows(2581, kRock4.rows),
-            Rows(23, kIceCavernGround),
+            DungeonRows(3080, kDungeonWalls),
+            DungeonRows(3151, kFenceWall),
+            DungeonRows(3593, kRock1.rows),
+            DungeonRows(9, kRockFloor),
+            DungeonRows(3854, kRock2.rows),
+            DungeonRows(2501, kRock3.rows),
+            DungeonRows(2581, kRock4.rows),
+            DungeonRows(23, kIceCavernGround),
             // The walls load the whole ground grid first.
-            Rows(4065, kIceCavernWalls, 23),
-            Rows(5802, crypt),
-            Rows(5872, crypt02),
-            Rows(5942, dungeon01),
-            Rows(6027, kCrypt02Patches),
+            DungeonRows(4065, kIceCavernWalls, 23),
+            DungeonRows(5802, crypt),
+            DungeonRows(5872, crypt02),
+            DungeonRows(5942, dungeon01),
+            DungeonRows(6027, kCrypt02Patches),
         };
         for (const PoolPiece& p : kIcePieces) loaders.push_back({p.id, {-1, -1}, &p.row, 1});
     }
 };
 
-const DungeonTables& Tables() {
+const DungeonTables& LoadedDungeonTables() {
     static const DungeonTables tables;
     return tables;
 }
@@ -245,6 +245,6 @@ const DungeonTables& Tables() {
 }  // namespace
 
 LoaderRowsList DungeonLoaderRows() {
-    const DungeonTables& t = Tables();
+    const DungeonTables& t = LoadedDungeonTables();
     return {t.loaders.data(), t.loaders.size()};
 }

@@ -28,13 +28,13 @@ struct Choice {
 constexpr int kChoices = int(std::tuple_size_v<decltype(GraphicDrawStep::choices)>);
 using Choices = Choice[kChoices];
 
-constexpr int16_t kPool = kPoolGroup;
+constexpr int16_t kFurniturePool = kPoolGroup;
 constexpr int16_t kDrakes = OpenLandFamily(kDrakeSkeletonGroup);
 
-using Fixed = FixedCase;
+using FurnitureFixed = FixedCase;
 
 // An id whose piece the cell's variant-table number picks: entries counted from `entry`.
-struct ByVariant {
+struct FurnitureByVariant {
     int16_t id;
     int16_t family;
     int16_t entry;
@@ -64,108 +64,108 @@ constexpr Choices kPlainThenMirrored12 = {kNone, P(0), P(0), P(0), P(0), P(0), P
 constexpr Choices kFirstThenSecond12 = {kNone, P(0), P(0), P(0), P(0), P(0), P(0), P(1), P(1), P(1), P(1), P(1), P(1)};
 
 // ---- Carpets, remains, paintings and tables ----
-constexpr Fixed kCarpets[] = {
-    {1251, {kPool, 90}},    {1252, {kPool, 90, 0, 0, 1}}, {1254, {kPool, 94, 0, 0, 1}}, {1255, {kPool, 95}},
-    {1256, {kPool, 96}},    {1257, {kPool, 94}},          {1258, {kPool, 95, 0, 0, 1}}, {1259, {kPool, 96, 0, 0, 1}},
+constexpr FurnitureFixed kCarpets[] = {
+    {1251, {kFurniturePool, 90}},    {1252, {kFurniturePool, 90, 0, 0, 1}}, {1254, {kFurniturePool, 94, 0, 0, 1}}, {1255, {kFurniturePool, 95}},
+    {1256, {kFurniturePool, 96}},    {1257, {kFurniturePool, 94}},          {1258, {kFurniturePool, 95, 0, 0, 1}}, {1259, {kFurniturePool, 96, 0, 0, 1}},
 };
-constexpr ByVariant kRemains[] = {
-    {1253, kPool, 93, kRugChoices},     {1260, kPool, 101, kBloodChoices},   {1261, kPool, 115, kCorpseChoices},
-    {1262, kPool, 110, kHeadChoices},   {1263, kPool, 113, kManacleChoices}, {1264, kPool, 113, kManacleChoices, 1},
-    {1265, kPool, 87, kPaintingChoices}, {1266, kPool, 87, kPaintingChoices, 1},
-    {1302, kPool, 22, kTableChoices},   {1401, kPool, 22, kTableChoices, 1},
+constexpr FurnitureByVariant kRemains[] = {
+    {1253, kFurniturePool, 93, kRugChoices},     {1260, kFurniturePool, 101, kBloodChoices},   {1261, kFurniturePool, 115, kCorpseChoices},
+    {1262, kFurniturePool, 110, kHeadChoices},   {1263, kFurniturePool, 113, kManacleChoices}, {1264, kFurniturePool, 113, kManacleChoices, 1},
+    {1265, kFurniturePool, 87, kPaintingChoices}, {1266, kFurniturePool, 87, kPaintingChoices, 1},
+    {1302, kFurniturePool, 22, kTableChoices},   {1401, kFurniturePool, 22, kTableChoices, 1},
 };
 
 // ---- Bridges, stairs and furnishings ----
-constexpr Fixed kBridgesAndStairs[] = {
-    {1267, {kPool, 157}},                  {1268, {kPool, 158}},
-    {1269, {kPool, 157, 0, 0, 1}},         {1270, {kPool, 158, 0, 0, 1}},
-    {1271, {kPool, 162}},                  {1272, {kPool, 162, 0, 0, 1}},
-    {1273, {kPool, 159, -93, -158}},       {1274, {kPool, 159, 55, -158, 1}},
-    {1275, {kPool, 160, -87, -182}},       {1276, {kPool, 160, 10, -182, 1}},
-    {1277, {kPool, 208}},                  {1278, {kPool, 222}},
-    {1279, {kPool, 222, 0, 0, 1}},         {1280, {kPool, 237}},
-    {1281, {kPool, 237, 0, 0, 1}},         {1282, {kEscalierFamily, 0}},
+constexpr FurnitureFixed kBridgesAndStairs[] = {
+    {1267, {kFurniturePool, 157}},                  {1268, {kFurniturePool, 158}},
+    {1269, {kFurniturePool, 157, 0, 0, 1}},         {1270, {kFurniturePool, 158, 0, 0, 1}},
+    {1271, {kFurniturePool, 162}},                  {1272, {kFurniturePool, 162, 0, 0, 1}},
+    {1273, {kFurniturePool, 159, -93, -158}},       {1274, {kFurniturePool, 159, 55, -158, 1}},
+    {1275, {kFurniturePool, 160, -87, -182}},       {1276, {kFurniturePool, 160, 10, -182, 1}},
+    {1277, {kFurniturePool, 208}},                  {1278, {kFurniturePool, 222}},
+    {1279, {kFurniturePool, 222, 0, 0, 1}},         {1280, {kFurniturePool, 237}},
+    {1281, {kFurniturePool, 237, 0, 0, 1}},         {1282, {kEscalierFamily, 0}},
     {1283, {kEscalierFamily, 0, 0, 0, 1}}, {1284, {kEscalierFamily, 1}},
     {1285, {kEscalierFamily, 2}},          {1286, {kEscalierFamily, 3}},
     {1287, {kEscalierFamily, 4}},          {1288, {kEscalierFamily, 5}},
-    {1289, {kPool, 240}},                  {1290, {kPool, 240, 0, 0, 1}},
+    {1289, {kFurniturePool, 240}},                  {1290, {kFurniturePool, 240, 0, 0, 1}},
     {1291, {kDrakes, 0}},                  {1292, {kDrakes, 1}},
     {1293, {kDrakes, 2}},                  {1294, {kDrakes, 3}},
-    {1295, {kPool, 179}},                  {1296, {kPool, 180}},
-    {1297, {kPool, 181}},
+    {1295, {kFurniturePool, 179}},                  {1296, {kFurniturePool, 180}},
+    {1297, {kFurniturePool, 181}},
     // Furnishings, their first facing mirrored.
-    {1301, {kPool, 63, 0, 0, 1}},          {1403, {kPool, 63}},
-    {1303, {kPool, 64, 0, 0, 1}},          {1402, {kPool, 64}},
-    {1304, {kPool, 97, 0, 0, 1}},          {1404, {kPool, 97}},
+    {1301, {kFurniturePool, 63, 0, 0, 1}},          {1403, {kFurniturePool, 63}},
+    {1303, {kFurniturePool, 64, 0, 0, 1}},          {1402, {kFurniturePool, 64}},
+    {1304, {kFurniturePool, 97, 0, 0, 1}},          {1404, {kFurniturePool, 97}},
     {1305, {kMountFamily, 1, 0, 0, 1}},    {1405, {kMountFamily, 1}},
     {1306, {kMountFamily, 2, 0, 0, 1}},    {1406, {kMountFamily, 2}},
     {1307, {kMountFamily, 3, 0, 0, 1}},    {1407, {kMountFamily, 3}},
     {1308, {kMountFamily, 4, 0, 0, 1}},    {1408, {kMountFamily, 4}},
-    {1312, {kPool, 153, 0, 0, 1}},         {1412, {kPool, 153}},
-    {1313, {kPool, 154, 0, 0, 1}},         {1413, {kPool, 154}},
-    {1315, {kPool, 164}},                  {1415, {kPool, 91}},
-    {1316, {kPool, 7}},
+    {1312, {kFurniturePool, 153, 0, 0, 1}},         {1412, {kFurniturePool, 153}},
+    {1313, {kFurniturePool, 154, 0, 0, 1}},         {1413, {kFurniturePool, 154}},
+    {1315, {kFurniturePool, 164}},                  {1415, {kFurniturePool, 91}},
+    {1316, {kFurniturePool, 7}},
 };
 // Left out of an object's overlap mask.
-constexpr Fixed kNotInOverlap[] = {
-    {1309, {kPool, 71}},          {1409, {kPool, 71, 0, 0, 1}},          {1310, {kPool, 70}},
-    {1410, {kPool, 70, 0, 0, 1}}, {1311, {kPool, 12, -17, 0}},           {1411, {kPool, 12, -17, 0, 1}},
+constexpr FurnitureFixed kNotInOverlap[] = {
+    {1309, {kFurniturePool, 71}},          {1409, {kFurniturePool, 71, 0, 0, 1}},          {1310, {kFurniturePool, 70}},
+    {1410, {kFurniturePool, 70, 0, 0, 1}}, {1311, {kFurniturePool, 12, -17, 0}},           {1411, {kFurniturePool, 12, -17, 0, 1}},
 };
 
 // ---- Furniture in facings and household furnishings ----
-constexpr Fixed kFurniture[] = {
-    {3001, {kPool, 0}},                 {3002, {kPool, 0, 30, -15, 1}},   {3003, {kPool, 0, 0, 0, 1}},
-    {3004, {kPool, 0}},                 {3005, {kPool, 3}},               {3006, {kPool, 3, 30, -15, 1}},
-    {3007, {kPool, 3, 0, 0, 1}},        {3008, {kPool, 3}},               {3009, {kPool, 1}},
-    {3010, {kPool, 1, 0, 0, 1}},        {3011, {kPool, 1, 30, -15, 1}},   {3012, {kPool, 1}},
-    {3013, {kPool, 2}},                 {3014, {kPool, 2, 0, 0, 1}},      {3015, {kPool, 2, 30, -15, 1}},
-    {3016, {kPool, 2}},                 {3017, {kPool, 4}},               {3018, {kPool, 5}},
-    {3019, {kPool, 6}},                 {3023, {kPool, 151}},             {3024, {kPool, 152}},
-    {3029, {kPool, 13}},                {3030, {kPool, 13, 0, 0, 1}},     {3031, {kPool, 13, 30, -15, 1}},
-    {3032, {kPool, 13}},                {3037, {kPool, 18}},              {3038, {kPool, 19}},
-    {3039, {kPool, 19, 0, 0, 1}},       {3040, {kPool, 20}},              {3041, {kPool, 21}},
-    {3045, {kPool, 27}},                {3046, {kPool, 26}},              {3047, {kPool, 28}},
-    {3048, {kPool, 27, 2, -1, 1}},      {3049, {kPool, 26, -30, -13, 1}}, {3050, {kPool, 28, -20, -16, 1}},
+constexpr FurnitureFixed kFurniture[] = {
+    {3001, {kFurniturePool, 0}},                 {3002, {kFurniturePool, 0, 30, -15, 1}},   {3003, {kFurniturePool, 0, 0, 0, 1}},
+    {3004, {kFurniturePool, 0}},                 {3005, {kFurniturePool, 3}},               {3006, {kFurniturePool, 3, 30, -15, 1}},
+    {3007, {kFurniturePool, 3, 0, 0, 1}},        {3008, {kFurniturePool, 3}},               {3009, {kFurniturePool, 1}},
+    {3010, {kFurniturePool, 1, 0, 0, 1}},        {3011, {kFurniturePool, 1, 30, -15, 1}},   {3012, {kFurniturePool, 1}},
+    {3013, {kFurniturePool, 2}},                 {3014, {kFurniturePool, 2, 0, 0, 1}},      {3015, {kFurniturePool, 2, 30, -15, 1}},
+    {3016, {kFurniturePool, 2}},                 {3017, {kFurniturePool, 4}},               {3018, {kFurniturePool, 5}},
+    {3019, {kFurniturePool, 6}},                 {3023, {kFurniturePool, 151}},             {3024, {kFurniturePool, 152}},
+    {3029, {kFurniturePool, 13}},                {3030, {kFurniturePool, 13, 0, 0, 1}},     {3031, {kFurniturePool, 13, 30, -15, 1}},
+    {3032, {kFurniturePool, 13}},                {3037, {kFurniturePool, 18}},              {3038, {kFurniturePool, 19}},
+    {3039, {kFurniturePool, 19, 0, 0, 1}},       {3040, {kFurniturePool, 20}},              {3041, {kFurniturePool, 21}},
+    {3045, {kFurniturePool, 27}},                {3046, {kFurniturePool, 26}},              {3047, {kFurniturePool, 28}},
+    {3048, {kFurniturePool, 27, 2, -1, 1}},      {3049, {kFurniturePool, 26, -30, -13, 1}}, {3050, {kFurniturePool, 28, -20, -16, 1}},
     // Household furnishings; in 3242 to 3257 the second placement is shifted by (-1, -13).
-    {3240, {kPool, 80, 0, 0, 1}},       {3241, {kPool, 30}},              {3242, {kPool, 45, 0, 0, 1}},
-    {3243, {kPool, 45, -1, -13}},       {3244, {kPool, 46}},              {3245, {kPool, 46, -1, -13, 1}},
-    {3246, {kPool, 47, 0, 0, 1}},       {3247, {kPool, 47, -1, -13}},     {3248, {kPool, 51}},
-    {3249, {kPool, 52}},                {3250, {kPool, 52, -1, -13, 1}},  {3251, {kPool, 53}},
-    {3252, {kPool, 53, -1, -13, 1}},    {3253, {kPool, 50}},              {3254, {kPool, 48, 0, 0, 1}},
-    {3255, {kPool, 48, -1, -13}},       {3256, {kPool, 49, 0, 0, 1}},     {3257, {kPool, 49, -1, -13}},
-    {3264, {kPool, 55}},                {3265, {kPool, 55, 0, 0, 1}},     {3266, {kPool, 54}},
-    {3267, {kPool, 54, 0, 0, 1}},       {3268, {kPool, 80}},              {3269, {kPool, 79, 0, 0, 1}},
-    {3270, {kPool, 79}},                {3271, {kPool, 81, 0, 0, 1}},     {3289, {kPool, 81}},
-    {3290, {kPool, 82}},                {3337, {kPool, 82, 0, 0, 1}},     {3338, {kPool, 83, 0, 0, 1}},
-    {3339, {kPool, 83}},                {3340, {kPool, 84, 0, 0, 1}},     {3341, {kPool, 84}},
-    {3361, {kPool, 99}},                {3362, {kPool, 99, 0, 0, 1}},     {3363, {kPool, 100}},
-    {3364, {kPool, 100, 0, 0, 1}},
+    {3240, {kFurniturePool, 80, 0, 0, 1}},       {3241, {kFurniturePool, 30}},              {3242, {kFurniturePool, 45, 0, 0, 1}},
+    {3243, {kFurniturePool, 45, -1, -13}},       {3244, {kFurniturePool, 46}},              {3245, {kFurniturePool, 46, -1, -13, 1}},
+    {3246, {kFurniturePool, 47, 0, 0, 1}},       {3247, {kFurniturePool, 47, -1, -13}},     {3248, {kFurniturePool, 51}},
+    {3249, {kFurniturePool, 52}},                {3250, {kFurniturePool, 52, -1, -13, 1}},  {3251, {kFurniturePool, 53}},
+    {3252, {kFurniturePool, 53, -1, -13, 1}},    {3253, {kFurniturePool, 50}},              {3254, {kFurniturePool, 48, 0, 0, 1}},
+    {3255, {kFurniturePool, 48, -1, -13}},       {3256, {kFurniturePool, 49, 0, 0, 1}},     {3257, {kFurniturePool, 49, -1, -13}},
+    {3264, {kFurniturePool, 55}},                {3265, {kFurniturePool, 55, 0, 0, 1}},     {3266, {kFurniturePool, 54}},
+    {3267, {kFurniturePool, 54, 0, 0, 1}},       {3268, {kFurniturePool, 80}},              {3269, {kFurniturePool, 79, 0, 0, 1}},
+    {3270, {kFurniturePool, 79}},                {3271, {kFurniturePool, 81, 0, 0, 1}},     {3289, {kFurniturePool, 81}},
+    {3290, {kFurniturePool, 82}},                {3337, {kFurniturePool, 82, 0, 0, 1}},     {3338, {kFurniturePool, 83, 0, 0, 1}},
+    {3339, {kFurniturePool, 83}},                {3340, {kFurniturePool, 84, 0, 0, 1}},     {3341, {kFurniturePool, 84}},
+    {3361, {kFurniturePool, 99}},                {3362, {kFurniturePool, 99, 0, 0, 1}},     {3363, {kFurniturePool, 100}},
+    {3364, {kFurniturePool, 100, 0, 0, 1}},
 };
 
 // ---- Training, prison and ruined pieces; signs, plaques and borders ----
-constexpr Fixed kTrainingAndSigns[] = {
-    {3166, {kPool, 165, 0, 0, 1}},        {3167, {kPool, 165}},                  {3220, {kPool, 66, 0, 0, 1}},
-    {3221, {kPool, 67, 0, 0, 1}},         {3224, {kPool, 73}},                   {3225, {kPool, 74}},
-    {3226, {kPool, 74, 0, 0, 1}},         {3227, {kPool, 75}},                   {3230, {kPool, 66}},
-    {3231, {kPool, 67}},                  {3233, {kPool, 73, 0, 0, 1}},
+constexpr FurnitureFixed kTrainingAndSigns[] = {
+    {3166, {kFurniturePool, 165, 0, 0, 1}},        {3167, {kFurniturePool, 165}},                  {3220, {kFurniturePool, 66, 0, 0, 1}},
+    {3221, {kFurniturePool, 67, 0, 0, 1}},         {3224, {kFurniturePool, 73}},                   {3225, {kFurniturePool, 74}},
+    {3226, {kFurniturePool, 74, 0, 0, 1}},         {3227, {kFurniturePool, 75}},                   {3230, {kFurniturePool, 66}},
+    {3231, {kFurniturePool, 67}},                  {3233, {kFurniturePool, 73, 0, 0, 1}},
     // The mirrored shop signs stand 34 pixels right of their plain forms.
-    {3130, {kPool, 37}},                  {3136, {kPool, 37, 34, 0, 1}},         {3131, {kPool, 38}},
-    {3137, {kPool, 38, 0, 0, 1}},         {3132, {kPool, 39}},                   {3138, {kPool, 39, 0, 0, 1}},
-    {3133, {kPool, 40}},                  {3139, {kPool, 40, 0, 0, 1}},          {3134, {kPool, 41}},
-    {3140, {kPool, 41, 0, 0, 1}},         {3135, {kPool, 42}},                   {3141, {kPool, 42, 0, 0, 1}},
-    {3143, {kPool, 44}},                  {3144, {kPool, 44, -1, -13, 1}},       {3276, {kPool, 57}},
-    {3277, {kPool, 57, 34, 0, 1}},        {3234, {kPool, 159, -200, -120}},      {3235, {kPool, 159, 95, -120, 1}},
-    {3236, {kPool, 160, -252, -115}},     {3237, {kPool, 160, 110, -115, 1}},
+    {3130, {kFurniturePool, 37}},                  {3136, {kFurniturePool, 37, 34, 0, 1}},         {3131, {kFurniturePool, 38}},
+    {3137, {kFurniturePool, 38, 0, 0, 1}},         {3132, {kFurniturePool, 39}},                   {3138, {kFurniturePool, 39, 0, 0, 1}},
+    {3133, {kFurniturePool, 40}},                  {3139, {kFurniturePool, 40, 0, 0, 1}},          {3134, {kFurniturePool, 41}},
+    {3140, {kFurniturePool, 41, 0, 0, 1}},         {3135, {kFurniturePool, 42}},                   {3141, {kFurniturePool, 42, 0, 0, 1}},
+    {3143, {kFurniturePool, 44}},                  {3144, {kFurniturePool, 44, -1, -13, 1}},       {3276, {kFurniturePool, 57}},
+    {3277, {kFurniturePool, 57, 34, 0, 1}},        {3234, {kFurniturePool, 159, -200, -120}},      {3235, {kFurniturePool, 159, 95, -120, 1}},
+    {3236, {kFurniturePool, 160, -252, -115}},     {3237, {kFurniturePool, 160, 110, -115, 1}},
 };
-constexpr ByVariant kTrainingByVariant[] = {
-    {3121, kPool, 56, kPlainThenMirrored12}, {3223, kPool, 72, kPlainThenMirrored12},
-    {3222, kPool, 68, kFirstThenSecond12, 1}, {3232, kPool, 68, kFirstThenSecond12},
-    {3228, kPool, 76, kFirstThenSecond12},    {3229, kPool, 76, kFirstThenSecond12, 1},
-    {3142, kPool, 43, kPlainThenMirrored12},
+constexpr FurnitureByVariant kTrainingByVariant[] = {
+    {3121, kFurniturePool, 56, kPlainThenMirrored12}, {3223, kFurniturePool, 72, kPlainThenMirrored12},
+    {3222, kFurniturePool, 68, kFirstThenSecond12, 1}, {3232, kFurniturePool, 68, kFirstThenSecond12},
+    {3228, kFurniturePool, 76, kFirstThenSecond12},    {3229, kFurniturePool, 76, kFirstThenSecond12, 1},
+    {3142, kFurniturePool, 43, kPlainThenMirrored12},
 };
 
 // ---- Cavern corners and mounts ----
-constexpr Fixed kCornersAndMounts[] = {
+constexpr FurnitureFixed kCornersAndMounts[] = {
     {3025, {kCavernWallFamily, 40, -128, 4}}, {3027, {kCavernWallFamily, 43, -128, 4}},
     {3028, {kCavernWallFamily, 41, -128, 4}}, {3287, {kMountFamily, 1}},
     {3288, {kMountFamily, 1, 0, 0, 1}},       {3342, {kMountFamily, 0}},
@@ -179,32 +179,32 @@ struct Pair {
     int16_t entry;
 };
 constexpr Pair kObjectPairs[] = {
-    {3417, 3418, kPool, 103}, {3487, 3488, kPool, 104}, {3489, 3490, kPool, 105}, {3491, 3492, kPool, 106},
-    {3493, 3494, kPool, 107}, {3419, 0, kPool, 109},    {3421, 0, kPool, 108},    {3422, 3434, kPool, 86},
-    {3430, 3433, kPool, 117}, {3431, 3485, kPool, 111}, {3439, 3754, kPool, 92},  {0, 3486, kPool, 75},
-    {3495, 0, kPool, 118},    {3496, 0, kPool, 119},    {3497, 0, kPool, 120},    {3498, 0, kPool, 121},
-    {3500, 3499, kPool, 122}, {3502, 3501, kPool, 124}, {3504, 3503, kPool, 123}, {3506, 3505, kPool, 125},
-    {3587, 3586, kMountFamily, 5}, {0, 3588, kMountFamily, 0}, {3755, 3758, kPool, 98},
+    {3417, 3418, kFurniturePool, 103}, {3487, 3488, kFurniturePool, 104}, {3489, 3490, kFurniturePool, 105}, {3491, 3492, kFurniturePool, 106},
+    {3493, 3494, kFurniturePool, 107}, {3419, 0, kFurniturePool, 109},    {3421, 0, kFurniturePool, 108},    {3422, 3434, kFurniturePool, 86},
+    {3430, 3433, kFurniturePool, 117}, {3431, 3485, kFurniturePool, 111}, {3439, 3754, kFurniturePool, 92},  {0, 3486, kFurniturePool, 75},
+    {3495, 0, kFurniturePool, 118},    {3496, 0, kFurniturePool, 119},    {3497, 0, kFurniturePool, 120},    {3498, 0, kFurniturePool, 121},
+    {3500, 3499, kFurniturePool, 122}, {3502, 3501, kFurniturePool, 124}, {3504, 3503, kFurniturePool, 123}, {3506, 3505, kFurniturePool, 125},
+    {3587, 3586, kMountFamily, 5}, {0, 3588, kMountFamily, 0}, {3755, 3758, kFurniturePool, 98},
     // Siege, prison and town objects.
-    {3805, 3817, kPool, 166}, {3806, 3818, kPool, 167}, {3807, 0, kPool, 168},    {3808, 0, kPool, 169},
-    {3809, 0, kPool, 170},    {3810, 0, kPool, 171},    {3811, 0, kPool, 172},    {3812, 3819, kPool, 173},
-    {3813, 3820, kPool, 174}, {3814, 3821, kPool, 175}, {3815, 3822, kPool, 176}, {3816, 3823, kPool, 177},
-    {3934, 0, kPool, 178},    {0, 3938, kPool, 182},    {0, 3939, kPool, 183},    {0, 3940, kPool, 184},
-    {3941, 3942, kPool, 185}, {3943, 3944, kPool, 187}, {3945, 3980, kPool, 189}, {3946, 3981, kPool, 190},
-    {3947, 3975, kPool, 191}, {3948, 3982, kPool, 192}, {3954, 0, kPool, 198},    {3955, 0, kPool, 199},
-    {0, 3956, kPool, 200},    {0, 3957, kPool, 201},    {3958, 0, kPool, 202},    {0, 3959, kPool, 203},
-    {3963, 0, kPool, 207},    {3964, 0, kPool, 209},    {3965, 3966, kPool, 223}, {3967, 3968, kPool, 221},
-    {3969, 3970, kPool, 224}, {3971, 3972, kPool, 225}, {3973, 3974, kPool, 226}, {3976, 3977, kPool, 186},
-    {3978, 3979, kPool, 188},
+    {3805, 3817, kFurniturePool, 166}, {3806, 3818, kFurniturePool, 167}, {3807, 0, kFurniturePool, 168},    {3808, 0, kFurniturePool, 169},
+    {3809, 0, kFurniturePool, 170},    {3810, 0, kFurniturePool, 171},    {3811, 0, kFurniturePool, 172},    {3812, 3819, kFurniturePool, 173},
+    {3813, 3820, kFurniturePool, 174}, {3814, 3821, kFurniturePool, 175}, {3815, 3822, kFurniturePool, 176}, {3816, 3823, kFurniturePool, 177},
+    {3934, 0, kFurniturePool, 178},    {0, 3938, kFurniturePool, 182},    {0, 3939, kFurniturePool, 183},    {0, 3940, kFurniturePool, 184},
+    {3941, 3942, kFurniturePool, 185}, {3943, 3944, kFurniturePool, 187}, {3945, 3980, kFurniturePool, 189}, {3946, 3981, kFurniturePool, 190},
+    {3947, 3975, kFurniturePool, 191}, {3948, 3982, kFurniturePool, 192}, {3954, 0, kFurniturePool, 198},    {3955, 0, kFurniturePool, 199},
+    {0, 3956, kFurniturePool, 200},    {0, 3957, kFurniturePool, 201},    {3958, 0, kFurniturePool, 202},    {0, 3959, kFurniturePool, 203},
+    {3963, 0, kFurniturePool, 207},    {3964, 0, kFurniturePool, 209},    {3965, 3966, kFurniturePool, 223}, {3967, 3968, kFurniturePool, 221},
+    {3969, 3970, kFurniturePool, 224}, {3971, 3972, kFurniturePool, 225}, {3973, 3974, kFurniturePool, 226}, {3976, 3977, kFurniturePool, 186},
+    {3978, 3979, kFurniturePool, 188},
 };
-constexpr ByVariant kObjectsByVariant[] = {
-    {3420, kPool, 85, kPlainThenMirrored},
-    {3507, kPool, 126, kTrunkChoices},
-    {3804, kPool, 65, kPlainThenMirrored},
+constexpr FurnitureByVariant kObjectsByVariant[] = {
+    {3420, kFurniturePool, 85, kPlainThenMirrored},
+    {3507, kFurniturePool, 126, kTrunkChoices},
+    {3804, kFurniturePool, 65, kPlainThenMirrored},
 };
 
 // Gives `v.id` its case: the piece the cell's variant-table number picks.
-void Set(DrawCaseWriter& w, const ByVariant& v) {
+void SetFurnitureByVariant(DrawCaseWriter& w, const FurnitureByVariant& v) {
     std::array<int16_t, kChoices> entries;
     uint16_t mirrors = 0;
     for (int k = 0; k < kChoices; ++k) {
@@ -226,12 +226,12 @@ void CavernEntrances(DrawCaseWriter& w) {
     };
     for (const Entrance& e : {Entrance{1314, 10, 33, 32, 1}, Entrance{1414, 1, 29, -32, 0}}) {
         w.Set(e.id, {w.Run({kCavernWallFamily, e.run, 0, -118}, 9, e.shift),
-                     w.Step({kPool, kEntrance, e.entranceDx, 0, e.entranceMirror})});
+                     w.Step({kFurniturePool, kEntrance, e.entranceDx, 0, e.entranceMirror})});
     }
 }
 
 void CornersAndMounts(DrawCaseWriter& w) {
-    for (const Fixed& f : kCornersAndMounts) w.Set(f);
+    for (const FurnitureFixed& f : kCornersAndMounts) w.Set(f);
     // The inner corner stands with its right edge 128 pixels right of x.
     GraphicDrawStep corner = w.Step({kCavernWallFamily, 42, 128, 4});
     corner.fromRightEdge = true;
@@ -268,20 +268,20 @@ void Lanterns(DrawCaseWriter& w) {
 
 void Objects(DrawCaseWriter& w) {
     for (const Pair& p : kObjectPairs) {
-        if (p.plain) w.Set(Fixed{p.plain, {p.family, p.entry}});
-        if (p.mirrored) w.Set(Fixed{p.mirrored, {p.family, p.entry, 0, 0, 1}});
+        if (p.plain) w.Set(FurnitureFixed{p.plain, {p.family, p.entry}});
+        if (p.mirrored) w.Set(FurnitureFixed{p.mirrored, {p.family, p.entry, 0, 0, 1}});
     }
     // "Torture2" to "Torture6" by 3949 to 3953; web k plain by 3506 + 2k, mirrored by 3507 + 2k;
     // "Stal" n by 3575 + n, "LargeC" n by 3582 + n; the tents mirrored.
-    for (int16_t n = 2; n <= 6; ++n) w.Set(Fixed{int16_t(3947 + n), {kPool, int16_t(191 + n)}});
+    for (int16_t n = 2; n <= 6; ++n) w.Set(FurnitureFixed{int16_t(3947 + n), {kFurniturePool, int16_t(191 + n)}});
     for (int16_t k = 1; k <= 10; ++k) {
-        w.Set(Fixed{int16_t(3506 + 2 * k), {kPool, int16_t(128 + k)}});
-        w.Set(Fixed{int16_t(3507 + 2 * k), {kPool, int16_t(128 + k), 0, 0, 1}});
+        w.Set(FurnitureFixed{int16_t(3506 + 2 * k), {kFurniturePool, int16_t(128 + k)}});
+        w.Set(FurnitureFixed{int16_t(3507 + 2 * k), {kFurniturePool, int16_t(128 + k), 0, 0, 1}});
     }
-    for (int16_t n = 1; n <= 7; ++n) w.Set(Fixed{int16_t(3575 + n), {kPool, int16_t(140 + n)}});
-    for (int16_t n = 1; n <= 3; ++n) w.Set(Fixed{int16_t(3582 + n), {kPool, int16_t(147 + n)}});
-    for (int16_t n = 0; n < 3; ++n) w.Set(Fixed{int16_t(3960 + n), {kPool, int16_t(204 + n), 0, 0, 1}});
-    for (const ByVariant& v : kObjectsByVariant) Set(w, v);
+    for (int16_t n = 1; n <= 7; ++n) w.Set(FurnitureFixed{int16_t(3575 + n), {kFurniturePool, int16_t(140 + n)}});
+    for (int16_t n = 1; n <= 3; ++n) w.Set(FurnitureFixed{int16_t(3582 + n), {kFurniturePool, int16_t(147 + n)}});
+    for (int16_t n = 0; n < 3; ++n) w.Set(FurnitureFixed{int16_t(3960 + n), {kFurniturePool, int16_t(204 + n), 0, 0, 1}});
+    for (const FurnitureByVariant& v : kObjectsByVariant) SetFurnitureByVariant(w, v);
     // Id 3528 has a case but no loader: the dispatch never loads it, so it never reaches its case
     // and draws the placeholder.
     w.Empty(3528);
@@ -291,15 +291,15 @@ void Objects(DrawCaseWriter& w) {
 
 void RegisterFurnitureDrawCases(Tileset& tiles) {
     DrawCaseWriter w(tiles, "RegisterFurnitureDrawCases");
-    for (const Fixed& f : kCarpets) w.Set(f);
-    for (const ByVariant& v : kRemains) Set(w, v);
-    for (const Fixed& f : kBridgesAndStairs) w.Set(f);
-    for (const Fixed& f : kNotInOverlap) w.Set(f, true);
+    for (const FurnitureFixed& f : kCarpets) w.Set(f);
+    for (const FurnitureByVariant& v : kRemains) SetFurnitureByVariant(w, v);
+    for (const FurnitureFixed& f : kBridgesAndStairs) w.Set(f);
+    for (const FurnitureFixed& f : kNotInOverlap) w.Set(f, true);
     CavernEntrances(w);
     Lanterns(w);
-    for (const Fixed& f : kFurniture) w.Set(f);
-    for (const Fixed& f : kTrainingAndSigns) w.Set(f);
-    for (const ByVariant& v : kTrainingByVariant) Set(w, v);
+    for (const FurnitureFixed& f : kFurniture) w.Set(f);
+    for (const FurnitureFixed& f : kTrainingAndSigns) w.Set(f);
+    for (const FurnitureByVariant& v : kTrainingByVariant) SetFurnitureByVariant(w, v);
     CornersAndMounts(w);
     Ramparts(w);
     Objects(w);

@@ -45,7 +45,7 @@ CV2Sprite* GridOf(Tileset& tiles, int16_t id, uint8_t columns, uint8_t rows) {
     return GroupEntry(tiles, SpriteGroupKind::GroundOf, id, 0);
 }
 
-GraphicDrawCase OneStep(const GraphicDrawStep& step) {
+GraphicDrawCase GroundGridOneStep(const GraphicDrawStep& step) {
     GraphicDrawCase c;
     c.steps.push_back(step);
     return c;
@@ -65,7 +65,7 @@ void RegisterGroundDrawCases(Tileset& tiles) {
             s.rows = g.rows;
             s.a = g.a;
             s.b = g.b;
-            if (s.sprite) table.Set(id, OneStep(s));
+            if (s.sprite) table.Set(id, GroundGridOneStep(s));
         }
     for (const auto& season : kSeasonal) {
         GraphicDrawStep s;
@@ -74,17 +74,17 @@ void RegisterGroundDrawCases(Tileset& tiles) {
         s.winter = GridOf(tiles, season[2], 16, 16);
         s.columns = s.rows = 16;
         s.a = s.b = 36;
-        if (s.sprite && s.winter) table.Set(season[0], OneStep(s));
+        if (s.sprite && s.winter) table.Set(season[0], GroundGridOneStep(s));
     }
     GraphicDrawStep marker;
     marker.sprite = GroupEntry(tiles, SpriteGroupKind::Family, kAreaSourceFamily, 0);
-    if (marker.sprite) table.Set(1, OneStep(marker));
+    if (marker.sprite) table.Set(1, GroundGridOneStep(marker));
     marker.sprite = GroupEntry(tiles, SpriteGroupKind::Family, kAreaDestFamily, 0);
-    if (marker.sprite) table.Set(2, OneStep(marker));
+    if (marker.sprite) table.Set(2, GroundGridOneStep(marker));
 
     GraphicDrawStep black;
     black.pick = Pick::Placeholder;
-    table.Set(20, OneStep(black));
+    table.Set(20, GroundGridOneStep(black));
 
     GraphicDrawStep wooden;
     wooden.pick = Pick::VariantOrRandom;
@@ -93,5 +93,5 @@ void RegisterGroundDrawCases(Tileset& tiles) {
     wooden.fixedEntry = kWoodenSeparation;
     wooden.variantBits = kSeparationVariants;
     if (wooden.sprite && GroupSize(tiles, SpriteGroupKind::GroundOf, kWoodenFloorId) > kWoodenSeparation)
-        table.Set(kWoodenFloorId, OneStep(wooden));
+        table.Set(kWoodenFloorId, GroundGridOneStep(wooden));
 }

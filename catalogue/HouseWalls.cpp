@@ -17,7 +17,7 @@ namespace {
 
 using F = NameForm;
 
-struct Piece {
+struct HouseWallPiece {
     F form;
     const char* name;  // null: a jump of the draw ids to `jumpTo`
     uint8_t from, to;
@@ -26,20 +26,20 @@ struct Piece {
 };
 
 // One sprite.
-constexpr Piece One(const char* name) { return {F::Literal, name, 0, 1, false, 0}; }
+constexpr HouseWallPiece One(const char* name) { return {F::Literal, name, 0, 1, false, 0}; }
 // `name` followed by each number from..to, one draw id each.
-constexpr Piece Run(const char* name, uint8_t from, uint8_t to) { return {F::Numbered, name, from, to, false, 0}; }
+constexpr HouseWallPiece HouseWallRun(const char* name, uint8_t from, uint8_t to) { return {F::Numbered, name, from, to, false, 0}; }
 // `name` followed by 0 to 3: one draw id for the four.
-constexpr Piece Digits(const char* name) { return {F::Numbered, name, 0, 3, true, 0}; }
+constexpr HouseWallPiece Digits(const char* name) { return {F::Numbered, name, 0, 3, true, 0}; }
 // `name` followed by a to d: one draw id for the four.
-constexpr Piece Letters(const char* name) { return {F::Lettered, name, 'a', 'd', true, 0}; }
+constexpr HouseWallPiece Letters(const char* name) { return {F::Lettered, name, 'a', 'd', true, 0}; }
 // The draw ids of the pieces after it continue at `id`.
-constexpr Piece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, id}; }
+constexpr HouseWallPiece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, id}; }
 
 // The sprites of the window-row families GRT, BE, DGRT and DBLT (41 each).
 #define WINDOW_ROW_WALLS(P)                                                                                        \
     Digits(P "left"), Digits(P "leftbigwindows"), Digits(P "leftsmallwindows"), Digits(P "right"),                 \
-        Digits(P "Rightbigwindows"), Digits(P "rightsmallwindows"), Run(P "border", 0, 3), One(P "border0D"),       \
+        Digits(P "Rightbigwindows"), Digits(P "rightsmallwindows"), HouseWallRun(P "border", 0, 3), One(P "border0D"),       \
         One(P "border1D"), One(P "border2D"), One(P "border3D"), One(P "cornerdown"), One(P "cornerleft"),         \
         One(P "cornerright"), One(P "cornertop"), One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"),  \
         One(P "T_topright"), One(P "X")
@@ -49,16 +49,16 @@ constexpr Piece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, 
 
 // The sprites of wh and bh (35 each) and of their patch groups (18 each).
 #define PATCHED_WALLS(P)                                                                                            \
-    Digits(P "_left"), Run(P "_leftPatch", 0, 3), One(P "_windowsLeft"), One(P "_windowsLeftVO"),                   \
-        One(P "_windowsLeftVI"), Digits(P "_right"), Run(P "_rightPatch", 0, 3), One(P "_windowsRight"),            \
-        One(P "_windowsRightVO"), One(P "_windowsRightVI"), Run(P "_border", 0, 3), CORNERS(P), One(P "T_downleft"), \
+    Digits(P "_left"), HouseWallRun(P "_leftPatch", 0, 3), One(P "_windowsLeft"), One(P "_windowsLeftVO"),                   \
+        One(P "_windowsLeftVI"), Digits(P "_right"), HouseWallRun(P "_rightPatch", 0, 3), One(P "_windowsRight"),            \
+        One(P "_windowsRightVO"), One(P "_windowsRightVI"), HouseWallRun(P "_border", 0, 3), CORNERS(P), One(P "T_downleft"), \
         One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
-#define PATCHES(P) Letters(P "_patch10"), Run(P "_patch", 0, 4), Letters(P "_patch11"), Run(P "_patch", 5, 9)
+#define PATCHES(P) Letters(P "_patch10"), HouseWallRun(P "_patch", 0, 4), Letters(P "_patch11"), HouseWallRun(P "_patch", 5, 9)
 
 // The sprites of an hsw family (29) and of its patch group (14).
 #define HSW_WALLS(P)                                                                                               \
     Digits(P "_left"), One(P "_windowsLeftOpenExtern"), One(P "_windowsLeftOpenExternB"), Digits(P "_right"),      \
-        One(P "_windowsRightOpenExtern"), One(P "_windowsRightOpenExternB"), Run(P "_border", 0, 7), CORNERS(P),   \
+        One(P "_windowsRightOpenExtern"), One(P "_windowsRightOpenExternB"), HouseWallRun(P "_border", 0, 7), CORNERS(P),   \
         One(P "T_downleft"), One(P "T_downright"), One(P "T_topleft"), One(P "T_topright"), One(P "X")
 #define HSW_PATCHES(P)                                                                                              \
     Letters(P "_patch6"), One(P "_patch0"), One(P "_patch2"), One(P "_patch4"), Letters(P "_patch7"),               \
@@ -66,7 +66,7 @@ constexpr Piece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, 
 
 // The wooden enclosures (19 each).
 #define WOODEN_ENCLOSURE(P)                                                                                         \
-    Run(P "_Left", 0, 1), Run(P "_Right", 0, 1), Run(P "_Border", 0, 7), One(P "_CornerDown"),                     \
+    HouseWallRun(P "_Left", 0, 1), HouseWallRun(P "_Right", 0, 1), HouseWallRun(P "_Border", 0, 7), One(P "_CornerDown"),                     \
         One(P "_CornerLeft"), One(P "_CornerTop"), One(P "_CornerRight"), One(P "_CornerLeftPatch"),               \
         One(P "_CornerTopPatch"), One(P "_CornerRightPatch")
 
@@ -76,15 +76,15 @@ constexpr Piece IdsFrom(int16_t id) { return {F::Literal, nullptr, 0, 0, false, 
         One(P "T_downleftFix"), One(P "T_downrightFix"), One(P "T_topleftFix"), One(P "T_toprightFix"),           \
         One(P "XFix")
 
-constexpr Piece kGRT[] = {WINDOW_ROW_WALLS("GRT")};
-constexpr Piece kBE[] = {WINDOW_ROW_WALLS("BE")};
-constexpr Piece kDGRT[] = {WINDOW_ROW_WALLS("DGRT")};
-constexpr Piece kDBLT[] = {WINDOW_ROW_WALLS("DBLT"), IdsFrom(5775), Run("DBL_Patch0", 1, 9)};
-constexpr Piece kWh[] = {PATCHED_WALLS("wh")};
-constexpr Piece kWhPatches[] = {PATCHES("wh")};
-constexpr Piece kBh[] = {PATCHED_WALLS("bh")};
-constexpr Piece kBhPatches[] = {PATCHES("bh")};
-constexpr Piece kWdh[] = {Digits("wdh_left"),
+constexpr HouseWallPiece kGRT[] = {WINDOW_ROW_WALLS("GRT")};
+constexpr HouseWallPiece kBE[] = {WINDOW_ROW_WALLS("BE")};
+constexpr HouseWallPiece kDGRT[] = {WINDOW_ROW_WALLS("DGRT")};
+constexpr HouseWallPiece kDBLT[] = {WINDOW_ROW_WALLS("DBLT"), IdsFrom(5775), HouseWallRun("DBL_Patch0", 1, 9)};
+constexpr HouseWallPiece kWh[] = {PATCHED_WALLS("wh")};
+constexpr HouseWallPiece kWhPatches[] = {PATCHES("wh")};
+constexpr HouseWallPiece kBh[] = {PATCHED_WALLS("bh")};
+constexpr HouseWallPiece kBhPatches[] = {PATCHES("bh")};
+constexpr HouseWallPiece kWdh[] = {Digits("wdh_left"),
                           One("wdh_windowsLeftClosedExtern"),
                           One("wdh_windowsLeftClosedIntern"),
                           One("wdh_windowsLeftOpenExtern"),
@@ -94,7 +94,7 @@ constexpr Piece kWdh[] = {Digits("wdh_left"),
                           One("wdh_windowsrightClosedIntern"),
                           One("wdh_windowsrightOpenExtern"),
                           One("wdh_windowsrightOpenIntern"),
-                          Run("wdh_border", 0, 3),
+                          HouseWallRun("wdh_border", 0, 3),
                           CORNERS("wdh"),
                           One("wdhT_downleft"),
                           One("wdhT_downright"),
@@ -104,7 +104,7 @@ constexpr Piece kWdh[] = {Digits("wdh_left"),
                           IdsFrom(5773),
                           One("WoodLeftPoto"),
                           One("WoodRightPoto")};
-constexpr Piece kGg[] = {Digits("gg_leftO"),
+constexpr HouseWallPiece kGg[] = {Digits("gg_leftO"),
                          Digits("gg_leftI"),
                          One("gg_windowsLeftOpenExtern"),
                          One("gg_windowsLeftOpenIntern"),
@@ -112,7 +112,7 @@ constexpr Piece kGg[] = {Digits("gg_leftO"),
                          Digits("gg_rightI"),
                          One("gg_windowsrightOpenExtern"),
                          One("gg_windowsrightOpenIntern"),
-                         Run("gg_border", 0, 7),
+                         HouseWallRun("gg_border", 0, 7),
                          CORNERS("gg"),
                          One("ggT_downleft"),
                          One("ggT_downright"),
@@ -120,21 +120,21 @@ constexpr Piece kGg[] = {Digits("gg_leftO"),
                          One("ggT_topleftI"),
                          One("ggT_toprightO"),
                          One("ggT_toprightI"),
-                         Run("ggX_", 0, 3),
+                         HouseWallRun("ggX_", 0, 3),
                          One("gg_leftPatchBottom"),
                          One("gg_rightPatchBottom"),
                          One("gg_EncloDoorLeft"),
                          One("gg_EncloDoorRight")};
-constexpr Piece kHsw0[] = {HSW_WALLS("hsw0")};
-constexpr Piece kHsw1[] = {HSW_WALLS("hsw1")};
-constexpr Piece kHsw2[] = {HSW_WALLS("hsw2")};
-constexpr Piece kHsw3[] = {HSW_WALLS("hsw3")};
-constexpr Piece kHsw4[] = {HSW_WALLS("hsw4")};
-constexpr Piece kHsw0Patches[] = {HSW_PATCHES("hsw0")};
-constexpr Piece kHsw1Patches[] = {HSW_PATCHES("hsw1")};
-constexpr Piece kHsw2Patches[] = {HSW_PATCHES("hsw2")};
-constexpr Piece kHsw3Patches[] = {HSW_PATCHES("hsw3")};
-constexpr Piece kCastle[] = {Digits("castle_left"),
+constexpr HouseWallPiece kHsw0[] = {HSW_WALLS("hsw0")};
+constexpr HouseWallPiece kHsw1[] = {HSW_WALLS("hsw1")};
+constexpr HouseWallPiece kHsw2[] = {HSW_WALLS("hsw2")};
+constexpr HouseWallPiece kHsw3[] = {HSW_WALLS("hsw3")};
+constexpr HouseWallPiece kHsw4[] = {HSW_WALLS("hsw4")};
+constexpr HouseWallPiece kHsw0Patches[] = {HSW_PATCHES("hsw0")};
+constexpr HouseWallPiece kHsw1Patches[] = {HSW_PATCHES("hsw1")};
+constexpr HouseWallPiece kHsw2Patches[] = {HSW_PATCHES("hsw2")};
+constexpr HouseWallPiece kHsw3Patches[] = {HSW_PATCHES("hsw3")};
+constexpr HouseWallPiece kHouseCastle[] = {Digits("castle_left"),
                              Letters("castle_LP0"),
                              Letters("castle_LP1"),
                              Letters("castle_LP2"),
@@ -148,7 +148,7 @@ constexpr Piece kCastle[] = {Digits("castle_left"),
                              Letters("castle_RP3"),
                              One("castle_window0right"),
                              One("castle_windows1right"),
-                             Run("castle_border", 0, 3),
+                             HouseWallRun("castle_border", 0, 3),
                              One("castle_cornerdown"),
                              One("castle_cornerleft"),
                              One("castle_cornertop"),
@@ -159,7 +159,7 @@ constexpr Piece kCastle[] = {Digits("castle_left"),
                              One("castleT_topright"),
                              One("castleX"),
                              One("castle_poutre"),
-                             Run("castle_borderPoutre", 0, 3),
+                             HouseWallRun("castle_borderPoutre", 0, 3),
                              One("castle_border0Small"),
                              One("castle_border1Small"),
                              One("castle_border2Small"),
@@ -167,67 +167,77 @@ constexpr Piece kCastle[] = {Digits("castle_left"),
                              One("castle_SmallLeft"),
                              One("castle_SmallRight"),
                              IdsFrom(5784),
-                             Run("castle_Patch0", 1, 9),
-                             Run("castle_SmallPatch0", 1, 9)};
-constexpr Piece kCim01[] = {One("Cim01_left"),        One("Cim01_right"),       Run("Cim01_Border", 0, 3),
+                             HouseWallRun("castle_Patch0", 1, 9),
+                             HouseWallRun("castle_SmallPatch0", 1, 9)};
+constexpr HouseWallPiece kCim01[] = {One("Cim01_left"),        One("Cim01_right"),       HouseWallRun("Cim01_Border", 0, 3),
                             One("Cim01_cornerdown"),  One("Cim01_cornerleft"),  One("Cim01_cornerright"),
                             One("Cim01_cornerTop"),   One("Cim01T_downleft"),   One("Cim01T_downright"),
                             One("Cim01T_topleft"),    One("Cim01T_topright"),   One("Cim01X"),
                             One("Cim01_leftEGate01"), One("Cim01_leftGate01"),  One("Cim01_rightEGate01"),
                             One("Cim01_rightGate01")};
-constexpr Piece kCWood01[] = {WOODEN_ENCLOSURE("CWood01")};
-constexpr Piece kCWood02[] = {WOODEN_ENCLOSURE("CWood02")};
-constexpr Piece kGRTFixes[] = {CORNER_FIXES("GRT")};
-constexpr Piece kBETFixes[] = {CORNER_FIXES("BET")};
-constexpr Piece kDGRTFixes[] = {CORNER_FIXES("DGRT")};
-constexpr Piece kSkeletonFloor[] = {Run("SkeletonFloor0", 1, 7)};
+constexpr HouseWallPiece kCWood01[] = {WOODEN_ENCLOSURE("CWood01")};
+constexpr HouseWallPiece kCWood02[] = {WOODEN_ENCLOSURE("CWood02")};
+constexpr HouseWallPiece kGRTFixes[] = {CORNER_FIXES("GRT")};
+constexpr HouseWallPiece kBETFixes[] = {CORNER_FIXES("BET")};
+constexpr HouseWallPiece kDGRTFixes[] = {CORNER_FIXES("DGRT")};
+
+#undef WINDOW_ROW_WALLS
+#undef CORNERS
+#undef PATCHED_WALLS
+#undef PATCHES
+#undef HSW_WALLS
+#undef HSW_PATCHES
+#undef WOODEN_ENCLOSURE
+#undef CORNER_FIXES
+
+constexpr HouseWallPiece kSkeletonFloor[] = {HouseWallRun("SkeletonFloor0", 1, 7)};
 
 struct Family {
     int16_t family;
     int32_t firstId;  // the loader's first id, and the first draw id
     bool draws;       // the family's ids have cases here
-    const Piece* pieces;
+    const HouseWallPiece* pieces;
     size_t count;
 };
 
 template <size_t N>
-constexpr Family Of(int16_t family, int32_t firstId, const Piece (&pieces)[N], bool draws = true) {
+constexpr Family HouseWallOf(int16_t family, int32_t firstId, const HouseWallPiece (&pieces)[N], bool draws = true) {
     return {family, firstId, draws, pieces, N};
 }
 
 constexpr Family kFamilies[] = {
-    Of(kGRTWallFamily, 5300, kGRT),
-    Of(kBEWallFamily, 5323, kBE),
-    Of(kDGRTWallFamily, 5346, kDGRT),
-    Of(kDBLTWallFamily, 5369, kDBLT),
-    Of(kWhWallFamily, 5392, kWh),
-    Of(kWhPatchFamily, 5654, kWhPatches),
-    Of(kBhWallFamily, 5421, kBh),
-    Of(kBhPatchFamily, 5666, kBhPatches),
-    Of(kWdhWallFamily, 5450, kWdh),
-    Of(kGgWallFamily, 5473, kGg),
-    Of(kHsw0WallFamily, 5507, kHsw0),
-    Of(kHsw0PatchFamily, 5622, kHsw0Patches),
-    Of(kHsw0WallFamily + 1, 5530, kHsw1),
-    Of(kHsw0PatchFamily + 1, 5630, kHsw1Patches),
-    Of(kHsw0WallFamily + 2, 5553, kHsw2),
-    Of(kHsw0PatchFamily + 2, 5638, kHsw2Patches),
-    Of(kHsw0WallFamily + 3, 5576, kHsw3),
-    Of(kHsw0PatchFamily + 3, 5646, kHsw3Patches),
-    Of(kHsw0WallFamily + 4, 5599, kHsw4),
-    Of(kCastleWallFamily, 5678, kCastle),
-    Of(kCim01WallFamily, 5716, kCim01),
-    Of(kCWood01WallFamily, 5735, kCWood01),
-    Of(kCWood02WallFamily, 5754, kCWood02),
-    Of(kGRTCornerFixFamily, 6000, kGRTFixes),
-    Of(kBETCornerFixFamily, 6009, kBETFixes),
-    Of(kDGRTCornerFixFamily, 6018, kDGRTFixes),
+    HouseWallOf(kGRTWallFamily, 5300, kGRT),
+    HouseWallOf(kBEWallFamily, 5323, kBE),
+    HouseWallOf(kDGRTWallFamily, 5346, kDGRT),
+    HouseWallOf(kDBLTWallFamily, 5369, kDBLT),
+    HouseWallOf(kWhWallFamily, 5392, kWh),
+    HouseWallOf(kWhPatchFamily, 5654, kWhPatches),
+    HouseWallOf(kBhWallFamily, 5421, kBh),
+    HouseWallOf(kBhPatchFamily, 5666, kBhPatches),
+    HouseWallOf(kWdhWallFamily, 5450, kWdh),
+    HouseWallOf(kGgWallFamily, 5473, kGg),
+    HouseWallOf(kHsw0WallFamily, 5507, kHsw0),
+    HouseWallOf(kHsw0PatchFamily, 5622, kHsw0Patches),
+    HouseWallOf(kHsw0WallFamily + 1, 5530, kHsw1),
+    HouseWallOf(kHsw0PatchFamily + 1, 5630, kHsw1Patches),
+    HouseWallOf(kHsw0WallFamily + 2, 5553, kHsw2),
+    HouseWallOf(kHsw0PatchFamily + 2, 5638, kHsw2Patches),
+    HouseWallOf(kHsw0WallFamily + 3, 5576, kHsw3),
+    HouseWallOf(kHsw0PatchFamily + 3, 5646, kHsw3Patches),
+    HouseWallOf(kHsw0WallFamily + 4, 5599, kHsw4),
+    HouseWallOf(kCastleWallFamily, 5678, kHouseCastle),
+    HouseWallOf(kCim01WallFamily, 5716, kCim01),
+    HouseWallOf(kCWood01WallFamily, 5735, kCWood01),
+    HouseWallOf(kCWood02WallFamily, 5754, kCWood02),
+    HouseWallOf(kGRTCornerFixFamily, 6000, kGRTFixes),
+    HouseWallOf(kBETCornerFixFamily, 6009, kBETFixes),
+    HouseWallOf(kDGRTCornerFixFamily, 6018, kDGRTFixes),
     // The skeleton floor is drawn with the outdoor floors.
-    Of(kSkeletonFloorFamily, 10022, kSkeletonFloor, false),
+    HouseWallOf(kSkeletonFloorFamily, 10022, kSkeletonFloor, false),
 };
 constexpr size_t kFamilyCount = sizeof kFamilies / sizeof kFamilies[0];
 
-constexpr int32_t Sprites(const Piece& p) {
+constexpr int32_t Sprites(const HouseWallPiece& p) {
     if (!p.name) return 0;
     if (p.form == F::Literal) return p.to > 1 ? p.to : 1;
     return p.to - p.from + 1;
@@ -249,7 +259,7 @@ struct HouseWallTables {
             starts.push_back(rows.size());
             int16_t entry = 0;
             for (size_t i = 0; i < f.count; ++i) {
-                const Piece& p = f.pieces[i];
+                const HouseWallPiece& p = f.pieces[i];
                 if (!p.name) continue;
                 rows.push_back({SpriteGroupKind::Family, f.family, entry, p.form, p.name, p.from, p.to, 1});
                 entry = int16_t(entry + Sprites(p));
@@ -262,12 +272,12 @@ struct HouseWallTables {
     }
 };
 
-const HouseWallTables& Tables() {
+const HouseWallTables& LoadedHouseWallTables() {
     static const HouseWallTables tables;
     return tables;
 }
 
-GraphicDrawCase OneStep(const GraphicDrawStep& step) {
+GraphicDrawCase HouseWallOneStep(const GraphicDrawStep& step) {
     GraphicDrawCase c;
     c.steps.push_back(step);
     return c;
@@ -280,7 +290,7 @@ constexpr uint8_t kGroupSize = 4;
 
 }  // namespace
 
-LoaderRowsList HouseWallLoaderRows() { return {Tables().loaders.data(), Tables().loaders.size()}; }
+LoaderRowsList HouseWallLoaderRows() { return {LoadedHouseWallTables().loaders.data(), LoadedHouseWallTables().loaders.size()}; }
 
 void RegisterHouseWallDrawCases(Tileset& tiles) {
     GraphicDrawTable& table = tiles.DrawCases();
@@ -292,7 +302,7 @@ void RegisterHouseWallDrawCases(Tileset& tiles) {
         }
         int32_t id = f.firstId, entry = 0;
         for (size_t i = 0; i < f.count; ++i) {
-            const Piece& p = f.pieces[i];
+            const HouseWallPiece& p = f.pieces[i];
             if (!p.name) {
                 id = p.jumpTo;
                 continue;
@@ -305,12 +315,12 @@ void RegisterHouseWallDrawCases(Tileset& tiles) {
                 s.columns = kGroupSize;
                 s.rows = 1;
                 s.a = kColumnOffset;
-                table.Set(id++, OneStep(s));
+                table.Set(id++, HouseWallOneStep(s));
             } else {
                 for (int32_t k = 0; k < n; ++k) {
                     GraphicDrawStep s;
                     s.sprite = GroupEntry(tiles, SpriteGroupKind::Family, f.family, entry + k);
-                    table.Set(id++, OneStep(s));
+                    table.Set(id++, HouseWallOneStep(s));
                 }
             }
             entry += n;

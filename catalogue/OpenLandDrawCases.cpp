@@ -17,24 +17,24 @@ namespace {
 using Pick = GraphicDrawStep::Pick;
 
 // The piece of entry `entry` of an open-land group.
-constexpr CasePiece Of(int group, int32_t entry, uint8_t mirror = 0) {
+constexpr CasePiece OpenLandOf(int group, int32_t entry, uint8_t mirror = 0) {
     return {OpenLandFamily(group), int16_t(entry), 0, 0, mirror};
 }
 
 // Id draws entry `entry` of `group`, with entry `maskEntry` of `maskGroup` (-1: none) as its mask.
-void Fixed(DrawCaseWriter& w, int32_t id, int group, int32_t entry, uint8_t mirror = 0, int maskGroup = -1,
+void OpenLandFixed(DrawCaseWriter& w, int32_t id, int group, int32_t entry, uint8_t mirror = 0, int maskGroup = -1,
            int32_t maskEntry = 0) {
-    GraphicDrawStep s = w.Step(Of(group, entry, mirror));
+    GraphicDrawStep s = w.Step(OpenLandOf(group, entry, mirror));
     if (maskGroup >= 0) s.mask = w.Entry(OpenLandFamily(maskGroup), maskEntry);
     w.Set(id, {s});
 }
 // Ids first.. draw entries from..to of `group` in order.
-void Run(DrawCaseWriter& w, int32_t first, int group, int32_t from, int32_t to) {
-    for (int32_t k = from; k <= to; ++k) Fixed(w, first + (k - from), group, k);
+void OpenLandRun(DrawCaseWriter& w, int32_t first, int group, int32_t from, int32_t to) {
+    for (int32_t k = from; k <= to; ++k) OpenLandFixed(w, first + (k - from), group, k);
 }
 // Id draws entry P - 1 + a of `group` for the cell's variant number P, within `drawn` entries.
 void Variant(DrawCaseWriter& w, int32_t id, int group, uint8_t drawn, int16_t a) {
-    GraphicDrawStep s = w.Step(Of(group, 0), drawn);
+    GraphicDrawStep s = w.Step(OpenLandOf(group, 0), drawn);
     s.pick = Pick::Variant;
     s.columns = drawn;
     s.a = a;
@@ -80,50 +80,50 @@ void RegisterOpenLandDrawCases(Tileset& tiles) {
     for (int k = 0; k < 17; ++k) Variant(w, 7500 + k, kVegeGlimGroup + k, k < 5 ? 11 : k < 15 ? 8 : 6, 0);
 
     // The mountain: the entrance halves; "-b" on variant 1 and "-c" on the others; patch 02 "-b".
-    Fixed(w, 8000, kMontainFirstGroup + 0, 0);
-    Fixed(w, 8001, kMontainFirstGroup + 1, 0);
+    OpenLandFixed(w, 8000, kMontainFirstGroup + 0, 0);
+    OpenLandFixed(w, 8001, kMontainFirstGroup + 1, 0);
     for (int k = 2; k <= 8; ++k) Variant(w, 8000 + k, kMontainFirstGroup + k, 3, 1);
     Variant(w, 8010, kMontainFirstGroup + 10, 3, 1);
-    Fixed(w, 8009, kMontainFirstGroup + 9, 1);
-    Fixed(w, 8011, kMontainFirstGroup + 11, 1);
+    OpenLandFixed(w, 8009, kMontainFirstGroup + 9, 1);
+    OpenLandFixed(w, 8011, kMontainFirstGroup + 11, 1);
 
-    for (int k = 0; k < 2; ++k) w.Set(8012 + k, {w.Step(Of(kTHAGroup, k))}, kTHAAnimations[k]);
+    for (int k = 0; k < 2; ++k) w.Set(8012 + k, {w.Step(OpenLandOf(kTHAGroup, k))}, kTHAAnimations[k]);
 
-    for (const ForestRange& r : kForestRanges) Run(w, r.first, r.group, 0, OpenLandGroupSize(r.group) - 1);
+    for (const ForestRange& r : kForestRanges) OpenLandRun(w, r.first, r.group, 0, OpenLandGroupSize(r.group) - 1);
 
     // Trees and bushes: seventy ids over three groups.
-    Run(w, 8014, kTreeLargeGroup, 0, 19);
-    Run(w, 8034, kNBuissonGroup, 0, 9);
-    Run(w, 8044, kDeadBizzGroup, 0, 39);
+    OpenLandRun(w, 8014, kTreeLargeGroup, 0, 19);
+    OpenLandRun(w, 8034, kNBuissonGroup, 0, 9);
+    OpenLandRun(w, 8044, kDeadBizzGroup, 0, 39);
 
     // River cliffs through their masks, quays, river-bank walls (1022 and 1023 have no case).
-    for (int k = 0; k < 12; ++k) Fixed(w, 500 + k, kFalaiseRiverGroup, k, 0, kFalaiseRiverMaskGroup, k);
-    Run(w, 600, kQuaiRGroup, 0, 3);
-    Run(w, 610, kQuaiLGroup, 0, 3);
-    Run(w, 620, kQuaiGroup, 0, 3);
-    Run(w, 1001, kRiverBdrWallGroup, 0, 20);
-    Run(w, 1024, kRiverBdrWallGroup, 21, 32);
+    for (int k = 0; k < 12; ++k) OpenLandFixed(w, 500 + k, kFalaiseRiverGroup, k, 0, kFalaiseRiverMaskGroup, k);
+    OpenLandRun(w, 600, kQuaiRGroup, 0, 3);
+    OpenLandRun(w, 610, kQuaiLGroup, 0, 3);
+    OpenLandRun(w, 620, kQuaiGroup, 0, 3);
+    OpenLandRun(w, 1001, kRiverBdrWallGroup, 0, 20);
+    OpenLandRun(w, 1024, kRiverBdrWallGroup, 21, 32);
 
     // Cliffs. The doors come last in their loader's order and take a mask of the first style,
     // which has a picture only once that style's loader has run.
     for (int k = 0; k < 14; ++k) {
         const CliffPiece& p = kFalaise01Pieces[k];
-        Fixed(w, 15001 + k, kFalaise01Group, p.face, 0, p.maskGroup, p.maskEntry);
+        OpenLandFixed(w, 15001 + k, kFalaise01Group, p.face, 0, p.maskGroup, p.maskEntry);
     }
-    Fixed(w, 15028, kFalaise02Group, 27, 0, kFalaise01UPLFMaskGroup, 1);
-    Fixed(w, 15029, kFalaise02Group, 28, 0, kFalaise01UPLFMaskGroup, 1);
-    Run(w, 15030, kFalaise02Group, 0, 26);
+    OpenLandFixed(w, 15028, kFalaise02Group, 27, 0, kFalaise01UPLFMaskGroup, 1);
+    OpenLandFixed(w, 15029, kFalaise02Group, 28, 0, kFalaise01UPLFMaskGroup, 1);
+    OpenLandRun(w, 15030, kFalaise02Group, 0, 26);
 
     // Bridge decks: the first sprite of each bridge, plain then mirrored.
     for (int b = 0; b < 5; ++b) {
-        Fixed(w, 15057 + 2 * b, kBridgeGroups[b], 0, 0);
-        Fixed(w, 15058 + 2 * b, kBridgeGroups[b], 0, 1);
+        OpenLandFixed(w, 15057 + 2 * b, kBridgeGroups[b], 0, 0);
+        OpenLandFixed(w, 15058 + 2 * b, kBridgeGroups[b], 0, 1);
     }
 
     // River borders in both palette modes; the first eight through the shared masks.
     for (int k = 0; k < 21; ++k) {
         const int maskGroup = k < 8 ? kRiverBorderMaskGroup : -1;
-        Fixed(w, 15067 + k, kRiverBorderGroup, k, 0, maskGroup, k);
-        Fixed(w, 15088 + k, kRiverBorderGroup2, k, 0, maskGroup, k);
+        OpenLandFixed(w, 15067 + k, kRiverBorderGroup, k, 0, maskGroup, k);
+        OpenLandFixed(w, 15088 + k, kRiverBorderGroup2, k, 0, maskGroup, k);
     }
 }

@@ -23,16 +23,16 @@ constexpr int32_t kGroupSizes[kOpenLandGroupCount] = {
     21, 21, 8,                               // river borders
 };
 
-constexpr LoadRow Lit(int group, int16_t entry, const char* name, int8_t variant = 1) {
+constexpr LoadRow OpenLandLit(int group, int16_t entry, const char* name, int8_t variant = 1) {
     return {G::Family, OpenLandFamily(group), entry, F::Literal, name, 0, 1, variant};
 }
-constexpr LoadRow Num(int group, int16_t entry, const char* prefix, uint8_t from, uint8_t to) {
+constexpr LoadRow OpenLandNum(int group, int16_t entry, const char* prefix, uint8_t from, uint8_t to) {
     return {G::Family, OpenLandFamily(group), entry, F::Numbered, prefix, from, to, 1};
 }
 constexpr LoadRow Let(int group, int16_t entry, const char* prefix, char from, char to) {
     return {G::Family, OpenLandFamily(group), entry, F::Lettered, prefix, uint8_t(from), uint8_t(to), 1};
 }
-constexpr LoadRow Obj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
+constexpr LoadRow OpenLandObj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // ---- Ground vegetation and the mountain: one loader per id ----
 
@@ -52,15 +52,15 @@ constexpr LoadRow kVegetation[17][2] = {
     {Let(kVegeHFlowerGroup1 + 2, 0, "Vege_HFlower03-", 'a', 'h')},
     {Let(kVegeHFlowerGroup1 + 3, 0, "Vege_HFlower04-", 'a', 'h')},
     {Let(kVegeHFlowerGroup1 + 4, 0, "Vege_HFlower05-", 'a', 'h')},
-    {Num(kNewCactusGroup1, 0, "NewCactus00", 0, 5)},
-    {Num(kNewCactusGroup2, 0, "NewCactus00", 6, 9), Num(kNewCactusGroup2, 4, "NewCactus0", 10, 11)},
+    {OpenLandNum(kNewCactusGroup1, 0, "NewCactus00", 0, 5)},
+    {OpenLandNum(kNewCactusGroup2, 0, "NewCactus00", 6, 9), OpenLandNum(kNewCactusGroup2, 4, "NewCactus0", 10, 11)},
 };
 constexpr uint16_t kVegetationRows[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2};
 
 // Ids 8010 and 8011 load the names of 8008 and 8009 into groups of their own.
 constexpr LoadRow kMontain[12] = {
-    Lit(kMontainFirstGroup + 0, 0, "Montain01Enter01Left"),
-    Lit(kMontainFirstGroup + 1, 0, "Montain01Enter01Right"),
+    OpenLandLit(kMontainFirstGroup + 0, 0, "Montain01Enter01Left"),
+    OpenLandLit(kMontainFirstGroup + 1, 0, "Montain01Enter01Right"),
     Let(kMontainFirstGroup + 2, 0, "Montain01CenterMid-", 'a', 'c'),
     Let(kMontainFirstGroup + 3, 0, "Montain01BottomCornerMid-", 'a', 'c'),
     Let(kMontainFirstGroup + 4, 0, "Montain01BottomCorner2Mid-", 'a', 'c'),
@@ -97,7 +97,7 @@ constexpr LoadRow kForestTreesSnow[] = {
     Let(kForestTreeSnowGroup, 12, "ForestTree05SnowR", 'A', 'C'), Let(kForestTreeSnowGroup, 15, "ForestTree06Snow", 'A', 'C'),
     Let(kForestTreeSnowGroup, 18, "ForestTree07Snow", 'A', 'C'),  Let(kForestTreeSnowGroup, 21, "ForestTree08Snow", 'A', 'C'),
 };
-constexpr LoadRow kPalms[] = {
+constexpr LoadRow kOpenLandPalms[] = {
     Let(kTreePalmierGroup, 0, "TreePalmier01", 'A', 'D'),  Let(kTreePalmierGroup, 4, "TreePalmier02", 'A', 'D'),
     Let(kTreePalmierGroup, 8, "TreePalmier03", 'A', 'D'),  Let(kTreePalmierGroup, 12, "TreePalmier04", 'A', 'D'),
     Let(kTreePalmierGroup, 16, "TreePalmier05", 'A', 'C'), Let(kTreePalmierGroup, 19, "TreePalmier06", 'A', 'C'),
@@ -135,65 +135,65 @@ constexpr LoadRow kPlants[] = {
 
 // ---- Single objects ----
 
-constexpr LoadRow kPond[] = {Lit(kKWSRoulotteRobeGroup, 0, "KWS_Etang01")};
-constexpr LoadRow kDrake1[] = {Lit(kDrakeSkeletonGroup, 0, "Drake Skeleton01")};
-constexpr LoadRow kDrake2[] = {Lit(kDrakeSkeletonGroup, 1, "Drake Skeleton02")};
-constexpr LoadRow kDrake3[] = {Lit(kDrakeSkeletonGroup, 2, "Drake Skeleton03")};
-constexpr LoadRow kDrake4[] = {Lit(kDrakeSkeletonGroup, 3, "Drake Skeleton04")};
-constexpr LoadRow kBench[] = {Obj(244, "BancTempleNoir")};
-constexpr LoadRow kMummyBoxes[] = {Obj(245, "MummyBox1"), Obj(246, "MummyBox2")};
-constexpr LoadRow kTowers[] = {Obj(247, "SquareTower1"), Obj(248, "SquareTower2")};
-constexpr LoadRow kStatues[] = {Obj(249, "StatueModel1_1"), Obj(250, "StatueModel1_2"), Obj(251, "StatueModel1_3"),
-                                Obj(252, "StatueModel1_4"), Obj(253, "StatueModel2_1"), Obj(254, "StatueModel2_2"),
-                                Obj(255, "StatueModel2_3"), Obj(256, "StatueModel2_4"), Obj(257, "StatueAcademie"),
-                                Obj(258, "StatueAcademieI")};
-constexpr LoadRow kTHA1[] = {Lit(kTHAGroup, 0, "TH-A")};
-constexpr LoadRow kTHA2[] = {Lit(kTHAGroup, 1, "TH-A")};
+constexpr LoadRow kPond[] = {OpenLandLit(kKWSRoulotteRobeGroup, 0, "KWS_Etang01")};
+constexpr LoadRow kDrake1[] = {OpenLandLit(kDrakeSkeletonGroup, 0, "Drake Skeleton01")};
+constexpr LoadRow kDrake2[] = {OpenLandLit(kDrakeSkeletonGroup, 1, "Drake Skeleton02")};
+constexpr LoadRow kDrake3[] = {OpenLandLit(kDrakeSkeletonGroup, 2, "Drake Skeleton03")};
+constexpr LoadRow kDrake4[] = {OpenLandLit(kDrakeSkeletonGroup, 3, "Drake Skeleton04")};
+constexpr LoadRow kOpenLandBench[] = {OpenLandObj(244, "BancTempleNoir")};
+constexpr LoadRow kMummyBoxes[] = {OpenLandObj(245, "MummyBox1"), OpenLandObj(246, "MummyBox2")};
+constexpr LoadRow kTowers[] = {OpenLandObj(247, "SquareTower1"), OpenLandObj(248, "SquareTower2")};
+constexpr LoadRow kStatues[] = {OpenLandObj(249, "StatueModel1_1"), OpenLandObj(250, "StatueModel1_2"), OpenLandObj(251, "StatueModel1_3"),
+                                OpenLandObj(252, "StatueModel1_4"), OpenLandObj(253, "StatueModel2_1"), OpenLandObj(254, "StatueModel2_2"),
+                                OpenLandObj(255, "StatueModel2_3"), OpenLandObj(256, "StatueModel2_4"), OpenLandObj(257, "StatueAcademie"),
+                                OpenLandObj(258, "StatueAcademieI")};
+constexpr LoadRow kTHA1[] = {OpenLandLit(kTHAGroup, 0, "TH-A")};
+constexpr LoadRow kTHA2[] = {OpenLandLit(kTHAGroup, 1, "TH-A")};
 
 // ---- Trees and bushes: seventy names, each series 01 to 10 ----
 
 constexpr LoadRow kTreesAndBushes[] = {
-    Num(kTreeLargeGroup, 0, "TreeLarge0", 1, 9),       Lit(kTreeLargeGroup, 9, "TreeLarge10"),
-    Num(kTreeLargeGroup, 10, "TreeSmall0", 1, 9),      Lit(kTreeLargeGroup, 19, "TreeSmall10"),
-    Num(kNBuissonGroup, 0, "NBuisson0", 1, 9),         Lit(kNBuissonGroup, 9, "NBuisson10"),
-    Num(kDeadBizzGroup, 0, "DeadBizz0", 1, 9),         Lit(kDeadBizzGroup, 9, "DeadBizz10"),
-    Num(kDeadBizzGroup, 10, "DeadBuissonNoF0", 1, 9),  Lit(kDeadBizzGroup, 19, "DeadBuissonNoF10"),
-    Num(kDeadBizzGroup, 20, "DeadTree0", 1, 9),        Lit(kDeadBizzGroup, 29, "DeadTree10"),
-    Num(kDeadBizzGroup, 30, "DeadTreeNoF0", 1, 9),     Lit(kDeadBizzGroup, 39, "DeadTreeNoF10"),
+    OpenLandNum(kTreeLargeGroup, 0, "TreeLarge0", 1, 9),       OpenLandLit(kTreeLargeGroup, 9, "TreeLarge10"),
+    OpenLandNum(kTreeLargeGroup, 10, "TreeSmall0", 1, 9),      OpenLandLit(kTreeLargeGroup, 19, "TreeSmall10"),
+    OpenLandNum(kNBuissonGroup, 0, "NBuisson0", 1, 9),         OpenLandLit(kNBuissonGroup, 9, "NBuisson10"),
+    OpenLandNum(kDeadBizzGroup, 0, "DeadBizz0", 1, 9),         OpenLandLit(kDeadBizzGroup, 9, "DeadBizz10"),
+    OpenLandNum(kDeadBizzGroup, 10, "DeadBuissonNoF0", 1, 9),  OpenLandLit(kDeadBizzGroup, 19, "DeadBuissonNoF10"),
+    OpenLandNum(kDeadBizzGroup, 20, "DeadTree0", 1, 9),        OpenLandLit(kDeadBizzGroup, 29, "DeadTree10"),
+    OpenLandNum(kDeadBizzGroup, 30, "DeadTreeNoF0", 1, 9),     OpenLandLit(kDeadBizzGroup, 39, "DeadTreeNoF10"),
 };
 
 // ---- River cliffs, quays, river-bank walls ----
 
 constexpr LoadRow kRiverCliffs[] = {
-    Lit(kFalaiseRiverGroup, 0, "FalaiseRiverLeftCorner"),
-    Lit(kFalaiseRiverGroup, 1, "FalaiseRiverLeft"),
-    Lit(kFalaiseRiverGroup, 2, "FalaiseRiverBottom"),
-    Lit(kFalaiseRiverGroup, 3, "FalaiseRiverRight"),
-    Lit(kFalaiseRiverGroup, 4, "FalaiseRiverRightCorner"),
-    Lit(kFalaiseRiverGroup, 5, "FalaiseRiverTopRight"),
-    Lit(kFalaiseRiverGroup, 6, "FalaiseRiverTopRightCorner"),
-    Lit(kFalaiseRiverGroup, 7, "FalaiseRiverTopRight45"),
-    Lit(kFalaiseRiverGroup, 8, "FalaiseRiverTopTop"),
-    Lit(kFalaiseRiverGroup, 9, "FalaiseRiverTopLeft45"),
-    Lit(kFalaiseRiverGroup, 10, "FalaiseRiverTopLeftCorner"),
-    Lit(kFalaiseRiverGroup, 11, "FalaiseRiverTopLeft"),
-    Lit(kFalaiseRiverMaskGroup, 0, "FalaiseRiverLeftCornerMask"),
-    Lit(kFalaiseRiverMaskGroup, 1, "FalaiseRiverLeftMask"),
-    Lit(kFalaiseRiverMaskGroup, 2, "FalaiseRiverBottomMask"),
-    Lit(kFalaiseRiverMaskGroup, 3, "FalaiseRiverRightMask"),
-    Lit(kFalaiseRiverMaskGroup, 4, "FalaiseRiverRightCornerMask"),
-    Lit(kFalaiseRiverMaskGroup, 5, "FalaiseRiverTopRightMask"),
-    Lit(kFalaiseRiverMaskGroup, 6, "FalaiseRiverTopRightCornerMask"),
-    Lit(kFalaiseRiverMaskGroup, 7, "FalaiseRiverTopRight45Mask"),
-    Lit(kFalaiseRiverMaskGroup, 8, "FalaiseRiverTopTopMask"),
-    Lit(kFalaiseRiverMaskGroup, 9, "FalaiseRiverTopLeft45Mask"),
-    Lit(kFalaiseRiverMaskGroup, 10, "FalaiseRiverTopLeftCornerMask"),
-    Lit(kFalaiseRiverMaskGroup, 11, "FalaiseRiverTopLeftMask"),
+    OpenLandLit(kFalaiseRiverGroup, 0, "FalaiseRiverLeftCorner"),
+    OpenLandLit(kFalaiseRiverGroup, 1, "FalaiseRiverLeft"),
+    OpenLandLit(kFalaiseRiverGroup, 2, "FalaiseRiverBottom"),
+    OpenLandLit(kFalaiseRiverGroup, 3, "FalaiseRiverRight"),
+    OpenLandLit(kFalaiseRiverGroup, 4, "FalaiseRiverRightCorner"),
+    OpenLandLit(kFalaiseRiverGroup, 5, "FalaiseRiverTopRight"),
+    OpenLandLit(kFalaiseRiverGroup, 6, "FalaiseRiverTopRightCorner"),
+    OpenLandLit(kFalaiseRiverGroup, 7, "FalaiseRiverTopRight45"),
+    OpenLandLit(kFalaiseRiverGroup, 8, "FalaiseRiverTopTop"),
+    OpenLandLit(kFalaiseRiverGroup, 9, "FalaiseRiverTopLeft45"),
+    OpenLandLit(kFalaiseRiverGroup, 10, "FalaiseRiverTopLeftCorner"),
+    OpenLandLit(kFalaiseRiverGroup, 11, "FalaiseRiverTopLeft"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 0, "FalaiseRiverLeftCornerMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 1, "FalaiseRiverLeftMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 2, "FalaiseRiverBottomMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 3, "FalaiseRiverRightMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 4, "FalaiseRiverRightCornerMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 5, "FalaiseRiverTopRightMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 6, "FalaiseRiverTopRightCornerMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 7, "FalaiseRiverTopRight45Mask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 8, "FalaiseRiverTopTopMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 9, "FalaiseRiverTopLeft45Mask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 10, "FalaiseRiverTopLeftCornerMask"),
+    OpenLandLit(kFalaiseRiverMaskGroup, 11, "FalaiseRiverTopLeftMask"),
 };
 constexpr LoadRow kQuays[] = {
-    Num(kQuaiRGroup, 0, "QuaiR0", 1, 4),     Num(kQuaiLGroup, 0, "QuaiL0", 1, 4),
-    Lit(kQuaiGroup, 0, "Quai_RUp"),          Lit(kQuaiGroup, 1, "Quai_RDn"),
-    Lit(kQuaiGroup, 2, "Quai_LUp"),          Lit(kQuaiGroup, 3, "Quai_LDn"),
+    OpenLandNum(kQuaiRGroup, 0, "QuaiR0", 1, 4),     OpenLandNum(kQuaiLGroup, 0, "QuaiL0", 1, 4),
+    OpenLandLit(kQuaiGroup, 0, "Quai_RUp"),          OpenLandLit(kQuaiGroup, 1, "Quai_RDn"),
+    OpenLandLit(kQuaiGroup, 2, "Quai_LUp"),          OpenLandLit(kQuaiGroup, 3, "Quai_LDn"),
 };
 constexpr const char* kRiverBdrWallNames[33] = {
     "RiverBdrWall_CoinB",     "RiverBdrWall_CoinBDL",    "RiverBdrWall_CoinBDR",    "RiverBdrWall_CoinL",
@@ -210,15 +210,15 @@ constexpr const char* kRiverBdrWallNames[33] = {
 // ---- Cliffs ----
 
 constexpr LoadRow kFalaise01[] = {
-    Lit(kFalaise01Group, 0, "Falaise01L"),             Lit(kFalaise01Group, 1, "Falaise01B"),
-    Lit(kFalaise01Group, 2, "Falaise01R"),             Lit(kFalaise01MaskGroup, 0, "Falaise01LMask"),
-    Lit(kFalaise01MaskGroup, 1, "Falaise01BMask"),     Lit(kFalaise01MaskGroup, 2, "Falaise01RMask"),
-    Lit(kFalaise01HMaskGroup, 0, "Falaise01LHMask"),   Lit(kFalaise01HMaskGroup, 1, "Falaise01BHMask"),
-    Lit(kFalaise01HMaskGroup, 2, "Falaise01RHMask"),   Lit(kFalaise01UPMaskGroup, 0, "Falaise01LUPMask"),
-    Lit(kFalaise01UPMaskGroup, 1, "Falaise01RUPMask"), Lit(kFalaise01UPFMaskGroup, 0, "Falaise01LUPFMask"),
-    Lit(kFalaise01UPFMaskGroup, 1, "Falaise01RUPFMask"), Lit(kFalaise01UPLMaskGroup, 0, "Falaise01LUPLMask"),
-    Lit(kFalaise01UPLMaskGroup, 1, "Falaise01RUPLMask"), Lit(kFalaise01UPLFMaskGroup, 0, "Falaise01LUPLFMask"),
-    Lit(kFalaise01UPLFMaskGroup, 1, "Falaise01RUPLFMask"),
+    OpenLandLit(kFalaise01Group, 0, "Falaise01L"),             OpenLandLit(kFalaise01Group, 1, "Falaise01B"),
+    OpenLandLit(kFalaise01Group, 2, "Falaise01R"),             OpenLandLit(kFalaise01MaskGroup, 0, "Falaise01LMask"),
+    OpenLandLit(kFalaise01MaskGroup, 1, "Falaise01BMask"),     OpenLandLit(kFalaise01MaskGroup, 2, "Falaise01RMask"),
+    OpenLandLit(kFalaise01HMaskGroup, 0, "Falaise01LHMask"),   OpenLandLit(kFalaise01HMaskGroup, 1, "Falaise01BHMask"),
+    OpenLandLit(kFalaise01HMaskGroup, 2, "Falaise01RHMask"),   OpenLandLit(kFalaise01UPMaskGroup, 0, "Falaise01LUPMask"),
+    OpenLandLit(kFalaise01UPMaskGroup, 1, "Falaise01RUPMask"), OpenLandLit(kFalaise01UPFMaskGroup, 0, "Falaise01LUPFMask"),
+    OpenLandLit(kFalaise01UPFMaskGroup, 1, "Falaise01RUPFMask"), OpenLandLit(kFalaise01UPLMaskGroup, 0, "Falaise01LUPLMask"),
+    OpenLandLit(kFalaise01UPLMaskGroup, 1, "Falaise01RUPLMask"), OpenLandLit(kFalaise01UPLFMaskGroup, 0, "Falaise01LUPLFMask"),
+    OpenLandLit(kFalaise01UPLFMaskGroup, 1, "Falaise01RUPLFMask"),
 };
 constexpr const char* kFalaise02Names[29] = {
     "Falaise02_Bottom",          "Falaise02_BottomUp",        "Falaise02_45Left",          "Falaise02_45LeftUP",
@@ -233,14 +233,14 @@ constexpr const char* kFalaise02Names[29] = {
 
 // ---- Bridges ----
 
-constexpr LoadRow kKWSPont01[] = {Lit(kKWSPont01Group, 0, "KWSPont01"), Lit(kKWSPont01Group, 1, "KWSPont01PiedUp"),
-                                  Lit(kKWSPont01Group, 2, "KWSPont01PiedDown"), Lit(kKWSPont01Group, 3, "KWSPont01PiedM")};
-constexpr LoadRow kLongBridge01[] = {Lit(kLongBridge01Group, 0, "LongBridge01B"),
-                                     Num(kLongBridge01Group, 1, "LongBridge01T", 1, 3)};
-constexpr LoadRow kDeadBridge[] = {Lit(kDeadBridgeGroup, 0, "DeadBridgeB"), Num(kDeadBridgeGroup, 1, "DeadBridgeT", 1, 3)};
-constexpr LoadRow kWoodBridge[] = {Lit(kWoodBridgeBGroup, 0, "WoodBridgeB")};
-constexpr LoadRow kLongBridge02[] = {Lit(kLongBridge02Group, 0, "LongBridge02B"),
-                                     Num(kLongBridge02Group, 1, "LongBridge02T", 1, 3)};
+constexpr LoadRow kKWSPont01[] = {OpenLandLit(kKWSPont01Group, 0, "KWSPont01"), OpenLandLit(kKWSPont01Group, 1, "KWSPont01PiedUp"),
+                                  OpenLandLit(kKWSPont01Group, 2, "KWSPont01PiedDown"), OpenLandLit(kKWSPont01Group, 3, "KWSPont01PiedM")};
+constexpr LoadRow kLongBridge01[] = {OpenLandLit(kLongBridge01Group, 0, "LongBridge01B"),
+                                     OpenLandNum(kLongBridge01Group, 1, "LongBridge01T", 1, 3)};
+constexpr LoadRow kDeadBridge[] = {OpenLandLit(kDeadBridgeGroup, 0, "DeadBridgeB"), OpenLandNum(kDeadBridgeGroup, 1, "DeadBridgeT", 1, 3)};
+constexpr LoadRow kWoodBridge[] = {OpenLandLit(kWoodBridgeBGroup, 0, "WoodBridgeB")};
+constexpr LoadRow kLongBridge02[] = {OpenLandLit(kLongBridge02Group, 0, "LongBridge02B"),
+                                     OpenLandNum(kLongBridge02Group, 1, "LongBridge02T", 1, 3)};
 
 // ---- River borders ----
 
@@ -262,19 +262,19 @@ struct ListedRows {
     LoadRow falaise02[29];
     LoadRow borders[21 + 21 + 8];
     constexpr ListedRows() : walls{}, falaise02{}, borders{} {
-        for (int k = 0; k < 33; ++k) walls[k] = Lit(kRiverBdrWallGroup, int16_t(k), kRiverBdrWallNames[k]);
-        for (int k = 0; k < 29; ++k) falaise02[k] = Lit(kFalaise02Group, int16_t(k), kFalaise02Names[k]);
+        for (int k = 0; k < 33; ++k) walls[k] = OpenLandLit(kRiverBdrWallGroup, int16_t(k), kRiverBdrWallNames[k]);
+        for (int k = 0; k < 29; ++k) falaise02[k] = OpenLandLit(kFalaise02Group, int16_t(k), kFalaise02Names[k]);
         for (int k = 0; k < 21; ++k) {
-            borders[k] = Lit(kRiverBorderGroup, int16_t(k), kRiverBorderNames[k], 1);
-            borders[21 + k] = Lit(kRiverBorderGroup2, int16_t(k), kRiverBorderNames[k], 2);
+            borders[k] = OpenLandLit(kRiverBorderGroup, int16_t(k), kRiverBorderNames[k], 1);
+            borders[21 + k] = OpenLandLit(kRiverBorderGroup2, int16_t(k), kRiverBorderNames[k], 2);
         }
-        for (int k = 0; k < 8; ++k) borders[42 + k] = Lit(kRiverBorderMaskGroup, int16_t(k), kRiverBorderMaskNames[k]);
+        for (int k = 0; k < 8; ++k) borders[42 + k] = OpenLandLit(kRiverBorderMaskGroup, int16_t(k), kRiverBorderMaskNames[k]);
     }
 };
 constexpr ListedRows kListed;
 
 template <size_t N>
-constexpr LoaderRows Rows(int32_t id, const LoadRow (&rows)[N]) {
+constexpr LoaderRows OpenLandRows(int32_t id, const LoadRow (&rows)[N]) {
     return {id, {-1, -1}, rows, static_cast<uint16_t>(N)};
 }
 
@@ -285,45 +285,45 @@ struct OpenLandTables {
     constexpr OpenLandTables() : loaders{} {
         for (int k = 0; k < 17; ++k) loaders[count++] = {7500 + k, {-1, -1}, kVegetation[k], kVegetationRows[k]};
         for (int k = 0; k < 12; ++k) loaders[count++] = {8000 + k, {-1, -1}, &kMontain[k], 1};
-        loaders[count++] = Rows(7000, kForestTrees);
-        loaders[count++] = Rows(7050, kForestTreesDead);
-        loaders[count++] = Rows(7100, kForestTreesSnow);
-        loaders[count++] = Rows(7150, kPalms);
-        loaders[count++] = Rows(7200, kPommier);
-        loaders[count++] = Rows(7250, kSapin);
-        loaders[count++] = Rows(7300, kSapinSnow);
-        loaders[count++] = Rows(7350, kArbuste);
-        loaders[count++] = Rows(7400, kPlants);
-        loaders[count++] = Rows(10018, kPond);
-        loaders[count++] = Rows(1291, kDrake1);
-        loaders[count++] = Rows(1292, kDrake2);
-        loaders[count++] = Rows(1293, kDrake3);
-        loaders[count++] = Rows(1294, kDrake4);
-        loaders[count++] = Rows(4251, kBench);
-        loaders[count++] = Rows(4253, kMummyBoxes);
-        loaders[count++] = Rows(4257, kTowers);
-        loaders[count++] = Rows(4261, kStatues);
-        loaders[count++] = Rows(8012, kTHA1);
-        loaders[count++] = Rows(8013, kTHA2);
-        loaders[count++] = Rows(8014, kTreesAndBushes);
-        loaders[count++] = Rows(500, kRiverCliffs);
-        loaders[count++] = Rows(600, kQuays);
-        loaders[count++] = Rows(1001, kListed.walls);
-        loaders[count++] = Rows(15001, kFalaise01);
-        loaders[count++] = Rows(15028, kListed.falaise02);
-        loaders[count++] = Rows(15057, kKWSPont01);
-        loaders[count++] = Rows(15059, kLongBridge01);
-        loaders[count++] = Rows(15061, kDeadBridge);
-        loaders[count++] = Rows(15063, kWoodBridge);
-        loaders[count++] = Rows(15065, kLongBridge02);
-        loaders[count++] = Rows(15067, kListed.borders);
+        loaders[count++] = OpenLandRows(7000, kForestTrees);
+        loaders[count++] = OpenLandRows(7050, kForestTreesDead);
+        loaders[count++] = OpenLandRows(7100, kForestTreesSnow);
+        loaders[count++] = OpenLandRows(7150, kOpenLandPalms);
+        loaders[count++] = OpenLandRows(7200, kPommier);
+        loaders[count++] = OpenLandRows(7250, kSapin);
+        loaders[count++] = OpenLandRows(7300, kSapinSnow);
+        loaders[count++] = OpenLandRows(7350, kArbuste);
+        loaders[count++] = OpenLandRows(7400, kPlants);
+        loaders[count++] = OpenLandRows(10018, kPond);
+        loaders[count++] = OpenLandRows(1291, kDrake1);
+        loaders[count++] = OpenLandRows(1292, kDrake2);
+        loaders[count++] = OpenLandRows(1293, kDrake3);
+        loaders[count++] = OpenLandRows(1294, kDrake4);
+        loaders[count++] = OpenLandRows(4251, kOpenLandBench);
+        loaders[count++] = OpenLandRows(4253, kMummyBoxes);
+        loaders[count++] = OpenLandRows(4257, kTowers);
+        loaders[count++] = OpenLandRows(4261, kStatues);
+        loaders[count++] = OpenLandRows(8012, kTHA1);
+        loaders[count++] = OpenLandRows(8013, kTHA2);
+        loaders[count++] = OpenLandRows(8014, kTreesAndBushes);
+        loaders[count++] = OpenLandRows(500, kRiverCliffs);
+        loaders[count++] = OpenLandRows(600, kQuays);
+        loaders[count++] = OpenLandRows(1001, kListed.walls);
+        loaders[count++] = OpenLandRows(15001, kFalaise01);
+        loaders[count++] = OpenLandRows(15028, kListed.falaise02);
+        loaders[count++] = OpenLandRows(15057, kKWSPont01);
+        loaders[count++] = OpenLandRows(15059, kLongBridge01);
+        loaders[count++] = OpenLandRows(15061, kDeadBridge);
+        loaders[count++] = OpenLandRows(15063, kWoodBridge);
+        loaders[count++] = OpenLandRows(15065, kLongBridge02);
+        loaders[count++] = OpenLandRows(15067, kListed.borders);
     }
 };
-constexpr OpenLandTables kTables;
-static_assert(kTables.count == sizeof kTables.loaders / sizeof kTables.loaders[0], "every loader has its rows");
+constexpr OpenLandTables kOpenLandTables;
+static_assert(kOpenLandTables.count == sizeof kOpenLandTables.loaders / sizeof kOpenLandTables.loaders[0], "every loader has its rows");
 
 }  // namespace
 
 int32_t OpenLandGroupSize(int group) { return group >= 0 && group < kOpenLandGroupCount ? kGroupSizes[group] : 0; }
 
-LoaderRowsList OpenLandLoaderRows() { return {kTables.loaders, kTables.count}; }
+LoaderRowsList OpenLandLoaderRows() { return {kOpenLandTables.loaders, kOpenLandTables.count}; }

@@ -21,18 +21,18 @@
 
 namespace {
 
-constexpr int16_t kPool = kPoolGroup;
+constexpr int16_t kOutdoorDecorPool = kPoolGroup;
 constexpr int16_t kTrees = kTreeGroup;
 
 constexpr int16_t kPonds = OpenLandFamily(kKWSRoulotteRobeGroup);
 constexpr int16_t kStoneBridge = OpenLandFamily(kKWSPont01Group);
 
-using Piece = CasePiece;
-using Fixed = FixedCase;
+using OutdoorDecorPiece = CasePiece;
+using OutdoorDecorFixed = FixedCase;
 
 // What each variant-table number 0 to 15 picks: entries counted from the group's entry 0 (-1:
 // nothing), and which numbers draw mirrored (bit v).
-struct ByVariant {
+struct OutdoorDecorByVariant {
     int16_t id;
     int16_t family;
     std::array<int16_t, 16> entries;
@@ -55,10 +55,10 @@ constexpr uint16_t kSecondHalf = 0x1F80;
 constexpr uint16_t kAllNumbers = 0x1FFE;
 
 // ---- Trees and plants (the tree group) ----
-constexpr Fixed kSingleTrees[] = {
+constexpr OutdoorDecorFixed kSingleTrees[] = {
     {3129, {kTrees, 39}}, {3169, {kTrees, 16}}, {3176, {kTrees, 23}}, {3178, {kTrees, 4}}, {3182, {kTrees, 17}},
 };
-constexpr ByVariant kTreesByVariant[] = {
+constexpr OutdoorDecorByVariant kTreesByVariant[] = {
     {3128, kTrees, Runs({40, 41, 42})},
     {3171, kTrees, Runs({7, 8, 15})},
     {3177, kTrees, Runs({18, 12, 13})},
@@ -74,32 +74,32 @@ constexpr ByVariant kTreesByVariant[] = {
     {3170, kTrees, {N, 12, 12, 12, 12, 13, 13, 13, 13, 12, 12, 13, 13, N, N, N}},
     {3183, kTrees, {N, 33, 33, 37, 34, 34, 37, 35, 35, 38, 36, 36, 38, N, N, N}},
     // The potted tree: mirrored for 1 to 4, 9 and 10.
-    {3043, kPool, Runs({155}), 0x061E},
+    {3043, kOutdoorDecorPool, Runs({155}), 0x061E},
 };
 
 // ---- Outdoor decor objects (the object pool) ----
-constexpr Fixed kOutdoorObjects[] = {
-    {3035, {kPool, 16}},    {3036, {kPool, 17}},    {3044, {kPool, 156, 0, 0, 1}}, {3123, {kPool, 139}},
-    {3124, {kPool, 31}},    {3164, {kPool, 163}},   {3165, {kPool, 163, 0, 0, 1}}, {3278, {kPool, 58, 0, 0, 1}},
-    {3279, {kPool, 58}},    {3284, {kPool, 62}},
+constexpr OutdoorDecorFixed kOutdoorObjects[] = {
+    {3035, {kOutdoorDecorPool, 16}},    {3036, {kOutdoorDecorPool, 17}},    {3044, {kOutdoorDecorPool, 156, 0, 0, 1}}, {3123, {kOutdoorDecorPool, 139}},
+    {3124, {kOutdoorDecorPool, 31}},    {3164, {kOutdoorDecorPool, 163}},   {3165, {kOutdoorDecorPool, 163, 0, 0, 1}}, {3278, {kOutdoorDecorPool, 58, 0, 0, 1}},
+    {3279, {kOutdoorDecorPool, 58}},    {3284, {kOutdoorDecorPool, 62}},
 };
-constexpr ByVariant kOutdoorByVariant[] = {
-    {3034, kPool, Runs({15}), kSecondHalf},  {3042, kPool, Runs({23}), kSecondHalf},
-    {3122, kPool, Runs({29}), kSecondHalf},  {3125, kPool, Runs({33}), kSecondHalf},
-    {3126, kPool, Runs({32}), kSecondHalf},  {3280, kPool, Runs({59}), kSecondHalf},
-    {3281, kPool, Runs({60}), kSecondHalf},
+constexpr OutdoorDecorByVariant kOutdoorByVariant[] = {
+    {3034, kOutdoorDecorPool, Runs({15}), kSecondHalf},  {3042, kOutdoorDecorPool, Runs({23}), kSecondHalf},
+    {3122, kOutdoorDecorPool, Runs({29}), kSecondHalf},  {3125, kOutdoorDecorPool, Runs({33}), kSecondHalf},
+    {3126, kOutdoorDecorPool, Runs({32}), kSecondHalf},  {3280, kOutdoorDecorPool, Runs({59}), kSecondHalf},
+    {3281, kOutdoorDecorPool, Runs({60}), kSecondHalf},
     // Tombs: the four tombstones in runs of three, one id plain and one mirrored.
-    {3021, kPool, Runs({8, 9, 10, 11})},     {3022, kPool, Runs({8, 9, 10, 11}), kAllNumbers},
+    {3021, kOutdoorDecorPool, Runs({8, 9, 10, 11})},     {3022, kOutdoorDecorPool, Runs({8, 9, 10, 11}), kAllNumbers},
 };
 
 // ---- The stills of the animated decorations and their animations ----
 struct AnimatedDecor {
     int16_t id;
-    Piece still;
+    OutdoorDecorPiece still;
     int32_t animation;
 };
 constexpr AnimatedDecor kAnimatedDecors[] = {
-    {3285, {kPool, 61}, 2000},
+    {3285, {kOutdoorDecorPool, 61}, 2000},
     {3400, {kFountaineBloodFamily, 0}, 2248},
     {3824, {kMoulinFamily, 0}, 2025},
     {3825, {kMoulinFamily, 1}, 2040},
@@ -116,7 +116,7 @@ constexpr AnimatedDecor kAnimatedDecors[] = {
 
 // ---- Runs of ids over consecutive entries of one group ----
 // Ids first .. first + count - 1 draw entries entry .. entry + count - 1.
-struct Run {
+struct OutdoorDecorRun {
     int16_t first;
     int16_t count;
     int16_t family;
@@ -124,7 +124,7 @@ struct Run {
     uint8_t mirror = 0;
     bool skipInOverlap = false;
 };
-constexpr Run kRuns[] = {
+constexpr OutdoorDecorRun kRuns[] = {
     // KWS trees, firs and bushes in both colourings; fences.
     {4301, 8, kKWSArbreFamily, 0},   {4309, 8, kKWSArbreFamily, 8},   {4317, 2, kKWSArbreFamily, 16},
     {4319, 2, kKWSArbreFamily, 18},  {4321, 8, kKWSArbreFamily, 20},  {4341, 6, kKWSBuissonFamily, 0},
@@ -132,7 +132,7 @@ constexpr Run kRuns[] = {
     // Tables and desks: each picture plain, then all of them mirrored.
     {4496, 22, kKWSTableFamily, 0},  {4518, 22, kKWSTableFamily, 0, 1},
     // Flowers, statues.
-    {4190, 7, kPool, 230},           {4261, 8, kPool, 249},
+    {4190, 7, kOutdoorDecorPool, 230},           {4261, 8, kOutdoorDecorPool, 249},
     // The column and its scraps; four scraps stay out of overlap masks.
     {4900, 1, kColonneFamily, 0},    {4901, 4, kColonneFamily, 1, 0, true}, {4905, 4, kColonneFamily, 5},
     {4909, 2, kTavroStatusFamily, 0}, {4911, 2, kHotelAxeBloodFamily, 0, 0, true},
@@ -160,9 +160,9 @@ struct Pairs {
     int16_t dx = 0;
 };
 constexpr Pairs kPairs[] = {
-    {4008, 1, kPool, 238},         {4184, 1, kPool, 227, 32},     {4186, 1, kPool, 228, 32},
-    {4188, 1, kPool, 229, 32},     {4247, 1, kPool, 241},         {4251, 1, kPool, 244},
-    {4253, 2, kPool, 245},         {4257, 2, kPool, 247},
+    {4008, 1, kOutdoorDecorPool, 238},         {4184, 1, kOutdoorDecorPool, 227, 32},     {4186, 1, kOutdoorDecorPool, 228, 32},
+    {4188, 1, kOutdoorDecorPool, 229, 32},     {4247, 1, kOutdoorDecorPool, 241},         {4251, 1, kOutdoorDecorPool, 244},
+    {4253, 2, kOutdoorDecorPool, 245},         {4257, 2, kOutdoorDecorPool, 247},
     {4600, 2, kKWSBancFamily, 0},  {4913, 4, kBibliothequeFamily, 0},
     {4921, 1, kNewBarLeftBFamily, 0}, {4923, 1, kNewBarLeftTFamily, 0},
     {5008, 2, kPonds, 1},          {5012, 5, kKWSRocheFamily, 0},
@@ -171,14 +171,14 @@ constexpr Pairs kPairs[] = {
     {10018, 1, kPonds, 0},         {10020, 1, kBoatFamily, 13},   {10022, 7, kSkeletonFloorFamily, 0},
 };
 
-constexpr Fixed kSinglePieces[] = {
-    {4183, {kPool, 197, 0, 0, 1}}, {4224, {kPool, 239}}, {4249, {kPool, 242}}, {4250, {kPool, 243}},
-    {4540, {kPool, 257}},    {4541, {kPool, 258}},
+constexpr OutdoorDecorFixed kSinglePieces[] = {
+    {4183, {kOutdoorDecorPool, 197, 0, 0, 1}}, {4224, {kOutdoorDecorPool, 239}}, {4249, {kOutdoorDecorPool, 242}}, {4250, {kOutdoorDecorPool, 243}},
+    {4540, {kOutdoorDecorPool, 257}},    {4541, {kOutdoorDecorPool, 258}},
 };
 
 // Gives `v.id` its case: the piece the cell's variant-table number picks, the step starting at the
 // lowest entry drawn.
-void Set(DrawCaseWriter& w, const ByVariant& v) {
+void SetOutdoorDecorByVariant(DrawCaseWriter& w, const OutdoorDecorByVariant& v) {
     int16_t first = 0x7FFF;
     for (int16_t e : v.entries)
         if (e >= 0) first = std::min(first, e);
@@ -192,14 +192,14 @@ void Set(DrawCaseWriter& w, const ByVariant& v) {
 
 void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
     DrawCaseWriter w(tiles, "RegisterOutdoorDecorDrawCases");
-    for (const Fixed& f : kSingleTrees) w.Set(f);
-    for (const ByVariant& v : kTreesByVariant) Set(w, v);
-    for (const Fixed& f : kOutdoorObjects) w.Set(f);
-    for (const ByVariant& v : kOutdoorByVariant) Set(w, v);
+    for (const OutdoorDecorFixed& f : kSingleTrees) w.Set(f);
+    for (const OutdoorDecorByVariant& v : kTreesByVariant) SetOutdoorDecorByVariant(w, v);
+    for (const OutdoorDecorFixed& f : kOutdoorObjects) w.Set(f);
+    for (const OutdoorDecorByVariant& v : kOutdoorByVariant) SetOutdoorDecorByVariant(w, v);
     for (const AnimatedDecor& a : kAnimatedDecors) w.Set(a.id, {w.Step(a.still)}, a.animation);
     // The world objects draw the fir's base under its lights whatever the option.
     tiles.SetFirBase(w.Entry(kSapinNoelBasedFamily, 0));
-    for (const Run& r : kRuns)
+    for (const OutdoorDecorRun& r : kRuns)
         for (int16_t k = 0; k < r.count; ++k) {
             const int32_t id = r.first + k;
             GraphicDrawStep s = w.Step({r.family, int16_t(r.entry + k), 0, 0, r.mirror});
@@ -212,7 +212,7 @@ void RegisterOutdoorDecorDrawCases(Tileset& tiles) {
                 const int32_t id = p.first + 2 * k + m;
                 w.Set(id, {w.Step({p.family, int16_t(p.entry + k), p.dx, 0, m})});
             }
-    for (const Fixed& f : kSinglePieces) w.Set(f);
+    for (const OutdoorDecorFixed& f : kSinglePieces) w.Set(f);
     // The stone bridge's pillar: the upper part, then the lower part through its mask, left out of
     // overlap masks.
     for (uint8_t m = 0; m < 2; ++m) {

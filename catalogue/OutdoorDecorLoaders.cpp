@@ -15,10 +15,10 @@ using F = NameForm;
 using family_rows::Lit;
 using family_rows::Num;
 constexpr LoadRow Tree(int16_t entry, const char* name) { return {G::Trees, 0, entry, F::Literal, name, 0, 1, 1}; }
-constexpr LoadRow Obj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
+constexpr LoadRow OutdoorDecorObj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // ---- Stills of the animated decorations ----
-constexpr LoadRow kFountain[] = {Obj(61, "Fountaine20000")};
+constexpr LoadRow kFountain[] = {OutdoorDecorObj(61, "Fountaine20000")};
 constexpr LoadRow kBloodFountain[] = {Lit(kFountaineBloodFamily, 0, "FountaineBlood20000")};
 constexpr LoadRow kMillD[] = {Lit(kMoulinFamily, 0, "MoulinD-0024")};
 constexpr LoadRow kMillG[] = {Lit(kMoulinFamily, 1, "MoulinG-0024")};
@@ -35,7 +35,7 @@ constexpr LoadRow kHighTree2[] = {Tree(16, "HighTree2")};
 constexpr LoadRow kLeafLess[] = {Tree(12, "LeafLessTree2"), Tree(13, "LeafLessTree1")};
 constexpr LoadRow kOaks[] = {Tree(7, "OakTree2"), Tree(8, "OakTree1"), Tree(15, "LargeBasedLowLeafedTree1")};
 constexpr LoadRow kNearlyLeafLess[] = {Tree(9, "NearlyLeafLessTree1"), Tree(10, "MultiTrunkTree2")};
-constexpr LoadRow kPalms[] = {Tree(5, "PalmTree2"), Tree(6, "PalmTree1")};
+constexpr LoadRow kOutdoorDecorPalms[] = {Tree(5, "PalmTree2"), Tree(6, "PalmTree1")};
 constexpr LoadRow kPines[] = {Tree(14, "LargePine1"), Tree(28, "HighPine1")};
 constexpr LoadRow kCityTrees[] = {Tree(19, "CityTree2"), Tree(20, "CityTree1")};
 constexpr LoadRow kAppleTree[] = {Tree(23, "AppleTree1")};
@@ -50,7 +50,7 @@ constexpr LoadRow kDarkTrees[] = {{G::Trees, 0, 33, F::Numbered, "DarkTree", 1, 
 
 // ---- Flowers, trees, bushes, fences and tables ----
 constexpr LoadRow kFlowers[] = {{G::Objects, 0, 230, F::Numbered, "V2_Flower0", 1, 7, 1}};
-constexpr LoadRow kDwarfCedar[] = {Obj(239, "Cedre_Nain")};
+constexpr LoadRow kDwarfCedar[] = {OutdoorDecorObj(239, "Cedre_Nain")};
 // Entry k + 8 holds entry k's tree in the second colouring, entry k + 2 of 16 and 17 the firs'.
 constexpr LoadRow kKWSTrees[] = {
     Num(kKWSArbreFamily, 0, "KWS_ArbreO0", 1, 8),  Num(kKWSArbreFamily, 8, "KWS_ArbreO0", 1, 8, 2),
@@ -71,7 +71,7 @@ constexpr const char* kTableNames[22] = {
 };
 
 // ---- Furniture, boats and landmarks ----
-constexpr LoadRow kBench[] = {Lit(kKWSBancFamily, 0, "KWS_Banc01F"), Lit(kKWSBancFamily, 1, "KWS_Banc01B")};
+constexpr LoadRow kOutdoorDecorBench[] = {Lit(kKWSBancFamily, 0, "KWS_Banc01F"), Lit(kKWSBancFamily, 1, "KWS_Banc01B")};
 constexpr LoadRow kColumn[] = {Lit(kColonneFamily, 0, "Colonne01"), Num(kColonneFamily, 1, "Colonne01_scrap0", 1, 8)};
 constexpr LoadRow kFallenStatue[] = {Lit(kTavroStatusFamily, 0, "TavroStatus01"), Lit(kTavroStatusFamily, 1, "TavroStatus01_F")};
 constexpr LoadRow kBloodAxe[] = {Lit(kHotelAxeBloodFamily, 0, "HotelAxeBlood"), Lit(kHotelAxeBloodFamily, 1, "HotelAxeBlood_F")};
@@ -123,7 +123,7 @@ constexpr LoadRow kHighGrass[] = {
 constexpr LoadRow kGlim[] = {Num(kKWSGlimFamily, 0, "KWS_Glim0", 1, 9), Num(kKWSGlimFamily, 9, "KWS_Glim", 10, 13)};
 
 template <size_t N>
-constexpr LoaderRows Rows(int32_t id, const LoadRow (&rows)[N]) {
+constexpr LoaderRows OutdoorDecorRows(int32_t id, const LoadRow (&rows)[N]) {
     return {id, {-1, -1}, rows, static_cast<uint16_t>(N)};
 }
 
@@ -134,73 +134,73 @@ struct OutdoorDecorTables {
     constexpr OutdoorDecorTables() : tables{}, loaders{} {
         for (int16_t k = 0; k < 22; ++k) tables[k] = Lit(kKWSTableFamily, k, kTableNames[k]);
         // Animated decoration stills.
-        loaders[count++] = Rows(3285, kFountain);
-        loaders[count++] = Rows(3400, kBloodFountain);
-        loaders[count++] = Rows(3824, kMillD);
-        loaders[count++] = Rows(3825, kMillG);
-        loaders[count++] = Rows(3826, kFirBase);
-        loaders[count++] = Rows(3827, kAnimatedGrass);
-        loaders[count++] = Rows(3830, kCerberusPodStill);
-        loaders[count++] = Rows(3831, kForges);
+        loaders[count++] = OutdoorDecorRows(3285, kFountain);
+        loaders[count++] = OutdoorDecorRows(3400, kBloodFountain);
+        loaders[count++] = OutdoorDecorRows(3824, kMillD);
+        loaders[count++] = OutdoorDecorRows(3825, kMillG);
+        loaders[count++] = OutdoorDecorRows(3826, kFirBase);
+        loaders[count++] = OutdoorDecorRows(3827, kAnimatedGrass);
+        loaders[count++] = OutdoorDecorRows(3830, kCerberusPodStill);
+        loaders[count++] = OutdoorDecorRows(3831, kForges);
         // Trees and plants, one loader per id from 3168 to 3183.
-        loaders[count++] = Rows(3168, kSmallTrees);
-        loaders[count++] = Rows(3169, kHighTree2);
-        loaders[count++] = Rows(3170, kLeafLess);
-        loaders[count++] = Rows(3171, kOaks);
-        loaders[count++] = Rows(3172, kNearlyLeafLess);
-        loaders[count++] = Rows(3173, kPalms);
-        loaders[count++] = Rows(3174, kPines);
-        loaders[count++] = Rows(3175, kCityTrees);
-        loaders[count++] = Rows(3176, kAppleTree);
-        loaders[count++] = Rows(3177, kDeadTree);
-        loaders[count++] = Rows(3178, kPinkTree);
-        loaders[count++] = Rows(3179, kBushes);
-        loaders[count++] = Rows(3180, kFerns);
-        loaders[count++] = Rows(3181, kCacti);
-        loaders[count++] = Rows(3182, kHighTree1);
-        loaders[count++] = Rows(3183, kDarkTrees);
+        loaders[count++] = OutdoorDecorRows(3168, kSmallTrees);
+        loaders[count++] = OutdoorDecorRows(3169, kHighTree2);
+        loaders[count++] = OutdoorDecorRows(3170, kLeafLess);
+        loaders[count++] = OutdoorDecorRows(3171, kOaks);
+        loaders[count++] = OutdoorDecorRows(3172, kNearlyLeafLess);
+        loaders[count++] = OutdoorDecorRows(3173, kOutdoorDecorPalms);
+        loaders[count++] = OutdoorDecorRows(3174, kPines);
+        loaders[count++] = OutdoorDecorRows(3175, kCityTrees);
+        loaders[count++] = OutdoorDecorRows(3176, kAppleTree);
+        loaders[count++] = OutdoorDecorRows(3177, kDeadTree);
+        loaders[count++] = OutdoorDecorRows(3178, kPinkTree);
+        loaders[count++] = OutdoorDecorRows(3179, kBushes);
+        loaders[count++] = OutdoorDecorRows(3180, kFerns);
+        loaders[count++] = OutdoorDecorRows(3181, kCacti);
+        loaders[count++] = OutdoorDecorRows(3182, kHighTree1);
+        loaders[count++] = OutdoorDecorRows(3183, kDarkTrees);
         // Flowers, KWS trees, bushes, fences and tables.
-        loaders[count++] = Rows(4190, kFlowers);
-        loaders[count++] = Rows(4224, kDwarfCedar);
-        loaders[count++] = Rows(4301, kKWSTrees);
-        loaders[count++] = Rows(4341, kKWSBushes);
-        loaders[count++] = Rows(4358, kFences);
+        loaders[count++] = OutdoorDecorRows(4190, kFlowers);
+        loaders[count++] = OutdoorDecorRows(4224, kDwarfCedar);
+        loaders[count++] = OutdoorDecorRows(4301, kKWSTrees);
+        loaders[count++] = OutdoorDecorRows(4341, kKWSBushes);
+        loaders[count++] = OutdoorDecorRows(4358, kFences);
         loaders[count++] = {4496, {-1, -1}, tables, 22};
         // Furniture, boats and landmarks.
-        loaders[count++] = Rows(4600, kBench);
-        loaders[count++] = Rows(4900, kColumn);
-        loaders[count++] = Rows(4909, kFallenStatue);
-        loaders[count++] = Rows(4911, kBloodAxe);
-        loaders[count++] = Rows(4913, kBookcase);
-        loaders[count++] = Rows(4921, kBarLeftB);
-        loaders[count++] = Rows(4923, kBarLeftT);
-        loaders[count++] = Rows(4925, kBar1);
-        loaders[count++] = Rows(4926, kBar2);
-        loaders[count++] = Rows(4927, kBar3);
-        loaders[count++] = Rows(4928, kBar4);
-        loaders[count++] = Rows(5000, kBoat);
-        loaders[count++] = Rows(5008, kCaravan);
-        loaders[count++] = Rows(5010, kSoupPot);
-        loaders[count++] = Rows(5012, kRocks);
-        loaders[count++] = Rows(5102, kMountains);
-        loaders[count++] = Rows(5130, kWell);
-        loaders[count++] = Rows(5132, kAnvil);
-        loaders[count++] = Rows(5134, kArmourPost);
-        loaders[count++] = Rows(5136, kBowTraining);
-        loaders[count++] = Rows(5138, kCerberusPod);
-        loaders[count++] = Rows(5139, kBrokenPods);
-        loaders[count++] = Rows(5142, kDeadTreesAndDragons);
-        loaders[count++] = Rows(5162, kCerberusPieces);
-        loaders[count++] = Rows(5166, kCryptLeft);
-        loaders[count++] = Rows(5167, kCryptRight);
+        loaders[count++] = OutdoorDecorRows(4600, kOutdoorDecorBench);
+        loaders[count++] = OutdoorDecorRows(4900, kColumn);
+        loaders[count++] = OutdoorDecorRows(4909, kFallenStatue);
+        loaders[count++] = OutdoorDecorRows(4911, kBloodAxe);
+        loaders[count++] = OutdoorDecorRows(4913, kBookcase);
+        loaders[count++] = OutdoorDecorRows(4921, kBarLeftB);
+        loaders[count++] = OutdoorDecorRows(4923, kBarLeftT);
+        loaders[count++] = OutdoorDecorRows(4925, kBar1);
+        loaders[count++] = OutdoorDecorRows(4926, kBar2);
+        loaders[count++] = OutdoorDecorRows(4927, kBar3);
+        loaders[count++] = OutdoorDecorRows(4928, kBar4);
+        loaders[count++] = OutdoorDecorRows(5000, kBoat);
+        loaders[count++] = OutdoorDecorRows(5008, kCaravan);
+        loaders[count++] = OutdoorDecorRows(5010, kSoupPot);
+        loaders[count++] = OutdoorDecorRows(5012, kRocks);
+        loaders[count++] = OutdoorDecorRows(5102, kMountains);
+        loaders[count++] = OutdoorDecorRows(5130, kWell);
+        loaders[count++] = OutdoorDecorRows(5132, kAnvil);
+        loaders[count++] = OutdoorDecorRows(5134, kArmourPost);
+        loaders[count++] = OutdoorDecorRows(5136, kBowTraining);
+        loaders[count++] = OutdoorDecorRows(5138, kCerberusPod);
+        loaders[count++] = OutdoorDecorRows(5139, kBrokenPods);
+        loaders[count++] = OutdoorDecorRows(5142, kDeadTreesAndDragons);
+        loaders[count++] = OutdoorDecorRows(5162, kCerberusPieces);
+        loaders[count++] = OutdoorDecorRows(5166, kCryptLeft);
+        loaders[count++] = OutdoorDecorRows(5167, kCryptRight);
         // High grass and Glim.
-        loaders[count++] = Rows(5201, kHighGrass);
-        loaders[count++] = Rows(5225, kGlim);
+        loaders[count++] = OutdoorDecorRows(5201, kHighGrass);
+        loaders[count++] = OutdoorDecorRows(5225, kGlim);
     }
 };
-constexpr OutdoorDecorTables kTables;
-static_assert(kTables.count == sizeof kTables.loaders / sizeof kTables.loaders[0], "every loader has its rows");
+constexpr OutdoorDecorTables kOutdoorDecorTables;
+static_assert(kOutdoorDecorTables.count == sizeof kOutdoorDecorTables.loaders / sizeof kOutdoorDecorTables.loaders[0], "every loader has its rows");
 
 }  // namespace
 
-LoaderRowsList OutdoorDecorLoaderRows() { return {kTables.loaders, kTables.count}; }
+LoaderRowsList OutdoorDecorLoaderRows() { return {kOutdoorDecorTables.loaders, kOutdoorDecorTables.count}; }

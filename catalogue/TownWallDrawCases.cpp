@@ -20,7 +20,7 @@ namespace {
 
 // Entry a, b or c for the cell's variant-table numbers listed in `forA`, `forB`, `forC`; any other
 // number draws nothing.
-GraphicDrawStep ByVariant(DrawCaseWriter& w, int16_t family, uint8_t a, std::initializer_list<uint8_t> forA, uint8_t b,
+GraphicDrawStep TownWallByVariant(DrawCaseWriter& w, int16_t family, uint8_t a, std::initializer_list<uint8_t> forA, uint8_t b,
                           std::initializer_list<uint8_t> forB, uint8_t c, std::initializer_list<uint8_t> forC) {
     std::array<int16_t, 16> entries;
     entries.fill(-1);
@@ -103,7 +103,7 @@ void Stucco(DrawCaseWriter& w) {
     constexpr int32_t first = 3051;
     // Windows by the cell's table value: 1-3 and 10 "A", 4-6 and 11 "B", 7-9 and 12 "C".
     auto window = [&](uint8_t a, uint8_t b, uint8_t c) {
-        return ByVariant(w, S, a, {1, 2, 3, 10}, b, {4, 5, 6, 11}, c, {7, 8, 9, 12});
+        return TownWallByVariant(w, S, a, {1, 2, 3, 10}, b, {4, 5, 6, 11}, c, {7, 8, 9, 12});
     };
     const GraphicDrawStep a = w.Step({S, kArcA}), b = w.Step({S, kArcB});
     w.Set({first, first + 24}, {w.Step({S, kDarkSmallB})});
@@ -210,8 +210,8 @@ void RuinedStucco(DrawCaseWriter& w) {
     w.Set(3798, {w.Step({R, kDarkSmallC})});
     w.Set(3799, {w.Step({R, kMainSmallC})});
     // Windows by the cell's table value: 4-6 and 11 "A", 7-9 "B", 1-3 and 10 "C".
-    w.Set(3762, {ByVariant(w, R, kDarkWindowA, {4, 5, 6, 11}, kDarkWindowB, {7, 8, 9}, kDarkWindowC, {1, 2, 3, 10})});
-    w.Set(3763, {ByVariant(w, R, kMainWindowA, {4, 5, 6, 11}, kMainWindowB, {7, 8, 9}, kMainWindowC, {1, 2, 3, 10})});
+    w.Set(3762, {TownWallByVariant(w, R, kDarkWindowA, {4, 5, 6, 11}, kDarkWindowB, {7, 8, 9}, kDarkWindowC, {1, 2, 3, 10})});
+    w.Set(3763, {TownWallByVariant(w, R, kMainWindowA, {4, 5, 6, 11}, kMainWindowB, {7, 8, 9}, kMainWindowC, {1, 2, 3, 10})});
     for (int k = 0; k < 9; ++k) w.Set(3765 + k, {w.Step({R, kCornerSlots[k]})});
     w.Set({3774, 3776, 3777, 3783}, {a});
     w.Set(3775, {b});

@@ -191,8 +191,13 @@ constexpr LoadRow kRuined6[] = {RUIN_SET(kRuined3Family + 3, "6")};
         Lit(F, 21, "Caltle_Poutre", V), Lit(F, 22, "Caltle_Poutre2", V), Lit(F, 23, "Caltle_Poutre3", V),    \
         Lit(F, 24, "Castle_NE_DDoorB", V), Lit(F, 25, "Castle_NE_DDoorT", V), Lit(F, 26, "Castle_SE_DDoorB", V), \
         Lit(F, 27, "Castle_SE_DDoorT", V)
-constexpr LoadRow kCastle[] = {CASTLE_SET(kCastleFamily, 1)};
+constexpr LoadRow kTownCastle[] = {CASTLE_SET(kCastleFamily, 1)};
 constexpr LoadRow kCastle8[] = {CASTLE_SET(kCastle8Family, 8), Lit(kCastle8Family, 28, "Castle_Collonne", 8)};
+
+#undef HOUSE_WALLS
+#undef HOUSE_WALL_ROWS
+#undef RUIN_SET
+#undef CASTLE_SET
 
 constexpr LoadRow kV2Ramparts[] = {
     Lit(kV2RampartFamily, 0, "V2_Rampart_SE"),      Lit(kV2RampartFamily, 1, "V2_Rampart_NE"),
@@ -316,44 +321,44 @@ constexpr LoadRow kKWDungeonWall01[] = {
 };
 
 template <size_t Count>
-constexpr LoaderRows Rows(int32_t id, const LoadRow (&rows)[Count]) {
+constexpr LoaderRows TownWallRows(int32_t id, const LoadRow (&rows)[Count]) {
     return {id, {-1, -1}, rows, uint16_t(Count)};
 }
 
 // One loader per row list, named by an id it is registered for.
-const LoaderRows kLoaders[] = {
-    Rows(3355, kRamparts),
-    Rows(3086, kCemeteryGates),
-    Rows(3051, kStucco.rows),
-    Rows(3440, kBrick.rows),
-    Rows(3674, kNumberedCastle),
-    Rows(3128, kDeadForestTrees),
-    Rows(3759, kRuinedStucco.rows),
-    Rows(3292, kRuinedBrick),
-    Rows(3983, kWoodWalls),
-    Rows(4010, kNBrickWall),
-    Rows(4027, kNBrickWallS),
-    Rows(4048, kNBrickWallS2),
-    Rows(4095, kNBrickWallS3),
-    Rows(4112, kNBrickWallS4),
-    Rows(4129, kNBrickWallS5),
-    Rows(4146, kNBrickWallS6),
-    Rows(4163, kRuined3),
-    Rows(4168, kRuined4),
-    Rows(4173, kRuined5),
-    Rows(4178, kRuined6),
-    Rows(4197, kCastle),
-    Rows(4213, kV2Ramparts),
-    Rows(4225, kSmallCastle),
-    Rows(4290, kBeams),
-    Rows(4297, kGuardTower),
-    Rows(4419, kCastle8),
-    Rows(4269, kStucoNew),
-    Rows(4371, kKWSBrWall),
-    Rows(4443, kKWSBrickWall01),
-    Rows(4470, kKWDungeonWall01),
+const LoaderRows kTownWallLoaders[] = {
+    TownWallRows(3355, kRamparts),
+    TownWallRows(3086, kCemeteryGates),
+    TownWallRows(3051, kStucco.rows),
+    TownWallRows(3440, kBrick.rows),
+    TownWallRows(3674, kNumberedCastle),
+    TownWallRows(3128, kDeadForestTrees),
+    TownWallRows(3759, kRuinedStucco.rows),
+    TownWallRows(3292, kRuinedBrick),
+    TownWallRows(3983, kWoodWalls),
+    TownWallRows(4010, kNBrickWall),
+    TownWallRows(4027, kNBrickWallS),
+    TownWallRows(4048, kNBrickWallS2),
+    TownWallRows(4095, kNBrickWallS3),
+    TownWallRows(4112, kNBrickWallS4),
+    TownWallRows(4129, kNBrickWallS5),
+    TownWallRows(4146, kNBrickWallS6),
+    TownWallRows(4163, kRuined3),
+    TownWallRows(4168, kRuined4),
+    TownWallRows(4173, kRuined5),
+    TownWallRows(4178, kRuined6),
+    TownWallRows(4197, kTownCastle),
+    TownWallRows(4213, kV2Ramparts),
+    TownWallRows(4225, kSmallCastle),
+    TownWallRows(4290, kBeams),
+    TownWallRows(4297, kGuardTower),
+    TownWallRows(4419, kCastle8),
+    TownWallRows(4269, kStucoNew),
+    TownWallRows(4371, kKWSBrWall),
+    TownWallRows(4443, kKWSBrickWall01),
+    TownWallRows(4470, kKWDungeonWall01),
 };
 
 }  // namespace
 
-LoaderRowsList TownWallLoaderRows() { return {kLoaders, std::size(kLoaders)}; }
+LoaderRowsList TownWallLoaderRows() { return {kTownWallLoaders, std::size(kTownWallLoaders)}; }

@@ -28,7 +28,7 @@ constexpr std::array<Tileset::WorldGraphicLoader, sizeof...(Indexes)> MakeLoader
 }
 
 // One distinct function per table loader, so that ids of one loader share one entry.
-constexpr auto kLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoaderCount>{});
+constexpr auto kWorldGraphicLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoaderCount>{});
 
 std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
@@ -70,7 +70,7 @@ struct RowsIndex {
     }
 };
 
-const RowsIndex& Rows() {
+const RowsIndex& WorldGraphicRows() {
     static const RowsIndex index;
     return index;
 }
@@ -100,12 +100,12 @@ std::string FirstSpriteName(const WorldGraphicLoaderSpec& spec) {
 }
 
 Tileset::WorldGraphicLoader WorldGraphicLoaderAt(int index) {
-    return index >= 0 && index < kWorldGraphicLoaderCount ? kLoaders[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < kWorldGraphicLoaderCount ? kWorldGraphicLoaders[static_cast<size_t>(index)] : nullptr;
 }
 
 int WorldGraphicLoaderIndex(Tileset::WorldGraphicLoader loader) {
     for (int i = 0; i < kWorldGraphicLoaderCount; ++i)
-        if (kLoaders[static_cast<size_t>(i)] == loader) return i;
+        if (kWorldGraphicLoaders[static_cast<size_t>(i)] == loader) return i;
     return -1;
 }
 
@@ -123,7 +123,7 @@ int32_t WorldGraphicFamilySize(int family) {
 }
 
 const LoaderRows* RowsOfLoader(int index) {
-    return index >= 0 && index < kWorldGraphicLoaderCount ? Rows().rows[size_t(index)] : nullptr;
+    return index >= 0 && index < kWorldGraphicLoaderCount ? WorldGraphicRows().rows[size_t(index)] : nullptr;
 }
 
 bool FormatGridName(char (&buffer)[kGridNameBuffer], const char* base, int column, int row) {
@@ -241,7 +241,7 @@ void RunWorldGraphicLoader(int index) {
     if (index < 0 || index >= kWorldGraphicLoaderCount) return;
     const LoaderRows* rows = RowsOfLoader(index);
     if (!rows) return;  // a loader that loads nothing
-    for (int16_t other : Rows().runs[size_t(index)])
+    for (int16_t other : WorldGraphicRows().runs[size_t(index)])
         if (other >= 0 && other != index) RunWorldGraphicLoader(other);
     RunLoadRows(Tileset::LoaderTarget(), rows->rows, rows->rowCount);
 }
@@ -278,7 +278,7 @@ void RegisterWorldGraphics(Tileset& tiles) {
     // "Black Tile" is loaded before any other world graphic; ids 0 and 20 stay unmarked.
     tiles.RunGraphicLoader(WorldGraphicLoaderAt(BoundLoaderIndex(0)));
     for (const WorldGraphicBinding& b : kWorldGraphicBindings)
-        for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kLoaders[b.loader]);
+        for (int32_t id = b.first; id <= b.last; ++id) tiles.SetGraphicLoader(id, kWorldGraphicLoaders[b.loader]);
     if (!tiles.GetWallSet(kFenceFirstId)) tiles.RegisterWallSet(kFenceFirstId, "Fence", kFenceVariants, kFenceExceptions);
     RegisterGroundDrawCases(tiles);
     RegisterHouseWallDrawCases(tiles);

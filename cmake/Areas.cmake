@@ -16,6 +16,7 @@ function(morvane_area name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Threads::Threads ${A_DEPS})
   morvane_reuse_pch(${name} library)
+  morvane_unity_build(${name})
   set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
 endfunction()
 

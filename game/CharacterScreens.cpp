@@ -36,7 +36,7 @@ namespace {
 namespace pt = qyx::platform;
 using S = FrontEndSprite;
 
-constexpr const char* kLogSource = "VRKSocket";
+constexpr const char* kCharacterScreensLogSource = "VRKSocket";
 constexpr int kExceptionLine = 5702;
 constexpr int kUnknownExceptionLine = 5706;
 
@@ -58,8 +58,8 @@ constexpr int kQuestionWidth = 329;
 constexpr int kHintWidth = 246;
 constexpr uint32_t kDoubleClickMs = 250;
 
-CharacterScreenHooks g_hooks;
-std::mutex g_hooksMutex;
+CharacterScreenHooks g_characterScreenHooks;
+std::mutex g_characterScreenHooksMutex;
 
 // The fonts of the screens, by face and size.
 enum FontId { kTitleFont, kPageFont, kLabelFont, kListFont, kMenuFont, kQuestionFont, kSmallFont, kFontCount };
@@ -110,20 +110,20 @@ void DrawPlainArrow(int x, int y) {
 // ---- hooks and the click sound ----
 
 void SetCharacterScreenHooks(CharacterScreenHooks hooks) {
-    std::lock_guard<std::mutex> lock(g_hooksMutex);
-    g_hooks = std::move(hooks);
+    std::lock_guard<std::mutex> lock(g_characterScreenHooksMutex);
+    g_characterScreenHooks = std::move(hooks);
 }
 
-CharacterScreenHooks& GetCharacterScreenHooks() { return g_hooks; }
+CharacterScreenHooks& GetCharacterScreenHooks() { return g_characterScreenHooks; }
 
 void CreateDropItemSound() {
-    if (g_hooks.createClickSound) g_hooks.createClickSound();
+    if (g_characterScreenHooks.createClickSound) g_characterScreenHooks.createClickSound();
 }
 void DestroyDropItemSound() {
-    if (g_hooks.destroyClickSound) g_hooks.destroyClickSound();
+    if (g_characterScreenHooks.destroyClickSound) g_characterScreenHooks.destroyClickSound();
 }
 void PlayDropItemSound() {
-    if (g_hooks.playClickSound) g_hooks.playClickSound();
+    if (g_characterScreenHooks.playClickSound) g_characterScreenHooks.playClickSound();
 }
 
 // ---- mouse ----
@@ -292,7 +292,7 @@ CharacterScreensEnvironment DefaultCharacterScreensEnvironment() {
     };
     fe.sleep = [](uint32_t ms) { SystemClock().SleepMs(ms); };
     fe.setOwnType = [](int16_t type) {
-        if (g_hooks.setOwnObjectType) g_hooks.setOwnObjectType(type);
+        if (g_characterScreenHooks.setOwnObjectType) g_characterScreenHooks.setOwnObjectType(type);
     };
     return env;
 }
@@ -313,7 +313,7 @@ void CharacterScreens::Release() {
 }
 
 void CharacterScreens::Enter(int8_t state) {
-    if (g_hooks.prepareInput) g_hooks.prepareInput();
+    if (g_characterScreenHooks.prepareInput) g_characterScreenHooks.prepareInput();
     machine_.Enter(state);  // clears the character list
     released_ = false;
     const std::string motd = env_.messageOfTheDay ? env_.messageOfTheDay() : std::string();
@@ -361,7 +361,7 @@ void CharacterScreens::Enter(int8_t state) {
     caret_ = CaretBlink{};
     pose_ = FigurePose{};
     click_ = false;
-    if (g_hooks.showCursor) g_hooks.showCursor();
+    if (g_characterScreenHooks.showCursor) g_characterScreenHooks.showCursor();
     lastReply_ = lastCheck_ = env_.clock->NowMs();
     if (env_.publishState) env_.publishState(machine_.State());
 }
@@ -424,8 +424,8 @@ CharacterScreens::PassResult CharacterScreens::Pass() {
         if (env_.readMouse) {
             const FrontEndMouseState m = env_.readMouse();
             if (env_.draw && painter_) {
-                if (g_hooks.drawCursor)
-                    g_hooks.drawCursor(m.x, m.y);
+                if (g_characterScreenHooks.drawCursor)
+                    g_characterScreenHooks.drawCursor(m.x, m.y);
                 else
                     DrawPlainArrow(m.x, m.y);
             }
@@ -453,10 +453,10 @@ CharacterScreens::PassResult CharacterScreens::Pass() {
         if (env_.publishState) env_.publishState(machine_.State());
         if (machine_.Closed()) return PassResult::Closed;
     } catch (const std::exception& e) {
-        DebugLog::Write(kLogSource, kExceptionLine, "Exception: %s", e.what());
+        DebugLog::Write(kCharacterScreensLogSource, kExceptionLine, "Exception: %s", e.what());
         return PassResult::Failed;
     } catch (...) {
-        DebugLog::Write(kLogSource, kUnknownExceptionLine, "Exception: Unknowed");
+        DebugLog::Write(kCharacterScreensLogSource, kUnknownExceptionLine, "Exception: Unknowed");
         return PassResult::Failed;
     }
     return PassResult::Continue;
@@ -489,7 +489,7 @@ void CharacterScreens::DrawFrame() {
     } catch (...) {
         DEBUG_LOG("exception 1");
     }
-    if (g_hooks.drawLegalLine) g_hooks.drawLegalLine();
+    if (g_characterScreenHooks.drawLegalLine) g_characterScreenHooks.drawLegalLine();
 
     display->GetBackBufferDC(&p.dc);
     struct DcRelease {
@@ -518,7 +518,7 @@ void CharacterScreens::DrawFrame() {
     };
     const RECT view{0, 0, W, H};
     const auto figure = [&](int x, int y, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
-        if (g_hooks.drawFigure) g_hooks.drawFigure(x, y, direction, view, type, appearance);
+        if (g_characterScreenHooks.drawFigure) g_characterScreenHooks.drawFigure(x, y, direction, view, type, appearance);
     };
     const ScreenPanel panel = PanelOf(state, g);
     const int x = panel.x, y = panel.y;

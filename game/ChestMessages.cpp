@@ -5,7 +5,7 @@
 #include "game/InventoryMessages.h"
 
 namespace {
-std::atomic<ChestMessageTarget*> g_target{nullptr};
+std::atomic<ChestMessageTarget*> g_chestMessageTarget{nullptr};
 
 template <size_t Index>
 void HandleContents(VRKPacket& p) {
@@ -21,7 +21,7 @@ void HandleClose(VRKPacket& p) {
 }
 }  // namespace
 
-void SetChestMessageTarget(ChestMessageTarget* target) { g_target = target; }
+void SetChestMessageTarget(ChestMessageTarget* target) { g_chestMessageTarget = target; }
 
 ChestContents DecodeChestContents(VRKPacket& packet) {
     ChestContents c;
@@ -44,11 +44,11 @@ bool HandleChestMessage(uint16_t id, VRKPacket& packet) {
     for (const chestmsg::Ids& chest : chestmsg::kChests) {
         if (id == chest.contents) {
             const ChestContents contents = DecodeChestContents(packet);
-            if (ChestMessageTarget* t = g_target.load()) t->ApplyContents(chest.kind, contents);
+            if (ChestMessageTarget* t = g_chestMessageTarget.load()) t->ApplyContents(chest.kind, contents);
             return true;
         }
         if (id == chest.toggle || id == chest.close) {
-            if (ChestMessageTarget* t = g_target.load()) {
+            if (ChestMessageTarget* t = g_chestMessageTarget.load()) {
                 if (id == chest.toggle)
                     t->Toggle(chest.kind);
                 else

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr const char* kLogSource = "Packet";
+constexpr const char* kEnterWorldLogSource = "Packet";
 
 EntryWorld g_nullEntry;
 std::atomic<EntryWorld*> g_entry{nullptr};
-std::atomic<IClock*> g_clock{nullptr};
+std::atomic<IClock*> g_enterWorldClock{nullptr};
 
-std::mutex g_hooksMutex;
-EnterWorldHooks g_hooks;
+std::mutex g_enterWorldHooksMutex;
+EnterWorldHooks g_enterWorldHooks;
 
 CriticalSectionWrapper g_playerLock;
 
@@ -42,31 +42,31 @@ struct EntryThread {
         if (thread.joinable()) thread.join();
     }
 };
-std::mutex g_threadMutex;
+std::mutex g_enterWorldThreadMutex;
 EntryThread g_entryThread;
 std::thread& g_thread = g_entryThread.thread;
 std::atomic<bool> g_threadRunning{false};
 thread_local bool t_inEntry = false;
 
-IClock& Clock() {
-    IClock* c = g_clock.load();
+IClock& EnterWorldClock() {
+    IClock* c = g_enterWorldClock.load();
     return c ? *c : SystemClock();
 }
 
 EnterWorldHooks Hooks() {
-    std::lock_guard<std::mutex> l(g_hooksMutex);
-    return g_hooks;
+    std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
+    return g_enterWorldHooks;
 }
 
-void Log(int line, const char* text) { DebugLog::Write(kLogSource, line, "%s", text); }
+void Log(int line, const char* text) { DebugLog::Write(kEnterWorldLogSource, line, "%s", text); }
 
-void SendBare(uint16_t id) {
+void SendEnterWorldRequest(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
     SendRequest(p);
 }
 
-void ForceAutoWalkOff() {
+void ForceAutoWalkOffForEntry() {
     KeyboardWalkState& k = GetKeyboardWalkState();
     if (k.mode.load()) k.forceOff = 1;
 }
@@ -79,7 +79,7 @@ bool SmoothTilesReady() {
 // Waits in 50 ms steps until `ready`; false after `limitMs` or on quit.
 template <typename Ready>
 bool BoundedWait(Ready&& ready, uint32_t limitMs) {
-    IClock& clock = Clock();
+    IClock& clock = EnterWorldClock();
     for (uint32_t waited = 0; !ready(); waited += enterworld::kSmoothTilesStepMs) {
         if (g_boQuitApp.load() || waited >= limitMs) return false;
         clock.SleepMs(enterworld::kSmoothTilesStepMs);
@@ -91,7 +91,7 @@ bool BoundedWait(Ready&& ready, uint32_t limitMs) {
 // with the error.
 void FailEntry(const std::string& reason) {
     GetGameFlow().entryFailed = true;
-    DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: failed: %s", reason.c_str());
+    DebugLog::Write(kEnterWorldLogSource, __LINE__, "EntergamePart2: failed: %s", reason.c_str());
     EnterWorldHooks hooks = Hooks();
     if (hooks.entryFailed) {
         hooks.entryFailed(reason);
@@ -112,10 +112,10 @@ EntryWorld& GetEntryWorld() {
 CriticalSectionWrapper& GetPlayerLock() { return g_playerLock; }
 
 void SetEnterWorldHooks(EnterWorldHooks hooks) {
-    std::lock_guard<std::mutex> l(g_hooksMutex);
-    g_hooks = std::move(hooks);
+    std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
+    g_enterWorldHooks = std::move(hooks);
 }
-void SetEnterWorldClock(IClock* clock) { g_clock.store(clock); }
+void SetEnterWorldClock(IClock* clock) { g_enterWorldClock.store(clock); }
 
 bool InEntergamePart2() { return t_inEntry; }
 
@@ -161,7 +161,7 @@ int EntergamePart2(void*) {
         PlayerRecord& player = GetPlayer();
         const int16_t x = player.x.load(), y = player.y.load();
         const uint16_t world = player.world.load();
-        DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: World Pos : X %d, Y %d, W %d", x, y, world);
+        DebugLog::Write(kEnterWorldLogSource, __LINE__, "EntergamePart2: World Pos : X %d, Y %d, W %d", x, y, world);
         w.JumpTo(x, y, world);
         Log(__LINE__, "EntergamePart2: after World.SetPosition");
         GetTargetFollowState().ownFacing = 1;
@@ -177,7 +177,7 @@ int EntergamePart2(void*) {
         Log(__LINE__, "EntergamePart2: after Player.Unlock");
     } catch (const std::exception& e) {
         release();
-        DebugLog::Write(kLogSource, __LINE__, "Exception: %s", e.what());
+        DebugLog::Write(kEnterWorldLogSource, __LINE__, "Exception: %s", e.what());
         FailEntry(e.what());
         return 0;
     } catch (...) {
@@ -192,7 +192,7 @@ int EntergamePart2(void*) {
 }
 
 bool StartEntergamePart2Thread() {
-    std::lock_guard<std::mutex> l(g_threadMutex);
+    std::lock_guard<std::mutex> l(g_enterWorldThreadMutex);
     if (g_threadRunning.load()) return false;
     if (g_thread.joinable()) g_thread.join();
     g_threadRunning = true;
@@ -204,14 +204,14 @@ bool StartEntergamePart2Thread() {
         });
     } catch (const std::system_error& e) {
         g_threadRunning = false;
-        DebugLog::Write(kLogSource, __LINE__, "EntergamePart2: thread not created: %s", e.what());
+        DebugLog::Write(kEnterWorldLogSource, __LINE__, "EntergamePart2: thread not created: %s", e.what());
         return false;
     }
     return true;
 }
 
 void JoinEntergamePart2Thread() {
-    std::lock_guard<std::mutex> l(g_threadMutex);
+    std::lock_guard<std::mutex> l(g_enterWorldThreadMutex);
     if (g_thread.joinable()) g_thread.join();
     g_threadRunning = false;
 }
@@ -243,22 +243,22 @@ void EnterWorldStep() {
     };
     switch (flow.enterState.load()) {
         case 0: {
-            const uint32_t now = Clock().NowMs();
+            const uint32_t now = EnterWorldClock().NowMs();
             if (!g_periodicSent.load() || now - g_lastPeriodicMs.load() > enterworld::kPeriodicRequestMs) {
                 g_periodicSent = true;
                 g_lastPeriodicMs = now;
-                SendBare(enterworld::kRequestPeriodic);
+                SendEnterWorldRequest(enterworld::kRequestPeriodic);
             }
             break;
         }
         case 1: {
-            SendBare(enterworld::kRequestSkills);
+            SendEnterWorldRequest(enterworld::kRequestSkills);
             VRKPacket options;
             options.Put16(enterworld::kRequestOptions).Put8(1);
             SendRequest(options);
-            SendBare(enterworld::kRequestReloadDone);
+            SendEnterWorldRequest(enterworld::kRequestReloadDone);
             flow.enterAckPending = true;
-            SendBare(enterworld::kRequestView);
+            SendEnterWorldRequest(enterworld::kRequestView);
             placeHere();
             flow.enterState = 2;
             break;
@@ -273,7 +273,7 @@ void EnterWorldStep() {
 }
 
 void TeleportStep(int16_t x, int16_t y, int16_t world) {
-    ForceAutoWalkOff();
+    ForceAutoWalkOffForEntry();
     if (!GetPlacementWorld().InGame()) return;
     // A conversation in progress (its place set) is reported before the character leaves it.
     const ConversationPartnerRecord talk = ConversationPartner::Get();
@@ -292,7 +292,7 @@ void TeleportStep(int16_t x, int16_t y, int16_t world) {
     GameFlowState& flow = GetGameFlow();
     flow.positionUpdate = true;
     if (!TeleportPlayer(x, y, world)) return;
-    SendBare(enterworld::kRequestView);
+    SendEnterWorldRequest(enterworld::kRequestView);
     flow.enterAckPending = true;
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-std::mutex g_hooksMutex;
-GameFlowHooks g_hooks;
-std::atomic<IClock*> g_clock{nullptr};
+std::mutex g_gameFlowHooksMutex;
+GameFlowHooks g_gameFlowHooks;
+std::atomic<IClock*> g_gameFlowClock{nullptr};
 std::mutex g_chosenMutex;
 std::string g_chosenName;
 
@@ -87,20 +87,20 @@ void SetChosenCharacterName(const std::string& name) {
 }
 
 void SetGameFlowHooks(GameFlowHooks hooks) {
-    std::lock_guard<std::mutex> l(g_hooksMutex);
-    g_hooks = std::move(hooks);
+    std::lock_guard<std::mutex> l(g_gameFlowHooksMutex);
+    g_gameFlowHooks = std::move(hooks);
 }
-GameFlowHooks& GetGameFlowHooks() { return g_hooks; }
+GameFlowHooks& GetGameFlowHooks() { return g_gameFlowHooks; }
 
-void SetGameFlowClock(IClock* clock) { g_clock.store(clock); }
+void SetGameFlowClock(IClock* clock) { g_gameFlowClock.store(clock); }
 IClock& GameFlowClock() {
-    IClock* c = g_clock.load();
+    IClock* c = g_gameFlowClock.load();
     return c ? *c : SystemClock();
 }
 
 void SendRequest(const VRKPacket& packet) {
-    if (g_hooks.send)
-        g_hooks.send(packet);
+    if (g_gameFlowHooks.send)
+        g_gameFlowHooks.send(packet);
     else
         Comm::Get().SendPacket(packet);
 }
@@ -173,7 +173,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 
     GameFlowState& flow = GetGameFlow();
     PlayerRecord& player = GetPlayer();
-    if (flow.characterChosen.exchange(false) && g_hooks.clearChatHistory) g_hooks.clearChatHistory();
+    if (flow.characterChosen.exchange(false) && g_gameFlowHooks.clearChatHistory) g_gameFlowHooks.clearChatHistory();
     player.maskIndex = mask;
     player.ownId = ownId;
     player.x = x;
@@ -184,7 +184,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
     flow.entryFailed = false;
 
     IClock& clock = GameFlowClock();
-    GameFlowHooks& hooks = g_hooks;
+    GameFlowHooks& hooks = g_gameFlowHooks;
     if (reply.worldState && hooks.enterGameWorldState) hooks.enterGameWorldState(*reply.worldState);
     if (hooks.enterGameName) hooks.enterGameName(GetChosenCharacterName());
     if (hooks.enterGame) hooks.enterGame(flow.worldReload.load() != 0);
@@ -218,7 +218,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
 void HandleFirstWorldMessage(VRKPacket&) {
     GameFlowState& flow = GetGameFlow();
     if (flow.worldStarted.exchange(true)) return;
-    if (g_hooks.startWorldThreads) g_hooks.startWorldThreads();
+    if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
     flow.pickGridRefresh = true;
 }
 
@@ -234,7 +234,7 @@ void HandleReloadCharacter(VRKPacket& packet) {
         return;
     }
     GameFlowState& flow = GetGameFlow();
-    GameFlowHooks& hooks = g_hooks;
+    GameFlowHooks& hooks = g_gameFlowHooks;
     flow.reentryMark = true;
     flow.worldReload = 1;
     GetClientState().inGame = 0;
@@ -262,7 +262,7 @@ void HandleEnterWorldMessage(VRKPacket&) {
     flow.enterAckPending = false;
     const uint32_t entries = flow.enterWorldCount.fetch_add(1) + 1;
     qyx::platform::TraceLog("game: in the world (entry %u)", entries);
-    if (g_hooks.enterWorld) g_hooks.enterWorld();
+    if (g_gameFlowHooks.enterWorld) g_gameFlowHooks.enterWorld();
 }
 
 // 57: i16 x, i16 y, i16 world.
@@ -275,8 +275,8 @@ void HandleTeleportMessage(VRKPacket& packet) {
     // The partner is left behind. The world area's teleport reports the conversation to the
     // server before it forgets the partner, and raises the position-update flag itself, only in
     // game.
-    if (g_hooks.teleport) {
-        g_hooks.teleport(x, y, world);
+    if (g_gameFlowHooks.teleport) {
+        g_gameFlowHooks.teleport(x, y, world);
     } else {
         ConversationPartner::Clear();
         flow.positionUpdate = true;

@@ -3,10 +3,10 @@
 #include <atomic>
 
 namespace {
-std::atomic<InventoryMessageTarget*> g_target{nullptr};
+std::atomic<InventoryMessageTarget*> g_inventoryMessageTarget{nullptr};
 }
 
-void SetInventoryMessageTarget(InventoryMessageTarget* target) { g_target = target; }
+void SetInventoryMessageTarget(InventoryMessageTarget* target) { g_inventoryMessageTarget = target; }
 
 ArrivingItem ReadItemFields(VRKPacket& packet) {
     ArrivingItem a;
@@ -106,29 +106,29 @@ void HandleItemList(VRKPacket& packet) {
     packet.DecryptPayload();
     packet.SetPosition(2);
     std::vector<ArrivingItem> items = DecodeItemList(packet);
-    if (InventoryMessageTarget* t = g_target.load()) t->ApplyItemList(items);
+    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyItemList(items);
 }
 
 void HandleStatus(VRKPacket& packet) {
     const StatusMessage m = DecodeStatus(packet);
-    if (InventoryMessageTarget* t = g_target.load()) t->ApplyStatus(m);
+    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyStatus(m);
 }
 
 void HandleGold(VRKPacket& packet) {
     const int64_t gold = packet.GetSigned64();
-    if (InventoryMessageTarget* t = g_target.load()) t->ApplyGold(gold);
+    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyGold(gold);
 }
 
 void HandleWeight(VRKPacket& packet) {
     const uint32_t weight = packet.Get32();
     const uint32_t limit = packet.Get32();
-    if (InventoryMessageTarget* t = g_target.load())
+    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load())
         t->ApplyWeight(static_cast<uint16_t>(weight), static_cast<uint16_t>(limit));
 }
 
 void HandleItemName(VRKPacket& packet) {
     const ItemNameMessage m = DecodeItemName(packet);
-    if (InventoryMessageTarget* t = g_target.load()) t->ApplyItemName(m);
+    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyItemName(m);
 }
 
 void HandleItemInfo(VRKPacket& packet) {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<LevelMessageTarget*> g_target{nullptr};
+std::atomic<LevelMessageTarget*> g_levelMessageTarget{nullptr};
 }  // namespace
 
 LevelMessage DecodeLevelMessage(VRKPacket& p) {
@@ -23,7 +23,7 @@ LevelMessage DecodeLevelMessage(VRKPacket& p) {
     return m;
 }
 
-void SetLevelMessageTarget(LevelMessageTarget* target) { g_target.store(target); }
+void SetLevelMessageTarget(LevelMessageTarget* target) { g_levelMessageTarget.store(target); }
 
 void ApplyLevelMessage(const LevelMessage& m, LevelMessageTarget& target) {
     const bool rose = m.level > target.Level();
@@ -38,5 +38,5 @@ void ApplyLevelMessage(const LevelMessage& m, LevelMessageTarget& target) {
 
 void HandleLevelMessage(VRKPacket& packet) {
     const LevelMessage m = DecodeLevelMessage(packet);
-    if (LevelMessageTarget* t = g_target.load()) ApplyLevelMessage(m, *t);
+    if (LevelMessageTarget* t = g_levelMessageTarget.load()) ApplyLevelMessage(m, *t);
 }

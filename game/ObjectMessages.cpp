@@ -6,12 +6,12 @@
 #include "game/Placement.h"
 
 namespace {
-std::atomic<ObjectMessageTarget*> g_target{nullptr};
+std::atomic<ObjectMessageTarget*> g_objectMessageTarget{nullptr};
 
 bool InWorld(uint16_t x, uint16_t y) { return x < objmsg::kWorldTiles && y < objmsg::kWorldTiles; }
 }  // namespace
 
-void SetObjectMessageTarget(ObjectMessageTarget* target) { g_target.store(target); }
+void SetObjectMessageTarget(ObjectMessageTarget* target) { g_objectMessageTarget.store(target); }
 
 ObjectPositionMessage DecodeObjectPosition(VRKPacket& p) {
     ObjectPositionMessage m;
@@ -115,14 +115,14 @@ VRKPacket EncodeCharacter(const CharacterMessage& m) {
 
 void HandleObjectPosition(VRKPacket& packet) {
     const ObjectPositionMessage m = DecodeObjectPosition(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0 || m.id == t->OwnId() || !InWorld(m.x, m.y)) return;
     t->ObjectAtPosition(m);
 }
 
 void HandleObjectType(VRKPacket& packet) {
     const ObjectTypeMessage m = DecodeObjectType(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0) return;
     if (m.id == t->OwnId())
         t->SetOwnType(m.type);
@@ -132,35 +132,35 @@ void HandleObjectType(VRKPacket& packet) {
 
 void HandleObjectRemoved(VRKPacket& packet) {
     const uint32_t id = DecodeObjectRemoved(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || id == 0 || id == t->OwnId()) return;
     t->RemoveObject(id);
 }
 
 void HandleObjectAppearance(VRKPacket& packet) {
     const ObjectAppearanceMessage m = DecodeObjectAppearance(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0) return;
     t->SetAppearance(m.id, m.ids, m.tag <= objmsg::kMaxTag ? m.tag : 0);
 }
 
 void HandleObjectSmiley(VRKPacket& packet) {
     const ObjectSmileyMessage m = DecodeObjectSmiley(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0 || m.smiley > objmsg::kMaxSmiley) return;
     t->ShowSmiley(m.id, m.smiley);
 }
 
 void HandleAllHostile(VRKPacket& packet) {
     const AllHostileMessage m = DecodeAllHostile(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t) return;
     t->SetAllHostile(m.apply != 0, m.value != 0);
 }
 
 void HandleCharacter(VRKPacket& packet) {
     const CharacterMessage m = DecodeCharacter(packet);
-    ObjectMessageTarget* t = g_target.load();
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0 || !InWorld(m.x, m.y)) return;
     if (m.id == t->OwnId()) {
         // Only the first one about the own character until a character switch clears the flag.

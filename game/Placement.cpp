@@ -23,7 +23,7 @@ struct ObjectsSection {
     PlacementWorld& w_;
 };
 
-void ForceAutoWalkOff() {
+void ForceAutoWalkOffForPlacement() {
     KeyboardWalkState& k = GetKeyboardWalkState();
     if (k.mode.load()) k.forceOff = 1;
 }
@@ -61,7 +61,7 @@ bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds) {
 }
 
 bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y) {
-    ForceAutoWalkOff();
+    ForceAutoWalkOffForPlacement();
     PlacementWorld& w = GetPlacementWorld();
     if (!w.InGame()) return false;
     {
@@ -76,7 +76,7 @@ bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y) {
 }
 
 bool TeleportPlayer(int16_t x, int16_t y, int16_t world) {
-    ForceAutoWalkOff();
+    ForceAutoWalkOffForPlacement();
     PlacementWorld& w = GetPlacementWorld();
     if (!w.InGame()) return false;
     {

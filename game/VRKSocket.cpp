@@ -66,7 +66,7 @@ std::string FormatIntegers(const std::string& format, std::initializer_list<int>
     return out;
 }
 
-std::mutex g_threadMutex;
+std::mutex g_socketThreadMutex;
 LoadingThread& GameThread() {
     static LoadingThread thread;
     return thread;
@@ -524,7 +524,7 @@ void VRKSocket::LoginScreen() {
 // ---- the thread ----
 
 bool StartGameThread() {
-    std::lock_guard<std::mutex> l(g_threadMutex);
+    std::lock_guard<std::mutex> l(g_socketThreadMutex);
     return GameThread().Start([] {
         qyx::platform::NameThisThread("game");
         VRKSocket::Instance().Run();
@@ -532,7 +532,7 @@ bool StartGameThread() {
 }
 
 bool JoinGameThread(uint32_t timeoutMs) {
-    std::lock_guard<std::mutex> l(g_threadMutex);
+    std::lock_guard<std::mutex> l(g_socketThreadMutex);
     const bool joined = GameThread().Join(timeoutMs);
     JoinLoginWorker();
     return joined;

@@ -17,7 +17,7 @@ TargetFollowState g_follow;
 WalkWorld g_nullWorld;
 std::atomic<WalkWorld*> g_world{nullptr};
 std::atomic<Comm*> g_comm{nullptr};
-std::atomic<IClock*> g_clock{nullptr};
+std::atomic<IClock*> g_walkClock{nullptr};
 
 int64_t SystemWallMs() {
     // Milliseconds since 1601-01-01, the epoch of the system file time.
@@ -27,8 +27,8 @@ int64_t SystemWallMs() {
 }
 std::atomic<int64_t (*)()> g_wallMs{&SystemWallMs};
 
-IClock& Clock() {
-    IClock* c = g_clock.load();
+IClock& WalkClock() {
+    IClock* c = g_walkClock.load();
     return c ? *c : SystemClock();
 }
 Comm& Connection() {
@@ -53,7 +53,7 @@ int16_t DirectionBySigns(int32_t dx, int32_t dy) {
 void SendCellRequest(uint16_t id, int32_t x, int32_t y, uint32_t targetId) {
     Connection().SendPacket(VRKPacket::CellRequest(id, x, y, targetId));
 }
-void SendBare(uint16_t id) { Connection().SendPacket(VRKPacket::Bare(id)); }
+void SendWalkRequest(uint16_t id) { Connection().SendPacket(VRKPacket::Bare(id)); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ WalkWorld& GetWalkWorld() {
     return w ? *w : g_nullWorld;
 }
 void SetWalkComm(Comm* comm) { g_comm.store(comm); }
-void SetWalkClock(IClock* clock) { g_clock.store(clock); }
+void SetWalkClock(IClock* clock) { g_walkClock.store(clock); }
 void SetWalkWallClock(int64_t (*wallMs)()) { g_wallMs.store(wallMs ? wallMs : &SystemWallMs); }
 
 WalkState& GetWalkState() { return g_walk; }
@@ -225,7 +225,7 @@ void UpdateKeyboardWalk(uint8_t* keys) {
         if (k.previousKeys[i].load() && !now[i]) released = true;
     }
     if (released) {
-        uint64_t t = Clock().NowMs64();
+        uint64_t t = WalkClock().NowMs64();
         if (t - k.lastReleaseMs.load() < walk::kReleaseHoldMs) dir = k.savedDirection.load();
         else k.savedDirection = start;
         k.lastReleaseMs = t;
@@ -336,15 +336,15 @@ void FollowPass() {
 
     if (f.positionReportRequest.exchange(0)) {
         f.stepAllowed = 0;
-        f.lastStepTime = Clock().NowMs();
-        SendBare(walk::kRequestPositionReport);
+        f.lastStepTime = WalkClock().NowMs();
+        SendWalkRequest(walk::kRequestPositionReport);
         VRKPacket p;
         p.Put16(walk::kRequestPosition)
             .Put16(static_cast<uint32_t>(w.PlayerX()))
             .Put16(static_cast<uint32_t>(w.PlayerY()))
             .Put8(f.ownFacing.load());
         Connection().SendPacket(p);
-        SendBare(walk::kRequestWorldAck);
+        SendWalkRequest(walk::kRequestWorldAck);
     }
     f.moveCompletionRequest = 0;
 }

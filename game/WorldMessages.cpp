@@ -7,7 +7,7 @@
 #include "game/Walking.h"
 
 namespace {
-std::atomic<WorldMessageTarget*> g_target{nullptr};
+std::atomic<WorldMessageTarget*> g_worldMessageTarget{nullptr};
 
 // One string with a 16-bit length, read byte by byte into a terminated buffer.
 std::string ReadName(VRKPacket& p) { return p.GetString(); }
@@ -197,11 +197,11 @@ void ExtendMissileFlight(int32_t sx, int32_t sy, int32_t px, int32_t py, uint16_
 
 // ---- Handlers ----
 
-void SetWorldMessageTarget(WorldMessageTarget* target) { g_target.store(target); }
+void SetWorldMessageTarget(WorldMessageTarget* target) { g_worldMessageTarget.store(target); }
 
 void HandleChatLine(VRKPacket& packet) {
     ChatLineMessage m = DecodeChatLine(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     uint32_t facingSpeaker = t->FindIdOfType(worldmsg::kFacingSpeakerType);
     if (facingSpeaker != 0 && facingSpeaker == m.speakerId) m.facing = 2;
@@ -234,7 +234,7 @@ void HandleChatLine(VRKPacket& packet) {
 
 void HandlePrivateMessage(VRKPacket& packet) {
     const PrivateMessage m = DecodePrivateMessage(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t || t->IsIgnored(m.sender)) return;
     if (!m.sender.empty()) t->SetReplyTarget(m.sender);
     if (m.text.empty()) return;
@@ -245,7 +245,7 @@ void HandlePrivateMessage(VRKPacket& packet) {
 void HandleEquipment(VRKPacket& packet) {
     // Decoded whole first: a message cut short leaves every slot as it was.
     EquipmentMessage m = DecodeEquipment(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     if (t->ApplyEquipmentMessage(m)) return;
     EquipmentSlots& slots = t->Equipment();
@@ -259,7 +259,7 @@ void HandleEquipment(VRKPacket& packet) {
 }
 
 void LaunchMissile(const MissileLaunch& m) {
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     const uint32_t own = t->OwnId();
     const int32_t px = t->PlayerX(), py = t->PlayerY();
@@ -315,7 +315,7 @@ void HandleMissileToObject(VRKPacket& packet) { LaunchMissile(DecodeMissileToObj
 
 void HandleMessage69(VRKPacket& packet) {
     ObjectStatusMessage m = DecodeObjectStatus(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     if (m.gate > 0 && (m.mask & Global::BitForIndex(static_cast<int>(t->MaskIndex()))) == 0) m.kind = 0;
     t->SetObjectLight(m.objectId, m.light, m.kind, m.a, m.b, m.c);
@@ -323,14 +323,14 @@ void HandleMessage69(VRKPacket& packet) {
 
 void HandleMessage159(VRKPacket& packet) {
     ObjectValueMessage m = DecodeObjectValue(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     t->SetObjectValue(m.objectId, m.value);
 }
 
 void HandleObjectName(VRKPacket& packet) {
     const ObjectNameMessage m = DecodeObjectName(packet);
-    WorldMessageTarget* t = g_target.load();
+    WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
     // An empty guild text leaves the guild line as it was.
     if (!m.guild.empty()) t->SetObjectGuild(m.objectId, GuildLine(m.guild), m.guildColour);

@@ -20,14 +20,14 @@ namespace {
 
 constexpr size_t kInflateBuffer = 65536;
 constexpr size_t kDeflateBuffer = 65536;
-constexpr size_t kFileBlock = 1 << 20;
+constexpr size_t kApplyFileBlock = 1 << 20;
 
 int64_t ToInt64(uint64_t v) {
     return v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
                                                                           : static_cast<int64_t>(v);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+bool WriteAllToFile(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
@@ -86,7 +86,7 @@ struct LimitedFileSink {
         written += size;
         if (written > entry.size) return false;
         hash.Update(reinterpret_cast<const CryptoPP::byte*>(data), size);
-        if (!WriteAll(fd, data, size)) {
+        if (!WriteAllToFile(fd, data, size)) {
             writeError = true;
             return false;
         }
@@ -342,7 +342,7 @@ bool GzipFile(const std::string& source, const std::string& destination) {
     z_stream stream;
     bool failed = !StartDeflate(stream);
     const bool started = !failed;
-    std::vector<unsigned char> block(kFileBlock), buffer(kDeflateBuffer);
+    std::vector<unsigned char> block(kApplyFileBlock), buffer(kDeflateBuffer);
     bool last = false;
     while (!failed && !last) {
         const size_t got = std::fread(block.data(), 1, block.size(), in);

@@ -21,7 +21,7 @@ namespace {
 
 using Ecdsa = CryptoPP::ECDSA<CryptoPP::ECP, CryptoPP::SHA256>;
 
-constexpr size_t kFileBlock = 1 << 20;
+constexpr size_t kCryptoFileBlock = 1 << 20;
 
 const CryptoPP::byte* Bytes(std::string_view s) { return reinterpret_cast<const CryptoPP::byte*>(s.data()); }
 
@@ -41,7 +41,7 @@ int OpenRegularFile(const std::string& path) {
 
 // Feeds the whole file to `hash`; false on a read error.
 bool HashFile(int fd, CryptoPP::HashTransformation& hash, uint64_t& size) {
-    std::vector<CryptoPP::byte> block(kFileBlock);
+    std::vector<CryptoPP::byte> block(kCryptoFileBlock);
     size = 0;
     for (;;) {
         const ssize_t got = ::read(fd, block.data(), block.size());

@@ -20,7 +20,7 @@ char LowerByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - '
 
 bool IsControlByte(char c) { return static_cast<unsigned char>(c) < 0x20; }
 
-bool EndsWith(std::string_view text, std::string_view tail) {
+bool PathEndsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
@@ -90,7 +90,7 @@ bool IsSafePath(std::string_view pattern) {
 bool IsProgramFile(std::string_view path) {
     const std::string lower = LowerPath(path);
     for (std::string_view ext : kProgramExtensions)
-        if (EndsWith(lower, ext)) return true;
+        if (PathEndsWith(lower, ext)) return true;
     return false;
 }
 

@@ -20,7 +20,7 @@ bool InTestServerFolder(const std::string& path) {
     return LowerPath(ServerFolderOfPath(path)).rfind(kTestFolderPrefix, 0) == 0;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool PlanNameEndsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
@@ -86,7 +86,7 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
             continue;
         if (!ownProgram.empty() && lower == ownProgram) continue;
         if (lower == kUninstallerPath) continue;
-        if (lower.size() > 7 && EndsWith(lower, kSetAsideSuffix)) continue;
+        if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
         // Test servers' folders are the program's own copies, which no list describes.
         if (InTestServerFolder(path)) continue;
         if (IsProgramFile(path)) {

@@ -40,7 +40,7 @@ size_t FindEntry(const State& state, const std::string& key) {
     return it->second;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteStateText(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -140,7 +140,7 @@ bool WriteState(const State& state, const std::string& path) {
     const std::string temporary = path + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
+    bool ok = WriteStateText(fd, text);
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (!ok) return false;

@@ -25,7 +25,7 @@ constexpr uint32_t kDropFrame = 0x3B6D8A;
 constexpr uint32_t kBar = 0x1B2F3A;
 }  // namespace login_colour
 
-bool Inside(const Ui& ui, int x, int y, int w, int h) {
+bool InsideLoginBox(const Ui& ui, int x, int y, int w, int h) {
     return ui.mouseX >= x && ui.mouseX < x + w && ui.mouseY >= y && ui.mouseY < y + h;
 }
 
@@ -99,7 +99,7 @@ void DrawServerColumn(Screen& s, bool done, int lx, int ty, int cw) {
     }
     const int n = static_cast<int>(std::min<size_t>(s.servers.size(), INT32_MAX / 2));
     const int r = std::min(n, kServerRows);
-    if (ui.wheel != 0 && Inside(ui, lx, ty + 20, cw, 156)) {
+    if (ui.wheel != 0 && InsideLoginBox(ui, lx, ty + 20, cw, 156)) {
         if (r < n)
             s.serverScroll = ClampInt(int64_t(s.serverScroll) - ui.wheel, INT32_MIN / 2, INT32_MAX / 2);
         else
@@ -139,9 +139,9 @@ void DrawAccountList(Screen& s, int rx, int ty, int cw) {
         const std::string& name = it->first;
         const int y = ty + 44 + 22 * m;
         const bool current = name == s.accountText;
-        if (current || Inside(ui, rx, y, cw - 26, 22)) ui.DrawRect(rx + 1, y, cw - 2, 22, login_colour::kBar, 255);
+        if (current || InsideLoginBox(ui, rx, y, cw - 26, 22)) ui.DrawRect(rx + 1, y, cw - 2, 22, login_colour::kBar, 255);
         ui.DrawText(rx + 8, y + 3, name, current ? login_colour::kSelected : login_colour::kTitle, ui.fonts.text);
-        const bool overMark = Inside(ui, rx + cw - 24, y, 22, 22);
+        const bool overMark = InsideLoginBox(ui, rx + cw - 24, y, 22, 22);
         ui.DrawText(rx + cw - 17, y + 3, "x", overMark ? login_colour::kError : login_colour::kCaption, ui.fonts.text);
         if (ui.TakeClick(rx + cw - 24, y, 22, 22)) {
             marked = name;
@@ -154,7 +154,7 @@ void DrawAccountList(Screen& s, int rx, int ty, int cw) {
             ui.focus = 2;
         }
     }
-    if (ui.wheel != 0 && Inside(ui, rx, ty + 43, cw + 26, 22 * k + 2)) {
+    if (ui.wheel != 0 && InsideLoginBox(ui, rx, ty + 43, cw + 26, 22 * k + 2)) {
         s.accountListScroll = ClampInt(int64_t(s.accountListScroll) - 3 * int64_t(ui.wheel), INT32_MIN / 2,
                                        INT32_MAX / 2);
         ui.wheel = 0;

@@ -23,16 +23,16 @@ const char* const kResolutionNames[kResolutionCount] = {
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x7AC2E2;
+constexpr uint32_t kOptionsTitleColour = 0x7AC2E2;
 constexpr uint32_t kCaptionColour = 0x7A98A8;
 constexpr uint32_t kFontNameColour = 0xA3DCF3;
 constexpr uint32_t kColourTextColour = 0xA4C8D8;
-constexpr uint32_t kBoxFill = 0x0C0F11;
-constexpr uint32_t kBoxFrame = 0x2C4B5C;
+constexpr uint32_t kOptionsBoxFill = 0x0C0F11;
+constexpr uint32_t kOptionsBoxFrame = 0x2C4B5C;
 constexpr uint32_t kSelectedBar = 0x1B2F3A;
 constexpr int kLastResolutionScroll = kResolutionCount - 5;
 
-bool Inside(const Ui& ui, int x, int y, int w, int h) {
+bool InsideOptionsBox(const Ui& ui, int x, int y, int w, int h) {
     return ui.mouseX >= x && ui.mouseX < x + w && ui.mouseY >= y && ui.mouseY < y + h;
 }
 
@@ -69,8 +69,8 @@ void DrawColumnOne(Screen& s, int c1, int t, int cw) {
     ui.DrawText(c1, t + 274, Text(1411), kCaptionColour, ui.fonts.label);
     const int index = FontIndex(o.fontName);
     if (ui.Button(c1, t + 292, 26, 24, "<", true, false)) o.fontName = kFontNames[(index + 3) % kFontChoices];
-    ui.DrawRect(c1 + 30, t + 292, cw - 60, 24, kBoxFill, 255);
-    ui.DrawFrame(c1 + 30, t + 292, cw - 60, 24, kBoxFrame, 1);
+    ui.DrawRect(c1 + 30, t + 292, cw - 60, 24, kOptionsBoxFill, 255);
+    ui.DrawFrame(c1 + 30, t + 292, cw - 60, 24, kOptionsBoxFrame, 1);
     ui.DrawText(c1 + 30 + (cw - 60 - ui.TextWidth(ui.fonts.text, o.fontName)) / 2, t + 296, o.fontName, kFontNameColour,
                 ui.fonts.text);
     if (ui.Button(c1 + cw - 26, t + 292, 26, 24, ">", true, false)) o.fontName = kFontNames[(index + 1) % kFontChoices];
@@ -114,7 +114,7 @@ void DrawColours(Screen& s, int c3, int t, int cw) {
         const uint32_t c = o.chatColours[size_t(l)];
         if (l == o.editedColour) ui.DrawRect(x - 2, y - 1, cellWidth - 2, 20, kSelectedBar, 255);
         ui.DrawRect(x, y + 3, 12, 12, c & 0xFFFFFF, 255);
-        ui.DrawFrame(x, y + 3, 12, 12, kBoxFrame, 1);
+        ui.DrawFrame(x, y + 3, 12, 12, kOptionsBoxFrame, 1);
         ui.DrawText(x + 18, y + 1, ColourText(c), kColourTextColour, ui.fonts.label);
         if (ui.TakeClick(x - 2, y - 1, cellWidth - 2, 20)) o.editedColour = l;
     }
@@ -155,9 +155,9 @@ void DrawColumnThree(Screen& s, int c3, int t, int cw) {
     if (ui.RadioButton(c3 + 10, t + 10, Text(1449), !o.fullScreen)) o.fullScreen = false;
     if (ui.RadioButton(c3 + cw / 2, t + 10, Text(1450), o.fullScreen)) o.fullScreen = true;
 
-    ui.DrawRect(c3 + 10, t + 36, cw - 48, 106, kBoxFill, 255);
-    ui.DrawFrame(c3 + 10, t + 36, cw - 48, 106, kBoxFrame, 1);
-    if (ui.wheel != 0 && Inside(ui, c3 + 10, t + 36, cw - 20, 106)) {
+    ui.DrawRect(c3 + 10, t + 36, cw - 48, 106, kOptionsBoxFill, 255);
+    ui.DrawFrame(c3 + 10, t + 36, cw - 48, 106, kOptionsBoxFrame, 1);
+    if (ui.wheel != 0 && InsideOptionsBox(ui, c3 + 10, t + 36, cw - 20, 106)) {
         s.resolutionScroll = static_cast<int>(
             std::clamp<int64_t>(int64_t(s.resolutionScroll) - ui.wheel, 0, kLastResolutionScroll));
         ui.wheel = 0;
@@ -208,7 +208,7 @@ void DrawOptionsPage(Screen& s) {
     const int px = (W - pw) / 2, py = std::max((H - ph) / 2 + 20, 10);
     ui.FillPanel(px, py, pw, ph);
     const std::string title = Text(1441);
-    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kTitleColour, ui.fonts.title);
+    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kOptionsTitleColour, ui.fonts.title);
     const int cw = (pw - 72) / 3;
     const int c1 = px + 22, c2 = px + cw + 36, c3 = px + 2 * cw + 50, t = py + 54;
     DrawColumnOne(s, c1, t, cw);

@@ -9,11 +9,11 @@ namespace pregame {
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x7AC2E2;
+constexpr uint32_t kRulesTitleColour = 0x7AC2E2;
 constexpr uint32_t kLineColour = 0xA4C8D8;
 constexpr uint32_t kMissingColour = 0x6478F0;
-constexpr uint32_t kBoxFill = 0x0C0F11;
-constexpr uint32_t kBoxFrame = 0x2C4B5C;
+constexpr uint32_t kRulesBoxFill = 0x0C0F11;
+constexpr uint32_t kRulesBoxFrame = 0x2C4B5C;
 constexpr int kLineHeight = 16;
 
 int ClampScroll(int64_t scroll, int lineCount, int visible) {
@@ -59,15 +59,15 @@ void DrawRulesPage(Screen& s) {
     const int px = (W - pw) / 2, py = std::max(((H - ph) / 5) * 2, 10);
     ui.FillPanel(px, py, pw, ph);
     const std::string title = Text(1427);
-    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kTitleColour, ui.fonts.title);
+    ui.DrawText(px + (pw - ui.TextWidth(ui.fonts.title, title)) / 2, py + 14, title, kRulesTitleColour, ui.fonts.title);
 
     const int bx = px + 26, by = py + 50, bw = pw - 82, bh = ph - 150;
     if (!s.rulesWrapped) {
         s.rulesWrap.WrapToWidth(pw - 102, ui.fonts.label, false);
         s.rulesWrapped = true;
     }
-    ui.DrawRect(bx, by, bw, bh, kBoxFill, 255);
-    ui.DrawFrame(bx, by, bw, bh, kBoxFrame, 1);
+    ui.DrawRect(bx, by, bw, bh, kRulesBoxFill, 255);
+    ui.DrawFrame(bx, by, bw, bh, kRulesBoxFrame, 1);
 
     const int n = static_cast<int>(std::min<uint32_t>(s.rulesWrap.GetLineCount(), INT32_MAX / 2));
     const int v = std::max(0, (bh - 12) / kLineHeight);

@@ -15,16 +15,16 @@
 
 namespace {
 
-std::mutex g_overridesMutex;
-SiteOverrides g_overrides;
+std::mutex g_siteOverridesMutex;
+SiteOverrides g_siteOverrides;
 
-SiteOverrides Overrides() {
-    std::lock_guard<std::mutex> lock(g_overridesMutex);
-    return g_overrides;
+SiteOverrides SiteRequestOverrides() {
+    std::lock_guard<std::mutex> lock(g_siteOverridesMutex);
+    return g_siteOverrides;
 }
 
 std::string WebKey() {
-    std::string key = Overrides().webKey;
+    std::string key = SiteRequestOverrides().webKey;
     if (key.empty()) key = MORVANE_WEB_KEY;
     key.resize(kWebKeySize, '\0');
     return key;
@@ -33,17 +33,17 @@ std::string WebKey() {
 }  // namespace
 
 void SetSiteOverridesForTesting(SiteOverrides overrides) {
-    std::lock_guard<std::mutex> lock(g_overridesMutex);
-    g_overrides = std::move(overrides);
+    std::lock_guard<std::mutex> lock(g_siteOverridesMutex);
+    g_siteOverrides = std::move(overrides);
 }
 
 std::string GetSiteBaseUrl() {
-    std::string base = Overrides().siteBase;
+    std::string base = SiteRequestOverrides().siteBase;
     return base.empty() ? std::string(MORVANE_SITE_BASE_URL) : base;
 }
 
 bool SiteGetString(const std::string& url, std::string& text, int timeoutMs) {
-    const SiteOverrides overrides = Overrides();
+    const SiteOverrides overrides = SiteRequestOverrides();
     if (overrides.getString) {
         text.clear();
         const bool ok = overrides.getString(url, text, timeoutMs);
@@ -220,7 +220,7 @@ std::vector<std::string> MacAddressesFromInterfaces(const ifaddrs* list) {
 }
 
 std::vector<std::string> GetMacAddresses() {
-    if (const SiteOverrides overrides = Overrides(); overrides.macAddresses) return overrides.macAddresses();
+    if (const SiteOverrides overrides = SiteRequestOverrides(); overrides.macAddresses) return overrides.macAddresses();
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return {};
     std::vector<std::string> out = MacAddressesFromInterfaces(list);

@@ -57,21 +57,21 @@ StatusLock g_statusLock;
 UpdateStatus g_status;
 std::atomic<UpdateLogSink> g_updateLogSink{nullptr};
 
-std::mutex g_overridesMutex;
-UpdaterOverrides g_overrides;
+std::mutex g_updaterOverridesMutex;
+UpdaterOverrides g_updaterOverrides;
 
-UpdaterOverrides Overrides() {
-    std::lock_guard<std::mutex> lock(g_overridesMutex);
-    return g_overrides;
+UpdaterOverrides CurrentUpdaterOverrides() {
+    std::lock_guard<std::mutex> lock(g_updaterOverridesMutex);
+    return g_updaterOverrides;
 }
 
 std::string PublicKeyHex() {
-    const UpdaterOverrides o = Overrides();
+    const UpdaterOverrides o = CurrentUpdaterOverrides();
     return o.hasPublicKey ? o.publicKeyHex : std::string(MORVANE_PATCH_PUBLIC_KEY);
 }
 
 patch::Fetcher MakeFetcher() {
-    if (patch::Fetcher fetcher = Overrides().fetcher) return fetcher;
+    if (patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher) return fetcher;
     return [](const std::string& address, const patch::ByteSink& sink) {
         return HttpGet(address, sink, kPatchDownloadTimeoutMs);
     };
@@ -112,8 +112,8 @@ void UpdateThreadBody(std::string folder) {
 }  // namespace
 
 void SetUpdaterOverridesForTesting(UpdaterOverrides overrides) {
-    std::lock_guard<std::mutex> lock(g_overridesMutex);
-    g_overrides = std::move(overrides);
+    std::lock_guard<std::mutex> lock(g_updaterOverridesMutex);
+    g_updaterOverrides = std::move(overrides);
 }
 
 void ResetUpdateStatusForTesting() {
@@ -182,7 +182,7 @@ std::string FormatMegabytes(uint64_t bytes) {
 }
 
 std::string GetPatchBaseUrl() {
-    std::string base = Overrides().patchBase;
+    std::string base = CurrentUpdaterOverrides().patchBase;
     if (base.empty()) {
         base = UserSettings::Instance().GetPatchUrl();
         if (base.compare(0, 8, "https://") != 0 || base.size() < 8) base = MORVANE_PATCH_BASE_URL;
@@ -192,19 +192,19 @@ std::string GetPatchBaseUrl() {
 }
 
 std::string GetStateFilePath() {
-    std::string folder = Overrides().stateFolder;
+    std::string folder = CurrentUpdaterOverrides().stateFolder;
     if (folder.empty()) folder = UserSettings::Instance().GetUserFilePath(kStateFolder);
     if (folder.empty() || folder.back() != '/') folder.push_back('/');
     return folder + "state-" + patch::Sha256Text(GetPatchBaseUrl()).substr(0, 12) + ".txt";
 }
 
 std::string GetGameFolder() {
-    const std::string folder = Overrides().gameFolder;
+    const std::string folder = CurrentUpdaterOverrides().gameFolder;
     return folder.empty() ? UserSettings::Instance().GetInstallFolder() : folder;
 }
 
 std::string GetOwnExePath() {
-    if (std::string path = Overrides().ownExePath; !path.empty()) return path;
+    if (std::string path = CurrentUpdaterOverrides().ownExePath; !path.empty()) return path;
     return g_startProgramPath.empty() ? ReadOwnProgramLink() : g_startProgramPath;
 }
 
@@ -225,7 +225,7 @@ std::string GetOwnPathInGameFolder(const std::string& path) {
 }
 
 bool CanWriteGameFolder(const std::string& folder) {
-    if (const auto canWrite = Overrides().canWrite) return canWrite(folder);
+    if (const auto canWrite = CurrentUpdaterOverrides().canWrite) return canWrite(folder);
     const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + kWriteTestFile;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -317,7 +317,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
                   bool wait, int& exitCode, int& error) {
-    if (const ProcessStarter starter = Overrides().startProcess)
+    if (const ProcessStarter starter = CurrentUpdaterOverrides().startProcess)
         return starter(program, arguments, folder, wait, exitCode, error);
     exitCode = 1;
     error = 0;

@@ -8,8 +8,8 @@
 namespace {
 // Made by the first widget that needs them, on whichever thread makes windows (the delivery
 // thread makes some on their first message).
-std::atomic<UiSoundHandle> g_pressSound{nullptr};
-std::atomic<UiSoundHandle> g_releaseSound{nullptr};
+std::atomic<UiSoundHandle> g_scrollPressSound{nullptr};
+std::atomic<UiSoundHandle> g_scrollReleaseSound{nullptr};
 }  // namespace
 
 ScrollUI::ScrollUI() : thumb_(&defaultThumb_) {
@@ -21,9 +21,9 @@ ScrollUI::ScrollUI() : thumb_(&defaultThumb_) {
 ScrollUI::~ScrollUI() = default;
 
 void ScrollUI::InitSounds() {
-    if (g_pressSound) return;
-    g_pressSound = CreateUiSound(kPressSoundName);
-    g_releaseSound = CreateUiSound(kReleaseSoundName);
+    if (g_scrollPressSound) return;
+    g_scrollPressSound = CreateUiSound(kPressSoundName);
+    g_scrollReleaseSound = CreateUiSound(kReleaseSoundName);
 }
 
 void ScrollUI::Clamp() {
@@ -67,14 +67,14 @@ bool ScrollUI::ScrollButtonDown(UIPoint p) {
     const uint64_t now = UiClock().NowMs64();
     if (upRect.Contains(p)) {
         nextRepeat_ = now + kRepeatMs;
-        PlayUiSound(g_pressSound, 1);
+        PlayUiSound(g_scrollPressSound, 1);
         upHeld_ = true;
         StepBack();
         return true;
     }
     if (downRect.Contains(p)) {
         nextRepeat_ = now + kRepeatMs;
-        PlayUiSound(g_pressSound, 1);
+        PlayUiSound(g_scrollPressSound, 1);
         downHeld_ = true;
         ScrollBy(1);
         return true;

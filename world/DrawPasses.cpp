@@ -26,29 +26,29 @@ std::atomic<ObjectPassObserver*> g_observer{nullptr};
 std::atomic<void (*)()> g_lifeWindows{nullptr};
 std::atomic<ForegroundRedraw> g_foreground{nullptr};
 
-bool In(uint32_t t, uint32_t a, uint32_t b) { return t >= a && t <= b; }
+bool InPassTypeRange(uint32_t t, uint32_t a, uint32_t b) { return t >= a && t <= b; }
 
 bool IsUnitRow(uint32_t t) {
-    return In(t, 10005, 10012) || t == 20001 || In(t, 20003, 20028) || In(t, 20030, 20033) ||
-           In(t, 20035, 20103) || In(t, 20105, 20122) || In(t, 20124, 20147) || In(t, 20149, 20160) ||
-           In(t, 20900, 20902);
+    return InPassTypeRange(t, 10005, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) || InPassTypeRange(t, 20030, 20033) ||
+           InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) || InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) ||
+           InPassTypeRange(t, 20900, 20902);
 }
 bool IsPlainWalkUnit(uint32_t t) { return t == 20002 || t == 20029 || t == 20034 || t == 20104 || t == 20123; }
 bool IsAttackUnit(uint32_t t) {
-    return t == 10006 || In(t, 10010, 10012) || t == 20001 || In(t, 20003, 20028) || t == 20030 || t == 20033 ||
-           In(t, 20035, 20103) || In(t, 20105, 20122) || In(t, 20124, 20147) || In(t, 20149, 20160) ||
-           In(t, 20900, 20902);
+    return t == 10006 || InPassTypeRange(t, 10010, 10012) || t == 20001 || InPassTypeRange(t, 20003, 20028) || t == 20030 || t == 20033 ||
+           InPassTypeRange(t, 20035, 20103) || InPassTypeRange(t, 20105, 20122) || InPassTypeRange(t, 20124, 20147) || InPassTypeRange(t, 20149, 20160) ||
+           InPassTypeRange(t, 20900, 20902);
 }
 bool IsDyingForm(uint32_t t) {
-    return In(t, 15005, 15012) || In(t, 25001, 25063) || In(t, 25065, 25147) || In(t, 25149, 25160) ||
-           In(t, 25900, 25902);
+    return InPassTypeRange(t, 15005, 15012) || InPassTypeRange(t, 25001, 25063) || InPassTypeRange(t, 25065, 25147) || InPassTypeRange(t, 25149, 25160) ||
+           InPassTypeRange(t, 25900, 25902);
 }
 // The types drawn only while visible (units and dying forms).
 bool HasVisibilityTest(uint32_t t) {
     return IsUnitRow(t) || IsPlainWalkUnit(t) || t == 20148 || IsDyingForm(t) || t == 25148;
 }
-bool IsFloorGraphicItem(uint32_t t) { return In(t, 1200, 1298) || t == 1598 || t == 1599; }
-bool IsFixedGraphicUnit(uint32_t t) { return In(t, 20200, 20211) || In(t, 20215, 20218); }
+bool IsFloorGraphicItem(uint32_t t) { return InPassTypeRange(t, 1200, 1298) || t == 1598 || t == 1599; }
+bool IsFixedGraphicUnit(uint32_t t) { return InPassTypeRange(t, 20200, 20211) || InPassTypeRange(t, 20215, 20218); }
 
 // The spell-effect rows: offset, action (-1: the object's), draw byte (-1: the object's).
 struct EffectRow {
@@ -65,9 +65,9 @@ bool EffectRowOf(uint32_t t, EffectRow& row) {
     auto plain = [&] {
         for (uint16_t s : kPlainSingles)
             if (t == s) return true;
-        if (In(t, 30003, 30013) || In(t, 30018, 30022) || In(t, 30126, 30134) || In(t, 30303, 30307) ||
-            In(t, 30310, 30313) || In(t, 30316, 30320) || In(t, 30322, 30342) || In(t, 30348, 30350) ||
-            In(t, 30356, 30361) || In(t, 30405, 30407))
+        if (InPassTypeRange(t, 30003, 30013) || InPassTypeRange(t, 30018, 30022) || InPassTypeRange(t, 30126, 30134) || InPassTypeRange(t, 30303, 30307) ||
+            InPassTypeRange(t, 30310, 30313) || InPassTypeRange(t, 30316, 30320) || InPassTypeRange(t, 30322, 30342) || InPassTypeRange(t, 30348, 30350) ||
+            InPassTypeRange(t, 30356, 30361) || InPassTypeRange(t, 30405, 30407))
             return true;
         return t >= 30147 && t <= 30227 && (t - 30147) % 8 == 0;
     };
@@ -76,12 +76,12 @@ bool EffectRowOf(uint32_t t, EffectRow& row) {
     if (t == 30031) return row.oy = -28, true;
     if (t == 30042) return row.action = 2, row.drawByte = -1, true;
     if (t == 30343) return row.drawByte = -1, true;
-    if (t == 30347 || In(t, 30351, 30355)) return row.drawn = false, true;
+    if (t == 30347 || InPassTypeRange(t, 30351, 30355)) return row.drawn = false, true;
     if (plain()) return true;
-    if (t == 30002 || t == 30014 || t == 30017 || In(t, 30023, 30025) || t == 30027 || t == 30124 ||
-        In(t, 30135, 30146) || t == 30308 || t == 30309 || t == 30321 || t == 30344)
+    if (t == 30002 || t == 30014 || t == 30017 || InPassTypeRange(t, 30023, 30025) || t == 30027 || t == 30124 ||
+        InPassTypeRange(t, 30135, 30146) || t == 30308 || t == 30309 || t == 30321 || t == 30344)
         return row.drawByte = -1, true;
-    if (In(t, 30043, 30408) && t != 30125) return row.oy = -35, row.drawByte = -1, true;
+    if (InPassTypeRange(t, 30043, 30408) && t != 30125) return row.oy = -35, row.drawByte = -1, true;
     return false;
 }
 
@@ -245,7 +245,7 @@ struct Pass {
                                SelectionHighlight(), tint, false);
             skin->DrawAttack(o.m_direction, o.m_attackFrame, X(), Y(), list.DrawClip(), SelectionHighlight(), tint,
                              target, 0, nullptr, nullptr);
-        } else if (In(t, 23000, 23141)) {
+        } else if (InPassTypeRange(t, 23000, 23141)) {
             EffectGraphic();
         } else if (IsFloorGraphicItem(t) || IsFixedGraphicUnit(t)) {
             Graphic(int32_t(t), false, X(), Y());
@@ -315,13 +315,13 @@ struct Pass {
             Cover();
             return true;
         }
-        if (In(t, 543, 550) || t == 645 || t == 427 || t == 477) {
+        if (InPassTypeRange(t, 543, 550) || t == 645 || t == 427 || t == 477) {
             if (!floor) return true;
             if (t == 427 || t == 477)
                 Graphic(list.GraphicForGround(o.m_mapX, o.m_mapY) + int32_t(o.m_frameCount ? o.m_animTick % o.m_frameCount : 0),
                         false, x, y);
             else
-                Graphic(int32_t(t), false, x, y, In(t, 547, 550));
+                Graphic(int32_t(t), false, x, y, InPassTypeRange(t, 547, 550));
             Tick();
             Cover();
             return true;
@@ -467,7 +467,7 @@ struct Pass {
             Cover();
             return true;
         }
-        if (In(t, 23000, 23141)) {
+        if (InPassTypeRange(t, 23000, 23141)) {
             if (!floor) EffectGraphic();
             return true;
         }
@@ -480,7 +480,7 @@ struct Pass {
             return true;
         }
         EffectRow row;
-        if (In(t, 30000, 39999) && EffectRowOf(t, row)) {
+        if (InPassTypeRange(t, 30000, 39999) && EffectRowOf(t, row)) {
             if (t == 30031 && floor) {
                 BasicSprite* extra = Skin(85);
                 if (observer)

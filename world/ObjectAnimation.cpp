@@ -9,12 +9,12 @@ namespace {
 
 uint8_t Divisor(uint8_t d) { return d == 0 ? 1 : d; }
 
-int Sign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
-int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+int AnimationStepSign(float v) { return v > 0.0f ? 1 : v < 0.0f ? -1 : 0; }
+int AnimationStepSign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 bool ArrivedOn(int16_t offset, float step) {
     if (step != step) return false;  // a step that is not a number never matches
-    return Sign(int(offset)) == Sign(step);
+    return AnimationStepSign(int(offset)) == AnimationStepSign(step);
 }
 
 }  // namespace

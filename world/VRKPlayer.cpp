@@ -5,7 +5,7 @@
 namespace {
 
 // Floor of a / b for b > 0.
-int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-(int64_t)a + b - 1) / b); }
+int32_t PlayerFloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-(int64_t)a + b - 1) / b); }
 
 }  // namespace
 
@@ -50,6 +50,6 @@ void VRKPlayer::ReplaceCrafting(std::unique_ptr<CraftingEntry> entry) {
 void VRKPlayer::ScreenToTile(int32_t screenX, int32_t screenY, int32_t& tileX, int32_t& tileY) const {
     const Global& g = Global::GetInstance();
     const int32_t cornerX = g.GetHalfViewWidth() - 16, cornerY = g.GetHalfViewHeight() + 24;
-    tileX = FloorDiv(screenX - cornerX, 32) + Get(m_x);
-    tileY = FloorDiv(screenY - cornerY, 16) + Get(m_y);
+    tileX = PlayerFloorDiv(screenX - cornerX, 32) + Get(m_x);
+    tileY = PlayerFloorDiv(screenY - cornerY, 16) + Get(m_y);
 }

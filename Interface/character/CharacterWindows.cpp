@@ -14,22 +14,22 @@
 #include "ui/UiState.h"
 
 namespace {
-constexpr int kTextPickBusy = 444;
+constexpr int kCharacterWindowsTextPickBusy = 444;
 constexpr int kHandFrames = 24;
 constexpr int64_t kReCastGapMs = 200;
 
-constexpr uint32_t kLabelColour = 0x4F8AB2, kValueColour = 0x7BA5CF, kSelectedColour = 0xA3AE30;
+constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsValueColour = 0x7BA5CF, kSelectedColour = 0xA3AE30;
 constexpr int32_t kNameWidth = 180;
 
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_characterWindowsHotkey;
 void* g_pageSound = nullptr;
-void* g_refusal = nullptr;
+void* g_characterWindowsRefusal = nullptr;
 void* g_selectSound = nullptr;
 void CreateBookSounds() {
     static std::once_flag once;
     std::call_once(once, [] {
         g_pageSound = CreateNamedSound("Page turning sound");
-        g_refusal = CreateNamedSound("General NA sound");
+        g_characterWindowsRefusal = CreateNamedSound("General NA sound");
         g_selectSound = CreateNamedSound("Generic Drop Item");
     });
 }
@@ -54,11 +54,11 @@ IClock& ReCastClock() {
     return c ? *c : SystemClock();
 }
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& CharacterWindowsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 }  // namespace
 
 V3_SpellDlg::V3_SpellDlg()
-    : CharacterFrame({"V3_SpellBack", "V3_SpellBackMask", "V3_SpellIcon", 2, 871}, g_hotkey) {
+    : CharacterFrame({"V3_SpellBack", "V3_SpellBackMask", "V3_SpellIcon", 2, 871}, g_characterWindowsHotkey) {
     CreateBookSounds();
     handCursor_ = std::make_unique<AnimV2Sprite>();
     handCursor_->SetFirstFrame("Handmg0000", "Handmg0000Mask");
@@ -125,14 +125,14 @@ V3_SpellDlg& V3_SpellDlg::GetInstance() {
 }
 
 void V3_SpellDlg::SetSpells(std::vector<spellbook::SpellInfo> spells) {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     pages_.SetSpells(std::move(spells));
     RebuildPages();
 }
 
 spellbook::SpellPages V3_SpellDlg::Pages() const {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_;
 }
@@ -176,7 +176,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
                 targeting_ = true;
                 world.SetCursor(handCursor_.get());
             } else {
-                world.Notice(LocalizedTextTable::Get(kTextPickBusy), true);
+                world.Notice(LocalizedTextTable::Get(kCharacterWindowsTextPickBusy), true);
                 delete pending;
             }
             break;
@@ -184,7 +184,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
         case CastPlan::kNothing:
             break;
     }
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     if (IsVisible()) Hide();
 }
 
@@ -242,7 +242,7 @@ void V3_SpellDlg::CastSelectedSpell() {
     if (!CharacterOptions::Instance().GetCtrlReCast()) return;
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(UiLock());
+        CriticalSectionLock ui(CharacterWindowsUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         const auto now = static_cast<int64_t>(ReCastClock().NowMs64());
         if (reCastBefore_ && now - lastReCastMs_ < kReCastGapMs) return;
@@ -256,7 +256,7 @@ void V3_SpellDlg::CastSelectedSpell() {
 bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(UiLock());
+        CriticalSectionLock ui(CharacterWindowsUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         if (const spellbook::SpellInfo* s = pages_.FindById(spellId)) spell = *s;
     }
@@ -266,7 +266,7 @@ bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
 }
 
 bool V3_SpellDlg::IsSelectedSpellKnown() const {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_.FindById(lastSpellId_.load()) != nullptr;
 }
@@ -276,41 +276,41 @@ bool V3_SpellDlg::IsSelectedSpellKnown() const {
 V3_SpellDlg::SpellPageUI::SpellPageUI() {
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     int i = 0;
-    for (int text : {1169, 1171, 1170, 1172}) labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kLabelColour, wrap, 0, false, 2, false);
+    for (int text : {1169, 1171, 1170, 1172}) labels_[size_t(i++)].SetText(LocalizedTextTable::Get(text), kCharacterWindowsLabelColour, wrap, 0, false, 2, false);
 }
 
 void V3_SpellDlg::SpellPageUI::SetSpell(const spellbook::SpellInfo& spell, bool selected) {
     spell_ = spell;
     selected_ = selected;
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    nameColour_ = selected ? kSelectedColour : kValueColour;
+    nameColour_ = selected ? kSelectedColour : kCharacterWindowsValueColour;
     name_.SetText(spell.name, nameColour_, kNameWidth, 0, false, 2, false);
     name_.Ellipsize(kNameWidth);
-    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kValueColour, wrap, 0, false, 2, false);
-    values_[1].SetText(std::to_string(spell.displayValue), kValueColour, wrap, 0, false, 2, false);
-    values_[2].SetText(spellbook::TimeText(spell.timeMs), kValueColour, wrap, 0, false, 2, false);
-    values_[3].SetText(std::to_string(spell.orderValue), kValueColour, wrap, 0, false, 2, false);
+    values_[0].SetText(LocalizedTextTable::Get(spell.flag == 1 ? 514 : 515), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
+    values_[1].SetText(std::to_string(spell.displayValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
+    values_[2].SetText(spellbook::TimeText(spell.timeMs), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
+    values_[3].SetText(std::to_string(spell.orderValue), kCharacterWindowsValueColour, wrap, 0, false, 2, false);
     icon_.SetExternalSprite(SpellIcons().Get(spell.iconId));
     if (TextLabel* tip = GetTooltipLabel())
-        tip->SetText(spell.description.empty() ? spell.name : spell.description, kValueColour, wrap, 0, true, true,
+        tip->SetText(spell.description.empty() ? spell.name : spell.description, kCharacterWindowsValueColour, wrap, 0, true, true,
                      false, false);
     SetSelected(selected);
 }
 
 void V3_SpellDlg::SpellPageUI::Clear() {
     spell_ = spellbook::SpellInfo();
-    nameColour_ = kValueColour;
-    name_.SetText("", kValueColour, kNameWidth, 0, false, 2, false);
-    for (StaticTextUI& v : values_) v.SetText("", kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
+    nameColour_ = kCharacterWindowsValueColour;
+    name_.SetText("", kCharacterWindowsValueColour, kNameWidth, 0, false, 2, false);
+    for (StaticTextUI& v : values_) v.SetText("", kCharacterWindowsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2, false);
     icon_.SetExternalSprite(nullptr);
 }
 
 void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
     if (selected && !selected_) PlayNamedSound(g_selectSound, 1);
     selected_ = selected;
-    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kLabelColour);
+    for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kCharacterWindowsLabelColour);
     if (spell_.id != 0) {
-        nameColour_ = selected ? kSelectedColour : kValueColour;
+        nameColour_ = selected ? kSelectedColour : kCharacterWindowsValueColour;
         name_.SetColor(nameColour_);
     }
 }
@@ -348,7 +348,7 @@ void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
 }
 
 void V3_SpellDlg::RebuildPages() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     for (int i = 0; i < spellbook::kLines; ++i) {
         SpellPageUI& line = lines_[size_t(i)];
         line.Clear();
@@ -358,7 +358,7 @@ void V3_SpellDlg::RebuildPages() {
 }
 
 void V3_SpellDlg::RefreshSignets() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     const UIPoint at = Position();
     PlaceControls(at.x, at.y);
     for (size_t i = 0; i < signets_.size(); ++i) {
@@ -397,7 +397,7 @@ void V3_SpellDlg::PreDraw() {
 }
 
 void V3_SpellDlg::Hide() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     pages_.ClearSelection();
     for (SpellPageUI& line : lines_) line.SetSelected(false);
     RefreshSignets();
@@ -405,7 +405,7 @@ void V3_SpellDlg::Hide() {
 }
 
 void V3_SpellDlg::SelectLine(int line) {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     pages_.Select(line);
     for (int i = 0; i < spellbook::kLines; ++i) lines_[size_t(i)].SetSelected(pages_.SelectedLine() == i);
 }
@@ -413,31 +413,31 @@ void V3_SpellDlg::SelectLine(int line) {
 void V3_SpellDlg::CastLine(int line) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(UiLock());
+        CriticalSectionLock ui(CharacterWindowsUiLock());
         if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
     }
     if (!spell) {
-        PlayNamedSound(g_refusal, 1);
+        PlayNamedSound(g_characterWindowsRefusal, 1);
         return;
     }
     CastSpell(*spell, false, false);
 }
 
 void V3_SpellDlg::OpenElement(int32_t element) {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     if (pages_.ShowElement(element)) RebuildPages();
 }
 
 void V3_SpellDlg::PreviousPage() {
-    CriticalSectionLock ui(UiLock());
-    PlayNamedSound(pages_.PreviousPage() ? g_pageSound : g_refusal, 1);
+    CriticalSectionLock ui(CharacterWindowsUiLock());
+    PlayNamedSound(pages_.PreviousPage() ? g_pageSound : g_characterWindowsRefusal, 1);
     RebuildPages();
 }
 
 void V3_SpellDlg::NextPage() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(CharacterWindowsUiLock());
     if (!pages_.NextPage()) {
-        PlayNamedSound(g_refusal, 1);
+        PlayNamedSound(g_characterWindowsRefusal, 1);
         return;
     }
     RebuildPages();

@@ -7,7 +7,7 @@ namespace craftmsg {
 namespace {
 constexpr int kProfessionNameText = 1072, kNamedProfessions = 6;
 
-int32_t Count(VRKPacket& p) {
+int32_t CraftingMessagesCount(VRKPacket& p) {
     const int32_t n = p.GetSigned32();
     return n < 0 ? 0 : n;
 }
@@ -15,8 +15,8 @@ int32_t Count(VRKPacket& p) {
 
 std::unique_ptr<CraftingEntry> Decode(VRKPacket& p, bool dropEmptyRecipes) {
     auto entry = std::make_unique<CraftingEntry>();
-    const int32_t professions = Count(p);
-    const int32_t recipes = Count(p);
+    const int32_t professions = CraftingMessagesCount(p);
+    const int32_t recipes = CraftingMessagesCount(p);
     for (int32_t i = 0; i < professions; ++i) {
         auto prof = std::make_unique<CraftingProfession>();
         prof->index = uint8_t(i);

@@ -2,7 +2,7 @@
 
 namespace questmsg {
 namespace {
-int32_t Count(VRKPacket& p) {
+int32_t QuestBookMessagesCount(VRKPacket& p) {
     const int32_t n = p.GetSigned32();
     return n < 0 ? 0 : n;
 }
@@ -10,7 +10,7 @@ int32_t Count(VRKPacket& p) {
 
 std::vector<QuestListRecord> DecodeList(VRKPacket& p) {
     std::vector<QuestListRecord> out;
-    const int32_t n = Count(p);
+    const int32_t n = QuestBookMessagesCount(p);
     for (int32_t i = 0; i < n; ++i) {
         QuestListRecord q;
         q.id = p.Get16();
@@ -25,7 +25,7 @@ std::vector<QuestListRecord> DecodeList(VRKPacket& p) {
 
 std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& p) {
     std::vector<QuestDetailRecord> out;
-    const int32_t n = Count(p);
+    const int32_t n = QuestBookMessagesCount(p);
     for (int32_t i = 0; i < n; ++i) {
         QuestDetailRecord q;
         q.id = p.Get16();
@@ -42,7 +42,7 @@ std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& p) {
 
 std::vector<QuestPage3Record> DecodeThird(VRKPacket& p) {
     std::vector<QuestPage3Record> out;
-    const int32_t n = Count(p);
+    const int32_t n = QuestBookMessagesCount(p);
     for (int32_t i = 0; i < n; ++i) {
         QuestPage3Record e;
         e.id = p.Get16();

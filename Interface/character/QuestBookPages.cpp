@@ -14,15 +14,15 @@
 
 namespace {
 
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr int kTitleText = 799, kListTitleText = 797, kWindowHelp = 755, kLevelText = 1210;
+constexpr uint32_t kQuestBookPagesLabelColour = 0x4F8AB2;
+constexpr int kQuestBookPagesTitleText = 799, kListTitleText = 797, kQuestBookPagesWindowHelp = 755, kLevelText = 1210;
 constexpr int kPageButtonText = 800;
 constexpr int kListCountText = 798, kDetailCountText = 805, kThirdCountText = 806;
 constexpr int32_t kQuestWrap = 220, kStepWrap = 232;
 
-std::atomic<TextFont*> g_rowFont{nullptr};
+std::atomic<TextFont*> g_questBookPagesRowFont{nullptr};
 // The quest book has no hotkey; the frame wants a gate all the same.
-tabbed::HotkeyGate g_noHotkey;
+tabbed::HotkeyGate g_questBookPagesNoHotkey;
 
 
 void SendBare(uint16_t id) {
@@ -31,7 +31,7 @@ void SendBare(uint16_t id) {
     Comm::Get().SendPacket(p);
 }
 
-void SetLabel(StaticTextUI& label, const std::string& text, uint32_t colour, int32_t wrap) {
+void QuestBookPagesSetLabel(StaticTextUI& label, const std::string& text, uint32_t colour, int32_t wrap) {
     label.SetText(text, colour, wrap, 0, false, 0, false);
 }
 
@@ -52,10 +52,10 @@ uint32_t QuestBookPage::GetLevelColor(uint32_t colour, uint16_t questLevel, int3
     return 0x0000FF;
 }
 
-void QuestBookPage::SetRowFont(TextFont* font) { g_rowFont.store(font); }
+void QuestBookPage::SetRowFont(TextFont* font) { g_questBookPagesRowFont.store(font); }
 
 QuestBookPage::QuestBookPage(int page, const char* skin)
-    : CharacterFrame({skin, "V3_QuestBookMask", "V3_StatIcon", kNoTab, kTitleText}, g_noHotkey),
+    : CharacterFrame({skin, "V3_QuestBookMask", "V3_StatIcon", kNoTab, kQuestBookPagesTitleText}, g_questBookPagesNoHotkey),
       list_(&listEvent_),
       page_(page) {
     EventVisitor::SetOwner(&listEvent_, this);
@@ -63,7 +63,7 @@ QuestBookPage::QuestBookPage(int page, const char* skin)
         pageEvents_[size_t(i)].button = i;
         EventVisitor::SetOwner(&pageEvents_[size_t(i)], this);
         pageButtons_[size_t(i)] = std::make_unique<ButtonUi>(
-            &pageEvents_[size_t(i)], LocalizedTextTable::Get(kPageButtonText + i), kLabelColour);
+            &pageEvents_[size_t(i)], LocalizedTextTable::Get(kPageButtonText + i), kQuestBookPagesLabelColour);
     }
     list_.SetColumns(1, 20, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 234);
@@ -72,8 +72,8 @@ QuestBookPage::QuestBookPage(int page, const char* skin)
     marker_.Unhide(false);
     list_.SetSelectionMarker(&marker_, 0, 0);
     const int32_t screen = Global::GetInstance().GetViewWidth();
-    SetLabel(listTitle_, LocalizedTextTable::Get(kListTitleText), kLabelColour, screen);
-    SetTooltipTextId(kWindowHelp);
+    QuestBookPagesSetLabel(listTitle_, LocalizedTextTable::Get(kListTitleText), kQuestBookPagesLabelColour, screen);
+    SetTooltipTextId(kQuestBookPagesWindowHelp);
 }
 
 void QuestBookPage::AddFrontChildren() {
@@ -106,11 +106,11 @@ std::vector<ButtonUi*> QuestBookPage::CaptionedButtons() {
 void QuestBookPage::SetCount(size_t count, int text) {
     char buffer[kRowTextBytes + 1];
     std::snprintf(buffer, sizeof buffer, "%d %s", int(count), LocalizedTextTable::Get(text).c_str());
-    SetLabel(countLabel_, buffer, kLabelColour, Global::GetInstance().GetViewWidth());
+    QuestBookPagesSetLabel(countLabel_, buffer, kQuestBookPagesLabelColour, Global::GetInstance().GetViewWidth());
 }
 
 void QuestBookPage::DrawRows(const std::vector<DrawnRow>& rows) {
-    TextFont* font = g_rowFont.load();
+    TextFont* font = g_questBookPagesRowFont.load();
     if (!font || rows.empty()) return;
     BackBufferDc dc;
     if (!dc.Get()) return;
@@ -184,8 +184,8 @@ void V3_QuestBookP1::QuestClicked() {
 void V3_QuestBookP1::PreDraw() {
     if (!data_.RebuildIfDirty(list_, CompareQuests<QuestListRecord>)) return;
     // A new list forgets the chosen quest's name and text.
-    SetLabel(questName_, "", kLabelColour, kQuestWrap);
-    SetLabel(questText_, "", kLabelColour, kQuestWrap);
+    QuestBookPagesSetLabel(questName_, "", kQuestBookPagesLabelColour, kQuestWrap);
+    QuestBookPagesSetLabel(questText_, "", kQuestBookPagesLabelColour, kQuestWrap);
     CriticalSectionLock hold(data_.Lock());
     SetCount(data_.Shown().size(), kListCountText);
 }
@@ -198,8 +198,8 @@ void V3_QuestBookP1::Draw(const DrawParams* params) {
     auto colour = [level](const QuestListRecord& q) { return GetLevelColor(q.colour, q.level, level); };
     DrawRows(VisibleRows(data_.Shown(), colour));
     if (const QuestListRecord* chosen = data_.ShownAt(list_.GetClickedRow())) {
-        SetLabel(questName_, chosen->name, colour(*chosen), kQuestWrap);
-        SetLabel(questText_, chosen->text, kLabelColour, kQuestWrap);
+        QuestBookPagesSetLabel(questName_, chosen->name, colour(*chosen), kQuestWrap);
+        QuestBookPagesSetLabel(questText_, chosen->text, kQuestBookPagesLabelColour, kQuestWrap);
         questName_.Draw(params);
         questText_.Draw(params);
     }
@@ -221,7 +221,7 @@ V3_QuestBookP2::V3_QuestBookP2() : QuestBookPage(1, "V3_QuestBookP2"), steps_(&s
     steps_.SetSelectionMarker(&stepMarker_, 0, 0);
     for (StaticTextUI& l : stepLabels_) {
         l.centred = false;
-        SetLabel(l, "", kLabelColour, kStepWrap);
+        QuestBookPagesSetLabel(l, "", kQuestBookPagesLabelColour, kStepWrap);
     }
     AddFrontChildren();
     for (StaticTextUI& l : stepLabels_) AddChild(&l);
@@ -301,9 +301,9 @@ void V3_QuestBookP2::Draw(const DrawParams* params) {
     for (int n = 0; n < kStepLabels; ++n) {
         const size_t s = size_t(steps_.GetPosition()) + size_t(n);
         if (shown && s < shown->steps.size())
-            SetLabel(stepLabels_[size_t(n)], shown->steps[s], StepColor(s, shown->currentStep), kStepWrap);
+            QuestBookPagesSetLabel(stepLabels_[size_t(n)], shown->steps[s], StepColor(s, shown->currentStep), kStepWrap);
         else
-            SetLabel(stepLabels_[size_t(n)], "", kLabelColour, kStepWrap);
+            QuestBookPagesSetLabel(stepLabels_[size_t(n)], "", kQuestBookPagesLabelColour, kStepWrap);
         stepLabels_[size_t(n)].Draw(params);
     }
 }

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kTextPickBusy = 444;
+constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kSkillUseTextPickBusy = 444;
 constexpr int kTextNoSkillSelected = 351, kTextSkillNotUsable = 352, kTextSkillGone = 353;
 constexpr uint16_t kQuietPickSkill = 22;
 constexpr size_t kNoticeBuffer = 256;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& SkillUseUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-void Refuse() {
+void SkillUseRefuse() {
     static void* sound = CreateNamedSound("General NA sound");
     PlayNamedSound(sound, 1);
 }
@@ -39,7 +39,7 @@ std::string WithSkillName(int text, const std::string& name) {
     return out;
 }
 
-void SetTooltip(GameUi& cell, const std::string& text) { cell.SetTooltipLabel(FontManager::Get().NewLabelFont0(text)); }
+void SkillUseSetTooltip(GameUi& cell, const std::string& text) { cell.SetTooltipLabel(FontManager::Get().NewLabelFont0(text)); }
 
 StaticTextUI* NewCell(const std::string& text, uint32_t colour, const std::string& tooltip) {
     auto* cell = new StaticTextUI;
@@ -47,7 +47,7 @@ StaticTextUI* NewCell(const std::string& text, uint32_t colour, const std::strin
     cell->SetText(text, colour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
     const int32_t height = cell->GetLabel() ? cell->GetLabel()->GetHeight() : 0;
     cell->SetRect(UIRect(0, 0, cell->GetTextWidth(), height));
-    SetTooltip(*cell, tooltip);
+    SkillUseSetTooltip(*cell, tooltip);
     return cell;
 }
 
@@ -74,7 +74,7 @@ V3_StatsDlg::SkillUI* ClickedIcon(const ListUI& list) {
 CV2Sprite* V3_StatsDlg::GloveCursor() { return MouseCursor::TableSprite(MouseCursor::kGlove); }
 
 void V3_StatsDlg::SetSkills() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(SkillUseUiLock());
     skillList_.Clear();
     for (const skills::SkillInfo& s : skills::SkillList::Instance().Copy()) {
         const std::string tooltip = " " + s.tooltip;
@@ -82,7 +82,7 @@ void V3_StatsDlg::SetSkills() {
         CV2Sprite* sprite = SkillIcons().Get(s.id);
         icon->SetExternalSprite(sprite);
         if (sprite) icon->SetRect(UIRect(0, 0, sprite->GetWidth(), sprite->GetHeight()));
-        SetTooltip(*icon, tooltip);
+        SkillUseSetTooltip(*icon, tooltip);
         skillList_.AddRow(false);
         skillList_.SetLastRowCell(0, icon);
         KeepSkillValue(s);
@@ -117,7 +117,7 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
     lastSkillId_ = s.id;
     switch (s.kind) {
         case skills::kNotUsable:
-            Refuse();
+            SkillUseRefuse();
             world.Notice(LocalizedTextTable::Get(kTextNotUsable), true);
             return;
         case skills::kAtOnce:
@@ -130,14 +130,14 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
             MouseButtonCallback callback =
                 s.kind == skills::kOnUnitOrPlace ? &OnSkillTargetOrGroundPicked : &OnSkillTargetPicked;
             if (!world.ArmLeftClick(pending.get(), callback)) {
-                Refuse();
-                world.Notice(LocalizedTextTable::Get(kTextPickBusy), true);
+                SkillUseRefuse();
+                world.Notice(LocalizedTextTable::Get(kSkillUseTextPickBusy), true);
                 return;
             }
             pending.release();  // the pick callback owns it now
             world.SetCursor(GloveCursor());
             if (s.id != kQuietPickSkill) world.Notice(WithSkillName(kTextPick, s.name), true);
-            CriticalSectionLock ui(UiLock());
+            CriticalSectionLock ui(SkillUseUiLock());
             if (IsVisible()) Hide();
             return;
         }
@@ -183,7 +183,7 @@ int32_t V3_StatsDlg::FindSkillRow() {
     std::optional<skills::SkillInfo> found;
     int32_t rows = 0;
     {
-        CriticalSectionLock ui(UiLock());
+        CriticalSectionLock ui(SkillUseUiLock());
         rows = skillList_.RowCount();
         const uint32_t last = lastSkillId_.load();
         for (int32_t r = 0; r < rows && !found; ++r)
@@ -212,13 +212,13 @@ void V3_StatsDlg::AddSkillMacro() {
     SpellCastWorld& world = GetSpellCastWorld();
     SkillUI* icon = ClickedIcon(skillList_);
     if (!icon) {
-        Refuse();
+        SkillUseRefuse();
         world.Notice(LocalizedTextTable::Get(kTextNoSkillSelected), false);
         return;
     }
     const skills::SkillInfo& s = icon->Skill();
     if (s.kind == skills::kNotUsable) {
-        Refuse();
+        SkillUseRefuse();
         world.Notice(LocalizedTextTable::Get(kTextSkillNotUsable), false);
         return;
     }
@@ -232,7 +232,7 @@ void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
     V3_StatsDlg& window = V3_StatsDlg::GetInstance();
     std::optional<skills::SkillInfo> found;
     {
-        CriticalSectionLock ui(UiLock());
+        CriticalSectionLock ui(SkillUseUiLock());
         for (int32_t r = 0; r < window.skillList_.RowCount() && !found; ++r)
             if (auto* icon = dynamic_cast<SkillUI*>(window.skillList_.GetCell(0, r));
                 icon && icon->Skill().id == skill->skillId)
@@ -242,7 +242,7 @@ void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
         window.UseSkill(*found);
         return;
     }
-    Refuse();
+    SkillUseRefuse();
     GetSpellCastWorld().Notice(LocalizedTextTable::Get(kTextSkillGone), true);
 }
 

@@ -50,7 +50,7 @@ void SortSpells(std::vector<SpellInfo>& spells) {
 }
 
 namespace {
-std::string Filled(int text, unsigned value) {
+std::string SpellBookFilled(int text, unsigned value) {
     const std::string format = LocalizedTextTable::Get(text);
     if (auto filled = FillIntegers(format, {static_cast<long long>(value)})) return *filled;
     return std::to_string(value);
@@ -60,13 +60,13 @@ std::string Filled(int text, unsigned value) {
 std::string TimeText(uint32_t t) {
     if (t > 60000) {
         const uint32_t minutes = t / 60000;
-        std::string text = Filled(364, minutes);
+        std::string text = SpellBookFilled(364, minutes);
         const uint32_t seconds = t / 1000 - 60 * minutes;
-        if (seconds > 0) text += Filled(365, seconds);
+        if (seconds > 0) text += SpellBookFilled(365, seconds);
         return text;
     }
-    if (t > 1000) return Filled(365, t / 1000);
-    if (t >= 1) return Filled(367, t);
+    if (t > 1000) return SpellBookFilled(365, t / 1000);
+    if (t >= 1) return SpellBookFilled(367, t);
     return LocalizedTextTable::Get(366);
 }
 

@@ -12,8 +12,8 @@
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr int32_t kSingleClick = 2;
+constexpr uint32_t kSpellCastingNoticeColour = 0x00E38D;
+constexpr int32_t kSpellCastingSingleClick = 2;
 constexpr int kLeftButton = 0;
 
 bool OpenAt(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
@@ -63,7 +63,7 @@ bool SpellCastWorld::ObjectPos(uint32_t id, int16_t& dx, int16_t& dy) {
 void SpellCastWorld::SetRelationMode(int32_t mode) { VisualObjectList::Instance().SetRelationMode(mode); }
 
 bool SpellCastWorld::ArmLeftClick(void* object, MouseButtonCallback fn) {
-    return Mouse::SetButtonCallback(kSingleClick, object, fn, kLeftButton);
+    return Mouse::SetButtonCallback(kSpellCastingSingleClick, object, fn, kLeftButton);
 }
 void SpellCastWorld::SetCursor(CV2Sprite* sprite) {
     MouseCursor::Instance().SetCursor(sprite, 0, 0, false, nullptr);
@@ -72,7 +72,7 @@ CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetS
 
 void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
 void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, onScreen, true);
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, kSpellCastingNoticeColour, onScreen, true);
 }
 
 void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }

@@ -12,7 +12,7 @@ constexpr size_t kPointRow = 1 + 2 + 2 + 2 + 4 + 2;
 constexpr size_t kChoiceRow = 1 + 2 + 4 + 2 + 2 + 4 + 4;
 constexpr size_t kProfessionRow = 1 + 1 + 2 + 2 + 4 + 2;
 
-bool Fits(uint16_t count, const VRKPacket& packet, size_t rowBytes) {
+bool TrainerMessagesFits(uint16_t count, const VRKPacket& packet, size_t rowBytes) {
     return size_t(count) <= packet.GetRemaining() / rowBytes;
 }
 }  // namespace
@@ -22,7 +22,7 @@ std::optional<TrainList> DecodePoints(VRKPacket& packet) {
         TrainList list;
         list.points = packet.Get16();
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kPointRow)) return std::nullopt;
+        if (!TrainerMessagesFits(count, packet, kPointRow)) return std::nullopt;
         for (uint16_t i = 0; i < count; ++i) {
             TrainEntry e;
             e.enabled = packet.Get8() != 0;
@@ -45,7 +45,7 @@ std::optional<TrainList> DecodeChoices(VRKPacket& packet) {
         TrainList list;
         list.points = packet.Get16();
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kChoiceRow)) return std::nullopt;
+        if (!TrainerMessagesFits(count, packet, kChoiceRow)) return std::nullopt;
         for (uint16_t i = 0; i < count; ++i) {
             TrainEntry e;
             e.enabled = packet.Get8() != 0;
@@ -69,7 +69,7 @@ std::optional<ProfessionList> DecodeProfessions(VRKPacket& packet) {
         for (uint16_t& v : list.values) v = packet.Get16();
         list.gold = packet.Get32();
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kProfessionRow)) return std::nullopt;
+        if (!TrainerMessagesFits(count, packet, kProfessionRow)) return std::nullopt;
         for (uint16_t i = 0; i < count; ++i) {
             TrainProfEntry e;
             e.state = packet.Get8();

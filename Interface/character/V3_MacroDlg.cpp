@@ -25,37 +25,37 @@
 
 namespace {
 
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
-constexpr uint32_t kNoticeColour = 0x00E38D;
+constexpr uint32_t kMacroLabelColour = 0x4F8AB2;
+constexpr uint32_t kMacroValueColour = 0x7BA5CF;
+constexpr uint32_t kMacroNoticeColour = 0x00E38D;
 constexpr int kRefusedMacroText = 355, kAddedMacroText = 356, kNothingSelectedText = 359;
 constexpr int kKeyPromptMode = 0;
 
 std::atomic<int32_t> g_nextSerial{0};
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_macroHotkey;
 
 // The window's refusal sound, made once.
-void* g_refusal = nullptr;
-void CreateSounds() {
-    if (g_refusal) return;
-    g_refusal = CreateNamedSound("General NA sound");
+void* g_macroRefusal = nullptr;
+void MacroCreateSounds() {
+    if (g_macroRefusal) return;
+    g_macroRefusal = CreateNamedSound("General NA sound");
 }
-void Refuse() { PlayNamedSound(g_refusal, 1); }
+void MacroRefuse() { PlayNamedSound(g_macroRefusal, 1); }
 
 // The repeat guard of the macro keys, shared by every macro.
 uint32_t g_lastRun = 0;
 uint16_t g_lastItem = 0;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& MacroUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-void Notice(const std::string& text) { V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, false, false); }
+void MacroNotice(const std::string& text) { V3_ChatLogDlg::GetInstance().AddMessage("", text, kMacroNoticeColour, false, false); }
 
 std::string WithName(int text, const std::string& name) {
     return FillPlaceholders(LocalizedTextTable::Get(text), {name});
 }
 
 void SetCellText(StaticTextUI& cell, const std::string& text) {
-    cell.SetText(text, kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    cell.SetText(text, kMacroValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 
 bool SameKind(const MacroHandler* a, const MacroHandler* b) { return a && b && typeid(*a) == typeid(*b); }
@@ -148,15 +148,15 @@ V3_MacroDlg& V3_MacroDlg::GetInstance() {
 }
 
 V3_MacroDlg::V3_MacroDlg()
-    : CharacterFrame({"V3_MacroBack", "V3_MacroBackMask", "V3_MacroIcon", 6, 859}, g_hotkey),
+    : CharacterFrame({"V3_MacroBack", "V3_MacroBackMask", "V3_MacroIcon", 6, 859}, g_macroHotkey),
       list_(&listEvent_),
-      delete_(&deleteEvent_, LocalizedTextTable::Get(1166), kLabelColour),
+      delete_(&deleteEvent_, LocalizedTextTable::Get(1166), kMacroLabelColour),
       pageUp_(&upEvent_, "", 0),
       pageDown_(&downEvent_, "", 0) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&listEvent_), static_cast<EventVisitor*>(&deleteEvent_),
                             static_cast<EventVisitor*>(&upEvent_), static_cast<EventVisitor*>(&downEvent_)})
         EventVisitor::SetOwner(e, this);
-    CreateSounds();
+    MacroCreateSounds();
     for (int i = 0; i < kSlots; ++i) slots_[size_t(i)].index = i;
     list_.SetColumns(3, 38, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 40);
@@ -168,8 +168,8 @@ V3_MacroDlg::V3_MacroDlg()
     list_.SetSelectionMarker(&marker_, 0, 0);
     list_.SetHelpTextId(378);
     const int32_t wrap = Global::GetInstance().GetViewWidth();
-    nameHeading_.SetText(LocalizedTextTable::Get(877), kLabelColour, wrap, 0, false, 0, false);
-    keyHeading_.SetText(LocalizedTextTable::Get(878), kLabelColour, wrap, 0, false, 0, false);
+    nameHeading_.SetText(LocalizedTextTable::Get(877), kMacroLabelColour, wrap, 0, false, 0, false);
+    keyHeading_.SetText(LocalizedTextTable::Get(878), kMacroLabelColour, wrap, 0, false, 0, false);
     tabbed::SetButtonSprites(delete_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     delete_.SetHelpTextId(383);
     pageUp_.SetSprites("V3_SpinUP_N", false, "");
@@ -216,7 +216,7 @@ void V3_MacroDlg::PreDraw() {
     // The page number is rendered again only when the page changed since the last draw.
     if (shownPage_ == page_) return;
     shownPage_ = page_;
-    pageNumber_.SetText(FormatString("%d", page_ + 1), kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2,
+    pageNumber_.SetText(FormatString("%d", page_ + 1), kMacroValueColour, Global::GetInstance().GetViewWidth(), 0, false, 2,
                         false);
 }
 
@@ -229,7 +229,7 @@ std::vector<ButtonUi*> V3_MacroDlg::CaptionedButtons() {
 // ---- macros ----
 
 bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     if (source && std::find(registry_.begin(), registry_.end(), source) == registry_.end()) registry_.push_back(source);
     if (!macro) return false;
     if (!CharacterOptions::Instance().GetCanAddSameMacro()) {
@@ -237,14 +237,14 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
             MacroItemUI* row = Row(i);
             if (!row || row->GetName() != name || !SameKind(row->GetHandler(), source)) continue;
             if (announce) {
-                Refuse();
-                Notice(WithName(kRefusedMacroText, name));
+                MacroRefuse();
+                MacroNotice(WithName(kRefusedMacroText, name));
             }
             delete macro;
             return false;
         }
     }
-    if (announce) Notice(WithName(kAddedMacroText, name));
+    if (announce) MacroNotice(WithName(kAddedMacroText, name));
     MacroItemUI* row = MacroItemUI::NewOwning(macro, name, source);
     row->SetRect(macro->GetRect());
     row->SetTooltipLabel(FontManager::Get().NewLabelFont0(name));
@@ -266,7 +266,7 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
 }
 
 std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     std::vector<MacroDataUI*> out;
     for (int32_t i = 0; i < list_.RowCount(); ++i)
         if (MacroItemUI* row = Row(i); row && SameKind(row->GetHandler(), source)) out.push_back(row->GetIcon());
@@ -274,7 +274,7 @@ std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
 }
 
 void V3_MacroDlg::StoreMacros() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     // One source per kind stores that kind's rows: a second source of a kind would write them twice.
     std::vector<const MacroEvent*> stored;
     for (MacroEvent* source : registry_) {
@@ -290,7 +290,7 @@ void V3_MacroDlg::EmptySlots() {
 }
 
 void V3_MacroDlg::ReloadMacros() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
     list_.Clear();
     V3_InvDlg::GetInstance().BuildItemMacros();
@@ -298,7 +298,7 @@ void V3_MacroDlg::ReloadMacros() {
 }
 
 void V3_MacroDlg::ClearMacroButtons() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
     // The main bar's copies point at the rows about to go: they go first.
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
@@ -313,20 +313,20 @@ void V3_MacroDlg::UnbindMacro(MacroItemUI* row) {
 }
 
 MacroItemUI* V3_MacroDlg::GetSlot(int page, int column) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return nullptr;
     return slots_[size_t(page * kColumns + column)].row;
 }
 
 void V3_MacroDlg::SetSlot(int page, int column, MacroItemUI* item) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return;
     slots_[size_t(page * kColumns + column)].row = item;
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
 }
 
 void V3_MacroDlg::ClearSlots() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
 }
@@ -334,11 +334,11 @@ void V3_MacroDlg::ClearSlots() {
 // ---- clicks ----
 
 void V3_MacroDlg::DeleteSelected() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     auto* row = dynamic_cast<MacroItemUI*>(list_.GetClickedItem());
     if (!row) {
-        Refuse();
-        Notice(LocalizedTextTable::Get(kNothingSelectedText));
+        MacroRefuse();
+        MacroNotice(LocalizedTextTable::Get(kNothingSelectedText));
         return;
     }
     UnbindMacro(row);
@@ -413,7 +413,7 @@ MacroItemUI* V3_MacroDlg::FindRow(HotKey key) {
 
 bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
     if (RefusedAsTyping(key)) return false;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     if (capturing_) return false;
     MacroItemUI* row = FindRow(key);
     if (!row) return false;
@@ -429,7 +429,7 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
 }
 
 bool V3_MacroDlg::IsKeyBound(HotKey key) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MacroUiLock());
     return FindRow(key) != nullptr;
 }
 

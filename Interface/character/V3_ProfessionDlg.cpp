@@ -18,16 +18,16 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
-constexpr uint32_t kRowColour = 0x7BA5CF;
-constexpr int32_t kRowWrap = 640;
-constexpr int kCraftText = 601, kLeftHeadingText = 603, kRightHeadingText = 606, kWindowHelp = 261;
+constexpr uint32_t kProfessionCaptionColour = 0x4F8AB2;
+constexpr uint32_t kProfessionRowColour = 0x7BA5CF;
+constexpr int32_t kProfessionRowWrap = 640;
+constexpr int kCraftText = 601, kLeftHeadingText = 603, kRightHeadingText = 606, kProfessionWindowHelp = 261;
 constexpr int kProfessionHelpText = 1081;
 
-tabbed::HotkeyGate g_hotkey;
-std::atomic<TextFont*> g_rowFont{nullptr};
+tabbed::HotkeyGate g_professionHotkey;
+std::atomic<TextFont*> g_professionRowFont{nullptr};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& ProfessionUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // Holds the Player lock for a read of the crafting data.
 class PlayerRead {
@@ -45,8 +45,8 @@ std::string Fit(std::string s) {
     return s;
 }
 
-void SetRowText(V3_ProfessionDlg::ListDlgUI& row, const std::string& text) {
-    row.SetText(text, kRowColour, kRowWrap, 0, false, 0, false);
+void ProfessionSetRowText(V3_ProfessionDlg::ListDlgUI& row, const std::string& text) {
+    row.SetText(text, kProfessionRowColour, kProfessionRowWrap, 0, false, 0, false);
     row.text = text;
     const int32_t height = row.GetLabel() ? row.GetLabel()->GetHeight() : 0;
     row.SetRect(UIRect(0, 0, row.GetTextWidth(), height));
@@ -55,7 +55,7 @@ void SetRowText(V3_ProfessionDlg::ListDlgUI& row, const std::string& text) {
 V3_ProfessionDlg::ListDlgUI* NewRow(const std::string& text, int32_t id, bool centred) {
     auto* row = new V3_ProfessionDlg::ListDlgUI;
     row->centred = centred;
-    SetRowText(*row, text);
+    ProfessionSetRowText(*row, text);
     row->kind = 1;
     row->id = id;
     return row;
@@ -75,12 +75,12 @@ V3_ProfessionDlg& V3_ProfessionDlg::GetInstance() {
     return window;
 }
 
-void V3_ProfessionDlg::SetRowFont(TextFont* font) { g_rowFont.store(font); }
+void V3_ProfessionDlg::SetRowFont(TextFont* font) { g_professionRowFont.store(font); }
 
 V3_ProfessionDlg::V3_ProfessionDlg()
     : CharacterFrame({"V3_ProfessionBack2", "V3_ProfessionBack2Mask", "V3_ProfessionIcon", 3, kLeftHeadingText},
-                     g_hotkey),
-      craft_(&craftEvent_, LocalizedTextTable::Get(kCraftText), kCaptionColour),
+                     g_professionHotkey),
+      craft_(&craftEvent_, LocalizedTextTable::Get(kCraftText), kProfessionCaptionColour),
       professions_(&professionEvent_),
       recipes_(&recipeEvent_),
       product_(&productEvent_) {
@@ -115,9 +115,9 @@ V3_ProfessionDlg::V3_ProfessionDlg()
 
     for (auto* h : {&leftHeading_, &rightHeading_}) h->centred = false;
     const int32_t view = Global::GetInstance().GetViewWidth();
-    leftHeading_.SetText(LocalizedTextTable::Get(kLeftHeadingText), kCaptionColour, view, 0, false, 0, false);
-    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), kCaptionColour, view, 0, false, 0, false);
-    SetTooltipTextId(kWindowHelp);
+    leftHeading_.SetText(LocalizedTextTable::Get(kLeftHeadingText), kProfessionCaptionColour, view, 0, false, 0, false);
+    rightHeading_.SetText(LocalizedTextTable::Get(kRightHeadingText), kProfessionCaptionColour, view, 0, false, 0, false);
+    SetTooltipTextId(kProfessionWindowHelp);
 
     AddChild(&background_);
     AddChild(&icon_);
@@ -170,7 +170,7 @@ void V3_ProfessionDlg::ClearIngredientRows() {
 }
 
 void V3_ProfessionDlg::SetProfessions() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(ProfessionUiLock());
     professions_.Clear();
     PlayerRead read;
     const CraftingEntry* data = read.Data();
@@ -187,7 +187,7 @@ void V3_ProfessionDlg::SetProfessions() {
 }
 
 void V3_ProfessionDlg::FillRecipeList(int32_t professionIndex) {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(ProfessionUiLock());
     recipes_.Clear();
     if (professionIndex == -1) return;
     PlayerRead read;
@@ -223,7 +223,7 @@ std::string V3_ProfessionDlg::ShortLine(const std::string& name) {
 }
 
 void V3_ProfessionDlg::FillFormulaDetails() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(ProfessionUiLock());
     ClearIngredientRows();
     for (auto& b : ingredientButtons_)
         if (TextLabel* l = b->GetTooltipLabel()) l->SetTextKeepStyle("");
@@ -266,7 +266,7 @@ void V3_ProfessionDlg::FillFormulaDetails() {
 }
 
 void V3_ProfessionDlg::SetFormulas() {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(ProfessionUiLock());
     {
         PlayerRead read;
         const CraftingEntry* data = read.Data();
@@ -274,7 +274,7 @@ void V3_ProfessionDlg::SetFormulas() {
         int32_t n = 0;
         for (const auto& p : data->professions) {
             auto* cell = dynamic_cast<ListDlgUI*>(professions_.GetCell(1, n++));
-            if (cell) SetRowText(*cell, std::to_string(p->value));
+            if (cell) ProfessionSetRowText(*cell, std::to_string(p->value));
         }
     }
     FillFormulaDetails();
@@ -296,7 +296,7 @@ void V3_ProfessionDlg::Draw(const DrawParams* params) {
 }
 
 void V3_ProfessionDlg::DrawRows() {
-    TextFont* font = g_rowFont.load();
+    TextFont* font = g_professionRowFont.load();
     if (!font) return;
     BackBufferDc dc;
     if (!dc.Get()) return;
@@ -319,7 +319,7 @@ void V3_ProfessionDlg::ApplyTooltips() {
         if (tooltipState_[size_t(k)] != kTooltipPending) continue;
         ButtonUi& b = *ingredientButtons_[size_t(k)];
         if (TextLabel* l = b.GetTooltipLabel())
-            l->SetText(rows_[size_t(k)].fullLine, kRowColour, Global::GetInstance().GetViewWidth(), 0, true, true, false,
+            l->SetText(rows_[size_t(k)].fullLine, kProfessionRowColour, Global::GetInstance().GetViewWidth(), 0, true, true, false,
                        false);
         b.RefreshTooltip();
         tooltipState_[size_t(k)] = kTooltipDone;

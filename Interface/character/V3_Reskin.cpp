@@ -13,15 +13,15 @@
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
+constexpr uint32_t kReskinLabelColour = 0x4F8AB2;
+constexpr uint32_t kReskinValueColour = 0x7BA5CF;
 constexpr uint32_t kStatusColour = 0x0080FF;
 constexpr int kTextChooseSlot = 1358;
 constexpr int kTextNoPrice = 1359;
 constexpr int kTextCost = 75;
 constexpr int kTextBothHands = 1124;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& ReskinUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // The body slots in the order of the window's buttons: slot, status text, help text, rectangle.
 struct SlotLook {
@@ -76,13 +76,13 @@ ReskinFigure* g_figure = nullptr;
 
 std::string Grouped(int64_t value) { return FormatThousandsLong(value, ' '); }
 
-void SetValue(StaticTextUI& t, const std::string& text, uint32_t colour, int32_t wrap) {
+void ReskinSetValue(StaticTextUI& t, const std::string& text, uint32_t colour, int32_t wrap) {
     t.SetText(text, colour, wrap, 0, false, 0, false);
 }
 
 StaticTextUI* MakeRow(StaticTextUI* row, const std::string& text) {
     row->centred = false;
-    row->SetText(text, kValueColour, 460, 0, false, 0, true);
+    row->SetText(text, kReskinValueColour, 460, 0, false, 0, true);
     TextLabel* label = row->GetLabel();
     row->SetRect(UIRect(0, 0, row->GetTextWidth(), label ? label->GetHeight() : 0));
     return row;
@@ -112,18 +112,18 @@ V3_Reskin& V3_Reskin::GetInstance() {
 }
 
 namespace {
-tabbed::HotkeyGate g_noHotkey;
+tabbed::HotkeyGate g_reskinNoHotkey;
 }
 
 V3_Reskin::V3_Reskin()
-    : CharacterFrame({"V3_ReskinBg", "V3_ReskinBgMask", "V3_InvIcon", kNoTab, 0}, g_noHotkey),
+    : CharacterFrame({"V3_ReskinBg", "V3_ReskinBgMask", "V3_InvIcon", kNoTab, 0}, g_reskinNoHotkey),
       preview_(std::make_unique<VRKObject>()),
       slotEvents_{SlotEvent(3), SlotEvent(0), SlotEvent(15), SlotEvent(8),
                   SlotEvent(9), SlotEvent(2), SlotEvent(4), SlotEvent(1)},
       skins_(&skinEvent_),
       costs_(&costEvent_),
-      reset_(&resetEvent_, LocalizedTextTable::Get(1189), kLabelColour),
-      accept_(&acceptEvent_, LocalizedTextTable::Get(853), kLabelColour) {
+      reset_(&resetEvent_, LocalizedTextTable::Get(1189), kReskinLabelColour),
+      accept_(&acceptEvent_, LocalizedTextTable::Get(853), kReskinLabelColour) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&skinEvent_), static_cast<EventVisitor*>(&costEvent_),
                             static_cast<EventVisitor*>(&resetEvent_), static_cast<EventVisitor*>(&acceptEvent_)})
         EventVisitor::SetOwner(e, this);
@@ -197,10 +197,10 @@ void V3_Reskin::PlaceControls(int32_t x, int32_t y) {
     accept_.SetButtonRect(at(309, 402, 401, 426));
 }
 
-void V3_Reskin::SetStatus(const std::string& text) { SetValue(status_, text, kStatusColour, 262); }
+void V3_Reskin::SetStatus(const std::string& text) { ReskinSetValue(status_, text, kStatusColour, 262); }
 
 void V3_Reskin::Toggle(const std::string& context, bool uniform) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ReskinUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -213,7 +213,7 @@ void V3_Reskin::Toggle(const std::string& context, bool uniform) {
 }
 
 void V3_Reskin::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ReskinUiLock());
     context_.clear();
     CharacterFrame::Hide();
 }
@@ -238,11 +238,11 @@ void V3_Reskin::ApplyPriceMode() {
 }
 
 void V3_Reskin::ResetFromEquipment() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ReskinUiLock());
     ReskinFigure& fig = Figure3D();
     skins_.Clear();
     SetStatus(LocalizedTextTable::Get(kTextChooseSlot));
-    SetValue(costCaption_, LocalizedTextTable::Get(kTextCost), kLabelColour, 262);
+    ReskinSetValue(costCaption_, LocalizedTextTable::Get(kTextCost), kReskinLabelColour, 262);
     fig.Lock();
     fig.CopyOwnLook(*preview_);
     fig.Unlock();
@@ -273,7 +273,7 @@ void V3_Reskin::RequestSkins(uint16_t slot, uint16_t itemId) {
 }
 
 void V3_Reskin::SetSkins(bool uniform) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ReskinUiLock());
     if (uniform != uniform_) {
         uniform_ = uniform;
         RequestSkins(kNoSlot, 0);
@@ -332,7 +332,7 @@ void V3_Reskin::ChooseRow(int column, GameUi* element) {
 }
 
 void V3_Reskin::UpdatePreview() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ReskinUiLock());
     std::array<uint16_t, 9> ids{};
     for (size_t i = 0; i < kAppearanceOrder.size(); ++i) ids[i] = ButtonForSlot(kAppearanceOrder[i])->GetShownItemId(true);
     ReskinFigure& fig = Figure3D();
@@ -382,13 +382,13 @@ void V3_Reskin::UpdateCosts() {
     };
     if (uniform_ && summary.entries.size() == 1) {
         const auto& e = summary.entries.front();
-        SetValue(single_, e.name.empty() ? none : line(e), kValueColour, 370);
+        ReskinSetValue(single_, e.name.empty() ? none : line(e), kReskinValueColour, 370);
     } else {
         const std::string cost = LocalizedTextTable::Get(kTextCost);
-        SetValue(costCaption_,
+        ReskinSetValue(costCaption_,
                  summary.entries.empty() ? cost : FormatString("%s (%d)", cost.c_str(), int(summary.entries.size())),
-                 kLabelColour, 262);
-        SetValue(single_, none, kValueColour, 370);
+                 kReskinLabelColour, 262);
+        ReskinSetValue(single_, none, kReskinValueColour, 370);
         if (summary.entries.empty()) {
             costs_.AddRow(false);
             costs_.SetLastRowCell(0, MakeRow(new StaticTextUI, none));
@@ -399,7 +399,7 @@ void V3_Reskin::UpdateCosts() {
         }
         costs_.SetPosition(0);
     }
-    SetValue(total_, summary.total != 0 ? Grouped(summary.total) : none, kValueColour, 102);
+    ReskinSetValue(total_, summary.total != 0 ? Grouped(summary.total) : none, kReskinValueColour, 102);
 }
 
 void V3_Reskin::Accept() {

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
-constexpr int kWindowHelp = 297;
+constexpr uint32_t kStatsLabelColour = 0x4F8AB2;
+constexpr uint32_t kStatsValueColour = 0x7BA5CF;
+constexpr int kStatsWindowHelp = 297;
 constexpr uint16_t kSkillListRequest = 39, kPowerRequest = 151, kStatusRequest = 43, kCommitRequest = 58;
 constexpr uint16_t kRolePlayRequest = 170, kPvpRequest = 180, kArenaRequest = 231;
 
@@ -31,15 +31,15 @@ int16_t g_repeatStep = 1;
 int16_t g_repeatCount = 0;
 
 // The window's refusal sound, made once.
-void* g_refusal = nullptr;
-void CreateSounds() {
-    if (g_refusal) return;
-    g_refusal = CreateNamedSound("General NA sound");
+void* g_statsRefusal = nullptr;
+void StatsCreateSounds() {
+    if (g_statsRefusal) return;
+    g_statsRefusal = CreateNamedSound("General NA sound");
 }
 
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_statsHotkey;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& StatsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SendEmpty(uint16_t id) {
     VRKPacket p;
@@ -47,15 +47,15 @@ void SendEmpty(uint16_t id) {
     Comm::Get().SendPacket(p);
 }
 
-void SetValue(StaticTextUI& text, const std::string& value, uint32_t colour, int fontKind = 0) {
+void StatsSetValue(StaticTextUI& text, const std::string& value, uint32_t colour, int fontKind = 0) {
     text.SetText(value, colour, Global::GetInstance().GetViewWidth(), 0, false, fontKind, false);
 }
 
 void SetPair(StaticTextUI& text, int32_t current, int32_t base, uint32_t colour) {
-    SetValue(text, FormatString("%d/%d", current, base), colour);
+    StatsSetValue(text, FormatString("%d/%d", current, base), colour);
 }
 
-void SetTooltip(GameUi& element, const std::string& text, uint32_t colour) {
+void StatsSetTooltip(GameUi& element, const std::string& text, uint32_t colour) {
     TextLabel* label = FontManager::Get().NewLabelFont0(text);
     if (label) label->SetColor(colour);
     element.SetTooltipLabel(label);
@@ -74,19 +74,19 @@ V3_StatsDlg& V3_StatsDlg::GetInstance() {
 }
 
 V3_StatsDlg::V3_StatsDlg()
-    : CharacterFrame({"V3_StatBack8n", "V3_StatBack8nMask", "V3_StatIcon", 0, 712}, g_hotkey),
-      statPage_(&statPageEvent_, LocalizedTextTable::Get(1159), kLabelColour),
-      prPage_(&powerPageEvent_, LocalizedTextTable::Get(1160), kLabelColour),
-      commit_(&commitEvent_, LocalizedTextTable::Get(860), kLabelColour),
-      pvp_(&pvpEvent_, LocalizedTextTable::Get(1225), kLabelColour),
-      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), kLabelColour),
-      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(1150), kLabelColour) {
+    : CharacterFrame({"V3_StatBack8n", "V3_StatBack8nMask", "V3_StatIcon", 0, 712}, g_statsHotkey),
+      statPage_(&statPageEvent_, LocalizedTextTable::Get(1159), kStatsLabelColour),
+      prPage_(&powerPageEvent_, LocalizedTextTable::Get(1160), kStatsLabelColour),
+      commit_(&commitEvent_, LocalizedTextTable::Get(860), kStatsLabelColour),
+      pvp_(&pvpEvent_, LocalizedTextTable::Get(1225), kStatsLabelColour),
+      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), kStatsLabelColour),
+      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(1150), kStatsLabelColour) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&commitEvent_), static_cast<EventVisitor*>(&statPageEvent_),
                             static_cast<EventVisitor*>(&powerPageEvent_), static_cast<EventVisitor*>(&rolePlayEvent_),
                             static_cast<EventVisitor*>(&pvpEvent_), static_cast<EventVisitor*>(&skillListEvent_),
                             static_cast<EventVisitor*>(&addMacroEvent_)})
         EventVisitor::SetOwner(e, this);
-    CreateSounds();
+    StatsCreateSounds();
     prBack_.SetSprites("V3_StatBack8n2", true, "V3_StatBack8nMask");
     statIcons_.SetSprites("V3_StatBackIconsn", false, "");
     prIcons_.SetSprites("V3_StatPuisBackIconsn", false, "");
@@ -96,11 +96,11 @@ V3_StatsDlg::V3_StatsDlg()
         interIcon_[i].SetSprites("V3_IconInterPoints", false, "");
         interIcon_[i].SetTooltipTextId(811 + i);
         interValue_[i].SetTooltipTextId(811 + i);
-        SetValue(expLabel_[i], LocalizedTextTable::Get(1148 + i), kLabelColour);
+        StatsSetValue(expLabel_[i], LocalizedTextTable::Get(1148 + i), kStatsLabelColour);
     }
-    SetValue(pointsLabel_, LocalizedTextTable::Get(862), kLabelColour);
-    SetValue(alignLabel_, LocalizedTextTable::Get(865), kLabelColour);
-    SetValue(otherLabel_, LocalizedTextTable::Get(861), kLabelColour);
+    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), kStatsLabelColour);
+    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), kStatsLabelColour);
+    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), kStatsLabelColour);
     alignValue_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     statPage_.SetHoverSprites("V3_StatOngletSPR_H", false, "");
     prPage_.SetHoverSprites("V3_StatOngletSPR_H", false, "");
@@ -134,7 +134,7 @@ V3_StatsDlg::V3_StatsDlg()
     addMacro_.SetHelpTextId(447);
     rightValue_[2].SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     rightValue_[3].SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kStatsWindowHelp);
 
     AddChild(&background_);
     AddChild(&prBack_);
@@ -243,7 +243,7 @@ void V3_StatsDlg::OpeningSteps() {
 uint32_t V3_StatsDlg::CompareColor(int32_t base, int32_t current, int32_t pending) {
     if (current > base) return pending == 0 ? 0x00FF00 : 0x32FF32;
     if (current < base) return pending == 0 ? 0x0000FF : 0x3232FF;
-    return pending == 0 ? kValueColour : 0xFFFFFF;
+    return pending == 0 ? kStatsValueColour : 0xFFFFFF;
 }
 
 int V3_StatsDlg::AlignmentText(int32_t a) {
@@ -270,9 +270,9 @@ void V3_StatsDlg::WriteStatRows() {
 }
 
 void V3_StatsDlg::WritePoints() {
-    SetValue(pointsLabel_, LocalizedTextTable::Get(862), kLabelColour);
+    StatsSetValue(pointsLabel_, LocalizedTextTable::Get(862), kStatsLabelColour);
     const int32_t points = int16_t(VRKPlayer::Get(VRKPlayer::Instance().m_freeStatPoints));
-    SetValue(pointsValue_, std::to_string(points - pendingTotal_), kValueColour);
+    StatsSetValue(pointsValue_, std::to_string(points - pendingTotal_), kStatsValueColour);
 }
 
 void V3_StatsDlg::WriteVitalTooltip(bool life) {
@@ -283,11 +283,11 @@ void V3_StatsDlg::WriteVitalTooltip(bool life) {
     const std::string text = max == base ? std::string()
                                          : std::to_string(value) + " / " + std::to_string(max) + "(" +
                                                std::to_string(base) + ")";
-    SetTooltip(rightValue_[life ? 2 : 3], text, kValueColour);
+    StatsSetTooltip(rightValue_[life ? 2 : 3], text, kStatsValueColour);
 }
 
 void V3_StatsDlg::UpdateCharCheet(const char* from) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(StatsUiLock());
     DebugLog::Write("Interface\\V3_StatDlg", 685, "UpdateCharCheet from %s", from ? from : "");
     const VRKPlayer& p = VRKPlayer::Instance();
     const bool statPage = page_ == kStatPage;
@@ -305,9 +305,9 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
                 CompareColor(Read(p.m_baseLifeMax), Read(p.m_healthMax), 0));
         SetPair(rightValue_[3], Read(p.m_mana), Read(p.m_manaMax),
                 CompareColor(Read(p.m_baseManaMax), Read(p.m_manaMax), 0));
-        SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kValueColour);
-        SetValue(leftValue_[5], std::to_string(Read(p.m_statusValue2)), kValueColour);
-        SetValue(rightValue_[5], std::to_string(Read(p.m_statusValue1)), kValueColour);
+        SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
+        StatsSetValue(leftValue_[5], std::to_string(Read(p.m_statusValue2)), kStatsValueColour);
+        StatsSetValue(rightValue_[5], std::to_string(Read(p.m_statusValue1)), kStatsValueColour);
         static constexpr int kLeftTips[kRows] = {262, 263, 264, 265, 266, 581};
         static constexpr int kRightTips[kRows] = {445, 596, 286, 287, 486, 582};
         for (int k = 0; k < kRows; ++k) {
@@ -328,24 +328,24 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
     WriteVitalTooltip(false);
     const uint64_t experience = uint64_t(VRKPlayer::Get(p.m_experience));
     const uint64_t next = uint64_t(VRKPlayer::Get(p.m_experienceNext));
-    SetValue(expLabel_[0], LocalizedTextTable::Get(1148), kLabelColour);
-    SetValue(expLabel_[1], LocalizedTextTable::Get(1149), kLabelColour);
-    SetValue(expValue_[0], FormatThousandsU64(next - experience, ' '), kValueColour);
-    SetValue(expValue_[1], FormatThousandsU64(experience, ' '), kValueColour);
-    SetValue(level_, LocalizedTextTable::Get(1210) + std::to_string(VRKPlayer::Get(p.m_level)), kValueColour);
-    SetValue(name_, p.m_name, kValueColour, 2);
-    SetValue(interValue_[0], std::to_string(Read(p.m_interactionPoints1)), kValueColour);
-    SetValue(interValue_[1], std::to_string(Read(p.m_interactionPoints2)), kValueColour);
+    StatsSetValue(expLabel_[0], LocalizedTextTable::Get(1148), kStatsLabelColour);
+    StatsSetValue(expLabel_[1], LocalizedTextTable::Get(1149), kStatsLabelColour);
+    StatsSetValue(expValue_[0], FormatThousandsU64(next - experience, ' '), kStatsValueColour);
+    StatsSetValue(expValue_[1], FormatThousandsU64(experience, ' '), kStatsValueColour);
+    StatsSetValue(level_, LocalizedTextTable::Get(1210) + std::to_string(VRKPlayer::Get(p.m_level)), kStatsValueColour);
+    StatsSetValue(name_, p.m_name, kStatsValueColour, 2);
+    StatsSetValue(interValue_[0], std::to_string(Read(p.m_interactionPoints1)), kStatsValueColour);
+    StatsSetValue(interValue_[1], std::to_string(Read(p.m_interactionPoints2)), kStatsValueColour);
     const bool female = (VRKPlayer::Get(p.m_iconFlag) & 0xFF) != 0;
     hud::SetShown(hIcon_, !female);
     hud::SetShown(fIcon_, female);
     const int32_t alignment = VRKPlayer::Get(p.m_alignment);
-    SetValue(alignLabel_, LocalizedTextTable::Get(865), kLabelColour);
-    SetValue(alignValue_, LocalizedTextTable::Get(AlignmentText(alignment)), kValueColour);
-    SetTooltip(alignValue_, std::to_string(alignment), kValueColour);
+    StatsSetValue(alignLabel_, LocalizedTextTable::Get(865), kStatsLabelColour);
+    StatsSetValue(alignValue_, LocalizedTextTable::Get(AlignmentText(alignment)), kStatsValueColour);
+    StatsSetTooltip(alignValue_, std::to_string(alignment), kStatsValueColour);
     WritePoints();
-    SetValue(otherLabel_, LocalizedTextTable::Get(861), kLabelColour);
-    SetValue(otherValue_, std::to_string(int16_t(VRKPlayer::Get(p.m_otherPoints))), kValueColour);
+    StatsSetValue(otherLabel_, LocalizedTextTable::Get(861), kStatsLabelColour);
+    StatsSetValue(otherValue_, std::to_string(int16_t(VRKPlayer::Get(p.m_otherPoints))), kStatsValueColour);
     const bool spending = VRKPlayer::Get(p.m_freeStatPoints) != 0 && statPage;
     for (auto& b : raise_) hud::SetShown(*b, spending);
     for (auto& b : lower_) hud::SetShown(*b, spending);
@@ -353,19 +353,19 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
 }
 
 void V3_StatsDlg::UpdateLifeText() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(StatsUiLock());
     WriteVitalTooltip(true);
 }
 
 void V3_StatsDlg::UpdateManaText() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(StatsUiLock());
     WriteVitalTooltip(false);
 }
 
 void V3_StatsDlg::UpdateWeightText() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(StatsUiLock());
     const VRKPlayer& p = VRKPlayer::Instance();
-    SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kValueColour);
+    SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
 }
 
 void V3_StatsDlg::RefreshStatTexts() {
@@ -405,7 +405,7 @@ void V3_StatsDlg::Raise(int row) {
 void V3_StatsDlg::Lower(int row) {
     if (row < 1 || row > kRaisableRows) return;
     if (pending_[size_t(row - 1)] <= 0) {
-        PlayNamedSound(g_refusal, 1);
+        PlayNamedSound(g_statsRefusal, 1);
         return;
     }
     --pending_[size_t(row - 1)];

@@ -18,9 +18,9 @@
 using namespace trainrows;
 
 namespace {
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-tabbed::HotkeyGate g_noHotkey;
-std::function<void(train::Sound)> g_sink;
+CriticalSectionWrapper& TrainUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+tabbed::HotkeyGate g_trainNoHotkey;
+std::function<void(train::Sound)> g_trainSoundSink;
 void* g_soundQuantity = nullptr;
 void* g_soundNotAllowed = nullptr;
 train::SpinStep g_spin;
@@ -37,8 +37,8 @@ VRKPacket AddressedRequest(uint16_t id, size_t count) {
 
 void PlayTrainerSound(train::Sound sound) {
     if (sound == train::Sound::None) return;
-    if (g_sink) {
-        g_sink(sound);
+    if (g_trainSoundSink) {
+        g_trainSoundSink(sound);
         return;
     }
     if (!g_soundQuantity) {
@@ -48,7 +48,7 @@ void PlayTrainerSound(train::Sound sound) {
     PlayNamedSound(sound == train::Sound::Accept ? g_soundQuantity : g_soundNotAllowed, 1);
 }
 
-void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_sink = std::move(sink); }
+void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_trainSoundSink = std::move(sink); }
 train::SpinStep& V3_TrainDlg::Spin() { return g_spin; }
 
 V3_TrainDlg& V3_TrainDlg::GetInstance() {
@@ -57,7 +57,7 @@ V3_TrainDlg& V3_TrainDlg::GetInstance() {
 }
 
 V3_TrainDlg::V3_TrainDlg()
-    : CharacterFrame({"V3_TrainBack", "V3_TrainBackMask", "V3_TrainIcon", kNoTab, 924}, g_noHotkey),
+    : CharacterFrame({"V3_TrainBack", "V3_TrainBackMask", "V3_TrainIcon", kNoTab, 924}, g_trainNoHotkey),
       trainButton_(&tButtonEvent_, LocalizedTextTable::Get(924), kLabelColour),
       learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
       list_(&itemListEvent_) {
@@ -132,7 +132,7 @@ void V3_TrainDlg::SetSkillChoiceList(uint16_t points, const std::vector<TrainEnt
 }
 
 void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>& entries) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TrainUiLock());
     totals_.points = points;
     if (entries.empty()) return;
     list_.Clear();
@@ -169,7 +169,7 @@ void V3_TrainDlg::WriteTotals() {
 }
 
 void V3_TrainDlg::ToggleMode(int mode) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TrainUiLock());
     mode_ = mode;
     if (IsVisible()) {
         Hide();

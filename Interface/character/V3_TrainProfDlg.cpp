@@ -16,8 +16,8 @@
 using namespace trainrows;
 
 namespace {
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-tabbed::HotkeyGate g_noHotkey;
+CriticalSectionWrapper& TrainProfUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+tabbed::HotkeyGate g_trainProfNoHotkey;
 
 uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? kValueColour : 0x00FF00; }
 }  // namespace
@@ -28,7 +28,7 @@ V3_TrainProfDlg& V3_TrainProfDlg::GetInstance() {
 }
 
 V3_TrainProfDlg::V3_TrainProfDlg()
-    : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071}, g_noHotkey),
+    : CharacterFrame({"V3_TrailProfBack", "V3_TrailProfBackMask", "V3_ProfessionIcon", kNoTab, 1071}, g_trainProfNoHotkey),
       learnButton_(&tButtonEvent_, LocalizedTextTable::Get(921), kLabelColour),
       list_(&itemListEvent_) {
     EventVisitor::SetOwner(&tButtonEvent_, this);
@@ -77,7 +77,7 @@ void V3_TrainProfDlg::PlaceControls(int32_t x, int32_t y) {
 
 void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint32_t gold,
                                      const std::vector<TrainProfEntry>& entries) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TrainProfUiLock());
     values_ = values;
     gold_ = gold;
     if (entries.empty()) return;
@@ -106,7 +106,7 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
 }
 
 void V3_TrainProfDlg::ToggleWindow() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TrainProfUiLock());
     if (IsVisible()) {
         Hide();
         return;

@@ -30,7 +30,7 @@
 #include "world/Weather.h"
 
 namespace {
-constexpr uint32_t kGold = 0x00DCFF, kOrange = 0x0080FF, kRed = 0x0000FF;
+constexpr uint32_t kChatCommandsGold = 0x00DCFF, kChatCommandsOrange = 0x0080FF, kChatCommandsRed = 0x0000FF;
 constexpr int kAfkHelpFirst = 619, kAfkHelpLast = 624, kAfkOn = 625, kAfkOff = 626, kAfkMessage = 627,
               kAfkView = 628, kTimeText = 1327;
 constexpr int32_t kMaxSleepMs = 5000;
@@ -146,7 +146,7 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
         if (!path.empty()) file.open(path, std::ios::binary);
         if (!file.is_open()) {
             // The error line is said before the run ends, so that whoever waits for the end sees it.
-            Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kRed);
+            Say(FormatString("Error: File %s cannot be opened.", run->name.c_str()), kChatCommandsRed);
             FinishRun(run);
             return;
         }
@@ -202,10 +202,10 @@ bool StartScript(const std::string& name) {
         }
     }
     if (!started) {
-        Say(FormatString("Error: Script %s cannot be started.", name.c_str()), kRed);
+        Say(FormatString("Error: Script %s cannot be started.", name.c_str()), kChatCommandsRed);
         return true;
     }
-    Say(FormatString("Running the script: %s.", name.c_str()), kOrange);
+    Say(FormatString("Running the script: %s.", name.c_str()), kChatCommandsOrange);
     run->go = true;
     return true;
 }
@@ -223,7 +223,7 @@ bool StopScript() {
     }
     // The stop line is said before the script counts as ended, so that whoever waits for the end
     // sees it; a run started after this one ended meanwhile is left alone.
-    Say(FormatString("Stop script execution: %s.", name.c_str()), kOrange);
+    Say(FormatString("Stop script execution: %s.", name.c_str()), kChatCommandsOrange);
     {
         std::lock_guard<std::mutex> hold(s.lock);
         if (s.current == stopped) {
@@ -240,7 +240,7 @@ void SleepScript(const std::vector<std::string>& args) {
     if (ms < 1 || ms > kMaxSleepMs) return;
     // Only a script pauses: the window and mouse threads never block on a typed "!sleep".
     if (!t_scriptThread || !t_run) return;
-    Say(FormatString("Script execution asleep for %d milliseconds.", ms), kOrange);
+    Say(FormatString("Script execution asleep for %d milliseconds.", ms), kChatCommandsOrange);
     PauseRun(*t_run, std::chrono::milliseconds(ms));
 }
 
@@ -249,23 +249,23 @@ void SleepScript(const std::vector<std::string>& args) {
 void Afk(const Parsed& p) {
     UserSettings& settings = UserSettings::Instance();
     if (p.args.empty()) {
-        for (int id = kAfkHelpFirst; id <= kAfkHelpLast; ++id) Say(LocalizedTextTable::Get(id), kGold);
+        for (int id = kAfkHelpFirst; id <= kAfkHelpLast; ++id) Say(LocalizedTextTable::Get(id), kChatCommandsGold);
         return;
     }
     const std::string& first = p.args[0];
     if (first == "view") {
         Say(FillLiteral(LocalizedTextTable::Get(kAfkView),
                         {settings.GetAfkStatus() ? "on" : "off", settings.GetAfkMessage()}),
-            kGold);
+            kChatCommandsGold);
     } else if (first == "on") {
         settings.SetAfkStatus(true);
-        Say(LocalizedTextTable::Get(kAfkOn), kGold);
+        Say(LocalizedTextTable::Get(kAfkOn), kChatCommandsGold);
     } else if (first == "off") {
         settings.SetAfkStatus(false);
-        Say(LocalizedTextTable::Get(kAfkOff), kGold);
+        Say(LocalizedTextTable::Get(kAfkOff), kChatCommandsGold);
     } else {
         settings.SetAfkMessage(p.rest);
-        Say(FillLiteral(LocalizedTextTable::Get(kAfkMessage), {settings.GetAfkMessage()}), kGold);
+        Say(FillLiteral(LocalizedTextTable::Get(kAfkMessage), {settings.GetAfkMessage()}), kChatCommandsGold);
     }
 }
 
@@ -275,7 +275,7 @@ void ShowTime() {
     char text[32] = "";
     if (localtime_r(&now, &t))
         std::strftime(text, sizeof text, UserSettings::Instance().IsNotEnglish() ? "%H:%M:%S" : "%I:%M:%S %p", &t);
-    Say(FillPlaceholders(LocalizedTextTable::Get(kTimeText), {text}), kGold);
+    Say(FillPlaceholders(LocalizedTextTable::Get(kTimeText), {text}), kChatCommandsGold);
 }
 
 // ---- game-master commands ----
@@ -303,7 +303,7 @@ void ObjectInformation() {
     if (!o) {
         objects.Unlock();
         text.push_back({": none.", false});
-        Say(text, kOrange);
+        Say(text, kChatCommandsOrange);
         return;
     }
     if (!o->m_name.empty()) {
@@ -324,13 +324,13 @@ void ObjectInformation() {
     objects.Unlock();
     text.push_back({" ", false});
     text.push_back({fields, false});
-    Say(text, kOrange);
+    Say(text, kChatCommandsOrange);
 }
 
 void SetLightComponent(std::atomic<int32_t>& component, const Parsed& p) {
     const int32_t v = ToInt(p.args[0]);
     if (v < 1 || v > 31)
-        Say("The value must be between 1 and 31.", kOrange);
+        Say("The value must be between 1 and 31.", kChatCommandsOrange);
     else
         component = v;
 }
@@ -349,56 +349,56 @@ bool GameMasterCommand(const Parsed& p) {
         if (hasArg) return true;
         UserSettings& settings = UserSettings::Instance();
         settings.SetShowFps(!settings.GetShowFps());
-        Say(settings.GetShowFps() ? "Show FPS." : "Hide FPS.", kOrange);
+        Say(settings.GetShowFps() ? "Show FPS." : "Hide FPS.", kChatCommandsOrange);
     } else if (w == "light") {
-        Say(Toggle(g_boLightsOff) ? "Hide All Light." : "Show All Light.", kOrange);
+        Say(Toggle(g_boLightsOff) ? "Hide All Light." : "Show All Light.", kChatCommandsOrange);
     } else if (w == "lightcolor") {
         Say(Toggle(g_boCustomLightColour) ? "Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31)."
                                           : "Custom Time RGB Disabled.",
-            kOrange);
+            kChatCommandsOrange);
     } else if ((w == "lcr" || w == "lcg" || w == "lcb") && hasArg) {
         SetLightComponent(w == "lcr" ? g_customLightRed : w == "lcg" ? g_customLightGreen : g_customLightBlue, p);
     } else if (w == "day") {
         if (g_boAlwaysDay.load()) {
             g_boAlwaysDay = false;
-            Say("Use server time.", kOrange);
+            Say("Use server time.", kChatCommandsOrange);
         } else {
             g_boAlwaysDay = true;
             g_boAlwaysNight = false;
-            Say("Day Always!", kOrange);
+            Say("Day Always!", kChatCommandsOrange);
         }
     } else if (w == "night") {
         if (g_boAlwaysNight.load()) {
             g_boAlwaysNight = false;
-            Say("Use server time.", kOrange);
+            Say("Use server time.", kChatCommandsOrange);
         } else {
             g_boAlwaysNight = true;
             g_boAlwaysDay = false;
-            Say("Night Always!", kOrange);
+            Say("Night Always!", kChatCommandsOrange);
         }
     } else if (w == "gui") {
         std::atomic<uint8_t>& hidden = GetRenderState().interfaceHidden;
         hidden = hidden.load() ? 0 : 1;
-        Say(hidden.load() ? "User Interface hidded." : "User Interface showed.", kOrange);
+        Say(hidden.load() ? "User Interface hidded." : "User Interface showed.", kChatCommandsOrange);
     } else if (w == "decors") {
-        Say(Toggle(g_boHideDecors) ? "Hide all decors. Done!" : "Show all decors. Done!", kOrange);
+        Say(Toggle(g_boHideDecors) ? "Hide all decors. Done!" : "Show all decors. Done!", kChatCommandsOrange);
     } else if (w == "winterize") {
         Say(Toggle(g_boWinterMode) ? "LH in Winter mode. teleport to refrest effect."
                                    : "LH in Summer mode. teleport to refrest effect.",
-            kOrange);
+            kChatCommandsOrange);
     } else if (w == "cleararealink") {
         Global::GetInstance().ClearAreaLinks();
-        Say("Area links cleared!", kOrange);
+        Say("Area links cleared!", kChatCommandsOrange);
     } else if (w == "smile" && hasArg) {
         const int32_t n = ToInt(p.args[0]);
         if (n >= 1 && n <= kEmoteCount)
             SendEmote(n);
         else
-            Say(FormatString("The value must be between 1 and %d.", int(kEmoteCount)), kOrange);
+            Say(FormatString("The value must be between 1 and %d.", int(kEmoteCount)), kChatCommandsOrange);
     } else if (w == "weather") {
         Weather& weather = Weather::Instance();
         weather.SetOverride(!weather.IsOverride());
-        Say(weather.IsOverride() ? "Weather Override ON" : "Weather Override OFF", kOrange);
+        Say(weather.IsOverride() ? "Weather Override ON" : "Weather Override OFF", kChatCommandsOrange);
     } else if (w == "rain") {
         Weather::Instance().ToggleRainOverride();
     } else if (w == "snow") {
@@ -409,15 +409,15 @@ bool GameMasterCommand(const Parsed& p) {
         Weather::Instance().ToggleLightningOverride();
     } else if (w == "storm") {
         Weather::Instance().ShowAll();
-        Say("Storm Weather Enabled", kOrange);
+        Say("Storm Weather Enabled", kChatCommandsOrange);
     } else if (w == "delete") {
-        Say("Deleting all object...", kOrange);
+        Say("Deleting all object...", kChatCommandsOrange);
         VisualObjectList& objects = VisualObjectList::Instance();
         objects.Lock();
         objects.RemoveAll();
         objects.Unlock();
     } else if (w == "test") {
-        ScreenMessage::Instance().Show(kTestText, kGold, 10000);
+        ScreenMessage::Instance().Show(kTestText, kChatCommandsGold, 10000);
     } else {
         return false;
     }
@@ -453,7 +453,7 @@ bool RunChatCommand(const std::string& line) {
             const Global& g = Global::GetInstance();
             Say(FormatString("Mouse pos: %d, %d, %d.", int(g.GetMouseTileX()), int(g.GetMouseTileY()),
                              int(GetPlayer().world.load())),
-                kOrange);
+                kChatCommandsOrange);
         } else if (p.word == "info") {
             ObjectInformation();
         }

@@ -21,13 +21,13 @@ std::atomic<uint32_t> SpeechColour{0x00DCFF};
 std::atomic<uint8_t> TalkDirection{2};
 
 namespace {
-constexpr uint32_t kGold = 0x00DCFF, kRed = 0x0000FF;
-constexpr int kPagingOffText = 100, kPageIgnoredText = 517;
+constexpr uint32_t kChatInputGold = 0x00DCFF, kChatInputRed = 0x0000FF;
+constexpr int kChatInputPagingOffText = 100, kPageIgnoredText = 517;
 
 std::mutex g_sinkLock;
-std::function<void(const VRKPacket&)> g_sink;
+std::function<void(const VRKPacket&)> g_chatInputPacketSink;
 
-void Notice(const std::string& text, uint32_t colour, bool lineBreaks = true) {
+void ChatInputNotice(const std::string& text, uint32_t colour, bool lineBreaks = true) {
     V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, lineBreaks);
 }
 
@@ -56,14 +56,14 @@ bool IsPageLine(const std::string& line) {
 
 void SendPage(const std::string& line) {
     if (!CharacterOptions::Instance().GetPageEnable()) {
-        Notice(LocalizedTextTable::Get(kPagingOffText), kRed);
+        ChatInputNotice(LocalizedTextTable::Get(kChatInputPagingOffText), kChatInputRed);
         return;
     }
     std::string name, message;
     if (line[0] == '.') {
         name = V3_ChatDlg::GetInstance().GetReplyTarget();
         if (name.empty()) {
-            Notice("No one to reply to.", kGold, false);
+            ChatInputNotice("No one to reply to.", kChatInputGold, false);
             return;
         }
         if (line.size() > 3) message = line.substr(3);
@@ -81,15 +81,15 @@ void SendPage(const std::string& line) {
         if (start < rest.size()) message = rest.substr(start);
     }
     if (UserSettings::Instance().GetAfkStatus()) {
-        Notice("You cannot page while AFK!", kGold, false);
+        ChatInputNotice("You cannot page while AFK!", kChatInputGold, false);
         return;
     }
     if (V3_ChatDlg::GetInstance().IsIgnored(name)) {
-        Notice(LocalizedTextTable::Get(kPageIgnoredText), kGold, false);
+        ChatInputNotice(LocalizedTextTable::Get(kPageIgnoredText), kChatInputGold, false);
         return;
     }
     if (message.empty()) {
-        Notice("You must enter a message.", kGold, false);
+        ChatInputNotice("You must enter a message.", kChatInputGold, false);
         return;
     }
     VRKPacket packet;
@@ -111,14 +111,14 @@ void SendSpeech(const std::string& line) {
 
 void SetChatPacketSink(std::function<void(const VRKPacket&)> sink) {
     std::lock_guard<std::mutex> hold(g_sinkLock);
-    g_sink = std::move(sink);
+    g_chatInputPacketSink = std::move(sink);
 }
 
 void SendChatPacket(const VRKPacket& packet) {
     std::function<void(const VRKPacket&)> sink;
     {
         std::lock_guard<std::mutex> hold(g_sinkLock);
-        sink = g_sink;
+        sink = g_chatInputPacketSink;
     }
     if (sink)
         sink(packet);

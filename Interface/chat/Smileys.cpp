@@ -17,7 +17,7 @@ bool IsAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string LowerAscii(std::string_view text) {
+std::string SmileysLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -167,7 +167,7 @@ bool ContainsWord(std::string_view text, std::string_view word) {
 }
 
 bool ParseSmiley(std::string_view text, int16_t& number) {
-    const std::string s = LowerAscii(text);
+    const std::string s = SmileysLowerAscii(text);
     for (size_t i = 0; i < s.size(); ++i) {
         if (const int code = CodeAt(s, i)) {
             number = static_cast<int16_t>(code);

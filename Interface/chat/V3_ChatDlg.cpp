@@ -34,11 +34,11 @@
 
 namespace {
 
-unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+unsigned char ChatLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& ChatUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-std::atomic<IClock*> g_clock{nullptr};
+std::atomic<IClock*> g_chatClock{nullptr};
 std::atomic<uint32_t> g_lastHotkeyPress{0};
 
 std::atomic<UserSealing*> g_sealing{nullptr};
@@ -48,8 +48,8 @@ UserSealing& Sealing() {
     return s ? *s : UserSealing::ForCurrentUser();
 }
 
-constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
-constexpr int32_t kRowWrap = 640;
+constexpr uint32_t kChatRed = 0x0000FF, kChatGreen = 0x00FF00, kChatBlue = 0xFF0000;
+constexpr int32_t kChatRowWrap = 640;
 constexpr size_t kSavedFieldBytes = 255;
 constexpr size_t kUserCellBytes = 100;
 
@@ -102,9 +102,9 @@ std::string FieldText(const char* field, size_t size) { return std::string(field
 
 bool StringLess(const std::string& a, const std::string& b) { return a < b; }  // unsigned bytes
 
-void SetRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
+void ChatSetRowText(StaticTextUI& t, const std::string& text, uint32_t colour, int fontKind) {
     t.centred = false;
-    t.SetText(text, colour, kRowWrap, 0, false, fontKind, false);
+    t.SetText(text, colour, kChatRowWrap, 0, false, fontKind, false);
     const int32_t height = t.GetLabel() ? t.GetLabel()->GetHeight() : 0;
     t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
 }
@@ -114,7 +114,7 @@ void SetTypedRowText(StaticTextUI& t, const std::string& text, uint32_t colour, 
     t.centred = false;
     ColorStack colours;
     colours.Push(colour);
-    t.SetMixedText(EncodeMixedText({{text, true}}), colours, kRowWrap, 0, false, fontKind, false);
+    t.SetMixedText(EncodeMixedText({{text, true}}), colours, kChatRowWrap, 0, false, fontKind, false);
     const int32_t height = t.GetLabel() ? t.GetLabel()->GetHeight() : 0;
     t.SetRect(UIRect{0, 0, t.GetTextWidth(), height});
 }
@@ -134,7 +134,7 @@ void SetToggleSprites(ButtonUi& b, bool on, const char* onNormal, const char* on
 bool ChatNameLess::operator()(const std::string& a, const std::string& b) const {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = Lower(static_cast<unsigned char>(a[i])), y = Lower(static_cast<unsigned char>(b[i]));
+        const unsigned char x = ChatLower(static_cast<unsigned char>(a[i])), y = ChatLower(static_cast<unsigned char>(b[i]));
         if (x != y) return x < y;
     }
     return a.size() < b.size();
@@ -203,7 +203,7 @@ VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening) 
 // ---- rows ----
 
 V3_ChatDlg::ChannelUI::ChannelUI(const std::string& n, bool l, uint32_t c) : name(n), listening(l), colour(c) {
-    SetRowText(*this, n, c, 0);
+    ChatSetRowText(*this, n, c, 0);
 }
 
 V3_ChatDlg::ChannelToggleUI::ChannelToggleUI(const std::string& n, bool f)
@@ -305,7 +305,7 @@ V3_ChatDlg::V3_ChatDlg()
         b.button->SetDownSprites(std::string(b.set) + "D", false, "");
         b.button->SetHoverSprites(std::string(b.set) + "H", false, "");
     }
-    const uint32_t valueColours[3] = {kRed, kGreen, kBlue};
+    const uint32_t valueColours[3] = {kChatRed, kChatGreen, kChatBlue};
     for (int i = 0; i < 3; ++i) {
         values_[i].centred = true;
         values_[i].SetText("0", valueColours[i], wrap, 0, false, 0, false);
@@ -334,10 +334,10 @@ V3_ChatDlg& V3_ChatDlg::GetInstance() {
     return window;
 }
 
-void V3_ChatDlg::SetClock(IClock* clock) { g_clock.store(clock); }
+void V3_ChatDlg::SetClock(IClock* clock) { g_chatClock.store(clock); }
 
 uint32_t V3_ChatDlg::Now() const {
-    IClock* c = g_clock.load();
+    IClock* c = g_chatClock.load();
     return c ? c->NowMs() : TimeGetTime();
 }
 
@@ -376,34 +376,34 @@ void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
 // ---- ignore set and reply target ----
 
 bool V3_ChatDlg::IsIgnored(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return ignored_.count(name) != 0;
 }
 
 bool V3_ChatDlg::AddIgnored(const std::string& name) {
     const std::string own = GetChosenCharacterName();
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (ChatNamesEqual(name, own)) return false;
     return ignored_.insert(name).second;
 }
 
 void V3_ChatDlg::RemoveIgnored(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ignored_.erase(name);
 }
 
 void V3_ChatDlg::ClearIgnored() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ignored_.clear();
 }
 
 std::vector<std::string> V3_ChatDlg::GetIgnored() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return {ignored_.begin(), ignored_.end()};
 }
 
 void V3_ChatDlg::SetReplyTarget(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (name == replyTarget_) return;
     // The text's placeholders are filled here: a name is never read as a format.
     const MixedText line = FillLiteral(LocalizedTextTable::Get(kReplyTargetText), {replyTarget_, name});
@@ -412,14 +412,14 @@ void V3_ChatDlg::SetReplyTarget(const std::string& name) {
 }
 
 std::string V3_ChatDlg::GetReplyTarget() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return replyTarget_;
 }
 
 // ---- window operations ----
 
 void V3_ChatDlg::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -435,13 +435,13 @@ void V3_ChatDlg::Toggle() {
         Hide();
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
     Open();
 }
 
 void V3_ChatDlg::Open() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
     x_ = at.x;
@@ -485,7 +485,7 @@ void V3_ChatDlg::Draw(const DrawParams* params) {
 }
 
 void V3_ChatDlg::Reset() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ignored_.clear();
     channelList_.Clear();
 }
@@ -533,7 +533,7 @@ void V3_ChatDlg::AddChannelRow(const std::string& name, uint32_t colour, bool li
 void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password, uint32_t colour, bool listening,
                             bool lastOfBatch, bool firstOfBatch) {
     if (name.empty()) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     const VRKPacket join = BuildJoinChannelRequest(name, password, firstOfBatch, lastOfBatch);
     settings_.emplace(name, ChatChannelSetting{name, password, colour, listening});
     SendChatPacket(join);
@@ -545,7 +545,7 @@ void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password
 void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
     // The saved channels are copied under the save lock before the UI lock is taken.
     const SavedChatLists saved = ReadSavedChatLists();
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     const int32_t first = channelList_.RowCount() > 0 ? int32_t(channelList_.GetPosition()) : 0;
     channelList_.Clear();
     for (const ChatChannelEntry& e : entries) {
@@ -575,12 +575,12 @@ void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
 }
 
 void V3_ChatDlg::ClearChannelSettings() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     settings_.clear();
 }
 
 void V3_ChatDlg::SetChannelListening(const std::string& name, bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ChannelUI* row = FindChannel(name);
     if (!row) return;
     row->listening = on;
@@ -597,7 +597,7 @@ void V3_ChatDlg::SetAnnounceChannel(const std::string& name, bool on) {
 }
 
 V3_ChatDlg::ChannelUI* V3_ChatDlg::FindChannel(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     for (int32_t r = 0; r < channelList_.RowCount(); ++r)
         if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetCell(0, r)); row && ChatNamesEqual(row->name, name))
             return row;
@@ -605,31 +605,31 @@ V3_ChatDlg::ChannelUI* V3_ChatDlg::FindChannel(const std::string& name) {
 }
 
 uint32_t V3_ChatDlg::GetChannelColour(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     const ChannelUI* row = FindChannel(name);
     return row ? row->colour : kDefaultChannelColour;
 }
 
 std::vector<ChatChannelSetting> V3_ChatDlg::GetChannelSettings() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     std::vector<ChatChannelSetting> out;
     for (const auto& [name, setting] : settings_) out.push_back(setting);
     return out;
 }
 
 std::string V3_ChatDlg::GetCurrentChannel() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return currentChannel_;
 }
 
 void V3_ChatDlg::SetCurrentChannel(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     currentChannel_ = name;
 }
 
 void V3_ChatDlg::ShowColour(uint32_t colour, bool setSliders) {
     const uint32_t parts[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
-    const uint32_t colours[3] = {kRed, kGreen, kBlue};
+    const uint32_t colours[3] = {kChatRed, kChatGreen, kChatBlue};
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     for (int i = 0; i < 3; ++i) {
         values_[i].SetText(std::to_string(parts[i]), colours[i], wrap, 0, false, 0, false);
@@ -644,7 +644,7 @@ void V3_ChatDlg::ApplyChannelColour() {
                             uint32_t(sliders_[2].GetValue() & 0xFF) << 16;
     row->colour = colour;
     ShowColour(colour, false);
-    SetRowText(*row, row->name, colour, 0);
+    ChatSetRowText(*row, row->name, colour, 0);
     if (auto it = settings_.find(row->name); it != settings_.end()) it->second.colour = colour;
 }
 
@@ -654,7 +654,7 @@ void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const cha
     if (!ok) return;
     const std::string first = text ? text : "", second = text2 ? text2 : "";
     if (mode == kAddChannelPrompt) {
-        CriticalSectionLock hold(UiLock());
+        CriticalSectionLock hold(ChatUiLock());
         AddChannel(first, second, kDefaultChannelColour, true, true, false);
     } else if (mode == kRequestPrompt) {
         if (first.size() < kMinRequestText) {
@@ -679,7 +679,7 @@ void V3_ChatDlg::LoadSettings() {
 
 void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
     UserSealing& sealing = Sealing();
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ignored_.clear();
     channelList_.Clear();
     for (const std::string& name : saved.ignored) ignored_.insert(name);
@@ -699,7 +699,7 @@ void V3_ChatDlg::SaveSettings() {
     std::vector<SavedIgnoredName> names;
     std::vector<SavedChatChannel> channels;
     {
-        CriticalSectionLock hold(UiLock());
+        CriticalSectionLock hold(ChatUiLock());
         for (const std::string& name : ignored_) {
             SavedIgnoredName field;
             FillField(field.name, name);
@@ -735,7 +735,7 @@ void V3_ChatDlg::SendPageState(bool enabled) {
 // ---- user list ----
 
 void V3_ChatDlg::RequestUserList() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (currentChannel_.empty()) return;
     const uint32_t now = Now();
     const bool changed = currentChannel_ != lastUserListChannel_;
@@ -778,7 +778,7 @@ uint32_t V3_ChatDlg::UserColour(const ChatUserEntry& user, bool ignored) {
 }
 
 void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     const int32_t first = int32_t(userList_.GetPosition());
     userList_.Clear();
     using SortFn = void (*)(std::vector<ChatUserEntry>&);
@@ -822,17 +822,17 @@ void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
 }
 
 std::string V3_ChatDlg::GetSelectedUser() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return selectedUser_;
 }
 
 bool V3_ChatDlg::IsUserListReady() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     return userListReady_;
 }
 
 void V3_ChatDlg::OnSortClicked(Sort sort) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (!IsVisible() || sortButtons_[int(sort)].IsChecked() || !userListReady_) return;
     for (int i = 0; i < int(Sort::kCount); ++i) sortButtons_[i].SetChecked(i == int(sort));
     RequestUserList();
@@ -841,7 +841,7 @@ void V3_ChatDlg::OnSortClicked(Sort sort) {
 // ---- refresh thread ----
 
 void V3_ChatDlg::RefreshPass() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     if (!userListReady_) return;
     userListReady_ = false;
     if (IsVisible()) RequestUserList();
@@ -922,7 +922,7 @@ void V3_ChatDlg::ChannelListEventT::LeftDoubleClicked() {
 
 void V3_ChatDlg::UserListEventT::LeftClicked() {
     V3_ChatDlg& w = *window;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatUiLock());
     ListUI& list = w.userList_;
     if (list.GetClickedColumn() == 3) {
         auto* toggle = dynamic_cast<ChannelToggleUI*>(list.GetClickedCell());

@@ -27,9 +27,9 @@ constexpr int32_t kScreenCopyWrapWidth = 483;
 constexpr int32_t kDockSpanLeft = 108, kDockSpanRight = 592, kDockLineBelowBar = 14;
 constexpr int32_t kMainBarSnap = 14;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& ChatLogUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-V3_ChatLogDlg* Owner(const EventVisitor* event) { return dynamic_cast<V3_ChatLogDlg*>(event->GetOwner()); }
+V3_ChatLogDlg* ChatLogOwner(const EventVisitor* event) { return dynamic_cast<V3_ChatLogDlg*>(event->GetOwner()); }
 
 // Deletes every copy; the caller holds the list's lock.
 void DeleteAllLocked(TemplateList<TimedText>& list) {
@@ -152,17 +152,17 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line,
 }
 
 void V3_ChatLogDlg::Clear() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatLogUiLock());
     page_.Clear();
 }
 
 void V3_ChatLogDlg::Relayout() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatLogUiLock());
     page_.Relayout();
 }
 
 int V3_ChatLogDlg::ApplySettings(int) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ChatLogUiLock());
     // The fonts may have come after the page was built: it measures its lines again.
     page_.Relayout();
     WindowLayout& layout = WindowLayout::Instance();
@@ -374,28 +374,28 @@ void V3_ChatLogDlg::TogglePin() {
 // ---- events ----
 
 void V3_ChatLogDlg::DragEvent::LeftClicked() {
-    if (V3_ChatLogDlg* w = Owner(this)) w->EndMove();
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->EndMove();
 }
 void V3_ChatLogDlg::DragEvent::LeftPressed(int x, int y) {
-    if (V3_ChatLogDlg* w = Owner(this)) w->BeginMove({x, y});
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->BeginMove({x, y});
 }
 void V3_ChatLogDlg::SizeEvent::LeftClicked() {
-    if (V3_ChatLogDlg* w = Owner(this)) w->EndResize();
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->EndResize();
 }
 void V3_ChatLogDlg::SizeEvent::LeftPressed(int x, int y) {
-    if (V3_ChatLogDlg* w = Owner(this)) w->BeginResize({x, y});
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->BeginResize({x, y});
 }
 void V3_ChatLogDlg::ListStartEvent::LeftClicked() {
-    if (V3_ChatLogDlg* w = Owner(this)) w->Page().SetPosition(0);
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->Page().SetPosition(0);
 }
 void V3_ChatLogDlg::ListEndEvent::LeftClicked() {
-    if (V3_ChatLogDlg* w = Owner(this)) w->Page().SetPosition(-1);
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->Page().SetPosition(-1);
 }
 void V3_ChatLogDlg::PinEvent::LeftClicked() {
-    if (V3_ChatLogDlg* w = Owner(this)) w->TogglePin();
+    if (V3_ChatLogDlg* w = ChatLogOwner(this)) w->TogglePin();
 }
 void V3_ChatLogDlg::ListTextEvent::LeftDoubleClicked() {
-    V3_ChatLogDlg* w = Owner(this);
+    V3_ChatLogDlg* w = ChatLogOwner(this);
     if (!w) return;
     const std::string sender = w->Page().GetClickedSender();
     if (sender.empty()) return;

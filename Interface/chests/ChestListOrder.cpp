@@ -34,7 +34,7 @@ const FoldTable& TableFor(ChestNameFolding folding) {
     return folding == ChestNameFolding::kGuild ? kGuildTable : kPersonalTable;
 }
 
-uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
+uint8_t ChestListOrderLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
 
 std::string_view UpToNul(std::string_view s) {
     const size_t nul = s.find('\0');
@@ -80,6 +80,6 @@ bool ChestNameMatches(std::string_view name, std::string_view search) {
     search = UpToNul(search);
     if (search.empty()) return true;
     if (search.size() > name.size()) return false;
-    auto same = [](char x, char y) { return Lower(uint8_t(x)) == Lower(uint8_t(y)); };
+    auto same = [](char x, char y) { return ChestListOrderLower(uint8_t(x)) == ChestListOrderLower(uint8_t(y)); };
     return std::search(name.begin(), name.end(), search.begin(), search.end(), same) != name.end();
 }

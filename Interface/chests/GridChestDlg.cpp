@@ -23,23 +23,23 @@
 
 namespace {
 
-constexpr int kWindowHelp = 297;
+constexpr int kGridChestWindowHelp = 297;
 constexpr int kGridHelp = 559;
-constexpr int kCounterHelp = 486;
-constexpr int kWeightHelp = 1368;
-constexpr int kOkText = 853, kCancelText = 854, kOkHelp = 738, kCancelHelp = 739;
+constexpr int kGridChestCounterHelp = 486;
+constexpr int kGridChestWeightHelp = 1368;
+constexpr int kGridChestOkText = 853, kGridChestCancelText = 854, kGridChestOkHelp = 738, kGridChestCancelHelp = 739;
 constexpr uint8_t kEscape = 27;
-constexpr uint64_t kPromptClickDelayMs = 500;
+constexpr uint64_t kGridChestPromptClickDelayMs = 500;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& GridChestUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t GridChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 // The texts beside the two icons: "%d/%d" in the value colour, and their tooltips.
 void SetPairText(StaticTextUI& text, int32_t first, int32_t second, const char* tooltipFormat) {
-    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, ViewWidth(), 0, false, 1, true);
+    text.SetText(FormatString("%d/%d", first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, false, 1, true);
     if (TextLabel* tooltip = text.GetTooltipLabel())
-        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, ViewWidth(), 0, true,
+        tooltip->SetText(FormatString(tooltipFormat, first, second), GridChestDlg::kValueColour, GridChestViewWidth(), 0, true,
                          true, false, false);
 }
 
@@ -75,11 +75,11 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
     counter_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     weight_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     counterIcon_.SetSoundsEnabled(false);
-    counterIcon_.SetHelpTextId(kCounterHelp);
+    counterIcon_.SetHelpTextId(kGridChestCounterHelp);
     weightIcon_.SetSoundsEnabled(false);
-    weightIcon_.SetHelpTextId(kWeightHelp);
+    weightIcon_.SetHelpTextId(kGridChestWeightHelp);
     TakeInventoryControls();
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kGridChestWindowHelp);
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetChestX(), layout.GetChestY());
     MoveTo(placement_.X(), placement_.Y());
@@ -148,7 +148,7 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 int GridChestDlg::Toggle() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     if (IsVisible()) {
         Hide();
         return 0;
@@ -164,7 +164,7 @@ int GridChestDlg::Toggle() {
 }
 
 void GridChestDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     BoxUi::Hide();
 }
 
@@ -210,9 +210,9 @@ bool GridChestDlg::StartTransfer(ItemUI* control, int mode) {
         mode == kTakeMode ? UIPoint{kTakePromptX, kTakePromptY} : UIPoint{kPutPromptX, kPutPromptY};
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kPromptText), item->count, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kGridChestOkText), LocalizedTextTable::Get(kGridChestCancelText), kGridChestOkHelp, kGridChestCancelHelp);
     prompt.SetOwner(this);
-    prompt.SetClickDelay(kPromptClickDelayMs);
+    prompt.SetClickDelay(kGridChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + offset.x, placement_.Y() + offset.y);
     prompt.Open(mode, 0);
     SetModalBox(&prompt);
@@ -288,13 +288,13 @@ void GridChestDlg::ForgetControl(ItemEntry* item) {
 void GridChestDlg::UpdateWeightText() {
     // The carried weight message calls this on the dispatcher's thread while the render thread
     // may be drawing the text.
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     SetPairText(weight_, VRKPlayer::Get(p.m_weight), VRKPlayer::Get(p.m_weightMax), "%d/%d");
 }
 
 void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t first, int32_t second) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     SetPairText(counter_, first, second, "%d / %d");
     UpdateWeightText();
     items_.Lock();
@@ -332,7 +332,7 @@ void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t firs
 }
 
 bool GridChestDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     items_.Lock();
     bool found = false;
     for (ItemEntry* e : items_.Items()) {
@@ -348,7 +348,7 @@ bool GridChestDlg::SetItemName(uint32_t id, const std::string& name, uint32_t co
 }
 
 void GridChestDlg::ClearItems() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     items_.Lock();
     items_.Reset();
     while (items_.MoveNext()) {
@@ -361,13 +361,13 @@ void GridChestDlg::ClearItems() {
 }
 
 void GridChestDlg::BindInventory() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     RestoreGridLayout();
     TakeInventoryControls();
 }
 
 void GridChestDlg::RestoreGridLayout() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     items_.Lock();
     gridlayout::Restore(SaveGame::GetInstance(), values_.savedList, grid_, items_,
                         [](uint16_t type) { return V3_InvDlg::GetInstance().IconFor(type); });
@@ -375,7 +375,7 @@ void GridChestDlg::RestoreGridLayout() {
 }
 
 void GridChestDlg::StoreGridLayout() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GridChestUiLock());
     gridlayout::Store(SaveGame::GetInstance(), values_.savedList, grid_);
 }
 

@@ -23,21 +23,21 @@
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x4F8AB2;
-constexpr uint32_t kTextColour = 0x7BA5CF;
-constexpr int32_t kRowWrap = 225;
-constexpr int kWindowHelp = 297;
-constexpr int kCounterHelp = 486, kWeightHelp = 1368;
-constexpr int kQuantityTitle = 881, kSearchTitle = 1126, kSearchHelp = 475;
-constexpr int kOkText = 853, kCancelText = 854, kOkHelp = 738, kCancelHelp = 739;
-constexpr uint64_t kPromptClickDelayMs = 500;
+constexpr uint32_t kListChestTitleColour = 0x4F8AB2;
+constexpr uint32_t kListChestTextColour = 0x7BA5CF;
+constexpr int32_t kListChestRowWrap = 225;
+constexpr int kListChestWindowHelp = 297;
+constexpr int kListChestCounterHelp = 486, kListChestWeightHelp = 1368;
+constexpr int kQuantityTitle = 881, kListChestSearchTitle = 1126, kListChestSearchHelp = 475;
+constexpr int kListChestOkText = 853, kListChestCancelText = 854, kListChestOkHelp = 738, kListChestCancelHelp = 739;
+constexpr uint64_t kListChestPromptClickDelayMs = 500;
 
-struct TabSpec {
+struct ListChestTabSpec {
     int caption;
     int left, top, right, bottom;
     const char* sprite;
 };
-const TabSpec kTabs[ListChestDlg::kTabCount] = {
+const ListChestTabSpec kListChestTabs[ListChestDlg::kTabCount] = {
     {1112, 29, 62, 89, 83, "V3_MainOnglet_60p_H"},    {1113, 91, 62, 151, 83, "V3_MainOnglet_60p_H"},
     {1114, 153, 62, 213, 83, "V3_MainOnglet_60p_H"},  {1115, 215, 62, 275, 83, "V3_MainOnglet_60p_H"},
     {1116, 277, 62, 337, 83, "V3_MainOnglet_60p_H"},  {1117, 339, 62, 409, 83, "V3_MainOnglet_70p_H"},
@@ -47,14 +47,14 @@ const TabSpec kTabs[ListChestDlg::kTabCount] = {
     {1124, 215, 88, 305, 109, "V3_MainOnglet_90p_H"}, {1185, 307, 88, 377, 109, "V3_MainOnglet_70p_H"},
     {1125, 379, 88, 449, 109, "V3_MainOnglet_70p_H"}, {1126, 451, 88, 521, 109, "V3_MainOnglet_70p_H"}};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+CriticalSectionWrapper& ListChestUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t ListChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void SetPlainText(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kTextColour, ViewWidth(), 0, false, 1, false);
+    text.SetText(value, kListChestTextColour, ListChestViewWidth(), 0, false, 1, false);
 }
 
-void SetTooltip(GameUi& control, const std::string& text) {
+void ListChestSetTooltip(GameUi& control, const std::string& text) {
     control.SetTooltipLabel(FontManager::Get().NewLabelFont0(text));
 }
 
@@ -93,9 +93,9 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
-        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kTabs[i].caption),
-                                              kTitleColour);
-        tab->SetHoverSprites(kTabs[i].sprite, false, "");
+        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kListChestTabs[i].caption),
+                                              kListChestTitleColour);
+        tab->SetHoverSprites(kListChestTabs[i].sprite, false, "");
         tabs_.push_back(std::move(tab));
     }
     CreateDropSound();
@@ -109,15 +109,15 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
     list_.SetColumns(1, 28, UIRect(0, 0, 1, 0));
     list_.SetColumnWidth(0, 230);
     list_.SetSelectionMarker(&marker_, 0, 0);
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kListChestWindowHelp);
     previewZone_.SetReportRightClicks(true);
     SetPlainText(quantityText_, "");
     SetPlainText(goldText_, "");
-    SetTooltip(counterText_, "");
-    SetTooltip(weightText_, "");
-    counterIcon_.SetHelpTextId(kCounterHelp);
+    ListChestSetTooltip(counterText_, "");
+    ListChestSetTooltip(weightText_, "");
+    counterIcon_.SetHelpTextId(kListChestCounterHelp);
     counterIcon_.SetSoundsEnabled(false);
-    weightIcon_.SetHelpTextId(kWeightHelp);
+    weightIcon_.SetHelpTextId(kListChestWeightHelp);
     weightIcon_.SetSoundsEnabled(false);
     TakeInventoryControls();
 
@@ -187,7 +187,7 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
     titleBar_.SetButtonRect(at(60, 20, 690, 57));
     list_.SetLayout(x, y, 20, 62, 180, 313, 403, &listUp_, &listDown_);
     for (int i = 0; i < kTabCount; ++i)
-        tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, kTabs[i].top, kTabs[i].right, kTabs[i].bottom));
+        tabs_[size_t(i)]->SetButtonRect(at(kListChestTabs[i].left, kListChestTabs[i].top, kListChestTabs[i].right, kListChestTabs[i].bottom));
     goldText_.SetRect(at(317, 183, 417, 201));
     goldButton_.SetButtonRect(at(317, 183, 417, 201));
     upperZone_.SetRect(at(317, 205, 436, 261));
@@ -208,7 +208,7 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void ListChestDlg::Toggle() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -220,7 +220,7 @@ void ListChestDlg::Toggle() {
 }
 
 void ListChestDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     BoxUi::Hide();
 }
 
@@ -238,17 +238,17 @@ void ListChestDlg::DragEvent::LeftClicked() { Self(this)->EndMove(); }
 // ---- contents ----
 
 void ListChestDlg::UpdateWeightText() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const std::string weight = FormatString("%d/%d", int(VRKPlayer::Get(p.m_weight)), int(VRKPlayer::Get(p.m_weightMax)));
     SetPlainText(weightText_, weight);
-    SetTooltip(weightText_, weight);
+    ListChestSetTooltip(weightText_, weight);
 }
 
 void ListChestDlg::SetItems(const std::vector<ChestListEntry>& entries, int32_t firstCount, int32_t secondCount) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     SetPlainText(counterText_, FormatString("%d/%d", firstCount, secondCount));
-    SetTooltip(counterText_, FormatString("%d / %d", firstCount, secondCount));
+    ListChestSetTooltip(counterText_, FormatString("%d / %d", firstCount, secondCount));
     UpdateWeightText();
     std::string gold = "x 0";
     entries_.assign(entries.begin(), entries.end());
@@ -267,14 +267,14 @@ void ListChestDlg::SetItems(const std::vector<ChestListEntry>& entries, int32_t 
 }
 
 void ListChestDlg::ClearItems() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     SelectEntry(-1);
     entries_.clear();
     list_.Clear();
 }
 
 void ListChestDlg::BindInventory() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     SelectEntry(-1);
     TakeInventoryControls();
 }
@@ -288,13 +288,13 @@ void ListChestDlg::ClearTabHighlights() {
 void ListChestDlg::HighlightTab(int32_t category) {
     for (int i = 0; i < kTabCount; ++i) {
         if (kTabCategories[size_t(i)] != category) continue;
-        tabs_[size_t(i)]->SetSprites(kTabs[i].sprite, false, "");
+        tabs_[size_t(i)]->SetSprites(kListChestTabs[i].sprite, false, "");
         return;
     }
 }
 
 void ListChestDlg::RebuildList(int32_t category, bool search, const std::string& text) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     ClearTabHighlights();
     HighlightTab(category);
     savedScroll_ = category == builtCategory_ ? int32_t(list_.GetPosition()) : 0;
@@ -311,7 +311,7 @@ void ListChestDlg::RebuildList(int32_t category, bool search, const std::string&
         list_.AddRow(false);
         auto* cell = new ListDlgUI;
         const std::string rowText = RowText(e.name);
-        cell->SetText(rowText, kTextColour, kRowWrap, 0, false, 0, false);
+        cell->SetText(rowText, kListChestTextColour, kListChestRowWrap, 0, false, 0, false);
         cell->centred = false;
         const int32_t height = cell->GetLabel() ? cell->GetLabel()->GetHeight() : 0;
         cell->SetRect(UIRect(0, 0, cell->GetTextWidth(), height));
@@ -325,7 +325,7 @@ void ListChestDlg::RebuildList(int32_t category, bool search, const std::string&
 }
 
 void ListChestDlg::SelectEntry(int32_t index) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     // The preview control goes wherever it is: in a zone or on the pointer.
     if (previewControl_) {
         if (UiDrag::GetItem() == previewControl_) {
@@ -368,7 +368,7 @@ void ListChestDlg::ClickTab(int tab) {
         OpenSearchPrompt();
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     currentCategory_ = kTabCategories[size_t(tab)];
     RebuildList(currentCategory_, false, "");
 }
@@ -377,9 +377,9 @@ void ListChestDlg::TabEvent::LeftClicked() { Self(this)->ClickTab(tab_); }
 
 void ListChestDlg::OpenSearchPrompt() {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
-    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kSearchTitle), "",
-                     unsigned(kSearchAnswerBytes), kSearchHelp);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kListChestSearchTitle), "",
+                     unsigned(kSearchAnswerBytes), kListChestSearchHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp,
                       false);
     prompt.SetOwner(this);
     prompt.SetPosition(placement_.X() + 184, placement_.Y() + 146);
@@ -389,7 +389,7 @@ void ListChestDlg::OpenSearchPrompt() {
 
 void ListChestDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
     if (!ok || mode != 0) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     currentCategory_ = kSearchCategory;
     std::string answer = text ? text : "";
     if (answer.size() > kSearchAnswerBytes) answer.resize(kSearchAnswerBytes);
@@ -399,16 +399,16 @@ void ListChestDlg::OnAskValueResult(bool ok, int mode, const char* text, const c
 
 void ListChestDlg::ChestListEvent::LeftClicked() {
     ListChestDlg* w = Self(this);
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     auto* row = dynamic_cast<ListDlgUI*>(w->list_.GetClickedItem());
     w->SelectEntry(row && row->isItem > 0 ? row->entryIndex : -1);
 }
 
-void ListChestDlg::ChestListEvent::RightClicked() { CriticalSectionLock hold(UiLock()); }
+void ListChestDlg::ChestListEvent::RightClicked() { CriticalSectionLock hold(ListChestUiLock()); }
 
 void ListChestDlg::ChestListEvent::LeftDoubleClicked() {
     ListChestDlg* w = Self(this);
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(ListChestUiLock());
     auto* row = dynamic_cast<ListDlgUI*>(w->list_.GetClickedItem());
     if (!row || row->isItem <= 0 || row->entryIndex < 0 || size_t(row->entryIndex) >= w->entries_.size()) return;
     const ChestListEntry& e = w->entries_[size_t(row->entryIndex)];
@@ -456,9 +456,9 @@ void ListChestDlg::SetPendingItem(ItemUI* control) {
 void ListChestDlg::AskTakeQuantity(int64_t maximum) {
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityTitle), maximum, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp);
     prompt.SetOwner(this);
-    prompt.SetClickDelay(kPromptClickDelayMs);
+    prompt.SetClickDelay(kListChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + 98, placement_.Y() + 129);
     prompt.Open(kModeTake, 0);
     SetModalBox(&prompt);
@@ -499,9 +499,9 @@ bool ListChestDlg::DropOnZone() {
     }
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityTitle), quantity, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kListChestOkText), LocalizedTextTable::Get(kListChestCancelText), kListChestOkHelp, kListChestCancelHelp);
     prompt.SetOwner(this);
-    prompt.SetClickDelay(kPromptClickDelayMs);
+    prompt.SetClickDelay(kListChestPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + 184, placement_.Y() + 126);
     prompt.Open(kModePut, 0);
     SetModalBox(&prompt);
@@ -550,7 +550,7 @@ void ListChestDlg::Draw(const DrawParams* params) {
             for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
     }
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(member_.titleText), kTitleColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(member_.titleText), kListChestTitleColour);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};

@@ -59,11 +59,11 @@ DDrawSurface* SpriteSurface(CV2Sprite* sprite) {
 
 namespace {
 
-std::mutex g_sourcesMutex;
+std::mutex g_mapViewSourcesMutex;
 MapSources g_sources;
 
-MapSources Sources() {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+MapSources MapViewSources() {
+    std::lock_guard<std::mutex> hold(g_mapViewSourcesMutex);
     MapSources s = g_sources;
     if (!s.picture) s.picture = [](int world) -> const WorldMapPicture& { return WorldMapCache::GetInstance().Get(world); };
     if (!s.explored)
@@ -78,7 +78,7 @@ constexpr int kPictureWidth = 6144, kPictureHeight = 3072;
 }  // namespace
 
 void SetMapSources(MapSources sources) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    std::lock_guard<std::mutex> hold(g_mapViewSourcesMutex);
     g_sources = std::move(sources);
 }
 
@@ -140,7 +140,7 @@ bool MapView::Compose(int32_t cx, int32_t cy, int32_t worldIndex, const Frame& f
     if (frame.onlyWhenMoved && cx == lastX_ && cy == lastY_ && world == lastWorld_) return false;
     const size_t pixels = size_t(width_) * size_t(height_);
     std::fill(image_.get(), image_.get() + pixels, uint16_t{0});
-    const MapSources sources = Sources();
+    const MapSources sources = MapViewSources();
     const WorldMapPicture& picture = sources.picture(world);
     exploredQueries_ = 0;
     if (!picture.HasPicture()) return false;
@@ -445,7 +445,7 @@ constexpr int kTextAddAsk = 1376, kTextRemoveAsk = 1377, kTextLabelTitle = 1378,
 std::string Suffix(const std::string& label) { return label.empty() ? std::string() : " (" + label + ")"; }
 
 // A localized text filled with exactly the values given, else the built-in English one.
-std::string Filled(int id, std::initializer_list<TextArg> values, const std::string& fallback) {
+std::string MapViewFilled(int id, std::initializer_list<TextArg> values, const std::string& fallback) {
     std::optional<std::string> text = FillChecked(LocalizedTextTable::Get(id), values);
     return text ? *text : fallback;
 }
@@ -494,12 +494,12 @@ void BookmarkEditor::AskAction(bool found) {
     confirm.SetPosition(g.GetViewWidth() / 2 - 140, g.GetViewHeight() / 2 - 60);
     confirm.SetButtons(LocalizedTextTable::Get(kTextYes), LocalizedTextTable::Get(kTextNo), kHelpYes, kHelpNo);
     if (found) {
-        confirm.SetMessage(Filled(kTextRemoveAsk, {Suffix(label_), int(x_), int(y_), unsigned(world_)},
+        confirm.SetMessage(MapViewFilled(kTextRemoveAsk, {Suffix(label_), int(x_), int(y_), unsigned(world_)},
                                   "Remove the bookmark" + Suffix(label_) + " at " + Place(x_, y_, world_) + "?"));
         state_ = kConfirmRemove;
         confirm.Open(modes_.confirmRemove);
     } else {
-        confirm.SetMessage(Filled(kTextAddAsk, {int(x_), int(y_), unsigned(world_)},
+        confirm.SetMessage(MapViewFilled(kTextAddAsk, {int(x_), int(y_), unsigned(world_)},
                                   "Add a bookmark at " + Place(x_, y_, world_) + "?"));
         state_ = kConfirmNew;
         confirm.Open(modes_.confirmNew);
@@ -527,7 +527,7 @@ bool BookmarkEditor::OnConfirm(bool yes, int mode, const std::function<void()>& 
     if (yes && (mode != modes_.confirmRemove || state_ != kConfirmRemove)) return false;
     if (yes && Bookmarks::GetInstance().Remove(world_, x_, y_)) {
         if (changed) changed();
-        Say(Filled(kTextRemoved, {int(x_), int(y_), unsigned(world_)}, "Bookmark removed at " + Place(x_, y_, world_) + "."));
+        Say(MapViewFilled(kTextRemoved, {int(x_), int(y_), unsigned(world_)}, "Bookmark removed at " + Place(x_, y_, world_) + "."));
     }
     Clear();
     return true;
@@ -540,7 +540,7 @@ bool BookmarkEditor::OnAskValue(bool ok, int mode, const char* text, const std::
         const std::string label = text ? text : "";
         if (Bookmarks::GetInstance().Add(world_, x_, y_, label)) {
             if (changed) changed();
-            Say(Filled(kTextAdded, {Suffix(label), int(x_), int(y_), unsigned(world_)},
+            Say(MapViewFilled(kTextAdded, {Suffix(label), int(x_), int(y_), unsigned(world_)},
                        "Bookmark" + Suffix(label) + " added at " + Place(x_, y_, world_) + "."));
         }
     }

@@ -5,7 +5,7 @@
 #include "ui/WindowLayout.h"
 
 namespace {
-CharacterOptions& Options() { return CharacterOptions::Instance(); }
+CharacterOptions& DiscoveryOptions() { return CharacterOptions::Instance(); }
 }  // namespace
 
 V3_Discovery::V3_Discovery() : MinimapWindow({6101, 6102, 6103, true}) {
@@ -31,13 +31,13 @@ V3_Discovery& V3_Discovery::GetInstance() {
 std::vector<GameUi*> V3_Discovery::Pictures() { return {&background_, &map_, &north_, &south_, &west_, &east_, &posSprite_}; }
 std::vector<ButtonUi*> V3_Discovery::ButtonColumn() { return {&pin_, &alpha_, &fog_}; }
 
-bool V3_Discovery::PositionShown() const { return Options().GetDiscoveryPosition(); }
-bool V3_Discovery::PlayerMarkerShown() const { return Options().GetYourDiscoveryPosition(); }
+bool V3_Discovery::PositionShown() const { return DiscoveryOptions().GetDiscoveryPosition(); }
+bool V3_Discovery::PlayerMarkerShown() const { return DiscoveryOptions().GetYourDiscoveryPosition(); }
 bool V3_Discovery::IsPinnedInLayout() const { return WindowLayout::Instance().IsDiscoveryPinned(); }
 void V3_Discovery::StorePinned(bool pinned) { WindowLayout::Instance().SetDiscoveryPinned(pinned); }
 void V3_Discovery::StorePosition(int32_t x, int32_t y) { WindowLayout::Instance().SetDiscoveryPos(x, y); }
-void V3_Discovery::StoreFog(bool on) { Options().SetDiscoveryDiscovered(on); }
-void V3_Discovery::StoreAlpha(bool on) { Options().SetDiscoveryAlpha(on); }
+void V3_Discovery::StoreFog(bool on) { DiscoveryOptions().SetDiscoveryDiscovered(on); }
+void V3_Discovery::StoreAlpha(bool on) { DiscoveryOptions().SetDiscoveryAlpha(on); }
 
 void V3_Discovery::PlaceStored() {
     WindowLayout& layout = WindowLayout::Instance();
@@ -65,7 +65,7 @@ void V3_Discovery::ApplySize() {
 
 void V3_Discovery::ApplyOptions() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions& o = Options();
+    CharacterOptions& o = DiscoveryOptions();
     pin_.SetChecked(WindowLayout::Instance().IsDiscoveryPinned());
     alpha_.SetChecked(!o.GetDiscoveryAlpha());
     SetMaskedDrawing(o.GetDiscoveryAlpha());
@@ -74,15 +74,15 @@ void V3_Discovery::ApplyOptions() {
 }
 
 void V3_Discovery::ToggleButtons() {
-    const bool on = !Options().GetDiscoveryButtons();
-    Options().SetDiscoveryButtons(on);
+    const bool on = !DiscoveryOptions().GetDiscoveryButtons();
+    DiscoveryOptions().SetDiscoveryButtons(on);
     ApplyOptions();
     minimap::SayToggle(968, on);
 }
 
 void V3_Discovery::TogglePositionText() {
-    const bool on = !Options().GetDiscoveryPosition();
-    Options().SetDiscoveryPosition(on);
+    const bool on = !DiscoveryOptions().GetDiscoveryPosition();
+    DiscoveryOptions().SetDiscoveryPosition(on);
     ApplyOptions();
     minimap::SayToggle(969, on);
     MoveTo(placement_.X(), placement_.Y());

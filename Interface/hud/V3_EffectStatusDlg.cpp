@@ -23,38 +23,38 @@
 
 namespace {
 
-WindowLayout& Layout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-const CharacterOptions& Options() { return CharacterOptions::Instance(); }
+WindowLayout& EffectStatusLayout() { return WindowLayout::Instance(); }
+CriticalSectionWrapper& EffectStatusUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+const CharacterOptions& EffectStatusOptions() { return CharacterOptions::Instance(); }
 
-constexpr uint32_t kTextColour = 0x7BA5CF;
+constexpr uint32_t kEffectStatusTextColour = 0x7BA5CF;
 constexpr uint32_t kUseLineColour = 0x00E38D;
-constexpr int kRemainingText = 442, kPermanentText = 531, kDayText = 601, kNoItemText = 376;
+constexpr int kRemainingText = 442, kPermanentText = 531, kDayText = 601, kEffectStatusNoItemText = 376;
 constexpr uint16_t kItemUse = 23;
 constexpr int kMinSlots = 2;
 constexpr int32_t kLineEverySeconds = 2;
 constexpr uint64_t kBlinkFromSeconds = 15, kBlinkOffMs = 300;
 
-std::mutex g_sourcesMutex;
-IClock* g_clock = nullptr;
+std::mutex g_effectStatusSourcesMutex;
+IClock* g_effectStatusClock = nullptr;
 std::function<int64_t()> g_wallClock;
 EffectItemSource g_items;
 
-uint64_t Now() {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
-    return (g_clock ? *g_clock : SystemClock()).NowMs64();
+uint64_t EffectStatusNow() {
+    std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
+    return (g_effectStatusClock ? *g_effectStatusClock : SystemClock()).NowMs64();
 }
 
 int64_t WallSeconds() {
     std::function<int64_t()> clock;
     {
-        std::lock_guard<std::mutex> hold(g_sourcesMutex);
+        std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
         clock = g_wallClock;
     }
     return clock ? clock() : int64_t(std::time(nullptr));
 }
 
-bool Horizontal() { return Options().GetHorizontalEffectBar() != 0; }
+bool Horizontal() { return EffectStatusOptions().GetHorizontalEffectBar() != 0; }
 
 using hud::SetShown;
 
@@ -81,7 +81,7 @@ V3_EffectStatusDlg::EffectDisplay::EffectDisplay() {
 }
 
 bool V3_EffectStatusDlg::EffectDisplay::LeftButtonUp(UIPoint) {
-    const bool clicked = Options().GetOneClickMacros() ? UiClick::IsClick() : UiClick::IsDoubleClick();
+    const bool clicked = EffectStatusOptions().GetOneClickMacros() ? UiClick::IsClick() : UiClick::IsDoubleClick();
     if (!clicked || !effect) return false;
     V3_EffectStatusDlg::GetInstance().UseSlot(*this);
     return true;
@@ -93,7 +93,7 @@ void V3_EffectStatusDlg::UseSlot(EffectDisplay& slot) {
     if (e.itemType == 0) return;
     EffectItemSource items;
     {
-        std::lock_guard<std::mutex> hold(g_sourcesMutex);
+        std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
         items = g_items;
     }
     const int64_t now = WallSeconds();
@@ -101,7 +101,7 @@ void V3_EffectStatusDlg::UseSlot(EffectDisplay& slot) {
     uint32_t itemId = 0;
     std::string line;
     if (!items.useFirstOfType || !items.useFirstOfType(e.itemType, withLine, itemId, line)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNoItemText), kUseLineColour, true, true);
+        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kEffectStatusNoItemText), kUseLineColour, true, true);
         return;
     }
     VRKPacket packet;
@@ -124,7 +124,7 @@ void V3_EffectStatusDlg::EffectDisplay::Draw(const DrawParams* params) {
     const int32_t iw = icon ? icon->GetWidth() : 0, ih = icon ? icon->GetHeight() : 0;
     const int32_t ix = l + 10 + (w - 10) / 2 - iw / 2, iy = t + h / 2 - ih / 2;
     effect->SetRect(UIRect(ix, iy, ix + iw, iy + ih));
-    const uint64_t now = Now();
+    const uint64_t now = EffectStatusNow();
     const uint64_t remaining = effect->expiry - now;
     if (!(remaining / 1000 <= kBlinkFromSeconds && remaining % 1000 < kBlinkOffMs)) {
         effect->Draw(params);
@@ -143,7 +143,7 @@ void V3_EffectStatusDlg::EffectDisplay::Draw(const DrawParams* params) {
     SpriteDrawParams barParams;
     barParams.clipRect = &clip;
     emptyBar.Draw(&barParams);
-    if (effect->fromItem && iconDrawn && Options().GetShowFromItemIndicator()) {
+    if (effect->fromItem && iconDrawn && EffectStatusOptions().GetShowFromItemIndicator()) {
         indicator.SetRect(effect->GetRect());
         indicator.Draw(params);
     }
@@ -162,9 +162,9 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&scrollUpEvent_, &scrollDownEvent_, &dragEvent_,
                                                                 &sizeVEvent_, &sizeHEvent_, &pinEvent_})
         EventVisitor::SetOwner(e, this);
-    anchorX_ = Layout().GetStatusX();
-    anchorY_ = Layout().GetStatusY();
-    slotCount_ = Layout().GetEffectSize();
+    anchorX_ = EffectStatusLayout().GetStatusX();
+    anchorY_ = EffectStatusLayout().GetStatusY();
+    slotCount_ = EffectStatusLayout().GetEffectSize();
     SkinButton(moveButton_, "V3_BtnMoveOn_N", "V3_BtnMoveOn_N", "V3_BtnMoveOn_H");
     SkinButton(sizeH_, "V3_EffectStatusEmptyBar", "V3_EffectStatusEmptyBar", "V3_EffectStatusEmptyBar");
     SkinButton(sizeV_, "V3_EffectTrack", "V3_EffectTrack", "V3_EffectTrack");
@@ -175,7 +175,7 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     scrollUp_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     scrollDown_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     for (EffectDisplay& slot : slots_) AddChild(&slot);
-    pinned_ = Layout().IsStatusPinned() ? 1 : 0;
+    pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
     ShowPinState();
     MoveTo(anchorX_, anchorY_);
     scrollUp_.GameUi::Hide();
@@ -194,17 +194,17 @@ V3_EffectStatusDlg& V3_EffectStatusDlg::GetInstance() {
 }
 
 void V3_EffectStatusDlg::SetClock(IClock* clock) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
-    g_clock = clock;
+    std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
+    g_effectStatusClock = clock;
 }
 
 void V3_EffectStatusDlg::SetWallClock(std::function<int64_t()> seconds) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
     g_wallClock = std::move(seconds);
 }
 
 void V3_EffectStatusDlg::SetItemSource(EffectItemSource source) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    std::lock_guard<std::mutex> hold(g_effectStatusSourcesMutex);
     g_items = std::move(source);
 }
 
@@ -218,17 +218,17 @@ void V3_EffectStatusDlg::ShowPinState() {
 }
 
 void V3_EffectStatusDlg::Open() {
-    CriticalSectionLock hold(UiLock());
-    slotCount_ = Layout().GetEffectSize();
-    pinned_ = Layout().IsStatusPinned() ? 1 : 0;
+    CriticalSectionLock hold(EffectStatusUiLock());
+    slotCount_ = EffectStatusLayout().GetEffectSize();
+    pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
     ShowPinState();
     // A window of one slot inside the view (the drawing drops the slots past the screen's edge).
     if (Horizontal()) {
-        const UIPoint at = PlaceInView(Layout().GetStatusX() - kLead, Layout().GetStatusY(), kLead + kSlotWidth + 58, kSlotHeight);
+        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX() - kLead, EffectStatusLayout().GetStatusY(), kLead + kSlotWidth + 58, kSlotHeight);
         anchorX_ = at.x + kLead;
         anchorY_ = at.y;
     } else {
-        const UIPoint at = PlaceInView(Layout().GetStatusX(), Layout().GetStatusY() - 48, kSlotWidth, 48 + kSlotHeight + 58);
+        const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY() - 48, kSlotWidth, 48 + kSlotHeight + 58);
         anchorX_ = at.x;
         anchorY_ = at.y + 48;
     }
@@ -303,7 +303,7 @@ void V3_EffectStatusDlg::MoveTo(int32_t x, int32_t y) {
 void V3_EffectStatusDlg::RefreshSlots() {
     std::stable_sort(effects_.begin(), effects_.end(),
                      [](const std::unique_ptr<Effect>& a, const std::unique_ptr<Effect>& b) { return a->expiry < b->expiry; });
-    const bool showPermanent = Options().GetShowEffectBarInfinite() != 0;
+    const bool showPermanent = EffectStatusOptions().GetShowEffectBarInfinite() != 0;
     int skip = scrollPosition_;
     int slot = 0;
     const int shown = std::min(shownSlots_, int(kSlots));
@@ -327,10 +327,10 @@ void V3_EffectStatusDlg::RefreshSlots() {
 
 void V3_EffectStatusDlg::AddOrUpdateEffect(uint32_t id, uint64_t duration, uint64_t maximum, uint32_t iconId,
                                            const std::string& name, uint16_t itemType, bool fromItem) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     if (duration == 0) return;
     if (maximum != kPermanentDuration && maximum < duration) maximum = duration;
-    const uint64_t now = Now();
+    const uint64_t now = EffectStatusNow();
     const bool permanent = duration == kPermanentDuration;
     const uint64_t expiry = permanent ? kPermanentTick : now + duration;
     for (auto& e : effects_)
@@ -370,7 +370,7 @@ void V3_EffectStatusDlg::EraseEffect(std::vector<std::unique_ptr<Effect>>::itera
 }
 
 void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     auto it = std::find_if(effects_.begin(), effects_.end(), [id](const auto& e) { return e->id == id; });
     if (it != effects_.end()) EraseEffect(it);
     RecomputeScroll();
@@ -378,7 +378,7 @@ void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
 }
 
 void V3_EffectStatusDlg::ClearEffects() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     for (EffectDisplay& slot : slots_) slot.effect = nullptr;
     effects_.clear();
     RecomputeScroll();
@@ -411,7 +411,7 @@ std::string V3_EffectStatusDlg::RemainingTimeText(uint64_t secs, const std::stri
 }
 
 void V3_EffectStatusDlg::UpdateTimers() {
-    const uint64_t now = Now();
+    const uint64_t now = EffectStatusNow();
     std::vector<uint32_t> expired;
     for (const auto& e : effects_)
         if (!e->permanent && e->expiry <= now) expired.push_back(e->id);
@@ -427,7 +427,7 @@ void V3_EffectStatusDlg::UpdateTimers() {
             text += LocalizedTextTable::Get(kPermanentText);
         else
             text += RemainingTimeText((e.expiry - now) / 1000, LocalizedTextTable::Get(kDayText));
-        if (TextLabel* label = slot.GetTooltipLabel()) label->SetText(text, kTextColour, wrap, 0, true, true, false, false);
+        if (TextLabel* label = slot.GetTooltipLabel()) label->SetText(text, kEffectStatusTextColour, wrap, 0, true, true, false, false);
         slot.RefreshTooltip();
     }
 }
@@ -445,7 +445,7 @@ UIPoint V3_EffectStatusDlg::ClampedAnchor(int32_t x, int32_t y) const {
 
 void V3_EffectStatusDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (!Options().GetActiveSpell()) {
+    if (!EffectStatusOptions().GetActiveSpell()) {
         Hide();
         return;
     }
@@ -470,7 +470,7 @@ void V3_EffectStatusDlg::Draw(const DrawParams* params) {
 // ---- mouse ----
 
 bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     ButtonUi& size = Horizontal() ? sizeH_ : sizeV_;
     if (moveButton_.IsVisible() && moveButton_.GetRect().Contains(p)) {
         BeginMove(p);
@@ -491,7 +491,7 @@ bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     EndMove();
     EndResize();
     for (int i = 0; i < kSlots; ++i) {
@@ -505,7 +505,7 @@ bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::RightButtonUp(UIPoint p) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(EffectStatusUiLock());
     for (int i = 0; i < kSlots; ++i) {
         EffectDisplay& slot = slots_[size_t(i)];
         if (slot.effect && StrictlyInside(slot.GetRect(), p)) {
@@ -519,12 +519,12 @@ bool V3_EffectStatusDlg::RightButtonUp(UIPoint p) {
 void V3_EffectStatusDlg::TogglePin() {
     pinned_ = 1 - pinned_;
     ShowPinState();
-    Layout().SetStatusPinned(pinned_ != 0);
+    EffectStatusLayout().SetStatusPinned(pinned_ != 0);
     MoveTo(anchorX_, anchorY_);
 }
 
 void V3_EffectStatusDlg::BeginMove(UIPoint p) {
-    if (!Options().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
+    if (!EffectStatusOptions().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
     moving_ = true;
     pressX_ = p.x;
     pressY_ = p.y;
@@ -533,7 +533,7 @@ void V3_EffectStatusDlg::BeginMove(UIPoint p) {
 }
 
 void V3_EffectStatusDlg::BeginResize(UIPoint p) {
-    if (!Options().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
+    if (!EffectStatusOptions().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
     resizing_ = true;
     const bool horizontal = Horizontal();
     resizePress_ = horizontal ? p.x : p.y;
@@ -550,7 +550,7 @@ void V3_EffectStatusDlg::EndMove() {
     anchorX_ = a.x;
     anchorY_ = a.y;
     MoveTo(anchorX_, anchorY_);
-    Layout().SetStatusPos(anchorX_, anchorY_);
+    EffectStatusLayout().SetStatusPos(anchorX_, anchorY_);
     moving_ = false;
     WindowLayout::SetWindowMoving(false);
     RootBoxUI::GetInstance().SetMouseCapture(nullptr);
@@ -559,7 +559,7 @@ void V3_EffectStatusDlg::EndMove() {
 void V3_EffectStatusDlg::EndResize() {
     if (!resizing_) return;
     MoveTo(anchorX_, anchorY_);
-    Layout().SetEffectSize(slotCount_);
+    EffectStatusLayout().SetEffectSize(slotCount_);
     resizing_ = false;
     WindowLayout::SetWindowMoving(false);
     RootBoxUI::GetInstance().SetMouseCapture(nullptr);

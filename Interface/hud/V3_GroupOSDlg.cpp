@@ -18,29 +18,29 @@
 
 namespace {
 
-WindowLayout& Layout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t ViewHeight() { return Global::GetInstance().GetViewHeight(); }
+WindowLayout& GroupOSLayout() { return WindowLayout::Instance(); }
+CriticalSectionWrapper& GroupOSUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t GroupOSViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t GroupOSViewHeight() { return Global::GetInstance().GetViewHeight(); }
 
 constexpr int kCaptionText = 848, kArrowText = 1274, kUpText = 1272, kDownText = 1273;
 constexpr int kFontKind = 2;
 constexpr uint32_t kPercentColour = 0xC0C0C0, kClearedColour = 0x505050;
 constexpr uint32_t kLeaderInView = 0xFFFF00, kLeaderAway = 0x7F7F00, kMemberInView = 0xFFFFFF, kMemberAway = 0x808080;
 
-std::mutex g_sourcesMutex;
-IClock* g_clock = nullptr;
+std::mutex g_groupOSSourcesMutex;
+IClock* g_groupOSClock = nullptr;
 std::function<bool(uint32_t)> g_inView;
 
-uint64_t Now() {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
-    return (g_clock ? *g_clock : SystemClock()).NowMs64();
+uint64_t GroupOSNow() {
+    std::lock_guard<std::mutex> hold(g_groupOSSourcesMutex);
+    return (g_groupOSClock ? *g_groupOSClock : SystemClock()).NowMs64();
 }
 
 bool InView(uint32_t id) {
     std::function<bool(uint32_t)> test;
     {
-        std::lock_guard<std::mutex> hold(g_sourcesMutex);
+        std::lock_guard<std::mutex> hold(g_groupOSSourcesMutex);
         test = g_inView;
     }
     if (test) return test(id);
@@ -51,11 +51,11 @@ bool InView(uint32_t id) {
     return targetable;
 }
 
-void SetRowText(StaticTextUI& text, const std::string& value, uint32_t colour) {
-    text.SetText(value, colour, ViewWidth(), 0, false, kFontKind, false);
+void GroupOSSetRowText(StaticTextUI& text, const std::string& value, uint32_t colour) {
+    text.SetText(value, colour, GroupOSViewWidth(), 0, false, kFontKind, false);
 }
 
-UIRect Cut(const UIRect& bar, int percent) {
+UIRect GroupOSCut(const UIRect& bar, int percent) {
     UIRect clip = bar;
     clip.right -= (bar.right - bar.left) * (100 - percent) / 100;
     return clip;
@@ -76,8 +76,8 @@ void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
 UIPoint ClampOrigin(int32_t x, int32_t y) {
     if (x < 0) x = 0;
     if (y < 0) y = 0;
-    if (x + V3_GroupOSDlg::kRowWidth > ViewWidth()) x = ViewWidth() - V3_GroupOSDlg::kRowWidth;
-    if (y + V3_GroupOSDlg::kRowHeight > ViewHeight()) y = ViewHeight() - V3_GroupOSDlg::kRowHeight;
+    if (x + V3_GroupOSDlg::kRowWidth > GroupOSViewWidth()) x = GroupOSViewWidth() - V3_GroupOSDlg::kRowWidth;
+    if (y + V3_GroupOSDlg::kRowHeight > GroupOSViewHeight()) y = GroupOSViewHeight() - V3_GroupOSDlg::kRowHeight;
     return {x, y};
 }
 
@@ -115,7 +115,7 @@ V3_GroupOSDlg::V3_GroupOSDlg()
         AddChild(&down);
         percentages_[size_t(r)].outline = true;
         // Member names come from other players: drawn as they are, never read as colour tags.
-        SetRowText(names_[size_t(r)], "", kMemberInView);
+        GroupOSSetRowText(names_[size_t(r)], "", kMemberInView);
         if (TextLabel* label = names_[size_t(r)].GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
     }
     background_.SetSprites("V3_GroupDisplay3Back", true, "V3_GroupDisplay3BackMask");
@@ -126,14 +126,14 @@ V3_GroupOSDlg::V3_GroupOSDlg()
     pinOn_.SetHoverSprites("V3_BtnPinOn_H", false, "");
     pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
-    nextRefresh_ = Now() - 1;
-    x_ = Layout().GetGroupX();
-    y_ = Layout().GetGroupY();
+    nextRefresh_ = GroupOSNow() - 1;
+    x_ = GroupOSLayout().GetGroupX();
+    y_ = GroupOSLayout().GetGroupY();
     MoveTo(x_, y_);
     AddChild(&drag_);
     AddChild(&pinOn_);
     AddChild(&pinOff_);
-    pinned_ = Layout().IsGroupPinned() ? 1 : 0;
+    pinned_ = GroupOSLayout().IsGroupPinned() ? 1 : 0;
     ShowPinState();
     RootBoxUI::GetInstance().AddChild(this);
 }
@@ -146,12 +146,12 @@ V3_GroupOSDlg& V3_GroupOSDlg::GetInstance() {
 }
 
 void V3_GroupOSDlg::SetClock(IClock* clock) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
-    g_clock = clock;
+    std::lock_guard<std::mutex> hold(g_groupOSSourcesMutex);
+    g_groupOSClock = clock;
 }
 
 void V3_GroupOSDlg::SetInViewTest(std::function<bool(uint32_t)> inView) {
-    std::lock_guard<std::mutex> hold(g_sourcesMutex);
+    std::lock_guard<std::mutex> hold(g_groupOSSourcesMutex);
     g_inView = std::move(inView);
 }
 
@@ -166,17 +166,17 @@ void V3_GroupOSDlg::ShowPinState() {
 }
 
 int V3_GroupOSDlg::Open() {
-    CriticalSectionLock hold(UiLock());
-    pinned_ = Layout().IsGroupPinned() ? 1 : 0;
+    CriticalSectionLock hold(GroupOSUiLock());
+    pinned_ = GroupOSLayout().IsGroupPinned() ? 1 : 0;
     ShowPinState();
     ShowAtSavedPosition();
     return 0;
 }
 
 void V3_GroupOSDlg::ShowAtSavedPosition() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     // Its first row inside the view (the window grows with the party).
-    const UIPoint at = PlaceInView(Layout().GetGroupX(), Layout().GetGroupY(), kRowWidth, kRowHeight);
+    const UIPoint at = PlaceInView(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY(), kRowWidth, kRowHeight);
     x_ = at.x;
     y_ = at.y;
     MoveTo(x_, y_);
@@ -186,7 +186,7 @@ void V3_GroupOSDlg::ShowAtSavedPosition() {
 void V3_GroupOSDlg::Hide() { BoxUi::Hide(); }
 
 void V3_GroupOSDlg::MoveTo(int32_t x, int32_t y) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     const size_t n = V3_GroupeDlg::GetInstance().RowCount();
     const int32_t k = int32_t(n > 1 ? n - 1 : n);
     SetRect(UIRect(x, y, x + kRowWidth, y + kRowHeight * k));
@@ -196,13 +196,13 @@ void V3_GroupOSDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_GroupOSDlg::ClearMemberTexts() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     for (size_t r = 0; r < rowCount_; ++r)
-        percentages_[r].SetText("", kClearedColour, ViewWidth(), 0, false, kFontKind, false);
+        percentages_[r].SetText("", kClearedColour, GroupOSViewWidth(), 0, false, kFontKind, false);
 }
 
 void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     const V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
     const uint32_t ownId = VRKPlayer::Instance().m_id;
     const bool showValues = CharacterOptions::Instance().GetShowHpMpValues() != 0;
@@ -223,15 +223,15 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
         manaBars_[r] = UIRect(x + 31, t + 36, x + 130, t + 40);
         backgrounds_[r].SetSprites(background_.GetSpriteName(), true, "V3_GroupDisplay3BackMask");
         backgrounds_[r].SetRect(UIRect(x, t, x + kRowWidth, t + kRowHeight));
-        lifeClips_[r] = Cut(lifeBars_[r], member->lifePercent);
-        manaClips_[r] = Cut(manaBars_[r], member->manaPercent);
+        lifeClips_[r] = GroupOSCut(lifeBars_[r], member->lifePercent);
+        manaClips_[r] = GroupOSCut(manaBars_[r], member->manaPercent);
         const bool inView = InView(member->id);
         const uint32_t colour =
             member->leader ? (inView ? kLeaderInView : kLeaderAway) : (inView ? kMemberInView : kMemberAway);
         captions_[r].SetRect(UIRect(x + 15, t + 25, x + 28, t + 33));
-        SetRowText(captions_[r], LocalizedTextTable::Get(kCaptionText), colour);
+        GroupOSSetRowText(captions_[r], LocalizedTextTable::Get(kCaptionText), colour);
         names_[r].SetRect(UIRect(x + 27, t + 2, x + 135, t + 15));
-        SetRowText(names_[r], member->name, colour);
+        GroupOSSetRowText(names_[r], member->name, colour);
         ups_[r].SetButtonRect(UIRect(x + 4, t + 22, x + 12, t + 30));
         downs_[r].SetButtonRect(UIRect(x + 5, t + 30, x + 13, t + 38));
         rowIds_[r] = member->id;
@@ -241,7 +241,7 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
             percentages_[r].SetRect(lifeBars_[r]);
             char text[32];
             std::snprintf(text, sizeof text, "%d %%", int(member->lifePercent));
-            SetRowText(percentages_[r], text, kPercentColour);
+            GroupOSSetRowText(percentages_[r], text, kPercentColour);
         }
         ++rowCount_;
     }
@@ -249,11 +249,11 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
         SetShown(ups_[r], r != 0);
         SetShown(downs_[r], r + 1 != rowCount_);
     }
-    nextRefresh_ = Now() + kRefreshMs;
+    nextRefresh_ = GroupOSNow() + kRefreshMs;
 }
 
 void V3_GroupOSDlg::Draw(const DrawParams* params) {
-    if (nextRefresh_ < Now() || moving_) {
+    if (nextRefresh_ < GroupOSNow() || moving_) {
         if (!IsVisible()) return;
         if (!CharacterOptions::Instance().GetGroupMembers()) {
             Hide();
@@ -282,7 +282,7 @@ void V3_GroupOSDlg::Draw(const DrawParams* params) {
 }
 
 bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     if (!GetRect().Contains(p)) return false;
     // The rows as drawn: a change of the party's order shows, and answers, from the next rebuild.
     for (size_t r = 0; r < rowCount_; ++r) {
@@ -296,7 +296,7 @@ bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
 }
 
 void V3_GroupOSDlg::BeginMove(UIPoint p) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_ || pinned_) return;
     moving_ = true;
     pressX_ = p.x;
@@ -306,7 +306,7 @@ void V3_GroupOSDlg::BeginMove(UIPoint p) {
 }
 
 void V3_GroupOSDlg::EndMove() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     if (!moving_) return;
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
@@ -314,17 +314,17 @@ void V3_GroupOSDlg::EndMove() {
     x_ = origin.x;
     y_ = origin.y;
     MoveTo(x_, y_);
-    Layout().SetGroupPos(x_, y_);
+    GroupOSLayout().SetGroupPos(x_, y_);
     moving_ = false;
     WindowLayout::SetWindowMoving(false);
     RootBoxUI::GetInstance().SetMouseCapture(nullptr);
 }
 
 void V3_GroupOSDlg::TogglePin() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupOSUiLock());
     pinned_ = 1 - pinned_;
     ShowPinState();
-    Layout().SetGroupPinned(pinned_ != 0);
+    GroupOSLayout().SetGroupPinned(pinned_ != 0);
     MoveTo(x_, y_);
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using hud::ShowIf;
 
-constexpr uint32_t kGreen = 0x00FF00, kRed = 0x0000FF, kOrange = 0x0080FF, kBlue = 0xFF9B00;
+constexpr uint32_t kLifeGreen = 0x00FF00, kLifeRed = 0x0000FF, kLifeOrange = 0x0080FF, kLifeBlue = 0xFF9B00;
 constexpr uint32_t kShadow = 0x000000;
 
 std::atomic<TextFont*> g_indicatorFont{nullptr};
@@ -54,11 +54,11 @@ V3_LifeDlg::Sources& Sources() {
 }
 
 template <typename E>
-V3_LifeDlg* Owner(E* event) {
+V3_LifeDlg* LifeOwner(E* event) {
     return static_cast<V3_LifeDlg*>(event->GetOwner());
 }
 
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t LifeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void PlaceButton(ButtonUi& b, int32_t l, int32_t t, int32_t r, int32_t bottom) { b.SetButtonRect(UIRect(l, t, r, bottom)); }
 
@@ -242,16 +242,16 @@ void V3_LifeDlg::SetDeathProgress(uint16_t progress, uint16_t total, uint8_t res
 void V3_LifeDlg::DrawBarPercent(GameUi& control, int64_t percent) { hud::DrawPercentBar(control, percent); }
 
 uint32_t V3_LifeDlg::GetCompareColor(uint32_t reference, uint32_t value) {
-    if (value > reference) return kGreen;
-    if (value < reference) return kRed;
+    if (value > reference) return kLifeGreen;
+    if (value < reference) return kLifeRed;
     return hud::kPlainText;
 }
 
 uint32_t V3_LifeDlg::NameColor(int8_t status) {
-    if (status == 5) return kGreen;
-    if (status == 100) return kRed;
-    if (status >= 6 && status <= 99) return kOrange;
-    return kBlue;
+    if (status == 5) return kLifeGreen;
+    if (status == 100) return kLifeRed;
+    if (status >= 6 && status <= 99) return kLifeOrange;
+    return kLifeBlue;
 }
 
 void V3_LifeDlg::Draw(const DrawParams*) {
@@ -319,7 +319,7 @@ void V3_LifeDlg::DrawNormal(int32_t x, int32_t y) {
     const int32_t skin = ::Sources().ownSkin();
     const int32_t X = x + shift_;
     if (skin == kFigureSkin) {
-        const RECT clip{X + 153, 0, ViewWidth(), y + 60};
+        const RECT clip{X + 153, 0, LifeViewWidth(), y + 60};
         ::Sources().drawOwnFigure(X + 158, y + 80, 1, clip);
         drawnPicture_ = kFigureSkin;
     } else if (skin >= 0 && skin < kPortraits) {
@@ -343,7 +343,7 @@ void V3_LifeDlg::DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t co
             const std::string text = std::to_string(value);
             font->DrawColorText(dc.Get(), x + column + 1, y + 67, kShadow, 0, text, 0);
             font->DrawColorText(dc.Get(), x + column + 3, y + 69, kShadow, 0, text, 0);
-            font->DrawColorText(dc.Get(), x + column + 2, y + 68, kGreen, 0, text, 0);
+            font->DrawColorText(dc.Get(), x + column + 2, y + 68, kLifeGreen, 0, text, 0);
         }
     }
     // A counter of drawn frames: past ten seconds of frames (or wrapping from 65535) it is cleared.
@@ -415,10 +415,10 @@ void V3_LifeDlg::TogglePin() {
 // ---- events ----
 
 void V3_LifeDlg::DragEvent::LeftClicked() {
-    if (V3_LifeDlg* w = Owner(this)) w->EndMove();
+    if (V3_LifeDlg* w = LifeOwner(this)) w->EndMove();
 }
 void V3_LifeDlg::DragEvent::LeftPressed(int x, int y) {
-    if (V3_LifeDlg* w = Owner(this)) w->BeginMove({x, y});
+    if (V3_LifeDlg* w = LifeOwner(this)) w->BeginMove({x, y});
 }
 bool V3_LifeDlg::DragEvent::CanDrag(GameUi*) { return !V3_SpellDlg::GetInstance().IsDragSource(); }
 
@@ -429,5 +429,5 @@ void V3_LifeDlg::DeathRestoreEvent::LeftClicked() {
 }
 
 void V3_LifeDlg::PinEvent::LeftClicked() {
-    if (V3_LifeDlg* w = Owner(this)) w->TogglePin();
+    if (V3_LifeDlg* w = LifeOwner(this)) w->TogglePin();
 }

@@ -47,17 +47,17 @@
 
 namespace {
 
-WindowLayout& Layout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t ViewHeight() { return Global::GetInstance().GetViewHeight(); }
+WindowLayout& MainBarLayout() { return WindowLayout::Instance(); }
+CriticalSectionWrapper& MainBarUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t MainBarViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t MainBarViewHeight() { return Global::GetInstance().GetViewHeight(); }
 int32_t PointerX() {
     int32_t x = 0, y = 0;
     Mouse::GetPosition(x, y);
     return x;
 }
 
-constexpr uint32_t kTextColour = 0x7BA5CF;
+constexpr uint32_t kMainBarTextColour = 0x7BA5CF;
 constexpr uint32_t kRefusalColour = 0x0000FF;
 constexpr uint32_t kOwnLineColour = 0x00E38D;
 constexpr const char* kErrorSoundName = "General NA sound";
@@ -76,8 +76,8 @@ UiSoundHandle BarSound(bool error) {
 constexpr int kPageNumberFont = 2, kQuantityFont = 5;
 constexpr int32_t kQuantityHeight = 11, kQuantityInset = 2;
 // Texts.
-constexpr int kPagingOffText = 100, kIgnoredText = 517, kQuitText = 926, kYesText = 927, kNoText = 928;
-constexpr int kQuestionText = 1342, kQuestionLogText = 1343;
+constexpr int kMainBarPagingOffText = 100, kIgnoredText = 517, kQuitText = 926, kYesText = 927, kNoText = 928;
+constexpr int kMainBarQuestionText = 1342, kQuestionLogText = 1343;
 constexpr const char* kAfkRefusal = "You cannot page while AFK!";
 // Requests.
 constexpr uint16_t kLogout = 20, kPage = 29, kQuestionAccept = 47, kChannelText = 49, kGuildInfo = 126;
@@ -112,16 +112,16 @@ UIRect Shifted(const UIRect& r, int32_t x, int32_t y, int32_t s) {
     return UIRect(x + r.left - s, y + r.top, x + r.right - s, y + r.bottom);
 }
 
-void Send(const VRKPacket& packet) { SendChatPacket(packet); }
+void MainBarSend(const VRKPacket& packet) { SendChatPacket(packet); }
 
 void SendIdOnly(uint16_t id) {
     VRKPacket packet;
     packet.Put16(id);
-    Send(packet);
+    MainBarSend(packet);
 }
 
-void SetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
-    label.SetText(text, kTextColour, ViewWidth(), 0, false, fontKind, false);
+void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
+    label.SetText(text, kMainBarTextColour, MainBarViewWidth(), 0, false, fontKind, false);
 }
 
 void LogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
@@ -195,17 +195,17 @@ void V3_MainBarDlg::MacroButtonUI::Draw(const DrawParams* params) {
     if (quantity > kMaxShownQuantity) quantity = kMaxShownQuantity;
     quantity_.SetRect(UIRect(rect_.left + kQuantityInset, rect_.bottom - kQuantityHeight, rect_.right, rect_.bottom));
     if (quantity > 0) {
-        quantity_.SetText(std::to_string(quantity), kTextColour, ViewWidth(), 0, true, kQuantityFont, false);
+        quantity_.SetText(std::to_string(quantity), kMainBarTextColour, MainBarViewWidth(), 0, true, kQuantityFont, false);
         if (!quantity_.IsVisible()) quantity_.Unhide();
     } else if (quantity_.IsVisible()) {
-        quantity_.SetText("", kTextColour, ViewWidth(), 0, false, 0, false);
+        quantity_.SetText("", kMainBarTextColour, MainBarViewWidth(), 0, false, 0, false);
         quantity_.GameUi::Hide();
     }
     if (quantity_.IsVisible()) quantity_.Draw(params);
 }
 
 void V3_MainBarDlg::RefreshMacroButtons() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
     for (int page = 0; page < kMacroPages; ++page)
         for (int column = 0; column < kMacroColumns; ++column) {
@@ -228,12 +228,12 @@ void V3_MainBarDlg::ShowMacroPage(int page) {
 }
 
 void V3_MainBarDlg::MacroPageUp() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     ShowMacroPage(macroPage_ == 0 ? kMacroPages - 1 : macroPage_ - 1);
 }
 
 void V3_MainBarDlg::MacroPageDown() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     ShowMacroPage(macroPage_ == kMacroPages - 1 ? 0 : macroPage_ + 1);
 }
 
@@ -265,8 +265,8 @@ V3_MainBarDlg::V3_MainBarDlg()
              &channelListEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_, &pageUpEvent_,
              &pageDownEvent_, &dragEvent_})
         EventVisitor::SetOwner(e, this);
-    storedX_ = Layout().GetMainBarX();
-    storedY_ = Layout().GetMainBarY();
+    storedX_ = MainBarLayout().GetMainBarX();
+    storedY_ = MainBarLayout().GetMainBarY();
 
     fullBack_.SetSprites("V3_MainBarBack", true, "V3_MainBarBackMask");
     shortBack_.SetSprites("V3_MainBarLowBack", true, "V3_MainBarLowBackMask");
@@ -307,7 +307,7 @@ V3_MainBarDlg::V3_MainBarDlg()
     chatLine_.SetAlwaysShowCaret(true);
     chatLine_.SetOwner(this);
     recipient_.GameUi::Hide();
-    SetLabel(channelName_, "", 0);
+    MainBarSetLabel(channelName_, "", 0);
     // Channel names are the server's and its players': drawn as they are, never read as tags.
     if (TextLabel* label = channelName_.GetLabel()) label->SetStyle(TextLabel::kStyleLiteral);
     channelName_.GameUi::Hide();
@@ -341,7 +341,7 @@ void V3_MainBarDlg::SetHooks(MainBarHooks hooks) {
 }
 
 void V3_MainBarDlg::ApplySettings() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     const bool shortBar = CharacterOptions::Instance().GetShortMainBar();
     shortBarInset_ = shortBar ? kShortBarInset : 0;
     if (shortBar) {
@@ -363,14 +363,14 @@ void V3_MainBarDlg::PlaceExperience(int32_t x, int32_t y, int32_t s) {
     }
     CV2Sprite* sprite = xpEmpty_.GetSprite();
     const int32_t w = sprite ? int32_t(uint16_t(sprite->GetWidth())) : kXpBarRect.right - kXpBarRect.left;
-    const int32_t left = (ViewWidth() - w) / 2;
+    const int32_t left = (MainBarViewWidth() - w) / 2;
     xpEmpty_.SetRect(UIRect(left, kXpTopY, left + w, kXpBottomY));
     xpFull_.SetRect(UIRect(left, kXpTopY, left + w, kXpBottomY));
     xpText_.SetRect(UIRect(left + w / 2 - kXpTextHalf, kXpTopY, left + w / 2 + kXpTextHalf, kXpBottomY));
 }
 
 void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     const int32_t s = shortBarInset_.load();
     const int32_t w = GetBarWidth();
     width_ = w;
@@ -411,7 +411,7 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_MainBarDlg::Open() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &inputPatch_,
@@ -421,7 +421,7 @@ void V3_MainBarDlg::Open() {
                                                         &questBook_, &arena_})
             hud::LoadPictureAgain(*e);
     }
-    const UIPoint at = PlaceInView(Layout().GetMainBarX(), Layout().GetMainBarY(), GetBarWidth(), kHeight);
+    const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     storedX_ = at.x;
     storedY_ = at.y;
     MoveTo(storedX_, storedY_);
@@ -430,8 +430,8 @@ void V3_MainBarDlg::Open() {
 }
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
-    CriticalSectionLock hold(UiLock());
-    const UIPoint at = PlaceInView(Layout().GetMainBarX(), Layout().GetMainBarY(), GetBarWidth(), kHeight);
+    CriticalSectionLock hold(MainBarUiLock());
+    const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     MoveTo(at.x, at.y);
     Show(true, true);
 }
@@ -451,7 +451,7 @@ std::string V3_MainBarDlg::ExperienceText(float percent) {
 
 int32_t V3_MainBarDlg::ClampX(int32_t x) const {
     if (x < 0) x = 0;
-    if (x + GetBarWidth() > ViewWidth()) x = ViewWidth() - GetBarWidth();
+    if (x + GetBarWidth() > MainBarViewWidth()) x = MainBarViewWidth() - GetBarWidth();
     return x;
 }
 
@@ -465,8 +465,8 @@ void V3_MainBarDlg::Draw(const DrawParams* params) {
         arena_.Unhide(true);
     else if (!arena && arena_.IsVisible())
         arena_.GameUi::Hide();
-    SetLabel(xpText_, ExperienceText(percent), kPageNumberFont);
-    SetLabel(pageNumber_, std::to_string(macroPage_ + 1), kPageNumberFont);
+    MainBarSetLabel(xpText_, ExperienceText(percent), kPageNumberFont);
+    MainBarSetLabel(pageNumber_, std::to_string(macroPage_ + 1), kPageNumberFont);
     LayoutWindow::Draw(params);
     // The figure shows what the server's values give; the bar can only be empty or full beyond the
     // level's range (and a figure past any integer must not be converted as it stands).
@@ -485,7 +485,7 @@ int V3_MainBarDlg::CurrentDisplayPreset() {
 }
 
 bool V3_MainBarDlg::IsChatLogDocked() {
-    WindowLayout& layout = Layout();
+    WindowLayout& layout = MainBarLayout();
     const int32_t x0 = layout.GetMainBarX(), y0 = layout.GetMainBarY();
     const int32_t x1 = x0 + kDockLeft, x2 = x0 + kDockRight, yb = y0 + kDockLine;
     const int32_t left = layout.GetChatLogX(), top = layout.GetChatLogY();
@@ -504,7 +504,7 @@ bool V3_MainBarDlg::IsChatLogDocked() {
 }
 
 bool V3_MainBarDlg::OnEscape() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (OpenWindowCount() != 0) {
         DEBUG_LOG("receive ESACPE false");
         return false;
@@ -542,7 +542,7 @@ bool V3_MainBarDlg::OnEscape() {
         V3_Radar::GetInstance().Hide();
     }
     if (docked) {
-        WindowLayout& layout = Layout();
+        WindowLayout& layout = MainBarLayout();
         int32_t y = layout.GetChatLogY();
         if (hadHiddenMacros != next.hideMacroBar) y += hadHiddenMacros ? -kMacroRowHeight : kMacroRowHeight;
         layout.SetChatLogRect(layout.GetChatLogX(), y, layout.GetChatLogWidth(), layout.GetChatLogHeight());
@@ -558,7 +558,7 @@ bool V3_MainBarDlg::OnEscape() {
 void V3_MainBarDlg::AskExit(BoxUi* owner) {
     const MainBarHooks hooks = Hooks();
     if (hooks.mandatoryPromptOpen && hooks.mandatoryPromptOpen()) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (hooks.openConfirm) hooks.openConfirm(owner, LocalizedTextTable::Get(kQuitText), kYesText, kNoText, kQuitConfirm);
 }
 
@@ -589,17 +589,17 @@ void V3_MainBarDlg::AcceptServerQuestion() {
 }
 
 void V3_MainBarDlg::AskServerQuestion() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     LogLine(LocalizedTextTable::Get(kQuestionLogText), kRefusalColour, false, true);
     const MainBarHooks hooks = Hooks();
     if (hooks.openConfirm)
-        hooks.openConfirm(this, LocalizedTextTable::Get(kQuestionText), kYesText, kNoText, kServerQuestion);
+        hooks.openConfirm(this, LocalizedTextTable::Get(kMainBarQuestionText), kYesText, kNoText, kServerQuestion);
 }
 
 void V3_MainBarDlg::OnSmileResult(int emote) {
     VRKPacket packet;
     packet.Put16(kEmote).Put16(static_cast<uint32_t>(emote));
-    Send(packet);
+    MainBarSend(packet);
 }
 
 void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
@@ -608,7 +608,7 @@ void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
         hooks.runLater(delayMs, std::move(action));
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
     const int slot = nextTimerSlot_;
     nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
@@ -632,7 +632,7 @@ void V3_MainBarDlg::PlayErrorSound() { PlayUiSound(BarSound(true), 1); }
 // ---- the sideways move ----
 
 void V3_MainBarDlg::BeginMove(UIPoint pressed) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
     RootBoxUI::GetInstance().SetMouseCapture(&dragLeft_);
     WindowLayout::SetWindowMoving(true);
@@ -641,11 +641,11 @@ void V3_MainBarDlg::BeginMove(UIPoint pressed) {
 }
 
 void V3_MainBarDlg::EndMove() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (!moving_) return;
     storedX_ = ClampX(storedX_ + PointerX() - pressX_);
     MoveTo(storedX_, storedY_);
-    Layout().SetMainBarPos(storedX_, ViewHeight() - kHeight);
+    MainBarLayout().SetMainBarPos(storedX_, MainBarViewHeight() - kHeight);
     moving_ = false;
     WindowLayout::SetWindowMoving(false);
     RootBoxUI::GetInstance().SetMouseCapture(nullptr);
@@ -662,7 +662,7 @@ void V3_MainBarDlg::DragEvent::LeftClicked() {
 
 void V3_MainBarDlg::BtnHomeEvent::LeftClicked() {
     // The tabbed window last opened; the statistics window when none was.
-    const int tab = Layout().GetOptionTab();
+    const int tab = MainBarLayout().GetOptionTab();
     tabbed::OpenTab(tab >= 1 && tab <= 8 ? tab : 0);
 }
 
@@ -696,7 +696,7 @@ void V3_MainBarDlg::BtnPVPEvent::LeftClicked() {
     const V3_ArenePointsDlg& arena = V3_ArenePointsDlg::GetInstance();
     VRKPacket packet;
     packet.Put16(kArena).Put32(arena.GetArenaKey1()).Put32(arena.GetArenaKey2());
-    Send(packet);
+    MainBarSend(packet);
 }
 
 void V3_MainBarDlg::MPUpEvent::LeftClicked() { V3_MainBarDlg::GetInstance().MacroPageUp(); }
@@ -726,7 +726,7 @@ void V3_MainBarDlg::ApplyChatMode() {
 }
 
 void V3_MainBarDlg::SetChatMode(int mode) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     chatMode_ = mode;
     ApplyChatMode();
     chatLine_.SetOwner(mode == kChatMode ? nullptr : this);
@@ -737,31 +737,31 @@ void V3_MainBarDlg::BtnCCEvent::LeftClicked() { V3_MainBarDlg::GetInstance().Set
 void V3_MainBarDlg::BtnWWEvent::LeftClicked() { V3_MainBarDlg::GetInstance().SetChatMode(kChatMode); }
 
 void V3_MainBarDlg::EnterPageMode() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     SetChatMode(kPageMode);
     activeChild_ = &chatLine_;
 }
 
 void V3_MainBarDlg::EnterChatMode() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     SetChatMode(kChatMode);
     activeChild_ = &chatLine_;
 }
 
 void V3_MainBarDlg::SetRecipient(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     recipient_.SetText(name);
 }
 
 std::string V3_MainBarDlg::GetRecipient() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     return recipient_.GetText();
 }
 
 // ---- typing ----
 
 bool V3_MainBarDlg::OnChar(char c) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     if (c == 27) return true;
     if (chatMode_.load() == kPageMode && activeChild_ == &recipient_) {
         if (c == 13 || c == 9)
@@ -796,7 +796,7 @@ void V3_MainBarDlg::EnterLine() {
             if (UserSettings::Instance().GetAfkStatus())
                 LogLine(kAfkRefusal, kRefusalColour, true, false);
             else if (!CharacterOptions::Instance().GetPageEnable())
-                LogLine(LocalizedTextTable::Get(kPagingOffText), kRefusalColour, true, true);
+                LogLine(LocalizedTextTable::Get(kMainBarPagingOffText), kRefusalColour, true, true);
             else if (text.empty() || name.empty())
                 PlayErrorSound();
             else if (isNew) {
@@ -833,14 +833,14 @@ void V3_MainBarDlg::AddToHistory(const std::string& line) {
 void V3_MainBarDlg::SendPage(const std::string& name, const std::string& text) {
     VRKPacket packet;
     packet.Put16(kPage).Put16(uint32_t(name.size())).PutBytes(name).Put16(uint32_t(text.size())).PutBytes(text);
-    Send(packet);
+    MainBarSend(packet);
 }
 
 void V3_MainBarDlg::SendChannel(const std::string& channel, const std::string& text) {
     VRKPacket packet;
     packet.Put16(kChannelText).Put16(uint32_t(channel.size())).PutBytes(channel).Put16(uint32_t(text.size()));
     packet.PutBytes(text);
-    Send(packet);
+    MainBarSend(packet);
 }
 
 bool V3_MainBarDlg::OnKeyDown(HotKey key) {
@@ -850,7 +850,7 @@ bool V3_MainBarDlg::OnKeyDown(HotKey key) {
         return OnChar(char(vk));
     if (key.HasAlt()) return false;
     if (key.HasCtrl() && (vk < kVkLeft || vk > kVkDown)) return false;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     switch (vk) {
         case 35: chatLine_.MoveCaret(10000, 0); break;
         case 36: chatLine_.MoveCaret(-10000, 0); break;
@@ -893,17 +893,17 @@ bool V3_MainBarDlg::OnKeyDown(HotKey key) {
 // ---- channels ----
 
 void V3_MainBarDlg::ClearChatTargets() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     chatTargets_.clear();
 }
 
 void V3_MainBarDlg::AddChatTarget(const std::string& name, int flag) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     chatTargets_.push_back({name, flag});
 }
 
 std::vector<V3_MainBarDlg::ChatTarget> V3_MainBarDlg::GetChatTargets() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     return chatTargets_;
 }
 
@@ -918,7 +918,7 @@ void V3_MainBarDlg::BtnCBEvent::LeftClicked() {
     std::vector<std::string> entries;
     int selected = 0;
     {
-        CriticalSectionLock hold(UiLock());
+        CriticalSectionLock hold(MainBarUiLock());
         for (size_t i = 0; i < bar->chatTargets_.size(); ++i) {
             entries.push_back(bar->chatTargets_[i].name);
             if (bar->chatTargets_[i].name == bar->channel_) selected = int(i);
@@ -939,13 +939,13 @@ void V3_MainBarDlg::SendChannelText(const std::string& text) {
 }
 
 void V3_MainBarDlg::OnComboResult(int, const char* text) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     channel_ = text ? text : "";
-    SetLabel(channelName_, channel_, 0);
+    MainBarSetLabel(channelName_, channel_, 0);
 }
 
 std::string V3_MainBarDlg::GetChannel() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     return channel_;
 }
 
@@ -966,7 +966,7 @@ void V3_MainBarDlg::PromptText(uint16_t messageId) {
     for (int i = 0; i < int(std::size(kPrompts)); ++i)
         if (kPrompts[i].id == messageId) mode = i;
     if (mode < 0) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(MainBarUiLock());
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(kPrompts[mode].title), "", kPromptLength,
                      kPrompts[mode].help);
@@ -974,7 +974,7 @@ void V3_MainBarDlg::PromptText(uint16_t messageId) {
     const MainBarHooks hooks = Hooks();
     if (mode != 0 && hooks.promptAllowSpaces) hooks.promptAllowSpaces(true);
     prompt.SetOwner(this);
-    prompt.SetPosition((ViewWidth() - kPromptWidth) / 2, (ViewHeight() - kPromptHeight) / 2);
+    prompt.SetPosition((MainBarViewWidth() - kPromptWidth) / 2, (MainBarViewHeight() - kPromptHeight) / 2);
     prompt.Open(mode, false);
     SetModalBox(&prompt);
 }
@@ -984,5 +984,5 @@ void V3_MainBarDlg::OnAskValueResult(bool ok, int mode, const char* text, const 
     const std::string answer(text);
     VRKPacket packet;
     packet.Put16(kPrompts[mode].id).Put8(uint32_t(answer.size())).PutBytes(answer);
-    Send(packet);
+    MainBarSend(packet);
 }

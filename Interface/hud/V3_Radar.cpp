@@ -25,7 +25,7 @@ constexpr SizeLook kSizes[3] = {
 std::mutex g_reloadMutex;
 std::function<void()> g_reload;
 
-CharacterOptions& Options() { return CharacterOptions::Instance(); }
+CharacterOptions& RadarOptions() { return CharacterOptions::Instance(); }
 
 }  // namespace
 
@@ -86,7 +86,7 @@ V3_Radar::V3_Radar()
         AddChild(child);
     placement_.SetPinned(WindowLayout::Instance().IsRadarPinned());
     RootBoxUI::GetInstance().AddChild(this);
-    size_ = Options().GetRadarSize();
+    size_ = RadarOptions().GetRadarSize();
     ApplyOptions(true);
     ApplySize();
 }
@@ -107,13 +107,13 @@ std::vector<ButtonUi*> V3_Radar::ButtonColumn() {
     return {&pin_, &resize_, &alpha_, &fog_, &objects_, &npcs_, &monsters_, &players_, &range_, &refresh_};
 }
 
-bool V3_Radar::PositionShown() const { return Options().GetRadarPosition(); }
-bool V3_Radar::PlayerMarkerShown() const { return Options().GetYourRadarPosition(); }
+bool V3_Radar::PositionShown() const { return RadarOptions().GetRadarPosition(); }
+bool V3_Radar::PlayerMarkerShown() const { return RadarOptions().GetYourRadarPosition(); }
 bool V3_Radar::IsPinnedInLayout() const { return WindowLayout::Instance().IsRadarPinned(); }
 void V3_Radar::StorePinned(bool pinned) { WindowLayout::Instance().SetRadarPinned(pinned); }
 void V3_Radar::StorePosition(int32_t x, int32_t y) { WindowLayout::Instance().SetRadarPos(x, y); }
-void V3_Radar::StoreFog(bool on) { Options().SetRadarDiscovered(on); }
-void V3_Radar::StoreAlpha(bool on) { Options().SetRadarAlpha(on); }
+void V3_Radar::StoreFog(bool on) { RadarOptions().SetRadarDiscovered(on); }
+void V3_Radar::StoreAlpha(bool on) { RadarOptions().SetRadarAlpha(on); }
 
 void V3_Radar::PlaceClamped() {
     WindowLayout& layout = WindowLayout::Instance();
@@ -135,7 +135,7 @@ int V3_Radar::Open(int) {
 }
 
 void V3_Radar::ApplySize() {
-    const uint8_t option = Options().GetRadarSize();
+    const uint8_t option = RadarOptions().GetRadarSize();
     size_ = option == 1 || option == 2 ? option : 0;
     for (int k = 0; k < 3; ++k) {
         backgrounds_[size_t(k)].Hide();
@@ -151,14 +151,14 @@ void V3_Radar::ApplySize() {
 void V3_Radar::CycleSize() {
     if (sizeChange_) return;
     sizeChange_ = true;
-    Options().SetRadarSize(size_ == 1 ? 2 : size_ == 2 ? 0 : 1);
+    RadarOptions().SetRadarSize(size_ == 1 ? 2 : size_ == 2 ? 0 : 1);
     sizeChange_ = false;
     ApplySize();
 }
 
 void V3_Radar::ApplyOptions(bool rebuildOptions) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions& o = Options();
+    CharacterOptions& o = RadarOptions();
     pin_.SetChecked(WindowLayout::Instance().IsRadarPinned());
     resize_.SetChecked(false);
     alpha_.SetChecked(!o.GetRadarAlpha());
@@ -192,11 +192,11 @@ void V3_Radar::TogglePlayers(bool rebuild) { ToggleFilter(minimap::Filter::kPlay
 void V3_Radar::ToggleMonsters(bool rebuild) { ToggleFilter(minimap::Filter::kMonsters, rebuild); }
 void V3_Radar::ToggleAttackRange(bool rebuild) { ToggleFilter(minimap::Filter::kAttackRange, rebuild); }
 void V3_Radar::ToggleButtons(bool rebuild) {
-    ToggleOption(Options().GetRadarButtons(), [](bool v) { Options().SetRadarButtons(v); }, 1323, rebuild);
+    ToggleOption(RadarOptions().GetRadarButtons(), [](bool v) { RadarOptions().SetRadarButtons(v); }, 1323, rebuild);
 }
 void V3_Radar::TogglePositionText(bool rebuild) {
     if (!IsVisible()) return;
-    ToggleOption(Options().GetRadarPosition(), [](bool v) { Options().SetRadarPosition(v); }, 1326, rebuild);
+    ToggleOption(RadarOptions().GetRadarPosition(), [](bool v) { RadarOptions().SetRadarPosition(v); }, 1326, rebuild);
     MoveTo(placement_.X(), placement_.Y());
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-CharacterOptions& Options() { return CharacterOptions::Instance(); }
+CharacterOptions& TMIOldOptions() { return CharacterOptions::Instance(); }
 
 std::mutex g_pathMutex;
 V3_TMIOldDlg::PathResolver g_paths;
@@ -130,7 +130,7 @@ void V3_TMIOldDlg::ShowAtSavedPosition() {
 
 void V3_TMIOldDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (!Options().GetRadar()) {
+    if (!TMIOldOptions().GetRadar()) {
         Hide();
         return;
     }
@@ -140,7 +140,7 @@ void V3_TMIOldDlg::Draw(const DrawParams* params) {
     }
     RefreshMap();
     GameUi::Draw(params);
-    if (Options().GetYourRadarPosition()) marker_.Draw(params);
+    if (TMIOldOptions().GetYourRadarPosition()) marker_.Draw(params);
 }
 
 void V3_TMIOldDlg::LoadWorldImage(int world) {
@@ -185,7 +185,7 @@ void V3_TMIOldDlg::RefreshMap() {
 
 void V3_TMIOldDlg::RefreshFilterButtons(bool rebuildOptions) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    CharacterOptions& o = Options();
+    CharacterOptions& o = TMIOldOptions();
     players_.SetChecked(!o.GetRadarPlayers());
     monsters_.SetChecked(!o.GetRadarMonsters());
     npcs_.SetChecked(!o.GetRadarNpcs());

@@ -15,7 +15,7 @@ namespace {
 using hud::ShowIf;
 
 template <typename E>
-V3_TargetDlg* Owner(E* event) {
+V3_TargetDlg* TargetOwner(E* event) {
     return static_cast<V3_TargetDlg*>(event->GetOwner());
 }
 
@@ -161,11 +161,11 @@ void V3_TargetDlg::TogglePin() {
 }
 
 void V3_TargetDlg::DragEvent::LeftClicked() {
-    if (V3_TargetDlg* w = Owner(this)) w->EndMove();
+    if (V3_TargetDlg* w = TargetOwner(this)) w->EndMove();
 }
 void V3_TargetDlg::DragEvent::LeftPressed(int x, int y) {
-    if (V3_TargetDlg* w = Owner(this)) w->BeginMove({x, y});
+    if (V3_TargetDlg* w = TargetOwner(this)) w->BeginMove({x, y});
 }
 void V3_TargetDlg::PinEvent::LeftClicked() {
-    if (V3_TargetDlg* w = Owner(this)) w->TogglePin();
+    if (V3_TargetDlg* w = TargetOwner(this)) w->TogglePin();
 }

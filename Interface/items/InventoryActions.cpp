@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr int kPickPendingText = 444;
+constexpr uint32_t kInventoryActionsNoticeColour = 0x00E38D;
+constexpr int kInventoryActionsPickPendingText = 444;
 constexpr int kUseTextWithCount = 433, kUseTextLast = 534;
 
 V3_InvDlg::Hooks& InventoryHooks() {
@@ -41,7 +41,7 @@ int PickRelationMode(uint8_t kind) {
     }
 }
 
-void Send(VRKPacket& p) { Comm::Get().SendPacket(p); }
+void InventoryActionsSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
 }
 
 void V3_InvDlg::Notice(int textId, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), kNoticeColour, onScreen, false);
+    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), kInventoryActionsNoticeColour, onScreen, false);
 }
 
 void V3_InvDlg::PlaySound(bool refused) {
@@ -158,7 +158,7 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
         if (control) PutBackDraggedItem(control, true);
         VRKPacket p;
         p.Put16(kUseRequest).Put16(0).Put16(0).Put32(item->objectId);
-        Send(p);
+        InventoryActionsSend(p);
         return;
     }
     if (kind < 20) {
@@ -169,13 +169,13 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
             objects.SetRelationMode(mode);
         }
         if (Mouse::HasButtonCallback(Mouse::kLeft)) {
-            Notice(kPickPendingText, true);
+            Notice(kInventoryActionsPickPendingText, true);
         } else {
             g_pickItemId = item->objectId;
             if (Mouse::SetButtonCallback(2, this, &V3_InvDlg::OnUseTargetPicked, Mouse::kLeft))
                 MouseCursor::Instance().SetCursor(pickCursor_.get(), 0, 0, false, nullptr);
             else
-                Notice(kPickPendingText, true);
+                Notice(kInventoryActionsPickPendingText, true);
         }
         if (control) {
             PutBackDraggedItem(control, false);
@@ -187,7 +187,7 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
     if (send) {
         VRKPacket p;
         p.Put16(kUseRequest).Put16(0).Put16(0).Put32(item->objectId);
-        Send(p);
+        InventoryActionsSend(p);
     }
     PutBackDraggedItem(control, true);
 }
@@ -224,7 +224,7 @@ void V3_InvDlg::UseOnPickedTarget(uint32_t itemId) {
     VRKPacket p;
     p.Put16(kUseOnTargetRequest).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y));
     p.Put32(item->objectId).Put32(target).Put8(item->UseParameter1()).Put8(item->UseParameter2());
-    Send(p);
+    InventoryActionsSend(p);
     SpendCharge(item);
 }
 
@@ -265,7 +265,7 @@ void V3_InvDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t val
         VRKPacket p;
         p.Put16(kDropRequest).Put32(item->objectId).Put64(static_cast<uint64_t>(amount));
         p.Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_x))).Put16(static_cast<uint16_t>(VRKPlayer::Get(player.m_y)));
-        Send(p);
+        InventoryActionsSend(p);
     } else if (mode == kModeJunk) {
         pendingJunkQuantity_ = quantity;
         if (InventoryHooks().confirm) {
@@ -283,7 +283,7 @@ void V3_InvDlg::OnConfirmResult(bool yes, int mode) {
     if (amount < 1) return;
     VRKPacket p;
     p.Put16(kJunkRequest).Put32(item->objectId).Put64(static_cast<uint64_t>(amount));
-    Send(p);
+    InventoryActionsSend(p);
 }
 
 void V3_InvDlg::GridDoubleClick() {

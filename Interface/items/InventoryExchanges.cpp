@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kNoticeColour = 0x00E38D;
+constexpr uint32_t kInventoryExchangesNoticeColour = 0x00E38D;
 constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
 
 std::array<GridChestDlg*, 3> GridChests() {
@@ -107,7 +107,7 @@ bool V3_InvDlg::DoubleClickIntoOtherWindow(ItemUI* control) {
 bool V3_InvDlg::RefuseForeignItem(int mode) {
     if (!UiDrag::GetItem() || (!DragFromChest() && !DragFromOwnOffer())) return false;
     V3_ChatLogDlg::GetInstance().AddMessage(
-        "", LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), kNoticeColour, false,
+        "", LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), kInventoryExchangesNoticeColour, false,
         false);
     return true;
 }

@@ -16,8 +16,8 @@ static_assert(sizeof(MacroSaveRecord) == 376, "the saved macro record is 376 byt
 
 namespace {
 
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr int kNoItemText = 432, kNothingDraggedText = 431;
+constexpr uint32_t kItemMacrosNoticeColour = 0x00E38D;
+constexpr int kItemMacrosNoItemText = 432, kNothingDraggedText = 431;
 
 struct DefaultMacro {
     uint32_t key;
@@ -62,10 +62,10 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
     window.PlaySound(true);
     // The translator's text takes the name through the checked fill; one that does not fit it
     // still shows, its conversions filled as plain texts.
-    const std::string format = LocalizedTextTable::Get(kNoItemText);
+    const std::string format = LocalizedTextTable::Get(kItemMacrosNoItemText);
     std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, true, false);
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, kItemMacrosNoticeColour, true, false);
 }
 
 void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
@@ -115,7 +115,7 @@ void V3_InvDlg::MakeMacroOfDragged() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingDraggedText), kNoticeColour, false,
+        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingDraggedText), kItemMacrosNoticeColour, false,
                                                 false);
         PlaySound(true);
         return;

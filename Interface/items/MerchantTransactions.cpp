@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr uint32_t kValueColour = 0x7BA5CF;
+constexpr uint32_t kMerchantTransactionsNoticeColour = 0x00E38D;
+constexpr uint32_t kMerchantTransactionsValueColour = 0x7BA5CF;
 constexpr int kSellRefusedText = 541;
 // The refusal of a raise beyond the funds, by mode (mode 5 formats text 966 with the name).
 constexpr int kFundsRefusal[6] = {536, 0, 809, 834, 835, 966};
@@ -30,7 +30,7 @@ int StepGroup(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 void* g_quantitySound = nullptr;
 void* g_refusedSound = nullptr;
 
-bool ValidMode(int mode) { return mode >= 0 && mode <= V3_BuyDlg::kModeShopLast; }
+bool MerchantTransactionsValidMode(int mode) { return mode >= 0 && mode <= V3_BuyDlg::kModeShopLast; }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void V3_BuyDlg::ResetSteps() {
 int32_t V3_BuyDlg::Step(int group) { return group >= 0 && group < 3 ? g_steps[group].step : 0; }
 
 void V3_BuyDlg::Notice(const std::string& text) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kNoticeColour, false, true);
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, kMerchantTransactionsNoticeColour, false, true);
 }
 
 void V3_BuyDlg::PlayQuantitySound() {
@@ -82,10 +82,10 @@ void V3_BuyDlg::ListClicked() {
 
 void V3_BuyDlg::Spin(bool raise) {
     auto* row = dynamic_cast<SellItemUI*>(list_.GetClickedItem());
-    if (!row || !ValidMode(mode_)) return;
+    if (!row || !MerchantTransactionsValidMode(mode_)) return;
     MerchantItem& item = row->item;
     const int32_t rowIndex = list_.GetClickedRow();
-    const uint32_t cellColour = mode_ == kModeSell ? kValueColour : RowColour(item, false);
+    const uint32_t cellColour = mode_ == kModeSell ? kMerchantTransactionsValueColour : RowColour(item, false);
     if (!raise) {
         if (item.quantity == 0) {
             PlayRefusedSound();
@@ -143,7 +143,7 @@ void V3_BuyDlg::Spin(bool raise) {
 
 void V3_BuyDlg::Act() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    if (ValidMode(mode_)) {
+    if (MerchantTransactionsValidMode(mode_)) {
         std::vector<const MerchantItem*> chosen;
         for (int32_t r = 0; r < list_.RowCount(); ++r)
             if (SellItemUI* row = Row(r); row && row->item.quantity != 0) chosen.push_back(&row->item);
@@ -171,7 +171,7 @@ void V3_BuyDlg::ListDoubleClicked() {
     }
     auto* row = dynamic_cast<SellItemUI*>(list_.GetClickedItem());
     if (!row) return;
-    if (ValidMode(mode_)) {
+    if (MerchantTransactionsValidMode(mode_)) {
         // One unit, without a funds or stock check: the server decides.
         VRKPacket p;
         PutHeader(p, kRequestIds[size_t(mode_)]);

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int kTitleText = 1111, kSearchTitle = 1126, kSearchHelp = 475, kUnitPriceText = 1275;
-constexpr int kOkText = 853, kCancelText = 854, kOkHelp = 738, kCancelHelp = 739;
+constexpr int kAHTitleText = 1111, kAHSearchTitle = 1126, kAHSearchHelp = 475, kUnitPriceText = 1275;
+constexpr int kAHOkText = 853, kAHCancelText = 854, kAHOkHelp = 738, kAHCancelHelp = 739;
 constexpr int kBidTitle = 1186, kBidHelp = 648, kBidOk = 1137, kBidOkHelp = 646, kBidCancelHelp = 647;
-constexpr uint64_t kPromptClickDelayMs = 500;
+constexpr uint64_t kAHPromptClickDelayMs = 500;
 constexpr int32_t kPromptX = 184, kPromptY = 126;
 constexpr int32_t kRowPitch = 29;
 
@@ -33,7 +33,7 @@ struct TabPlace {
     const char* sprite;
 };
 constexpr int kRow1Top = 62, kRow1Bottom = 83, kRow2Top = 88, kRow2Bottom = 109;
-const TabPlace kTabs[V3_AHDlg::kTabCount] = {
+const TabPlace kAHTabs[V3_AHDlg::kTabCount] = {
     {1112, 29, kRow1Top, 89, kRow1Bottom, "V3_MainOnglet_60p_H"},
     {1113, 91, kRow1Top, 151, kRow1Bottom, "V3_MainOnglet_60p_H"},
     {1114, 153, kRow1Top, 213, kRow1Bottom, "V3_MainOnglet_60p_H"},
@@ -76,10 +76,10 @@ const ArrowPlace kArrows[V3_AHDlg::kSortCount] = {{275, 116, true}, {275, 124, f
 
 constexpr int kButtonTop = 405, kButtonBottom = 429;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+CriticalSectionWrapper& AHUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t AHViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-void Send(VRKPacket& p) { Comm::Get().SendPacket(p); }
+void AHSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
 void SetButton(ButtonUi& button, const char* size, int help) {
     const std::string base = std::string("V3_Btn") + size;
@@ -88,7 +88,7 @@ void SetButton(ButtonUi& button, const char* size, int help) {
 }
 
 // Byte-wise lower case of the letters A to Z only.
-std::string LowerAscii(const std::string& s) {
+std::string AHLowerAscii(const std::string& s) {
     std::string out = s;
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -138,9 +138,9 @@ V3_AHDlg::V3_AHDlg()
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
-        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kTabs[i].caption),
+        auto tab = std::make_unique<ButtonUi>(tabEvents_.back().get(), LocalizedTextTable::Get(kAHTabs[i].caption),
                                               kTitleColour);
-        tab->SetHoverSprites(kTabs[i].sprite, false, "");
+        tab->SetHoverSprites(kAHTabs[i].sprite, false, "");
         tabs_.push_back(std::move(tab));
     }
     const std::string sortBy = LocalizedTextTable::Get(1274);
@@ -166,7 +166,7 @@ V3_AHDlg::V3_AHDlg()
     marker_.SetRect(UIRect(0, 0, 687, kRowPitch));
     marker_.Unhide(true);
     list_.SetSelectionMarker(&marker_, 0, 0);
-    gold_.SetText("", kTextColour, ViewWidth(), 0, false, 1, false);
+    gold_.SetText("", kTextColour, AHViewWidth(), 0, false, 1, false);
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetAuctionHouseX(), layout.GetAuctionHouseY());
@@ -206,7 +206,7 @@ void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
     bid_.SetButtonRect(at(382, kButtonTop, 454, kButtonBottom));
     sell_.SetButtonRect(at(238, kButtonTop, 310, kButtonBottom));
     for (int i = 0; i < kTabCount; ++i)
-        tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, kTabs[i].top, kTabs[i].right, kTabs[i].bottom));
+        tabs_[size_t(i)]->SetButtonRect(at(kAHTabs[i].left, kAHTabs[i].top, kAHTabs[i].right, kAHTabs[i].bottom));
     gold_.SetRect(at(91, 408, 215, 425));
     for (int c = 0; c < kColumns; ++c)
         headers_[size_t(c)].SetRect(at(kColumnPlaces[c].left, kHeaderTop, kColumnPlaces[c].right, kHeaderBottom));
@@ -218,14 +218,14 @@ void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void V3_AHDlg::SetEntries(int32_t ownId, const std::vector<AuctionEntry>& entries) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     ownId_ = ownId;
     entries_.assign(entries.begin(), entries.end());
     Refresh();
 }
 
 void V3_AHDlg::Toggle() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -237,7 +237,7 @@ void V3_AHDlg::Toggle() {
 }
 
 void V3_AHDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     BoxUi::Hide();
 }
 
@@ -253,7 +253,7 @@ std::string V3_AHDlg::FormatTimeLeft(uint32_t t) {
 std::string V3_AHDlg::FormatAmount(int64_t amount) { return FormatThousandsLong(amount, ' '); }
 
 bool V3_AHDlg::NameMatches(const std::string& name, const std::string& text) {
-    return LowerAscii(name).find(LowerAscii(text)) != std::string::npos;
+    return AHLowerAscii(name).find(AHLowerAscii(text)) != std::string::npos;
 }
 
 void V3_AHDlg::SortEntries(std::vector<AuctionEntry>& entries, Sort sort) {
@@ -283,7 +283,7 @@ void V3_AHDlg::SortEntries(std::vector<AuctionEntry>& entries, Sort sort) {
 }
 
 void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& givenText) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     std::string text = givenText;
     if (text.empty() && !savedSearch_.empty()) {
         text = savedSearch_;
@@ -292,7 +292,7 @@ void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& give
         savedSearch_ = text;
     }
     for (int i = 0; i < kTabCount; ++i)
-        tabs_[size_t(i)]->SetSprites(kTabCodes[size_t(i)] == tabCode ? kTabs[i].sprite : "", false, "");
+        tabs_[size_t(i)]->SetSprites(kTabCodes[size_t(i)] == tabCode ? kAHTabs[i].sprite : "", false, "");
     buyNow_.Hide();
     bid_.Hide();
     cancel_.Hide();
@@ -339,7 +339,7 @@ void V3_AHDlg::ClickTab(int tab) {
         OpenSearchPrompt();
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     currentTab_ = kTabCodes[size_t(tab)];
     RebuildList(currentTab_, false, "");
 }
@@ -348,9 +348,9 @@ void V3_AHDlg::OpenSearchPrompt() {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetAllowSpaces(true);
     prompt.SetLettersOnly(false);
-    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kSearchTitle), "",
-                     unsigned(kSearchLength), kSearchHelp);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
+    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(kAHSearchTitle), "",
+                     unsigned(kSearchLength), kAHSearchHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kAHOkText), LocalizedTextTable::Get(kAHCancelText), kAHOkHelp, kAHCancelHelp,
                       false);
     prompt.SetOwner(this);
     prompt.SetPosition(placement_.X() + kPromptX, placement_.Y() + kPromptY);
@@ -360,13 +360,13 @@ void V3_AHDlg::OpenSearchPrompt() {
 
 void V3_AHDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
     if (!ok || mode != 0) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     currentTab_ = kSearchCode;
     RebuildList(kSearchCode, true, text ? text : "");
 }
 
 void V3_AHDlg::ClickSort(Sort sort) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     if (!IsVisible() || sort == sort_) return;
     arrows_[size_t(sort_)]->SetChecked(false);
     sort_ = sort;
@@ -386,7 +386,7 @@ void V3_AHDlg::Draw(const DrawParams* params) {
         for (int c = 0; c < kColumns; ++c) {
             const ColumnPlace& column = kColumnPlaces[c];
             headers_[size_t(c)].SetText(column.header ? LocalizedTextTable::Get(column.header) : "", kTitleColour,
-                                        ViewWidth(), 0, false, 1, false);
+                                        AHViewWidth(), 0, false, 1, false);
         }
         headersSet_ = true;
     }
@@ -394,7 +394,7 @@ void V3_AHDlg::Draw(const DrawParams* params) {
     const int64_t goldValue = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     std::string goldText = FormatThousandsU64(uint64_t(goldValue), ' ');
     if (!goldSet_ || goldText != goldShown_) {
-        gold_.SetText(goldText, kTextColour, ViewWidth(), 0, false, 1, false);
+        gold_.SetText(goldText, kTextColour, AHViewWidth(), 0, false, 1, false);
         goldShown_ = std::move(goldText);
         goldSet_ = true;
         ++goldUpdates_;
@@ -408,7 +408,7 @@ void V3_AHDlg::Draw(const DrawParams* params) {
         }
     }
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTitleText), kTitleColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kAHTitleText), kTitleColour);
 }
 
 void V3_AHDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }
@@ -432,7 +432,7 @@ const AuctionEntry* V3_AHDlg::Selected() {
 }
 
 void V3_AHDlg::ShowActionButtons() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     const AuctionEntry* e = Selected();
     if (!e) {
         buyNow_.Hide();
@@ -464,17 +464,17 @@ int64_t V3_AHDlg::MinimumBid(const AuctionEntry& e) {
 }
 
 void V3_AHDlg::BuyNow() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId == ownId_) return;
     VRKPacket p;
     p.Put16(kBidRequest).Put32(uint32_t(e->auctionId)).Put8(kBuyNowKind).Put64(uint64_t(e->buyNowPrice)).Put64(0);
     p.Put32(uint32_t(e->reference));
-    Send(p);
+    AHSend(p);
 }
 
 void V3_AHDlg::OpenBidPrompt() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId == ownId_) return;
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
@@ -487,10 +487,10 @@ void V3_AHDlg::OpenBidPrompt() {
     pendingReference_ = e->reference;
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kBidTitle), gold, kBidHelp, minimum);
-    prompt.SetButtons(LocalizedTextTable::Get(kBidOk), LocalizedTextTable::Get(kCancelText), kBidOkHelp,
+    prompt.SetButtons(LocalizedTextTable::Get(kBidOk), LocalizedTextTable::Get(kAHCancelText), kBidOkHelp,
                       kBidCancelHelp);
     prompt.SetOwner(this);
-    prompt.SetClickDelay(kPromptClickDelayMs);
+    prompt.SetClickDelay(kAHPromptClickDelayMs);
     prompt.SetPosition(placement_.X() + kPromptX, placement_.Y() + kPromptY);
     prompt.Open(0, minimum);
     SetModalBox(&prompt);
@@ -501,20 +501,20 @@ void V3_AHDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t valu
     VRKPacket p;
     p.Put16(kBidRequest).Put32(uint32_t(pendingAuctionId_)).Put8(kBidKind).Put64(value).Put64(0);
     p.Put32(uint32_t(pendingReference_));
-    Send(p);
+    AHSend(p);
 }
 
 void V3_AHDlg::CancelAuction() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId != ownId_) return;
     VRKPacket p;
     p.Put16(kCancelRequest).Put32(uint32_t(e->auctionId)).Put32(uint32_t(e->reference));
-    Send(p);
+    AHSend(p);
 }
 
 void V3_AHDlg::RightClicked() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHUiLock());
     const AuctionEntry* e = Selected();
     if (!e) return;
     if (list_.GetClickedColumn() == kPriceColumn) {
@@ -527,7 +527,7 @@ void V3_AHDlg::RightClicked() {
     }
     VRKPacket p;
     p.Put16(kAskRequest).Put32(uint32_t(e->auctionId));
-    Send(p);
+    AHSend(p);
 }
 
 void V3_AHDlg::OpenSellForm() {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kTitleText = 1111, kFormText = 1127, kChooseText = 1187, kWindowHelp = 297;
+constexpr int kAHVendreTitleText = 1111, kFormText = 1127, kChooseText = 1187, kAHVendreWindowHelp = 297;
 constexpr int32_t kLabelWrap = 247;
 constexpr uint32_t kVkEnter = 13, kVkEscape = 27, kVkLeft = 37, kVkRight = 39;
 constexpr int32_t kPartWidth = 20;
@@ -40,8 +40,8 @@ constexpr LabelPlace kLabels[5] = {{1131, {41, 118, 287, 135}},
                                   {1133, {41, 247, 287, 264}},
                                   {1134, {41, 296, 287, 313}}};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+CriticalSectionWrapper& AHVendreUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t AHVendreViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ V3_AHVendreDlg::V3_AHVendreDlg()
     close_.SetSprites("V3_BtnX_N", false, "");
     close_.SetDownSprites("V3_BtnX_N", false, "");
     close_.SetHoverSprites("V3_BtnX_H", false, "");
-    itemLine_.SetText("", kTextColour, ViewWidth(), 0, false, 1, false);
+    itemLine_.SetText("", kTextColour, AHVendreViewWidth(), 0, false, 1, false);
     for (size_t i = 0; i < labels_.size(); ++i) {
         labels_[i].SetText(LocalizedTextTable::Get(kLabels[i].text), kTitleColour, kLabelWrap, 0, false, 1, false);
         labels_[i].centred = true;
@@ -91,7 +91,7 @@ V3_AHVendreDlg::V3_AHVendreDlg()
     ok_.SetHelpTextId(641);
     cancel_.SetHelpTextId(642);
     ok_.Hide();
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kAHVendreWindowHelp);
 
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
     grid_ = &inventory.Grid();
@@ -147,7 +147,7 @@ void V3_AHVendreDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_AHVendreDlg::Toggle() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHVendreUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -156,7 +156,7 @@ void V3_AHVendreDlg::Toggle() {
     x_ = at.x;
     y_ = at.y;
     MoveTo(x_, y_);
-    itemLine_.SetText(LocalizedTextTable::Get(kChooseText), kTextColour, ViewWidth(), 0, false, 1, false);
+    itemLine_.SetText(LocalizedTextTable::Get(kChooseText), kTextColour, AHVendreViewWidth(), 0, false, 1, false);
     Show(true, true);
 }
 
@@ -165,10 +165,10 @@ void V3_AHVendreDlg::Hide() { BoxUi::Hide(); }
 // ---- choosing the item ----
 
 void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHVendreUiLock());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item || item->count <= 0) return;  // no stack to sell (a negative count is a damaged list)
-    itemLine_.SetText(item->name, item->textColour, ViewWidth(), 0, false, 1, false);
+    itemLine_.SetText(item->name, item->textColour, AHVendreViewWidth(), 0, false, 1, false);
     ok_.Unhide(true);
     quantitySlider_.SetLayout(1, item->count, x_, y_, kPartWidth, kQuantitySlider.l, kQuantitySlider.t,
                               kQuantitySlider.r, kQuantitySlider.b);
@@ -191,7 +191,7 @@ bool V3_AHVendreDlg::ReturnDraggedItem(GameUi* dragged) {
 }
 
 void V3_AHVendreDlg::PutItemHereEvent::LeftClicked() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(AHVendreUiLock());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (!control) return;
     static_cast<V3_AHVendreDlg*>(GetOwner())->SetItem(control, true);
@@ -288,7 +288,7 @@ void V3_AHVendreDlg::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     prompts::DrawCaptions({&ok_, &cancel_});
     prompts::DrawTitle(x_ + 68, y_ + 30,
-                       LocalizedTextTable::Get(kTitleText) + " - " + LocalizedTextTable::Get(kFormText), kTitleColour);
+                       LocalizedTextTable::Get(kAHVendreTitleText) + " - " + LocalizedTextTable::Get(kFormText), kTitleColour);
     const Field active = ActiveField();
     if (active != kFieldCount)
         for (int f = 0; f < kFieldCount; ++f) fields_[size_t(f)]->SetFocused(f == active);

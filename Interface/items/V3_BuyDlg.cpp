@@ -19,16 +19,16 @@
 
 namespace {
 
-constexpr uint32_t kLabelColour = 0x4F8AB2;
-constexpr uint32_t kValueColour = 0x7BA5CF;
+constexpr uint32_t kBuyLabelColour = 0x4F8AB2;
+constexpr uint32_t kBuyValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 constexpr uint32_t kGreyRun = 0x808080, kWhiteRun = 0xFFFFFF;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+CriticalSectionWrapper& BuyUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t BuyViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-void SetLabel(StaticTextUI& t, const std::string& text, uint32_t colour) {
-    t.SetText(text, colour, ViewWidth(), 0, false, 0, false);
+void BuySetLabel(StaticTextUI& t, const std::string& text, uint32_t colour) {
+    t.SetText(text, colour, BuyViewWidth(), 0, false, 0, false);
 }
 
 // The texts of a mode: heading, total label, title.
@@ -38,7 +38,7 @@ struct ModeTexts {
 constexpr ModeTexts kModeTexts[6] = {{867, 918, 913},   {867, 956, 920},   {1233, 918, 1232},
                                      {1233, 918, 1232}, {1233, 918, 1232}, {964, 916, 1360}};
 
-bool ValidMode(int mode) { return mode >= 0 && mode <= V3_BuyDlg::kModeShopLast; }
+bool BuyValidMode(int mode) { return mode >= 0 && mode <= V3_BuyDlg::kModeShopLast; }
 bool ShopMode(int mode) { return mode >= 2 && mode <= V3_BuyDlg::kModeShopLast; }
 
 // A text with one string conversion, filled through the checked formatter (a text that does not
@@ -59,9 +59,9 @@ V3_BuyDlg::V3_BuyDlg()
     : LayoutWindow(kWidth, kHeight),
       close_(GetHideEvent(), "", 0),
       dragBar_(&dragEvent_, "", 0),
-      buy_(&buyEvent_, LocalizedTextTable::Get(913), kLabelColour),
-      sell_(&buyEvent_, LocalizedTextTable::Get(920), kLabelColour),
-      shop_(&buyEvent_, LocalizedTextTable::Get(1232), kLabelColour),
+      buy_(&buyEvent_, LocalizedTextTable::Get(913), kBuyLabelColour),
+      sell_(&buyEvent_, LocalizedTextTable::Get(920), kBuyLabelColour),
+      shop_(&buyEvent_, LocalizedTextTable::Get(1232), kBuyLabelColour),
       list_(&listEvent_) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&listEvent_, &buyEvent_, &dragEvent_})
         EventVisitor::SetOwner(e, this);
@@ -96,13 +96,13 @@ V3_BuyDlg::V3_BuyDlg()
 
     WindowLayout& layout = WindowLayout::Instance();
     placement_.Store(layout.GetOptionX(), layout.GetOptionY());
-    SetLabel(nameHeader_, LocalizedTextTable::Get(914), kLabelColour);
-    SetLabel(priceHeader_, LocalizedTextTable::Get(915), kLabelColour);
-    SetLabel(quantityHeader_, LocalizedTextTable::Get(916), kLabelColour);
-    SetLabel(heading_, LocalizedTextTable::Get(867), kLabelColour);
-    SetLabel(fundsLabel_, LocalizedTextTable::Get(917), kLabelColour);
-    SetLabel(totalLabel_, LocalizedTextTable::Get(918), kLabelColour);
-    SetLabel(remainingLabel_, LocalizedTextTable::Get(919), kLabelColour);
+    BuySetLabel(nameHeader_, LocalizedTextTable::Get(914), kBuyLabelColour);
+    BuySetLabel(priceHeader_, LocalizedTextTable::Get(915), kBuyLabelColour);
+    BuySetLabel(quantityHeader_, LocalizedTextTable::Get(916), kBuyLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
+    BuySetLabel(fundsLabel_, LocalizedTextTable::Get(917), kBuyLabelColour);
+    BuySetLabel(totalLabel_, LocalizedTextTable::Get(918), kBuyLabelColour);
+    BuySetLabel(remainingLabel_, LocalizedTextTable::Get(919), kBuyLabelColour);
     MoveTo(placement_.X(), placement_.Y());
 
     for (GameUi* c : std::initializer_list<GameUi*>{&background_, &icon_, &close_, &buy_, &shop_, &sell_, &list_,
@@ -140,7 +140,7 @@ void V3_BuyDlg::MoveTo(int32_t x, int32_t y) {
 // ---- lists ----
 
 uint32_t V3_BuyDlg::RowColour(const MerchantItem& item, bool name) const {
-    if (mode_ == kModeSell) return name ? item.colour : kValueColour;
+    if (mode_ == kModeSell) return name ? item.colour : kBuyValueColour;
     return item.useColour ? item.colour : kRefusedColour;
 }
 
@@ -182,10 +182,10 @@ bool V3_BuyDlg::BuildRows(const std::vector<MerchantItem>& entries, int mode) {
         name->Ellipsize(398);
         SizeToText(*name);
         list_.SetLastRowCell(1, name);
-        StaticTextUI* price = TextCell(FormatString("%u", entry.price), RowColour(entry, false), ViewWidth(), 0, true);
+        StaticTextUI* price = TextCell(FormatString("%u", entry.price), RowColour(entry, false), BuyViewWidth(), 0, true);
         SizeToText(*price);
         list_.SetLastRowCell(2, price);
-        StaticTextUI* quantity = TextCell("0", RowColour(entry, false), ViewWidth(), 0, true);
+        StaticTextUI* quantity = TextCell("0", RowColour(entry, false), BuyViewWidth(), 0, true);
         SizeToText(*quantity);
         list_.SetLastRowCell(3, quantity);
 
@@ -216,23 +216,23 @@ bool V3_BuyDlg::BuildRows(const std::vector<MerchantItem>& entries, int mode) {
 }
 
 void V3_BuyDlg::ShowValues() {
-    SetLabel(totalValue_, FormatString("%lld", static_cast<long long>(total_)), kValueColour);
-    SetLabel(fundsValue_, FormatString("%lld", static_cast<long long>(funds_)), kValueColour);
+    BuySetLabel(totalValue_, FormatString("%lld", static_cast<long long>(total_)), kBuyValueColour);
+    BuySetLabel(fundsValue_, FormatString("%lld", static_cast<long long>(funds_)), kBuyValueColour);
     const int64_t remaining = mode_ == kModeSell ? funds_ + total_ : funds_ - total_;
-    SetLabel(remainingValue_, FormatString("%lld", static_cast<long long>(remaining)), kValueColour);
+    BuySetLabel(remainingValue_, FormatString("%lld", static_cast<long long>(remaining)), kBuyValueColour);
 }
 
 void V3_BuyDlg::SetBuyList(const std::vector<MerchantItem>& entries) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(BuyUiLock());
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
-    SetLabel(heading_, LocalizedTextTable::Get(867), kLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
     if (!BuildRows(entries, kModeBuy)) return;
     Toggle(kModeBuy);
 }
 
 void V3_BuyDlg::SetSellList(const std::vector<MerchantItem>& entries) {
-    CriticalSectionLock hold(UiLock());
-    SetLabel(heading_, LocalizedTextTable::Get(867), kLabelColour);
+    CriticalSectionLock hold(BuyUiLock());
+    BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     if (!BuildRows(entries, kModeSell)) return;
     Toggle(kModeSell);
@@ -240,17 +240,17 @@ void V3_BuyDlg::SetSellList(const std::vector<MerchantItem>& entries) {
 
 void V3_BuyDlg::SetShopList(const std::vector<MerchantItem>& entries, uint32_t amount, int mode, uint16_t shopTag,
                             const std::string& merchantName) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(BuyUiLock());
     shopTag_ = shopTag;
     merchantName_ = merchantName;
     funds_ = amount;
-    SetLabel(heading_, LocalizedTextTable::Get(mode == 5 ? 964 : 1233), kLabelColour);
+    BuySetLabel(heading_, LocalizedTextTable::Get(mode == 5 ? 964 : 1233), kBuyLabelColour);
     if (!BuildRows(entries, mode)) return;
     Toggle(mode);
 }
 
 void V3_BuyDlg::Toggle(int mode) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(BuyUiLock());
     mode_ = mode;
     if (IsVisible()) {
         Hide();
@@ -259,17 +259,17 @@ void V3_BuyDlg::Toggle(int mode) {
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
-    if (ValidMode(mode)) {
+    if (BuyValidMode(mode)) {
         hud::SetShown(buy_, mode == kModeBuy);
         hud::SetShown(sell_, mode == kModeSell);
         hud::SetShown(shop_, ShopMode(mode));
-        SetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode].totalLabel), kLabelColour);
+        BuySetLabel(totalLabel_, LocalizedTextTable::Get(kModeTexts[mode].totalLabel), kBuyLabelColour);
     }
     Open();
 }
 
 void V3_BuyDlg::Open() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(BuyUiLock());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }
@@ -283,7 +283,7 @@ StaticTextUI* V3_BuyDlg::Cell(int32_t column, int32_t row) const {
 // ---- title ----
 
 std::string V3_BuyDlg::Title() const {
-    if (!ValidMode(mode_)) return {};
+    if (!BuyValidMode(mode_)) return {};
     if (mode_ == 5) return FillName(kModeTexts[5].title, merchantName_);
     return LocalizedTextTable::Get(kModeTexts[mode_].title);
 }
@@ -291,7 +291,7 @@ std::string V3_BuyDlg::Title() const {
 std::vector<ColourRun> V3_BuyDlg::SplitColourRuns(std::string_view text) {
     std::vector<ColourRun> runs;
     bool braces = false, quotes = false;
-    auto colour = [&] { return braces ? kGreyRun : quotes ? kWhiteRun : kLabelColour; };
+    auto colour = [&] { return braces ? kGreyRun : quotes ? kWhiteRun : kBuyLabelColour; };
     size_t p = 0;
     while (p < text.size()) {
         const size_t k = text.find_first_of("{}\"", p);

@@ -29,11 +29,11 @@
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0x4F8AB2;
+constexpr uint32_t kInvTitleColour = 0x4F8AB2;
 constexpr uint32_t kGoldColour = 0x0080FF;
-constexpr int kTitleText = 866;
-constexpr int kWindowHelp = 297;
-constexpr int32_t kNameWrap = 246;
+constexpr int kInvTitleText = 866;
+constexpr int kInvWindowHelp = 297;
+constexpr int32_t kInvNameWrap = 246;
 
 struct ZoneSpec {
     int slot;
@@ -50,12 +50,12 @@ const ZoneSpec kZones[V3_InvDlg::kZoneCount] = {
 // The zones tried for the hovered item, by slot.
 constexpr int kHoverOrder[V3_InvDlg::kZoneCount] = {3, 0, 9, 8, 4, 1, 15, 2, 7, 6, 14, 11, 12, 16};
 
-struct TabSpec {
+struct InvTabSpec {
     int caption;
     int left, right;
     const char* hover;
 };
-const TabSpec kTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"},  {1152, 112, 188, "V3_MainOnglet_77p_H"},
+const InvTabSpec kInvTabs[9] = {{1151, 33, 109, "V3_MainOnglet_77p_H"},  {1152, 112, 188, "V3_MainOnglet_77p_H"},
                           {1153, 191, 236, "V3_MainOnglet_48p_H"},  {1154, 239, 315, "V3_MainOnglet_77p_H"},
                           {1155, 318, 367, "V3_MainOnglet_50p_H"},  {1156, 370, 419, "V3_MainOnglet_50p_H"},
                           {1157, 422, 471, "V3_MainOnglet_50p_H"},  {1158, 474, 523, "V3_MainOnglet_50p_H"},
@@ -80,7 +80,7 @@ std::atomic<int> g_figurePosition{0};
 std::atomic<int> g_figureStep{1};
 constexpr int kFigureDirections[5] = {2, 1, 4, 7, 8};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& InvUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // A drag the inventory ends itself (its item left): the cursor no longer shows the item.
 void EndDrag() {
@@ -88,7 +88,7 @@ void EndDrag() {
     MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
 }
 
-void SetTooltip(GameUi& control, const std::string& text) {
+void InvSetTooltip(GameUi& control, const std::string& text) {
     control.SetTooltipLabel(FontManager::Get().NewLabelFont0(text));
 }
 
@@ -126,9 +126,9 @@ V3_InvDlg::V3_InvDlg()
     close_.SetDownSprites("V3_BtnX_N", false, "");
     close_.SetHoverSprites("V3_BtnX_H", false, "");
     for (int i = 0; i < 9; ++i) {
-        auto tab = std::make_unique<ButtonUi>(&tabEvents_[size_t(i)], LocalizedTextTable::Get(kTabs[i].caption),
-                                              kTitleColour);
-        tab->SetHoverSprites(kTabs[i].hover, false, "");
+        auto tab = std::make_unique<ButtonUi>(&tabEvents_[size_t(i)], LocalizedTextTable::Get(kInvTabs[i].caption),
+                                              kInvTitleColour);
+        tab->SetHoverSprites(kInvTabs[i].hover, false, "");
         tabs_.push_back(std::move(tab));
     }
     cellMarker_.SetSprites("GUI_BackInvGridSelect", false, "");
@@ -168,7 +168,7 @@ V3_InvDlg::V3_InvDlg()
         a.button->SetHelpTextId(a.help);
     }
     nameLabel_.centred = false;
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kInvWindowHelp);
 
     AddChild(&background_);
     AddChild(&icon_);
@@ -222,7 +222,7 @@ void V3_InvDlg::MoveTo(int32_t x, int32_t y) {
     icon_.SetRect(at(27, 27, 51, 51));
     close_.SetButtonRect(at(554, 27, 581, 51));
     titleBar_.SetButtonRect(at(60, 20, 520, 57));
-    for (int i = 0; i < 9; ++i) tabs_[size_t(i)]->SetButtonRect(at(kTabs[i].left, 63, kTabs[i].right, 83));
+    for (int i = 0; i < 9; ++i) tabs_[size_t(i)]->SetButtonRect(at(kInvTabs[i].left, 63, kInvTabs[i].right, 83));
     grid_.SetLayout(x, y, 20, 309, 127, 567, 358, &gridUp_, &gridDown_);
     pictureZone_.SetRect(at(114, 183, 212, 305));
     for (int i = 0; i < kZoneCount; ++i) {
@@ -256,7 +256,7 @@ void V3_InvDlg::Toggle(int) {
         StopRefreshThread();
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     layout.SetOptionTab(1);
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
@@ -268,7 +268,7 @@ void V3_InvDlg::Toggle(int) {
 }
 
 void V3_InvDlg::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -337,7 +337,7 @@ void V3_InvDlg::RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<b
         // Never waits for the UI lock while holding the mutex: the stop runs under the UI lock.
         l.unlock();
         {
-            CriticalSectionLock hold(UiLock());
+            CriticalSectionLock hold(InvUiLock());
             if (current()) SendRequest(kItemListRequest);
         }
         l.lock();
@@ -359,35 +359,35 @@ std::string V3_InvDlg::FormatPair(int64_t first, int64_t second) {
 }
 
 void V3_InvDlg::Refresh() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     for (int i = 0; i < 5; ++i) {
         const int a = kShownAttributes[i];
         const uint32_t current = static_cast<uint32_t>(VRKPlayer::Get(p.m_attributeCurrent[size_t(a)]));
         const uint32_t base = static_cast<uint32_t>(VRKPlayer::Get(p.m_attributeBase[size_t(a)]));
         status_[size_t(i)].SetText(FormatString("%u", current), ColourByBase(base, current), 0, 0, false, 1, true);
-        SetTooltip(status_[size_t(i)], FormatPair(current, base));
+        InvSetTooltip(status_[size_t(i)], FormatPair(current, base));
     }
     UpdateWeightText();
     const uint32_t armour = VRKPlayer::Get(p.m_armorCurrent);
     const uint32_t armourBase = VRKPlayer::Get(p.m_armorBase);
     status_[6].SetText(FormatString("%u", armour), ColourByBase(armourBase, armour), 0, 0, false, 1, true);
-    SetTooltip(status_[6], FormatPair(armour, armourBase));
+    InvSetTooltip(status_[6], FormatPair(armour, armourBase));
     UpdateGoldText();
 }
 
 void V3_InvDlg::UpdateWeightText() {
     // The dispatcher calls it outside the interface's lock while the render thread may draw the
     // text: it takes the lock itself (re-entered from Refresh).
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const int weight = VRKPlayer::Get(p.m_weight), limit = VRKPlayer::Get(p.m_weightMax);
     status_[5].SetText(FormatString("%d/%d", weight, limit), hud::kPlainText, 0, 0, false, 1, true);
-    SetTooltip(status_[5], FormatPair(weight, limit));
+    InvSetTooltip(status_[5], FormatPair(weight, limit));
 }
 
 void V3_InvDlg::UpdateGoldText() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     const uint64_t magnitude = gold < 0 ? uint64_t(0) - uint64_t(gold) : uint64_t(gold);
     const std::string text = (gold < 0 ? "-" : "") + FormatThousandsU64(magnitude, ' ');
@@ -417,7 +417,7 @@ void V3_InvDlg::ShowEquipmentSlot(int slot, DropZoneUI& zone) {
 }
 
 void V3_InvDlg::RefreshEquipment() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     for (int i = 0; i < kZoneCount; ++i) ShowEquipmentSlot(kZoneSlots[size_t(i)], *zones_[size_t(i)]);
 }
 
@@ -432,7 +432,7 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
 }
 
 void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     for (auto& zone : zones_) EmptyZone(*zone);
     // An item lifted from a zone may show a record about to be replaced.
     EndLiftedDrag();
@@ -441,7 +441,7 @@ void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
 }
 
 void V3_InvDlg::ClearItems() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     GameUi* dragged = UiDrag::GetItem();
     std::vector<GameUi*> items;
     grid_.GetItems(items);
@@ -465,7 +465,7 @@ void V3_InvDlg::ForgetControl(ItemEntry* item) {
 }
 
 void V3_InvDlg::ApplyItemList(const std::vector<ArrivingItem>& items) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     InventoryMergeHooks hooks;
     hooks.iconFor = [this](uint16_t type) { return IconFor(type); };
     hooks.updated = [](ItemEntry* e) { e->control->UpdateLabel(); };
@@ -481,7 +481,7 @@ void V3_InvDlg::ApplyItemList(const std::vector<ArrivingItem>& items) {
 
 void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
     std::vector<ItemEntry*> items = list.Items();
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     std::vector<GameUi*> keep;
     for (ItemEntry* e : items)
         if (e->control) keep.push_back(e->control);
@@ -504,7 +504,7 @@ void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
 }
 
 void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     InventoryItemList& list = InventoryItemList::Instance();
     list.Lock();
     for (ItemEntry* e : list.Items()) {
@@ -520,7 +520,7 @@ void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colou
 }
 
 void V3_InvDlg::ClearAll() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     EndLiftedDrag();
     InventoryItemList::Instance().DeleteAll([this](ItemEntry* e) { ForgetControl(e); });
     for (auto& zone : zones_) EmptyZone(*zone);
@@ -531,12 +531,12 @@ void V3_InvDlg::ClearAll() {
 // ---- saved grid layout ----
 
 void V3_InvDlg::StoreGridLayout() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     gridlayout::Store(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_);
 }
 
 void V3_InvDlg::RestoreGridLayout() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InvUiLock());
     gridlayout::Restore(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_, InventoryItemList::Instance(),
                         [this](uint16_t type) { return IconFor(type); });
 }
@@ -581,7 +581,7 @@ bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind) {
         return false;
     }
     control->UpdateLabel();
-    nameLabel_.SetText(control->GetLabel(), item->textColour, kNameWrap, 0, false, 1, false);
+    nameLabel_.SetText(control->GetLabel(), item->textColour, kInvNameWrap, 0, false, 1, false);
     return true;
 }
 
@@ -598,9 +598,9 @@ void V3_InvDlg::Draw(const DrawParams* params) {
             for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
             TextDevice& device = ActiveTextDevice();
             device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kTitleColour);
+            device.SetTextColor(dc.Get(), kInvTitleColour);
             const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(kTitleText);
+            const std::string title = LocalizedTextTable::Get(kInvTitleText);
             const UIRect r = GetRect();
             device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
             if (previous) device.SelectObject(dc.Get(), previous);

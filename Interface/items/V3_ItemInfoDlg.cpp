@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kFirstLine = 70;
 constexpr int32_t kTitleSpan = 381;
-constexpr int32_t kNameWrap = 290;
+constexpr int32_t kItemInfoNameWrap = 290;
 constexpr const char* kSeparator = "______________________________";
 constexpr int kRequirementsTitle = 930, kDamageTitle = 937, kBonusTitle = 938;
 constexpr int kPlainRequirementText = 1261, kRateText = 1263;
@@ -231,7 +231,7 @@ void V3_ItemInfoDlg::Draw(const DrawParams* params) {
         global.Unlock();
         return;
     }
-    name_.SetText(record.name.substr(0, 511), record.colour, kNameWrap, 0, false, 0, false);
+    name_.SetText(record.name.substr(0, 511), record.colour, kItemInfoNameWrap, 0, false, 0, false);
     GameUi::Draw(params);
     TextFont* font = g_font.load();
     BackBufferDc dc;

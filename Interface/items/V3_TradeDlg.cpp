@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr int kTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kPickPendingText = 444;
-constexpr int kQuestionText = 573, kQuantityText = 881, kOkText = 853, kCancelText = 854;
-constexpr int kOkHelp = 738, kCancelHelp = 739;
-constexpr int32_t kNameWrap = 246;
+constexpr uint32_t kTradeCaptionColour = 0x4F8AB2;
+constexpr uint32_t kTradeNoticeColour = 0x00E38D;
+constexpr int kTradeTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kTradePickPendingText = 444;
+constexpr int kTradeQuestionText = 573, kQuantityText = 881, kTradeOkText = 853, kTradeCancelText = 854;
+constexpr int kTradeOkHelp = 738, kTradeCancelHelp = 739;
+constexpr int32_t kTradeNameWrap = 246;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& TradeUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-void Send(VRKPacket& p) { Comm::Get().SendPacket(p); }
+void TradeSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t TradeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 }  // namespace
 
@@ -52,7 +52,7 @@ V3_TradeDlg::V3_TradeDlg()
       dragHandle_(&dragEvent_, "", 0),
       ownGrid_(&gridEvent_),
       partnerGrid_(EmptyEvent::Instance()),
-      invite_(&inviteEvent_, LocalizedTextTable::Get(kInviteText), kCaptionColour),
+      invite_(&inviteEvent_, LocalizedTextTable::Get(kInviteText), kTradeCaptionColour),
       readyArrow_(&readyEvent_, "", 0),
       readyTick_(&readyEvent_, "", 0),
       confirmArrow_(&confirmEvent_, "", 0),
@@ -170,7 +170,7 @@ void V3_TradeDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void V3_TradeDlg::Open() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
@@ -179,14 +179,14 @@ void V3_TradeDlg::Open() {
 }
 
 void V3_TradeDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (active_) SendCancel();
     Clear();
     BoxUi::Hide();
 }
 
 void V3_TradeDlg::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -199,7 +199,7 @@ void V3_TradeDlg::OnHotkey() {
 }
 
 void V3_TradeDlg::Clear() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     active_ = false;
     ownState_ = 0;
     partnerState_ = 0;
@@ -207,7 +207,7 @@ void V3_TradeDlg::Clear() {
 }
 
 void V3_TradeDlg::ClearOffers() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     ownOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(ownGrid_, e); });
     partnerOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(partnerGrid_, e); });
 }
@@ -217,7 +217,7 @@ void V3_TradeDlg::ClearOffers() {
 void V3_TradeDlg::SetLamp(ButtonUi& lamp, const char* sprite) { lamp.SetSprites(sprite, false, ""); }
 
 void V3_TradeDlg::RefreshButtons() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     using hud::SetShown;
     if (!active_) {
         for (GameUi* c : std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &clear_, &cancel_, &readyArrow_,
@@ -225,8 +225,8 @@ void V3_TradeDlg::RefreshButtons() {
                                                         &readyLamp_, &confirmLamp_})
             SetShown(*c, false);
         SetShown(invite_, true);
-        ownHeader_.SetText("", kCaptionColour, ViewWidth(), 0, false, 0, false);
-        partnerHeader_.SetText("", kCaptionColour, ViewWidth(), 0, false, 0, false);
+        ownHeader_.SetText("", kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
+        partnerHeader_.SetText("", kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
         return;
     }
     switch (ownState_) {
@@ -278,16 +278,16 @@ void V3_TradeDlg::RefreshButtons() {
 }
 
 void V3_TradeDlg::SetStates(int32_t own, int32_t partner) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     ownState_ = own;
     partnerState_ = partner;
     RefreshButtons();
 }
 
 void V3_TradeDlg::Begin(const std::string& partnerName) {
-    CriticalSectionLock hold(UiLock());
-    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kCaptionColour, ViewWidth(), 0, false, 0, false);
-    partnerHeader_.SetText(partnerName, kCaptionColour, ViewWidth(), 0, false, 0, false);
+    CriticalSectionLock hold(TradeUiLock());
+    ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
+    partnerHeader_.SetText(partnerName, kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     ownState_ = 0;
     partnerState_ = 0;
     active_ = true;
@@ -295,7 +295,7 @@ void V3_TradeDlg::Begin(const std::string& partnerName) {
 }
 
 void V3_TradeDlg::EndCancelled() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     Clear();
     Hide();
 }
@@ -323,37 +323,37 @@ void V3_TradeDlg::PressCancel() {
 void V3_TradeDlg::SendAddItem(uint32_t id, uint64_t quantity) {
     VRKPacket p;
     p.Put16(kAddRequest).Put32(id).Put64(quantity);
-    Send(p);
+    TradeSend(p);
 }
 
 void V3_TradeDlg::SendRemoveItem(uint32_t id, uint64_t quantity) {
     VRKPacket p;
     p.Put16(kRemoveRequest).Put32(id).Put64(quantity);
-    Send(p);
+    TradeSend(p);
 }
 
 void V3_TradeDlg::SendInvite(uint32_t id, uint16_t x, uint16_t y) {
     VRKPacket p;
     p.Put16(kInviteRequest).Put32(id).Put16(x).Put16(y);
-    Send(p);
+    TradeSend(p);
 }
 
 void V3_TradeDlg::SendState(uint16_t state) {
     VRKPacket p;
     p.Put16(kStateRequest).Put16(state);
-    Send(p);
+    TradeSend(p);
 }
 
 void V3_TradeDlg::SendCancel() {
     VRKPacket p;
     p.Put16(kCancelRequest);
-    Send(p);
+    TradeSend(p);
 }
 
 void V3_TradeDlg::SendClear() {
     VRKPacket p;
     p.Put16(kClearRequest);
-    Send(p);
+    TradeSend(p);
 }
 
 // ---- offers ----
@@ -391,13 +391,13 @@ void V3_TradeDlg::Merge(InventoryItemList& list, GridUI& grid, uint8_t kind, con
         if (held.count(id)) continue;
         VRKPacket p;
         p.Put16(kNameRequest).Put8(kind).Put32(id);
-        Send(p);
+        TradeSend(p);
     }
 }
 
 void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
     if (side != 0 && side != 1) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (side == 0)
         Merge(ownOffer_, ownGrid_, kOwnKind, items);
     else
@@ -406,7 +406,7 @@ void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
 
 void V3_TradeDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour, uint8_t kind) {
     if (kind != kOwnKind && kind != kPartnerKind) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     InventoryItemList& list = kind == kOwnKind ? ownOffer_ : partnerOffer_;
     CriticalSectionLock held(list.GetLock());
     ItemEntry* e = list.FindById(id);
@@ -428,7 +428,7 @@ void V3_TradeDlg::AskQuantity(ItemEntry* item, int mode) {
     }
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     prompt.SetPrompt(LocalizedTextTable::Get(kQuantityText), item->count, 0, 1);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    prompt.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp, kTradeCancelHelp);
     prompt.SetOwner(this);
     prompt.SetClickDelay(500);
     prompt.SetPosition(placement_.X() + 98, placement_.Y() + 129);
@@ -437,7 +437,7 @@ void V3_TradeDlg::AskQuantity(ItemEntry* item, int mode) {
 }
 
 bool V3_TradeDlg::DropOnOwnOffer() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (UiDrag::GetSource() == &ownGrid_) return true;
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
@@ -450,7 +450,7 @@ bool V3_TradeDlg::DropOnOwnOffer() {
 }
 
 void V3_TradeDlg::AskRemoveItem() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
@@ -479,9 +479,9 @@ bool V3_TradeDlg::TradeGridEvent::Dropped() { return static_cast<V3_TradeDlg*>(G
 GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y - 8) / 16}; }
 
 void V3_TradeDlg::PressInvite() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kPickPendingText), kNoticeColour, true, true);
+        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kTradePickPendingText), kTradeNoticeColour, true, true);
         return;
     }
     Hide();
@@ -492,7 +492,7 @@ void V3_TradeDlg::OnInviteTargetPicked(void* context, int) {
 }
 
 void V3_TradeDlg::InviteAtPointer() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
     const GridCell cell = PickCell(px, py);
@@ -513,16 +513,16 @@ void V3_TradeDlg::InviteAtPointer() {
 }
 
 void V3_TradeDlg::OnInvitation(const std::string& name, uint32_t id, uint16_t x, uint16_t y) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(TradeUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(name)) return;
-    const std::string format = LocalizedTextTable::Get(kQuestionText);
+    const std::string format = LocalizedTextTable::Get(kTradeQuestionText);
     const std::string question = FillChecked(format, {name}).value_or(FillPlaceholders(format, {name}));
     inviterId_ = id;
     inviterX_ = x;
     inviterY_ = y;
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(question);
-    box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    box.SetButtons(LocalizedTextTable::Get(kTradeOkText), LocalizedTextTable::Get(kTradeCancelText), kTradeOkHelp, kTradeCancelHelp);
     box.SetOwner(this);
     const Global& g = Global::GetInstance();
     box.SetPosition((g.GetViewWidth() - 412) / 2, (g.GetViewHeight() - 197) / 2);
@@ -550,12 +550,12 @@ bool V3_TradeDlg::HoverName(UIPoint p) {
         if (item->name.empty()) {
             VRKPacket request;
             request.Put16(kNameRequest).Put8(s.kind).Put32(item->objectId);
-            Send(request);
+            TradeSend(request);
             item->name.assign(1, ' ');
             return false;
         }
         control->UpdateLabel();
-        inventory_.NameLabel().SetText(control->GetLabel(), item->textColour, kNameWrap, 0, false, 1, false);
+        inventory_.NameLabel().SetText(control->GetLabel(), item->textColour, kTradeNameWrap, 0, false, 1, false);
         return true;
     }
     return false;
@@ -570,7 +570,7 @@ void V3_TradeDlg::Draw(const DrawParams* params) {
     BoxUi::Draw(params);
     prompts::DrawCaptions({&invite_});
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTitleText), kCaptionColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTradeTitleText), kTradeCaptionColour);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) inventory_.NameLabel().Draw(params);

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
+constexpr uint32_t kVolCaptionColour = 0x4F8AB2;
 constexpr uint32_t kNameColour = 0x7BA5CF;
-constexpr uint32_t kNoticeColour = 0x00E38D;
-constexpr int kTitleText = 1184, kStealText = 925;
+constexpr uint32_t kVolNoticeColour = 0x00E38D;
+constexpr int kVolTitleText = 1184, kStealText = 925;
 constexpr int32_t kHoverWrap = 234;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& VolUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 }  // namespace
 
@@ -39,7 +39,7 @@ std::string V3_VolDlg::Label(const std::string& name, uint32_t quantity) {
 V3_VolDlg::V3_VolDlg()
     : LayoutWindow(kWidth, kHeight),
       close_(GetHideEvent(), "", 0),
-      steal_(&robEvent_, LocalizedTextTable::Get(kStealText), kCaptionColour),
+      steal_(&robEvent_, LocalizedTextTable::Get(kStealText), kVolCaptionColour),
       titleBar_(&dragEvent_, "", 0),
       grid_(&gridEvent_) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &robEvent_, &dragEvent_})
@@ -83,7 +83,7 @@ void V3_VolDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_VolDlg::SetItems(bool stealAllowed, const std::string& targetName, const std::vector<StealItem>& items) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(VolUiLock());
     if (HasModalBox()) return;
     grid_.Clear();
     for (const StealItem& item : items) {
@@ -104,12 +104,12 @@ void V3_VolDlg::SetItems(bool stealAllowed, const std::string& targetName, const
 }
 
 void V3_VolDlg::Close() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(VolUiLock());
     Hide();
 }
 
 void V3_VolDlg::Toggle() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(VolUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -121,7 +121,7 @@ void V3_VolDlg::Toggle() {
 }
 
 void V3_VolDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(VolUiLock());
     grid_.Clear();
     BoxUi::Hide();
     // Only a drag of one of this window's items ends here: another window's drag goes on.
@@ -134,7 +134,7 @@ void V3_VolDlg::Hide() {
 }
 
 void V3_VolDlg::Steal() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(VolUiLock());
     if (auto* picked = dynamic_cast<ItemUI*>(UiDrag::GetItem()); picked && UiDrag::GetSource() == &grid_) {
         VRKPacket p;
         p.Put16(kStealRequest).Put32(picked->item.id);
@@ -144,7 +144,7 @@ void V3_VolDlg::Steal() {
     }
     if (!refusedSound_) refusedSound_ = CreateNamedSound("General NA sound");
     PlayNamedSound(refusedSound_, 1);
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingPickedText), kNoticeColour, true, false);
+    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingPickedText), kVolNoticeColour, true, false);
 }
 
 void V3_VolDlg::ItemGridEvent::LeftDoubleClicked() {
@@ -172,7 +172,7 @@ void V3_VolDlg::Draw(const DrawParams* params) {
     }
     prompts::DrawCaptions({&steal_});
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kTitleText), kCaptionColour);
+    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(kVolTitleText), kVolCaptionColour);
 }
 
 void V3_VolDlg::BeginMove(UIPoint pressed) { placement_.Begin(pressed, &titleBar_); }

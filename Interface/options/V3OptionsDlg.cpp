@@ -34,7 +34,7 @@ namespace {
 using tabbed::kTitleColour;
 constexpr uint32_t kHeaderColour = 0xA4C4E4;
 constexpr uint32_t kRowColour = 0x7BA5CF;
-constexpr int kWindowHelp = 297;
+constexpr int kOptionsWindowHelp = 297;
 constexpr int kOkText = 927, kCancelText = 928, kOkHelp = 738, kCancelHelp = 739;
 constexpr int kResetGuiMode = 0;
 
@@ -42,7 +42,7 @@ constexpr int kResetGuiMode = 0;
 const int kCategoryLeft[9] = {49, 83, 142, 201, 260, 319, 378, 437, 496};
 const int kCategoryRight[9] = {85, 143, 202, 261, 320, 379, 438, 497, 556};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& OptionsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 }  // namespace
 
@@ -67,11 +67,11 @@ V3OptionsDlg& V3OptionsDlg::GetInstance() {
 }
 
 namespace {
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_optionsHotkey;
 }  // namespace
 
 V3OptionsDlg::V3OptionsDlg()
-    : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText}, g_hotkey),
+    : CharacterFrame({"V3_OptionBackDS", "V3_OptionBackDSMask", "V3_OptionIcon", kLastTab, kTitleText}, g_optionsHotkey),
       list_(&listEvent_),
       reset_(&resetEvent_, LocalizedTextTable::Get(1306), kTitleColour),
       resetGui_(&resetGuiEvent_, LocalizedTextTable::Get(1307), kTitleColour),
@@ -92,7 +92,7 @@ V3OptionsDlg::V3OptionsDlg()
     for (ButtonUi* b : {&reset_, &resetGui_, &lowCpu_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     reset_.SetHelpTextId(741);
     lowCpu_.SetHelpTextId(579);
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kOptionsWindowHelp);
 
     list_.SetColumns(2, 20, UIRect(0, 0, 0, 2));
     list_.SetColumnWidth(0, 466);
@@ -144,7 +144,7 @@ void V3OptionsDlg::CategoryEvent::LeftClicked() { static_cast<V3OptionsDlg*>(Get
 
 void V3OptionsDlg::ShowCategory(int category) {
     category_ = category;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     ++rebuilds_;
     for (auto& c : categories_) c->SetChecked(false);
     const int32_t keep = list_.RowCount() > 0 ? int32_t(list_.GetPosition()) : 0;
@@ -185,7 +185,7 @@ void V3OptionsDlg::AddOptionRow(const std::string& label, void (*action)(), bool
 }
 
 void V3OptionsDlg::ClickRow(int32_t row, int32_t column) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     if (column != 1) return;
     auto* text = dynamic_cast<OptDlgUi*>(list_.GetCell(0, row));
     if (!text) return;
@@ -201,21 +201,21 @@ void V3OptionsDlg::OptionsListEvent::LeftClicked() {
 // ---- the action buttons ----
 
 void V3OptionsDlg::ResetOptions() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().ResetToDefaults();
     RebuildList();
     options::Run(options::Effects().reloadAroundPlayer);
 }
 
 void V3OptionsDlg::ApplyLowCpu() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().ApplyMinimalPreset();
     RebuildList();
     options::Run(options::Effects().reloadAroundPlayer);
 }
 
 void V3OptionsDlg::AskResetGui() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(LocalizedTextTable::Get(kResetGuiText));
     box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
@@ -230,7 +230,7 @@ void V3OptionsDlg::OnConfirmResult(bool yes, int mode) {
 }
 
 void V3OptionsDlg::ResetGui() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     Hide();
     WindowLayout::Instance().ResetToDefaults();
     RootBoxUI::GetInstance().OpenHudWindows(false);
@@ -244,7 +244,7 @@ void V3OptionsDlg::LowCpuEvent::LeftClicked() { static_cast<V3OptionsDlg*>(GetOw
 // ---- applying the options to the HUD ----
 
 void V3OptionsDlg::ApplyRadarChoice() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     const CharacterOptions& o = CharacterOptions::Instance();
     V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
     V3_Radar& radar = V3_Radar::GetInstance();
@@ -294,7 +294,7 @@ void V3OptionsDlg::ApplyAll() {
 // ---- rows that change several windows ----
 
 void V3OptionsDlg::SetShowHpMpValues(bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().SetShowHpMpValues(on);
     V3_LifeDlg::GetInstance().ClearBarTexts();
     V3_GroupOSDlg::GetInstance().ClearMemberTexts();
@@ -302,20 +302,20 @@ void V3OptionsDlg::SetShowHpMpValues(bool on) {
 }
 
 void V3OptionsDlg::SetShowMinHpMpValues(bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().SetShowMinHpMpValues(on);
     for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
 }
 
 void V3OptionsDlg::SetShowMinAcValues(bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().SetShowMinAcValues(on);
     V3_LifeDlg::GetInstance().ApplySettings();
     for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearInfoText();
 }
 
 void V3OptionsDlg::SetHpBar(bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CharacterOptions::Instance().SetHpBar(on);
     V3_LifeDlg& life = V3_LifeDlg::GetInstance();
     if (on)
@@ -325,7 +325,7 @@ void V3OptionsDlg::SetHpBar(bool on) {
 }
 
 void V3OptionsDlg::SelectMinLifeDlg(uint8_t size) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(OptionsUiLock());
     CompactLifeDisplay* display = CompactLifeDisplayFor(size);
     if (!display) return;
     CharacterOptions& options = CharacterOptions::Instance();

@@ -42,11 +42,11 @@ using tabbed::kTitleColour;
 constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kChosenColour = 0x00FF00;
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr int kWindowHelp = 297;
+constexpr int kSettingsWindowHelp = 297;
 constexpr int kTitleText = 1308;
 constexpr int32_t kFileNameWidth = 248;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& SettingsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 std::mutex g_sleepMutex;
 std::function<void(uint32_t)> g_countdownSleep;
@@ -80,11 +80,11 @@ void V3_SettingsDlg::SetCountdownSleep(std::function<void(uint32_t)> sleep) {
 }
 
 namespace {
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_settingsHotkey;
 }  // namespace
 
 V3_SettingsDlg::V3_SettingsDlg()
-    : CharacterFrame({"V3_SettingsBack", "V3_SettingsBackMask", "V3_OptionIcon", kLastTab, kTitleText}, g_hotkey),
+    : CharacterFrame({"V3_SettingsBack", "V3_SettingsBackMask", "V3_OptionIcon", kLastTab, kTitleText}, g_settingsHotkey),
       musicEvent_([](V3_SettingsDlg& w) { w.OnMusicVolume(); }),
       ambienceEvent_([](V3_SettingsDlg& w) { w.OnAmbienceVolume(); }),
       effectsEvent_([](V3_SettingsDlg& w) { w.OnEffectsVolume(); }),
@@ -151,7 +151,7 @@ V3_SettingsDlg::V3_SettingsDlg()
     fileName_.centred = false;
     fileName_.SetHelpTextId(474);
     for (StaticTextUI* t : {&musicLabel_, &ambienceLabel_, &effectsLabel_, &brightnessLabel_}) t->centred = false;
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kSettingsWindowHelp);
 
     AddChild(&background_);
     AddChild(&icon_);
@@ -228,7 +228,7 @@ void V3_SettingsDlg::SetLabel(StaticTextUI& label, std::string& store, const std
 }
 
 void V3_SettingsDlg::RefreshLabels() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     const CharacterOptions& o = CharacterOptions::Instance();
     SetLabel(musicLabel_, musicText_, VolumeLabel(887, o.GetMusicVolume()));
     SetLabel(ambienceLabel_, ambienceText_, VolumeLabel(1214, o.GetAmbiantFxVolume()));
@@ -239,7 +239,7 @@ void V3_SettingsDlg::RefreshLabels() {
 }
 
 void V3_SettingsDlg::RefreshControls() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     CharacterOptions& o = CharacterOptions::Instance();
     music_.SetValue(o.GetMusicVolume());
     ambience_.SetValue(o.GetAmbiantFxVolume());
@@ -259,7 +259,7 @@ void V3_SettingsDlg::ShowMuteState() {
 }
 
 void V3_SettingsDlg::RefreshMuteState() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     ShowMuteState();
     options::Run(options::Effects().stopMusic);
     options::Run(options::Effects().updateMusic);
@@ -285,7 +285,7 @@ void V3_SettingsDlg::OnEffectsVolume() {
 }
 
 void V3_SettingsDlg::OnBrightness() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     CharacterOptions::Instance().SetBrightness(uint8_t(brightness_.GetValue()));
     options::Run(options::Effects().loadLights);
     {
@@ -297,7 +297,7 @@ void V3_SettingsDlg::OnBrightness() {
 }
 
 void V3_SettingsDlg::ToggleMute() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     CharacterOptions& o = CharacterOptions::Instance();
     o.SetMuted(o.GetMuted() ? 0 : 1);
     options::Run(options::Effects().stopMusic);
@@ -308,7 +308,7 @@ void V3_SettingsDlg::ToggleMute() {
 // ---- chat-log file name ----
 
 void V3_SettingsDlg::AskLogName() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(942), CharacterOptions::Instance().GetLogFileName(),
                      kLogNameLength, 475);
@@ -324,7 +324,7 @@ void V3_SettingsDlg::OnAskValueResult(bool ok, int mode, const char* text, const
     const std::string name = text;
     // The name becomes a file in the user's Logs folder: only one plain component is taken.
     if (!name.empty() && !IsSafePathComponent(name)) return;
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     CharacterOptions::Instance().SetLogFileName(name);
     fileNameText_ = CharacterOptions::Instance().GetLogFileName();
     fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
@@ -341,7 +341,7 @@ void V3_SettingsDlg::OpenLink(int which) {
 // ---- the character switch ----
 
 void V3_SettingsDlg::FillCharacterList() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     const int32_t keep = int32_t(characters_.GetPosition());
     characters_.Clear();
     AccountCharacters& account = AccountCharacters::Instance();
@@ -374,7 +374,7 @@ void V3_SettingsDlg::SetReloadButton(bool on) {
 }
 
 void V3_SettingsDlg::ClickCharacterRow(int32_t row) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     if (reloadRunning_.load()) return;
     auto* clicked = row >= 0 ? dynamic_cast<CharDlgUi*>(characters_.GetCell(0, row)) : nullptr;
     if (clicked && clicked->kind != 0) {
@@ -389,7 +389,7 @@ void V3_SettingsDlg::ClickCharacterRow(int32_t row) {
 }
 
 void V3_SettingsDlg::PressReload() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(SettingsUiLock());
     if (reloadRunning_.load()) return;
     if (AccountCharacters::Instance().SwitchIndex() < 0) return;
     if (!reload_.IsChecked()) return;

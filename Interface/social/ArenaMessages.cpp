@@ -13,7 +13,7 @@ constexpr size_t kStateRecord = 1 + 1 + 2 + 2 + 1 + 1;
 constexpr size_t kMatchPlayer = 4 + 2 + 2 + 4 * 2;
 constexpr size_t kQueuePlayer = 4 + 2;
 
-bool Fits(uint16_t count, const VRKPacket& packet, size_t recordBytes) {
+bool ArenaMessagesFits(uint16_t count, const VRKPacket& packet, size_t recordBytes) {
     return size_t(count) <= packet.GetRemaining() / recordBytes;
 }
 }  // namespace
@@ -21,7 +21,7 @@ bool Fits(uint16_t count, const VRKPacket& packet, size_t recordBytes) {
 std::optional<std::vector<ArenaRecord>> DecodeList(VRKPacket& packet) {
     try {
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kListRecord)) return std::nullopt;
+        if (!ArenaMessagesFits(count, packet, kListRecord)) return std::nullopt;
         std::vector<ArenaRecord> out(count);
         for (ArenaRecord& r : out) {
             r.key1 = packet.Get8();
@@ -39,7 +39,7 @@ std::optional<std::vector<ArenaRecord>> DecodeList(VRKPacket& packet) {
 std::optional<std::vector<StateRecord>> DecodeStates(VRKPacket& packet) {
     try {
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kStateRecord)) return std::nullopt;
+        if (!ArenaMessagesFits(count, packet, kStateRecord)) return std::nullopt;
         std::vector<StateRecord> out(count);
         for (StateRecord& r : out) {
             r.active = packet.Get8();
@@ -68,7 +68,7 @@ std::optional<Match> DecodeMatch(VRKPacket& packet) {
         m.blueScore = packet.GetSigned16();
         m.redScore = packet.GetSigned16();
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kMatchPlayer)) return std::nullopt;
+        if (!ArenaMessagesFits(count, packet, kMatchPlayer)) return std::nullopt;
         m.players.resize(count);
         for (MatchPlayer& p : m.players) {
             p.id = packet.Get32();
@@ -92,7 +92,7 @@ std::optional<Queue> DecodeQueue(VRKPacket& packet) {
         q.unshownValue1 = packet.GetSigned16();
         q.unshownValue2 = packet.GetSigned16();
         const uint16_t count = packet.Get16();
-        if (!Fits(count, packet, kQueuePlayer)) return std::nullopt;
+        if (!ArenaMessagesFits(count, packet, kQueuePlayer)) return std::nullopt;
         q.players.resize(count);
         for (QueuePlayer& p : q.players) {
             p.id = packet.Get32();

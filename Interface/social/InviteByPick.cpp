@@ -10,12 +10,12 @@
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr int32_t kSingleClick = kButtonClicked;
+constexpr int32_t kInviteByPickSingleClick = kButtonClicked;
 }  // namespace
 
 bool InviteByPick::Start() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-    if (!Mouse::SetButtonCallback(kSingleClick, this, &InviteByPick::Clicked, Mouse::kLeft)) {
+    if (!Mouse::SetButtonCallback(kInviteByPickSingleClick, this, &InviteByPick::Clicked, Mouse::kLeft)) {
         V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kPendingText), kNoticeColour, true, true);
         return false;
     }

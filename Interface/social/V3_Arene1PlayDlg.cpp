@@ -14,14 +14,14 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr int kTooltip = 787, kJoinCaption = 750, kJoinHelp = 782, kLeaveCaption = 753, kLeaveHelp = 781;
+constexpr int kArene1PlayTooltip = 787, kArene1PlayJoinCaption = 750, kArene1PlayJoinHelp = 782, kArene1PlayLeaveCaption = 753, kArene1PlayLeaveHelp = 781;
 constexpr int kHeaderTexts[5] = {1221, 1222, 1223, 1224, 1233};
 constexpr int kHeaderLeft[5] = {112, 281, 353, 425, 488};
 constexpr int kHeaderRight[5] = {278, 350, 422, 485, 548};
 constexpr int kColumnWidths[5] = {167, 70, 70, 61, 61};
 constexpr int kValueX[4] = {284, 356, 428, 491};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& Arene1PlayUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SetUpTeamList(ListUI& list, GraphUI& marker, GraphUI& up, GraphUI& down) {
     list.SetColumns(5, 20, UIRect(0, 0, 2, 1));
@@ -52,17 +52,17 @@ V3_Arene1PlayDlg& V3_Arene1PlayDlg::GetInstance() {
 V3_Arene1PlayDlg::V3_Arene1PlayDlg()
     : ArenaFrame({kWidth, kHeight, "Arene1PlayBack", "Arene1PlayBackMask", 554, 520, WindowLayout::kArenaPlay}),
       timer_(std::make_unique<KWTimerUtils>()),
-      join_(&joinEvent_, LocalizedTextTable::Get(kJoinCaption), arena::kTitleColour),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(kLeaveCaption), arena::kTitleColour),
+      join_(&joinEvent_, LocalizedTextTable::Get(kArene1PlayJoinCaption), arena::kTitleColour),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1PlayLeaveCaption), arena::kTitleColour),
       blueList_(&listEvent_),
       redList_(&listEvent_) {
     EventVisitor::SetOwner(&joinEvent_, this);
     EventVisitor::SetOwner(&listEvent_, this);
     EventVisitor::SetOwner(&leaveEvent_, this);
-    SetTooltipTextId(kTooltip);
+    SetTooltipTextId(kArene1PlayTooltip);
     for (ButtonUi* b : {&join_, &leave_}) tabbed::SetButtonSprites(*b, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
-    join_.SetHelpTextId(kJoinHelp);
-    leave_.SetHelpTextId(kLeaveHelp);
+    join_.SetHelpTextId(kArene1PlayJoinHelp);
+    leave_.SetHelpTextId(kArene1PlayLeaveHelp);
     SetUpTeamList(blueList_, blueMarker_, blueUp_, blueDown_);
     SetUpTeamList(redList_, redMarker_, redUp_, redDown_);
     blueFlag_.SetSprites("Arene1PlayFlagBleu", false, "");
@@ -113,7 +113,7 @@ void V3_Arene1PlayDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_Arene1PlayDlg::UseTimer(TimerDrive drive) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(Arene1PlayUiLock());
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 

@@ -11,7 +11,7 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr int kTooltip = 786, kLeaveCaption = 753, kLeaveHelp = 781, kHeader = 1220;
+constexpr int kArene1WaitTooltip = 786, kArene1WaitLeaveCaption = 753, kArene1WaitLeaveHelp = 781, kHeader = 1220;
 }  // namespace
 
 V3_Arene1WaitDlg& V3_Arene1WaitDlg::GetInstance() {
@@ -21,13 +21,13 @@ V3_Arene1WaitDlg& V3_Arene1WaitDlg::GetInstance() {
 
 V3_Arene1WaitDlg::V3_Arene1WaitDlg()
     : ArenaFrame({kWidth, kHeight, "Arene1WaitBack", "Arene1WaitBackMask", 263, 263, WindowLayout::kArenaWait}),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(kLeaveCaption), arena::kTitleColour),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(kArene1WaitLeaveCaption), arena::kTitleColour),
       list_(&listEvent_) {
     EventVisitor::SetOwner(&listEvent_, this);
     EventVisitor::SetOwner(&leaveEvent_, this);
-    SetTooltipTextId(kTooltip);
+    SetTooltipTextId(kArene1WaitTooltip);
     tabbed::SetButtonSprites(leave_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
-    leave_.SetHelpTextId(kLeaveHelp);
+    leave_.SetHelpTextId(kArene1WaitLeaveHelp);
     list_.SetColumns(1, 20, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 217);
     marker_.SetSprites("Arene1WaitSelect", false, "");

@@ -8,10 +8,10 @@
 #include "ui/WindowLayout.h"
 
 namespace {
-constexpr uint32_t kValueColour = 0x7BA5CF;
+constexpr uint32_t kArenePointsValueColour = 0x7BA5CF;
 
 void SetBarText(StaticTextUI& text, const std::string& value) {
-    text.SetText(value, kValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
+    text.SetText(value, kArenePointsValueColour, Global::GetInstance().GetViewWidth(), 0, false, 0, false);
 }
 }  // namespace
 

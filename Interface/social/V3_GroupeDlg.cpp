@@ -19,14 +19,14 @@
 
 namespace {
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& GroupeUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 uint32_t OwnId() { return VRKPlayer::Get(VRKPlayer::Instance().m_id); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t GroupeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_groupeHotkey;
 std::atomic<V3_GroupeDlg*> g_built{nullptr};
 
-constexpr uint32_t kCaptionColour = tabbed::kTitleColour;
+constexpr uint32_t kGroupeCaptionColour = tabbed::kTitleColour;
 constexpr uint32_t kLeaderColour = 0xFFFF00, kMemberColour = 0xFFFFFF;
 constexpr int kNameFont = 2, kNumberFont = 0, kNameTooltip = 501;
 
@@ -37,7 +37,7 @@ struct ActionLook {
 constexpr ActionLook kActions[4] = {{959, 324, 124}, {960, 325, 220}, {961, 326, 317}, {962, 327, 413}};
 constexpr int32_t kActionTop = 345, kActionWidth = 72, kActionHeight = 24;
 
-void Notice(int text, bool onScreen) {
+void GroupeNotice(int text, bool onScreen) {
     V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(text), V3_GroupeDlg::kNoticeColour, onScreen,
                                             onScreen);
 }
@@ -56,13 +56,13 @@ TextMemberUI* NewLabel(const std::string& text, uint32_t colour, int32_t wrap, i
 }  // namespace
 
 V3_GroupeDlg::V3_GroupeDlg()
-    : CharacterFrame({"V3_GroupeBack", "V3_GroupeBackMask", "V3_GuildIcon", kTab, 1156}, g_hotkey),
+    : CharacterFrame({"V3_GroupeBack", "V3_GroupeBackMask", "V3_GuildIcon", kTab, 1156}, g_groupeHotkey),
       list_(EmptyEvent::Instance()) {
     for (size_t i = 0; i < 4; ++i) {
         EventVisitor::SetOwner(&events_[i], this);
         const std::string caption = LocalizedTextTable::Get(kActions[i].caption);
-        active_[i] = std::make_unique<ButtonUi>(&events_[i], caption, kCaptionColour);
-        disabled_[i] = std::make_unique<ButtonUi>(EmptyEvent::Instance(), caption, kCaptionColour);
+        active_[i] = std::make_unique<ButtonUi>(&events_[i], caption, kGroupeCaptionColour);
+        disabled_[i] = std::make_unique<ButtonUi>(EmptyEvent::Instance(), caption, kGroupeCaptionColour);
         tabbed::SetButtonSprites(*active_[i], "V3_Btn72x24_N", "V3_Btn72x24_D", "V3_Btn72x24_H");
         disabled_[i]->SetSprites("V3_Btn72x24_D", false, "");
         active_[i]->SetHelpTextId(kActions[i].tooltip);
@@ -81,7 +81,7 @@ V3_GroupeDlg::V3_GroupeDlg()
     list_.SetThumb(&thumb_);
     const int headerTexts[3] = {882, 883, 963};
     for (size_t i = 0; i < 3; ++i)
-        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kCaptionColour, ViewWidth(), 0, false, 0, false);
+        headers_[i].SetText(LocalizedTextTable::Get(headerTexts[i]), kGroupeCaptionColour, GroupeViewWidth(), 0, false, 0, false);
     SetTooltipTextId(297);
 
     AddChild(&background_);
@@ -140,8 +140,8 @@ void V3_GroupeDlg::Send(uint16_t request) {
 // ---- the member list ----
 
 void V3_GroupeDlg::SetMembers(const std::vector<PartyMember>& members, bool autoShare, bool announce) {
-    CriticalSectionLock hold(UiLock());
-    if (announce) Notice(kEndedText, true);
+    CriticalSectionLock hold(GroupeUiLock());
+    if (announce) GroupeNotice(kEndedText, true);
     // A reorder passes the stored members themselves.
     std::vector<PartyMember> copy = members;
     stored_ = std::move(copy);
@@ -177,7 +177,7 @@ void V3_GroupeDlg::SetMembers(const std::vector<PartyMember>& members, bool auto
 void V3_GroupeDlg::AddRow(const PartyMember& m) {
     const uint32_t colour = m.leader ? kLeaderColour : kMemberColour;
     list_.AddRow(false);
-    TextMemberUI* name = NewLabel(m.name, colour, ViewWidth(), kNameFont, m);
+    TextMemberUI* name = NewLabel(m.name, colour, GroupeViewWidth(), kNameFont, m);
     name->SetTooltipTextId(kNameTooltip);
     list_.SetLastRowCell(0, name);
     auto* bar = new HpMpMemberUI;
@@ -197,7 +197,7 @@ std::vector<PartyMember> V3_GroupeDlg::MemberList() const {
 }
 
 void V3_GroupeDlg::UpdateMemberBars(uint32_t id, uint8_t lifePercent, uint8_t manaPercent) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupeUiLock());
     for (int32_t r = 0; r < list_.RowCount(); ++r) {
         auto* bar = dynamic_cast<HpMpMemberUI*>(list_.GetCell(1, r));
         if (!bar || bar->Member().id != id) continue;
@@ -207,9 +207,9 @@ void V3_GroupeDlg::UpdateMemberBars(uint32_t id, uint8_t lifePercent, uint8_t ma
 }
 
 void V3_GroupeDlg::SetAutoShare(bool on) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupeUiLock());
     autoShare_ = on;
-    Notice(on ? kShareOnText : kShareOffText, true);
+    GroupeNotice(on ? kShareOnText : kShareOffText, true);
     UpdateButtons();
 }
 
@@ -225,7 +225,7 @@ bool V3_GroupeDlg::IsPartyMember(uint32_t id) {
 }
 
 void V3_GroupeDlg::MoveMemberUp(int64_t index) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupeUiLock());
     if (index <= 0 || index >= int64_t(order_.size())) return;
     {
         std::lock_guard<std::mutex> guard(orderLock_);
@@ -235,7 +235,7 @@ void V3_GroupeDlg::MoveMemberUp(int64_t index) {
 }
 
 void V3_GroupeDlg::MoveMemberDown(int64_t index) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupeUiLock());
     if (index < 0 || index + 1 >= int64_t(order_.size())) return;
     {
         std::lock_guard<std::mutex> guard(orderLock_);
@@ -311,7 +311,7 @@ void V3_GroupeDlg::PressAutoShare() {
 // ---- invitations ----
 
 void V3_GroupeDlg::OnInvitation(const std::string& name) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GroupeUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(name)) {
         Send(kLeaveRequest);
         return;

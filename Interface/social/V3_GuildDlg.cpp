@@ -18,20 +18,20 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
-constexpr uint32_t kRowColour = 0x7BA5CF;
-constexpr int32_t kRowWrap = 640;
-constexpr int kWindowHelp = 602, kTitleText = 1091;
-constexpr int kOkText = 853, kCancelText = 854, kLeaveOkText = 927, kLeaveCancelText = 928;
-constexpr int kOkHelp = 738, kCancelHelp = 739;
+constexpr uint32_t kGuildCaptionColour = 0x4F8AB2;
+constexpr uint32_t kGuildRowColour = 0x7BA5CF;
+constexpr int32_t kGuildRowWrap = 640;
+constexpr int kGuildWindowHelp = 602, kGuildTitleText = 1091;
+constexpr int kGuildOkText = 853, kGuildCancelText = 854, kLeaveOkText = 927, kLeaveCancelText = 928;
+constexpr int kGuildOkHelp = 738, kGuildCancelHelp = 739;
 constexpr int kInvitationText = 616, kLeaveText = 1093, kKickText = 1094, kNoteTitle = 1106,
               kDescriptionTitle = 1241;
 
-tabbed::HotkeyGate g_hotkey;
+tabbed::HotkeyGate g_guildHotkey;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t ViewHeight() { return Global::GetInstance().GetViewHeight(); }
+CriticalSectionWrapper& GuildUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t GuildViewWidth() { return Global::GetInstance().GetViewWidth(); }
+int32_t GuildViewHeight() { return Global::GetInstance().GetViewHeight(); }
 
 // A server text held in a fixed field of `bytes` bytes: at most bytes - 1 characters, cut at its
 // first zero byte as a C string would be.
@@ -41,7 +41,7 @@ std::string Field(const std::string& text, size_t bytes) {
     return out;
 }
 
-void Send(uint16_t id) {
+void GuildSend(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
     Comm::Get().SendPacket(p);
@@ -65,7 +65,7 @@ void FitCell(StaticTextUI& cell) {
 
 void SetHeader(StaticTextUI& header, int text, bool centred) {
     header.centred = centred;
-    header.SetText(LocalizedTextTable::Get(text), kCaptionColour, ViewWidth(), 0, false, 0, false);
+    header.SetText(LocalizedTextTable::Get(text), kGuildCaptionColour, GuildViewWidth(), 0, false, 0, false);
 }
 
 // Shown in front with the sound, then the modal box of `owner` when the show took.
@@ -108,21 +108,21 @@ V3_GuildDlg& V3_GuildDlg::GetInstance() {
 }
 
 V3_GuildDlg::V3_GuildDlg()
-    : CharacterFrame({"V3_GuildBack", "V3_GuildBackMask", "V3_GuildIcon", kTab, kTitleText}, g_hotkey),
+    : CharacterFrame({"V3_GuildBack", "V3_GuildBackMask", "V3_GuildIcon", kTab, kGuildTitleText}, g_guildHotkey),
       members_(&memberEvent_),
       permissions_(&permissionEvent_),
       titles_(&titleEvent_),
-      invite_(&inviteEvent_, LocalizedTextTable::Get(1179), kCaptionColour),
-      leave_(&leaveEvent_, LocalizedTextTable::Get(1180), kCaptionColour),
-      kick_(&kickEvent_, LocalizedTextTable::Get(1181), kCaptionColour),
-      changeSettings_(&changeSettingsEvent_, LocalizedTextTable::Get(860), kCaptionColour),
-      changeNote_(&noteEvent_, LocalizedTextTable::Get(1182), kCaptionColour),
-      viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), kCaptionColour),
-      viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), kCaptionColour),
+      invite_(&inviteEvent_, LocalizedTextTable::Get(1179), kGuildCaptionColour),
+      leave_(&leaveEvent_, LocalizedTextTable::Get(1180), kGuildCaptionColour),
+      kick_(&kickEvent_, LocalizedTextTable::Get(1181), kGuildCaptionColour),
+      changeSettings_(&changeSettingsEvent_, LocalizedTextTable::Get(860), kGuildCaptionColour),
+      changeNote_(&noteEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour),
+      viewSettings_(&viewSettingsEvent_, LocalizedTextTable::Get(1161), kGuildCaptionColour),
+      viewLog_(&viewLogEvent_, LocalizedTextTable::Get(1183), kGuildCaptionColour),
       logs_(this),
       settings_(this),
       picker_(kInviteRequest, *this) {
-    SetTooltipTextId(kWindowHelp);
+    SetTooltipTextId(kGuildWindowHelp);
     for (EventVisitor* e : {static_cast<EventVisitor*>(&memberEvent_), static_cast<EventVisitor*>(&titleEvent_),
                             static_cast<EventVisitor*>(&permissionEvent_), static_cast<EventVisitor*>(&inviteEvent_),
                             static_cast<EventVisitor*>(&leaveEvent_), static_cast<EventVisitor*>(&kickEvent_),
@@ -247,7 +247,7 @@ std::vector<ButtonUi*> V3_GuildDlg::CaptionedButtons() {
     return out;
 }
 
-std::string V3_GuildDlg::TitleText() const { return LocalizedTextTable::Get(kTitleText) + " - " + name_; }
+std::string V3_GuildDlg::TitleText() const { return LocalizedTextTable::Get(kGuildTitleText) + " - " + name_; }
 
 // ---- opening and drawing ----
 
@@ -271,12 +271,12 @@ void V3_GuildDlg::OpeningSteps() {
         members_.Clear();
         noteText_.SetText("", kEmptyNoteColour, 445, 0, false, 2, false);
     }
-    Send(kInfoRequest);
+    GuildSend(kInfoRequest);
     ClearEditor();
 }
 
 void V3_GuildDlg::Open() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     Show(true, true);
 }
 
@@ -294,7 +294,7 @@ void V3_GuildDlg::PreDraw() {
 // ---- server setters ----
 
 void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
-    CriticalSectionLock ui(UiLock());
+    CriticalSectionLock ui(GuildUiLock());
     CriticalSectionLock data(dataLock_);
     name_ = Field(info.name, kNameBytes);
     note_ = Field(info.note, kNoteBytes);
@@ -313,7 +313,7 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
         SortMembersByRankUp(list);
     else if (sortButtons_[3]->IsChecked())
         SortMembersByRankDown(list);
-    const int32_t wrap = ViewWidth();
+    const int32_t wrap = GuildViewWidth();
     for (const User& u : list) {
         members_.AddRow(false);
         const uint32_t colour = MemberColour(u);
@@ -334,9 +334,9 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
 }
 
 void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& secondName) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
-        Send(kDeclineRequest);
+        GuildSend(kDeclineRequest);
         return;
     }
     const std::string format = LocalizedTextTable::Get(kInvitationText);
@@ -344,20 +344,20 @@ void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::
     if (text.size() > 1023) text.resize(1023);
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(text);
-    box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
+    box.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp);
     box.SetOwner(this);
-    box.SetPosition((ViewWidth() - 412) / 2, (ViewHeight() - 197) / 2);
+    box.SetPosition((GuildViewWidth() - 412) / 2, (GuildViewHeight() - 197) / 2);
     box.Open(kConfirmInvitation);
     SetModalBox(&box);
 }
 
 void V3_GuildDlg::OpenSettings() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     settings_.Open(description_, flags_);
 }
 
 void V3_GuildDlg::ResetForNewSession() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     logs_.Hide();
     logs_.ClearLines();
     settings_.Hide();
@@ -382,10 +382,10 @@ void V3_GuildDlg::ResetForNewSession() {
 
 void V3_GuildDlg::OnConfirmResult(bool yes, int mode) {
     switch (mode) {
-        case kConfirmInvitation: Send(yes ? kAcceptRequest : kDeclineRequest); break;
+        case kConfirmInvitation: GuildSend(yes ? kAcceptRequest : kDeclineRequest); break;
         case kConfirmLeave:
             if (!yes) break;
-            Send(kDeclineRequest);
+            GuildSend(kDeclineRequest);
             {
                 CriticalSectionLock hold(dataLock_);
                 EmptyData();
@@ -417,14 +417,14 @@ void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const ch
 }
 
 void V3_GuildDlg::AskDescription() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     OpenTextPrompt(kDescriptionTitle, description_, 250, kAskDescription);
 }
 
 void V3_GuildDlg::OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId) {
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(title), text, maxLength, 0);
-    prompt.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp,
+    prompt.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp,
                       false);
     prompt.SetOwner(this);
     prompt.SetPosition(Position().x + 98, Position().y + 129);
@@ -453,7 +453,7 @@ void V3_GuildDlg::RequestRefresh() {
     if (now - lastRefreshMs_ < kRefreshIntervalMs) return;
     lastRefreshMs_ = now;
     answerArrived_ = false;
-    Send(kInfoRequest);
+    GuildSend(kInfoRequest);
 }
 
 // ---- rank editor ----
@@ -496,7 +496,7 @@ void V3_GuildDlg::AddPermissionRow(const std::string& text, int32_t index, bool 
 void V3_GuildDlg::AddEditorRow(ListUI& list, const std::string& text, int32_t index, bool checked) {
     list.AddRow(false);
     auto* cell = new RangUI;
-    cell->SetText(text, kRowColour, kRowWrap, 0, false, 0, false);
+    cell->SetText(text, kGuildRowColour, kGuildRowWrap, 0, false, 0, false);
     cell->centred = false;
     FitCell(*cell);
     cell->name = text;
@@ -553,8 +553,8 @@ void V3_GuildDlg::ChangeSettingsClicked() {
 void V3_GuildDlg::OpenConfirm(const std::string& message, int mode) {
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(message);
-    box.SetButtons(LocalizedTextTable::Get(kLeaveOkText), LocalizedTextTable::Get(kLeaveCancelText), kOkHelp,
-                   kCancelHelp);
+    box.SetButtons(LocalizedTextTable::Get(kLeaveOkText), LocalizedTextTable::Get(kLeaveCancelText), kGuildOkHelp,
+                   kGuildCancelHelp);
     box.SetOwner(this);
     box.SetPosition(Position().x + 98, Position().y + 129);
     box.Open(mode);
@@ -581,7 +581,7 @@ void V3_GuildDlg::ChangeNoteClicked() {
 
 void V3_GuildDlg::ViewLogClicked() {
     logs_.ClearLines();
-    Send(kLogRequest);
+    GuildSend(kLogRequest);
 }
 
 void V3_GuildDlg::SortClicked(int which) {
@@ -617,8 +617,8 @@ void V3_GuildDlg::ActionEvent::LeftClicked() {
 
 V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
     : owner_(owner),
-      x0_((ViewWidth() - kWidth) / 2),
-      y0_((ViewHeight() - kHeight) / 2 - 42),
+      x0_((GuildViewWidth() - kWidth) / 2),
+      y0_((GuildViewHeight() - kHeight) / 2 - 42),
       close_(GetHideEvent(), "", 0),
       list_(&listEvent_) {
     auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
@@ -646,12 +646,12 @@ V3_GuildDlg::LogsPopup::~LogsPopup() {
 }
 
 void V3_GuildDlg::LogsPopup::ClearLines() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     list_.Clear();
 }
 
 void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     if (size_t(list_.RowCount()) >= kMaxLines) {
         list_.SelectRow(0);
         list_.RemoveClickedRow();
@@ -660,7 +660,7 @@ void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string
     const std::pair<const std::string*, int> cells[2] = {{&first, 0}, {&second, 1}};
     for (int c = 0; c < 2; ++c) {
         auto* cell = new LogsUI;
-        cell->SetText(*cells[c].first, kRowColour, kRowWrap, 0, false, cells[c].second, false);
+        cell->SetText(*cells[c].first, kGuildRowColour, kGuildRowWrap, 0, false, cells[c].second, false);
         cell->centred = false;
         FitCell(*cell);
         cell->text = *cells[c].first;
@@ -670,26 +670,26 @@ void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string
 }
 
 void V3_GuildDlg::LogsPopup::ShowModal() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     ShowAsModal(*this, *owner_);
 }
 
 void V3_GuildDlg::LogsPopup::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     BoxUi::Draw(params);
-    tabbed::DrawCaptionsAndTitle({}, 1108, (ViewWidth() - kWidth) / 2, (ViewHeight() - kHeight) / 2 - 42);
+    tabbed::DrawCaptionsAndTitle({}, 1108, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
 }
 
 // ---- settings popup ----
 
 V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
     : owner_(owner),
-      x0_((ViewWidth() - kWidth) / 2),
-      y0_((ViewHeight() - kHeight) / 2 - 42),
+      x0_((GuildViewWidth() - kWidth) / 2),
+      y0_((GuildViewHeight() - kHeight) / 2 - 42),
       flagEvents_{FlagEvent(this, kPrivate), FlagEvent(this, kRolePlay), FlagEvent(this, kPvp), FlagEvent(this, kPve)},
       descEvent_(this),
       close_(GetHideEvent(), "", 0),
-      descButton_(&descEvent_, LocalizedTextTable::Get(1182), kCaptionColour) {
+      descButton_(&descEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour) {
     auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
     SetRect(at(0, 0, kWidth, kHeight));
     background_.SetSprites("V3_GuildSettingsBack", true, "V3_GuildSettingsBackMask");
@@ -707,7 +707,7 @@ V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
         const int32_t* lr = kLabelRects[f];
         labels_[size_t(f)].SetRect(at(lr[0], lr[1], lr[2], lr[3]));
         labels_[size_t(f)].centred = false;
-        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kRowColour, ViewWidth(), 0, false, 0,
+        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kGuildRowColour, GuildViewWidth(), 0, false, 0,
                                    false);
         const int32_t* br = kBoxRects[f];
         setButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
@@ -719,13 +719,13 @@ V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
         clearButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
     }
     flagsHeader_.SetRect(at(383, 91, 489, 108));
-    flagsHeader_.SetText(LocalizedTextTable::Get(1237), kRowColour, ViewWidth(), 0, false, 0, false);
+    flagsHeader_.SetText(LocalizedTextTable::Get(1237), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
     descHeader_.SetRect(at(40, 190, 489, 207));
-    descHeader_.SetText(LocalizedTextTable::Get(kDescriptionTitle), kRowColour, ViewWidth(), 0, false, 0, false);
+    descHeader_.SetText(LocalizedTextTable::Get(kDescriptionTitle), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
     descText_.SetRect(at(42, 213, 487, 335));
     descText_.centred = false;
     descText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
-    descText_.SetText("", kRowColour, 445, 0, false, 2, false);
+    descText_.SetText("", kGuildRowColour, 445, 0, false, 2, false);
     tabbed::SetButtonSprites(descButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
     descButton_.SetButtonRect(at(219, 344, 311, 368));
     descButton_.SetHelpTextId(813);
@@ -759,7 +759,7 @@ void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
 }
 
 void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildUiLock());
     description_ = Field(description, kDescriptionBytes);
     flags_ = flags;
     for (int f = 0; f < 4; ++f) ShowFlag(f);
@@ -784,5 +784,5 @@ void V3_GuildDlg::SettingsPopup::ChangeDescription() {
 void V3_GuildDlg::SettingsPopup::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     BoxUi::Draw(params);
-    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (ViewWidth() - kWidth) / 2, (ViewHeight() - kHeight) / 2 - 42);
+    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
 }

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr uint32_t kCaptionColour = 0x4F8AB2;
+constexpr uint32_t kGuildListCaptionColour = 0x4F8AB2;
 constexpr int32_t kInfoWrap = 389;
-constexpr int kTitleText = 829;
+constexpr int kGuildListTitleText = 829;
 
-std::atomic<TextFont*> g_nameFont{nullptr};
+std::atomic<TextFont*> g_guildListNameFont{nullptr};
 std::atomic<TextFont*> g_countFont{nullptr};
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& GuildListUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 bool NameLess(const V3_GuildListDlg::GuildEntry& a, const V3_GuildListDlg::GuildEntry& b) { return a.name < b.name; }
 
@@ -36,7 +36,7 @@ V3_GuildListDlg& V3_GuildListDlg::GetInstance() {
 }
 
 void V3_GuildListDlg::SetRowFonts(TextFont* nameFont, TextFont* countFont) {
-    g_nameFont.store(nameFont);
+    g_guildListNameFont.store(nameFont);
     g_countFont.store(countFont);
 }
 
@@ -93,7 +93,7 @@ V3_GuildListDlg::V3_GuildListDlg()
     guilds_.SetSelectionMarker(&marker_, 0, 0);
     const int32_t wrap = Global::GetInstance().GetViewWidth();
     const std::pair<StaticTextUI*, int> headers[4] = {{&header1_, 1091}, {&header2_, 1251}, {&header3_, 1243}, {&header4_, 1251}};
-    for (const auto& h : headers) h.first->SetText(LocalizedTextTable::Get(h.second), kCaptionColour, wrap, 0, false, 0, false);
+    for (const auto& h : headers) h.first->SetText(LocalizedTextTable::Get(h.second), kGuildListCaptionColour, wrap, 0, false, 0, false);
     const std::string upHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1272) + ".";
     const std::string downHelp = LocalizedTextTable::Get(1274) + " " + LocalizedTextTable::Get(1273) + ".";
     for (int s = 0; s < 4; ++s) {
@@ -145,7 +145,7 @@ void V3_GuildListDlg::SetGuilds(std::vector<GuildEntry> entries) {
     // The checked sort is read under the UI lock, left before the sort and the list lock.
     int sort = kCountDown;
     {
-        CriticalSectionLock hold(UiLock());
+        CriticalSectionLock hold(GuildListUiLock());
         sort = CheckedSort();
     }
     SortEntries(entries, sort);
@@ -158,7 +158,7 @@ void V3_GuildListDlg::MarkDirty() {
 }
 
 void V3_GuildListDlg::Toggle(int) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildListUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -171,7 +171,7 @@ void V3_GuildListDlg::Toggle(int) {
 }
 
 void V3_GuildListDlg::ResetForNewSession() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(GuildListUiLock());
     Hide();
     list_.Fill({});
     list_.MarkDirty();
@@ -239,8 +239,8 @@ void V3_GuildListDlg::Draw(const DrawParams* params) {
     Refresh();
     BoxUi::Draw(params);
     const UIRect r = GetRect();
-    tabbed::DrawCaptionsAndTitle({}, kTitleText, r.left, r.top);
-    TextFont* nameFont = g_nameFont.load();
+    tabbed::DrawCaptionsAndTitle({}, kGuildListTitleText, r.left, r.top);
+    TextFont* nameFont = g_guildListNameFont.load();
     TextFont* countFont = g_countFont.load();
     if (!nameFont || !countFont) return;
     BackBufferDc dc;

@@ -13,12 +13,12 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr int kTitleText = 791, kJoinCaption = 750, kJoinHelp = 782, kShowCaption = 795, kShowHelp = 794;
+constexpr int kInteractionPVPTitleText = 791, kInteractionPVPJoinCaption = 750, kInteractionPVPJoinHelp = 782, kShowCaption = 795, kShowHelp = 794;
 constexpr int kNameHeader = 790, kTimeHeader = 796;
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
+CriticalSectionWrapper& InteractionPVPUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
-std::string Cut(const std::string& s, size_t bytes) { return s.size() > bytes ? s.substr(0, bytes) : s; }
+std::string InteractionPVPCut(const std::string& s, size_t bytes) { return s.size() > bytes ? s.substr(0, bytes) : s; }
 
 void SendKeys(uint16_t id, int32_t key1, int32_t key2) {
     VRKPacket p;
@@ -41,14 +41,14 @@ V3_InteractionPVPDlg::V3_InteractionPVPDlg()
     : ArenaFrame({kWidth, kHeight, "InteractionPVPBack2", "InteractionPVPBack2Mask", 727, 690,
                   WindowLayout::kPvpInteraction}),
       timer_(std::make_unique<KWTimerUtils>()),
-      join_(&joinEvent_, LocalizedTextTable::Get(kJoinCaption), arena::kTitleColour),
+      join_(&joinEvent_, LocalizedTextTable::Get(kInteractionPVPJoinCaption), arena::kTitleColour),
       show_(&showEvent_, LocalizedTextTable::Get(kShowCaption), arena::kTitleColour),
       list_(&listEvent_) {
     EventVisitor::SetOwner(&joinEvent_, this);
     EventVisitor::SetOwner(&showEvent_, this);
     EventVisitor::SetOwner(&listEvent_, this);
     for (ButtonUi* b : {&join_, &show_}) tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
-    join_.SetHelpTextId(kJoinHelp);
+    join_.SetHelpTextId(kInteractionPVPJoinHelp);
     show_.SetHelpTextId(kShowHelp);
     list_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 228);
@@ -91,12 +91,12 @@ void V3_InteractionPVPDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_InteractionPVPDlg::UseTimer(TimerDrive drive) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InteractionPVPUiLock());
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 
 void V3_InteractionPVPDlg::Toggle(int) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InteractionPVPUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -131,8 +131,8 @@ void V3_InteractionPVPDlg::AddArena(int32_t key1, int32_t key2, int32_t active, 
     e.key1 = key1;
     e.key2 = key2;
     e.active = active;
-    e.name = Cut(name, kNameBytes);
-    e.text = Cut(text, kTextBytes);
+    e.name = InteractionPVPCut(name, kNameBytes);
+    e.text = InteractionPVPCut(text, kTextBytes);
     data_.Received().push_back(std::move(e));
 }
 
@@ -204,7 +204,7 @@ void V3_InteractionPVPDlg::Draw(const DrawParams* params) {
     TakeReceived();
     ShowButtonsForClick();
     BoxUi::Draw(params);
-    DrawCaptionsAndTitle({&join_, &show_}, LocalizedTextTable::Get(kTitleText));
+    DrawCaptionsAndTitle({&join_, &show_}, LocalizedTextTable::Get(kInteractionPVPTitleText));
     DrawTexts();
 }
 

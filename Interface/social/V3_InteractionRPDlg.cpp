@@ -20,10 +20,10 @@
 
 namespace {
 
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t ViewWidth() { return Global::GetInstance().GetViewWidth(); }
+CriticalSectionWrapper& InteractionRPUiLock() { return RootBoxUI::GetInstance().GetLock(); }
+int32_t InteractionRPViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
-std::atomic<TextFont*> g_nameFont{nullptr};
+std::atomic<TextFont*> g_interactionRPNameFont{nullptr};
 std::atomic<TextFont*> g_phraseFont{nullptr};
 
 using Button = V3_InteractionRPDlg::Button;
@@ -101,8 +101,8 @@ V3_InteractionRPDlg::V3_InteractionRPDlg()
     phrases_.SetSelectionMarker(&phraseMarker_, 0, 0);
     phrases_.SetUpButton(&arrows_[2]);
     phrases_.SetDownButton(&arrows_[3]);
-    nameHeader_.SetText(LocalizedTextTable::Get(763), kLabelColour, ViewWidth(), 0, false, 0, false);
-    phraseHeader_.SetText(LocalizedTextTable::Get(764), kLabelColour, ViewWidth(), 0, false, 0, false);
+    nameHeader_.SetText(LocalizedTextTable::Get(763), kLabelColour, InteractionRPViewWidth(), 0, false, 0, false);
+    phraseHeader_.SetText(LocalizedTextTable::Get(764), kLabelColour, InteractionRPViewWidth(), 0, false, 0, false);
     number_.SetHelpTextId(774);
     groupText_.centred = false;
     groupText_.SetHelpTextId(778);
@@ -140,14 +140,14 @@ V3_InteractionRPDlg& V3_InteractionRPDlg::GetInstance() {
 }
 
 void V3_InteractionRPDlg::SetRowFonts(TextFont* names, TextFont* phrases) {
-    g_nameFont.store(names);
+    g_interactionRPNameFont.store(names);
     g_phraseFont.store(phrases);
 }
 
 // ---- window ----
 
 void V3_InteractionRPDlg::Toggle(int) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InteractionRPUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -323,7 +323,7 @@ void V3_InteractionRPDlg::UpdateTexts() {
     if (!numberShown_ || n != shownNumber_) {
         numberShown_ = true;
         shownNumber_ = n;
-        number_.SetText(std::to_string(n), kTextColour, ViewWidth(), 0, false, 0, false);
+        number_.SetText(std::to_string(n), kTextColour, InteractionRPViewWidth(), 0, false, 0, false);
     }
     if (shownState_ != 0)
         groupText_.SetText(shownGroupText_, shownState_ == 1 ? kLeaderTextColour : kTextColour, 520, 0, false, 2,
@@ -334,7 +334,7 @@ void V3_InteractionRPDlg::UpdateTexts() {
 }
 
 void V3_InteractionRPDlg::DrawRows(int32_t x, int32_t y) {
-    TextFont* names = g_nameFont.load();
+    TextFont* names = g_interactionRPNameFont.load();
     TextFont* column = g_phraseFont.load();
     if (!names || !column) return;
     BackBufferDc dc;
@@ -457,7 +457,7 @@ void V3_InteractionRPDlg::OnConfirmResult(bool yes, int mode) {
 }
 
 void V3_InteractionRPDlg::Ask(int textId, const std::string& text, int mode, uint16_t answer) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InteractionRPUiLock());
     if (HasModalBox()) {
         // The popup cannot open over another box: the question is answered no at once.
         VRKPacket p;

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr char kEnter = 13, kTab = 9, kBackspace = 8, kSpace = ' ';
-constexpr uint32_t kVkEscape = 27, kVkEnter = 13;
+constexpr uint32_t kAskValueEscapeKey = 27, kAskValueEnterKey = 13;
 
 std::mutex g_checkMutex;
 std::function<bool(HotKey)> g_macroKeyCheck;
@@ -292,7 +292,7 @@ void V3_AskValueDlg::CaptureKey(HotKey k) {
 bool V3_AskValueDlg::OnKeyDown(HotKey k) {
     if (!captureKey_) return false;
     const bool mayBind = MayBind(k);
-    if (k == HotKey::Make(kVkEscape, false, false, false)) {
+    if (k == HotKey::Make(kAskValueEscapeKey, false, false, false)) {
         if (key_ == HotKey{}) {
             Hide();
         } else {
@@ -301,7 +301,7 @@ bool V3_AskValueDlg::OnKeyDown(HotKey k) {
         }
         return true;
     }
-    if (k == HotKey::Make(kVkEnter, false, false, false)) {
+    if (k == HotKey::Make(kAskValueEnterKey, false, false, false)) {
         Accept();
         return true;
     }

@@ -6,7 +6,7 @@
 #include "ui/UiState.h"
 
 namespace {
-constexpr uint32_t kVkEscape = 27, kVkEnter = 13;
+constexpr uint32_t kAskValueSliderEscapeKey = 27, kAskValueSliderEnterKey = 13;
 constexpr unsigned kAmountLength = 20;
 }  // namespace
 
@@ -140,9 +140,9 @@ void V3_AskValueSldDlg::Draw(const DrawParams* params) {
 }
 
 bool V3_AskValueSldDlg::OnKeyDown(HotKey key) {
-    if (key == HotKey::Make(kVkEscape, false, false, false))
+    if (key == HotKey::Make(kAskValueSliderEscapeKey, false, false, false))
         Cancel();
-    else if (key == HotKey::Make(kVkEnter, false, false, false))
+    else if (key == HotKey::Make(kAskValueSliderEnterKey, false, false, false))
         Accept();
     return true;
 }

@@ -5,7 +5,7 @@
 #include "ui/RootBoxUI.h"
 
 namespace {
-constexpr uint32_t kVkEscape = 27, kVkEnter = 13;
+constexpr uint32_t kConfirmEscapeKey = 27, kConfirmEnterKey = 13;
 }  // namespace
 
 V3_ConfirmDlg& V3_ConfirmDlg::GetInstance() {
@@ -81,9 +81,9 @@ void V3_ConfirmDlg::Draw(const DrawParams* params) {
 }
 
 bool V3_ConfirmDlg::OnKeyDown(HotKey key) {
-    if (key == HotKey::Make(kVkEscape, false, false, false))
+    if (key == HotKey::Make(kConfirmEscapeKey, false, false, false))
         hideEvent_.LeftClicked();
-    else if (key == HotKey::Make(kVkEnter, false, false, false))
+    else if (key == HotKey::Make(kConfirmEnterKey, false, false, false))
         okEvent_.LeftClicked();
     return true;
 }
