@@ -39,6 +39,7 @@ function(morvane_area_tests area)
   # themselves (GoogleTest's macros expand to a great deal of code) compile at -O1 in an optimised
   # build: half the time of -O2, the largest single cost of building the tests from scratch.
   target_compile_options(test_${area} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  morvane_unity(test_${area} ${area})
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
   # each running under `env` with the headless drivers and the build's own user folder.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)
@@ -77,6 +78,7 @@ function(morvane_tsan_test name area filter)
       target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
       target_compile_definitions(${program} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      morvane_unity(${program} ${area})
     else()
       # Several tests of one area share its program: each file is compiled once, and the files
       # keep the order they have in test_<area>, so the cases run in the same order.
