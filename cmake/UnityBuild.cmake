@@ -5,7 +5,7 @@
 # names local to a file (constants, helpers, fixtures) must differ across the files of a program.
 # A file that can't share its translation unit sets SKIP_UNITY_BUILD_INCLUSION on itself.
 option(MORVANE_UNITY "Compile the test programs that allow it as unity builds" ON)
-set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine)
+set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
 
 # morvane_unity(<target> <area>): a unity build of the target when its area has joined.
 #
