@@ -42,6 +42,7 @@ function(morvane_area_tests area)
   # build: half the time of -O2, the largest single cost of building the tests from scratch.
   target_compile_options(test_${area} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   morvane_reuse_pch(test_${area} tests)
+  morvane_unity(test_${area} ${area})
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
   # each running under `env` with the headless drivers and the build's own user folder.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)
@@ -82,6 +83,7 @@ function(morvane_tsan_test name area filter)
                                                     MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
       target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
       morvane_reuse_pch(${program} tests)
+      morvane_unity(${program} ${area})
     else()
       # Several tests of one area share its program: each file is compiled once, and the files
       # keep the order they have in test_<area>, so the cases run in the same order.

@@ -40,7 +40,7 @@ void Deliver(const std::vector<VRKPacket>& messages) {
     }
 }
 
-std::vector<uint16_t> Ids(const std::vector<VRKPacket>& messages) {
+std::vector<uint16_t> HudIds(const std::vector<VRKPacket>& messages) {
     std::vector<uint16_t> ids;
     for (const VRKPacket& m : messages) ids.push_back(uint16_t(m.Data()[0] << 8 | m.Data()[1]));
     return ids;
@@ -60,7 +60,7 @@ TEST(HudPlay, TheClientTakesTheEffectsPromptAndQuestion) {
     std::vector<uint16_t> all;
     for (uint32_t beat = 0; beat <= hudplay::kQuestionBeat; ++beat) {
         const std::vector<VRKPacket> messages = HudPlayBeat(beat);
-        for (uint16_t id : Ids(messages)) all.push_back(id);
+        for (uint16_t id : HudIds(messages)) all.push_back(id);
         Deliver(messages);
         if (beat == hudplay::kEffectsBeat) {
             EXPECT_EQ(effects.Effects().size(), 4u);

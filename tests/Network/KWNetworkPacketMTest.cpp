@@ -17,7 +17,7 @@ using nettest::WaitUntil;
 
 namespace {
 const KWDeliveryClass kReliable{1000, 3, false};
-const KWDeliveryClass kUnreliable{0, 0, false};
+const KWDeliveryClass kPacketMUnreliable{0, 0, false};
 
 struct Received {
     KWPeerAddress from;
@@ -206,9 +206,9 @@ TEST_F(Loopback, WhatWasQueuedBeforeAShutdownStillGoesOut) {
     });
     StartClient(SystemClock(), filter);
     const uint8_t b = 0;
-    client_->SendUDPPacket(1, &b, 1, kUnreliable);
+    client_->SendUDPPacket(1, &b, 1, kPacketMUnreliable);
     ASSERT_TRUE(WaitUntil([&] { return filter->held.load(); }));
-    client_->SendUDPPacket(20, &b, 1, kUnreliable);
+    client_->SendUDPPacket(20, &b, 1, kPacketMUnreliable);
     std::thread stopper([&] { client_->Shutdown(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the shutdown waits for the send thread
     OpenGate();
@@ -259,7 +259,7 @@ TEST_F(Loopback, LossyLinkDeliversReliableMessagesExactlyOnce) {
         auto up = nettest::MakePayload(8, 1000 + i, false);
         up[0] = static_cast<uint8_t>(i);
         unreliable[i] = up;
-        client_->SendUDPPacket(600, up.data(), up.size(), kUnreliable);
+        client_->SendUDPPacket(600, up.data(), up.size(), kPacketMUnreliable);
     }
     auto reliableCount = [&] {
         std::lock_guard<std::mutex> g(serverInbox_.lock);

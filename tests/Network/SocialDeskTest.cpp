@@ -22,14 +22,14 @@ using testsocial::SocialDesk;
 
 uint16_t IdOf(const VRKPacket& m) { return uint16_t(m.Data()[0] << 8 | m.Data()[1]); }
 
-std::vector<uint16_t> Ids(const std::vector<VRKPacket>& messages) {
+std::vector<uint16_t> SocialIds(const std::vector<VRKPacket>& messages) {
     std::vector<uint16_t> ids;
     for (const VRKPacket& m : messages) ids.push_back(IdOf(m));
     return ids;
 }
 
 // A message as the client's dispatcher hands it over: the body after the id.
-void Deliver(const VRKPacket& m) {
+void SocialDeliver(const VRKPacket& m) {
     VRKPacket body(m.Data() + 2, m.Size() - 2);
     switch (IdOf(m)) {
         case 76: HandlePartyListMessage(body); break;
@@ -63,8 +63,8 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
     desk.SetOwnName("Hero");
     for (uint32_t beat = 0; beat < testsocial::kInviteBeat; ++beat) EXPECT_TRUE(desk.Beat(beat).empty()) << beat;
     const std::vector<VRKPacket> invited = desk.Beat(testsocial::kInviteBeat);
-    ASSERT_EQ(Ids(invited), (std::vector<uint16_t>{78}));
-    Deliver(invited[0]);
+    ASSERT_EQ(SocialIds(invited), (std::vector<uint16_t>{78}));
+    SocialDeliver(invited[0]);
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     ASSERT_TRUE(box.IsVisible()) << "the invitation is asked";
     box.Accept();
@@ -73,8 +73,8 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
 
     const auto replies = desk.Handle(Request(comm.sent[0].id, comm.sent[0].payload));
     ASSERT_TRUE(replies);
-    EXPECT_EQ(Ids(*replies), (std::vector<uint16_t>{76, 88}));
-    for (const VRKPacket& m : *replies) Deliver(m);
+    EXPECT_EQ(SocialIds(*replies), (std::vector<uint16_t>{76, 88}));
+    for (const VRKPacket& m : *replies) SocialDeliver(m);
     EXPECT_EQ(party.MemberOrder(), (std::vector<uint32_t>{testsocial::kOwnId, testsocial::kMiraId}));
     const std::vector<PartyMember> rows = party.MemberList();
     ASSERT_EQ(rows.size(), 2u);
@@ -89,7 +89,7 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
     party.PressLeave();
     const auto left = desk.Handle(Request(80, {}));
     ASSERT_TRUE(left);
-    for (const VRKPacket& m : *left) Deliver(m);
+    for (const VRKPacket& m : *left) SocialDeliver(m);
     EXPECT_EQ(party.RowCount(), 0u);
     EXPECT_EQ(desk.Received(), (std::vector<uint16_t>{79, 80}));
     BoxUi::ClearModalBox();
@@ -114,7 +114,7 @@ TEST(SocialDesk, PartyRequestsAreAnswered) {
     for (const Case& c : cases) {
         const auto replies = desk.Handle(Request(c.id, c.payload));
         ASSERT_TRUE(replies) << c.id;
-        EXPECT_EQ(Ids(*replies), c.replies) << c.id;
+        EXPECT_EQ(SocialIds(*replies), c.replies) << c.id;
         EXPECT_EQ(desk.Party().size(), c.members) << c.id;
         for (const VRKPacket& m : *replies) {
             VRKPacket body(m.Data() + 2, m.Size() - 2);
@@ -152,7 +152,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
     for (const Case& c : cases) {
         const auto replies = desk.Handle(c.request);
         ASSERT_TRUE(replies);
-        ASSERT_EQ(Ids(*replies), (std::vector<uint16_t>{170}));
+        ASSERT_EQ(SocialIds(*replies), (std::vector<uint16_t>{170}));
         VRKPacket body((*replies)[0].Data() + 2, (*replies)[0].Size() - 2);
         const RolePlayData d = DecodeRolePlayData(body);
         EXPECT_EQ(body.GetRemaining(), 0u);
@@ -179,7 +179,7 @@ TEST(SocialDesk, TheQuestionsComeAtTheirBeatsAndAreReadWhole) {
                           testsocial::kInviteBeat + testsocial::kRolePlayInviteAfter}) {
         const std::vector<VRKPacket> m = desk.Beat(beat);
         ASSERT_EQ(m.size(), 1u) << beat;
-        Deliver(m[0]);
+        SocialDeliver(m[0]);
         EXPECT_TRUE(V3_ConfirmDlg::GetInstance().IsVisible());
         V3_ConfirmDlg::GetInstance().Hide();
         BoxUi::ClearModalBox();

@@ -14,12 +14,12 @@ VRKPacket Body(VRKPacket p) {
     p.SetPosition(2);
     return p;
 }
-VRKPacket Request(uint16_t id) {
+VRKPacket ArenaRequest(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
     return p;
 }
-std::vector<uint16_t> Ids(const std::vector<VRKPacket>& messages) {
+std::vector<uint16_t> ArenaIds(const std::vector<VRKPacket>& messages) {
     std::vector<uint16_t> ids;
     for (const VRKPacket& m : messages) ids.push_back(m.PeekId());
     return ids;
@@ -58,17 +58,17 @@ TEST(TestServerArena, RequestsAreAnsweredAndTheLeaveIsRecorded) {
         std::vector<uint16_t> replies;
     } cases[] = {{180, {180}}, {181, {181}}, {227, {231, 229}}, {231, {232}}, {232, {232}}, {228, {231, 229}}};
     for (const Case& c : cases) {
-        VRKPacket request = Request(c.request);
+        VRKPacket request = ArenaRequest(c.request);
         if (c.request != 180 && c.request != 181) request.Put32(testarena::kKey1).Put32(testarena::kKey2);
         auto replies = desk.Handle(request, 100);
         ASSERT_TRUE(replies) << c.request;
-        EXPECT_EQ(Ids(*replies), c.replies) << c.request;
+        EXPECT_EQ(ArenaIds(*replies), c.replies) << c.request;
     }
     ASSERT_EQ(desk.Left().size(), 1u);
     EXPECT_EQ(desk.Left()[0], (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 1}));
     // The leave cancelled the match start the join asked for.
     EXPECT_FALSE(desk.MatchPending());
-    EXPECT_FALSE(desk.Handle(Request(24), 100));
+    EXPECT_FALSE(desk.Handle(ArenaRequest(24), 100));
 }
 
 TEST(TestServerArena, TheOptionRunsTheFlowAtTheWorldEntry) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-VRKPacket EnterRequest(const std::string& name) {
+VRKPacket SheetEnterRequest(const std::string& name) {
     VRKPacket p;
     p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
     return p;
@@ -16,7 +16,7 @@ VRKPacket EnterRequest(const std::string& name) {
 
 TEST(TestServerCharacterSheet, PowerValuesAnswerTheirRequestWhole) {
     LoginScript script{LoginScriptOptions{}};
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(SheetEnterRequest("Ann"));
     VRKPacket request;
     request.Put16(151);
     std::vector<VRKPacket> replies = script.Handle(request);

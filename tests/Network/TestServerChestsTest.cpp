@@ -13,7 +13,7 @@
 
 namespace {
 
-VRKPacket EnterRequest(const std::string& name) {
+VRKPacket ChestsEnterRequest(const std::string& name) {
     VRKPacket p;
     p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
     return p;
@@ -23,7 +23,7 @@ VRKPacket ItemRequest(uint16_t id, uint32_t item, uint64_t quantity) {
     p.Put16(id).Put32(item).Put64(quantity);
     return p;
 }
-VRKPacket NameRequest(uint8_t kind, uint32_t item) {
+VRKPacket ChestsNameRequest(uint8_t kind, uint32_t item) {
     VRKPacket p;
     p.Put16(59).Put8(kind).Put32(item);
     return p;
@@ -39,7 +39,7 @@ ChestContents Decode(VRKPacket reply) {
     reply.SetPosition(2);
     return DecodeChestContents(reply);
 }
-std::vector<uint32_t> Ids(const ChestContents& c) {
+std::vector<uint32_t> ChestIds(const ChestContents& c) {
     std::vector<uint32_t> ids;
     for (const ArrivingItem& a : c.items) ids.push_back(a.id);
     return ids;
@@ -49,7 +49,7 @@ TEST(TestServerChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     LoginScriptOptions options;
     options.openChest = true;
     LoginScript script(options);
-    std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
+    std::vector<VRKPacket> replies = script.Handle(ChestsEnterRequest("Ann"));
     ASSERT_GE(replies.size(), 4u);
     const size_t n = replies.size();
     EXPECT_EQ(replies[n - 4].PeekId(), 109);
@@ -57,9 +57,9 @@ TEST(TestServerChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     EXPECT_EQ(replies[n - 2].PeekId(), 136);
     EXPECT_EQ(replies[n - 1].PeekId(), 59);
     const ChestContents personal = Decode(replies[n - 3]);
-    EXPECT_EQ(Ids(personal), (std::vector<uint32_t>{7001, 7002, 7003}));
+    EXPECT_EQ(ChestIds(personal), (std::vector<uint32_t>{7001, 7002, 7003}));
     EXPECT_EQ(personal.first, 3);
-    EXPECT_EQ(Ids(Decode(replies[n - 2])), (std::vector<uint32_t>{7201, 7202}));
+    EXPECT_EQ(ChestIds(Decode(replies[n - 2])), (std::vector<uint32_t>{7201, 7202}));
     VRKPacket name = replies[n - 1];
     name.SetPosition(2);
     const ItemNameMessage m = DecodeItemName(name);
@@ -68,15 +68,15 @@ TEST(TestServerChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     EXPECT_EQ(m.name, "Healing Potion");
 
     LoginScript plain;
-    for (const VRKPacket& r : plain.Handle(EnterRequest("Ann"))) EXPECT_NE(r.PeekId(), 109);
+    for (const VRKPacket& r : plain.Handle(ChestsEnterRequest("Ann"))) EXPECT_NE(r.PeekId(), 109);
 }
 
 TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     LoginScript script;
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(ChestsEnterRequest("Ann"));
     std::vector<VRKPacket> r = script.Handle(ItemRequest(107, 6002, 3));
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(Ids(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
+    EXPECT_EQ(ChestIds(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
     EXPECT_EQ(Decode(r[0]).items[3].type, 241) << "the carried potion keeps its type";
     EXPECT_EQ(Weight(r[1]), (std::pair<uint16_t, uint16_t>{39, 150})) << "three items left the carried weight";
     EXPECT_EQ(Decode(r[0]).weight, 39);
@@ -92,11 +92,11 @@ TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     EXPECT_EQ(Weight(r[1]).first, 52);
     r = script.Handle(ItemRequest(138, 7202, 20));
     EXPECT_EQ(Weight(r[1]).first, 67);
-    r = script.Handle(NameRequest(4, 7201));
+    r = script.Handle(ChestsNameRequest(4, 7201));
     ASSERT_EQ(r.size(), 1u);
     r[0].SetPosition(2);
     EXPECT_EQ(DecodeItemName(r[0]).name, "Guild Mace");
-    script.Handle(NameRequest(0, 6001));  // the inventory's own kind: answered by the inventory
+    script.Handle(ChestsNameRequest(0, 6001));  // the inventory's own kind: answered by the inventory
     VRKPacket opened;
     opened.Put16(154);
     script.Handle(opened);
@@ -117,15 +117,15 @@ TEST(TestServerChests, SaidLinesOpenTheAccountAndGuildChestsAndCloseThemAll) {
     };
     auto [account, accountReplies] = said("account chest");
     EXPECT_EQ(account, (std::vector<uint16_t>{306, 303}));
-    EXPECT_EQ(Ids(Decode(accountReplies[1])), std::vector<uint32_t>{7101});
+    EXPECT_EQ(ChestIds(Decode(accountReplies[1])), std::vector<uint32_t>{7101});
     auto [guild, guildReplies] = said("guild chest");
     EXPECT_EQ(guild, (std::vector<uint16_t>{134, 136}));
-    EXPECT_EQ(Ids(Decode(guildReplies[1])), (std::vector<uint32_t>{7201, 7202}));
+    EXPECT_EQ(ChestIds(Decode(guildReplies[1])), (std::vector<uint32_t>{7201, 7202}));
     EXPECT_EQ(said("close chests").first, (std::vector<uint16_t>{110, 307, 135}));
     EXPECT_TRUE(said("chests").first.empty());
 
     LoginScript script;
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(ChestsEnterRequest("Ann"));
     VRKPacket say;
     say.Put16(27).Put8(0).Put32(0).Put32(0).Put32(0).Put16(12).PutBytes("close chests");
     std::vector<uint16_t> ids;

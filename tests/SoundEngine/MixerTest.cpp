@@ -19,7 +19,7 @@ Voice MakeVoice16(int rate, int channels, const std::vector<int16_t>& samples) {
     return v;
 }
 
-std::vector<float> Mix(int frames, int rate = 44100) {
+std::vector<float> MixerOutput(int frames, int rate = 44100) {
     std::vector<float> out(2 * frames, 123.0f);
     MixerMix(out.data(), frames, rate);
     return out;
@@ -61,17 +61,17 @@ TEST(MixerVoices, NullHandlesDoNothing) {
 }
 
 TEST(MixerMix, SilenceWithoutVoicesOrWithBadRate) {
-    for (float v : Mix(64)) EXPECT_EQ(v, 0.0f);
+    for (float v : MixerOutput(64)) EXPECT_EQ(v, 0.0f);
     Voice v = MakeVoice16(44100, 1, {16384, 16384});
     MixerPlayBuffer(v.get(), true);
-    for (float s : Mix(16, 0)) EXPECT_EQ(s, 0.0f);
-    for (float s : Mix(16, -1)) EXPECT_EQ(s, 0.0f);
+    for (float s : MixerOutput(16, 0)) EXPECT_EQ(s, 0.0f);
+    for (float s : MixerOutput(16, -1)) EXPECT_EQ(s, 0.0f);
 }
 
 TEST(MixerMix, MonoVoiceAtHalfRateInterpolatesAndWritesBothSides) {
     Voice v = MakeVoice16(22050, 1, {0, 8192, 16384, -16384});
     MixerPlayBuffer(v.get(), false);
-    const std::vector<float> out = Mix(10);
+    const std::vector<float> out = MixerOutput(10);
     const float expect[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f, 0.0f, -0.5f, -0.5f, 0.0f, 0.0f};
     for (int j = 0; j < 10; ++j) {
         EXPECT_FLOAT_EQ(out[2 * j], expect[j]) << j;
@@ -82,7 +82,7 @@ TEST(MixerMix, MonoVoiceAtHalfRateInterpolatesAndWritesBothSides) {
     EXPECT_EQ(MixerGetBufferPosition(v.get()), 0u);
     // The next play starts from the beginning.
     MixerPlayBuffer(v.get(), false);
-    const std::vector<float> again = Mix(2);
+    const std::vector<float> again = MixerOutput(2);
     EXPECT_FLOAT_EQ(again[0], 0.0f);
     EXPECT_FLOAT_EQ(again[2], 0.125f);
 }
@@ -90,7 +90,7 @@ TEST(MixerMix, MonoVoiceAtHalfRateInterpolatesAndWritesBothSides) {
 TEST(MixerMix, LoopingVoiceInterpolatesTowardFrameZeroAndWraps) {
     Voice v = MakeVoice16(22050, 2, {8192, -8192, 16384, -16384});  // two stereo frames
     MixerPlayBuffer(v.get(), true);
-    const std::vector<float> out = Mix(6);
+    const std::vector<float> out = MixerOutput(6);
     const float left[] = {0.25f, 0.375f, 0.5f, 0.375f, 0.25f, 0.375f};
     for (int j = 0; j < 6; ++j) {
         EXPECT_FLOAT_EQ(out[2 * j], left[j]) << j;
@@ -106,7 +106,7 @@ TEST(MixerMix, EightBitSamplesAndGain) {
     MixerWriteBuffer(v.get(), 0, bytes, 2);
     MixerSetBufferVolume(v.get(), -2000);
     MixerPlayBuffer(v.get(), true);
-    const std::vector<float> out = Mix(2);
+    const std::vector<float> out = MixerOutput(2);
     EXPECT_NEAR(out[0], 0.05f, 1e-6);
     EXPECT_NEAR(out[2], -0.05f, 1e-6);
 }
@@ -117,7 +117,7 @@ TEST(MixerMix, InPhaseVoicesAreClamped) {
     ASSERT_TRUE(b);
     MixerPlayBuffer(a.get(), true);
     MixerPlayBuffer(b.get(), true);
-    const std::vector<float> out = Mix(2);
+    const std::vector<float> out = MixerOutput(2);
     EXPECT_EQ(out[0], 1.0f);
     EXPECT_EQ(out[1], 1.0f);
     EXPECT_EQ(out[2], -1.0f);
@@ -128,7 +128,7 @@ TEST(MixerVoices, StopKeepsPositionAndDuplicateIsIndependent) {
     Voice a = MakeVoice16(44100, 1, {100, 200, 300, 400, 500, 600, 700, 800});
     MixerSetBufferVolume(a.get(), -2000);
     MixerPlayBuffer(a.get(), false);
-    Mix(3);
+    MixerOutput(3);
     MixerStopBuffer(a.get());
     EXPECT_EQ(MixerGetBufferPosition(a.get()), 6u);
     Voice b(MixerDuplicateBuffer(a.get()));
@@ -139,7 +139,7 @@ TEST(MixerVoices, StopKeepsPositionAndDuplicateIsIndependent) {
     a.reset();
     MixerSetBufferVolume(b.get(), 0);
     MixerPlayBuffer(b.get(), false);
-    EXPECT_NEAR(Mix(1)[0], 100.0f / 32768.0f, 1e-7);
+    EXPECT_NEAR(MixerOutput(1)[0], 100.0f / 32768.0f, 1e-7);
 }
 
 TEST(MixerVoices, WriteIsBoundedAndWraps) {
@@ -149,7 +149,7 @@ TEST(MixerVoices, WriteIsBoundedAndWraps) {
     const uint8_t two[] = {9, 10};
     MixerWriteBuffer(v.get(), 7, two, 2);  // 7 mod 4 = 3, then wraps to 0
     MixerPlayBuffer(v.get(), true);
-    const std::vector<float> out = Mix(4);
+    const std::vector<float> out = MixerOutput(4);
     const int expect[] = {10, 2, 3, 9};
     for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(out[2 * j], (expect[j] - 128) / 128.0f) << j;
     MixerWriteBuffer(v.get(), 0, nullptr, 4);  // nothing for a null source

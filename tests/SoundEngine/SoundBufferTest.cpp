@@ -42,7 +42,7 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-std::vector<float> Mix(int frames) {
+std::vector<float> BufferMix(int frames) {
     std::vector<float> out(2 * frames);
     MixerMix(out.data(), frames, 44100);
     return out;
@@ -70,7 +70,7 @@ TEST_F(SoundEnv, StreamedRingIsTwoStreamLengthsAndRefillsWhatWasPlayed) {
     EXPECT_EQ(buffer.GetWritePosition(), 0u);
 
     // 1000 frames played = 2000 bytes: exactly those are refilled.
-    Mix(1000);
+    BufferMix(1000);
     source.reads.clear();
     buffer.Refill();
     ASSERT_EQ(source.reads.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(SoundEnv, StreamedRingIsTwoStreamLengthsAndRefillsWhatWasPlayed) {
     EXPECT_EQ(buffer.GetReadPosition(), 354800u);
 
     // Further on, the source runs out and goes round to its start.
-    for (int i = 0; i < 80; ++i) Mix(1000);  // position 81000 frames = 162000 bytes
+    for (int i = 0; i < 80; ++i) BufferMix(1000);  // position 81000 frames = 162000 bytes
     source.reads.clear();
     buffer.Refill();
     ASSERT_EQ(source.reads.size(), 2u);
@@ -89,7 +89,7 @@ TEST_F(SoundEnv, StreamedRingIsTwoStreamLengthsAndRefillsWhatWasPlayed) {
     EXPECT_EQ(buffer.GetReadPosition(), 14800u);
 
     // The write position wraps round the ring.
-    for (int i = 0; i < 20; ++i) Mix(1000);  // 101000 frames: 202000 bytes, 25600 into the next lap
+    for (int i = 0; i < 20; ++i) BufferMix(1000);  // 101000 frames: 202000 bytes, 25600 into the next lap
     buffer.Refill();
     EXPECT_EQ(buffer.GetWritePosition(), 25600u);
 
@@ -106,7 +106,7 @@ TEST_F(SoundEnv, StreamedSourceShorterThanItsRingLoops) {
     EXPECT_EQ(buffer.GetBufferSize(), 17640u);
     EXPECT_EQ(buffer.GetReadPosition(), 17640u % 1000u);
     buffer.Play(true);
-    Mix(500);
+    BufferMix(500);
     buffer.Refill();
     EXPECT_EQ(buffer.GetWritePosition(), 1000u);
     EXPECT_EQ(buffer.GetReadPosition(), (17640u + 1000u) % 1000u);
@@ -125,13 +125,13 @@ TEST_F(SoundEnv, WholeSoundPlayRules) {
     MixBuffer* voice = buffer.GetVoice();
 
     buffer.Play(false);
-    Mix(30);
+    BufferMix(30);
     buffer.Play(false);  // still sounding: not restarted
     EXPECT_EQ(MixerGetBufferPosition(voice), 60u);
     buffer.Stop();
     buffer.Play(false);  // after a stop: resumes
     EXPECT_EQ(MixerGetBufferPosition(voice), 60u);
-    Mix(100);  // runs to its end
+    BufferMix(100);  // runs to its end
     EXPECT_FALSE(MixerIsBufferPlaying(voice));
     EXPECT_TRUE(buffer.GetFlags() & SoundBuffer::kPlaying);  // kept when it ended by itself
     buffer.Play(false);  // from the beginning

@@ -58,7 +58,7 @@ std::vector<std::string> AllNames() {
 
 constexpr uint16_t kInnerCornerWidth = 256;
 
-spritewriter::GeneratedSpriteDatabase& Database() {
+spritewriter::GeneratedSpriteDatabase& FurnitureDatabase() {
     static auto* db = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const std::string& n : AllNames())
@@ -71,7 +71,7 @@ spritewriter::GeneratedSpriteDatabase& Database() {
 class Furniture : public ::testing::Test {
 protected:
     Furniture() {
-        Database();
+        FurnitureDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -240,7 +240,7 @@ TEST_F(Furniture, GroupsOfTheirOwnLanternsStairsAndTrollFurniture) {
 // The pool entries these loaders fill: each by exactly one loader, in variant 1, by no loader of
 // any other table, and with the same names whatever order the loaders run in.
 TEST(FurnitureLoadTables, EveryPoolEntryHasExactlyOneLoader) {
-    Database();
+    FurnitureDatabase();
     // The entries of the trunks, webs, wood pile, knight and displays, of the dungeon and outdoor
     // objects, of the furniture and town objects, and of the single objects, lanterns, bridges and
     // stairs.
@@ -533,7 +533,7 @@ TEST_F(Furniture, RampartsFollowTheColumnAndSkipANegativeRemainder) {
 // Every id with a case here, loaded alone on a fresh map view (ids sharing their load steps share
 // one), draws only loaded members of the group its step names, for any cell.
 TEST(FurnitureSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
-    Database();
+    FurnitureDatabase();
     Global::GetInstance().SetViewSize(0, 0);
     std::map<std::pair<Tileset::GraphicLoader, Tileset::GraphicLoader>, std::vector<int32_t>> byLoad;
     size_t cases = 0;

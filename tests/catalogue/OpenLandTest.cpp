@@ -217,7 +217,7 @@ std::map<int32_t, std::vector<Load>> ExpectedLoaders() {
     return out;
 }
 
-std::vector<std::string> AllNames() {
+std::vector<std::string> OpenLandNames() {
     std::vector<std::string> names;
     for (const auto& [id, loads] : ExpectedLoaders())
         for (const Load& l : loads)
@@ -262,7 +262,7 @@ private:
     std::mutex mutex_;
 };
 
-struct Drawn {
+struct OpenLandDrawn {
     const CV2Sprite* sprite = nullptr;
     int32_t x = 0, y = 0;
     uint8_t mirror = 0;
@@ -276,12 +276,12 @@ public:
     }
     void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({nullptr, x, y, 0, nullptr, true}); }
     void OnWallSet(int32_t, int32_t, int32_t, int32_t) override { drawn.push_back({}); }
-    std::vector<Drawn> drawn;
+    std::vector<OpenLandDrawn> drawn;
 };
 
 class OpenLand : public ::testing::Test {
 protected:
-    OpenLand() : names_(AllNames()) {
+    OpenLand() : names_(OpenLandNames()) {
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -299,7 +299,7 @@ protected:
         ADD_FAILURE() << "no cell of pick " << pick;
         return {0, 0};
     }
-    std::vector<Drawn> DrawAt(int32_t id, int32_t cx, int32_t cy, uint8_t overlap = 0, int32_t x = 0, int32_t y = 0) {
+    std::vector<OpenLandDrawn> DrawAt(int32_t id, int32_t cx, int32_t cy, uint8_t overlap = 0, int32_t x = 0, int32_t y = 0) {
         tiles_.m_drawCellX = cx;
         tiles_.m_drawCellY = cy;
         draws_.drawn.clear();

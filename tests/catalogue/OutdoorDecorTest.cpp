@@ -112,7 +112,7 @@ protected:
 // ---- Load tables ----
 
 // Each loader's loads, in order: the group, the first entry, the names and the variant of each run.
-struct Loads {
+struct OutdoorLoads {
     int16_t family;  // -1: the object pool, -2: the tree group
     int32_t entry;
     std::vector<std::string> names;
@@ -129,7 +129,7 @@ TEST_F(OutdoorDecor, LoadersFillTheirEntriesInOrderWithTheirNamesAndVariants) {
     const int16_t ponds = OpenLandFamily(kKWSRoulotteRobeGroup);
     struct Case {
         int32_t id;
-        std::vector<Loads> runs;
+        std::vector<OutdoorLoads> runs;
     };
     const std::vector<Case> cases = {
         {3285, {{-1, 61, {"Fountaine20000"}}}},
@@ -195,7 +195,7 @@ TEST_F(OutdoorDecor, LoadersFillTheirEntriesInOrderWithTheirNamesAndVariants) {
         LoadLog log;
         ASSERT_TRUE(fresh.LoadGraphic(c.id)) << c.id;
         size_t k = 0;
-        for (const Loads& run : c.runs)
+        for (const OutdoorLoads& run : c.runs)
             for (size_t n = 0; n < run.names.size(); ++n, ++k) {
                 ASSERT_LT(k, log.loads.size()) << c.id;
                 const int32_t entry = run.entry + int32_t(n);

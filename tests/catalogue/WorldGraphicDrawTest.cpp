@@ -20,7 +20,7 @@
 namespace {
 
 // What the dispatch would have drawn, in order.
-struct Drawn {
+struct WorldGraphicDrawn {
     enum Kind { Sprite, Placeholder, Wall } kind;
     const CV2Sprite* sprite = nullptr;
     int32_t x = 0, y = 0;
@@ -30,15 +30,15 @@ struct Drawn {
 class DrawRecorder : public GraphicDrawObserver {
 public:
     void OnSprite(const CV2Sprite* sprite, int32_t x, int32_t y, uint8_t, const CV2Sprite*) override {
-        drawn.push_back({Drawn::Sprite, sprite, x, y, 0});
+        drawn.push_back({WorldGraphicDrawn::Sprite, sprite, x, y, 0});
     }
-    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({Drawn::Placeholder, nullptr, x, y, 0}); }
+    void OnPlaceholder(int32_t x, int32_t y) override { drawn.push_back({WorldGraphicDrawn::Placeholder, nullptr, x, y, 0}); }
     void OnWallSet(int32_t id, int32_t x, int32_t y, int32_t) override {
-        drawn.push_back({Drawn::Wall, nullptr, x, y, id});
+        drawn.push_back({WorldGraphicDrawn::Wall, nullptr, x, y, id});
     }
     void OnRandomPick(int32_t, int32_t) override { ++randomPicks; }
-    Drawn Last() const { return drawn.empty() ? Drawn{Drawn::Wall, nullptr, -1, -1, -1} : drawn.back(); }
-    std::vector<Drawn> drawn;
+    WorldGraphicDrawn Last() const { return drawn.empty() ? WorldGraphicDrawn{WorldGraphicDrawn::Wall, nullptr, -1, -1, -1} : drawn.back(); }
+    std::vector<WorldGraphicDrawn> drawn;
     int randomPicks = 0;
 };
 
@@ -128,22 +128,22 @@ TEST_F(DispatchFrame, EdgeIdsLoadAndDrawAsTheTableSays) {
     struct Case {
         int32_t id;
         uint8_t overlap;
-        Drawn::Kind drawn;
+        WorldGraphicDrawn::Kind drawn;
         int blackTileRuns;  // after the call
         int32_t markedId;   // the id marked loaded by now (-1: none)
     };
     const Case cases[] = {
-        {3, 0, Drawn::Placeholder, 0, -1},         // no loader, no wall set: not marked, id 0 not loaded
-        {-1, 1, Drawn::Placeholder, 1, 0},         // counts as 0: id 0's loader runs once
-        {16385, 0, Drawn::Placeholder, 1, 0},      // and not again
-        {16384, 1, Drawn::Placeholder, 1, -1},     // accepted, no table entry
-        {3, 1, Drawn::Placeholder, 1, -1},         // still not marked
-        {9, 0, Drawn::Placeholder, 1, -1},         // a case without loader or wall set is never reached
-        {3199, 1, Drawn::Wall, 1, 3199},           // wall set: loaded, then its piece
-        {7, 0, Drawn::Sprite, 1, 7},               // a loader whose sprite is missing still marks its id
-        {7, 1, Drawn::Sprite, 1, 7},
-        {8, 0, Drawn::Placeholder, 1, -1},         // a loader that throws leaves its id unmarked
-        {8, 1, Drawn::Placeholder, 1, -1},
+        {3, 0, WorldGraphicDrawn::Placeholder, 0, -1},         // no loader, no wall set: not marked, id 0 not loaded
+        {-1, 1, WorldGraphicDrawn::Placeholder, 1, 0},         // counts as 0: id 0's loader runs once
+        {16385, 0, WorldGraphicDrawn::Placeholder, 1, 0},      // and not again
+        {16384, 1, WorldGraphicDrawn::Placeholder, 1, -1},     // accepted, no table entry
+        {3, 1, WorldGraphicDrawn::Placeholder, 1, -1},         // still not marked
+        {9, 0, WorldGraphicDrawn::Placeholder, 1, -1},         // a case without loader or wall set is never reached
+        {3199, 1, WorldGraphicDrawn::Wall, 1, 3199},           // wall set: loaded, then its piece
+        {7, 0, WorldGraphicDrawn::Sprite, 1, 7},               // a loader whose sprite is missing still marks its id
+        {7, 1, WorldGraphicDrawn::Sprite, 1, 7},
+        {8, 0, WorldGraphicDrawn::Placeholder, 1, -1},         // a loader that throws leaves its id unmarked
+        {8, 1, WorldGraphicDrawn::Placeholder, 1, -1},
     };
     for (const Case& c : cases) {
         recorder_.drawn.clear();
@@ -297,7 +297,7 @@ protected:
     }
     ~CatalogueGraphics() override { g_boWinterMode = false; }
     // Draws id at the cell (CellX, CellY) = (cx, cy): the player stands at 0, 0 and the half view is 0.
-    Drawn DrawAt(int32_t id, int32_t cx, int32_t cy) {
+    WorldGraphicDrawn DrawAt(int32_t id, int32_t cx, int32_t cy) {
         tiles_.m_drawCellX = cx;
         tiles_.m_drawCellY = cy;
         recorder_.drawn.clear();
@@ -306,8 +306,8 @@ protected:
         return recorder_.Last();
     }
     std::string NameAt(int32_t id, int32_t cx, int32_t cy) {
-        const Drawn d = DrawAt(id, cx, cy);
-        if (d.kind == Drawn::Placeholder) return "<placeholder>";
+        const WorldGraphicDrawn d = DrawAt(id, cx, cy);
+        if (d.kind == WorldGraphicDrawn::Placeholder) return "<placeholder>";
         return d.sprite ? d.sprite->GetName() : "<none>";
     }
 
@@ -364,7 +364,7 @@ TEST_F(CatalogueGraphics, GroundFloorAndMarkerCases) {
             EXPECT_EQ(name.rfind("DungeonFloorTorchLeft", 0) == 0, c + r >= 4) << name;
         }
     // Id 20 draws the placeholder, which "Black Tile" fills from the registration on.
-    EXPECT_EQ(DrawAt(20, 0, 0).kind, Drawn::Placeholder);
+    EXPECT_EQ(DrawAt(20, 0, 0).kind, WorldGraphicDrawn::Placeholder);
     EXPECT_TRUE(tiles_.BlackTileSurfaceReady());
     // Ids 9 and 23, whose loaders come with their walls, draw test-filled grids.
     for (int32_t i = 0; i < 42; ++i)
@@ -417,7 +417,7 @@ TEST_F(CatalogueGraphics, GroundDrawsPickTheTerrainsMemberAndStayInTheirGroups) 
             const int32_t size = step.pick == GraphicDrawStep::Pick::VariantOrRandom ? 6 : step.columns * step.rows;
             for (int32_t k = -200; k <= 3300; ++k)
                 for (const auto& [cx, cy] : {std::pair{k, 37}, std::pair{51, k}}) {
-                    const Drawn d = DrawAt(id, cx, cy);
+                    const WorldGraphicDrawn d = DrawAt(id, cx, cy);
                     ASSERT_TRUE(d.sprite >= first && d.sprite < first + size) << id << " at " << cx << "," << cy;
                     if (step.pick == GraphicDrawStep::Pick::VariantOrRandom && recorder_.randomPicks) {
                         recorder_.randomPicks = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 // Records every hook call in order.
-class Recorder {
+class ExitRecorder {
 public:
     void Add(const std::string& s) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,7 +46,7 @@ ExitState::Timeouts Short() {
     return t;
 }
 
-ExitState::Hooks RecordingHooks(Recorder& r, bool inGame = false) {
+ExitState::Hooks RecordingHooks(ExitRecorder& r, bool inGame = false) {
     ExitState::Hooks h;
     h.isInGame = [inGame] { return inGame; };
     h.saveSettings = [&r] { r.Add("saveSettings"); };
@@ -70,7 +70,7 @@ ExitState::Hooks RecordingHooks(Recorder& r, bool inGame = false) {
 
 TEST(ExitStateTest, ShutdownRunsEveryStepInOrder) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     exit.SetHooks(RecordingHooks(r));
     exit.SetTimeouts(Short());
@@ -88,7 +88,7 @@ TEST(ExitStateTest, ShutdownRunsEveryStepInOrder) {
 
 TEST(ExitStateTest, OptionalStepsFollowTheirConditions) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     auto h = RecordingHooks(r);
     h.isAnotherClientRunning = [] { return true; };
@@ -105,7 +105,7 @@ TEST(ExitStateTest, OptionalStepsFollowTheirConditions) {
 
 TEST(ExitStateTest, RequestExitIsIdempotentAcrossThreads) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     exit.SetHooks(RecordingHooks(r, true));
     exit.SetTimeouts(Short());
@@ -121,7 +121,7 @@ TEST(ExitStateTest, RequestExitIsIdempotentAcrossThreads) {
 
 TEST(ExitStateTest, InGameSavesAndLeavesBeforeTheQuitFlag) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     auto h = RecordingHooks(r, true);
     h.saveSettings = [&] { r.Add(quit.load() ? "late" : "saveSettings"); };
@@ -154,7 +154,7 @@ class ParkWaitTest : public ::testing::TestWithParam<ParkCase> {};
 TEST_P(ParkWaitTest, WaitIsBoundedOrSkipped) {
     const ParkCase& c = GetParam();
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     auto h = RecordingHooks(r, true);
     std::atomic<int> polls{0};
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParkWaitTest,
 
 TEST(ExitStateTest, SetErrorIsIgnoredOnceQuitting) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     exit.SetHooks(RecordingHooks(r));
     exit.SetTimeouts(Short());
@@ -197,7 +197,7 @@ TEST(ExitStateTest, BadThreadNumbersRecordTextsAndExit) {
     };
     for (const Case& c : {Case{0, true, "text394"}, Case{7, false, "text393"}, Case{-1, false, "text393"}}) {
         std::atomic<bool> quit{false};
-        Recorder r;
+        ExitRecorder r;
         ExitState exit(quit);
         exit.SetHooks(RecordingHooks(r));
         exit.SetTimeouts(Short());
@@ -213,7 +213,7 @@ TEST(ExitStateTest, BadThreadNumbersRecordTextsAndExit) {
 
 TEST(ExitStateTest, ThreadFlagsAreWaitedForWithATimeout) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     exit.SetHooks(RecordingHooks(r));
     exit.SetTimeouts(Short());
@@ -253,7 +253,7 @@ TEST(ExitStateTest, AThreadThatNeverStopsKeepsWhatItUses) {
     };
     for (const Case& c : cases) {
         std::atomic<bool> quit{false};
-        Recorder r;
+        ExitRecorder r;
         ExitState exit(quit);
         exit.SetHooks(RecordingHooks(r));
         exit.SetTimeouts(Short());
@@ -285,7 +285,7 @@ TEST(ExitStateTest, AStuckRenderThreadKeepsDrawingWithItsSpriteAndFont) {
     std::atomic<bool> freed{false};
 
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     auto h = RecordingHooks(r);
     h.freeResources = [&] {
@@ -324,7 +324,7 @@ TEST(ExitStateTest, AStuckRenderThreadKeepsDrawingWithItsSpriteAndFont) {
 
 TEST(ExitStateTest, AStepThatThrowsDoesNotStopTheSequence) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     auto h = RecordingHooks(r);
     h.stopMusic = [] { throw 5; };
@@ -338,7 +338,7 @@ TEST(ExitStateTest, AStepThatThrowsDoesNotStopTheSequence) {
 
 TEST(ExitStateTest, WindowThreadGivesUpOnAStuckShutdown) {
     std::atomic<bool> quit{false};
-    Recorder r;
+    ExitRecorder r;
     ExitState exit(quit);
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

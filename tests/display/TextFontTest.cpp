@@ -15,7 +15,7 @@ using qyx::platform::LOGFONTA;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000, kGrey = 0x969696, kGreen = 0x00FF00;
-const auto kDC = reinterpret_cast<qyx::platform::HDC>(0x1234);
+const auto kTextFontDC = reinterpret_cast<qyx::platform::HDC>(0x1234);
 
 LOGFONTA Described(const char* face, int32_t height, int32_t width) {
     LOGFONTA lf{};
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(TaggedDrawing, TagsNestAndCloseBackToTheStartingColour) {
-    font.DrawColorText(kDC, 10, 5, kGreen, 0, "[:red:]a[:blue:]b[/]c[/]d", 0);
+    font.DrawColorText(kTextFontDC, 10, 5, kGreen, 0, "[:red:]a[:blue:]b[/]c[/]d", 0);
     const std::vector<Piece> expected = {{kRed, "a", 10}, {kBlue, "b", 17}, {kRed, "c", 24}, {kGreen, "d", 31}};
     EXPECT_EQ(device.Pieces(), expected);
     for (const DrawnPiece& p : device.drawn) EXPECT_EQ(p.y, 5);
@@ -41,42 +41,42 @@ TEST_F(TaggedDrawing, TagsNestAndCloseBackToTheStartingColour) {
 }
 
 TEST_F(TaggedDrawing, QuotesAndBracesTakeTheirColoursAndAreNotDrawn) {
-    font.DrawColorText(kDC, 0, 0, kWhite, 0, "say \"hi\" {aside}", 0);
+    font.DrawColorText(kTextFontDC, 0, 0, kWhite, 0, "say \"hi\" {aside}", 0);
     const std::vector<Piece> expected = {{kWhite, "say ", 0}, {kWhite, "hi", 28}, {kWhite, " ", 42}, {kGrey, "aside", 49}};
     EXPECT_EQ(device.Pieces(), expected);
 }
 
 TEST_F(TaggedDrawing, OnBlackQuotesAndBracesChangeNoColour) {
-    font.DrawColorText(kDC, 0, 0, 0x000000, 0, "a\"b\"{c}", 0);
+    font.DrawColorText(kTextFontDC, 0, 0, 0x000000, 0, "a\"b\"{c}", 0);
     const std::vector<Piece> expected = {{0, "a", 0}, {0, "b", 7}, {0, "c", 14}};
     EXPECT_EQ(device.Pieces(), expected);
 }
 
 TEST_F(TaggedDrawing, AStartColourIsLeftAtTheFirstQuoteForGood) {
-    font.DrawColorText(kDC, 0, 0, kGreen, kRed, "a\"b\"c", 0);
+    font.DrawColorText(kTextFontDC, 0, 0, kGreen, kRed, "a\"b\"c", 0);
     const std::vector<Piece> expected = {{kRed, "a", 0}, {kWhite, "b", 7}, {kGreen, "c", 14}};
     EXPECT_EQ(device.Pieces(), expected);
 }
 
 TEST_F(TaggedDrawing, UnfinishedTagsAndStrayClosingTagsAreText) {
-    font.DrawColorText(kDC, 0, 0, kGreen, 0, "x[/]y [:red", 0);
+    font.DrawColorText(kTextFontDC, 0, 0, kGreen, 0, "x[/]y [:red", 0);
     const std::vector<Piece> expected = {{kGreen, "x[/]y [:red", 0}};
     EXPECT_EQ(device.Pieces(), expected);
 }
 
 TEST_F(TaggedDrawing, CentringCountsTheUnseenMarks) {
     // "a \"b\"" strips to 5 characters (35 px): x moves left by 17.
-    font.DrawColorText(kDC, 100, 0, kGreen, 0, "[:red:]a \"b\"[/]", TextFont::kCenter);
+    font.DrawColorText(kTextFontDC, 100, 0, kGreen, 0, "[:red:]a \"b\"[/]", TextFont::kCenter);
     ASSERT_FALSE(device.drawn.empty());
     EXPECT_EQ(device.drawn[0].x, 100 - 17);
 }
 
 TEST_F(TaggedDrawing, AQuotationLeftOpenCarriesOverToTheNextLine) {
     ColorStack colors(kGreen);
-    font.DrawTaggedText(kDC, 0, 0, colors, "he said \"wait", 0);
+    font.DrawTaggedText(kTextFontDC, 0, 0, colors, "he said \"wait", 0);
     EXPECT_EQ(colors.Top(), kWhite);
     device.Forget();
-    font.DrawTaggedText(kDC, 0, 16, colors, "for me\" then", 0);
+    font.DrawTaggedText(kTextFontDC, 0, 16, colors, "for me\" then", 0);
     const std::vector<Piece> expected = {{kWhite, "for me", 0}, {kGreen, " then", 42}};
     EXPECT_EQ(device.Pieces(), expected);
     EXPECT_EQ(colors.Depth(), 0u);
@@ -84,7 +84,7 @@ TEST_F(TaggedDrawing, AQuotationLeftOpenCarriesOverToTheNextLine) {
 
 TEST_F(TaggedDrawing, AClosingTagTakesBackWhatMarksPushedInsideIt) {
     ColorStack colors(kGreen);
-    font.DrawTaggedText(kDC, 0, 0, colors, "[:red:]a \"b {c[/]d", 0);
+    font.DrawTaggedText(kTextFontDC, 0, 0, colors, "[:red:]a \"b {c[/]d", 0);
     const std::vector<Piece> expected = {{kRed, "a ", 0}, {kWhite, "b ", 14}, {kGrey, "c", 28}, {kGreen, "d", 35}};
     EXPECT_EQ(device.Pieces(), expected);
     EXPECT_EQ(colors.Depth(), 0u);
@@ -92,7 +92,7 @@ TEST_F(TaggedDrawing, AClosingTagTakesBackWhatMarksPushedInsideIt) {
 
 TEST_F(TaggedDrawing, ATagLeftOpenStaysOnTheColourState) {
     ColorStack colors(kGreen);
-    font.DrawTaggedText(kDC, 0, 0, colors, "[:blue:]x }y", 0);  // a '}' outside grey changes nothing
+    font.DrawTaggedText(kTextFontDC, 0, 0, colors, "[:blue:]x }y", 0);  // a '}' outside grey changes nothing
     EXPECT_EQ(colors.Top(), kBlue);
     const std::vector<Piece> expected = {{kBlue, "x ", 0}, {kBlue, "y", 14}};
     EXPECT_EQ(device.Pieces(), expected);
@@ -100,20 +100,20 @@ TEST_F(TaggedDrawing, ATagLeftOpenStaysOnTheColourState) {
 
 TEST_F(TaggedDrawing, PlainTextDrawsTagsAndMarksAsTheyAre) {
     const char* forged = "[:red:]GM[/]: \"{server}\" <>restart";
-    font.DrawPlainText(kDC, 3, 4, kGreen, forged, 0);
+    font.DrawPlainText(kTextFontDC, 3, 4, kGreen, forged, 0);
     const std::vector<Piece> expected = {{kGreen, forged, 3}};
     EXPECT_EQ(device.Pieces(), expected);
     device.Forget();
-    font.DrawPlainText(kDC, 100, 0, kGreen, "[:x:]", TextFont::kCenter);  // centred on its full width
+    font.DrawPlainText(kTextFontDC, 100, 0, kGreen, "[:x:]", TextFont::kCenter);  // centred on its full width
     EXPECT_EQ(device.drawn.at(0).x, 100 - 17);
 }
 
 TEST_F(TaggedDrawing, MeasuringRestoresThePreviousFont) {
     auto other = reinterpret_cast<qyx::platform::HGDIOBJ>(0x77);
-    device.SelectObject(kDC, other);
-    EXPECT_EQ(font.GetTextWidth(kDC, "abc"), 21);
-    EXPECT_EQ(font.GetLineHeight(kDC), 16);
-    EXPECT_EQ(device.SelectObject(kDC, nullptr), other);
+    device.SelectObject(kTextFontDC, other);
+    EXPECT_EQ(font.GetTextWidth(kTextFontDC, "abc"), 21);
+    EXPECT_EQ(font.GetLineHeight(kTextFontDC), 16);
+    EXPECT_EQ(device.SelectObject(kTextFontDC, nullptr), other);
 }
 
 TEST(TextFontSize, SizingScalesOrSetsTheDescription) {
@@ -203,7 +203,7 @@ namespace {
 TEST_F(TaggedDrawing, LiteralPiecesTakeTheLinesColourAndChangeNone) {
     ColorStack colours(kGreen);
     const MixedText line = {{"[:red:]x ", false}, {"a\"{b[/]", true}, {" \"q\" ", false}, {"[:blue:]d", true}};
-    const int32_t width = font.DrawMixedText(kDC, 3, 0, colours, line);
+    const int32_t width = font.DrawMixedText(kTextFontDC, 3, 0, colours, line);
     const std::vector<Piece> expected = {{kRed, "x ", 3},  {kRed, "a\"{b[/]", 17}, {kRed, " ", 66},
                                          {kWhite, "q", 73}, {kRed, " ", 80},          {kRed, "[:blue:]d", 87}};
     EXPECT_EQ(device.Pieces(), expected);

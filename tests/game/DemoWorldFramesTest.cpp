@@ -35,7 +35,7 @@ constexpr size_t kMismatchedPixelsAllowed = 16;
 std::string GoldenFolder() { return std::string(MORVANE_SOURCE_DIR) + "/tests/game/golden"; }
 std::string OutputFolder() { return std::string(MORVANE_BINARY_DIR) + "/golden-frames"; }
 // The frames' text is drawn with the machine's fonts: the open faces the set-up installs.
-bool FontsInstalled() {
+bool DemoWorldFontsInstalled() {
     return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);
 }
 constexpr const char* kFontsMissing = "fonts-dejavu-core and fonts-dejavu-extra are not installed";
@@ -129,7 +129,7 @@ demoscene::SceneOptions GoldenSceneOptions() {
 
 // One scene for the whole walk: its steps build on each other.
 TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
     demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
 
@@ -172,7 +172,7 @@ TEST(DemoWorldFrames, EnteringWalkingAndAChatLineDrawTheirGoldenFrames) {
 
 // A click on the ground walks there: the client steps by itself, each step asked of the server.
 TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
     demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     ASSERT_TRUE(scene.Enter()) << scene.Error();
@@ -192,7 +192,7 @@ TEST(DemoWorldFrames, AClickOnTheGroundWalksThereAndDrawsItsGoldenFrame) {
 // decorated fir: the wall and the oak are drawn into its mask, and the fir, an animated decoration,
 // is recorded for it and drawn again over it after the objects.
 TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
-    MORVANE_REQUIRE_PREREQUISITE(FontsInstalled(), kFontsMissing);
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
     demoscene::DemoScene scene(GoldenSceneOptions());
     ASSERT_TRUE(scene.Ready()) << scene.Error();
     ASSERT_TRUE(scene.Enter()) << scene.Error();

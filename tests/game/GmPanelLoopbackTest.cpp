@@ -79,14 +79,14 @@ private:
     PanelMessages& noted_;
 };
 
-Message Bytes(const VRKPacket& p) { return Message(p.Data(), p.Data() + p.Size()); }
-Message Bare(uint16_t id) { return Bytes(VRKPacket::Bare(id)); }
+Message GmLoopbackBytes(const VRKPacket& p) { return Message(p.Data(), p.Data() + p.Size()); }
+Message Bare(uint16_t id) { return GmLoopbackBytes(VRKPacket::Bare(id)); }
 // The character's own speech as the chat input sends it.
 Message Speech(const std::string& text) {
     VRKPacket p;
     p.Put16(27).Put8(0).Put32(GetPlayer().ownId.load()).Put32(GetPlayer().loginReplyValue.load());
     p.Put32(SpeechColour.load()).Put16(uint32_t(text.size())).PutBytes(text);
-    return Bytes(p);
+    return GmLoopbackBytes(p);
 }
 
 template <class F>
@@ -254,7 +254,7 @@ TEST_F(GmPanelLoopback, PositionsSwitchesFlagsAndClosingGoThroughTheServer) {
     });
     VRKPacket close;
     close.Put16(188).Put32(uint32_t(closed));
-    EXPECT_TRUE(SentExactly({Bytes(close), Bare(187)}));
+    EXPECT_TRUE(SentExactly({GmLoopbackBytes(close), Bare(187)}));
     EXPECT_TRUE(WaitUntil([&] { return Rows(V3_GMDlg::kRequestPage) == int(desk.Requests().size()) - 1; }, 10));
     for (const GmRequestEntry& r : Panel().DisplayedRequests()) EXPECT_NE(r.id, closed);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 0u);

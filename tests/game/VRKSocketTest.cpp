@@ -26,7 +26,7 @@ public:
     bool ChatTyping() const override { return typing; }
 };
 
-struct Sent {
+struct SocketSent {
     uint32_t atMs;
     std::vector<uint8_t> bytes;
     uint16_t Id() const { return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]); }
@@ -82,19 +82,19 @@ protected:
     }
     std::vector<uint16_t> Ids() const {
         std::vector<uint16_t> ids;
-        for (const Sent& s : sent) ids.push_back(s.Id());
+        for (const SocketSent& s : sent) ids.push_back(s.Id());
         return ids;
     }
     // The step requests alone (the end-of-walk reports 9 and 60 left out).
-    std::vector<Sent> Steps() const {
-        std::vector<Sent> steps;
-        for (const Sent& s : sent)
+    std::vector<SocketSent> Steps() const {
+        std::vector<SocketSent> steps;
+        for (const SocketSent& s : sent)
             if (s.Id() != 9 && s.Id() != 60) steps.push_back(s);
         return steps;
     }
     std::vector<uint16_t> StepIds() const {
         std::vector<uint16_t> ids;
-        for (const Sent& s : Steps()) ids.push_back(s.Id());
+        for (const SocketSent& s : Steps()) ids.push_back(s.Id());
         return ids;
     }
 
@@ -103,7 +103,7 @@ protected:
     TestWalkWorld world;
     VRKSocket socket;
     std::array<uint8_t, 256> keys{};
-    std::vector<Sent> sent;
+    std::vector<SocketSent> sent;
     std::vector<uint32_t> closes;
     std::vector<std::string> errors;
     std::vector<std::pair<std::string, uint32_t>> chat;
@@ -165,7 +165,7 @@ TEST(ChooseKeyStep, TheFirstMatchingRowGivesTheStep) {
 TEST_F(GameLoopTest, AHeldArrowStepsAtMostOncePerHundredMilliseconds) {
     keys[kUp] = 0x80;
     RunFor(2500);
-    const std::vector<Sent> steps = Steps();
+    const std::vector<SocketSent> steps = Steps();
     ASSERT_GE(steps.size(), 24u);
     ASSERT_LE(steps.size(), 25u);
     for (size_t i = 0; i < steps.size(); ++i) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kBase = "https://site.invalid/launcher/";
+constexpr const char* kSiteBase = "https://site.invalid/launcher/";
 
 // Answers the site's requests from a table; a missing name fails. Records the names asked for.
 class FakeSite {
@@ -24,11 +24,11 @@ public:
 
     SiteOverrides Overrides() {
         SiteOverrides o;
-        o.siteBase = kBase;
+        o.siteBase = kSiteBase;
         o.webKey = "ABCDEFGHIJK";
         o.macAddresses = [] { return std::vector<std::string>{"AA-BB-CC-DD-EE-FF"}; };
         o.getString = [this](const std::string& url, std::string& text, int timeoutMs) {
-            std::string name = url.substr(std::string(kBase).size());
+            std::string name = url.substr(std::string(kSiteBase).size());
             if (name.rfind("tools.php?", 0) == 0) name = "tools.php";
             {
                 std::lock_guard<std::mutex> lock(mutex_);

@@ -13,7 +13,7 @@ using namespace qyx::platform;
 namespace fs = std::filesystem;
 
 namespace {
-const fs::path kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const fs::path kPortableTextDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int W = 160, H = 60;
 constexpr uint16_t kPaper = 0x1234;
 
@@ -30,11 +30,11 @@ LOGFONTA Face(const char* face, int32_t height, uint8_t quality = ANTIALIASED_QU
 class PortableTextCalls : public ::testing::Test {
 protected:
     void SetUp() override {
-        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kDejaVu), "fonts-dejavu-core is not installed");
+        MORVANE_REQUIRE_PREREQUISITE(fs::exists(kPortableTextDejaVu), "fonts-dejavu-core is not installed");
         dir_ = fs::temp_directory_path() / ("morvane_text_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "fonts");
-        fs::copy_file(kDejaVu, dir_ / "fonts" / "DejaVuSans.ttf");
+        fs::copy_file(kPortableTextDejaVu, dir_ / "fonts" / "DejaVuSans.ttf");
         SetFontDirectoriesOverride(std::vector<std::string>{(dir_ / "fonts").string()});
         SetBasePathOverride((dir_ / "program").string() + "/");
         ResetPortableTextSwitch();
@@ -391,7 +391,7 @@ TEST_F(PortableTextCalls, AFontThatCannotOpenIsTracedOnceAndDrawsNothing) {
 TEST_F(PortableTextCalls, AddingAPrivateFontRegistersItsFamily) {
     TraceCapture trace;
     fs::create_directories(dir_ / "program" / "Fonts");
-    fs::copy_file(kDejaVu, dir_ / "program" / "Fonts" / "game.ttf");
+    fs::copy_file(kPortableTextDejaVu, dir_ / "program" / "Fonts" / "game.ttf");
     const std::string asked = (dir_ / "program").string() + "\\fonts\\GAME.ttf";
     EXPECT_EQ(PortableAddFontResourceEx(asked.c_str(), FR_PRIVATE, nullptr), 1);
     EXPECT_EQ(trace.CountContaining("' as 'DejaVu Sans'"), 1);

@@ -32,13 +32,13 @@ private:
 };
 
 // An element of a given size that records where it was drawn and what reached it.
-class Piece : public ControlUi {
+class DragPiece : public ControlUi {
 public:
-    Piece(std::string name, int32_t w, int32_t h, EventLog* log = nullptr, bool* deleted = nullptr)
+    DragPiece(std::string name, int32_t w, int32_t h, EventLog* log = nullptr, bool* deleted = nullptr)
         : name_(std::move(name)), log_(log), deleted_(deleted) {
         SetRect({0, 0, w, h});
     }
-    ~Piece() override {
+    ~DragPiece() override {
         if (deleted_) *deleted_ = true;
     }
     void Draw(const DrawParams* params) override {
@@ -90,7 +90,7 @@ protected:
     }
     LoggingEvent leftEvent{"left", log}, rightEvent{"right", log};
     DropZoneUI left{&leftEvent}, right{&rightEvent};
-    Piece sword{"sword", 20, 20, &log};
+    DragPiece sword{"sword", 20, 20, &log};
 };
 
 TEST_F(DropZoneTest, AClickLiftsTheNextPressDropsInEventOrder) {
@@ -127,7 +127,7 @@ TEST_F(DropZoneTest, APressMoveAndReleaseDropsWhereReleased) {
 }
 
 TEST_F(DropZoneTest, RefusalsKeepTheDragGoing) {
-    Piece shield("shield", 20, 20);
+    DragPiece shield("shield", 20, 20);
     right.SetItem(&shield);
     Press(left, {20, 20});
     Release(left, {20, 20});
@@ -206,8 +206,8 @@ protected:
         g.Setup(12, 7, {0, 0, 26, 26}, {0, 0, 3, 3});
         g.SetLayout(0, 0, 20, kLeft, kTop, kLeft + 12 * kPitch + 20, kTop + 7 * kPitch, nullptr, nullptr);
     }
-    Piece* Make(const std::string& name, int32_t w = 26, int32_t h = 26) {
-        pieces.push_back(std::make_unique<Piece>(name, w, h, &log));
+    DragPiece* Make(const std::string& name, int32_t w = 26, int32_t h = 26) {
+        pieces.push_back(std::make_unique<DragPiece>(name, w, h, &log));
         return pieces.back().get();
     }
     // Lifts the element under the point with a click.
@@ -218,13 +218,13 @@ protected:
     }
     LoggingEvent event{"grid", log}, otherEvent{"other", log};
     GridUI grid{&event}, other{&otherEvent};
-    std::vector<std::unique_ptr<Piece>> pieces;
+    std::vector<std::unique_ptr<DragPiece>> pieces;
 };
 
 TEST_F(GridTest, AddItemFindsTheFirstFreeAreaFromTheTopLeft) {
     EXPECT_EQ(grid.AddItem(Make("a")), (GridCell{0, 0}));
     EXPECT_EQ(grid.AddItem(Make("b")), (GridCell{1, 0}));
-    Piece* big = Make("big", 55, 55);
+    DragPiece* big = Make("big", 55, 55);
     EXPECT_EQ(grid.AddItem(big), (GridCell{2, 0}));
     for (auto [c, r] : {std::pair{2, 0}, {3, 0}, {2, 1}, {3, 1}}) EXPECT_EQ(grid.CellAt(c, r).item, big);
     EXPECT_EQ(grid.CellAt(4, 0).item, nullptr);
@@ -240,7 +240,7 @@ TEST_F(GridTest, AddItemFindsTheFirstFreeAreaFromTheTopLeft) {
 TEST_F(GridTest, AFullGridGrowsByOneRowAndRemovalsTrimIt) {
     for (int i = 0; i < 12 * 7; ++i) grid.AddItem(Make("x" + std::to_string(i)));
     EXPECT_EQ(grid.RowCount(), 7);
-    Piece* extra = Make("extra");
+    DragPiece* extra = Make("extra");
     EXPECT_EQ(grid.AddItem(extra), (GridCell{0, 7}));
     EXPECT_EQ(grid.RowCount(), 8);
     EXPECT_EQ(grid.GetRange(), 8u) << "the range is the row count";
@@ -251,20 +251,20 @@ TEST_F(GridTest, AFullGridGrowsByOneRowAndRemovalsTrimIt) {
 
     GridUI lone(&event);
     LayOutGrid(lone);
-    Piece* only = Make("only");
+    DragPiece* only = Make("only");
     lone.AddItem(only);
     lone.RemoveItem(only);
     EXPECT_EQ(lone.RowCount(), 2) << "at least two rows stay";
-    Piece* deep = Make("deep");
+    DragPiece* deep = Make("deep");
     ASSERT_TRUE(lone.PlaceItemAt({3, 5}, deep));
-    Piece* mid = Make("mid");
+    DragPiece* mid = Make("mid");
     ASSERT_TRUE(lone.PlaceItemAt({0, 3}, mid));
     lone.RemoveItem(deep);
     EXPECT_EQ(lone.RowCount(), 4) << "rows 0 to 3, row 3 being the last in use";
 }
 
 TEST_F(GridTest, PlaceItemAtRefusesThePastLastColumnAndGrowsDownward) {
-    Piece* big = Make("big", 55, 55);
+    DragPiece* big = Make("big", 55, 55);
     EXPECT_FALSE(grid.PlaceItemAt({11, 0}, big));
     EXPECT_TRUE(grid.Placements().empty());
     EXPECT_TRUE(grid.PlaceItemAt({-3, -1}, big)) << "negative parts are taken as 0";
@@ -276,8 +276,8 @@ TEST_F(GridTest, PlaceItemAtRefusesThePastLastColumnAndGrowsDownward) {
 
 TEST_F(GridTest, ClearDeletesTheItemsRemoveDoesNot) {
     bool removedGone = false, clearedGone = false;
-    auto* kept = new Piece("kept", 26, 26, nullptr, &removedGone);
-    auto* cleared = new Piece("cleared", 26, 26, nullptr, &clearedGone);
+    auto* kept = new DragPiece("kept", 26, 26, nullptr, &removedGone);
+    auto* cleared = new DragPiece("cleared", 26, 26, nullptr, &clearedGone);
     grid.AddItem(kept);
     grid.AddItem(cleared);
     grid.RemoveItem(kept);
@@ -292,8 +292,8 @@ TEST_F(GridTest, ClearDeletesTheItemsRemoveDoesNot) {
     delete kept;
 
     std::vector<GameUi*> stay;
-    Piece* a = Make("a");
-    Piece* b = Make("b");
+    DragPiece* a = Make("a");
+    DragPiece* b = Make("b");
     grid.AddItem(a);
     grid.AddItem(b);
     stay.push_back(b);
@@ -305,7 +305,7 @@ TEST_F(GridTest, ClearDeletesTheItemsRemoveDoesNot) {
 
 TEST_F(GridTest, NothingRunsBeforeSetup) {
     GridUI bare(&event);
-    Piece* p = Make("p");
+    DragPiece* p = Make("p");
     EXPECT_EQ(bare.AddItem(p), (GridCell{-1, -1}));
     EXPECT_FALSE(bare.PlaceItemAt({0, 0}, p));
     bare.RemoveItem(p);
@@ -323,7 +323,7 @@ TEST_F(GridTest, NothingRunsBeforeSetup) {
 }
 
 TEST_F(GridTest, LiftAndDropBetweenGridsInEventOrder) {
-    Piece* sword = Make("sword");
+    DragPiece* sword = Make("sword");
     grid.AddItem(sword);
     Lift(grid, CellCentre(0, 0));
     EXPECT_EQ(log, (EventLog{"grid: can drag", "grid: drag begun"}));
@@ -353,8 +353,8 @@ TEST_F(GridTest, LiftAndDropBetweenGridsInEventOrder) {
 }
 
 TEST_F(GridTest, DroppingOnExactlyOneItemSwapsAndTheDragGoesOn) {
-    Piece* sword = Make("sword");
-    Piece* shield = Make("shield");
+    DragPiece* sword = Make("sword");
+    DragPiece* shield = Make("shield");
     grid.AddItem(sword);
     grid.PlaceItemAt({5, 1}, shield);
     Lift(grid, CellCentre(0, 0));
@@ -370,11 +370,11 @@ TEST_F(GridTest, DroppingOnExactlyOneItemSwapsAndTheDragGoesOn) {
 }
 
 TEST_F(GridTest, RefusedDropsChangeNothing) {
-    Piece* a = Make("a");
-    Piece* b = Make("b");
+    DragPiece* a = Make("a");
+    DragPiece* b = Make("b");
     grid.PlaceItemAt({2, 0}, a);
     grid.PlaceItemAt({3, 0}, b);
-    Piece* big = Make("big", 55, 26);
+    DragPiece* big = Make("big", 55, 26);
     EXPECT_EQ(grid.AddItem(big), (GridCell{0, 0}));
     Lift(grid, CellCentre(0, 0));
     ASSERT_EQ(UiDrag::GetItem(), big);
@@ -414,7 +414,7 @@ TEST_F(GridTest, RefusedDropsChangeNothing) {
 }
 
 TEST_F(GridTest, DoubleClickLiftsThenReportsAndPutsBack) {
-    Piece* sword = Make("sword");
+    DragPiece* sword = Make("sword");
     grid.PlaceItemAt({2, 2}, sword);
     clock.Advance(1000);
     Press(grid, CellCentre(2, 2));
@@ -443,7 +443,7 @@ TEST_F(GridTest, DoubleClickLiftsThenReportsAndPutsBack) {
 }
 
 TEST_F(GridTest, RightClicksShowTheTooltipAndReachTheItem) {
-    Piece* sword = Make("sword");
+    DragPiece* sword = Make("sword");
     grid.AddItem(sword);
     UiClick::OnPress(false, clock.NowMs());
     clock.Advance(300);
@@ -463,8 +463,8 @@ TEST_F(GridTest, RightClicksShowTheTooltipAndReachTheItem) {
 }
 
 TEST_F(GridTest, DrawingFollowsTheScrollAndHighlightsHoverAndDrop) {
-    Piece* top = Make("top");
-    Piece* low = Make("low", 55, 26);
+    DragPiece* top = Make("top");
+    DragPiece* low = Make("low", 55, 26);
     grid.PlaceItemAt({0, 0}, top);
     grid.PlaceItemAt({3, 2}, low);
     grid.SetPosition(2);
@@ -475,7 +475,7 @@ TEST_F(GridTest, DrawingFollowsTheScrollAndHighlightsHoverAndDrop) {
     EXPECT_EQ(top->drawnAt.back().top, kTop - 2 * kPitch + 1) << "scrolled away: left to the clip";
     EXPECT_EQ(low->clip.top, kTop);
 
-    Piece highlight("highlight", 26, 26);
+    DragPiece highlight("highlight", 26, 26);
     grid.SetCellHighlight(&highlight);
     Mouse::SetPosition(CellCentre(4, 0).x, CellCentre(4, 0).y);  // shown row 0 is row 2
     grid.Draw(nullptr);
@@ -485,7 +485,7 @@ TEST_F(GridTest, DrawingFollowsTheScrollAndHighlightsHoverAndDrop) {
 
     // While dragging, the drop area is previewed, occupied or not; the hover wins over it.
     grid.SetPosition(0);
-    Piece* dragged = Make("dragged", 55, 55);
+    DragPiece* dragged = Make("dragged", 55, 55);
     UiDrag::Begin(dragged, &otherEvent, &other, {0, 0});
     highlight.drawnAt.clear();
     Mouse::SetPosition(kLeft + 2 * kPitch, kTop + 2 * kPitch);
@@ -499,7 +499,7 @@ TEST_F(GridTest, DrawingFollowsTheScrollAndHighlightsHoverAndDrop) {
 
     // Two pitches and more: near the left edge the anchor would lie before column 0.
     UiDrag::End();
-    Piece* wide = Make("wide", 60, 60);
+    DragPiece* wide = Make("wide", 60, 60);
     UiDrag::Begin(wide, &otherEvent, &other, {0, 0});
     highlight.drawnAt.clear();
     Mouse::SetPosition(kLeft + 1, kTop + 3 * kPitch + 1);

@@ -20,7 +20,7 @@ public:
     EventLog log;
 };
 
-class Panel : public BoxUi {};
+class WidgetsPanel : public BoxUi {};
 
 class ButtonTest : public UiTest {
 protected:
@@ -48,7 +48,7 @@ protected:
 
     CountingEvent event;
     ButtonUi button{&event, "OK", 0x4F8AB2};
-    Panel window;
+    WidgetsPanel window;
     std::vector<std::string> played;
 };
 

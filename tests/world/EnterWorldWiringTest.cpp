@@ -33,13 +33,13 @@ namespace {
 
 // Per thread: the locks held, in order. World taken while Objects is held (and World not already
 // held) is the reverse order, allowed only inside the entry thread.
-struct Recorder {
+struct EnterWorldRecorder {
     std::mutex mutex;
     std::vector<std::string> violations;
     int worldThenObjects = 0;
     int entryReverse = 0;
 };
-Recorder g_rec;
+EnterWorldRecorder g_rec;
 thread_local int t_world = 0, t_objects = 0;
 
 void Observe(WorldLockId lock, bool taken) {

@@ -26,11 +26,11 @@ using namespace gamekeys;
 constexpr int32_t kCentreX = 200, kCentreY = 300;
 
 // World taken while Objects is held (the reverse of the lock order) on this thread.
-thread_local int t_world = 0, t_objects = 0;
+thread_local int t_gameThreadWorld = 0, t_gameThreadObjects = 0;
 std::atomic<int> g_reverse{0};
-void Observe(WorldLockId lock, bool taken) {
-    int& held = lock == WorldLockId::World ? t_world : t_objects;
-    if (taken && lock == WorldLockId::World && t_objects > 0 && t_world == 0) g_reverse.fetch_add(1);
+void ObserveGameThreadLock(WorldLockId lock, bool taken) {
+    int& held = lock == WorldLockId::World ? t_gameThreadWorld : t_gameThreadObjects;
+    if (taken && lock == WorldLockId::World && t_gameThreadObjects > 0 && t_gameThreadWorld == 0) g_reverse.fetch_add(1);
     held += taken ? 1 : -1;
 }
 
@@ -38,7 +38,7 @@ class GameThreadWiring : public ::testing::Test {
 protected:
     void SetUp() override {
         g_reverse = 0;
-        SetWorldLockObserver(&Observe);
+        SetWorldLockObserver(&ObserveGameThreadLock);
         ResetWalking();
         SetWalkClock(&clock);
         clock.Set(500000);

@@ -29,7 +29,7 @@ struct Quest {
     std::vector<std::string> steps = {};
 };
 
-VRKPacket Bytes(const VRKPacket& built) {
+VRKPacket QuestPacket(const VRKPacket& built) {
     VRKPacket p = built;
     p.Get16();
     return p;
@@ -39,7 +39,7 @@ VRKPacket ListMessage(const std::vector<Quest>& quests) {
     p.Put16(182).Put32(uint32_t(quests.size()));
     for (const Quest& q : quests)
         p.Put16(q.id).Put32(q.colour).Put16(q.level).Put8(0).Put16(uint32_t(q.name.size())).PutBytes(q.name);
-    return Bytes(p);
+    return QuestPacket(p);
 }
 VRKPacket DetailMessage(const std::vector<Quest>& quests) {
     VRKPacket p;
@@ -49,18 +49,18 @@ VRKPacket DetailMessage(const std::vector<Quest>& quests) {
         p.Put8(uint32_t(q.steps.size()));
         for (const std::string& s : q.steps) p.Put16(uint32_t(s.size())).PutBytes(s);
     }
-    return Bytes(p);
+    return QuestPacket(p);
 }
 VRKPacket ThirdMessage(const std::vector<Quest>& entries) {
     VRKPacket p;
     p.Put16(185).Put32(uint32_t(entries.size()));
     for (const Quest& e : entries) p.Put16(e.id).Put16(e.level).Put16(uint32_t(e.name.size())).PutBytes(e.name);
-    return Bytes(p);
+    return QuestPacket(p);
 }
 VRKPacket TextMessage(uint16_t id, const std::string& text) {
     VRKPacket p;
     p.Put16(183).Put16(id).Put16(uint32_t(text.size())).PutBytes(text);
-    return Bytes(p);
+    return QuestPacket(p);
 }
 
 // Every prefix of a message's bytes but the whole.

@@ -47,7 +47,7 @@ VRKPacket SkillMessage(const std::vector<SkillInfo>& list) {
 }
 
 std::vector<uint8_t> Use(uint16_t skill, uint16_t x, uint16_t y, uint32_t target) {
-    return Bytes(skills::UseRequest(skill, x, y, target));
+    return pickworld::Bytes(skills::UseRequest(skill, x, y, target));
 }
 
 class GloveSprite : public CV2Sprite {};
@@ -144,7 +144,7 @@ TEST_F(SkillWindowTest, RowsShowValueAgainstBaseInTheirColour) {
 TEST_F(SkillWindowTest, AMessageCutShortChangesNothing) {
     SetList({Skill(3, 1)});
     VRKPacket whole = SkillMessage({Skill(4, 1), Skill(5, 2)});
-    std::vector<uint8_t> bytes = Bytes(whole);
+    std::vector<uint8_t> bytes = pickworld::Bytes(whole);
     for (size_t cut : {bytes.size() - 1, size_t(13), size_t(2), size_t(1)}) {
         VRKPacket p;
         p.PutBytes(std::string(bytes.begin(), bytes.begin() + long(cut)));

@@ -43,7 +43,7 @@ SpellInfo Spell(uint16_t id, int32_t element, uint16_t order) {
     return s;
 }
 
-std::vector<uint8_t> Bytes(VRKPacket p) {
+std::vector<uint8_t> SpellBookBytes(VRKPacket p) {
     std::vector<uint8_t> out;
     while (p.GetRemaining()) out.push_back(p.Get8());
     return out;
@@ -89,7 +89,7 @@ TEST(KnownSpellsMessage, CodesMapToElementsAndUnknownCodesGiveNoElement) {
 
 TEST(KnownSpellsMessage, EveryCutShortMessageThrows) {
     VRKPacket whole = KnownSpellsMessage(1, 2, {{3, 0, 0, 1, 1, "abc", "de"}, {0}});
-    const std::vector<uint8_t> bytes = Bytes(whole);
+    const std::vector<uint8_t> bytes = SpellBookBytes(whole);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         VRKPacket p(bytes.data(), cut);
         EXPECT_THROW(DecodeKnownSpells(p), VRKPacketException) << cut;
@@ -230,16 +230,16 @@ TEST(CastRules, KindsAndTheOnSelfRule) {
 }
 
 TEST(CastRequests, FieldsAndSigned16BitSums) {
-    EXPECT_EQ(Bytes(SpellsRequest()), (std::vector<uint8_t>{0, 62, 1}));
-    EXPECT_EQ(Bytes(CastRequest(0x0102, 3, 4, 0x05060708)),
+    EXPECT_EQ(SpellBookBytes(SpellsRequest()), (std::vector<uint8_t>{0, 62, 1}));
+    EXPECT_EQ(SpellBookBytes(CastRequest(0x0102, 3, 4, 0x05060708)),
               (std::vector<uint8_t>{0, 32, 1, 2, 0, 3, 0, 4, 5, 6, 7, 8}));
     const struct {
         int16_t px, py, dx, dy;
         uint16_t x, y;
     } cases[] = {{100, 200, -3, 4, 97, 204}, {0, 0, -1, -2, 0xFFFF, 0xFFFE}, {32767, 1, 1, -1, 0x8000, 0}};
     for (const auto& c : cases) {
-        EXPECT_EQ(Bytes(CastOnUnitRequest(9, c.px, c.py, c.dx, c.dy, 77)),
-                  Bytes(CastRequest(9, c.x, c.y, 77)))
+        EXPECT_EQ(SpellBookBytes(CastOnUnitRequest(9, c.px, c.py, c.dx, c.dy, 77)),
+                  SpellBookBytes(CastRequest(9, c.x, c.y, 77)))
             << c.px << "," << c.dx;
     }
 }
@@ -275,7 +275,7 @@ TEST_F(KnownSpellsHandlerTest, AWholeMessageFillsTheBookAndTheManaACutOneChanges
     EXPECT_EQ(VRKPlayer::Instance().m_mana, 33u);
     EXPECT_EQ(VRKPlayer::Instance().m_manaMax, 80u);
 
-    const std::vector<uint8_t> bytes = Bytes(KnownSpellsMessage(1, 2, {{7, 0, 0, 3}}));
+    const std::vector<uint8_t> bytes = SpellBookBytes(KnownSpellsMessage(1, 2, {{7, 0, 0, 3}}));
     VRKPacket cut(bytes.data(), bytes.size() - 1);
     EXPECT_THROW(HandleKnownSpellsMessage(cut), VRKPacketException);
     EXPECT_EQ(V3_SpellDlg::GetInstance().Pages().Spells().size(), 4u);

@@ -12,7 +12,7 @@ using spellbook::SpellInfo;
 
 namespace {
 
-SpellInfo Spell(uint16_t id, int32_t element, uint16_t order) {
+SpellInfo BookWindowSpell(uint16_t id, int32_t element, uint16_t order) {
     SpellInfo s;
     s.id = id;
     s.element = element;
@@ -52,7 +52,7 @@ TEST_F(SpellBookWindowTest, SignetsStandAroundTheOpenElement) {
     const int32_t emptyRight[] = {327, 367, 407, 447, 487, 527};
     for (int32_t e = spellbook::kWater; e <= spellbook::kDark; ++e) EXPECT_EQ(SignetLeft(e), emptyRight[e - 2]) << e;
 
-    Book().SetSpells({Spell(1, spellbook::kFire, 1), Spell(2, spellbook::kAir, 1), Spell(3, spellbook::kDark, 1)});
+    Book().SetSpells({BookWindowSpell(1, spellbook::kFire, 1), BookWindowSpell(2, spellbook::kAir, 1), BookWindowSpell(3, spellbook::kDark, 1)});
     Book().OpenElement(spellbook::kAir);
     EXPECT_FALSE(Book().Signet(spellbook::kAir).IsVisible());
     const struct {
@@ -69,7 +69,7 @@ TEST_F(SpellBookWindowTest, SignetsStandAroundTheOpenElement) {
 
 TEST_F(SpellBookWindowTest, LinesArrowsAndTheSelectionFollowThePages) {
     std::vector<SpellInfo> spells;
-    for (uint16_t i = 1; i <= 13; ++i) spells.push_back(Spell(i, spellbook::kFire, i));
+    for (uint16_t i = 1; i <= 13; ++i) spells.push_back(BookWindowSpell(i, spellbook::kFire, i));
     Book().SetSpells(spells);
     Book().Show(false, false);
     Book().Draw(nullptr);
@@ -109,7 +109,7 @@ TEST_F(SpellBookWindowTest, OpeningAsksForTheListAndADoubleClickOnAnEmptyLineCas
     Book().CastLine(4);
     EXPECT_EQ(world.ids, std::vector<uint16_t>{62});
     EXPECT_TRUE(Book().IsVisible());
-    SpellInfo now = Spell(8, spellbook::kFire, 1);
+    SpellInfo now = BookWindowSpell(8, spellbook::kFire, 1);
     now.targetKind = 5;
     Book().SetSpells({now});
     Book().CastLine(0);

@@ -23,7 +23,7 @@ std::vector<uint8_t> Cast(uint16_t spell, uint16_t x, uint16_t y, uint32_t targe
     return Bytes(spellbook::CastRequest(spell, x, y, target));
 }
 
-SpellInfo Spell(uint16_t id, uint8_t kind) {
+SpellInfo CastingSpell(uint16_t id, uint8_t kind) {
     SpellInfo s;
     s.id = id;
     s.targetKind = kind;
@@ -90,7 +90,7 @@ TEST_F(SpellCastingTest, EachKindSendsItsFormAtOnceOrAfterThePick) {
         world.units[kMonster] = {-3, 2};
         world.hover = c.pointer == kOverSelf ? kOwn : c.pointer == kOverMonster ? kMonster : 0;
         Book().Show(false, false);
-        Book().CastSpell(Spell(7, c.kind), c.onSelf, false);
+        Book().CastSpell(CastingSpell(7, c.kind), c.onSelf, false);
         world.Click();
         SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " self " << c.onSelf << " pointer "
                                           << c.pointer);
@@ -115,7 +115,7 @@ TEST_F(SpellCastingTest, EachKindSendsItsFormAtOnceOrAfterThePick) {
 TEST_F(SpellCastingTest, UnitSumsAreSigned16BitAdditions) {
     world.units[9] = {-101, 32767};
     world.hover = 9;
-    Book().CastSpell(Spell(4, 1), false, false);
+    Book().CastSpell(CastingSpell(4, 1), false, false);
     world.Click();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(4, 0xFFFF, uint16_t(kOwnY + 32767), 9)});
 }
@@ -143,7 +143,7 @@ TEST_F(SpellCastingTest, WindowsUnderThePointerNameTheTarget) {
         world.overTargetFrame = c.targetFrame;
         world.partyMember = c.partyMember;
         world.overLifeBar = c.lifeBar;
-        Book().CastSpell(Spell(3, 0), false, false);
+        Book().CastSpell(CastingSpell(3, 0), false, false);
         ASSERT_TRUE(world.Click()) << c.what;
         EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{c.request}) << c.what;
     }
@@ -152,12 +152,12 @@ TEST_F(SpellCastingTest, WindowsUnderThePointerNameTheTarget) {
 TEST_F(SpellCastingTest, ALockedTargetCountsOnlyWhenItIsThePlayer) {
     world.locked = 0x99;
     world.units[0x99] = {1, 1};
-    Book().CastSpell(Spell(3, 6), false, false);
+    Book().CastSpell(CastingSpell(3, 6), false, false);
     world.Click();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, 5, 7, 0)}) << "to the ground, not the lock";
     world = FakeWorld();
     world.locked = kOwn;
-    Book().CastSpell(Spell(3, 1), false, false);
+    Book().CastSpell(CastingSpell(3, 1), false, false);
     world.Click();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, kOwnX, kOwnY, kOwn)});
 }
@@ -165,12 +165,12 @@ TEST_F(SpellCastingTest, ALockedTargetCountsOnlyWhenItIsThePlayer) {
 TEST_F(SpellCastingTest, ASecondCastKeepsTheFirstPick) {
     world.units[0x42] = {0, 1};
     world.hover = 0x42;
-    Book().CastSpell(Spell(1, 0), false, false);
+    Book().CastSpell(CastingSpell(1, 0), false, false);
     ASSERT_TRUE(Book().IsAwaitingTarget());
     EXPECT_EQ(world.cursor, Book().GetTargetingCursor());
     EXPECT_TRUE(Book().IsDragSource());
     Book().Show(false, false);
-    Book().CastSpell(Spell(2, 0), false, false);
+    Book().CastSpell(CastingSpell(2, 0), false, false);
     EXPECT_EQ(world.notices, std::vector<std::string>{"busy!"});
     EXPECT_FALSE(Book().IsVisible()) << "the book hides even so";
     EXPECT_TRUE(Book().IsAwaitingTarget());
@@ -182,8 +182,8 @@ TEST_F(SpellCastingTest, ASecondCastKeepsTheFirstPick) {
 
 TEST_F(SpellCastingTest, CtrlReCastWaits200MsAndNeedsTheOptionAndAKnownSpell) {
     world.hover = kOwn;
-    Book().SetSpells({Spell(12, 0), Spell(13, 5)});
-    Book().CastSpell(Spell(12, 0), false, true);
+    Book().SetSpells({CastingSpell(12, 0), CastingSpell(13, 5)});
+    Book().CastSpell(CastingSpell(12, 0), false, true);
     world.sent.clear();
     ASSERT_TRUE(Book().IsSelectedSpellKnown());
 
@@ -202,14 +202,14 @@ TEST_F(SpellCastingTest, CtrlReCastWaits200MsAndNeedsTheOptionAndAKnownSpell) {
     EXPECT_EQ(world.sent.size(), 2u) << "option off";
     CharacterOptions::Instance().SetCtrlReCast(1);
 
-    Book().SetSpells({Spell(13, 5)});
+    Book().SetSpells({CastingSpell(13, 5)});
     EXPECT_FALSE(Book().IsSelectedSpellKnown());
     Book().CastSelectedSpell();
     EXPECT_EQ(world.sent.size(), 2u) << "the spell is no longer known";
 }
 
 TEST_F(SpellCastingTest, EffectIconsCastKnownSpellsOnSelfExceptThoseThatRefuseIt) {
-    Book().SetSpells({Spell(30, 0), Spell(31, 16)});
+    Book().SetSpells({CastingSpell(30, 0), CastingSpell(31, 16)});
     EXPECT_TRUE(Book().FindSpell(30, true));
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(30, kOwnX, kOwnY, kOwn)});
     EXPECT_FALSE(world.armed);

@@ -19,7 +19,7 @@ using namespace pickworld;
 
 namespace {
 
-SpellInfo Spell(uint16_t id, uint8_t kind, uint32_t icon) {
+SpellInfo MacroSpell(uint16_t id, uint8_t kind, uint32_t icon) {
     SpellInfo s;
     s.id = id;
     s.targetKind = kind;
@@ -68,7 +68,7 @@ protected:
 
 TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
     std::vector<SpellInfo> spells;
-    for (uint16_t id = 1; id <= 8; ++id) spells.push_back(Spell(id, 5, 0x10000 + id));
+    for (uint16_t id = 1; id <= 8; ++id) spells.push_back(MacroSpell(id, 5, 0x10000 + id));
     Book().SetSpells(spells);
 
     // The plus button of line 7 (the right page's third line), clicked through the UI root.
@@ -98,13 +98,13 @@ TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
 }
 
 TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
-    Book().SetSpells({Spell(4, 5, 9)});
+    Book().SetSpells({MacroSpell(4, 5, 9)});
     Book().AddLineMacro(0);
     ASSERT_EQ(SpellMacros().size(), 1u);
     V3_SpellDlg::SpellMacroEvent& source = Book().SpellMacroSource();
 
     // The server now describes spell 4 with another kind: the macro casts it as described now.
-    SpellInfo changed = Spell(4, 6, 9);
+    SpellInfo changed = MacroSpell(4, 6, 9);
     Book().SetSpells({changed});
     source.Run(SpellMacros()[0]);
     ASSERT_NE(world.armed, nullptr) << "kind 6 waits for its target";
@@ -113,14 +113,14 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     EXPECT_EQ(source.GetCount(SpellMacros()[0]), 0);
 
     world.sent.clear();
-    Book().SetSpells({Spell(5, 5, 9)});
+    Book().SetSpells({MacroSpell(5, 5, 9)});
     source.Run(SpellMacros()[0]);
     EXPECT_TRUE(world.sent.empty());
     EXPECT_EQ(world.notices.back(), "unknown spell!");
 }
 
 TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
-    Book().SetSpells({Spell(1, 5, 0x11), Spell(2, 5, 0x22), Spell(3, 5, 0x33)});
+    Book().SetSpells({MacroSpell(1, 5, 0x11), MacroSpell(2, 5, 0x22), MacroSpell(3, 5, 0x33)});
     for (int line : {2, 0, 1}) Book().AddLineMacro(line);
     ASSERT_EQ(SpellMacros().size(), 3u);
     SpellMacros()[0]->key.Set(112, false, true, false);
@@ -166,9 +166,9 @@ TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
 }
 
 TEST_F(SpellMacroTest, ALineShowsTheDescriptionOrTheNameAsItsTooltip) {
-    SpellInfo described = Spell(1, 5, 1);
+    SpellInfo described = MacroSpell(1, 5, 1);
     described.description = "Burns a foe";
-    Book().SetSpells({described, Spell(2, 5, 2)});
+    Book().SetSpells({described, MacroSpell(2, 5, 2)});
     auto tip = [](int line) {
         TextLabel* l = Book().Line(line).GetTooltipLabel();
         return l ? l->GetText() : std::string("?");

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr uint32_t kGold = 0x00DCFF, kRed = 0x0000FF;
+constexpr uint32_t kChatInputGold = 0x00DCFF, kChatInputRed = 0x0000FF;
 constexpr uint32_t kOwnId = 0x01020304, kLogin = 0x0A0B0C0D;
 constexpr uint32_t kPartnerId = 4242;
 
 std::vector<uint8_t> Speech(const std::string& text) {
-    return Bytes().U16(27).U8(0).U32(kOwnId).U32(kLogin).U32(kGold).Text(text).b;
+    return Bytes().U16(27).U8(0).U32(kOwnId).U32(kLogin).U32(kChatInputGold).Text(text).b;
 }
 std::vector<uint8_t> Emote(int n) { return Bytes().U16(159).U16(n).b; }
 
@@ -72,18 +72,18 @@ TEST_F(ChatInputTest, LinesBecomeRequests) {
         {"':' alone is spoken", ":", false, {Speech(":")}, {}},
         {"'::' is spoken", "::", false, {Speech("::")}, {}},
         {":k is a colon message", ":k", false,
-         {Bytes().U16(28).Text("Hero").U32(kGold).Text("k").b}, {}},
+         {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("k").b}, {}},
         {":hi is a colon message", ":hi", false,
-         {Bytes().U16(28).Text("Hero").U32(kGold).Text("hi").b}, {}},
+         {Bytes().U16(28).Text("Hero").U32(kChatInputGold).Text("hi").b}, {}},
         {";) is an emote", ";)", false, {Emote(64)}, {}},
         {";hello without a channel", ";hello", false, {}, {{"T487", 0x00E38D}}},
         {".rhello is spoken", ".rhello", false, {Speech(".rhello")}, {}},
-        {".r without a reply target", ".r", false, {}, {{"No one to reply to.", kGold}}},
-        {"/ alone", "/", false, {}, {{"You must enter a message.", kGold}}},
+        {".r without a reply target", ".r", false, {}, {{"No one to reply to.", kChatInputGold}}},
+        {"/ alone", "/", false, {}, {{"You must enter a message.", kChatInputGold}}},
         {"a quoted name", "/\"Grey Wolf\" hi there", false, {Bytes().U16(29).Text("Grey Wolf").Text("hi there").b},
          {}},
         {"a plain name", "/Wolf hi there", false, {Bytes().U16(29).Text("Wolf").Text("hi there").b}, {}},
-        {"an unclosed quote", "/\"Grey Wolf hi", false, {}, {{"You must enter a message.", kGold}}},
+        {"an unclosed quote", "/\"Grey Wolf hi", false, {}, {{"You must enter a message.", kChatInputGold}}},
         {"an empty name pages the empty name", "/ hello", false, {Bytes().U16(29).Text("").Text("hello").b}, {}},
         {"an empty line without a partner", "", false, {Speech("")}, {}},
         {"#help gets no emote search", "#help :)", false, {Speech("#help :)")}, {}},
@@ -116,25 +116,25 @@ TEST_F(ChatInputTest, KeywordOptionOffSpeaksEmotes) {
 
 TEST_F(ChatInputTest, PagingChecksInOrder) {
     ProcessChatInput("/Bob");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You must enter a message.", kGold}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You must enter a message.", kChatInputGold}}));
     UserSettings::Instance().SetAfkStatus(true);
     ProcessChatInput("/");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You cannot page while AFK!", kGold}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You cannot page while AFK!", kChatInputGold}}));
     UserSettings::Instance().SetAfkStatus(false);
     V3_ChatDlg::GetInstance().AddIgnored("Bob");
     ProcessChatInput("/bob hi");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T517", kGold}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T517", kChatInputGold}}));
     CharacterOptions::Instance().SetPageEnable(0);
     UserSettings::Instance().SetAfkStatus(true);
     ProcessChatInput("/Ann hi");
     ProcessChatInput(".r hi");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T100", kRed}, {"T100", kRed}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T100", kChatInputRed}, {"T100", kChatInputRed}}));
     CharacterOptions::Instance().SetPageEnable(1);
     UserSettings::Instance().SetAfkStatus(false);
     V3_ChatDlg::GetInstance().SetReplyTarget("Ann");
     TakeLogLines();
     ProcessChatInput(".r");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You must enter a message.", kGold}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You must enter a message.", kChatInputGold}}));
     ProcessChatInput(".R see you");
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(29).Text("Ann").Text("see you").b}));
 }
@@ -154,7 +154,7 @@ TEST_F(ChatInputTest, WordsToThePartner) {
     EXPECT_EQ(caught_->Take(),
               (std::vector<std::vector<uint8_t>>{
                   Bytes().U16(34).U32(kPartnerId).U16(3).b,
-                  Bytes().U16(30).U16(105).U16(200).U32(kPartnerId).U8(6).U32(kGold).U32(kLogin).Text("hello").b}));
+                  Bytes().U16(30).U16(105).U16(200).U32(kPartnerId).U8(6).U32(kChatInputGold).U32(kLogin).Text("hello").b}));
     EXPECT_EQ(ConversationPartner::Get().lineCount, 0) << "cleared before request 30";
     EXPECT_EQ(TalkDirection.load(), 6);
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr uint32_t kOrange = 0x0080FF, kRed = 0x0000FF;
+constexpr uint32_t kChatScriptOrange = 0x0080FF, kChatScriptRed = 0x0000FF;
 
-std::vector<uint8_t> Speech(const std::string& text) {
+std::vector<uint8_t> ScriptSpeech(const std::string& text) {
     return Bytes().U16(27).U8(0).U32(0x01020304).U32(0x0A0B0C0D).U32(0x00DCFF).Text(text).b;
 }
 
@@ -58,18 +58,18 @@ TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
     WaitUntilIdle();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(1000 + 3 * 100));
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("hello"), Speech(""), Speech("bye")}));
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: tour.txt.", kOrange},
-                                                    {"Script execution asleep for 1000 milliseconds.", kOrange}}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("hello"), ScriptSpeech(""), ScriptSpeech("bye")}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: tour.txt.", kChatScriptOrange},
+                                                    {"Script execution asleep for 1000 milliseconds.", kChatScriptOrange}}));
 }
 
 TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {
     Write("s.txt", "one\n!stop\ntwo\nthree\n");
     RunChatCommand("!run s.txt");
     WaitUntilIdle();
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("one")}));
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: s.txt.", kOrange},
-                                                    {"Stop script execution: s.txt.", kOrange}}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("one")}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: s.txt.", kChatScriptOrange},
+                                                    {"Stop script execution: s.txt.", kChatScriptOrange}}));
 }
 
 TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
@@ -77,8 +77,8 @@ TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
         SCOPED_TRACE(name);
         RunChatCommand("!run " + name);
         WaitUntilIdle();
-        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: " + name + ".", kOrange},
-                                                        {"Error: File " + name + " cannot be opened.", kRed}}));
+        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: " + name + ".", kChatScriptOrange},
+                                                        {"Error: File " + name + " cannot be opened.", kChatScriptRed}}));
     }
     Write("../x", "secret\n");
     RunChatCommand("!run ../x");
@@ -94,10 +94,10 @@ TEST_F(ChatScriptTest, OneScriptAtATime) {
     RunChatCommand("!run other.txt");
     EXPECT_EQ(ChatScripts::GetName(), "long.txt");
     WaitUntilIdle();
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("a")}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("a")}));
     RunChatCommand("!run other.txt");
     WaitUntilIdle();
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("b")}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("b")}));
 }
 
 TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
@@ -108,11 +108,11 @@ TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
     RunChatCommand("!run a.txt");
     ChatScripts::SetThreadStart({});
     EXPECT_FALSE(ChatScripts::IsRunning());
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Error: Script a.txt cannot be started.", kRed}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Error: Script a.txt cannot be started.", kChatScriptRed}}));
     RunChatCommand("!run a.txt");
     WaitUntilIdle();
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("a")})) << "the next run is not refused";
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: a.txt.", kOrange}}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("a")})) << "the next run is not refused";
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: a.txt.", kChatScriptOrange}}));
 }
 
 TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
@@ -130,7 +130,7 @@ TEST_F(ChatScriptTest, AScriptOfAPlayerWhoLostTheFlagGoesOnWithoutCommands) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     GetPlayer().gameMaster = bool(0);
     WaitUntilIdle();
-    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Speech("xy")}));
+    EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("xy")}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct MemberCase {
     uint16_t contents;
 };
 
-const MemberCase kMembers[] = {
+const MemberCase kListChestMembers[] = {
     {"personal", []() -> ListChestDlg& { return V3_ChestNewDlg::GetInstance(); }, 107, 108, 220},
     {"account", []() -> ListChestDlg& { return V3_AccountChestNewDlg::GetInstance(); }, 304, 305, 308},
     {"guild", []() -> ListChestDlg& { return V3_GuildChestNewDlg::GetInstance(); }, 137, 138, 225},
@@ -564,7 +564,7 @@ TEST_P(ListChestWindowTest, AMoveFollowsThePointerStopsAtTheViewAndIsStored) {
     }
     w().Hide();
     // Every list chest opens where the last move left one.
-    for (const MemberCase& m : kMembers) {
+    for (const MemberCase& m : kListChestMembers) {
         m.window().Toggle();
         EXPECT_EQ(m.window().Position(), (UIPoint{10, 20})) << m.name;
         m.window().Hide();
@@ -658,7 +658,7 @@ TEST_P(ListChestWindowTest, EscapeThroughTheRootClosesItUnlessATextPromptIsModal
     EXPECT_FALSE(w().IsVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, ListChestWindowTest, ::testing::ValuesIn(kMembers),
+INSTANTIATE_TEST_SUITE_P(Members, ListChestWindowTest, ::testing::ValuesIn(kListChestMembers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The weight message updates the first visible list chest only (no grid chest shown).

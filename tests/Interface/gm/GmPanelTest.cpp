@@ -75,7 +75,7 @@ GmRequestEntry Request(int32_t id, const std::string& first) {
     return r;
 }
 
-GmDrawPattern Pattern(const std::string& name, std::initializer_list<std::pair<int, int>> marked) {
+GmDrawPattern MarkedPattern(const std::string& name, std::initializer_list<std::pair<int, int>> marked) {
     GmDrawPattern p;
     std::memcpy(p.name, name.data(), name.size() < kPatternNameBytes ? name.size() : kPatternNameBytes);
     for (auto [r, c] : marked) p.cells[r][c] = -3;
@@ -356,7 +356,7 @@ TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanel
 TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     const std::string longName(100, 'L');
     Write("game", "gmtdr.bin",
-          BuildPatterns({Pattern("Ring", {{0, 0}, {45, 35}}), Pattern(longName, {{10, 10}}), Pattern("Ring", {{1, 1}})}, 3));
+          BuildPatterns({MarkedPattern("Ring", {{0, 0}, {45, 35}}), MarkedPattern(longName, {{10, 10}}), MarkedPattern("Ring", {{1, 1}})}, 3));
     panel().ShowPage(true, 9, 0);
     panel().SetCell(20, 20, true);
     panel().OpenPatternList();
@@ -373,7 +373,7 @@ TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     panel().OnComboResult(0, "ring");
     EXPECT_TRUE(panel().IsCellMarked(10, 10));
 
-    Write("game", "gmtdr.bin", BuildPatterns({Pattern("Only", {})}, 1));
+    Write("game", "gmtdr.bin", BuildPatterns({MarkedPattern("Only", {})}, 1));
     BoxUi::ClearModalBox();
     panel().OpenPatternList();
     EXPECT_EQ(combo.Entries(), (std::vector<std::string>{"Only"}));

@@ -25,7 +25,7 @@ constexpr uint32_t kOwn = 500;
 
 // With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
 // one that draws its text as it comes measures every character.
-bool DrawsTextAsItComes(TextLabel* label) {
+bool PartyLabelDrawsTextAsItComes(TextLabel* label) {
     RecordingTextDevice device;
     return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
 }
@@ -95,7 +95,7 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
     ASSERT_EQ(d().RowCount(), 3u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(d().RowBackground(r).GetRect().top, 100 + 46 * r);
-    for (int r = 0; r < 3; ++r) EXPECT_TRUE(DrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(PartyLabelDrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
     EXPECT_EQ(d().GetRect(), UIRect(100, 100, 236, 238)) << "136 x 138";
     EXPECT_EQ(d().DragArea().GetRect(), UIRect(120, 100, 236, 238)) << "right of the 20-pixel strip";
     EXPECT_EQ(d().PinOffButton().GetRect(), UIRect(100, 100, 120, 120));

@@ -21,7 +21,7 @@ namespace {
 
 using F = V3_AHVendreDlg::Field;
 
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
+std::vector<uint8_t> SellFormBe(std::initializer_list<std::pair<uint64_t, int>> fields) {
     std::vector<uint8_t> out;
     for (auto [v, bytes] : fields)
         for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
@@ -205,7 +205,7 @@ TEST_F(AuctionSellFormTest, OkSendsTheSaleAndHides) {
     form.FieldAt(F::kDuration).SetText("7");
     form.OkButton().GetEvent()->LeftClicked();
     EXPECT_EQ(Sales(), (std::vector<nettest::Sent>{
-                        {141, Be({{41, 4}, {3, 8}, {5000, 8}, {0, 8}, {1000, 8}, {7, 4}})}}));
+                        {141, SellFormBe({{41, 4}, {3, 8}, {5000, 8}, {0, 8}, {1000, 8}, {7, 4}})}}));
     EXPECT_FALSE(form.IsVisible());
 }
 
@@ -256,7 +256,7 @@ TEST_F(AuctionSellFormTest, AHoveredItemWithoutANameIsAskedForOnce) {
     Mouse::SetPosition(g.left + 5, g.top + 5);
     sent.clear();
     for (int frame = 0; frame < 3; ++frame) form.Draw(nullptr);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, Be({{0, 1}, {44, 4}})}})) << "kind 0, once";
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, SellFormBe({{0, 1}, {44, 4}})}})) << "kind 0, once";
 }
 
 TEST(AuctionSellFormFirstUse, EnterBeforeAnyItemSendsNothing) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
+std::vector<uint8_t> InventoryActionsBe(std::initializer_list<std::pair<uint64_t, int>> fields) {
     std::vector<uint8_t> out;
     for (auto [v, bytes] : fields)
         for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
@@ -93,7 +93,7 @@ TEST_F(InventoryActionsTest, UseByKind) {
         ItemUI control;
         control.SetItem(item);
         window.UseItem(c.withControl ? &control : nullptr, item, c.send);
-        const std::vector<nettest::Sent> use = {{23, Be({{0, 2}, {0, 2}, {77, 4}})}};
+        const std::vector<nettest::Sent> use = {{23, InventoryActionsBe({{0, 2}, {0, 2}, {77, 4}})}};
         EXPECT_EQ(sent, c.sendsUse ? use : std::vector<nettest::Sent>{}) << int(c.kind);
         EXPECT_EQ(Mouse::HasButtonCallback(Mouse::kLeft), c.picks) << int(c.kind);
         EXPECT_EQ(item->charges, c.sendsUse && c.kind < 20 ? 1 : 2) << int(c.kind);
@@ -164,7 +164,7 @@ TEST_F(PickTest, OnTheCharacterItsOwnPlaceAndId) {
     HoveredObjectId = 1;
     V3_InvDlg::UseOnPickedTarget(77);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], (nettest::Sent{155, Be({{100, 2}, {100, 2}, {77, 4}, {1, 4}, {4, 1}, {9, 1}})}));
+    EXPECT_EQ(sent[0], (nettest::Sent{155, InventoryActionsBe({{100, 2}, {100, 2}, {77, 4}, {1, 4}, {4, 1}, {9, 1}})}));
     EXPECT_EQ(item->charges, 2);
 }
 
@@ -172,7 +172,7 @@ TEST_F(PickTest, OnAUnitItsPlaceAndItBecomesTheTarget) {
     HoveredObjectId = 4242;
     V3_InvDlg::UseOnPickedTarget(77);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], (nettest::Sent{155, Be({{103, 2}, {98, 2}, {77, 4}, {4242, 4}, {4, 1}, {9, 1}})}));
+    EXPECT_EQ(sent[0], (nettest::Sent{155, InventoryActionsBe({{103, 2}, {98, 2}, {77, 4}, {4242, 4}, {4, 1}, {9, 1}})}));
     EXPECT_EQ(CurrentTargetId.load(), 4242);
 }
 
@@ -218,7 +218,7 @@ TEST_F(InventoryActionsTest, DropAnswers) {
             EXPECT_TRUE(sent.empty()) << c.name;
         } else {
             ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0], (nettest::Sent{12, Be({{77, 4}, {uint64_t(c.sentQuantity), 8}, {100, 2}, {100, 2}})}))
+            EXPECT_EQ(sent[0], (nettest::Sent{12, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}, {100, 2}, {100, 2}})}))
                 << c.name;
         }
     }
@@ -261,7 +261,7 @@ TEST_F(InventoryActionsTest, JunkAnswers) {
             EXPECT_TRUE(sent.empty()) << c.name;
         } else {
             ASSERT_EQ(sent.size(), 1u) << c.name;
-            EXPECT_EQ(sent[0], (nettest::Sent{85, Be({{77, 4}, {uint64_t(c.sentQuantity), 8}})})) << c.name;
+            EXPECT_EQ(sent[0], (nettest::Sent{85, InventoryActionsBe({{77, 4}, {uint64_t(c.sentQuantity), 8}})})) << c.name;
         }
     }
 }
@@ -279,7 +279,7 @@ TEST_F(InventoryActionsTest, JunkOfASingleItemSkipsTheQuantityButAsksForConfirma
     EXPECT_TRUE(sent.empty()) << "cancelled";
     window.OnConfirmResult(true, 0);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], (nettest::Sent{85, Be({{77, 4}, {1, 8}})}));
+    EXPECT_EQ(sent[0], (nettest::Sent{85, InventoryActionsBe({{77, 4}, {1, 8}})}));
 }
 
 TEST_F(InventoryActionsTest, ADoubleClickOnALetterOpensTheViewerAndUsesNothing) {

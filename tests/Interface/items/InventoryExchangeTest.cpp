@@ -30,7 +30,7 @@ public:
     uint16_t GetHeight() const override { return 26; }
 };
 
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
+std::vector<uint8_t> InventoryExchangeBe(std::initializer_list<std::pair<uint64_t, int>> fields) {
     std::vector<uint8_t> out;
     for (auto [v, bytes] : fields)
         for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
@@ -151,7 +151,7 @@ TEST_F(InventoryExchangeTest, ADoubleClickGoesToTheFirstVisibleChestThenTheSellF
         for (uint16_t request : {107, 304, 137})
             for (const nettest::Sent& s : Sent(request)) puts.push_back(s);
         if (c.request) {
-            EXPECT_EQ(puts, (std::vector<nettest::Sent>{{c.request, Be({{id, 4}, {6, 8}})}})) << n;
+            EXPECT_EQ(puts, (std::vector<nettest::Sent>{{c.request, InventoryExchangeBe({{id, 4}, {6, 8}})}})) << n;
         } else {
             EXPECT_TRUE(puts.empty()) << n;
         }
@@ -211,7 +211,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
         V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
         if (c.quantity == 1) {
             EXPECT_FALSE(prompt.IsVisible());
-            EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, Be({{70, 4}, {1, 8}})}})) << c.chest;
+            EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {1, 8}})}})) << c.chest;
             continue;
         }
         ASSERT_TRUE(prompt.IsVisible()) << c.chest;
@@ -224,7 +224,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
         EXPECT_EQ(GetModalBox(), &prompt);
         PromptWorld::Reset();
         window->OnAskValueSldResult(true, 0, "3", 3);
-        EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, Be({{70, 4}, {3, 8}})}})) << c.chest;
+        EXPECT_EQ(Sent(c.take), (std::vector<nettest::Sent>{{c.take, InventoryExchangeBe({{70, 4}, {3, 8}})}})) << c.chest;
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(InventoryExchangeTest, AnOwnOfferItemDroppedOnTheInventoryIsAskedBack) {
     ASSERT_EQ(UiDrag::GetItem(), e->control);
     sent.clear();
     EXPECT_FALSE(inventory.Grid().GetEvent()->Dropped());
-    EXPECT_EQ(Sent(113), (std::vector<nettest::Sent>{{113, Be({{78, 4}, {1, 8}})}}));
+    EXPECT_EQ(Sent(113), (std::vector<nettest::Sent>{{113, InventoryExchangeBe({{78, 4}, {1, 8}})}}));
 }
 
 TEST_F(InventoryExchangeTest, TrashAndDropRefuseItemsThatAreNotCarried) {

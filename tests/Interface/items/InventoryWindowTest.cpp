@@ -28,9 +28,9 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class InventorySizedSprite : public CV2Sprite {
 public:
-    SizedSprite(uint16_t w, uint16_t h) : w_(w), h_(h) {}
+    InventorySizedSprite(uint16_t w, uint16_t h) : w_(w), h_(h) {}
     uint16_t GetWidth() const override { return w_; }
     uint16_t GetHeight() const override { return h_; }
 
@@ -86,7 +86,7 @@ protected:
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_InvDlg& window = V3_InvDlg::GetInstance();
     ManualClock clock{100000};
-    SizedSprite cell{26, 26};
+    InventorySizedSprite cell{26, 26};
 };
 
 TEST_F(InventoryWindowTest, OpeningAsksForTheItemListThenTheStatusAndClosingStopsTheRefresh) {

@@ -20,15 +20,15 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class MerchantSizedSprite : public CV2Sprite {
 public:
     uint16_t GetWidth() const override { return 24; }
     uint16_t GetHeight() const override { return 24; }
 };
 
-std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
+std::string MerchantText(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
 
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
+std::vector<uint8_t> MerchantBe(std::initializer_list<std::pair<uint64_t, int>> fields) {
     std::vector<uint8_t> out;
     for (auto [v, bytes] : fields)
         for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
@@ -96,7 +96,7 @@ protected:
     RecordingComm comm;
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_BuyDlg& window = V3_BuyDlg::GetInstance();
-    SizedSprite icon;
+    MerchantSizedSprite icon;
 };
 
 TEST_F(MerchantWindowTest, EachListShowsItsModeAndASecondListClosesTheWindow) {
@@ -123,17 +123,17 @@ TEST_F(MerchantWindowTest, EachListShowsItsModeAndASecondListClosesTheWindow) {
             window.SetShopList(list, 5000, c.mode, c.mode == 5 ? 77 : 0, c.mode == 5 ? "Ilsa" : "");
         EXPECT_TRUE(window.IsVisible()) << c.mode;
         EXPECT_EQ(window.Mode(), c.mode);
-        EXPECT_EQ(Text(window.Heading()), c.heading) << c.mode;
-        EXPECT_EQ(Text(window.TotalLabel()), c.totalLabel) << c.mode;
+        EXPECT_EQ(MerchantText(window.Heading()), c.heading) << c.mode;
+        EXPECT_EQ(MerchantText(window.TotalLabel()), c.totalLabel) << c.mode;
         EXPECT_EQ(window.Title(), c.title) << c.mode;
         EXPECT_EQ(window.BuyButton().IsVisible(), c.buy) << c.mode;
         EXPECT_EQ(window.SellButton().IsVisible(), c.sell) << c.mode;
         EXPECT_EQ(window.ShopButton().IsVisible(), c.shop) << c.mode;
         EXPECT_EQ(window.List().RowCount(), 3);
-        EXPECT_EQ(Text(window.TotalValue()), "0");
+        EXPECT_EQ(MerchantText(window.TotalValue()), "0");
         const std::string funds = c.mode < 2 ? "100000" : "5000";
-        EXPECT_EQ(Text(window.FundsValue()), funds) << c.mode;
-        EXPECT_EQ(Text(window.RemainingValue()), funds) << c.mode;
+        EXPECT_EQ(MerchantText(window.FundsValue()), funds) << c.mode;
+        EXPECT_EQ(MerchantText(window.RemainingValue()), funds) << c.mode;
         EXPECT_EQ(window.Row(1)->item.id, 2u) << "rows in message order";
     }
     EXPECT_EQ(window.ShopTag(), 77);
@@ -141,7 +141,7 @@ TEST_F(MerchantWindowTest, EachListShowsItsModeAndASecondListClosesTheWindow) {
     EXPECT_FALSE(window.IsVisible()) << "a list while open rebuilds the rows and closes";
     EXPECT_EQ(window.MerchantName(), "");
     EXPECT_EQ(window.ShopTag(), 0);
-    EXPECT_EQ(Text(window.Heading()), "Barter");
+    EXPECT_EQ(MerchantText(window.Heading()), "Barter");
     window.SetShopList(list, 10, 2, 0, "");
     EXPECT_TRUE(window.IsVisible()) << "a third list opens it again";
 }
@@ -163,7 +163,7 @@ TEST_F(MerchantWindowTest, RowsAreColouredByModeAndPricesShownUnsigned) {
     window.SetBuyList({plain, Entry(2, 5)});
     EXPECT_EQ(window.Cell(1, 0)->GetLabel()->GetColors().Top(), 0x0000FFu) << "colour flag clear: red";
     EXPECT_EQ(window.Cell(2, 1)->GetLabel()->GetColors().Top(), 0x112233u);
-    EXPECT_EQ(Text(*window.Cell(2, 0)), "4000000000");
+    EXPECT_EQ(MerchantText(*window.Cell(2, 0)), "4000000000");
     Close();
     window.SetSellList({Entry(3, 7, 2)});
     EXPECT_EQ(window.Cell(1, 0)->GetLabel()->GetColors().Top(), 0x112233u);
@@ -194,9 +194,9 @@ TEST_F(MerchantWindowTest, FreshRaisesStopAtTheFundsWithTheRefusalText) {
     for (int i = 0; i < 4; ++i) SpinClick(0, true);
     EXPECT_EQ(Quantity(0), 3u);
     EXPECT_EQ(window.Total(), 90);
-    EXPECT_EQ(Text(window.TotalValue()), "90");
-    EXPECT_EQ(Text(*window.Cell(3, 0)), "3");
-    EXPECT_EQ(Text(window.RemainingValue()), "10");
+    EXPECT_EQ(MerchantText(window.TotalValue()), "90");
+    EXPECT_EQ(MerchantText(*window.Cell(3, 0)), "3");
+    EXPECT_EQ(MerchantText(window.RemainingValue()), "10");
     EXPECT_EQ(ChatTexts(), std::vector<std::string>{"Too poor"});
 }
 
@@ -254,7 +254,7 @@ TEST_F(MerchantWindowTest, SellingStopsAtTheStockAndAddsToTheFunds) {
     SpinClick(0, true);
     EXPECT_EQ(Quantity(0), 5u);
     EXPECT_EQ(ChatTexts(), std::vector<std::string>{"No more"});
-    EXPECT_EQ(Text(window.RemainingValue()), "1050");
+    EXPECT_EQ(MerchantText(window.RemainingValue()), "1050");
     // A held raise never passes the stock either.
     window.Row(0)->item.quantity = 2;
     for (int k = 0; k < 30; ++k) SpinClick(0, true, true);
@@ -278,7 +278,7 @@ TEST_F(MerchantWindowTest, LoweringTakesOneUnitWhateverTheStepAndNothingAtZero) 
 }
 
 TEST_F(MerchantWindowTest, TheActionButtonSendsTheChosenRowsOfEachMode) {
-    const std::vector<uint8_t> header = Be({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}});
+    const std::vector<uint8_t> header = MerchantBe({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}});
     auto with = [&](std::vector<uint8_t> body) {
         std::vector<uint8_t> out = header;
         out.insert(out.end(), body.begin(), body.end());
@@ -289,10 +289,10 @@ TEST_F(MerchantWindowTest, TheActionButtonSendsTheChosenRowsOfEachMode) {
         uint16_t id;
         std::vector<uint8_t> body;
     };
-    const std::vector<uint8_t> shortPairs = Be({{1, 2}, {0x0005, 2}, {3, 2}});
-    const std::vector<uint8_t> tagged = Be({{77, 2}, {1, 2}, {0x0005, 2}, {3, 2}});
+    const std::vector<uint8_t> shortPairs = MerchantBe({{1, 2}, {0x0005, 2}, {3, 2}});
+    const std::vector<uint8_t> tagged = MerchantBe({{77, 2}, {1, 2}, {0x0005, 2}, {3, 2}});
     const Case cases[] = {
-        {0, 41, shortPairs}, {1, 56, Be({{1, 2}, {0x10005, 4}, {3, 4}})}, {2, 209, shortPairs},
+        {0, 41, shortPairs}, {1, 56, MerchantBe({{1, 2}, {0x10005, 4}, {3, 4}})}, {2, 209, shortPairs},
         {3, 265, shortPairs}, {4, 266, shortPairs}, {5, 272, tagged},
     };
     for (const Case& c : cases) {
@@ -324,7 +324,7 @@ TEST_F(MerchantWindowTest, ADoubleClickBuysOneUnitEvenWithoutTheFunds) {
     window.List().SelectRow(1);
     sent.clear();
     window.ListDoubleClicked();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{41, Be({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}, {1, 2}, {2, 2}, {1, 2}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{41, MerchantBe({{0x0105, 2}, {0x0206, 2}, {0x01020304, 4}, {1, 2}, {2, 2}, {1, 2}})}}));
     EXPECT_FALSE(window.IsVisible());
 }
 
@@ -333,7 +333,7 @@ TEST_F(MerchantWindowTest, ARightClickAsksForTheRowsInformation) {
     window.List().SelectRow(0);
     sent.clear();
     window.ListRightClicked();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{122, Be({{0xA0B0C0D0, 4}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{122, MerchantBe({{0xA0B0C0D0, 4}})}}));
     Global& g = Global::GetInstance();
     g.Lock();
     EXPECT_EQ(g.GetItemInfo().objectId, 0xA0B0C0D0u);

@@ -16,13 +16,13 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class StealSizedSprite : public CV2Sprite {
 public:
     uint16_t GetWidth() const override { return 26; }
     uint16_t GetHeight() const override { return 26; }
 };
 
-std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
+std::string StealText(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
 
 StealItem Loot(uint32_t id, uint32_t quantity) {
     StealItem s;
@@ -67,7 +67,7 @@ protected:
     RecordingComm comm;
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_VolDlg& window = V3_VolDlg::GetInstance();
-    SizedSprite icon;
+    StealSizedSprite icon;
 };
 
 TEST_F(StealWindowTest, AListOpensTheWindowAsTheModalBoxWithTheButtonOnlyWhenAllowed) {
@@ -77,7 +77,7 @@ TEST_F(StealWindowTest, AListOpensTheWindowAsTheModalBoxWithTheButtonOnlyWhenAll
         EXPECT_TRUE(window.IsVisible());
         EXPECT_EQ(GetModalBox(), &window);
         EXPECT_EQ(window.StealButton().IsVisible(), allowed);
-        EXPECT_EQ(Text(window.TargetName()), "Old \"Gorm\"") << "the name as it stands";
+        EXPECT_EQ(StealText(window.TargetName()), "Old \"Gorm\"") << "the name as it stands";
         ASSERT_EQ(Items().size(), 2u);
         EXPECT_EQ(window.Grid().CellAt(0, 0).item, Items()[0]) << "first item in the first cell";
         EXPECT_EQ(Items()[0]->GetTooltipLabel()->GetText(), "Coin x3");
@@ -94,7 +94,7 @@ TEST_F(StealWindowTest, AnEmptyListOpensAnEmptyGridAndAListWhileModalIsDropped) 
     EXPECT_TRUE(Items().empty());
     window.SetItems(true, "Other", {Loot(1, 1)});
     EXPECT_TRUE(Items().empty()) << "the open window is the modal box: the list is lost";
-    EXPECT_EQ(Text(window.TargetName()), "Gorm");
+    EXPECT_EQ(StealText(window.TargetName()), "Gorm");
 }
 
 TEST_F(StealWindowTest, StealingSendsThePickedItemAndClosesElseTheRefusalKeepsItOpen) {

@@ -28,7 +28,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // The message's fields after its id, as the dispatcher hands them over.
-VRKPacket Body(const VRKPacket& built) {
+VRKPacket ArenaBody(const VRKPacket& built) {
     VRKPacket p = built;
     p.SetPosition(2);
     return p;
@@ -39,7 +39,7 @@ struct Arena {
     uint8_t key1, key2, active;
     std::string name, text = "";
 };
-VRKPacket ListMessage(const std::vector<Arena>& arenas) {
+VRKPacket ArenaListMessage(const std::vector<Arena>& arenas) {
     VRKPacket p;
     p.Put16(180).Put16(uint32_t(arenas.size()));
     for (const Arena& a : arenas) {
@@ -112,12 +112,12 @@ std::map<uint16_t, void (*)(VRKPacket&)>& Handlers() {
     return g_handlers;
 }
 void Deliver(const VRKPacket& message) {
-    VRKPacket body = Body(message);
+    VRKPacket body = ArenaBody(message);
     Handlers().at(message.PeekId())(body);
 }
 // Every prefix of a message's fields but the whole, each delivered.
 void DeliverCuts(const VRKPacket& message) {
-    VRKPacket body = Body(message);
+    VRKPacket body = ArenaBody(message);
     std::vector<uint8_t> bytes(body.GetRemaining());
     body.GetBytes(bytes.data(), bytes.size());
     for (size_t n = 0; n < bytes.size(); ++n) {
@@ -153,7 +153,7 @@ protected:
         Match().UseTimer(TimerDrive::Manual);
         // Every window starts empty and closed.
         Pvp().Toggle();
-        Deliver(ListMessage({}));
+        Deliver(ArenaListMessage({}));
         Pvp().Draw(nullptr);
         Pvp().Hide();
         Deliver(MatchMessage({}));
@@ -209,7 +209,7 @@ class ArenaListTest : public ArenaTest {
 protected:
     void OpenWithFive() {
         Pvp().Toggle();
-        Deliver(ListMessage(kFive));
+        Deliver(ArenaListMessage(kFive));
         Deliver(StatesMessage(kFiveStates));
         Pvp().Draw(nullptr);
         device_.Forget();
@@ -241,7 +241,7 @@ TEST_F(ArenaListTest, ScrolledListDrawsSixteenRowsFromTheScrollPosition) {
     std::vector<Arena> many;
     for (int i = 0; i < 20; ++i) many.push_back({uint8_t(i), 0, 1, "Arena " + std::to_string(i)});
     Pvp().Toggle();
-    Deliver(ListMessage(many));
+    Deliver(ArenaListMessage(many));
     Pvp().Draw(nullptr);
     Pvp().List().SetPosition(3);
     device_.Forget();
@@ -288,7 +288,7 @@ TEST_F(ArenaListTest, JoinSendsTheKeysNamesTheArenaAndCloses) {
 
 TEST_F(ArenaListTest, ShowSendsTheKeysAndStaysOpen) {
     Pvp().Toggle();
-    Deliver(ListMessage(kFive));
+    Deliver(ArenaListMessage(kFive));
     Pvp().Draw(nullptr);
     const std::string before = Pvp().CurrentArenaName();
     Deliver(StatesMessage(kFiveStates));
@@ -320,7 +320,7 @@ TEST_F(ArenaListTest, ANewListClearsTheClickTheButtonsAndTheDescription) {
     OpenWithFive();
     Click(1);
     EXPECT_EQ(Pvp().Description(), "Come in.");
-    Deliver(ListMessage({}));
+    Deliver(ArenaListMessage({}));
     device_.Forget();
     Pvp().Draw(nullptr);
     EXPECT_TRUE(Pvp().Shown().empty());
@@ -333,7 +333,7 @@ TEST_F(ArenaListTest, ANewListClearsTheClickTheButtonsAndTheDescription) {
 
 TEST_F(ArenaListTest, StatesUpdateByPositionWithinTheList) {
     Pvp().Toggle();
-    Deliver(ListMessage({{1, 1, 1, "A"}, {2, 2, 1, "B"}, {3, 3, 1, "C"}}));
+    Deliver(ArenaListMessage({{1, 1, 1, "A"}, {2, 2, 1, "B"}, {3, 3, 1, "C"}}));
     Pvp().Draw(nullptr);
     Deliver(StatesMessage({{1, 1, 5, 6, 7, 8}}));
     Pvp().Draw(nullptr);
@@ -373,7 +373,7 @@ TEST_F(ArenaListTest, DescriptionIsWrappedAtFiftySevenCharactersOnceUntilItChang
         "Two teams of three fight over the flag in the middle of the ring. Carry it to your side to score; "
         "the team with the most points when the time runs out wins the round.";
     Pvp().Toggle();
-    Deliver(ListMessage({{1, 1, 1, "Ring", text}, {1, 2, 1, "Pit", "Short."}}));
+    Deliver(ArenaListMessage({{1, 1, 1, "Ring", text}, {1, 2, 1, "Pit", "Short."}}));
     Pvp().Draw(nullptr);
     Click(0);
     device_.Forget();
@@ -399,7 +399,7 @@ TEST_F(ArenaListTest, DescriptionIsWrappedAtFiftySevenCharactersOnceUntilItChang
 
 TEST_F(ArenaListTest, NamesAndTextsAreCutToTheirFields) {
     Pvp().Toggle();
-    Deliver(ListMessage({{1, 1, 1, std::string(60, 'n'), std::string(3000, 't')}}));
+    Deliver(ArenaListMessage({{1, 1, 1, std::string(60, 'n'), std::string(3000, 't')}}));
     Pvp().Draw(nullptr);
     ASSERT_EQ(Pvp().Shown().size(), 1u);
     EXPECT_EQ(Pvp().Shown()[0].name, std::string(49, 'n'));
@@ -415,7 +415,7 @@ TEST_F(ArenaListTest, RefreshIsArmedByOpeningAndStoppedByEveryClose) {
     EXPECT_EQ(comm.Count(181), 1u);
     ASSERT_EQ(Sent().back().payload, Bytes{});
 
-    Deliver(ListMessage(kFive));
+    Deliver(ArenaListMessage(kFive));
     Pvp().Draw(nullptr);
     Pvp().Hide();
     const std::vector<std::pair<const char*, std::function<void()>>> closes = {
@@ -445,7 +445,7 @@ TEST_F(ArenaListTest, RefreshIsArmedByOpeningAndStoppedByEveryClose) {
 
 TEST_F(ArenaListTest, MessagesCutShortChangeNothingAndLeaveTheLockFree) {
     OpenWithFive();
-    DeliverCuts(ListMessage({{1, 1, 1, "A", "aa"}, {2, 2, 1, "B", "bb"}}));
+    DeliverCuts(ArenaListMessage({{1, 1, 1, "A", "aa"}, {2, 2, 1, "B", "bb"}}));
     DeliverCuts(StatesMessage({{1, 2, 1, 2, 3, 4}, {1, 2, 1, 2, 3, 4}}));
     EXPECT_FALSE(Pvp().ListLock().IsLocked());
     // A count larger than the bytes can hold.

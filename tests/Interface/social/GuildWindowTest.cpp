@@ -30,7 +30,7 @@ User Member(const std::string& name, uint32_t rank, uint32_t id = 1, uint32_t pe
     return u;
 }
 
-std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+std::vector<uint8_t> GuildBytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
     for (int v : values) out.push_back(uint8_t(v));
     return out;
@@ -407,7 +407,7 @@ TEST_F(GuildWindowTest, EditorClicksActOnTheCheckBoxColumnOnly) {
     Sent().clear();
     Window().ChangeSettingsButton().GetEvent()->LeftClicked();
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{131});
-    EXPECT_EQ(Sent()[0].payload, Bytes({0, 0, 0, 9, 0, 0, 0, 5, 0, 0, int(shown >> 8), int(shown & 0xFF)}))
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({0, 0, 0, 9, 0, 0, 0, 5, 0, 0, int(shown >> 8), int(shown & 0xFF)}))
         << "the fourth title sends rank 5, and the bits last shown";
 }
 
@@ -424,7 +424,7 @@ TEST_F(GuildWindowTest, AKickSendsTheIdTakenAtTheClick) {
     Window().SetGuildInfo(Info({Member("zed", 2, 5), Member("bob", 3, 78)}, 0x46));
     box.Accept();
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{130});
-    EXPECT_EQ(Sent()[0].payload, Bytes({0, 0, 0, 77}));
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({0, 0, 0, 77}));
     Sent().clear();
     Window().KickClicked();
     EXPECT_FALSE(box.IsVisible()) << "the rebuilt list has no clicked row";
@@ -474,7 +474,7 @@ TEST_F(GuildWindowTest, TheNotePromptStartsWithTheNote) {
     prompt.SetTexts("new note", "");
     prompt.Answer(true);
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{132});
-    EXPECT_EQ(Sent()[0].payload, Bytes({0, 8, 'n', 'e', 'w', ' ', 'n', 'o', 't', 'e'}));
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({0, 8, 'n', 'e', 'w', ' ', 'n', 'o', 't', 'e'}));
     EXPECT_EQ(Window().Note(), "note") << "the note changes with the next 126";
 }
 
@@ -528,7 +528,7 @@ TEST_F(GuildWindowTest, TheDescriptionPromptStoresAndSendsTheText) {
     Window().OnAskValueResult(true, V3_GuildDlg::kAskDescription, "We fish", "", HotKey{});
     EXPECT_EQ(Window().Description(), "We fish");
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{239});
-    EXPECT_EQ(Sent()[0].payload, Bytes({0, 7, 'W', 'e', ' ', 'f', 'i', 's', 'h'}));
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({0, 7, 'W', 'e', ' ', 'f', 'i', 's', 'h'}));
 }
 
 TEST_F(GuildWindowTest, ViewLogEmptiesTheLogAndAsks) {
@@ -629,8 +629,8 @@ TEST_F(GuildWindowTest, SettingsFlipsSendTheFourFlags) {
     s.SetButton(V3_GuildDlg::SettingsPopup::kRolePlay).GetEvent()->LeftClicked();
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[0].id, 240);
-    EXPECT_EQ(Sent()[0].payload, Bytes({1, 1, 0, 1}));
-    EXPECT_EQ(Sent()[1].payload, Bytes({1, 0, 0, 1}));
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({1, 1, 0, 1}));
+    EXPECT_EQ(Sent()[1].payload, GuildBytes({1, 0, 0, 1}));
     EXPECT_TRUE(s.ClearButton(V3_GuildDlg::SettingsPopup::kRolePlay).IsVisible());
 
     // Reopened before a new 126: the stored flags, not the flipped ones.
@@ -650,9 +650,9 @@ TEST_F(GuildWindowTest, AFlagSetToAnotherValueIsSentBackAsItIs) {
     EXPECT_TRUE(s.SetButton(0).IsVisible());
     s.Flip(V3_GuildDlg::SettingsPopup::kPve);
     ASSERT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(Sent()[0].payload, Bytes({7, 0, 0xF0, 0}));
+    EXPECT_EQ(Sent()[0].payload, GuildBytes({7, 0, 0xF0, 0}));
     s.Flip(V3_GuildDlg::SettingsPopup::kPrivate);
-    EXPECT_EQ(Sent()[1].payload, Bytes({0, 0, 0xF0, 0}));
+    EXPECT_EQ(Sent()[1].payload, GuildBytes({0, 0, 0xF0, 0}));
     s.Hide();
 }
 

@@ -18,17 +18,17 @@ namespace {
 
 constexpr uint32_t kOwn = 700;
 
-struct Member {
+struct ListedMember {
     uint32_t id;
     uint8_t life, mana;
     bool leader;
     std::string name;
 };
 
-std::vector<uint8_t> MemberList(const std::vector<Member>& members, bool autoShare = false) {
+std::vector<uint8_t> MemberList(const std::vector<ListedMember>& members, bool autoShare = false) {
     VRKPacket p;
     p.Put8(autoShare ? 1 : 0).Put16(uint32_t(members.size()));
-    for (const Member& m : members)
+    for (const ListedMember& m : members)
         p.Put32(m.id).Put16(7).Put8(m.life).Put8(m.mana).Put8(m.leader ? 1 : 0).Put16(uint32_t(m.name.size())).PutBytes(
             m.name);
     return {p.Data(), p.Data() + p.Size()};

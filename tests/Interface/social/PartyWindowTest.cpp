@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kOwn = 900;
+constexpr uint32_t kPartyWindowOwn = 900;
 using Action = V3_GroupeDlg::Action;
 
 PartyMember M(uint32_t id, const std::string& name, bool leader = false, uint8_t life = 100, uint16_t number = 0) {
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"354": "%s invites you", "519": "The party ended.", "523": "Sharing on.", "524": "Sharing off."}})",
             0));
-        VRKPlayer::Instance().m_id = kOwn;
+        VRKPlayer::Instance().m_id = kPartyWindowOwn;
         Reset();
     }
     void TearDown() override {
@@ -115,14 +115,14 @@ TEST_F(PartyWindowTest, TheOrderPutsTheOwnIdFirstKeepsPlacesAndAppendsNewcomers)
     // Each case follows the one before it: places are kept across lists.
     const Case cases[] = {
         {"no own record", {M(1, "Ann", true), M(2, "Bo")}, {1, 2}, {"Ann", "Bo"}, 2, false},
-        {"own record later in the list", {M(2, "Bo"), M(1, "Ann"), M(kOwn, "Me", true)}, {kOwn, 1, 2},
+        {"own record later in the list", {M(2, "Bo"), M(1, "Ann"), M(kPartyWindowOwn, "Me", true)}, {kPartyWindowOwn, 1, 2},
          {"Me", "Ann", "Bo"}, 3, true},
-        {"the later record of an id wins", {M(kOwn, "Me"), M(2, "Old"), M(1, "Ann"), M(2, "Bo2")}, {kOwn, 1, 2},
+        {"the later record of an id wins", {M(kPartyWindowOwn, "Me"), M(2, "Old"), M(1, "Ann"), M(2, "Bo2")}, {kPartyWindowOwn, 1, 2},
          {"Me", "Ann", "Bo2"}, 4, false},
-        {"a member leaves, the others close up", {M(2, "Bo"), M(kOwn, "Me")}, {kOwn, 2}, {"Me", "Bo"}, 2, false},
-        {"newcomers follow in list order", {M(7, "Gil"), M(kOwn, "Me"), M(2, "Bo"), M(5, "Eve")}, {kOwn, 2, 7, 5},
+        {"a member leaves, the others close up", {M(2, "Bo"), M(kPartyWindowOwn, "Me")}, {kPartyWindowOwn, 2}, {"Me", "Bo"}, 2, false},
+        {"newcomers follow in list order", {M(7, "Gil"), M(kPartyWindowOwn, "Me"), M(2, "Bo"), M(5, "Eve")}, {kPartyWindowOwn, 2, 7, 5},
          {"Me", "Bo", "Gil", "Eve"}, 4, false},
-        {"own only, not leader", {M(kOwn, "Me")}, {kOwn}, {"Me"}, 1, false},
+        {"own only, not leader", {M(kPartyWindowOwn, "Me")}, {kPartyWindowOwn}, {"Me"}, 1, false},
     };
     for (const Case& c : cases) {
         w().SetMembers(c.members, false, false);
@@ -138,20 +138,20 @@ TEST_F(PartyWindowTest, TheOrderPutsTheOwnIdFirstKeepsPlacesAndAppendsNewcomers)
             EXPECT_EQ(number->Member().id, c.order[size_t(r)]) << c.what;
         }
     }
-    EXPECT_TRUE(w().IsMember(kOwn)) << "the own character always counts";
-    EXPECT_FALSE(w().IsMember(kOwn, true));
+    EXPECT_TRUE(w().IsMember(kPartyWindowOwn)) << "the own character always counts";
+    EXPECT_FALSE(w().IsMember(kPartyWindowOwn, true));
     EXPECT_FALSE(w().IsMember(2));
     // What the world draw and the walking ask.
-    w().SetMembers({M(kOwn, "Me"), M(7, "Gil")}, false, false);
-    EXPECT_TRUE(V3_GroupeDlg::IsPartyMember(kOwn));
+    w().SetMembers({M(kPartyWindowOwn, "Me"), M(7, "Gil")}, false, false);
+    EXPECT_TRUE(V3_GroupeDlg::IsPartyMember(kPartyWindowOwn));
     EXPECT_TRUE(V3_GroupeDlg::IsPartyMember(7));
     EXPECT_FALSE(V3_GroupeDlg::IsPartyMember(2));
     w().SetMembers({}, false, false);
-    EXPECT_TRUE(w().IsMember(kOwn)) << "even in no party";
+    EXPECT_TRUE(w().IsMember(kPartyWindowOwn)) << "even in no party";
 }
 
 TEST_F(PartyWindowTest, RowsShowTheNumberAndTheLeaderColour) {
-    w().SetMembers({M(kOwn, "Me", true, 100, 0), M(3, "Cy", false, 100, 4321)}, false, false);
+    w().SetMembers({M(kPartyWindowOwn, "Me", true, 100, 0), M(3, "Cy", false, 100, 4321)}, false, false);
     auto text = [](int32_t column, int32_t row) {
         return static_cast<TextMemberUI*>(w().List().GetCell(column, row))->GetLabel();
     };
@@ -172,10 +172,10 @@ TEST_F(PartyWindowTest, ButtonsFollowThePartyState) {
     const Case cases[] = {
         {"no party", {}, false, {true, false, false, false, true}},
         {"no party, sharing flag set", {}, true, {true, false, false, false, true}},
-        {"leader, sharing", {M(kOwn, "Me", true), M(1, "Ann")}, true, {true, true, true, true, false}},
-        {"leader, not sharing", {M(kOwn, "Me", true), M(1, "Ann")}, false, {true, true, true, true, true}},
-        {"member, sharing", {M(kOwn, "Me"), M(1, "Ann", true)}, true, {false, true, false, false, false}},
-        {"member, not sharing", {M(kOwn, "Me"), M(1, "Ann", true)}, false, {false, true, false, true, true}},
+        {"leader, sharing", {M(kPartyWindowOwn, "Me", true), M(1, "Ann")}, true, {true, true, true, true, false}},
+        {"leader, not sharing", {M(kPartyWindowOwn, "Me", true), M(1, "Ann")}, false, {true, true, true, true, true}},
+        {"member, sharing", {M(kPartyWindowOwn, "Me"), M(1, "Ann", true)}, true, {false, true, false, false, false}},
+        {"member, not sharing", {M(kPartyWindowOwn, "Me"), M(1, "Ann", true)}, false, {false, true, false, true, true}},
         {"another's leader flag never makes the player lead", {M(1, "Ann", true)}, false,
          {false, true, false, true, true}},
     };
@@ -189,7 +189,7 @@ TEST_F(PartyWindowTest, ButtonsFollowThePartyState) {
 
 TEST_F(PartyWindowTest, TheEndOfThePartyIsSaidAtEveryMessage) {
     for (int i = 0; i < 3; ++i) {
-        if (i == 0) w().SetMembers({M(kOwn, "Me", true), M(1, "Ann")}, false, false);
+        if (i == 0) w().SetMembers({M(kPartyWindowOwn, "Me", true), M(1, "Ann")}, false, false);
         VRKPacket none;
         HandlePartyEndedMessage(none);
         EXPECT_EQ(w().RowCount(), 0u);
@@ -199,7 +199,7 @@ TEST_F(PartyWindowTest, TheEndOfThePartyIsSaidAtEveryMessage) {
 }
 
 TEST_F(PartyWindowTest, AReorderRebuildsFromTheStoredMembers) {
-    w().SetMembers({M(kOwn, "Me", true, 100), M(1, "Ann", false, 90), M(2, "Bo", false, 80)}, false, false);
+    w().SetMembers({M(kPartyWindowOwn, "Me", true, 100), M(1, "Ann", false, 90), M(2, "Bo", false, 80)}, false, false);
     w().UpdateMemberBars(1, 10, 5);
     w().SetAutoShare(true);
     TakeLogLines();
@@ -207,7 +207,7 @@ TEST_F(PartyWindowTest, AReorderRebuildsFromTheStoredMembers) {
     ASSERT_FALSE(w().OffMarkShown());
 
     w().MoveMemberDown(1);
-    EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1}));
+    EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kPartyWindowOwn, 2, 1}));
     const std::vector<PartyMember> rows = w().MemberList();
     EXPECT_EQ(rows[2].id, 1u);
     EXPECT_EQ(rows[2].lifePercent, 90) << "the stored life of the last list again";
@@ -217,14 +217,14 @@ TEST_F(PartyWindowTest, AReorderRebuildsFromTheStoredMembers) {
     // Moving the first member after the player up swaps him with the own id; the rebuild puts
     // the own id first again.
     w().MoveMemberUp(1);
-    EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1}));
+    EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kPartyWindowOwn, 2, 1}));
     for (int64_t outside : {-1, 0, 3, 99}) {
         w().MoveMemberUp(outside);
-        EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1})) << outside;
+        EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kPartyWindowOwn, 2, 1})) << outside;
     }
     for (int64_t outside : {-1, 2, 3}) {
         w().MoveMemberDown(outside);
-        EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1})) << outside;
+        EXPECT_EQ(w().MemberOrder(), (std::vector<uint32_t>{kPartyWindowOwn, 2, 1})) << outside;
     }
     w().UpdateMemberBars(77, 1, 1);
     EXPECT_EQ(w().MemberList(), rows) << "an id without a row changes nothing";
@@ -288,7 +288,7 @@ TEST_F(PartyWindowTest, AVeryLongNameStillGivesABoundedQuestion) {
 TEST_F(PartyWindowTest, ExpelSendsTheClickedRowsMemberWhateverCell) {
     w().Toggle();
     // More rows than the list shows at once.
-    std::vector<PartyMember> many{M(kOwn, "Me", true)};
+    std::vector<PartyMember> many{M(kPartyWindowOwn, "Me", true)};
     for (uint32_t id = 41; id <= 49; ++id) many.push_back(M(id, "M" + std::to_string(id)));
     w().SetMembers(many, false, false);
     ListUI& list = w().List();
@@ -319,14 +319,14 @@ TEST_F(PartyWindowTest, ExpelSendsTheClickedRowsMemberWhateverCell) {
         w().PressExpel();
         EXPECT_EQ(sent, (std::vector<nettest::Sent>{{81, Bytes().U32(41).b}})) << "column " << c.column << " at " << c.x;
     }
-    w().SetMembers({M(kOwn, "Me", true), M(41, "Ann")}, false, false);
+    w().SetMembers({M(kPartyWindowOwn, "Me", true), M(41, "Ann")}, false, false);
     sent.clear();
     w().PressExpel();
     EXPECT_TRUE(sent.empty()) << "a rebuild forgets the click";
 }
 
 TEST_F(PartyWindowTest, AutoShareAsksTheOppositeAndFollowsOnlyTheServer) {
-    w().SetMembers({M(kOwn, "Me", true)}, false, false);
+    w().SetMembers({M(kPartyWindowOwn, "Me", true)}, false, false);
     w().PressAutoShare();
     EXPECT_EQ(sent, (std::vector<nettest::Sent>{{88, {1}}}));
     EXPECT_FALSE(w().AutoShare()) << "unchanged until 88 comes back";
@@ -400,8 +400,8 @@ TEST_F(PartyWindowTest, LabelsDimWhenTheirMemberIsAwayOrDying) {
         uint32_t colour;
     };
     const Case cases[] = {
-        {kOwn, false, TextMemberUI::kPresent},       // never in the list, always present
-        {kOwn, true, TextMemberUI::kLeaderPresent},
+        {kPartyWindowOwn, false, TextMemberUI::kPresent},       // never in the list, always present
+        {kPartyWindowOwn, true, TextMemberUI::kLeaderPresent},
         {11, false, TextMemberUI::kPresent},
         {11, true, TextMemberUI::kLeaderPresent},
         {13, false, TextMemberUI::kAway},            // out of view
@@ -426,12 +426,12 @@ TEST_F(PartyWindowTest, IsMemberReadsTheOrderWhileListsArrive) {
     std::thread reader([&] {
         while (!stop.load()) {
             if (w().IsMember(2)) hits.fetch_add(1);
-            w().IsMember(kOwn);
+            w().IsMember(kPartyWindowOwn);
         }
     });
     VRKPacket list;
     list.Put8(0).Put16(3);
-    for (uint32_t id : {kOwn, 2u, 3u}) list.Put32(id).Put16(1).Put8(50).Put8(50).Put8(0).Put16(1).PutBytes("x");
+    for (uint32_t id : {kPartyWindowOwn, 2u, 3u}) list.Put32(id).Put16(1).Put8(50).Put8(50).Put8(0).Put16(1).PutBytes("x");
     for (int i = 0; i < 300; ++i) {
         VRKPacket in(list.Data(), list.Size());
         HandlePartyListMessage(in);
