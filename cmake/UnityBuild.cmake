@@ -42,4 +42,9 @@ function(morvane_unity target area)
     math(EXPR index "${index} + 1")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A test built on a fixture of an unnamed namespace, in a batch: gcc warns that the test's class
+  # has internal linkage through its base, which is all the same to it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
