@@ -148,6 +148,24 @@ void CopyRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int3
     }
 }
 
+// The changed rectangles of a frame against the kept copy of the one shown before (s.shown): the
+// whole frame when `whole` or when the copy has another size, the copy then resized. Answers
+// whether the whole frame is drawn again.
+bool FindChangedSinceShown(bool whole, const uint16_t* pixels, int32_t width, int32_t height, int32_t pitch) {
+    PlatformState& s = S();
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    whole = whole || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
+    if (whole) {
+        s.shown.resize(count);
+        s.shownWidth = width;
+        s.shownHeight = height;
+        s.changed.assign(1, ChangedRect{0, 0, width, height});
+    } else {
+        FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
+    }
+    return whole;
+}
+
 // The window's own surface when the frame can go straight into it: the software renderer draws
 // there anyway, the window is as large as the frame and the surface holds RGB565 (a 16-bit X
 // screen, say; `wide` is kNone) or 32-bit pixels of a layout the frame is widened into (`wide`
@@ -185,7 +203,6 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
     if (renderer && pixels && width > 0 && height > 0 && EnsureFrameTexture(width, height)) {
         int outW = 0, outH = 0;
         const bool oneToOne = SDL_GetRenderOutputSize(renderer, &outW, &outH) && outW == width && outH == height;
-        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
         WideLayout wide = WideLayout::kNone;
         SDL_Surface* direct = DirectWindowSurface(width, height, oneToOne, wide);
         const ShownIn way = !direct                      ? ShownIn::kTexture
@@ -194,16 +211,7 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
         bool whole = s.drawWhole.exchange(false) || s.shownIn != way;
         if (direct) {
             if (way == ShownIn::kWideWindowSurface) {
-                whole = whole || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
-                if (whole) {
-                    s.shown.resize(count);
-                    s.shownWidth = width;
-                    s.shownHeight = height;
-                    s.changed.assign(1, ChangedRect{0, 0, width, height});
-                } else {
-                    FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects,
-                                     s.changed);
-                }
+                whole = FindChangedSinceShown(whole, pixels, width, height, pitch);
                 WidenRects(s.changed, pixels, pitch, direct->pixels, direct->pitch, wide, s.shown.data(), width * 2);
             } else {
                 if (!whole) {
@@ -235,15 +243,7 @@ bool RenderFrame(const uint16_t* pixels, int32_t width, int32_t height, int32_t 
             RecordWindowPresentTime(start);
             return ok;
         }
-        whole = whole || s.textureBehind || s.shownWidth != width || s.shownHeight != height || s.shown.size() != count;
-        if (whole) {
-            s.shown.resize(count);
-            s.shownWidth = width;
-            s.shownHeight = height;
-            s.changed.assign(1, ChangedRect{0, 0, width, height});
-        } else {
-            FindChangedRects(s.shown.data(), width * 2, pixels, pitch, width, height, kMaxChangedRects, s.changed);
-        }
+        whole = FindChangedSinceShown(whole || s.textureBehind, pixels, width, height, pitch);
         CopyRects(s.changed, pixels, pitch, s.shown.data(), width * 2);
         s.shownIn = way;
         bool drawn = true;
