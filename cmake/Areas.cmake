@@ -34,9 +34,7 @@ function(morvane_area_tests area)
     return()
   endif()
   add_executable(test_${area} ${srcs})
-  target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
-  target_compile_definitions(test_${area} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                  MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_link_libraries(test_${area} PRIVATE ${area} ${MORVANE_AREAS} test_paths GTest::gmock GTest::gtest_main)
   # The code under test is the areas' libraries, built as the build type says. The test files
   # themselves (GoogleTest's macros expand to a great deal of code) compile at -O1 in an optimised
   # build: half the time of -O2, the largest single cost of building the tests from scratch.
@@ -78,9 +76,7 @@ function(morvane_tsan_test name area filter)
     if(NOT TARGET ${program})
       list(SORT T_SOURCES)
       add_executable(${program} ${T_SOURCES})
-      target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} GTest::gmock GTest::gtest_main)
-      target_compile_definitions(${program} PRIVATE MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                                    MORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      target_link_libraries(${program} PRIVATE ${area} ${MORVANE_AREAS} test_paths GTest::gmock GTest::gtest_main)
       target_compile_options(${program} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
       morvane_reuse_pch(${program} tests)
       morvane_unity(${program} ${area})

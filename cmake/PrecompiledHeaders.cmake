@@ -6,7 +6,12 @@
 # without by default. A holder is compiled with the options of the targets that reuse it, or the
 # compiler refuses what it made (another optimisation level, position-independent code for a
 # library against a program's).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+#
+# With a compiler cache the build goes without them: a precompiled header holds the absolute paths
+# of the clone it was made in, and ccache hashes it into every file that uses it, so no such object
+# would ever serve another clone (each CI run's fresh clone would compile everything again). A
+# clone that finds its objects in the cache saves far more than the headers' parsing.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   set(_pch_default ON)
 else()
   set(_pch_default OFF)

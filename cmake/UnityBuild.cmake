@@ -5,46 +5,102 @@
 # target. A file that cannot share a translation unit (one that compiles a third-party
 # implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself. -DMORVANE_UNITY=OFF compiles every
 # file on its own, as does a target left off the lists.
+#
+# The batch files are our own rather than CMake's: CMake's include each file by its absolute path,
+# so a batch compiled in one clone of the checkout never matches the compiler cache in another
+# (a CI run's fresh clone would compile everything again). Ours include each file by its path from
+# the checkout's root, found through the root on the include path, which ccache takes as relative
+# (CCACHE_BASEDIR): the batch files of two clones are the same, byte for byte.
 option(MORVANE_UNITY "Compile the listed libraries and test programs as unity builds (batches of 8 files)" ON)
+set(MORVANE_UNITY_BATCH_SIZE 8)
 set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
 # app_wiring stays file by file: test programs link some of its files only, and a batch would
 # bring in its batch-mates' references to the program's own startup code (app/*.cpp).
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
 
+# The batches are made at the end of the folder that made the target, once every file is in it.
+# (A deferred call reads its arguments when it runs: the name is written into it now.)
+macro(morvane_defer_batches target)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL morvane_batch_sources [[${target}]])")
+endmacro()
+
 # morvane_unity_build(<target>): a unity build for the library if it is listed above.
 function(morvane_unity_build target)
   if(MORVANE_UNITY AND target IN_LIST MORVANE_UNITY_TARGETS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    morvane_defer_batches(${target})
   endif()
 endfunction()
 
 # morvane_unity(<target> <area>): a unity build of the test program when its area is listed above.
-#
 # GoogleTest registers the cases in the order the program's objects are linked, and a suite's cases
-# run in that order (a suite may span files). CMake links the batch objects last batch first, and
-# takes named groups in the order of their names: the batches are named so that the objects link
-# in the files' order. The names belong to the files (of this folder), so a second program of some
-# of the same files (tsan_<area>) batches them the same way.
+# run in that order (a suite may span files): the batches take the files in their order and link
+# in theirs, so the cases run in the same order as in a build file by file.
 function(morvane_unity target area)
   if(NOT MORVANE_UNITY OR NOT area IN_LIST MORVANE_UNITY_TESTS)
     return()
   endif()
-  get_target_property(sources ${target} SOURCES)
-  set(index 0)
-  foreach(source ${sources})
-    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
-    get_source_file_property(group ${source} UNITY_GROUP)
-    if(skip OR group OR NOT source MATCHES "\\.cpp$")
-      continue()
-    endif()
-    math(EXPR batch "999 - ${index} / 8")
-    set_source_files_properties(${source} PROPERTIES UNITY_GROUP "batch${batch}")
-    math(EXPR index "${index} + 1")
-  endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  morvane_defer_batches(${target})
   # A test built on a fixture of an unnamed namespace, in a batch: gcc warns that the test's class
   # has internal linkage through its base, which is all the same to it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# morvane_batch_sources(<target>): the target's .cpp files below the checkout's root, eight at a
+# time in their order, become batch files in <build folder>/<target>.batches/ that include them;
+# the batch files take their place in the target, where the first of them stood. Called at the
+# end of the folder that made the target (after every file has been added to it). A batch file is
+# rewritten only when its list changes, so a new configure rebuilds nothing.
+function(morvane_batch_sources target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches)
+  set(result "")
+  set(pending "")
+  set(batch 0)
+  foreach(source ${sources} "")
+    set(member "")
+    if(NOT source STREQUAL "")
+      if(IS_ABSOLUTE "${source}")
+        set(path "${source}")
+      else()
+        set(path "${source_dir}/${source}")
+      endif()
+      cmake_path(NORMAL_PATH path)
+      get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE below_root)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+      if(below_root AND NOT generated AND NOT skip AND path MATCHES "\\.cpp$")
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE member)
+      endif()
+    endif()
+    if(NOT member STREQUAL "")
+      if(NOT pending)
+        # The batch stands where its first file stood.
+        math(EXPR batch "${batch} + 1")
+        string(LENGTH "${batch}" digits)
+        set(name "${batch}")
+        if(digits LESS 2)
+          set(name "0${batch}")
+        endif()
+        set(batch_file ${batch_dir}/batch_${name}.cpp)
+        list(APPEND result ${batch_file})
+      endif()
+      list(APPEND pending ${member})
+    endif()
+    list(LENGTH pending count)
+    if(pending AND (count EQUAL MORVANE_UNITY_BATCH_SIZE OR source STREQUAL ""))
+      set(content "// Generated by the build: one translation unit of ${target}'s files.\n")
+      foreach(member_path ${pending})
+        string(APPEND content "#include \"${member_path}\"\n")
+      endforeach()
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
+      set(pending "")
+    endif()
+    if(NOT source STREQUAL "" AND member STREQUAL "")
+      list(APPEND result ${source})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES SOURCES "${result}")
 endfunction()

@@ -12,9 +12,10 @@
 
 #include "Network/Comm.h"
 #include "tests/Network/QueuedMessages.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 class ServerProcess : public TestServerProcess {
 public:
     explicit ServerProcess(std::vector<std::string> extra)
-        : TestServerProcess(MORVANE_TESTSERVER, WithLimits(std::move(extra))) {}
+        : TestServerProcess(morvane_test::TestServerProgram(), WithLimits(std::move(extra))) {}
 
 private:
     static std::vector<std::string> WithLimits(std::vector<std::string> extra) {

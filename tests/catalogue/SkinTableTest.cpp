@@ -9,6 +9,7 @@
 
 #include "catalogue/CreatureSkins.h"
 #include "catalogue/SkinTable.h"
+#include "tests/TestPaths.h"
 #include "world/SkinCatalogue.h"
 #include "world/VRKObject.h"
 
@@ -117,7 +118,7 @@ TEST(SetupTable, RowCountsAndTheRangeDefault) {
 TEST(SetupTable, GeneratedDataMatchesTheTextTables) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     const std::string command =
-        std::string("python3 ") + MORVANE_SOURCE_DIR + "/tools/skins/make_skin_tables.py --check > /dev/null";
+        std::string("python3 ") + morvane_test::SourceDir() + "/tools/skins/make_skin_tables.py --check > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/TestPaths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -33,7 +35,7 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "install");
-        fs::copy_file(fs::path(MORVANE_BINARY_DIR) / "morvane", root_ / "install" / "morvane");
+        fs::copy_file(fs::path(morvane_test::BinaryDir()) / "morvane", root_ / "install" / "morvane");
     }
     void TearDown() override { fs::remove_all(root_); }
 

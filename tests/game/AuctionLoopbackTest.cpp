@@ -7,13 +7,14 @@
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "core/Global.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -27,7 +28,7 @@ std::vector<std::string> Rows(V3_AHDlg& window) {
 
 TEST(AuctionLoopback, TheServerOpensTheAuctionHouseAndABidGoesOut) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--open-auction",
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--open-auction",
                                                   "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

@@ -15,9 +15,10 @@
 #include "game/Handshake.h"
 #include "game/LoginState.h"
 #include "Network/Comm.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -26,7 +27,7 @@ SpriteSize ButtonSizes(FrontEndSprite s) {
 }
 
 TEST(CharacterScreensLoopback, ListDeleteAndEnterThroughThePassLoop) {
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(800, 600);
     GetGameFlow().characterChosen = false;

@@ -8,13 +8,14 @@
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "sprites/TextLabel.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -26,7 +27,7 @@ std::string RowText(V3_StatsDlg& w, int row) {
 
 TEST(CharacterSheetLoopback, TheServersStatusRebuildsTheOpenSheet) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     V3_StatsDlg& stats = V3_StatsDlg::GetInstance();

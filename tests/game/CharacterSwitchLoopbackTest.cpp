@@ -21,6 +21,7 @@
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "tests/TestPaths.h"
 #include "ui/ButtonUi.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
@@ -35,7 +36,7 @@
 #include "tests/game/FreshFlow.h"
 #include "tools/testserver/CharacterExperience.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -65,7 +66,7 @@ class CharacterSwitchLoopback : public ::testing::Test {
 protected:
     void Enter(const std::vector<std::string>& serverArgs) {
         StartFromAFreshFlow();
-        server_ = std::make_unique<TestServerProcess>(MORVANE_TESTSERVER, serverArgs);
+        server_ = std::make_unique<TestServerProcess>(morvane_test::TestServerProgram(), serverArgs);
         ASSERT_NE(server_->Port(), 0);
         Global::GetInstance().SetViewSize(1024, 768);
         Comm& comm = Comm::Get();

@@ -22,13 +22,14 @@
 #include "input/Mouse.h"
 #include "input/MouseActionPass.h"
 #include "input/WorldActions.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(ClickWalkLoopback, AClickOnTheGroundWalksThereStepByStepThroughTheServer) {
     LogFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const std::string log = folder.Path() + "/server.log";
-    TestServerProcess server(MORVANE_TESTSERVER,
+    TestServerProcess server(morvane_test::TestServerProgram(),
                              {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"}, log);
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

@@ -23,18 +23,19 @@
 #include "game/Handshake.h"
 #include "game/LoginState.h"
 #include "game/Packet.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "world/VRKPlayer.h"
 #include "tests/game/FreshFlow.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
 TEST(DeathLoopback, TheServersDeathShowsTheDeathLayoutAndTheRestoreClickBringsTheCharacterBack) {
     StartFromAFreshFlow();
     // The first death two seconds into the world.
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--death-beat", "4"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--death-beat", "4"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     CharacterOptions::Instance().SetHpBar(1);

@@ -18,6 +18,7 @@
 
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "tests/Prerequisites.h"
+#include "tests/TestPaths.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demoscene/DemoScene.h"
 
@@ -32,8 +33,8 @@ constexpr int kChannelTolerance = 8;
 // ...and a frame matches when no more than this many pixels do not.
 constexpr size_t kMismatchedPixelsAllowed = 16;
 
-std::string GoldenFolder() { return std::string(MORVANE_SOURCE_DIR) + "/tests/game/golden"; }
-std::string OutputFolder() { return std::string(MORVANE_BINARY_DIR) + "/golden-frames"; }
+std::string GoldenFolder() { return std::string(morvane_test::SourceDir()) + "/tests/game/golden"; }
+std::string OutputFolder() { return std::string(morvane_test::BinaryDir()) + "/golden-frames"; }
 // The frames' text is drawn with the machine's fonts: the open faces the set-up installs.
 bool DemoWorldFontsInstalled() {
     return fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf") && fs::exists(demodata::kStandInTypeface);

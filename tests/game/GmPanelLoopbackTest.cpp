@@ -19,12 +19,13 @@
 #include "Network/Comm.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
 #include "tools/testserver/GameMasterDesk.h"
 #include "ui/RootBoxUI.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -131,7 +132,7 @@ protected:
         StartFromAFreshFlow();
         GetPlayer().gameMaster = false;
         server_ = std::make_unique<TestServerProcess>(
-            MORVANE_TESTSERVER, std::vector<std::string>{"--time-limit", "90", "--idle-limit", "30", "--gm", "1",
+            morvane_test::TestServerProgram(), std::vector<std::string>{"--time-limit", "90", "--idle-limit", "30", "--gm", "1",
                                                          "--world-life", "0", "--trade-beat", "0"});
         ASSERT_NE(server_->Port(), 0);
         Global::GetInstance().SetViewSize(1024, 768);

@@ -28,13 +28,14 @@
 #include "game/LoginState.h"
 #include "game/Packet.h"
 #include "sprites/CV2Sprite.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -54,7 +55,7 @@ bool HasItem(GridChestDlg& chest, uint32_t id) {
 
 TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER,
+    TestServerProcess server(morvane_test::TestServerProgram(),
                              {"--time-limit", "60", "--idle-limit", "20", "--open-chest", "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

@@ -9,13 +9,14 @@
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -27,7 +28,7 @@ auto UnderUi(F f) {
 
 TEST(GuildLoopback, TheClientJoinsAGuildAndSeesMembersLogAndList) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
     BoxUi::ClearModalBox();

@@ -8,12 +8,13 @@
 #include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "core/Global.h"
 #include "sprites/TextLabel.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<std::string> Rows(ListChestDlg& chest) {
 
 TEST(ListChestLoopback, TheServerOpensTheListChestAndADoubleClickTakesAnItem) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--open-list-chest",
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--open-list-chest",
                                                   "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

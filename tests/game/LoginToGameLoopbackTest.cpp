@@ -33,12 +33,13 @@
 #include "app/wiring/WorldEntry.h"
 #include "game/EnterWorld.h"
 #include "game/WorldMessages.h"
+#include "tests/TestPaths.h"
 #include "ui/RootBoxUI.h"
 #include "world/Tileset.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -46,7 +47,7 @@ using Clock = std::chrono::steady_clock;
 
 class ServerProcess : public TestServerProcess {
 public:
-    ServerProcess() : TestServerProcess(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20"}) {}
+    ServerProcess() : TestServerProcess(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"}) {}
 };
 
 // Feeds queued replies to the screens until `done` holds or the time runs out.

@@ -8,17 +8,18 @@
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "game/Packet.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
 TEST(PartyLoopback, MirasInvitationIsAcceptedAndHerPartyShows) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--social-beat", "2",
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--social-beat", "2",
                                                   "--trade-beat", "0", "--reskin-beat", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

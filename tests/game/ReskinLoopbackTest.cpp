@@ -10,18 +10,19 @@
 #include "Interface/character/V3_Reskin.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/game/ChestLoopback.h"
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
 TEST(ReskinLoopback, TheTailorsWindowAsksChoosesAndAccepts) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER,
+    TestServerProcess server(morvane_test::TestServerProgram(),
                              {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "0", "--reskin-beat", "2"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);

@@ -24,17 +24,18 @@
 #include "game/Handshake.h"
 #include "game/LoginState.h"
 #include "game/Packet.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "world/VRKPlayer.h"
 #include "tests/game/FreshFlow.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
 TEST(TradeLoopback, TheServersTradeAndWaresShowAndTheClicksReachIt) {
     StartFromAFreshFlow();
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "2"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20", "--trade-beat", "2"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
 

@@ -15,9 +15,10 @@
 #include "game/LoginState.h"
 #include "game/VRKSocket.h"
 #include "Network/Comm.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
@@ -62,7 +63,7 @@ void Finish(std::thread& thread, LoginRun& run) {
 }
 
 TEST(VRKSocketLoopback, TheLoginPhaseReachesTheCharacterScreens) {
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "60", "--idle-limit", "20"});
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "60", "--idle-limit", "20"});
     ASSERT_NE(server.Port(), 0);
     g_LoginAccount = "Tess";
     g_LoginPassword = "pw";
@@ -87,7 +88,7 @@ TEST(VRKSocketLoopback, TheLoginPhaseReachesTheCharacterScreens) {
 }
 
 TEST(VRKSocketLoopback, ARefusedLoginEndsOnTheFailedPanelWithItsText) {
-    TestServerProcess server(MORVANE_TESTSERVER,
+    TestServerProcess server(morvane_test::TestServerProgram(),
                              {"--time-limit", "60", "--idle-limit", "20", "--login-result", "2"});
     ASSERT_NE(server.Port(), 0);
     g_LoginAccount = "Tess";

@@ -9,12 +9,13 @@
 
 #include "input/MouseActionPass.h"
 #include "tests/Network/QueuedMessages.h"
+#include "tests/TestPaths.h"
 #include "tests/TestServerProcess.h"
 #include "tests/input/WorldActionsFixture.h"
 #include "world/ObjectServices.h"
 #include "world/VisualObjectList.h"
 
-#ifdef MORVANE_TESTSERVER
+#ifdef MORVANE_HAS_TESTSERVER
 
 namespace actiontest {
 namespace {
@@ -58,8 +59,8 @@ public:
 };
 
 TEST(MouseActionsLoopback, AScriptedClickSequenceReachesTheTestServer) {
-    const std::string log = std::string(MORVANE_BINARY_DIR) + "/user/mouse_actions_server.log";
-    TestServerProcess server(MORVANE_TESTSERVER, {"--time-limit", "30", "--idle-limit", "15", "--world-life", "0"},
+    const std::string log = std::string(morvane_test::BinaryDir()) + "/user/mouse_actions_server.log";
+    TestServerProcess server(morvane_test::TestServerProgram(), {"--time-limit", "30", "--idle-limit", "15", "--world-life", "0"},
                              log);
     ASSERT_NE(server.Port(), 0);
     Comm comm;

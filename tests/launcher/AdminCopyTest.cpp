@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "launcher/Updater.h"
+#include "tests/TestPaths.h"
 #include "tests/launcher/UpdaterTestSupport.h"
 
 namespace {
@@ -230,7 +231,7 @@ TEST(OwnProgramProbe, ReplacesItselfAndRestarts) {
 TEST(OwnProgram, RestartsIntoTheProgramThatReplacedIt) {
     SetUpdaterOverridesForTesting({});
     // A folder beside the test program, so that the copy can be a hard link.
-    std::string pattern = std::string(MORVANE_BINARY_DIR) + "/ownprogram.XXXXXX";
+    std::string pattern = std::string(morvane_test::BinaryDir()) + "/ownprogram.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string folder = pattern;
     const std::string copy = folder + "/morvane";

@@ -22,6 +22,7 @@
 #include "launcher/PatchCrypto.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
+#include "tests/TestPaths.h"
 #include "tests/launcher/PatchTestSupport.h"
 #include "tests/launcher/TestCertificates.h"
 #include "tests/launcher/UpdaterTestSupport.h"
@@ -204,7 +205,7 @@ TEST(EndToEndProbe, UpdatesTheFolderItRunsFromAndRestarts) {
 
 TEST(EndToEnd, AnUpdateThatReplacesTheProgramRestartsIntoItAndThatFindsTheFolderUpToDate) {
     SetUpdaterOverridesForTesting({});
-    std::string pattern = std::string(MORVANE_BINARY_DIR) + "/endtoend.XXXXXX";
+    std::string pattern = std::string(morvane_test::BinaryDir()) + "/endtoend.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::string root = pattern, install = root + "/install", release = root + "/release";
     const std::string self = GetOwnExePath();
