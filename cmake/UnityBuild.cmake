@@ -47,6 +47,16 @@ function(morvane_unity target area)
   endif()
 endfunction()
 
+# morvane_batch_name(<number> <variable>): the batch's number as its file names write it, two digits
+# at least (batch_01.cpp).
+function(morvane_batch_name number variable)
+  set(name "${number}")
+  if(number LESS 10)
+    set(name "0${number}")
+  endif()
+  set(${variable} "${name}" PARENT_SCOPE)
+endfunction()
+
 # morvane_batch_sources(<target>): the target's .cpp files below the checkout's root, eight at a
 # time in their order, become batch files in <build folder>/<target>.batches/ that include them;
 # the batch files take their place in the target, where the first of them stood. Called at the
@@ -79,11 +89,7 @@ function(morvane_batch_sources target)
       if(NOT pending)
         # The batch stands where its first file stood.
         math(EXPR batch "${batch} + 1")
-        string(LENGTH "${batch}" digits)
-        set(name "${batch}")
-        if(digits LESS 2)
-          set(name "0${batch}")
-        endif()
+        morvane_batch_name(${batch} name)
         set(batch_file ${batch_dir}/batch_${name}.cpp)
         list(APPEND result ${batch_file})
       endif()
