@@ -4,7 +4,8 @@
 # local to a file (constants, helpers, fixtures) must therefore differ across the files of a
 # target. A file that cannot share a translation unit (one that compiles a third-party
 # implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself. -DMORVANE_UNITY=OFF compiles every
-# file on its own, as does a target left off the lists.
+# file on its own, as does a target left off the lists. The fuzz targets make batches of their own
+# (fuzz/CMakeLists.txt: each file's entry point takes its own name).
 #
 # The batch files are our own rather than CMake's: CMake's include each file by its absolute path,
 # so a batch compiled in one clone of the checkout never matches the compiler cache in another
