@@ -4,7 +4,8 @@
 # local to a file (constants, helpers, fixtures) must therefore differ across the files of a
 # target. A file that cannot share a translation unit (one that compiles a third-party
 # implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself. -DMORVANE_UNITY=OFF compiles every
-# file on its own, as does a target left off the lists.
+# file on its own, as does a target left off the lists. The fuzz targets make batches of their own
+# (fuzz/CMakeLists.txt: each file's entry point takes its own name).
 #
 # The batch files are our own rather than CMake's: CMake's include each file by its absolute path,
 # so a batch compiled in one clone of the checkout never matches the compiler cache in another
@@ -51,6 +52,16 @@ function(morvane_unity target area)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# morvane_batch_name(<number> <variable>): the batch's number as its file names write it, two digits
+# at least (batch_01.cpp).
+function(morvane_batch_name number variable)
+  set(name "${number}")
+  if(number LESS 10)
+    set(name "0${number}")
+  endif()
+  set(${variable} "${name}" PARENT_SCOPE)
 endfunction()
 
 # morvane_batch_sources(<target> [<model>]): the target's .cpp files below the checkout's root,
@@ -112,10 +123,7 @@ function(morvane_batch_sources target)
       if(NOT pending)
         # The batch stands where its first file stood.
         math(EXPR batch "${batch} + 1")
-        set(name "${batch}")
-        if(batch LESS 10)
-          set(name "0${batch}")
-        endif()
+        morvane_batch_name(${batch} name)
         set(batch_file ${batch_dir}/batch_${name}.cpp)
         list(APPEND result ${batch_file})
         set(pending_key "${key}")

@@ -41,7 +41,7 @@ private:
     DetachedObjectServices& svc_;
 };
 
-constexpr uint16_t kIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
+constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
                              objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile,
                              objmsg::kCharacter};
 
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.RemoveAll();
     size_t at = 0;
     while (at + 2 <= size) {
-        const uint16_t id = kIds[data[at] % std::size(kIds)];
+        const uint16_t id = kObjectMessageIds[data[at] % std::size(kObjectMessageIds)];
         const size_t length = data[at + 1];
         at += 2;
         const size_t take = length < size - at ? length : size - at;

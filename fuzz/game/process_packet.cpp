@@ -15,7 +15,7 @@
 
 namespace {
 ManualClock g_clock;
-bool Setup() {
+bool SetUpPacketProcessing() {
     PacketDispatcher& d = PacketDispatcher::Instance();
     d.SetBacklogSource([] { return 0; });
     d.SetReceiveStamp([] {});
@@ -47,7 +47,7 @@ bool Setup() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = Setup();
+    static const bool ready = SetUpPacketProcessing();
     (void)ready;
     VRKPacket packet(data, size);
     ProcessPacket(packet);

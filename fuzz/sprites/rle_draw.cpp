@@ -12,7 +12,7 @@
 #include "sprites/CV2Sprite.h"
 
 namespace {
-int32_t I32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t RleDrawI32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     record.offsetY = int16_t(data[6] | data[7] << 8);
     record.mirroredOffsetX = record.offsetY;
     record.mirroredOffsetY = record.offsetX;
-    const int32_t x = I32(data + 8), y = I32(data + 12);
-    const RECT clip{I32(data + 16), I32(data + 20), I32(data + 24), I32(data + 28)};
+    const int32_t x = RleDrawI32(data + 8), y = RleDrawI32(data + 12);
+    const RECT clip{RleDrawI32(data + 16), RleDrawI32(data + 20), RleDrawI32(data + 24), RleDrawI32(data + 28)};
     const uint8_t flags = data[32];
     const RECT wrap{0, 0, 16 * data[34], 16 * data[35]};
     // The code in a buffer of its own size, so reads past it are caught.

@@ -14,7 +14,7 @@
 #include "sprites/Sprite3D.h"
 
 namespace {
-int32_t I32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t Sprite3dDrawI32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 
 bool Inside(const CV2Sprite* f, CV2Sprite* const* arrays, int slots, int count) {
     for (int d = 0; d < slots; ++d)
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const RECT clip{0, 0, 8, 8};
     for (size_t at = 9; at + 12 <= size; at += 12) {
         const uint8_t* r = data + at;
-        const int direction = I32(r), frame = I32(r + 4);
+        const int direction = Sprite3dDrawI32(r), frame = Sprite3dDrawI32(r + 4);
         const uint8_t action = r[8], mark = r[9], value = r[10], call = r[11];
         object.alt = call & 0x80;
         SpriteDrawChoice c;

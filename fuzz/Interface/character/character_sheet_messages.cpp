@@ -12,9 +12,9 @@
 #include "world/VRKPlayer.h"
 
 namespace {
-struct Setup {
+struct CharacterSheetSetup {
     CountingTextDevice device;
-    Setup() { Global::GetInstance().SetViewSize(640, 480); }
+    CharacterSheetSetup() { Global::GetInstance().SetViewSize(640, 480); }
 };
 
 uint64_t Snapshot() {
@@ -28,7 +28,7 @@ uint64_t Snapshot() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static CharacterSheetSetup setup;
     if (size == 0) return 0;
     const bool powers = (data[0] & 1) != 0;
     VRKPacket packet(data + 1, size - 1);

@@ -16,10 +16,10 @@
 #include "world/VRKPlayer.h"
 
 namespace {
-struct Setup {
+struct CraftingQuestSetup {
     BenchScreen screen{640, 480};
     TextFont font;
-    Setup() {
+    CraftingQuestSetup() {
         QuestBookPage::SetRowFont(&font);
         V3_ProfessionDlg::SetRowFont(&font);
     }
@@ -27,7 +27,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static CraftingQuestSetup setup;
     if (size == 0) return 0;
     VRKPacket packet(data + 1, size - 1);
     void (*handlers[])(VRKPacket&) = {&HandleCraftingDataMessage, &HandleCraftedMessage, &HandleQuestListMessage,

@@ -16,16 +16,16 @@
 #include "ui/BoxUi.h"
 
 namespace {
-struct Setup {
+struct TrainerSetup {
     BenchScreen screen;
-    Setup() {
+    TrainerSetup() {
         V3_TrainDlg::SetSoundSink([](train::Sound) {});
     }
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static TrainerSetup setup;
     if (size == 0) return 0;
     VRKPacket packet(data + 1, size - 1);
     V3_Reskin& reskin = V3_Reskin::GetInstance();

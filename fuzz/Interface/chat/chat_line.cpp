@@ -15,9 +15,9 @@
 #include "game/GameFlow.h"
 
 namespace {
-struct Setup {
+struct ChatLineSetup {
     CountingTextDevice device;  // text is measured without the machine's fonts
-    Setup() {
+    ChatLineSetup() {
         Global::GetInstance().SetViewSize(640, 480);
         ChatScripts::SetFolder("/nonexistent-chat-script-folder");
         SetChatPacketSink([](const VRKPacket& p) {
@@ -29,7 +29,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static ChatLineSetup setup;
     if (size == 0) return 0;
     const std::string line(reinterpret_cast<const char*>(data) + 1, size - 1);
     int16_t n = -1;

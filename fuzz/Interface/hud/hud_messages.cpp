@@ -17,9 +17,9 @@
 #include "display/IDirectXDraw.h"
 
 namespace {
-struct Setup {
+struct HudSetup {
     BenchScreen screen{640, 480};
-    Setup() {
+    HudSetup() {
         V3_LifeDlg::Sources sources;
         sources.send = [](const VRKPacket&) {};
         V3_LifeDlg::SetSources(sources);
@@ -29,7 +29,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static HudSetup setup;
     if (size == 0) return 0;
     V3_LifeDlg& life = V3_LifeDlg::GetInstance();
     if (data[0] % 6 >= 2) {

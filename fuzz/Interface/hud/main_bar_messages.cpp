@@ -18,10 +18,10 @@
 #include "display/IDirectXDraw.h"
 
 namespace {
-struct Setup {
+struct MainBarSetup {
     BenchScreen screen{640, 480};
     ManualClock clock{1000};
-    Setup() {
+    MainBarSetup() {
         SetChatPacketSink([](const VRKPacket&) {});
         MainBarHooks hooks;
         hooks.runLater = [](uint32_t, std::function<void()> action) { action(); };
@@ -34,7 +34,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static MainBarSetup setup;
     if (size == 0) return 0;
     V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
     const size_t before = effects.Effects().size();

@@ -17,13 +17,13 @@
 #include "ui/UiState.h"
 
 namespace {
-constexpr uint16_t kIds[] = {111, 116, 117, 118, 120, 121, 41, 56, 209, 265, 266, 272, 93, 94};
+constexpr uint16_t kTradeMessageIds[] = {111, 116, 117, 118, 120, 121, 41, 56, 209, 265, 266, 272, 93, 94};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static BenchScreen screen(640, 480);
     if (size == 0) return 0;
-    const uint16_t id = kIds[data[0] % (sizeof(kIds) / sizeof(kIds[0]))];
+    const uint16_t id = kTradeMessageIds[data[0] % (sizeof(kTradeMessageIds) / sizeof(kTradeMessageIds[0]))];
     V3_BuyDlg& merchant = V3_BuyDlg::GetInstance();
     const int32_t rowsBefore = merchant.List().RowCount();
     VRKPacket packet(data + 1, size - 1);

@@ -18,10 +18,10 @@
 #include "ui/BoxUi.h"
 
 namespace {
-struct Setup {
+struct ArenaSetup {
     BenchScreen screen;
     TextFont narrow, wide;
-    Setup() {
+    ArenaSetup() {
         arena::SetRowFonts(&narrow, &wide);
         V3_InteractionPVPDlg::GetInstance().UseTimer(TimerDrive::Manual);
         V3_Arene1PlayDlg::GetInstance().UseTimer(TimerDrive::Manual);
@@ -30,7 +30,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static ArenaSetup setup;
     if (size == 0) return 0;
     VRKPacket packet(data + 1, size - 1);
     V3_InteractionPVPDlg& list = V3_InteractionPVPDlg::GetInstance();

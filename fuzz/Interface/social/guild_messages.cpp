@@ -13,9 +13,9 @@
 #include "ui/UiState.h"
 
 namespace {
-struct Setup {
+struct GuildSetup {
     IDirectXDraw display;
-    Setup() {
+    GuildSetup() {
         display.Init(nullptr, 640, 480);
         SetDirectXDraw(&display);
         Global::GetInstance().SetViewSize(640, 480);
@@ -25,7 +25,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static GuildSetup setup;
     if (size == 0) return 0;
     V3_GuildDlg& guild = V3_GuildDlg::GetInstance();
     V3_GuildListDlg& list = V3_GuildListDlg::GetInstance();

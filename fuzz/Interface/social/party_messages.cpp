@@ -16,9 +16,9 @@
 #include "display/IDirectXDraw.h"
 
 namespace {
-struct Setup {
+struct PartySetup {
     BenchScreen screen{640, 480};
-    Setup() {
+    PartySetup() {
         CharacterOptions::Instance().SetGroupMembers(1);
         V3_GroupOSDlg::GetInstance().Open();
         V3_GroupeDlg::GetInstance().Toggle();
@@ -27,7 +27,7 @@ struct Setup {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static PartySetup setup;
     if (size == 0) return 0;
     V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
     const std::vector<uint32_t> before = party.MemberOrder();

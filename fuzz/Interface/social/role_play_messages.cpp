@@ -15,16 +15,16 @@
 #include "ui/BoxUi.h"
 
 namespace {
-struct Setup {
+struct RolePlaySetup {
     BenchScreen screen{640, 480};
-    Setup() {
+    RolePlaySetup() {
         V3_InteractionRPDlg::GetInstance().Toggle();
     }
 };
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Setup setup;
+    static RolePlaySetup setup;
     if (size == 0) return 0;
     V3_InteractionRPDlg& w = V3_InteractionRPDlg::GetInstance();
     w.Draw(nullptr);
