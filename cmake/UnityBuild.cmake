@@ -1,7 +1,7 @@
-# Unity builds: the listed libraries and test programs compile their .cpp files eight at a time as
-# one translation unit, several times less processor time than one compiler run per file (the
-# headers, GoogleTest's among them, are parsed once per batch instead of once per file). Names
-# local to a file (constants, helpers, fixtures) must therefore differ across the files of a
+# Unity builds: the listed libraries, test and benchmark programs compile their .cpp files eight
+# at a time as one translation unit, several times less processor time than one compiler run per
+# file (the headers, GoogleTest's among them, are parsed once per batch instead of once per file).
+# Names local to a file (constants, helpers, fixtures) must therefore differ across the files of a
 # target. A file that cannot share a translation unit (one that compiles a third-party
 # implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself. -DMORVANE_UNITY=OFF compiles every
 # file on its own, as does a target left off the lists. The fuzz targets make batches of their own
@@ -12,12 +12,16 @@
 # (a CI run's fresh clone would compile everything again). Ours include each file by its path from
 # the checkout's root, found through the root on the include path, which ccache takes as relative
 # (CCACHE_BASEDIR): the batch files of two clones are the same, byte for byte.
-option(MORVANE_UNITY "Compile the listed libraries and test programs as unity builds (batches of 8 files)" ON)
+option(MORVANE_UNITY "Compile the listed libraries, test and benchmark programs as unity builds (batches of 8 files)" ON)
 set(MORVANE_UNITY_BATCH_SIZE 8)
 set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
 # app_wiring stays file by file: test programs link some of its files only, and a batch would
 # bring in its batch-mates' references to the program's own startup code (app/*.cpp).
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
+# The tools' libraries of several files (tools/**/CMakeLists.txt opt each in by its name).
+list(APPEND MORVANE_UNITY_TARGETS demo_data testserver_script sprite_writer soundgen_synth)
+# The benchmark programs bench_<area> (bench/CMakeLists.txt), by their area.
+set(MORVANE_UNITY_BENCHMARKS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
 
 # The batches are made at the end of the folder that made the target, once every file is in it.
 # (A deferred call reads its arguments when it runs: the name is written into it now.)
@@ -43,12 +47,28 @@ function(morvane_unity target area)
     return()
   endif()
   if(target STREQUAL "test_${area}")
-    morvane_defer_batches(${target})
+    morvane_unity_program(${target})
   else()
-    morvane_defer_batches(${target} test_${area})
+    morvane_unity_program(${target} test_${area})
   endif()
-  # A test built on a fixture of an unnamed namespace, in a batch: gcc warns that the test's class
-  # has internal linkage through its base, which is all the same to it.
+endfunction()
+
+# morvane_unity_benchmark(<target> <area>): a unity build of the benchmark program when its area is
+# listed above. Google Benchmark runs the benchmarks in the order they were registered, which no
+# result depends on; the batches take the files in their order all the same.
+function(morvane_unity_benchmark target area)
+  if(NOT MORVANE_UNITY OR NOT area IN_LIST MORVANE_UNITY_BENCHMARKS)
+    return()
+  endif()
+  morvane_unity_program(${target})
+endfunction()
+
+# morvane_unity_program(<target> [<model>]): a test or benchmark program in batches (after those of
+# the model, see morvane_batch_sources).
+function(morvane_unity_program target)
+  morvane_defer_batches(${target} ${ARGN})
+  # A test or benchmark built on a fixture of an unnamed namespace, in a batch: gcc warns that its
+  # class has internal linkage through its base, which is all the same to it.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()

@@ -19,7 +19,7 @@
 namespace {
 
 // The pictures of the ice cavern, the crypt wall family and the variant-1 rock walls.
-std::vector<spritewriter::SpriteSpec> WallSprites() {
+std::vector<spritewriter::SpriteSpec> DungeonWallSpriteList() {
     std::vector<std::string> names;
     for (int r = 1; r <= 16; ++r)
         for (int c = 1; c <= 16; ++c) names.push_back("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")");
@@ -36,8 +36,8 @@ std::vector<spritewriter::SpriteSpec> WallSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
-    static auto* data = new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, WallSprites());
+spritewriter::GeneratedSpriteDatabase& DungeonWallData() {
+    static auto* data = new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, DungeonWallSpriteList());
     return *data;
 }
 
@@ -45,8 +45,8 @@ spritewriter::GeneratedSpriteDatabase& Data() {
 class UseData {
 public:
     UseData() : previous_(&ActiveSpriteDatabase()) {
-        SetActiveSpriteDatabase(&Data().db);
-        SetActiveSpritePalettes(Data().palettes.get());
+        SetActiveSpriteDatabase(&DungeonWallData().db);
+        SetActiveSpritePalettes(DungeonWallData().palettes.get());
     }
     ~UseData() { SetActiveSpriteDatabase(previous_); }
 
@@ -54,42 +54,42 @@ private:
     CV2Database* previous_;
 };
 
-void FirstDraw(benchmark::State& state, int32_t id, double loads) {
+void DungeonWallFirstDraw(benchmark::State& state, int32_t id, double loads) {
     UseData use;
     Global::GetInstance().SetViewSize(0, 0);
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = Data().OpenAfresh();
+        auto db = DungeonWallData().OpenAfresh();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
         RegisterWorldGraphics(*tiles);
-        DDrawSurface* target = Data().CreateTarget(256, 256);
+        DDrawSurface* target = DungeonWallData().CreateTarget(256, 256);
         tiles->m_drawCellX = 40;
         state.ResumeTiming();
         tiles->DrawGraphic(128, 200, id, nullptr, nullptr, target);
         state.PauseTiming();
         tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
+        SetActiveSpriteDatabase(&DungeonWallData().db);
         db.reset();
         state.ResumeTiming();
     }
     state.counters["loads"] = loads;
 }
 
-void BM_FirstDrawIceCavernWall(benchmark::State& state) { FirstDraw(state, 4070, 301); }
+void BM_FirstDrawIceCavernWall(benchmark::State& state) { DungeonWallFirstDraw(state, 4070, 301); }
 BENCHMARK(BM_FirstDrawIceCavernWall)->Unit(benchmark::kMillisecond);
 
-void BM_FirstDrawCryptWall(benchmark::State& state) { FirstDraw(state, 5802, 146); }
+void BM_FirstDrawCryptWall(benchmark::State& state) { DungeonWallFirstDraw(state, 5802, 146); }
 BENCHMARK(BM_FirstDrawCryptWall)->Unit(benchmark::kMillisecond);
 
 // One call for a loaded id, the cell moving along the map so that the pick changes every call.
-void DrawCalls(benchmark::State& state, int32_t id) {
+void DungeonWallDrawCalls(benchmark::State& state, int32_t id) {
     UseData use;
     Global::GetInstance().SetViewSize(0, 0);
     Tileset tiles;
     RegisterWorldGraphics(tiles);
     tiles.LoadGraphic(id);
-    DDrawSurface* target = Data().CreateTarget(512, 512);
+    DDrawSurface* target = DungeonWallData().CreateTarget(512, 512);
     const RECT clip{0, 0, 512, 512};
     int32_t c = 0;
     for (auto _ : state) {
@@ -99,10 +99,10 @@ void DrawCalls(benchmark::State& state, int32_t id) {
     }
 }
 
-void BM_DrawGraphicRockWallRun(benchmark::State& state) { DrawCalls(state, 3593); }
+void BM_DrawGraphicRockWallRun(benchmark::State& state) { DungeonWallDrawCalls(state, 3593); }
 BENCHMARK(BM_DrawGraphicRockWallRun);
 
-void BM_DrawGraphicCryptPatchGroup(benchmark::State& state) { DrawCalls(state, 5807); }
+void BM_DrawGraphicCryptPatchGroup(benchmark::State& state) { DungeonWallDrawCalls(state, 5807); }
 BENCHMARK(BM_DrawGraphicCryptPatchGroup);
 
 }  // namespace

@@ -50,7 +50,7 @@ std::vector<spritewriter::SpriteSpec> FurnitureSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& FurnitureData() {
     static auto* data =
         new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, FurnitureSprites());
     return *data;
@@ -72,7 +72,7 @@ private:
 
 // One call per iteration over loaded furniture ids, the cell moving so that the picks change.
 void BM_DrawGraphicFurniture(benchmark::State& state) {
-    Data();
+    FurnitureData();
     Global::GetInstance().SetViewSize(0, 0);
     Tileset tiles;
     RegisterWorldGraphics(tiles);
@@ -84,7 +84,7 @@ void BM_DrawGraphicFurniture(benchmark::State& state) {
     for (int32_t id : {1253, 1260, 1261, 1262, 1263, 1264, 1265, 1266, 1302, 1401, 3121, 3142, 3222, 3223, 3228,
                        3229, 3232, 3420, 3507, 3804})
         ids.push_back(id);
-    DDrawSurface* target = Data().CreateTarget(512, 512);
+    DDrawSurface* target = FurnitureData().CreateTarget(512, 512);
     const RECT clip{0, 0, 512, 512};
     size_t k = 0;
     int32_t c = 0;
@@ -101,14 +101,14 @@ BENCHMARK(BM_DrawGraphicFurniture);
 
 // The preload of every furniture id on 8 workers, on a new map view over a database opened afresh.
 void BM_PreloadFurnitureIds(benchmark::State& state) {
-    Data();
+    FurnitureData();
     Global::GetInstance().SetViewSize(0, 0);
     const std::vector<int32_t> ids = FurnitureIds();
     double members = 0, maxFetches = 0, meanFetches = 0;
     for (auto _ : state) {
         FetchesByEntry counter;
         OnFreshView(
-            state, Data(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
+            state, FurnitureData(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
             [&](Tileset& tiles) { tiles.PreloadGraphics(ids, 8); },
             [&](Tileset&) {
                 SetSpriteLoadObserver(nullptr);

@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kFirstId = 5300, kLastId = 10035;
 
 // A picture for every name the house-wall loaders ask for.
-std::vector<spritewriter::SpriteSpec> WallSprites() {
+std::vector<spritewriter::SpriteSpec> HouseWallSpriteList() {
     std::vector<std::string> names;
     for (size_t k = 0; k < HouseWallLoaderRows().count; ++k) {
         const LoaderRows& l = HouseWallLoaderRows().loaders[k];
@@ -45,20 +45,20 @@ std::vector<spritewriter::SpriteSpec> WallSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& HouseWallData() {
     static auto* data =
-        new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, WallSprites());
+        new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, HouseWallSpriteList());
     return *data;
 }
 
 // The first draw of `id` on a new map view over a database opened afresh (every picture decoded).
-void BM_FirstDraw(benchmark::State& state) { TimeFirstDraw(state, Data(), int32_t(state.range(0)), 64); }
+void BM_FirstDraw(benchmark::State& state) { TimeFirstDraw(state, HouseWallData(), int32_t(state.range(0)), 64); }
 BENCHMARK(BM_FirstDraw)->Arg(5678)->Arg(5369)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every id of the families runs its loader again once all are loaded: one lock and one name test
 // per entry, no database call.
 void BM_WarmRerunOfHouseWallIds(benchmark::State& state) {
-    Data();
+    HouseWallData();
     Global::GetInstance().SetViewSize(0, 0);
     Tileset tiles;
     RegisterWorldGraphics(tiles);

@@ -56,7 +56,7 @@ std::vector<spritewriter::SpriteSpec> OpenLandSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& OpenLandData() {
     static auto* data = [] {
         KeepActive keep;
         return new spritewriter::GeneratedSpriteDatabase(
@@ -65,8 +65,8 @@ spritewriter::GeneratedSpriteDatabase& Data() {
     return *data;
 }
 
-void FirstDraw(benchmark::State& state, int32_t id) {
-    spritewriter::GeneratedSpriteDatabase& data = Data();
+void OpenLandFirstDraw(benchmark::State& state, int32_t id) {
+    spritewriter::GeneratedSpriteDatabase& data = OpenLandData();
     KeepActive keep;
     SetDirectXDraw(&data.display);
     SetActiveSpritePalettes(data.palettes.get());
@@ -89,10 +89,10 @@ void FirstDraw(benchmark::State& state, int32_t id) {
     }
 }
 
-void BM_FirstDrawOfTreesAndBushes(benchmark::State& state) { FirstDraw(state, 8014); }
+void BM_FirstDrawOfTreesAndBushes(benchmark::State& state) { OpenLandFirstDraw(state, 8014); }
 BENCHMARK(BM_FirstDrawOfTreesAndBushes)->Unit(benchmark::kMillisecond);
 
-void BM_FirstDrawOfRiverBorders(benchmark::State& state) { FirstDraw(state, 15067); }
+void BM_FirstDrawOfRiverBorders(benchmark::State& state) { OpenLandFirstDraw(state, 15067); }
 BENCHMARK(BM_FirstDrawOfRiverBorders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

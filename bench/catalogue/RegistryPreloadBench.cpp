@@ -26,7 +26,7 @@ std::set<std::string> EveryName() {
     return names;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& RegistryPreloadData() {
     static auto* data = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const std::string& n : EveryName()) sprites.push_back(spritewriter::FigureFrame(n, 8, 8));
@@ -52,7 +52,7 @@ private:
 };
 
 void BM_PreloadEveryRegisteredId(benchmark::State& state) {
-    Data();
+    RegistryPreloadData();
     Global::GetInstance().SetViewSize(0, 0);
     std::vector<int32_t> ids;
     for (int32_t id = 0; id < Tileset::kGraphicIds; ++id)
@@ -61,7 +61,7 @@ void BM_PreloadEveryRegisteredId(benchmark::State& state) {
     for (auto _ : state) {
         FetchesByName counter;
         OnFreshView(
-            state, Data(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
+            state, RegistryPreloadData(), [&](Tileset&) { SetSpriteLoadObserver(&counter); },
             [&](Tileset& tiles) { tiles.PreloadGraphics(ids, 0); },
             [&](Tileset&) {
                 SetSpriteLoadObserver(nullptr);

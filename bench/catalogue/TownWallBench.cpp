@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t kCastleFirstId = 3674, kCastleLastId = 3753;
 
-std::vector<spritewriter::SpriteSpec> WallSprites() {
+std::vector<spritewriter::SpriteSpec> TownWallSpriteList() {
     std::set<std::string> names;
     for (LoaderRowsList list : {TownWallLoaderRows(), DungeonLoaderRows()})
         for (size_t k = 0; k < list.count; ++k)
@@ -34,20 +34,20 @@ std::vector<spritewriter::SpriteSpec> WallSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& TownWallData() {
     static auto* data =
-        new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, WallSprites());
+        new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, TownWallSpriteList());
     return *data;
 }
 
 // The first draw of an id on a database opened afresh.
-void BM_FirstDrawTownWall(benchmark::State& state) { TimeFirstDraw(state, Data(), int32_t(state.range(0)), 200); }
+void BM_FirstDrawTownWall(benchmark::State& state) { TimeFirstDraw(state, TownWallData(), int32_t(state.range(0)), 200); }
 BENCHMARK(BM_FirstDrawTownWall)->Arg(3674)->Arg(4104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Once every castle id is loaded, each of the 80 ids runs its load step again (its flag cleared):
 // one lock and one name test per entry, no database call.
 void BM_WarmRerunOfCastleIds(benchmark::State& state) {
-    Data();
+    TownWallData();
     Global::GetInstance().SetViewSize(0, 0);
     Tileset tiles;
     RegisterWorldGraphics(tiles);
@@ -69,14 +69,14 @@ BENCHMARK(BM_WarmRerunOfCastleIds)->Unit(benchmark::kMicrosecond);
 // One DrawGraphic call of a loaded id whose pick follows the cell (the cell moves every call): a
 // brick wall picked by column with the remainder's sign kept, two overlays, and a stucco window
 // picked by the cell's table value.
-void DrawCalls(benchmark::State& state) {
+void TownWallDrawCalls(benchmark::State& state) {
     const int32_t id = int32_t(state.range(0));
-    Data();
+    TownWallData();
     Global::GetInstance().SetViewSize(0, 0);
     Tileset tiles;
     RegisterWorldGraphics(tiles);
     tiles.LoadGraphic(id);
-    DDrawSurface* target = Data().CreateTarget(512, 512);
+    DDrawSurface* target = TownWallData().CreateTarget(512, 512);
     const RECT clip{0, 0, 512, 512};
     int32_t c = 0;
     for (auto _ : state) {
@@ -86,6 +86,6 @@ void DrawCalls(benchmark::State& state) {
         c = (c + 1) & 4095;
     }
 }
-BENCHMARK(DrawCalls)->Name("BM_DrawGraphicTownWall")->Arg(3292)->Arg(3319)->Arg(3053);
+BENCHMARK(TownWallDrawCalls)->Name("BM_DrawGraphicTownWall")->Arg(3292)->Arg(3319)->Arg(3053);
 
 }  // namespace

@@ -63,7 +63,7 @@ std::vector<spritewriter::SpriteSpec> GroundSprites() {
     return out;
 }
 
-spritewriter::GeneratedSpriteDatabase& Data() {
+spritewriter::GeneratedSpriteDatabase& WorldGraphicData() {
     static auto* data =
         new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, GroundSprites());
     return *data;
@@ -72,11 +72,11 @@ spritewriter::GeneratedSpriteDatabase& Data() {
 // A registered map view with its ground ids loaded, drawing into a view-sized surface.
 struct LoadedView {
     LoadedView() {
-        Data();
+        WorldGraphicData();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles);
         for (int32_t id : kLayerIds) tiles.LoadGraphic(id);
-        target = Data().CreateTarget(kViewColumns * 32, kViewRows * 16);
+        target = WorldGraphicData().CreateTarget(kViewColumns * 32, kViewRows * 16);
     }
     Tileset tiles;
     DDrawSurface* target = nullptr;
@@ -169,7 +169,7 @@ void BM_WarmRerunOfAllLoaders(benchmark::State& state) {
 BENCHMARK(BM_WarmRerunOfAllLoaders)->Unit(benchmark::kMillisecond);
 
 void BM_PreloadWorkers(benchmark::State& state) {
-    Data();
+    WorldGraphicData();
     Global::GetInstance().SetViewSize(0, 0);
     // The ground ids whose sprites the database holds; the seasonal ids share their grids.
     const std::vector<int32_t> ids = {0, 20, 5, 6, 7, 8, 63, 64, 65, 68, 70, 76, 77, 79, 83, 84, 85, 86, 10, 12, 14, 17, 18};
@@ -177,8 +177,8 @@ void BM_PreloadWorkers(benchmark::State& state) {
         state.PauseTiming();
         // A database opened afresh decodes every picture again.
         auto db = std::make_unique<CV2Database>();
-        db->SetFolder(Data().folder);
-        db->SetPaletteManager(Data().palettes.get());
+        db->SetFolder(WorldGraphicData().folder);
+        db->SetPaletteManager(WorldGraphicData().palettes.get());
         db->LoadIndex();
         SetActiveSpriteDatabase(db.get());
         auto tiles = std::make_unique<Tileset>();
@@ -187,7 +187,7 @@ void BM_PreloadWorkers(benchmark::State& state) {
         tiles->PreloadGraphics(ids, int(state.range(0)));
         state.PauseTiming();
         tiles.reset();
-        SetActiveSpriteDatabase(&Data().db);
+        SetActiveSpriteDatabase(&WorldGraphicData().db);
         db.reset();
         state.ResumeTiming();
     }

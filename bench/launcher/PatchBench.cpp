@@ -58,7 +58,7 @@ std::string GameLikeBytes(size_t size, uint32_t seed) {
     return out;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void PatchWriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -66,7 +66,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 void BM_Sha256File_64MiB(benchmark::State& st) {
     static const std::string path = [] {
         const std::string p = Dir() / "hash64.bin";
-        WriteFile(p, GameLikeBytes(64u << 20, 7));
+        PatchWriteFile(p, GameLikeBytes(64u << 20, 7));
         return p;
     }();
     std::string digest;
@@ -120,7 +120,7 @@ void BM_PlanUpdate_Warm_20000Files(benchmark::State& st) {
             char path[96];
             std::snprintf(path, sizeof path, "Game Files/Folder%03d/File%05d.dda", i % 200, i);
             const std::string content = "content " + std::to_string(i);
-            WriteFile(f->game + "/" + path, content);
+            PatchWriteFile(f->game + "/" + path, content);
             f->list.files.push_back({patch::Sha256Text(content), content.size(), path});
         }
         patch::PlanUpdate(f->list, f->game, "", f->state, {true, false, ""});

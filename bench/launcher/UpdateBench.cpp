@@ -25,7 +25,7 @@ std::string MakeTempFolder(const char* stem) {
     return pattern;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
+void UpdateWriteFile(const std::string& path, const std::string& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -51,11 +51,11 @@ struct Release {
             char name[64];
             std::snprintf(name, sizeof name, "Game Files/set%02d/file%04d.bin", i % 20, i);
             const std::string body = Data(512 + static_cast<size_t>(i % 7) * 700, static_cast<uint32_t>(i));
-            WriteFile(source + "/" + name, body);
+            UpdateWriteFile(source + "/" + name, body);
             totalBytes += body.size();
         }
         const std::string big = Data(64u << 20, 7);
-        WriteFile(source + "/Game Files/v2data00.dda", big);
+        UpdateWriteFile(source + "/Game Files/v2data00.dda", big);
         totalBytes += big.size();
         std::string keyPrivate;
         if (!patch::GenerateKeys(keyPrivate, keyPublic)) std::abort();
@@ -121,7 +121,7 @@ namespace {
 // The web client alone: small files one after the other from the same thread.
 void BM_SmallDownloadsOverLoopback(benchmark::State& state) {
     const std::string folder = MakeTempFolder("updatebench-small");
-    WriteFile(folder + "/small.bin", Data(2048, 3));
+    UpdateWriteFile(folder + "/small.bin", Data(2048, 3));
     loopback_http::Server server;
     if (!server.Start()) {
         state.SkipWithError("no loopback socket");

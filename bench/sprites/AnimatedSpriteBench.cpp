@@ -32,13 +32,13 @@ struct SkinSetup {
     Sprite3D warm;
     DDrawSurface* target = nullptr;
 };
-SkinSetup& S() {
+SkinSetup& SharedSkinSetup() {
     static SkinSetup s;
     return s;
 }
 
 void BM_LoadCreatureSkinWarm(benchmark::State& state) {
-    S();
+    SharedSkinSetup();
     int64_t frames = 0;
     for (auto _ : state) {
         Sprite3D skin;
@@ -58,7 +58,7 @@ struct Creature {
 };
 
 void BM_Draw500Creatures(benchmark::State& state) {
-    SkinSetup& s = S();
+    SkinSetup& s = SharedSkinSetup();
     std::mt19937 rng(11);
     std::vector<Creature> creatures(500);
     const int dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};

@@ -31,12 +31,12 @@ struct Setup {
     CV2Database db;
     uint8_t palette[768];
 };
-Setup& S() {
+Setup& SharedDecodeSetup() {
     static Setup s;
     return s;
 }
 
-std::vector<uint8_t> Image(int w4, int h) {
+std::vector<uint8_t> DecodeImage(int w4, int h) {
     std::vector<uint8_t> img(size_t(w4) * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w4; ++x) {
@@ -46,7 +46,7 @@ std::vector<uint8_t> Image(int w4, int h) {
     return img;
 }
 
-std::vector<uint8_t> RunCode(const std::vector<uint8_t>& img, int w4, int h) {
+std::vector<uint8_t> DecodeRunCode(const std::vector<uint8_t>& img, int w4, int h) {
     std::vector<uint8_t> out;
     for (int y = 0; y < h; ++y) {
         bool any = false;
@@ -81,12 +81,12 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& in) {
 // The stored body of a sprite of `kind` (sides above 180 are deflated as a whole).
 std::vector<uint8_t> Body(uint16_t kind, int side, uint32_t& unpacked) {
     const int w4 = (side + 3) & ~3;
-    const std::vector<uint8_t> img = Image(w4, side);
+    const std::vector<uint8_t> img = DecodeImage(w4, side);
     std::vector<uint8_t> body;
     if (kind == 1) {
         body = img;
     } else if (kind == 2) {
-        body = RunCode(img, w4, side);
+        body = DecodeRunCode(img, w4, side);
     } else if (kind == 10) {
         std::vector<uint8_t> c(img);
         c.resize(BlowFishEnc::PaddedLength(uint32_t(c.size())), 0);
@@ -115,7 +115,7 @@ void BM_DecodeKind(benchmark::State& state) {
     const int mode = int(state.range(2));
     uint32_t unpacked = 0;
     const std::vector<uint8_t> body = Body(kind, side, unpacked);
-    Setup& s = S();
+    Setup& s = SharedDecodeSetup();
     for (auto _ : state) {
         V2SpriteRecord* r = new V2SpriteRecord();
         r->kind = kind;

@@ -50,13 +50,13 @@ struct PuppetSetup {
     std::unique_ptr<Puppet> puppet;
     DDrawSurface* target = nullptr;
 };
-PuppetSetup& S() {
+PuppetSetup& SharedPuppetSetup() {
     static PuppetSetup s;
     return s;
 }
 
 void BM_Draw200EquippedCharacters(benchmark::State& state) {
-    PuppetSetup& s = S();
+    PuppetSetup& s = SharedPuppetSetup();
     std::mt19937 rng(11);
     std::vector<Figure> figures(200);
     const int dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};
@@ -85,7 +85,7 @@ BENCHMARK(BM_Draw200EquippedCharacters)->Unit(benchmark::kMicrosecond);
 
 // An appearance change of an equipped character whose layers are already loaded.
 void BM_ReloadEquippedAppearance(benchmark::State& state) {
-    PuppetSetup& s = S();
+    PuppetSetup& s = SharedPuppetSetup();
     Figure f;
     f.record.m_type = 10011;
     std::copy(std::begin(kEquipped), std::end(kEquipped), f.record.m_appearance);

@@ -38,7 +38,7 @@ struct DrawSetup {
     IDirectXDraw display;
     uint8_t palette[768];
 };
-DrawSetup& S() {
+DrawSetup& SharedDrawSetup() {
     static DrawSetup s;
     return s;
 }
@@ -60,7 +60,7 @@ void PerPixel(benchmark::State& state, int64_t pixels) {
 }
 
 // An image of palette indexes with `transparent` percent of index 0 in runs.
-std::vector<uint8_t> Image(int w, int h, int transparent, uint32_t seed) {
+std::vector<uint8_t> SpriteDrawImage(int w, int h, int transparent, uint32_t seed) {
     std::mt19937 rng(seed);
     std::vector<uint8_t> img(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -75,7 +75,7 @@ std::vector<uint8_t> Image(int w, int h, int transparent, uint32_t seed) {
 }
 
 // Run code of an image: runs of opaque pixels, every fifth run a shadow.
-std::vector<uint8_t> RunCode(const std::vector<uint8_t>& img, int w, int h) {
+std::vector<uint8_t> SpriteDrawRunCode(const std::vector<uint8_t>& img, int w, int h) {
     std::vector<uint8_t> out;
     int runs = 0;
     for (int y = 0; y < h; ++y) {
@@ -118,9 +118,9 @@ BENCHMARK(BM_Memcpy)->Args({64, 64})->Args({96, 128})->Args({128, 128});
 
 void BM_KeyedRawBlit(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
-    DrawSetup& s = S();
+    DrawSetup& s = SharedDrawSetup();
     if (!UseLevel(state, 1)) return;
-    const auto img = Image(64, 64, 40, 1);
+    const auto img = SpriteDrawImage(64, 64, 40, 1);
     CV2Sprite sprite;
     sprite.LoadSpriteData(img.data(), s.palette, 64, 64, 1);
     DDrawSurface* target = s.Surface(256, 256);
@@ -136,10 +136,10 @@ BENCHMARK(BM_KeyedRawBlit)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"mirrore
 
 void BM_RunCodedDraw(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
-    DrawSetup& s = S();
+    DrawSetup& s = SharedDrawSetup();
     if (!UseLevel(state, 1)) return;
-    const auto img = Image(96, 128, 40, 2);
-    std::vector<uint8_t> code = RunCode(img, 96, 128);
+    const auto img = SpriteDrawImage(96, 128, 40, 2);
+    std::vector<uint8_t> code = SpriteDrawRunCode(img, 96, 128);
     V2SpriteRecord record;
     record.kind = kSpriteRunCoded;
     record.width = 96;
@@ -166,8 +166,8 @@ BENCHMARK(BM_RunCodedDraw)->ArgsProduct({{0, 1}, {0, 1, 2}})->ArgNames({"mirrore
 enum Routine { kLevel, kOpacity, kLighten, kGlow, kMaskHalf, kMaskAt, kMaskRows, kMaskOutlined, kKeepGreen, kOutline, kBlendBlt };
 
 void BM_Blend(benchmark::State& state) {
-    DrawSetup& s = S();
-    const auto img = Image(128, 128, 30, 3);
+    DrawSetup& s = SharedDrawSetup();
+    const auto img = SpriteDrawImage(128, 128, 30, 3);
     CV2Sprite sprite;
     sprite.LoadSpriteData(img.data(), s.palette, 128, 128, 1);
     DDrawSurface* src = sprite.GetRecord()->surface;

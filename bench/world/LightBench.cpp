@@ -23,12 +23,12 @@ struct LightScene {
         g_screenLight.FillAmbient(6, 6, 12);
     }
 };
-LightScene& Scene() {
+LightScene& SharedLightScene() {
     static LightScene scene;
     return scene;
 }
 
-std::vector<uint16_t> Frame() {
+std::vector<uint16_t> LightFrame() {
     std::vector<uint16_t> f(size_t(kWidth) * kHeight);
     std::mt19937 rng(7);
     for (uint16_t& p : f) p = static_cast<uint16_t>(rng());
@@ -36,8 +36,8 @@ std::vector<uint16_t> Frame() {
 }
 
 void BM_ApplyToSurfaceSse2(benchmark::State& state) {
-    Scene();
-    const std::vector<uint16_t> src = Frame();
+    SharedLightScene();
+    const std::vector<uint16_t> src = LightFrame();
     std::vector<uint16_t> dst(src.size());
     for (auto _ : state) {
         LightMap::ApplySse2(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth, kHeight);
@@ -48,8 +48,8 @@ void BM_ApplyToSurfaceSse2(benchmark::State& state) {
 BENCHMARK(BM_ApplyToSurfaceSse2)->Unit(benchmark::kMillisecond);
 
 void BM_ApplyToSurfaceScalar(benchmark::State& state) {
-    Scene();
-    const std::vector<uint16_t> src = Frame();
+    SharedLightScene();
+    const std::vector<uint16_t> src = LightFrame();
     std::vector<uint16_t> dst(src.size());
     for (auto _ : state) {
         LightMap::ApplyScalar(dst.data(), kWidth, src.data(), kWidth, g_lightBuffer, LightMap::BufferWidth(), kWidth, kHeight);
@@ -61,8 +61,8 @@ BENCHMARK(BM_ApplyToSurfaceScalar)->Unit(benchmark::kMillisecond);
 
 // The whole call as the frame makes it (view size from Global, pitches in bytes).
 void BM_ApplyToSurface(benchmark::State& state) {
-    Scene();
-    const std::vector<uint16_t> src = Frame();
+    SharedLightScene();
+    const std::vector<uint16_t> src = LightFrame();
     std::vector<uint16_t> dst(src.size());
     for (auto _ : state) {
         g_screenLight.ApplyToSurface(dst.data(), src.data(), kWidth * 2, kWidth * 2, 0, 0);
@@ -72,7 +72,7 @@ void BM_ApplyToSurface(benchmark::State& state) {
 BENCHMARK(BM_ApplyToSurface)->Unit(benchmark::kMillisecond);
 
 void BM_FillAmbient(benchmark::State& state) {
-    Scene();
+    SharedLightScene();
     for (auto _ : state) {
         g_screenLight.FillAmbient(4, 8, 12);
         benchmark::DoNotOptimize(g_lightBuffer);
@@ -82,7 +82,7 @@ void BM_FillAmbient(benchmark::State& state) {
 BENCHMARK(BM_FillAmbient)->Unit(benchmark::kMicrosecond);
 
 void BM_StampTorch512x384(benchmark::State& state) {
-    LightScene& s = Scene();
+    LightScene& s = SharedLightScene();
     for (auto _ : state) {
         s.torch.AddAt(LightMap::BufferWidth() / 2 - 256, LightMap::BufferHeight() / 2 - 192);
         benchmark::DoNotOptimize(g_lightBuffer);
@@ -91,7 +91,7 @@ void BM_StampTorch512x384(benchmark::State& state) {
 BENCHMARK(BM_StampTorch512x384)->Unit(benchmark::kMicrosecond);
 
 void BM_Stamp100Lights160x120(benchmark::State& state) {
-    LightScene& s = Scene();
+    LightScene& s = SharedLightScene();
     std::mt19937 rng(3);
     std::vector<std::pair<int, int>> places(100);
     for (auto& p : places) p = {int(rng() % 1000) - 80, int(rng() % 600) - 60};  // some cut by the edges
@@ -104,7 +104,7 @@ void BM_Stamp100Lights160x120(benchmark::State& state) {
 BENCHMARK(BM_Stamp100Lights160x120)->Unit(benchmark::kMicrosecond);
 
 void BM_Stamp100Lights160x120Scalar(benchmark::State& state) {
-    LightScene& s = Scene();
+    LightScene& s = SharedLightScene();
     std::mt19937 rng(3);
     std::vector<std::pair<int, int>> places(100);
     for (auto& p : places) p = {int(rng() % 1000) - 80, int(rng() % 600) - 60};

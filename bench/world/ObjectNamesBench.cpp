@@ -60,13 +60,13 @@ struct NameScene {
     }
 };
 
-NameScene& Scene() {
+NameScene& SharedNameScene() {
     static NameScene scene;
     return scene;
 }
 
 void BM_HoverNamedObject(benchmark::State& state) {
-    NameScene& s = Scene();
+    NameScene& s = SharedNameScene();
     ObjectsHold hold(s.list);
     for (auto _ : state) {
         s.list.RequestObjectName(100, false);
@@ -76,7 +76,7 @@ void BM_HoverNamedObject(benchmark::State& state) {
 BENCHMARK(BM_HoverNamedObject);
 
 void BM_ShowNamesBatch(benchmark::State& state) {
-    NameScene& s = Scene();
+    NameScene& s = SharedNameScene();
     for (auto _ : state) {
         s.services.now += 2001;  // every call is a new batch
         s.list.RequestMissingNames();
@@ -87,7 +87,7 @@ void BM_ShowNamesBatch(benchmark::State& state) {
 BENCHMARK(BM_ShowNamesBatch);
 
 void BM_LabelAndSpeechExpiry(benchmark::State& state) {
-    NameScene& s = Scene();
+    NameScene& s = SharedNameScene();
     ObjectsHold hold(s.list);
     for (auto _ : state) {
         // Nothing is old enough to go: the walk over every object is what each tick costs.

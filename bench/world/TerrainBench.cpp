@@ -122,13 +122,13 @@ struct TerrainScene {
         }
     }
 };
-TerrainScene& Scene() {
+TerrainScene& SharedTerrainScene() {
     static TerrainScene* scene = new TerrainScene;
     return *scene;
 }
 
 void BM_RenderTerrainStrip(benchmark::State& state) {
-    Tileset& tiles = *Scene().tiles;
+    Tileset& tiles = *SharedTerrainScene().tiles;
     tiles.m_stepX = 0;
     tiles.m_stepY = 1;
     for (auto _ : state) tiles.RenderTerrain(1);
@@ -138,7 +138,7 @@ BENCHMARK(BM_RenderTerrainStrip)->Unit(benchmark::kMillisecond);
 // One step of the player at 1920 x 1080: prepared (strip into the ring), committed (the ring
 // copied into the terrain surface) and scrolled over its frames at 32 frames per second.
 void BM_MovePlayerStep(benchmark::State& state) {
-    Tileset& tiles = *Scene().tiles;
+    Tileset& tiles = *SharedTerrainScene().tiles;
     TickTimer timer(SystemClock(), 32);
     tiles.SetTickTimer(&timer);
     tiles.FinishScroll();
@@ -155,13 +155,13 @@ BENCHMARK(BM_MovePlayerStep)->Unit(benchmark::kMillisecond);
 
 // A jump at 1920 x 1080: the window, the view layers, the whole ring and its copy.
 void BM_JumpTo(benchmark::State& state) {
-    Tileset& tiles = *Scene().tiles;
+    Tileset& tiles = *SharedTerrainScene().tiles;
     for (auto _ : state) tiles.JumpTo(1000, 1000, 0, false);
 }
 BENCHMARK(BM_JumpTo)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTerrainWholeView(benchmark::State& state) {
-    Tileset& tiles = *Scene().tiles;
+    Tileset& tiles = *SharedTerrainScene().tiles;
     for (auto _ : state) tiles.RedrawTerrain();
 }
 BENCHMARK(BM_RenderTerrainWholeView)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ void Fill(VisualObjectList& list, int n, int linked) {
     for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);
 }
 
-void Frame(VisualObjectList& list) {
+void WorldBenchFrame(VisualObjectList& list) {
     list.SortForDrawing();
     list.CreateDrawParams();
     list.DrawMapAnimations(0, 0, nullptr, 1, 0, true);
@@ -49,7 +49,7 @@ void BM_SortAndPasses(benchmark::State& state) {
     Global::GetInstance().SetViewSize(1280, 720);
     VisualObjectList list;
     Fill(list, int(state.range(0)), 0);
-    for (auto _ : state) Frame(list);
+    for (auto _ : state) WorldBenchFrame(list);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortAndPasses)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);

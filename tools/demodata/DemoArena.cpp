@@ -16,7 +16,7 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kTeal = 141, kWarm = 90;
+constexpr uint8_t kArenaGold = 105, kBlue = 11, kDarkBlue = 5, kRim = 213, kArenaTeal = 141, kWarm = 90;
 
 using sheets::Framed;
 using sheets::Block;
@@ -24,12 +24,12 @@ using sheets::Rect;
 
 // A w x h panel with its mask: gold rim, a title strip up to titleRight (none for 0), darker
 // insets (l, t, r, b), every rectangle inside the panel.
-void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int h, int titleRight,
+void ArenaAddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int h, int titleRight,
               std::initializer_list<std::array<int, 4>> insets) {
     std::vector<uint8_t> px(size_t(w) * h, 0);
     const int margin = h > 60 ? 8 : 0;
-    Framed(px, w, margin, margin, w - margin, h - margin, kGold, kBlue);
-    if (titleRight > 20) Framed(px, w, 20, 20, titleRight, 57, kGold, 17);
+    Framed(px, w, margin, margin, w - margin, h - margin, kArenaGold, kBlue);
+    if (titleRight > 20) Framed(px, w, 20, 20, titleRight, 57, kArenaGold, 17);
     for (const auto& r : insets) Framed(px, w, r[0], r[1], r[2], r[3], kRim, kDarkBlue);
     sheets::AddPicture(out, name, name + "Mask", w, h, std::move(px));
 }
@@ -38,16 +38,16 @@ void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, int w, int 
 
 std::vector<SpriteSpec> ArenaSprites() {
     std::vector<SpriteSpec> s;
-    AddPanel(s, "InteractionPVPBack2", 780, 490, 760, {{36, 91, 397, 429}, {400, 91, 752, 392}});
-    s.push_back(Block("InteractionPVPSelect2", 336, 20, kTeal, 135));
-    AddPanel(s, "Arene1PlayBack", 608, 404, 588, {{110, 94, 572, 201}, {110, 234, 572, 341}});
-    s.push_back(Block("Arene1PlaySelect", 440, 20, kTeal, 135));
-    s.push_back(Block("Arene1PlayFlagBleu", 59, 95, kGold, 30));
-    s.push_back(Block("Arene1PlayFlagRed", 59, 95, kGold, kWarm));
-    AddPanel(s, "Arene1WaitBack", 316, 404, 296, {{37, 92, 279, 304}});
-    s.push_back(Block("Arene1WaitSelect", 217, 20, kTeal, 135));
-    AddPanel(s, "V3_ArenePlayBack1", 212, 40, 0, {{70, 11, 192, 29}});
-    s.push_back(Block("FlagTakeProgress", 118, 14, kTeal, 150));
+    ArenaAddPanel(s, "InteractionPVPBack2", 780, 490, 760, {{36, 91, 397, 429}, {400, 91, 752, 392}});
+    s.push_back(Block("InteractionPVPSelect2", 336, 20, kArenaTeal, 135));
+    ArenaAddPanel(s, "Arene1PlayBack", 608, 404, 588, {{110, 94, 572, 201}, {110, 234, 572, 341}});
+    s.push_back(Block("Arene1PlaySelect", 440, 20, kArenaTeal, 135));
+    s.push_back(Block("Arene1PlayFlagBleu", 59, 95, kArenaGold, 30));
+    s.push_back(Block("Arene1PlayFlagRed", 59, 95, kArenaGold, kWarm));
+    ArenaAddPanel(s, "Arene1WaitBack", 316, 404, 296, {{37, 92, 279, 304}});
+    s.push_back(Block("Arene1WaitSelect", 217, 20, kArenaTeal, 135));
+    ArenaAddPanel(s, "V3_ArenePlayBack1", 212, 40, 0, {{70, 11, 192, 29}});
+    s.push_back(Block("FlagTakeProgress", 118, 14, kArenaTeal, 150));
     return s;
 }
 

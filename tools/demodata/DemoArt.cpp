@@ -21,12 +21,12 @@ namespace {
 using spritewriter::PaletteSpec;
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kKey = 0;
-constexpr uint8_t kWhite = 255;
-constexpr uint16_t kPacked = 4;  // deflated bodies keep the files small
-constexpr uint16_t kKeyed = 1;   // drawn with index 0 transparent
-constexpr uint16_t kPlain = 0;   // drawn whole
-constexpr uint16_t kMaskType = 10;
+constexpr uint8_t kArtKey = 0;
+constexpr uint8_t kArtWhite = 255;
+constexpr uint16_t kArtPacked = 4;  // deflated bodies keep the files small
+constexpr uint16_t kArtKeyed = 1;   // drawn with index 0 transparent
+constexpr uint16_t kArtPlain = 0;   // drawn whole
+constexpr uint16_t kArtMaskType = 10;
 
 double Clamp01(double t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
 // A 4 x 4 ordered dither of half a ramp step (ramps have 64 steps), so gradients show no bands.
@@ -34,18 +34,18 @@ double Dither(int x, int y) {
     static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     return (bayer[(y & 3) * 4 + (x & 3)] - 7.5) / 16.0 / 63.0;
 }
-uint8_t Ramp(int first, int count, double t) { return uint8_t(first + int(std::lround(Clamp01(t) * (count - 1)))); }
-uint8_t Blue(double t) { return Ramp(1, 64, t); }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+uint8_t ArtRamp(int first, int count, double t) { return uint8_t(first + int(std::lround(Clamp01(t) * (count - 1)))); }
+uint8_t ArtBlue(double t) { return ArtRamp(1, 64, t); }
+uint8_t ArtGold(double t) { return ArtRamp(65, 64, t); }
+uint8_t ArtTeal(double t) { return ArtRamp(129, 64, t); }
+uint8_t ArtGrey(double t) { return ArtRamp(193, 62, t); }
 
-struct Canvas {
+struct ArtCanvas {
     int w, h;
     std::vector<uint8_t> px;
-    Canvas(int width, int height, uint8_t fill = kKey) : w(width), h(height), px(size_t(width) * height, fill) {}
+    ArtCanvas(int width, int height, uint8_t fill = kArtKey) : w(width), h(height), px(size_t(width) * height, fill) {}
     bool In(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
-    uint8_t Get(int x, int y) const { return In(x, y) ? px[size_t(y) * w + x] : kKey; }
+    uint8_t Get(int x, int y) const { return In(x, y) ? px[size_t(y) * w + x] : kArtKey; }
     void Set(int x, int y, uint8_t c) {
         if (In(x, y)) px[size_t(y) * w + x] = c;
     }
@@ -79,11 +79,11 @@ struct Canvas {
     void Outline(uint8_t c) {
         std::vector<uint8_t> copy = px;
         Each([&](int x, int y) {
-            if (copy[size_t(y) * w + x] != kKey) return;
+            if (copy[size_t(y) * w + x] != kArtKey) return;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
-                    if (In(nx, ny) && copy[size_t(ny) * w + nx] != kKey && copy[size_t(ny) * w + nx] != c) {
+                    if (In(nx, ny) && copy[size_t(ny) * w + nx] != kArtKey && copy[size_t(ny) * w + nx] != c) {
                         Set(x, y, c);
                         return;
                     }
@@ -93,7 +93,7 @@ struct Canvas {
 };
 
 // A 5 x 7 pixel alphabet for the few letters the icons carry.
-const char* Glyph(char c) {
+const char* ArtGlyph(char c) {
     switch (c) {
         case 'A': return " ### #   ##   #######   ##   ##   #";
         case 'E': return "######    #    #### #    #    #####";
@@ -126,12 +126,12 @@ const char* Glyph(char c) {
     }
 }
 
-void Text(Canvas& cv, const std::string& s, int cx, int cy, int scale, uint8_t c) {
+void Text(ArtCanvas& cv, const std::string& s, int cx, int cy, int scale, uint8_t c) {
     const int width = int(s.size()) * 6 * scale - scale;
     int x0 = cx - width / 2;
     const int y0 = cy - 7 * scale / 2;
     for (char ch : s) {
-        const char* g = Glyph(ch);
+        const char* g = ArtGlyph(ch);
         for (int i = 0; g && i < 35 && g[i]; ++i)
             if (g[i] == '#')
                 for (int sy = 0; sy < scale; ++sy)
@@ -140,14 +140,14 @@ void Text(Canvas& cv, const std::string& s, int cx, int cy, int scale, uint8_t c
     }
 }
 
-SpriteSpec Spec(const std::string& name, const Canvas& cv, uint16_t type) { return PackedSprite(name, cv.w, cv.h, cv.px, type); }
+SpriteSpec ArtSpec(const std::string& name, const ArtCanvas& cv, uint16_t type) { return PackedSprite(name, cv.w, cv.h, cv.px, type); }
 
-SpriteSpec MaskOf(const std::string& name, const Canvas& sprite) { return PackedMask(name, sprite.w, sprite.h, sprite.px); }
+SpriteSpec ArtMaskOf(const std::string& name, const ArtCanvas& sprite) { return PackedMask(name, sprite.w, sprite.h, sprite.px); }
 
 // ---- backgrounds ----
 
-Canvas Background(int w, int h, int seed, bool teal) {
-    Canvas cv(w, h);
+ArtCanvas Background(int w, int h, int seed, bool teal) {
+    ArtCanvas cv(w, h);
     const double horizon = 0.64 * h;
     std::vector<double> ridge(static_cast<size_t>(w)), nearRidge(static_cast<size_t>(w));
     for (int x = 0; x < w; ++x) {
@@ -163,11 +163,11 @@ Canvas Background(int w, int h, int seed, bool teal) {
         uint8_t c;
         if (y < ridge[size_t(x)]) {
             const double t = 0.08 + 0.55 * (v / 0.64) - 0.25 * dx * dx;  // lighter towards the horizon
-            c = teal ? Teal(t * 0.8 + Dither(x, y)) : Blue(t + Dither(x, y));
+            c = teal ? ArtTeal(t * 0.8 + Dither(x, y)) : ArtBlue(t + Dither(x, y));
         } else if (y < nearRidge[size_t(x)]) {
-            c = Blue(0.16 - 0.05 * v + Dither(x, y));
+            c = ArtBlue(0.16 - 0.05 * v + Dither(x, y));
         } else {
-            c = Blue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
+            c = ArtBlue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
         }
         cv.px[size_t(y) * w + x] = c;
     });
@@ -177,13 +177,13 @@ Canvas Background(int w, int h, int seed, bool teal) {
         const int x = int(rnd % uint32_t(w));
         rnd = rnd * 1664525u + 1013904223u;
         const int y = int(rnd % uint32_t(std::max(1, int(horizon * 0.8))));
-        if (y < ridge[size_t(x)] - 4) cv.Set(x, y, Grey(0.55 + 0.45 * ((rnd >> 8) % 100) / 100.0));
+        if (y < ridge[size_t(x)] - 4) cv.Set(x, y, ArtGrey(0.55 + 0.45 * ((rnd >> 8) % 100) / 100.0));
     }
     // A pale moon.
     const int mx = w * (3 + seed % 5) / 9, my = h / 6, mr = std::max(8, h / 22);
     cv.Each([&](int x, int y) {
         const int dx = x - mx, dy = y - my;
-        if (dx * dx + dy * dy <= mr * mr) cv.px[size_t(y) * w + x] = Grey(0.93 - 0.1 * (dx + dy) / (2.0 * mr));
+        if (dx * dx + dy * dy <= mr * mr) cv.px[size_t(y) * w + x] = ArtGrey(0.93 - 0.1 * (dx + dy) / (2.0 * mr));
     });
     return cv;
 }
@@ -194,53 +194,53 @@ struct Inset {
     int x, y, w, h;
 };
 
-Canvas Panel(int w, int h, const std::vector<Inset>& insets = {}) {
-    Canvas cv(w, h);
+ArtCanvas ArtPanel(int w, int h, const std::vector<Inset>& insets = {}) {
+    ArtCanvas cv(w, h);
     constexpr int r = 10;
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, w, h, r)) return;
+        if (!ArtCanvas::InRound(x, y, 0, 0, w, h, r)) return;
         uint8_t c;
-        if (!Canvas::InRound(x, y, 1, 1, w - 2, h - 2, r - 1))
-            c = Grey(0.05);
-        else if (!Canvas::InRound(x, y, 3, 3, w - 6, h - 6, r - 3))
-            c = Gold(0.85 - 0.45 * double(y) / h);
-        else if (!Canvas::InRound(x, y, 4, 4, w - 8, h - 8, r - 4))
-            c = Blue(0.02);
+        if (!ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, r - 1))
+            c = ArtGrey(0.05);
+        else if (!ArtCanvas::InRound(x, y, 3, 3, w - 6, h - 6, r - 3))
+            c = ArtGold(0.85 - 0.45 * double(y) / h);
+        else if (!ArtCanvas::InRound(x, y, 4, 4, w - 8, h - 8, r - 4))
+            c = ArtBlue(0.02);
         else
-            c = Blue(0.36 - 0.22 * double(y) / h + Dither(x, y));
+            c = ArtBlue(0.36 - 0.22 * double(y) / h + Dither(x, y));
         cv.px[size_t(y) * w + x] = c;
     });
     for (const Inset& in : insets)
         for (int y = in.y; y < in.y + in.h; ++y)
             for (int x = in.x; x < in.x + in.w; ++x) {
-                if (!Canvas::InRound(x, y, in.x, in.y, in.w, in.h, 5)) continue;
-                const bool top = !Canvas::InRound(x, y, in.x + 1, in.y + 1, in.w - 1, in.h - 1, 5);
-                const bool bottom = !Canvas::InRound(x, y, in.x, in.y, in.w - 1, in.h - 1, 5);
-                cv.Set(x, y, top ? Blue(0.0) : bottom ? Blue(0.55) : Blue(0.11 + Dither(x, y)));
+                if (!ArtCanvas::InRound(x, y, in.x, in.y, in.w, in.h, 5)) continue;
+                const bool top = !ArtCanvas::InRound(x, y, in.x + 1, in.y + 1, in.w - 1, in.h - 1, 5);
+                const bool bottom = !ArtCanvas::InRound(x, y, in.x, in.y, in.w - 1, in.h - 1, 5);
+                cv.Set(x, y, top ? ArtBlue(0.0) : bottom ? ArtBlue(0.55) : ArtBlue(0.11 + Dither(x, y)));
             }
     return cv;
 }
 
-Canvas Button(int w, int h, bool hover) {
-    Canvas cv(w, h);
+ArtCanvas ArtButton(int w, int h, bool hover) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, w, h, 4)) return;
+        if (!ArtCanvas::InRound(x, y, 0, 0, w, h, 4)) return;
         const double v = double(y) / h;
         uint8_t c;
-        if (!Canvas::InRound(x, y, 1, 1, w - 2, h - 2, 3))
-            c = hover ? Gold(0.95) : Gold(0.65);
+        if (!ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 3))
+            c = hover ? ArtGold(0.95) : ArtGold(0.65);
         else if (y == 1)
-            c = hover ? Teal(0.7) : Blue(0.55);
+            c = hover ? ArtTeal(0.7) : ArtBlue(0.55);
         else
-            c = hover ? Teal(0.42 - 0.25 * v) : Blue(0.30 - 0.18 * v);
+            c = hover ? ArtTeal(0.42 - 0.25 * v) : ArtBlue(0.30 - 0.18 * v);
         cv.px[size_t(y) * w + x] = c;
     });
     return cv;
 }
 
 // An arrow pointing left (dir -1) or right (dir 1).
-Canvas Arrow(int w, int h, int dir, bool hover) {
-    Canvas cv(w, h);
+ArtCanvas ArtArrow(int w, int h, int dir, bool hover) {
+    ArtCanvas cv(w, h);
     const double cy = h / 2.0;
     std::vector<std::pair<double, double>> pts = {{2, cy - 4}, {w * 0.5, cy - 4}, {w * 0.5, 2},
                                                   {w - 2.0, cy},  {w * 0.5, h - 2.0}, {w * 0.5, cy + 4},
@@ -249,27 +249,27 @@ Canvas Arrow(int w, int h, int dir, bool hover) {
         for (auto& p : pts) p.first = w - p.first;
     cv.Polygon(pts, 1);
     cv.Each([&](int x, int y) {
-        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? Teal(0.95 - 0.4 * y / h) : Gold(0.95 - 0.4 * y / h));
+        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? ArtTeal(0.95 - 0.4 * y / h) : ArtGold(0.95 - 0.4 * y / h));
     });
-    cv.Outline(Grey(0.02));
+    cv.Outline(ArtGrey(0.02));
     return cv;
 }
 
-Canvas Question(int w, int h, bool hover) {
-    Canvas cv(w, h);
+ArtCanvas Question(int w, int h, bool hover) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, w, h, 6)) return;
-        const bool edge = !Canvas::InRound(x, y, 1, 1, w - 2, h - 2, 5);
+        if (!ArtCanvas::InRound(x, y, 0, 0, w, h, 6)) return;
+        const bool edge = !ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 5);
         cv.px[size_t(y) * w + x] =
-            edge ? (hover ? Gold(0.9) : Blue(0.6)) : (hover ? Teal(0.35 - 0.15 * y / h) : Blue(0.22 - 0.1 * y / h));
+            edge ? (hover ? ArtGold(0.9) : ArtBlue(0.6)) : (hover ? ArtTeal(0.35 - 0.15 * y / h) : ArtBlue(0.22 - 0.1 * y / h));
     });
     return cv;
 }
 
 // A figure button: a man (skirt false) or a woman (skirt true) on a button face.
-Canvas FigureButton(int w, int h, bool skirt, bool hover) {
-    Canvas cv = Button(w, h, hover);
-    const uint8_t c = hover ? Gold(0.95) : Grey(0.85);
+ArtCanvas FigureButton(int w, int h, bool skirt, bool hover) {
+    ArtCanvas cv = ArtButton(w, h, hover);
+    const uint8_t c = hover ? ArtGold(0.95) : ArtGrey(0.85);
     const double cx = w / 2.0;
     cv.Each([&](int x, int y) {
         const double dx = x + 0.5 - cx, dy = y + 0.5 - h * 0.25;
@@ -286,162 +286,162 @@ Canvas FigureButton(int w, int h, bool skirt, bool hover) {
 }
 
 // A die showing five.
-Canvas Die(int size, bool hover) {
-    Canvas cv(size, size);
+ArtCanvas Die(int size, bool hover) {
+    ArtCanvas cv(size, size);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, size, size, 7)) return;
-        const bool edge = !Canvas::InRound(x, y, 1, 1, size - 2, size - 2, 6);
-        cv.px[size_t(y) * size + x] = edge ? Grey(0.2) : hover ? Gold(0.95 - 0.3 * y / size) : Grey(0.95 - 0.25 * y / size);
+        if (!ArtCanvas::InRound(x, y, 0, 0, size, size, 7)) return;
+        const bool edge = !ArtCanvas::InRound(x, y, 1, 1, size - 2, size - 2, 6);
+        cv.px[size_t(y) * size + x] = edge ? ArtGrey(0.2) : hover ? ArtGold(0.95 - 0.3 * y / size) : ArtGrey(0.95 - 0.25 * y / size);
     });
     const int q = size / 4, pr = std::max(2, size / 11);
     for (const std::pair<int, int>& pip : std::vector<std::pair<int, int>>{
              {q, q}, {size - q, q}, {size / 2, size / 2}, {q, size - q}, {size - q, size - q}})
         cv.Each([&](int x, int y) {
             const int dx = x - pip.first, dy = y - pip.second;
-            if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, Blue(0.05));
+            if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, ArtBlue(0.05));
         });
     return cv;
 }
 
-Canvas LetterIcon(int size, const std::string& letters, uint8_t face) {
-    Canvas cv(size, size);
+ArtCanvas LetterIcon(int size, const std::string& letters, uint8_t face) {
+    ArtCanvas cv(size, size);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, size, size, 5)) return;
-        const bool edge = !Canvas::InRound(x, y, 1, 1, size - 2, size - 2, 4);
-        cv.px[size_t(y) * size + x] = edge ? Gold(0.8) : face;
+        if (!ArtCanvas::InRound(x, y, 0, 0, size, size, 5)) return;
+        const bool edge = !ArtCanvas::InRound(x, y, 1, 1, size - 2, size - 2, 4);
+        cv.px[size_t(y) * size + x] = edge ? ArtGold(0.8) : face;
     });
-    Text(cv, letters, size / 2, size / 2, letters.size() > 1 ? 1 : 2, kWhite);
+    Text(cv, letters, size / 2, size / 2, letters.size() > 1 ? 1 : 2, kArtWhite);
     return cv;
 }
 
-Canvas Glow(int w, int h) {
-    Canvas cv(w, h);
+ArtCanvas Glow(int w, int h) {
+    ArtCanvas cv(w, h);
     const double cx = w / 2.0, cy = h - 13.0, rx = w / 2.0 - 2, ry = 11.0;
     cv.Each([&](int x, int y) {
         const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
         const double d = dx * dx + dy * dy;
-        if (d <= 1.0) cv.Set(x, y, d > 0.8 ? Teal(0.45) : Teal(0.95 - 0.5 * d));
+        if (d <= 1.0) cv.Set(x, y, d > 0.8 ? ArtTeal(0.45) : ArtTeal(0.95 - 0.5 * d));
     });
     return cv;
 }
 
-Canvas Banner(int w, int h) {
-    Canvas cv(w, h);
+ArtCanvas Banner(int w, int h) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, w, h, h / 2)) return;
-        const bool edge = !Canvas::InRound(x, y, 2, 2, w - 4, h - 4, h / 2 - 2);
-        cv.px[size_t(y) * w + x] = edge ? Gold(0.8) : Blue(0.20 - 0.12 * y / h);
+        if (!ArtCanvas::InRound(x, y, 0, 0, w, h, h / 2)) return;
+        const bool edge = !ArtCanvas::InRound(x, y, 2, 2, w - 4, h - 4, h / 2 - 2);
+        cv.px[size_t(y) * w + x] = edge ? ArtGold(0.8) : ArtBlue(0.20 - 0.12 * y / h);
     });
     return cv;
 }
 
 // ---- cursors and small icons ----
 
-Canvas Pointer() {
-    Canvas cv(16, 24);
-    cv.Polygon({{1, 1}, {1, 19}, {5.5, 15}, {9, 22.5}, {12, 21}, {8.5, 14}, {14, 14}}, kWhite);
-    cv.Outline(Grey(0.0));
+ArtCanvas Pointer() {
+    ArtCanvas cv(16, 24);
+    cv.Polygon({{1, 1}, {1, 19}, {5.5, 15}, {9, 22.5}, {12, 21}, {8.5, 14}, {14, 14}}, kArtWhite);
+    cv.Outline(ArtGrey(0.0));
     return cv;
 }
 
 // An arrow cursor pointing in one of eight directions (0 north, clockwise).
-Canvas DirectionCursor(int direction) {
+ArtCanvas DirectionCursor(int direction) {
     constexpr int n = 32;
-    Canvas cv(n, n);
+    ArtCanvas cv(n, n);
     const double a = direction * 3.14159265358979 / 4;
     const double s = std::sin(a), c = -std::cos(a);  // the pointing direction (screen y down)
     auto at = [&](double along, double across) {
         return std::make_pair(n / 2.0 + along * s - across * c, n / 2.0 + along * c + across * s);
     };
-    cv.Polygon({at(13, 0), at(1, 10), at(1, 4), at(-12, 4), at(-12, -4), at(1, -4), at(1, -10)}, Gold(0.95));
-    cv.Outline(Grey(0.0));
+    cv.Polygon({at(13, 0), at(1, 10), at(1, 4), at(-12, 4), at(-12, -4), at(1, -4), at(1, -10)}, ArtGold(0.95));
+    cv.Outline(ArtGrey(0.0));
     return cv;
 }
 
-Canvas TalkCursor() {
-    Canvas cv(28, 24);
+ArtCanvas TalkCursor() {
+    ArtCanvas cv(28, 24);
     cv.Each([&](int x, int y) {
         const double dx = (x + 0.5 - 14) / 12.5, dy = (y + 0.5 - 9) / 8.0;
-        if (dx * dx + dy * dy <= 1.0) cv.Set(x, y, kWhite);
+        if (dx * dx + dy * dy <= 1.0) cv.Set(x, y, kArtWhite);
     });
-    cv.Polygon({{6, 13}, {12, 15}, {3, 22}}, kWhite);
+    cv.Polygon({{6, 13}, {12, 15}, {3, 22}}, kArtWhite);
     for (int i = 0; i < 3; ++i)
         for (int y = 8; y < 10; ++y)
-            for (int x = 8 + 5 * i; x < 10 + 5 * i; ++x) cv.Set(x, y, Blue(0.1));
-    cv.Outline(Grey(0.0));
+            for (int x = 8 + 5 * i; x < 10 + 5 * i; ++x) cv.Set(x, y, ArtBlue(0.1));
+    cv.Outline(ArtGrey(0.0));
     return cv;
 }
 
-Canvas CornerIcon(int kind) {
-    Canvas cv(28, 28);
+ArtCanvas CornerIcon(int kind) {
+    ArtCanvas cv(28, 28);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 0, 0, 28, 28, 5)) return;
-        const bool edge = !Canvas::InRound(x, y, 1, 1, 26, 26, 4);
-        cv.px[size_t(y) * 28 + x] = edge ? Gold(0.8) : Blue(0.25);
+        if (!ArtCanvas::InRound(x, y, 0, 0, 28, 28, 5)) return;
+        const bool edge = !ArtCanvas::InRound(x, y, 1, 1, 26, 26, 4);
+        cv.px[size_t(y) * 28 + x] = edge ? ArtGold(0.8) : ArtBlue(0.25);
     });
-    const uint8_t c = Teal(0.95);
+    const uint8_t c = ArtTeal(0.95);
     if (kind == 0) {  // a disk
-        cv.Polygon({{7, 6}, {19, 6}, {22, 9}, {22, 22}, {7, 22}}, Grey(0.8));
-        cv.Polygon({{10, 6}, {18, 6}, {18, 11}, {10, 11}}, Blue(0.1));
+        cv.Polygon({{7, 6}, {19, 6}, {22, 9}, {22, 22}, {7, 22}}, ArtGrey(0.8));
+        cv.Polygon({{10, 6}, {18, 6}, {18, 11}, {10, 11}}, ArtBlue(0.1));
     } else if (kind == 1) {  // a folded map
         cv.Polygon({{5, 8}, {11, 6}, {17, 8}, {23, 6}, {23, 21}, {17, 23}, {11, 21}, {5, 23}}, c);
         for (int y = 7; y < 23; ++y) {
-            cv.Set(11, y, Blue(0.2));
-            cv.Set(17, y, Blue(0.2));
+            cv.Set(11, y, ArtBlue(0.2));
+            cv.Set(17, y, ArtBlue(0.2));
         }
     } else {  // up and down arrows
         cv.Polygon({{9, 4}, {14, 10}, {11, 10}, {11, 22}, {7, 22}, {7, 10}, {4, 10}}, c);
-        cv.Polygon({{19, 24}, {24, 18}, {21, 18}, {21, 6}, {17, 6}, {17, 18}, {14, 18}}, Gold(0.95));
+        cv.Polygon({{19, 24}, {24, 18}, {21, 18}, {21, 6}, {17, 6}, {17, 18}, {14, 18}}, ArtGold(0.95));
     }
     return cv;
 }
 
 // A spiked mace lying diagonally: the head at the top right, the grip at the bottom left.
-Canvas Mace(int size) {
-    Canvas cv(size, size);
+ArtCanvas Mace(int size) {
+    ArtCanvas cv(size, size);
     const double k = size / 32.0;
-    cv.Polygon({{5 * k, 25 * k}, {7 * k, 27 * k}, {21 * k, 13 * k}, {19 * k, 11 * k}}, Gold(0.35));
+    cv.Polygon({{5 * k, 25 * k}, {7 * k, 27 * k}, {21 * k, 13 * k}, {19 * k, 11 * k}}, ArtGold(0.35));
     cv.Each([&](int x, int y) {
         const double dx = x + 0.5 - 22 * k, dy = y + 0.5 - 10 * k, r = 6 * k;
-        if (dx * dx + dy * dy <= r * r) cv.Set(x, y, Grey(0.55 - 0.03 * (dx + dy)));
+        if (dx * dx + dy * dy <= r * r) cv.Set(x, y, ArtGrey(0.55 - 0.03 * (dx + dy)));
     });
     for (const auto& [sx, sy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}})
-        cv.Set(int(22 * k + sx * 7.5 * k), int(10 * k + sy * 7.5 * k), Grey(0.9));
-    cv.Outline(Grey(0.05));
+        cv.Set(int(22 * k + sx * 7.5 * k), int(10 * k + sy * 7.5 * k), ArtGrey(0.9));
+    cv.Outline(ArtGrey(0.05));
     return cv;
 }
 
 // A coil of rope.
-Canvas Rope(int size) {
-    Canvas cv(size, size);
+ArtCanvas Rope(int size) {
+    ArtCanvas cv(size, size);
     const double c = size / 2.0;
     cv.Each([&](int x, int y) {
         const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
         const double ring = std::fmod(d, size / 8.0) / (size / 8.0);
-        if (d < size * 0.45 && d > size * 0.08) cv.Set(x, y, Gold(0.25 + 0.45 * ring));
+        if (d < size * 0.45 && d > size * 0.08) cv.Set(x, y, ArtGold(0.25 + 0.45 * ring));
     });
-    cv.Outline(Gold(0.05));
+    cv.Outline(ArtGold(0.05));
     return cv;
 }
 
 // A check box: a frame, with a tick (or a cross) when on.
-Canvas CheckBox(int size, bool on, bool hover, bool cross) {
-    Canvas cv(size, size);
+ArtCanvas CheckBox(int size, bool on, bool hover, bool cross) {
+    ArtCanvas cv(size, size);
     cv.Each([&](int x, int y) {
         const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-        cv.Set(x, y, edge ? (hover ? Gold(0.95) : Gold(0.6)) : Blue(0.1));
+        cv.Set(x, y, edge ? (hover ? ArtGold(0.95) : ArtGold(0.6)) : ArtBlue(0.1));
     });
     if (on)
         for (int i = 3; i < size - 3; ++i) {
-            cv.Set(i, cross ? i : size - 1 - (i + 3) / 2, Teal(0.95));
-            cv.Set(cross ? size - 1 - i : i, cross ? i : size - 1 - (i + 3) / 2 + 1, Teal(0.95));
+            cv.Set(i, cross ? i : size - 1 - (i + 3) / 2, ArtTeal(0.95));
+            cv.Set(cross ? size - 1 - i : i, cross ? i : size - 1 - (i + 3) / 2 + 1, ArtTeal(0.95));
         }
     return cv;
 }
 
 // A small sort arrow (up or down) in an 8 x 8 cell.
-Canvas SortArrow(bool up, uint8_t c) {
-    Canvas cv(8, 8);
+ArtCanvas SortArrow(bool up, uint8_t c) {
+    ArtCanvas cv(8, 8);
     for (int y = 1; y < 7; ++y) {
         const int half = up ? (y - 1) / 2 : (6 - y) / 2;
         for (int x = 3 - half; x <= 4 + half; ++x) cv.Set(x, y, c);
@@ -450,22 +450,22 @@ Canvas SortArrow(bool up, uint8_t c) {
 }
 
 // A filled box in one colour (list markers, the dialogue box's frame pieces).
-Canvas Fill(int w, int h, uint8_t c) { return Canvas(w, h, c); }
+ArtCanvas Fill(int w, int h, uint8_t c) { return ArtCanvas(w, h, c); }
 
-void Add(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, uint16_t type = kKeyed) {
-    out.push_back(Spec(name, cv, type));
+void ArtAdd(std::vector<SpriteSpec>& out, const std::string& name, const ArtCanvas& cv, uint16_t type = kArtKeyed) {
+    out.push_back(ArtSpec(name, cv, type));
 }
-void AddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv,
+void ArtAddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const ArtCanvas& cv,
                  const std::string& maskName) {
-    Add(out, name, cv);
-    out.push_back(MaskOf(maskName, cv));
+    ArtAdd(out, name, cv);
+    out.push_back(ArtMaskOf(maskName, cv));
 }
 
 // ---- the status windows of the HUD ----
 
 // A bar: a bright band over a darker one, left to right the same (the window cuts it).
-Canvas Bar(int w, int h, uint8_t (*ramp)(double)) {
-    Canvas cv(w, h);
+ArtCanvas Bar(int w, int h, uint8_t (*ramp)(double)) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
         const double v = h > 1 ? double(y) / (h - 1) : 0.0;
         cv.px[size_t(y) * w + x] = ramp(0.95 - 0.6 * v + Dither(x, y) * 0.5);
@@ -474,19 +474,19 @@ Canvas Bar(int w, int h, uint8_t (*ramp)(double)) {
 }
 
 // The frame of a compact display: a dark strip with a gold rim.
-Canvas Strip(int w, int h) {
-    Canvas cv(w, h);
+ArtCanvas Strip(int w, int h) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
         const bool rim = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-        cv.px[size_t(y) * w + x] = rim ? Gold(0.55) : Blue(0.04);
+        cv.px[size_t(y) * w + x] = rim ? ArtGold(0.55) : ArtBlue(0.04);
     });
     return cv;
 }
 
 // A creature's head for portrait k: a round face with two eyes, its colour and shape from k.
-Canvas Portrait(int k, int w, int h) {
-    Canvas cv(w, h);
-    uint8_t (*const ramps[3])(double) = {Teal, Gold, Blue};
+ArtCanvas Portrait(int k, int w, int h) {
+    ArtCanvas cv(w, h);
+    uint8_t (*const ramps[3])(double) = {ArtTeal, ArtGold, ArtBlue};
     const auto ramp = ramps[k % 3];
     const double rx = w * (0.30 + 0.012 * (k % 7)), ry = h * (0.30 + 0.01 * (k % 5));
     const double cx = w / 2.0, cy = h / 2.0 + 3;
@@ -504,74 +504,74 @@ Canvas Portrait(int k, int w, int h) {
     for (int side : {-1, 1})
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kWhite : Grey(0.05));
-    for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), Grey(0.1));
-    cv.Outline(Grey(0.02));
+                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kArtWhite : ArtGrey(0.05));
+    for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), ArtGrey(0.1));
+    cv.Outline(ArtGrey(0.02));
     return cv;
 }
 
 // A gravestone for the dead character.
-Canvas Gravestone(int w, int h) {
-    Canvas cv(w, h);
+ArtCanvas Gravestone(int w, int h) {
+    ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
-        if (!Canvas::InRound(x, y, 4, 4, w - 8, h - 6, (w - 8) / 2) || y < 4) return;
-        cv.px[size_t(y) * w + x] = Grey(0.55 - 0.3 * double(y) / h + Dither(x, y));
+        if (!ArtCanvas::InRound(x, y, 4, 4, w - 8, h - 6, (w - 8) / 2) || y < 4) return;
+        cv.px[size_t(y) * w + x] = ArtGrey(0.55 - 0.3 * double(y) / h + Dither(x, y));
     });
-    for (int y = 12; y < 30; ++y) cv.Set(w / 2, y, Grey(0.1));
-    for (int x = w / 2 - 6; x <= w / 2 + 6; ++x) cv.Set(x, 18, Grey(0.1));
+    for (int y = 12; y < 30; ++y) cv.Set(w / 2, y, ArtGrey(0.1));
+    for (int x = w / 2 - 6; x <= w / 2 + 6; ++x) cv.Set(x, 18, ArtGrey(0.1));
     return cv;
 }
 
 // A pin: a round head on a needle, upright while pinned, lying while not.
-Canvas Pin(bool pinned, bool hover) {
-    Canvas cv(20, 20);
-    const uint8_t head = hover ? Gold(0.95) : Gold(0.7);
+ArtCanvas Pin(bool pinned, bool hover) {
+    ArtCanvas cv(20, 20);
+    const uint8_t head = hover ? ArtGold(0.95) : ArtGold(0.7);
     const int hx = pinned ? 10 : 6, hy = pinned ? 6 : 12;
     cv.Each([&](int x, int y) {
         const int dx = x - hx, dy = y - hy;
         if (dx * dx + dy * dy <= 12) cv.Set(x, y, head);
     });
-    for (int i = 0; i < 9; ++i) cv.Set(pinned ? 10 : hx + 3 + i, pinned ? 10 + i : hy, Grey(0.8));
+    for (int i = 0; i < 9; ++i) cv.Set(pinned ? 10 : hx + 3 + i, pinned ? 10 + i : hy, ArtGrey(0.8));
     return cv;
 }
 
 // Crossed swords, the combat mode.
-Canvas Swords(int w, int h) {
-    Canvas cv(w, h);
+ArtCanvas Swords(int w, int h) {
+    ArtCanvas cv(w, h);
     for (int i = 0; i < std::min(w, h); ++i) {
-        cv.Set(i, i * h / w, Grey(0.9));
-        cv.Set(w - 1 - i, i * h / w, Grey(0.9));
+        cv.Set(i, i * h / w, ArtGrey(0.9));
+        cv.Set(w - 1 - i, i * h / w, ArtGrey(0.9));
     }
-    cv.Outline(Gold(0.6));
+    cv.Outline(ArtGold(0.6));
     return cv;
 }
 
 void AddHudSprites(std::vector<SpriteSpec>& s) {
     // The life window, normal and dead, without and with the armour column.
-    const Canvas life = Panel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
-    const Canvas lifeArmour = Panel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});
-    const Canvas dead = Panel(216, 74, {{46, 30, 100, 13}, {163, 5, 35, 54}});
-    const Canvas deadArmour = Panel(220, 74, {{50, 30, 100, 13}, {167, 5, 35, 54}, {8, 47, 24, 13}});
-    AddWithMask(s, "V3_LifeBackF", life, "V3_LifeBackFMask");
-    AddWithMask(s, "V3_LifeBackAcF", lifeArmour, "V3_LifeBackAcFMask");
-    AddWithMask(s, "V3_LifeBackFD", dead, "V3_LifeBackFDMask");
-    Add(s, "V3_LifeBackAcFD", deadArmour);
-    AddWithMask(s, "V3_PVBar", Bar(100, 13, Gold), "V3_PVBarMask");
-    AddWithMask(s, "V3_PMBar", Bar(100, 13, Teal), "V3_PMBarMask");
-    Add(s, "V3_DeathBar", Bar(100, 13, Grey));
-    Add(s, "V3_lifeDeadImage", Gravestone(35, 54));
-    Add(s, "V3_Btn72x16_N", Button(72, 16, false));
-    Add(s, "V3_Btn72x16_D", Button(72, 16, false));
-    Add(s, "V3_Btn72x16_H", Button(72, 16, true));
-    Add(s, "V3_BtnPinOn_N", Pin(true, false));
-    Add(s, "V3_BtnPinOn_H", Pin(true, true));
-    Add(s, "V3_BtnPinOff_N", Pin(false, false));
-    Add(s, "V3_BtnPinOff_H", Pin(false, true));
-    AddWithMask(s, "V3_AttackStatic", Swords(14, 19), "V3_AttackStaticMask");
-    Add(s, "64kIconXPOff", LetterIcon(14, "", Grey(0.3)));
-    Add(s, "64kIconAutoWalk", LetterIcon(14, "", Teal(0.5)));
-    Add(s, "64kIconScrollXP", LetterIcon(24, "", Teal(0.7)));
-    Add(s, "64kIconScrollGold", LetterIcon(24, "", Gold(0.7)));
+    const ArtCanvas life = ArtPanel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
+    const ArtCanvas lifeArmour = ArtPanel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});
+    const ArtCanvas dead = ArtPanel(216, 74, {{46, 30, 100, 13}, {163, 5, 35, 54}});
+    const ArtCanvas deadArmour = ArtPanel(220, 74, {{50, 30, 100, 13}, {167, 5, 35, 54}, {8, 47, 24, 13}});
+    ArtAddWithMask(s, "V3_LifeBackF", life, "V3_LifeBackFMask");
+    ArtAddWithMask(s, "V3_LifeBackAcF", lifeArmour, "V3_LifeBackAcFMask");
+    ArtAddWithMask(s, "V3_LifeBackFD", dead, "V3_LifeBackFDMask");
+    ArtAdd(s, "V3_LifeBackAcFD", deadArmour);
+    ArtAddWithMask(s, "V3_PVBar", Bar(100, 13, ArtGold), "V3_PVBarMask");
+    ArtAddWithMask(s, "V3_PMBar", Bar(100, 13, ArtTeal), "V3_PMBarMask");
+    ArtAdd(s, "V3_DeathBar", Bar(100, 13, ArtGrey));
+    ArtAdd(s, "V3_lifeDeadImage", Gravestone(35, 54));
+    ArtAdd(s, "V3_Btn72x16_N", ArtButton(72, 16, false));
+    ArtAdd(s, "V3_Btn72x16_D", ArtButton(72, 16, false));
+    ArtAdd(s, "V3_Btn72x16_H", ArtButton(72, 16, true));
+    ArtAdd(s, "V3_BtnPinOn_N", Pin(true, false));
+    ArtAdd(s, "V3_BtnPinOn_H", Pin(true, true));
+    ArtAdd(s, "V3_BtnPinOff_N", Pin(false, false));
+    ArtAdd(s, "V3_BtnPinOff_H", Pin(false, true));
+    ArtAddWithMask(s, "V3_AttackStatic", Swords(14, 19), "V3_AttackStaticMask");
+    ArtAdd(s, "64kIconXPOff", LetterIcon(14, "", ArtGrey(0.3)));
+    ArtAdd(s, "64kIconAutoWalk", LetterIcon(14, "", ArtTeal(0.5)));
+    ArtAdd(s, "64kIconScrollXP", LetterIcon(24, "", ArtTeal(0.7)));
+    ArtAdd(s, "64kIconScrollGold", LetterIcon(24, "", ArtGold(0.7)));
     // The spell, skill and trainer icons (the active effects window, the spell book, the skill
     // list and the trainers show them): a picture of the element with a badge of the kind (a
     // flame with a sword for "64kSpellIconFireAttackSingle"), or of the skill or thing.
@@ -581,9 +581,9 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
         if (std::any_of(s.begin(), s.end(), [&](const SpriteSpec& made) { return made.name == row.spriteName; }))
             continue;
         if (pictograms::Look look; pictograms::LookOf(row.spriteName, look)) {
-            Canvas icon(32, 32);
-            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, Gold(0.8), Blue(0.18));
-            Add(s, row.spriteName, icon);
+            ArtCanvas icon(32, 32);
+            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, ArtGold(0.8), ArtBlue(0.18));
+            ArtAdd(s, row.spriteName, icon);
             continue;
         }
         std::string words(row.spriteName);
@@ -592,27 +592,27 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
         for (char c : words)
             if (c >= 'A' && c <= 'Z' && letters.size() < 2) letters += c;
         const double shade = 0.45 + 0.1 * (words.empty() ? 0 : words[0] % 4);
-        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? Gold(shade)
-                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? Teal(shade)
-                                                                                          : Blue(shade);
-        Add(s, row.spriteName, LetterIcon(32, letters, face));
+        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? ArtGold(shade)
+                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? ArtTeal(shade)
+                                                                                          : ArtBlue(shade);
+        ArtAdd(s, row.spriteName, LetterIcon(32, letters, face));
     }
     // The compact displays over the character.
-    AddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
-    AddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
-    AddWithMask(s, "V3_New_Life3_Hp", Bar(98, 6, Gold), "V3_New_Life3_Mask_Hp");
-    AddWithMask(s, "V3_New_Life3_Mp", Bar(98, 2, Teal), "V3_New_Life3_Mask_Mp");
-    AddWithMask(s, "V3_New_Life2_Bg", Strip(60, 8), "V3_New_Life2_Mask");
-    AddWithMask(s, "V3_New_Life_Bg", Strip(60, 4), "V3_New_Life_Mask");
-    AddWithMask(s, "V3_New_Life2_Hp", Bar(58, 6, Gold), "V3_New_Life2_Mask_HpMp");
-    AddWithMask(s, "V3_New_Life_Hp", Bar(58, 2, Gold), "V3_New_Life_Mask_HpMp");
-    Add(s, "V3_New_Life_Mp", Bar(58, 2, Teal));
+    ArtAddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
+    ArtAddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
+    ArtAddWithMask(s, "V3_New_Life3_Hp", Bar(98, 6, ArtGold), "V3_New_Life3_Mask_Hp");
+    ArtAddWithMask(s, "V3_New_Life3_Mp", Bar(98, 2, ArtTeal), "V3_New_Life3_Mask_Mp");
+    ArtAddWithMask(s, "V3_New_Life2_Bg", Strip(60, 8), "V3_New_Life2_Mask");
+    ArtAddWithMask(s, "V3_New_Life_Bg", Strip(60, 4), "V3_New_Life_Mask");
+    ArtAddWithMask(s, "V3_New_Life2_Hp", Bar(58, 6, ArtGold), "V3_New_Life2_Mask_HpMp");
+    ArtAddWithMask(s, "V3_New_Life_Hp", Bar(58, 2, ArtGold), "V3_New_Life_Mask_HpMp");
+    ArtAdd(s, "V3_New_Life_Mp", Bar(58, 2, ArtTeal));
     // The target frame and the creature portraits (skins 0 to 329).
-    AddWithMask(s, "V3_TargetBack2", Panel(212, 79, {{10, 10, 59, 59}, {76, 39, 99, 13}}), "V3_TargetBack2Mask");
+    ArtAddWithMask(s, "V3_TargetBack2", ArtPanel(212, 79, {{10, 10, 59, 59}, {76, 39, 99, 13}}), "V3_TargetBack2Mask");
     for (int k = 0; k < 330; ++k) {
         char name[8];
         std::snprintf(name, sizeof name, "%04d", k);
-        Add(s, name, Portrait(k, 35, 52));
+        ArtAdd(s, name, Portrait(k, 35, 52));
     }
 }
 
@@ -626,34 +626,34 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
                            {229, 152, 55, 82}, {241, 334, 43, 43}};
     insets.insert(insets.end(), std::begin(zones), std::end(zones));
     for (int left : {67, 140, 212, 284, 356, 428, 500}) insets.push_back({left, 405, 53, 20});
-    AddWithMask(s, "V3_InvBack", Panel(608, 455, insets), "V3_InvBackMask");
-    Add(s, "V3_InvIcon", CornerIcon(1));
+    ArtAddWithMask(s, "V3_InvBack", ArtPanel(608, 455, insets), "V3_InvBackMask");
+    ArtAdd(s, "V3_InvIcon", CornerIcon(1));
     // The grid chests: the chest's grid on the left, the inventory's grid, gold and the two
     // counters' texts on the right and below.
-    AddWithMask(s, "V3_ChestBigBack",
-                Panel(780, 450, {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20},
+    ArtAddWithMask(s, "V3_ChestBigBack",
+                ArtPanel(780, 450, {{64, 147, 376, 202}, {482, 127, 258, 231}, {621, 367, 100, 20}, {348, 405, 118, 20},
                                  {673, 405, 52, 20}}),
                 "V3_ChestBigBackMask");
-    Add(s, "V3_ChestIcon", CornerIcon(1));
+    ArtAdd(s, "V3_ChestIcon", CornerIcon(1));
     // The list chests: the list, the gold line, the two item zones and the quantity on the left,
     // the inventory's item name, grid and gold on the right, the two counters below.
-    AddWithMask(s, "V3_NewChestBack",
-                Panel(780, 490, {{62, 180, 251, 223}, {317, 183, 100, 18}, {317, 205, 119, 56}, {317, 263, 119, 117},
+    ArtAddWithMask(s, "V3_NewChestBack",
+                ArtPanel(780, 490, {{62, 180, 251, 223}, {317, 183, 100, 18}, {317, 205, 119, 56}, {317, 263, 119, 117},
                                  {320, 384, 113, 16}, {479, 129, 234, 25}, {482, 163, 258, 231}, {621, 403, 100, 20},
                                  {347, 446, 118, 17}, {673, 446, 52, 17}}),
                 "V3_NewChestBackMask");
-    Add(s, "V3_NewChestBackSelect", Fill(230, 28, Teal(0.3)));
-    AddWithMask(s, "V3_ItemInfoDlgBack", Panel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
-    for (int w : {48, 50, 60, 70, 77, 90}) Add(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", Button(w, 20, true));
-    Add(s, "GUI_BackInvGridSelect", Fill(26, 26, Teal(0.4)));
+    ArtAdd(s, "V3_NewChestBackSelect", Fill(230, 28, ArtTeal(0.3)));
+    ArtAddWithMask(s, "V3_ItemInfoDlgBack", ArtPanel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
+    for (int w : {48, 50, 60, 70, 77, 90}) ArtAdd(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", ArtButton(w, 20, true));
+    ArtAdd(s, "GUI_BackInvGridSelect", Fill(26, 26, ArtTeal(0.4)));
     const std::pair<const char*, const char*> buttons[] = {
         {"V3_TrashBtn", "X"}, {"V3_DropBtn", "D"}, {"V3_TradeBtn", "T"}, {"V3_MacroBtn", "M"}};
     for (const auto& [stem, letter] : buttons) {
         const std::string name = stem;
-        Add(s, name + "_N", LetterIcon(22, letter, Gold(0.6)));
-        Add(s, name + "_D", LetterIcon(22, letter, Gold(0.4)));
-        Add(s, name + "_H", LetterIcon(22, letter, Gold(0.9)));
-        s.push_back(MaskOf(name + "_A", LetterIcon(22, letter, Gold(0.6))));
+        ArtAdd(s, name + "_N", LetterIcon(22, letter, ArtGold(0.6)));
+        ArtAdd(s, name + "_D", LetterIcon(22, letter, ArtGold(0.4)));
+        ArtAdd(s, name + "_H", LetterIcon(22, letter, ArtGold(0.9)));
+        s.push_back(ArtMaskOf(name + "_A", LetterIcon(22, letter, ArtGold(0.6))));
     }
 }
 
@@ -664,19 +664,19 @@ constexpr int kBackWidth = 1600, kBackHeight = 1200;
 SpriteSpec PackedSprite(const std::string& name, int w, int h, const std::vector<uint8_t>& px, uint16_t type) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kPacked;
+    s.kind = kArtPacked;
     s.width = uint16_t(w);
     s.height = uint16_t(h);
     s.type = type;
-    s.transparentIndex = kKey;
+    s.transparentIndex = kArtKey;
     s.image = px;
     return s;
 }
 
 SpriteSpec PackedMask(const std::string& name, int w, int h, const std::vector<uint8_t>& px) {
     std::vector<uint8_t> m(px.size());
-    for (size_t i = 0; i < m.size(); ++i) m[i] = px[i] == kKey ? 255 : 0;
-    SpriteSpec s = PackedSprite(name, w, h, m, kMaskType);
+    for (size_t i = 0; i < m.size(); ++i) m[i] = px[i] == kArtKey ? 255 : 0;
+    SpriteSpec s = PackedSprite(name, w, h, m, kArtMaskType);
     s.transparentIndex = 255;
     return s;
 }
@@ -684,172 +684,172 @@ SpriteSpec PackedMask(const std::string& name, int w, int h, const std::vector<u
 // The options and settings windows: panels with insets where the list, the sliders and the
 // character list stand, the category buttons, the list's selection, the wide buttons and the logo.
 void AddOptionsSprites(std::vector<SpriteSpec>& s) {
-    AddWithMask(s, "V3_OptionBackDS", Panel(608, 455, {{49, 127, 507, 262}}), "V3_OptionBackDSMask");
-    Add(s, "V3_OptionIcon", CornerIcon(2));
+    ArtAddWithMask(s, "V3_OptionBackDS", ArtPanel(608, 455, {{49, 127, 507, 262}}), "V3_OptionBackDSMask");
+    ArtAdd(s, "V3_OptionIcon", CornerIcon(2));
     for (const auto& [w, suffix] : {std::pair{36, ""}, {60, "2"}}) {
-        Add(s, std::string("V3_OptionBtnN") + suffix, Button(w, 20, false));
-        Add(s, std::string("V3_OptionBtnD") + suffix, Button(w, 20, true));
-        Add(s, std::string("V3_OptionBtnH") + suffix, Button(w, 20, true));
+        ArtAdd(s, std::string("V3_OptionBtnN") + suffix, ArtButton(w, 20, false));
+        ArtAdd(s, std::string("V3_OptionBtnD") + suffix, ArtButton(w, 20, true));
+        ArtAdd(s, std::string("V3_OptionBtnH") + suffix, ArtButton(w, 20, true));
     }
-    Add(s, "V3_OptionsListSelect", Fill(488, 20, Teal(0.35)));
-    AddWithMask(s, "V3_SettingsBack",
-                Panel(608, 455, {{195, 128, 105, 18}, {195, 150, 105, 19}, {195, 172, 105, 18}, {195, 238, 105, 18},
+    ArtAdd(s, "V3_OptionsListSelect", Fill(488, 20, ArtTeal(0.35)));
+    ArtAddWithMask(s, "V3_SettingsBack",
+                ArtPanel(608, 455, {{195, 128, 105, 18}, {195, 150, 105, 19}, {195, 172, 105, 18}, {195, 238, 105, 18},
                                  {50, 282, 248, 17}, {309, 127, 247, 106}}),
                 "V3_SettingsBackMask");
-    Add(s, "V3_SettingsBtnN", Button(247, 19, false));
-    Add(s, "V3_SettingsBtnD", Button(247, 19, true));
-    Add(s, "V3_SettingsBtnH", Button(247, 19, true));
-    Add(s, "V3_SettingsCharSel", Fill(197, 20, Teal(0.35)));
-    Add(s, "quillmont", LetterIcon(43, "Q", Gold(0.7)));
+    ArtAdd(s, "V3_SettingsBtnN", ArtButton(247, 19, false));
+    ArtAdd(s, "V3_SettingsBtnD", ArtButton(247, 19, true));
+    ArtAdd(s, "V3_SettingsBtnH", ArtButton(247, 19, true));
+    ArtAdd(s, "V3_SettingsCharSel", Fill(197, 20, ArtTeal(0.35)));
+    ArtAdd(s, "quillmont", LetterIcon(43, "Q", ArtGold(0.7)));
 }
 
 std::vector<SpriteSpec> SpriteSet(int set) {
     std::vector<SpriteSpec> s;
     if (set == 1) {
         // The cursors and the status corner icons.
-        AddWithMask(s, "V3_InterfaceCursorS", Pointer(), "V3_InterfaceCursorSMask");
+        ArtAddWithMask(s, "V3_InterfaceCursorS", Pointer(), "V3_InterfaceCursorSMask");
         static const char* const directions[8] = {"North", "North-East", "East", "South-East",
                                                   "South", "South-West", "West", "North-West"};
         for (int d = 0; d < 8; ++d) {
             const std::string name = std::string("V3_") + directions[d] + " Cursor";
-            AddWithMask(s, name, DirectionCursor(d), name + "Mask");
+            ArtAddWithMask(s, name, DirectionCursor(d), name + "Mask");
         }
-        AddWithMask(s, "V3_TalkCursor", TalkCursor(), "V3_TalkCursorMask");
-        Add(s, "DiskAccess", CornerIcon(0));
-        Add(s, "MapLoading", CornerIcon(1));
-        Add(s, "NetworkAccess", CornerIcon(2));
-        Add(s, "???", LetterIcon(32, "?", Blue(0.3)));
+        ArtAddWithMask(s, "V3_TalkCursor", TalkCursor(), "V3_TalkCursorMask");
+        ArtAdd(s, "DiskAccess", CornerIcon(0));
+        ArtAdd(s, "MapLoading", CornerIcon(1));
+        ArtAdd(s, "NetworkAccess", CornerIcon(2));
+        ArtAdd(s, "???", LetterIcon(32, "?", ArtBlue(0.3)));
         return s;
     }
 
     // Backgrounds of the loading and front-end screens (1 to 4) and of the start-up screen (1, 2).
     // One night scene serves every number (only one is shown at a time).
-    const Canvas loading = Background(kBackWidth, kBackHeight, 1, false);
-    const Canvas startup = Background(kBackWidth, kBackHeight, 11, true);
-    for (int i = 1; i <= 4; ++i) Add(s, "back-loading-" + std::to_string(i), loading, kPlain);
-    for (int i = 1; i <= 2; ++i) Add(s, "back-startup-" + std::to_string(i), startup, kPlain);
+    const ArtCanvas loading = Background(kBackWidth, kBackHeight, 1, false);
+    const ArtCanvas startup = Background(kBackWidth, kBackHeight, 11, true);
+    for (int i = 1; i <= 4; ++i) ArtAdd(s, "back-loading-" + std::to_string(i), loading, kArtPlain);
+    for (int i = 1; i <= 2; ++i) ArtAdd(s, "back-startup-" + std::to_string(i), startup, kArtPlain);
 
     // The login panel: message lines from y 80, the button at (150, 185).
-    const Canvas login = Panel(392, 240, {{20, 66, 352, 114}});
-    AddWithMask(s, "V3_LoginBackEmptyNew", login, "V3_LoginBackEmptyNewMask");
-    AddWithMask(s, "V3_LoginBackNew", login, "V3_LoginBackNewMask");
-    Add(s, "V3_Btn92x24_N", Button(92, 24, false));
-    Add(s, "V3_Btn92x24_H", Button(92, 24, true));
+    const ArtCanvas login = ArtPanel(392, 240, {{20, 66, 352, 114}});
+    ArtAddWithMask(s, "V3_LoginBackEmptyNew", login, "V3_LoginBackEmptyNewMask");
+    ArtAddWithMask(s, "V3_LoginBackNew", login, "V3_LoginBackNewMask");
+    ArtAdd(s, "V3_Btn92x24_N", ArtButton(92, 24, false));
+    ArtAdd(s, "V3_Btn92x24_H", ArtButton(92, 24, true));
 
     // Text pages, menu and error panels.
-    AddWithMask(s, "V3_IntroBack", Panel(600, 460, {{20, 24, 560, 412}}), "V3_IntroBackMask");
-    AddWithMask(s, "V3_ConnectBack", Panel(240, 192), "V3_ConnectBackMask");
-    AddWithMask(s, "V3_ConnectBackErr", Panel(480, 212, {{20, 36, 440, 96}}), "V3_ConnectBackErrMask");
-    Add(s, "V3_Btn160x24_N", Button(160, 24, false));
-    Add(s, "V3_Btn160x24_H", Button(160, 24, true));
+    ArtAddWithMask(s, "V3_IntroBack", ArtPanel(600, 460, {{20, 24, 560, 412}}), "V3_IntroBackMask");
+    ArtAddWithMask(s, "V3_ConnectBack", ArtPanel(240, 192), "V3_ConnectBackMask");
+    ArtAddWithMask(s, "V3_ConnectBackErr", ArtPanel(480, 212, {{20, 36, 440, 96}}), "V3_ConnectBackErrMask");
+    ArtAdd(s, "V3_Btn160x24_N", ArtButton(160, 24, false));
+    ArtAdd(s, "V3_Btn160x24_H", ArtButton(160, 24, true));
 
     // Arrows.
-    const Canvas prev = Arrow(40, 28, -1, false), next = Arrow(40, 28, 1, false);
-    Add(s, "V3_PrevArrow_N", prev);
-    Add(s, "V3_PrevArrow_H", Arrow(40, 28, -1, true));
-    s.push_back(MaskOf("V3_PrevArrow_NMask", prev));
-    Add(s, "V3_NextArrow_N", next);
-    Add(s, "V3_NextArrow_H", Arrow(40, 28, 1, true));
-    s.push_back(MaskOf("V3_NextArrow_NMask", next));
+    const ArtCanvas prev = ArtArrow(40, 28, -1, false), next = ArtArrow(40, 28, 1, false);
+    ArtAdd(s, "V3_PrevArrow_N", prev);
+    ArtAdd(s, "V3_PrevArrow_H", ArtArrow(40, 28, -1, true));
+    s.push_back(ArtMaskOf("V3_PrevArrow_NMask", prev));
+    ArtAdd(s, "V3_NextArrow_N", next);
+    ArtAdd(s, "V3_NextArrow_H", ArtArrow(40, 28, 1, true));
+    s.push_back(ArtMaskOf("V3_NextArrow_NMask", next));
 
     // The character list: rows from (26, 47), buttons at y 324, the figure on the right.
-    AddWithMask(s, "V3_SelectPlayerBack", Panel(520, 360, {{20, 44, 166, 234}, {214, 20, 290, 288}}),
+    ArtAddWithMask(s, "V3_SelectPlayerBack", ArtPanel(520, 360, {{20, 44, 166, 234}, {214, 20, 290, 288}}),
                 "V3_SelectPlayerBackMask");
-    AddWithMask(s, "V3_PodiumGlow", Glow(84, 140), "V3_PodiumGlowMask");
-    const Canvas gui = Button(80, 24, false);
-    Add(s, "V3_GUIBtn80_N", gui);
-    Add(s, "V3_GUIBtn80_H", Button(80, 24, true));
-    s.push_back(MaskOf("V3_GUIBtn80_NMask", gui));
+    ArtAddWithMask(s, "V3_PodiumGlow", Glow(84, 140), "V3_PodiumGlowMask");
+    const ArtCanvas gui = ArtButton(80, 24, false);
+    ArtAdd(s, "V3_GUIBtn80_N", gui);
+    ArtAdd(s, "V3_GUIBtn80_H", ArtButton(80, 24, true));
+    s.push_back(ArtMaskOf("V3_GUIBtn80_NMask", gui));
 
     // The creation steps: the figure and the hint on the left (the hint's first line starts at 22
     // and is wrapped to 246 pixels), the step's content on the right (from 280), the step row.
     const std::vector<Inset> creation = {{5, 20, 267, 372}, {276, 20, 359, 372}, {64, 398, 512, 34}};
     for (int i = 1; i <= 5; ++i) {
         const std::string name = "V3_Create0" + std::to_string(i);
-        AddWithMask(s, name, Panel(640, 452, creation), name + "Mask");
+        ArtAddWithMask(s, name, ArtPanel(640, 452, creation), name + "Mask");
     }
-    const Canvas men = FigureButton(96, 88, false, false), women = FigureButton(96, 88, true, false);
-    Add(s, "V3_MenBtn_N", men);
-    Add(s, "V3_MenBtn_H", FigureButton(96, 88, false, true));
-    s.push_back(MaskOf("V3_MenBtn_NMask", men));
-    Add(s, "V3_WomenBtn_N", women);
-    Add(s, "V3_WomenBtn_H", FigureButton(96, 88, true, true));
-    s.push_back(MaskOf("V3_WomenBtn_NMask", women));
-    const Canvas question = Question(336, 44, false);
-    Add(s, "V3_QuestionN", question);
-    Add(s, "V3_QuestionH", Question(336, 44, true));
-    s.push_back(MaskOf("V3_QuestionNMask", question));
+    const ArtCanvas men = FigureButton(96, 88, false, false), women = FigureButton(96, 88, true, false);
+    ArtAdd(s, "V3_MenBtn_N", men);
+    ArtAdd(s, "V3_MenBtn_H", FigureButton(96, 88, false, true));
+    s.push_back(ArtMaskOf("V3_MenBtn_NMask", men));
+    ArtAdd(s, "V3_WomenBtn_N", women);
+    ArtAdd(s, "V3_WomenBtn_H", FigureButton(96, 88, true, true));
+    s.push_back(ArtMaskOf("V3_WomenBtn_NMask", women));
+    const ArtCanvas question = Question(336, 44, false);
+    ArtAdd(s, "V3_QuestionN", question);
+    ArtAdd(s, "V3_QuestionH", Question(336, 44, true));
+    s.push_back(ArtMaskOf("V3_QuestionNMask", question));
     static const std::pair<const char*, const char*> stats[8] = {
         {"V3_ConnectStr", "S"}, {"V3_ConnectEnd", "E"}, {"V3_ConnectAgi", "A"}, {"V3_ConnectWis", "W"},
         {"V3_ConnectInt", "I"}, {"V3_ConnectLck", "L"}, {"V3_ConnectHP", "HP"}, {"V3_ConnectMp", "MP"}};
-    for (const auto& [name, letters] : stats) Add(s, name, LetterIcon(28, letters, Blue(0.3)));
-    s.push_back(MaskOf("V3_ConnectMask", LetterIcon(28, "", Blue(0.3))));
-    const Canvas die = Die(44, false);
-    Add(s, "V3_DeeBtn_N", die);
-    Add(s, "V3_DeeBtn_H", Die(44, true));
-    s.push_back(MaskOf("V3_DeeBtn_NMask", die));
+    for (const auto& [name, letters] : stats) ArtAdd(s, name, LetterIcon(28, letters, ArtBlue(0.3)));
+    s.push_back(ArtMaskOf("V3_ConnectMask", LetterIcon(28, "", ArtBlue(0.3))));
+    const ArtCanvas die = Die(44, false);
+    ArtAdd(s, "V3_DeeBtn_N", die);
+    ArtAdd(s, "V3_DeeBtn_H", Die(44, true));
+    s.push_back(ArtMaskOf("V3_DeeBtn_NMask", die));
 
     // The chat window, its buttons, check boxes and list markers; the emote picker; the frame of
     // the speech box (the back as large as the largest box: 363 x 25 lines + margins).
-    AddWithMask(s, "V3_ChatBack", Panel(780, 450, {{34, 114, 180, 202}, {228, 114, 522, 258}}), "V3_ChatBackMask");
+    ArtAddWithMask(s, "V3_ChatBack", ArtPanel(780, 450, {{34, 114, 180, 202}, {228, 114, 522, 258}}), "V3_ChatBackMask");
     for (const auto& [w, prefix] : {std::pair{72, "V3_Btn72x24_"}, {130, "V3_Btn130x24_"}, {92, "V3_Btn92x24_D"}}) {
         if (w == 92) {
-            Add(s, prefix, Button(92, 24, true));
+            ArtAdd(s, prefix, ArtButton(92, 24, true));
             continue;
         }
-        Add(s, std::string(prefix) + "N", Button(w, 24, false));
-        Add(s, std::string(prefix) + "D", Button(w, 24, true));
-        Add(s, std::string(prefix) + "H", Button(w, 24, true));
+        ArtAdd(s, std::string(prefix) + "N", ArtButton(w, 24, false));
+        ArtAdd(s, std::string(prefix) + "D", ArtButton(w, 24, true));
+        ArtAdd(s, std::string(prefix) + "H", ArtButton(w, 24, true));
     }
-    Add(s, "V3_BtnX_N", CheckBox(27, true, false, true));
-    Add(s, "V3_BtnX_H", CheckBox(27, true, true, true));
+    ArtAdd(s, "V3_BtnX_N", CheckBox(27, true, false, true));
+    ArtAdd(s, "V3_BtnX_H", CheckBox(27, true, true, true));
     for (const bool on : {true, false}) {
         const std::string state = on ? "ON" : "OFF";
-        Add(s, "V3_Check18_" + state + "_N", CheckBox(18, on, false, false));
-        Add(s, "V3_Check18_" + state + "_H", CheckBox(18, on, true, false));
-        Add(s, "V3_CheckX18_" + state + "_N", CheckBox(18, on, false, true));
-        Add(s, "V3_CheckX18_" + state + "_H", CheckBox(18, on, true, true));
+        ArtAdd(s, "V3_Check18_" + state + "_N", CheckBox(18, on, false, false));
+        ArtAdd(s, "V3_Check18_" + state + "_H", CheckBox(18, on, true, false));
+        ArtAdd(s, "V3_CheckX18_" + state + "_N", CheckBox(18, on, false, true));
+        ArtAdd(s, "V3_CheckX18_" + state + "_H", CheckBox(18, on, true, true));
     }
     for (const bool up : {true, false}) {
         const std::string set = up ? "V3_Check_12_Up_" : "V3_Check_12_Down_";
-        Add(s, set + "Off", SortArrow(up, Grey(0.5)));
-        Add(s, set + "D", SortArrow(up, Gold(0.6)));
-        Add(s, set + "H", SortArrow(up, Gold(0.95)));
-        Add(s, set + "On", SortArrow(up, Teal(0.95)));
+        ArtAdd(s, set + "Off", SortArrow(up, ArtGrey(0.5)));
+        ArtAdd(s, set + "D", SortArrow(up, ArtGold(0.6)));
+        ArtAdd(s, set + "H", SortArrow(up, ArtGold(0.95)));
+        ArtAdd(s, set + "On", SortArrow(up, ArtTeal(0.95)));
     }
-    Add(s, "V3_ChatCCListPatch", Fill(152, 20, Blue(0.5)));
-    Add(s, "V3_ChatUserListPatch", Fill(492, 20, Blue(0.5)));
-    Add(s, "V3_StatIcon", CornerIcon(2));
-    Add(s, "V3_Smile3Back", Panel(360, 189));
-    s.push_back(MaskOf("V3_Smile2BackMask", Panel(360, 189)));
-    const Canvas dialogBack = Panel(400, 440);
-    AddWithMask(s, "V3_DialogBoxBack", dialogBack, "V3_DialogBoxBackMask");
-    AddWithMask(s, "V3_DialogBoxBackRight", Fill(4, 440, Gold(0.6)), "V3_DialogBoxBackRightMask");
-    AddWithMask(s, "V3_DialogBoxBackBottom", Fill(400, 4, Gold(0.6)), "V3_DialogBoxBackBottomMask");
-    AddWithMask(s, "V3_DialogBoxBackBottomRight", Fill(4, 4, Gold(0.6)), "V3_DialogBoxBackBottomRightMask");
+    ArtAdd(s, "V3_ChatCCListPatch", Fill(152, 20, ArtBlue(0.5)));
+    ArtAdd(s, "V3_ChatUserListPatch", Fill(492, 20, ArtBlue(0.5)));
+    ArtAdd(s, "V3_StatIcon", CornerIcon(2));
+    ArtAdd(s, "V3_Smile3Back", ArtPanel(360, 189));
+    s.push_back(ArtMaskOf("V3_Smile2BackMask", ArtPanel(360, 189)));
+    const ArtCanvas dialogBack = ArtPanel(400, 440);
+    ArtAddWithMask(s, "V3_DialogBoxBack", dialogBack, "V3_DialogBoxBackMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackRight", Fill(4, 440, ArtGold(0.6)), "V3_DialogBoxBackRightMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackBottom", Fill(400, 4, ArtGold(0.6)), "V3_DialogBoxBackBottomMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackBottomRight", Fill(4, 4, ArtGold(0.6)), "V3_DialogBoxBackBottomRightMask");
 
     // The zone banner the frame shows on entering a zone (the name is written on it).
-    Add(s, "V3_ZoneDisplayN", Banner(324, 48));
+    ArtAdd(s, "V3_ZoneDisplayN", Banner(324, 48));
 
     // The item the test server hands out (type 120): its ground picture, inventory icon and small
     // icon; and the inventory icon of every type without one of its own.
-    Add(s, "Spiked Mace", Mace(32));
-    Add(s, "64kInvSpiked Mace", Mace(32));
-    Add(s, "64kIconWarHammer", Mace(24));
-    Add(s, "64kInvRope", Rope(32));
+    ArtAdd(s, "Spiked Mace", Mace(32));
+    ArtAdd(s, "64kInvSpiked Mace", Mace(32));
+    ArtAdd(s, "64kIconWarHammer", Mace(24));
+    ArtAdd(s, "64kInvRope", Rope(32));
     // The two potions the test server hands out (pictures and small icons), and the small icon of
     // the third default item macro.
     // (The mana potion blue, the life potion gold.)
     const auto picture = [](int size, pictograms::Symbol symbol, uint8_t colour) {
-        Canvas icon(size, size);
-        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, Gold(0.8), Blue(0.18));
+        ArtCanvas icon(size, size);
+        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, ArtGold(0.8), ArtBlue(0.18));
         return icon;
     };
-    Add(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, Teal(0.8)));
-    Add(s, "64kInvPotion 2", picture(26, pictograms::Symbol::kBottle, Gold(0.75)));
-    Add(s, "64kIconPotion", picture(24, pictograms::Symbol::kBottle, Teal(0.8)));
-    Add(s, "64kIconPotionRed", picture(24, pictograms::Symbol::kBottle, Gold(0.75)));
-    Add(s, "64kIconTorch", picture(24, pictograms::Symbol::kTorch, Gold(0.9)));
+    ArtAdd(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, ArtTeal(0.8)));
+    ArtAdd(s, "64kInvPotion 2", picture(26, pictograms::Symbol::kBottle, ArtGold(0.75)));
+    ArtAdd(s, "64kIconPotion", picture(24, pictograms::Symbol::kBottle, ArtTeal(0.8)));
+    ArtAdd(s, "64kIconPotionRed", picture(24, pictograms::Symbol::kBottle, ArtGold(0.75)));
+    ArtAdd(s, "64kIconTorch", picture(24, pictograms::Symbol::kTorch, ArtGold(0.9)));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));

@@ -15,35 +15,35 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kGold = 105, kTeal = 141;
+constexpr uint8_t kCraftingGold = 105, kCraftingTeal = 141;
 
 using sheets::Framed;
 using sheets::Block;
 using sheets::Rect;
 
 // A 608 x 455 panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
-void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
+void CraftingAddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask,
               std::initializer_list<std::array<int, 4>> insets) {
     const int w = 608, h = 455;
     // The title strip has the outer rim's gold.
-    sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kGold));
+    sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kCraftingGold));
 }
 
 }  // namespace
 
 std::vector<SpriteSpec> CraftingQuestSprites() {
     std::vector<SpriteSpec> s;
-    AddPanel(s, "V3_ProfessionBack2", "V3_ProfessionBack2Mask",
+    CraftingAddPanel(s, "V3_ProfessionBack2", "V3_ProfessionBack2Mask",
              {{36, 118, 176, 234}, {177, 94, 320, 235}, {329, 118, 568, 240}, {35, 243, 568, 392}});
-    s.push_back(Block("V3_ProfessionIcon", 24, 24, kGold, kTeal));
-    s.push_back(Block("V3_ProfessionSelect", 137, 18, kTeal, 135));
-    s.push_back(Block("V3_ProfessionIngredientSelect2", 508, 20, kTeal, 135));
+    s.push_back(Block("V3_ProfessionIcon", 24, 24, kCraftingGold, kCraftingTeal));
+    s.push_back(Block("V3_ProfessionSelect", 137, 18, kCraftingTeal, 135));
+    s.push_back(Block("V3_ProfessionIngredientSelect2", 508, 20, kCraftingTeal, 135));
     const std::initializer_list<std::array<int, 4>> book = {{40, 100, 301, 390}, {306, 100, 564, 390}};
-    AddPanel(s, "V3_QuestBookP1", "V3_QuestBookMask", book);
-    AddPanel(s, "V3_QuestBookP2", "", book);
-    AddPanel(s, "V3_QuestBookP3", "", {{40, 100, 301, 390}});
-    s.push_back(Block("V3_QuestBookSelect", 236, 20, kTeal, 135));
-    s.push_back(Block("V3_QuestBookP2Select", 234, 70, kTeal, 135));
+    CraftingAddPanel(s, "V3_QuestBookP1", "V3_QuestBookMask", book);
+    CraftingAddPanel(s, "V3_QuestBookP2", "", book);
+    CraftingAddPanel(s, "V3_QuestBookP3", "", {{40, 100, 301, 390}});
+    s.push_back(Block("V3_QuestBookSelect", 236, 20, kCraftingTeal, 135));
+    s.push_back(Block("V3_QuestBookP2Select", 234, 70, kCraftingTeal, 135));
     return s;
 }
 

@@ -24,13 +24,8 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint16_t kRunCoded = 2, kKeyed = 1;
-constexpr int kW = 40, kH = 100;  // the frame; the feet stand at the bottom centre
-
-using colours::Blue;
-using colours::Gold;
-using colours::Grey;
-using colours::Teal;
+constexpr uint16_t kFigureRunCoded = 2, kFigureKeyed = 1;
+constexpr int kFigureW = 40, kFigureH = 100;  // the frame; the feet stand at the bottom centre
 
 // The names the client's layered figure loads for one layer: base, family infix, direction
 // ("000" toward the viewer, "045" down-left, "090" left, "135" up-left, "180" away; the right-hand
@@ -52,18 +47,18 @@ LayerFrames FramesOf(const LayerLoad& l) {
     return f;
 }
 
-struct Picture {
-    std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kW) * kH, 0);
+struct FigurePicture {
+    std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kFigureW) * kFigureH, 0);
     void Put(int x, int y, uint8_t v) {
-        if (x >= 0 && y >= 0 && x < kW && y < kH) px[size_t(y) * kW + size_t(x)] = v;
+        if (x >= 0 && y >= 0 && x < kFigureW && y < kFigureH) px[size_t(y) * kFigureW + size_t(x)] = v;
     }
     void Box(int x0, int y0, int x1, int y1, uint8_t v) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) Put(x, y, v);
     }
     void Disc(double cx, double cy, double rx, double ry, uint8_t v) {
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
+        for (int y = 0; y < kFigureH; ++y)
+            for (int x = 0; x < kFigureW; ++x) {
                 const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
                 if (dx * dx + dy * dy <= 1.0) Put(x, y, v);
             }
@@ -72,15 +67,15 @@ struct Picture {
 
 // The head: toward the viewer two eyes and a mouth (turned left at 045), to the left one eye and
 // the nose, away from the viewer nothing but its round.
-void DrawHead(Picture& p, int d, uint8_t skin) {
+void DrawHead(FigurePicture& p, int d, uint8_t skin) {
     p.Disc(20, 20, 9, 10, skin);
     if (d <= 1) {
         const int s = d == 1 ? -3 : 0;
-        p.Box(15 + s, 18, 17 + s, 20, Blue(0.05));
-        p.Box(23 + s, 18, 25 + s, 20, Blue(0.05));
-        p.Box(17 + s, 25, 23 + s, 26, Gold(0.45));
+        p.Box(15 + s, 18, 17 + s, 20, colours::Blue(0.05));
+        p.Box(23 + s, 18, 25 + s, 20, colours::Blue(0.05));
+        p.Box(17 + s, 25, 23 + s, 26, colours::Gold(0.45));
     } else if (d == 2) {
-        p.Box(14, 18, 16, 20, Blue(0.05));
+        p.Box(14, 18, 16, 20, colours::Blue(0.05));
         p.Box(10, 21, 11, 23, skin);
     }
 }
@@ -88,56 +83,56 @@ void DrawHead(Picture& p, int d, uint8_t skin) {
 // One layer's part of the figure, by slot, facing direction slot d (0 toward the viewer, 2 to the
 // left, 4 away) and the walking frame (the legs swing).
 std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
-    Picture p;
+    FigurePicture p;
     const bool side = d == 2;
     const int narrow = side ? 3 : 0;  // seen from the side the figure is narrower
     const int swing = (frame % 4 == 1) ? 2 : (frame % 4 == 3) ? -2 : 0;
-    const uint8_t skin = Gold(0.85);
+    const uint8_t skin = colours::Gold(0.85);
     switch (slot) {
         case Feet:
-            p.Box(11 + narrow - swing, 94, 17 + narrow - swing, 98, Grey(0.15));
-            p.Box(23 - narrow + swing, 94, 29 - narrow + swing, 98, Grey(0.15));
+            p.Box(11 + narrow - swing, 94, 17 + narrow - swing, 98, colours::Grey(0.15));
+            p.Box(23 - narrow + swing, 94, 29 - narrow + swing, 98, colours::Grey(0.15));
             break;
         case Boots:  // up to the knees; the legs above them, as the boots may hide the legs' layer
-            p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 82, Blue(0.45));
-            p.Box(22 - narrow + swing, 62, 28 - narrow + swing, 82, Blue(0.45));
-            p.Box(11 + narrow - swing, 82, 18 + narrow - swing, 98, Gold(0.3));
-            p.Box(22 - narrow + swing, 82, 29 - narrow + swing, 98, Gold(0.3));
+            p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 82, colours::Blue(0.45));
+            p.Box(22 - narrow + swing, 62, 28 - narrow + swing, 82, colours::Blue(0.45));
+            p.Box(11 + narrow - swing, 82, 18 + narrow - swing, 98, colours::Gold(0.3));
+            p.Box(22 - narrow + swing, 82, 29 - narrow + swing, 98, colours::Gold(0.3));
             break;
         case Headgear:  // a wide-brimmed hat over the head, which it may hide
             DrawHead(p, d, skin);
-            p.Box(6, 9, 34, 11, Grey(0.3));
-            p.Box(12, 1, 28, 8, Grey(0.3));
-            p.Box(12, 7, 28, 8, Gold(0.6));
+            p.Box(6, 9, 34, 11, colours::Grey(0.3));
+            p.Box(12, 1, 28, 8, colours::Grey(0.3));
+            p.Box(12, 7, 28, 8, colours::Gold(0.6));
             break;
         case Weapon:  // a short sword held point up in the right hand
-            p.Box(side ? 8 : 32, 36, side ? 9 : 33, 58, Grey(0.9));
-            p.Box(side ? 5 : 29, 58, side ? 12 : 36, 59, Gold(0.6));
+            p.Box(side ? 8 : 32, 36, side ? 9 : 33, 58, colours::Grey(0.9));
+            p.Box(side ? 5 : 29, 58, side ? 12 : 36, 59, colours::Gold(0.6));
             break;
         case Cloak:  // a cape: all of the back, the edges from the front
             if (d >= 3) {
-                p.Box(7, 30, 33, 80, Blue(0.25));
+                p.Box(7, 30, 33, 80, colours::Blue(0.25));
             } else {
-                p.Box(6 + narrow, 30, 9 + narrow, 78, Blue(0.25));
-                if (!side) p.Box(31, 30, 34, 78, Blue(0.25));
+                p.Box(6 + narrow, 30, 9 + narrow, 78, colours::Blue(0.25));
+                if (!side) p.Box(31, 30, 34, 78, colours::Blue(0.25));
             }
             break;
         case Legs:
-            p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 94, Blue(0.45));
-            p.Box(22 - narrow + swing, 62, 28 - narrow + swing, 94, Blue(0.45));
+            p.Box(12 + narrow - swing, 62, 18 + narrow - swing, 94, colours::Blue(0.45));
+            p.Box(22 - narrow + swing, 62, 28 - narrow + swing, 94, colours::Blue(0.45));
             break;
         case Body:
         case BodyUnder:
         case Robe:
-            p.Box(10 + narrow, 32, 30 - narrow, 64, woman ? Teal(0.75) : Teal(0.5));
-            if (woman) p.Box(8 + narrow, 56, 32 - narrow, 70, Teal(0.65));  // a skirt's hem
-            p.Box(18, 32, 22, 35, d <= 1 ? skin : Teal(0.4));                // the neck line in front
+            p.Box(10 + narrow, 32, 30 - narrow, 64, woman ? colours::Teal(0.75) : colours::Teal(0.5));
+            if (woman) p.Box(8 + narrow, 56, 32 - narrow, 70, colours::Teal(0.65));  // a skirt's hem
+            p.Box(18, 32, 22, 35, d <= 1 ? skin : colours::Teal(0.4));                // the neck line in front
             break;
         case LeftArm:
-            p.Box(5 + narrow, 33, 9 + narrow, 58, Teal(0.45));
+            p.Box(5 + narrow, 33, 9 + narrow, 58, colours::Teal(0.45));
             break;
         case RightArm:
-            if (!side) p.Box(31, 33, 35, 58, Teal(0.45));
+            if (!side) p.Box(31, 33, 35, 58, colours::Teal(0.45));
             break;
         case LeftHand: p.Disc(7 + narrow, 61, 3, 3, skin); break;
         case RightHand:
@@ -146,28 +141,28 @@ std::vector<uint8_t> DrawPart(int slot, int d, int frame, bool woman) {
         case Head: DrawHead(p, d, skin); break;
         case Hair:
             if (d >= 3)
-                p.Disc(20, 19, 10, 11, Gold(woman ? 0.35 : 0.2));  // the back of the head
+                p.Disc(20, 19, 10, 11, colours::Gold(woman ? 0.35 : 0.2));  // the back of the head
             else
-                p.Box(11, 9, 29, 14, Gold(woman ? 0.35 : 0.2));
-            if (woman) p.Box(d >= 3 ? 11 : (d == 2 ? 27 : 10), 14, d >= 3 ? 29 : (d == 2 ? 30 : 13), 34, Gold(0.35));
+                p.Box(11, 9, 29, 14, colours::Gold(woman ? 0.35 : 0.2));
+            if (woman) p.Box(d >= 3 ? 11 : (d == 2 ? 27 : 10), 14, d >= 3 ? 29 : (d == 2 ? 30 : 13), 34, colours::Gold(0.35));
             break;
         default:
-            p.Put(kW / 2, kH - 1, 0);  // not drawn: an empty frame
+            p.Put(kFigureW / 2, kFigureH - 1, 0);  // not drawn: an empty frame
             break;
     }
     return p.px;
 }
 
-SpriteSpec Frame(const std::string& name, const std::vector<uint8_t>& image) {
+SpriteSpec FigureFrame(const std::string& name, const std::vector<uint8_t>& image) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kRunCoded;  // creature frames stay compact in memory and are drawn from their runs
-    s.type = kKeyed;
-    s.width = kW;
-    s.height = kH;
+    s.kind = kFigureRunCoded;  // creature frames stay compact in memory and are drawn from their runs
+    s.type = kFigureKeyed;
+    s.width = kFigureW;
+    s.height = kFigureH;
     // The feet on the drawing point, mirrored or not.
-    s.offsetX = int16_t(-kW / 2);
-    s.offsetY = int16_t(-kH + 4);
+    s.offsetX = int16_t(-kFigureW / 2);
+    s.offsetY = int16_t(-kFigureH + 4);
     s.mirroredOffsetX = s.offsetX;
     s.mirroredOffsetY = s.offsetY;
     s.transparentIndex = 0;
@@ -222,7 +217,7 @@ std::vector<SpriteSpec> CharacterFigureSprites() {
             for (int d = 0; d < 5; ++d)
                 for (int i = 0; i < family.count; ++i) {
                     const std::string name = base + family.infix + kDirections[d] + "-" + char('a' + i);
-                    out.push_back(Frame(name, DrawPart(slot, d, family.infix[0] ? 0 : i, woman)));
+                    out.push_back(FigureFrame(name, DrawPart(slot, d, family.infix[0] ? 0 : i, woman)));
                 }
     }
     return out;

@@ -15,18 +15,18 @@ namespace {
 using namespace gmfiles;
 
 // A smooth value noise in [0, 1) from integer hashing, for the coastlines.
-double Hash(int x, int y, int seed) {
+double GameMasterHash(int x, int y, int seed) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return double(h ^ (h >> 16)) / 4294967296.0;
 }
 
-double Noise(double x, double y, int seed) {
+double GameMasterNoise(double x, double y, int seed) {
     const int xi = int(std::floor(x)), yi = int(std::floor(y));
     const double fx = x - xi, fy = y - yi;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const double a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed),
-                 d = Hash(xi + 1, yi + 1, seed);
+    const double a = GameMasterHash(xi, yi, seed), b = GameMasterHash(xi + 1, yi, seed), c = GameMasterHash(xi, yi + 1, seed),
+                 d = GameMasterHash(xi + 1, yi + 1, seed);
     return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 
@@ -54,8 +54,8 @@ std::vector<uint8_t> WorldPixels(int world) {
         for (int x = 0; x < kMapWidth; ++x) {
             const double nx = double(x) / kMapWidth - 0.5, ny = double(y) / kMapHeight - 0.5;
             const double fall = 1.0 - 2.2 * std::sqrt(nx * nx + ny * ny);
-            double h = 0.55 * Noise(x / 60.0, y / 60.0, world) + 0.3 * Noise(x / 22.0, y / 22.0, world + 11) +
-                       0.15 * Noise(x / 8.0, y / 8.0, world + 23);
+            double h = 0.55 * GameMasterNoise(x / 60.0, y / 60.0, world) + 0.3 * GameMasterNoise(x / 22.0, y / 22.0, world + 11) +
+                       0.15 * GameMasterNoise(x / 8.0, y / 8.0, world + 23);
             h = h * 0.8 + fall * 0.6 - 0.35;
             uint8_t v;
             if (h < 0)

@@ -15,33 +15,33 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kGold = 105, kTeal = 141;
+constexpr uint8_t kGuildGold = 105, kGuildTeal = 141;
 
 using sheets::Framed;
 using sheets::Block;
 using sheets::Rect;
 
 // A w x h panel with its mask: gold rim, title strip, darker insets (l, t, r, b).
-void AddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask, int w, int h,
+void GuildAddPanel(std::vector<SpriteSpec>& out, const std::string& name, const std::string& mask, int w, int h,
               std::initializer_list<std::array<int, 4>> insets) {
     // The title strip has the outer rim's gold.
-    sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kGold));
+    sheets::AddPicture(out, name, mask, sheets::Panel(w, h, insets, kGuildGold));
 }
 
 }  // namespace
 
 std::vector<SpriteSpec> GuildSprites() {
     std::vector<SpriteSpec> s;
-    AddPanel(s, "V3_GuildBack", "V3_GuildBackMask", 608, 455,
+    GuildAddPanel(s, "V3_GuildBack", "V3_GuildBackMask", 608, 455,
              {{36, 96, 278, 311}, {284, 96, 479, 290}, {479, 96, 570, 206}, {36, 350, 488, 396}});
-    AddPanel(s, "V3_GuildLogBack", "V3_GuildLogBackMask", 780, 450, {{34, 90, 749, 391}});
-    AddPanel(s, "V3_GuildSettingsBack", "V3_GuildSettingsBackMask", 530, 390,
+    GuildAddPanel(s, "V3_GuildLogBack", "V3_GuildLogBackMask", 780, 450, {{34, 90, 749, 391}});
+    GuildAddPanel(s, "V3_GuildSettingsBack", "V3_GuildSettingsBackMask", 530, 390,
              {{38, 86, 252, 112}, {380, 86, 494, 176}, {38, 186, 492, 338}});
-    AddPanel(s, "V3_GuildFamilyListBack", "V3_GuildFamilyListBackMask", 530, 450,
+    GuildAddPanel(s, "V3_GuildFamilyListBack", "V3_GuildFamilyListBackMask", 530, 450,
              {{30, 88, 280, 304}, {288, 88, 480, 304}, {66, 314, 462, 422}});
-    s.push_back(Block("V3_GuildIcon", 24, 24, kGold, kTeal));
-    s.push_back(Block("V3_GuildListSelect", 218, 20, kTeal, 135));
-    s.push_back(Block("V3_GF_GListSelect", 226, 20, kTeal, 135));
+    s.push_back(Block("V3_GuildIcon", 24, 24, kGuildGold, kGuildTeal));
+    s.push_back(Block("V3_GuildListSelect", 218, 20, kGuildTeal, 135));
+    s.push_back(Block("V3_GF_GListSelect", 226, 20, kGuildTeal, 135));
     return s;
 }
 

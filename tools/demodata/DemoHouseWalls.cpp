@@ -18,10 +18,10 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr int kW = 32, kH = 48, kRise = 32;  // a wall block 32 pixels above its 16-pixel cell
+constexpr int kHouseWallW = 32, kHouseWallH = 48, kRise = 32;  // a wall block 32 pixels above its 16-pixel cell
 
-// Rows of pieces: map row, first column, the ids laid from there (one per cell).
-const std::vector<MapObjectRow>& Rows() {
+// HouseWallRows of pieces: map row, first column, the ids laid from there (one per cell).
+const std::vector<MapObjectRow>& HouseWallRows() {
     static const std::vector<MapObjectRow> rows = {
         // A plastered house front: corners, plain walls (their shade follows the column),
         // big and small windows, and the corner fixes.
@@ -41,11 +41,11 @@ const std::vector<MapObjectRow>& Rows() {
 // The families whose ids are laid: the first id of each (the loader runs the whole family).
 const uint16_t kFamilyIds[] = {5300, 6000, 5678, 5735, 5507, 5622, 5392, 5654, 5473};
 
-uint8_t Ramp(int first, int count, double t) {
+uint8_t HouseWallRamp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
 }
 
-bool Has(const std::string& name, const char* part) {
+bool HouseWallHas(const std::string& name, const char* part) {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return lower.find(part) != std::string::npos;
@@ -61,13 +61,13 @@ SpriteSpec WallSprite(const std::string& name, int family) {
     const int ramps[] = {65, 193, 129, 65, 193, 129, 1};
     const int ramp = ramps[family % 7];
     const double tone = 0.45 + 0.08 * variant;
-    const bool low = Has(name, "border") || Has(name, "patch") || Has(name, "fix");
-    const bool window = Has(name, "window");
-    const bool big = Has(name, "big") || Has(name, "windows1");
-    const int top = low ? kH - 28 : 0;
-    std::vector<uint8_t> image(size_t(kW) * kH, 0);
-    for (int y = top; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    const bool low = HouseWallHas(name, "border") || HouseWallHas(name, "patch") || HouseWallHas(name, "fix");
+    const bool window = HouseWallHas(name, "window");
+    const bool big = HouseWallHas(name, "big") || HouseWallHas(name, "windows1");
+    const int top = low ? kHouseWallH - 28 : 0;
+    std::vector<uint8_t> image(size_t(kHouseWallW) * kHouseWallH, 0);
+    for (int y = top; y < kHouseWallH; ++y)
+        for (int x = 0; x < kHouseWallW; ++x) {
             // Courses of stones or planks, offset every other course.
             const bool joint = (y - top) % 8 == 0 || (x + ((y - top) / 8 % 2) * 6) % 12 == 0;
             double t = joint ? tone - 0.25 : tone + 0.1 * std::sin(x * 0.7 + y * 0.3);
@@ -76,15 +76,15 @@ SpriteSpec WallSprite(const std::string& name, int family) {
                 const int w0 = big ? 6 : 10, w1 = big ? 26 : 22, h0 = top + 10, h1 = top + (big ? 30 : 24);
                 if (x >= w0 && x < w1 && y >= h0 && y < h1) t = (x == (w0 + w1) / 2 || y == (h0 + h1) / 2) ? tone : 0.08;
             }
-            if (Has(name, "patch") && (x - y + 64) % 10 < 2) t = tone - 0.3;
-            image[size_t(y) * kW + size_t(x)] = Ramp(ramp, ramp == 193 ? 62 : 64, t);
+            if (HouseWallHas(name, "patch") && (x - y + 64) % 10 < 2) t = tone - 0.3;
+            image[size_t(y) * kHouseWallW + size_t(x)] = HouseWallRamp(ramp, ramp == 193 ? 62 : 64, t);
         }
-    return KeyedPicture(name, kW, kH, -kRise, std::move(image));
+    return KeyedPicture(name, kHouseWallW, kHouseWallH, -kRise, std::move(image));
 }
 
 }  // namespace
 
-uint16_t HouseWallAt(int x, int y) { return ObjectInRows(Rows(), x, y); }
+uint16_t HouseWallAt(int x, int y) { return ObjectInRows(HouseWallRows(), x, y); }
 
 std::vector<uint16_t> HouseWallIds() { return {std::begin(kFamilyIds), std::end(kFamilyIds)}; }
 

@@ -19,19 +19,19 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kClear = 0;
-constexpr uint16_t kDeflated = 4, kColourKeyed = 1, kMask = 10;
-constexpr double kPi = 3.14159265358979323846;
+constexpr uint8_t kItemPictureClear = 0;
+constexpr uint16_t kItemPictureDeflated = 4, kItemPictureColourKeyed = 1, kItemPictureMask = 10;
+constexpr double kItemPicturePi = 3.14159265358979323846;
 constexpr int kHandFrames = 24;  // the inventory's pick cursor
 
-uint8_t Gold(int step) { return uint8_t(65 + step); }   // 0..63
-uint8_t Teal(int step) { return uint8_t(129 + step); }  // 0..63
-uint8_t Grey(int step) { return uint8_t(193 + step); }  // 0..61
+uint8_t ItemPictureGold(int step) { return uint8_t(65 + step); }   // 0..63
+uint8_t ItemPictureTeal(int step) { return uint8_t(129 + step); }  // 0..63
+uint8_t ItemPictureGrey(int step) { return uint8_t(193 + step); }  // 0..61
 
-SpriteSpec Sprite(const std::string& name, int w, int h, std::vector<uint8_t> px, uint16_t type, uint8_t transparent) {
+SpriteSpec ItemPictureSprite(const std::string& name, int w, int h, std::vector<uint8_t> px, uint16_t type, uint8_t transparent) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kDeflated;
+    s.kind = kItemPictureDeflated;
     s.width = uint16_t(w);
     s.height = uint16_t(h);
     s.type = type;
@@ -42,13 +42,13 @@ SpriteSpec Sprite(const std::string& name, int w, int h, std::vector<uint8_t> px
 
 // One frame of the hand: a pointing glove over a ring that swells and fades with the frame.
 std::vector<uint8_t> HandFrame(int frame, int size) {
-    std::vector<uint8_t> px(size_t(size) * size, kClear);
-    const double c = size / 2.0, phase = 2 * kPi * frame / kHandFrames;
+    std::vector<uint8_t> px(size_t(size) * size, kItemPictureClear);
+    const double c = size / 2.0, phase = 2 * kItemPicturePi * frame / kHandFrames;
     const double ring = size * (0.30 + 0.08 * std::sin(phase));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
-            if (std::abs(d - ring) < 1.2) px[size_t(y) * size + x] = Teal(40 + int(20 * std::cos(phase)));
+            if (std::abs(d - ring) < 1.2) px[size_t(y) * size + x] = ItemPictureTeal(40 + int(20 * std::cos(phase)));
         }
     // The glove: a palm with the index finger pointing to the top left corner (the hot spot).
     for (int y = 0; y < size; ++y)
@@ -56,25 +56,25 @@ std::vector<uint8_t> HandFrame(int frame, int size) {
             const bool finger = x >= y - 2 && x <= y + 2 && x < size / 2;
             const double px0 = x + 0.5 - size * 0.62, py0 = y + 0.5 - size * 0.62;
             const bool palm = px0 * px0 + py0 * py0 <= size * size * 0.04;
-            if (finger || palm) px[size_t(y) * size + x] = x + y < 3 ? Grey(60) : Gold(50);
+            if (finger || palm) px[size_t(y) * size + x] = x + y < 3 ? ItemPictureGrey(60) : ItemPictureGold(50);
         }
     return px;
 }
 
-std::vector<uint8_t> MaskOf(const std::vector<uint8_t>& px) {
+std::vector<uint8_t> ItemPictureMaskOf(const std::vector<uint8_t>& px) {
     std::vector<uint8_t> m(px.size());
-    for (size_t i = 0; i < px.size(); ++i) m[i] = px[i] == kClear ? 255 : 0;
+    for (size_t i = 0; i < px.size(); ++i) m[i] = px[i] == kItemPictureClear ? 255 : 0;
     return m;
 }
 
 // The portrait's icon: a small gilt frame around a face.
 std::vector<uint8_t> PortraitIcon(int size) {
-    std::vector<uint8_t> px(size_t(size) * size, kClear);
+    std::vector<uint8_t> px(size_t(size) * size, kItemPictureClear);
     for (int y = 2; y < size - 2; ++y)
         for (int x = 4; x < size - 4; ++x) {
             const bool rim = y < 5 || y >= size - 5 || x < 7 || x >= size - 7;
             const double fx = (x + 0.5 - size / 2.0) / (size * 0.16), fy = (y + 0.5 - size * 0.45) / (size * 0.22);
-            px[size_t(y) * size + x] = rim ? Gold(55) : fx * fx + fy * fy <= 1 ? Gold(20) : Teal(12);
+            px[size_t(y) * size + x] = rim ? ItemPictureGold(55) : fx * fx + fy * fy <= 1 ? ItemPictureGold(20) : ItemPictureTeal(12);
         }
     return px;
 }
@@ -123,10 +123,10 @@ std::vector<SpriteSpec> ItemPictureSprites() {
         std::snprintf(name, sizeof name, "Handmg%04d", i);
         std::snprintf(mask, sizeof mask, "Handmg%04dMask", i);
         std::vector<uint8_t> px = HandFrame(i, kHand);
-        out.push_back(Sprite(mask, kHand, kHand, MaskOf(px), kMask, 255));
-        out.push_back(Sprite(name, kHand, kHand, std::move(px), kColourKeyed, kClear));
+        out.push_back(ItemPictureSprite(mask, kHand, kHand, ItemPictureMaskOf(px), kItemPictureMask, 255));
+        out.push_back(ItemPictureSprite(name, kHand, kHand, std::move(px), kItemPictureColourKeyed, kItemPictureClear));
     }
-    out.push_back(Sprite(kPortraitIcon, 32, 32, PortraitIcon(32), kColourKeyed, kClear));
+    out.push_back(ItemPictureSprite(kPortraitIcon, 32, 32, PortraitIcon(32), kItemPictureColourKeyed, kItemPictureClear));
     return out;
 }
 

@@ -26,32 +26,32 @@ using spritewriter::SpriteSpec;
 
 constexpr int kTileW = 32, kTileH = 16, kGrid = 16;
 constexpr int kTexW = kTileW * kGrid, kTexH = kTileH * kGrid;
-constexpr uint16_t kPacked = 4, kPlain = 0, kKeyed = 1, kMaskType = 10;
+constexpr uint16_t kMapPacked = 4, kMapPlain = 0, kMapKeyed = 1, kMapMaskType = 10;
 constexpr uint16_t kGrass = 64, kEarth = 68, kBeach = 70, kRiver = 76, kRoad = 59;
 // A meadow of high grass east of the river (its winter set is snow), and three floors laid over
 // the grass west of it as map objects: a town road square, a torch-lit dungeon floor and a
 // wooden floor.
-constexpr uint16_t kHighGrass = 84, kHighGrassSummer = 65, kSnow = 77;
+constexpr uint16_t kMapHighGrass = 84, kHighGrassSummer = 65, kSnow = 77;
 constexpr uint16_t kTownRoad = 12, kTorchFloor = 10, kWoodenFloor = 14;
 constexpr int kWorldBlocks = 24;
 
-uint8_t Ramp(int first, int count, double t) {
+uint8_t MapRamp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
 }
-uint8_t Blue(double t) { return Ramp(1, 64, t); }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+uint8_t MapBlue(double t) { return MapRamp(1, 64, t); }
+uint8_t MapGold(double t) { return MapRamp(65, 64, t); }
+uint8_t MapTeal(double t) { return MapRamp(129, 64, t); }
+uint8_t MapGrey(double t) { return MapRamp(193, 62, t); }
 
-uint32_t Hash(int x, int y, uint32_t seed) {
+uint32_t MapHash(int x, int y, uint32_t seed) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
-double Unit(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFF) / 65535.0; }
+double Unit(int x, int y, uint32_t seed) { return (MapHash(x, y, seed) & 0xFFFF) / 65535.0; }
 
 // Value noise that repeats every `periodX` x `periodY` lattice cells of `cell` pixels.
-double Noise(double x, double y, int cell, int periodX, int periodY, uint32_t seed) {
+double MapNoise(double x, double y, int cell, int periodX, int periodY, uint32_t seed) {
     const double fx = x / cell, fy = y / cell;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
     const double tx = fx - ix, ty = fy - iy;
@@ -63,43 +63,43 @@ double Noise(double x, double y, int cell, int periodX, int periodY, uint32_t se
 }
 // Two octaves of seamless noise over the whole texture.
 double TextureNoise(int x, int y, uint32_t seed) {
-    return 0.65 * Noise(x, y, 32, kTexW / 32, kTexH / 32, seed) + 0.35 * Noise(x, y, 8, kTexW / 8, kTexH / 8, seed + 1);
+    return 0.65 * MapNoise(x, y, 32, kTexW / 32, kTexH / 32, seed) + 0.35 * MapNoise(x, y, 8, kTexW / 8, kTexH / 8, seed + 1);
 }
 
 uint8_t TexturePixel(uint16_t ground, int x, int y) {
     const double n = TextureNoise(x, y, ground);
     const double grain = Unit(x, y, 99u + ground) - 0.5;
     switch (ground) {
-        case kGrass: return Teal(0.30 + 0.30 * n + 0.08 * grain);
-        case kEarth: return Gold(0.10 + 0.22 * n + 0.06 * grain);
-        case kBeach: return Gold(0.62 + 0.25 * n + 0.05 * grain);
+        case kGrass: return MapTeal(0.30 + 0.30 * n + 0.08 * grain);
+        case kEarth: return MapGold(0.10 + 0.22 * n + 0.06 * grain);
+        case kBeach: return MapGold(0.62 + 0.25 * n + 0.05 * grain);
         case kRiver: {
             const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * M_PI / 64.0 + y * 2 * M_PI / 32.0);
-            return Blue(0.30 + 0.25 * n + 0.15 * wave);
+            return MapBlue(0.30 + 0.25 * n + 0.15 * wave);
         }
-        case kHighGrassSummer: return Teal(0.15 + 0.35 * n + 0.15 * grain);
-        case kSnow: return Grey(0.80 + 0.15 * n + 0.04 * grain);
+        case kHighGrassSummer: return MapTeal(0.15 + 0.35 * n + 0.15 * grain);
+        case kSnow: return MapGrey(0.80 + 0.15 * n + 0.04 * grain);
         case kTownRoad: {  // large flags of 32 x 16 with light joints
             const bool joint = (x + (y / 16 % 2) * 16) % 32 == 0 || y % 16 == 0;
-            return Gold(joint ? 0.75 : 0.35 + 0.2 * n + 0.05 * grain);
+            return MapGold(joint ? 0.75 : 0.35 + 0.2 * n + 0.05 * grain);
         }
-        case kTorchFloor: return Grey(0.10 + 0.15 * n + 0.05 * grain);
+        case kTorchFloor: return MapGrey(0.10 + 0.15 * n + 0.05 * grain);
         case kWoodenFloor: {  // planks along x
             const bool seam = y % 8 == 0;
-            return Gold(seam ? 0.05 : 0.20 + 0.15 * Noise(x, y * 6, 16, kTexW / 16, kTexH * 6 / 16, 9));
+            return MapGold(seam ? 0.05 : 0.20 + 0.15 * MapNoise(x, y * 6, 16, kTexW / 16, kTexH * 6 / 16, 9));
         }
         default: {  // cobbles: rounded stones of 16 x 8 with dark joints
             const int sx = (x + ((y / 8) % 2) * 8) % 16, sy = y % 8;
             const bool joint = sx == 0 || sy == 0;
-            return Grey(joint ? 0.18 : 0.42 + 0.25 * n + 0.05 * grain);
+            return MapGrey(joint ? 0.18 : 0.42 + 0.25 * n + 0.05 * grain);
         }
     }
 }
 
-SpriteSpec Sprite(const std::string& name, int w, int h, uint16_t type, std::vector<uint8_t> image) {
+SpriteSpec MapSprite(const std::string& name, int w, int h, uint16_t type, std::vector<uint8_t> image) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kPacked;
+    s.kind = kMapPacked;
     s.width = uint16_t(w);
     s.height = uint16_t(h);
     s.type = type;
@@ -111,7 +111,7 @@ SpriteSpec Sprite(const std::string& name, int w, int h, uint16_t type, std::vec
 SpriteSpec MaskFor(const std::string& name, const SpriteSpec& sprite) {
     std::vector<uint8_t> mask(sprite.image.size());
     for (size_t i = 0; i < mask.size(); ++i) mask[i] = sprite.image[i] == 0 ? 255 : 0;
-    SpriteSpec s = Sprite(name, sprite.width, sprite.height, kMaskType, mask);
+    SpriteSpec s = MapSprite(name, sprite.width, sprite.height, kMapMaskType, mask);
     s.transparentIndex = 255;
     return s;
 }
@@ -136,8 +136,8 @@ uint16_t Ground(int x, int y) {
     if (d < 3.0) return kRiver;
     if (d < 5.0) return kBeach;
     if ((y == 345 || y == 346) && x < RiverCentre(y) && x > 40) return kRoad;
-    if (x < 1024 && y < 1024 && (Hash(x / 6, y / 5, 7) & 15) == 0) return kEarth;
-    if (x >= 136 && x < 152 && y >= 326 && y < 346) return kHighGrass;
+    if (x < 1024 && y < 1024 && (MapHash(x / 6, y / 5, 7) & 15) == 0) return kEarth;
+    if (x >= 136 && x < 152 && y >= 326 && y < 346) return kMapHighGrass;
     return kGrass;
 }
 
@@ -229,14 +229,14 @@ std::vector<SpriteSpec> TerrainSprites() {
             for (int y = std::max(0, top); y < h - 2; ++y) {
                 if (stake == 7) continue;  // the gap between stakes
                 const double shade = 0.35 + 0.1 * stake + (y == 16 || y == 44 ? -0.25 : 0.0);
-                image[size_t(y) * w + size_t(x)] = Gold(shade * 0.8);
+                image[size_t(y) * w + size_t(x)] = MapGold(shade * 0.8);
             }
         }
-        SpriteSpec fence = Sprite("Fence " + std::to_string(v), w, h, kKeyed, image);
+        SpriteSpec fence = MapSprite("Fence " + std::to_string(v), w, h, kMapKeyed, image);
         fence.offsetY = -48;
         out.push_back(std::move(fence));
     }
-    out.push_back(Sprite("Black Tile", kTileW, kTileH, kPlain, std::vector<uint8_t>(kTileW * kTileH, Grey(0.0))));
+    out.push_back(MapSprite("Black Tile", kTileW, kTileH, kMapPlain, std::vector<uint8_t>(kTileW * kTileH, MapGrey(0.0))));
     const auto piece = [](uint16_t ground, int c, int r) {
         std::vector<uint8_t> image(size_t(kTileW) * kTileH);
         for (int y = 0; y < kTileH; ++y)
@@ -251,8 +251,8 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (const auto& [ground, base, size] : families)
         for (int r = 0; r < size; ++r)
             for (int c = 0; c < size; ++c)
-                out.push_back(Sprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
-                                     kTileW, kTileH, kPlain, piece(ground, c, r)));
+                out.push_back(MapSprite(std::string(base) + " (" + std::to_string(c + 1) + ", " + std::to_string(r + 1) + ")",
+                                     kTileW, kTileH, kMapPlain, piece(ground, c, r)));
     // The torch-lit floor: plain tiles "Dtm<row> <column>", and torch tiles on and below the
     // diagonal lit from the lower left.
     for (int r = 1; r <= 5; ++r)
@@ -261,15 +261,15 @@ std::vector<SpriteSpec> TerrainSprites() {
             for (int y = 0; y < kTileH; ++y)
                 for (int x = 0; x < kTileW; ++x) {
                     const double d = std::hypot((c - 1) * kTileW + x, (5 - r) * kTileH + (kTileH - y)) / 120.0;
-                    if (d < 1.0) lit[size_t(y) * kTileW + size_t(x)] = Gold(0.9 - 0.6 * d);
+                    if (d < 1.0) lit[size_t(y) * kTileW + size_t(x)] = MapGold(0.9 - 0.6 * d);
                 }
             const std::string n = std::to_string(r) + " " + std::to_string(c);
-            out.push_back(Sprite("Dtm" + n, kTileW, kTileH, kPlain, plain));
-            if (c <= r) out.push_back(Sprite("DungeonFloorTorch" + n, kTileW, kTileH, kPlain, lit));
+            out.push_back(MapSprite("Dtm" + n, kTileW, kTileH, kMapPlain, plain));
+            if (c <= r) out.push_back(MapSprite("DungeonFloorTorch" + n, kTileW, kTileH, kMapPlain, lit));
         }
     for (int k = 1; k <= 6; ++k)
-        out.push_back(Sprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW, kTileH,
-                             kPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
+        out.push_back(MapSprite(k <= 5 ? "Floor: Wooden " + std::to_string(k) : "Floor: Wooden Separation", kTileW, kTileH,
+                             kMapPlain, piece(kWoodenFloor, k, k == 6 ? 1 : 0)));
 
     for (SpriteSpec& s : DungeonDemoSprites()) out.push_back(std::move(s));
     for (SpriteSpec& s : FurnitureSprites()) out.push_back(std::move(s));
@@ -277,21 +277,21 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (SpriteSpec& s : WorldMarkSprites()) out.push_back(std::move(s));
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
-    for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = Grey(0.85);
-    out.push_back(Sprite("Weather_Rain01", 3, 14, kKeyed, rain));
+    for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = MapGrey(0.85);
+    out.push_back(MapSprite("Weather_Rain01", 3, 14, kMapKeyed, rain));
     out.push_back(MaskFor("Weather_Rain01Mask", out.back()));
     for (const auto& [name, size] : {std::pair<const char*, int>{"Weather_Snow", 4}, {"Weather_Snow2", 3}}) {
         std::vector<uint8_t> flake(size_t(size) * size_t(size), 255);
         flake[0] = flake[size_t(size - 1)] = flake[size_t(size * (size - 1))] = flake[size_t(size * size - 1)] = 0;
-        out.push_back(Sprite(name, size, size, kKeyed, flake));
+        out.push_back(MapSprite(name, size, size, kMapKeyed, flake));
     }
     std::vector<uint8_t> fog(160 * 80, 0);
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 160; ++x) {
             const double dx = (x - 80) / 80.0, dy = (y - 40) / 40.0;
-            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = Grey(0.75 + 0.2 * Noise(x, y, 16, 10, 5, 3));
+            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = MapGrey(0.75 + 0.2 * MapNoise(x, y, 16, 10, 5, 3));
         }
-    out.push_back(Sprite("Weather_Fog", 160, 80, kKeyed, fog));
+    out.push_back(MapSprite("Weather_Fog", 160, 80, kMapKeyed, fog));
     for (int bolt = 1; bolt <= 2; ++bolt) {
         const int w = 48, h = 240;
         std::vector<uint8_t> image(size_t(w) * h, 0);
@@ -299,9 +299,9 @@ std::vector<SpriteSpec> TerrainSprites() {
         for (int y = 0; y < h; ++y) {
             x += (Unit(bolt, y / 12, 5) - 0.5) * 2.2;
             x = std::clamp(x, 3.0, w - 4.0);
-            for (int k = -1; k <= 1; ++k) image[size_t(y) * w + size_t(int(x) + k)] = k == 0 ? 255 : Blue(0.95);
+            for (int k = -1; k <= 1; ++k) image[size_t(y) * w + size_t(int(x) + k)] = k == 0 ? 255 : MapBlue(0.95);
         }
-        out.push_back(Sprite("lightning" + std::to_string(bolt), w, h, kKeyed, image));
+        out.push_back(MapSprite("lightning" + std::to_string(bolt), w, h, kMapKeyed, image));
     }
     const std::vector<SpriteSpec> openLand = OpenLandSprites();
     out.insert(out.end(), openLand.begin(), openLand.end());
@@ -337,7 +337,7 @@ bool WriteDemoMap(const std::string& folder) {
     ok = layer('M', 0x8000, [](int, int) { return uint16_t(1); }) && ok;
     ok = layer('L', 0x8000, [](int, int) { return uint16_t(0x7FFF); }) && ok;
     ok = layer('X', 0x8000, [](int, int) { return uint16_t(0); }) && ok;
-    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kHighGrass})) && ok;
+    ok = mapwriter::WriteBytes(folder + "/Map.ID1", mapwriter::BuildMapIdList({0, 20, kRoad, kGrass, kEarth, kBeach, kRiver, kMapHighGrass})) && ok;
     ok = mapwriter::WriteBytes(folder + "/Map.ID2",
                                mapwriter::BuildMapIdList(WithHouseWalls({kGrass, kTownRoad, kTorchFloor, kWoodenFloor}))) && ok;
     ok = WriteSmoothTilesFile(folder + "/SmoothTiles.bin", SmoothTiles()) == 0 && ok;

@@ -18,12 +18,12 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kKey = 0;
+constexpr uint8_t kMinimapKey = 0;
 
-struct Canvas {
+struct MinimapCanvas {
     int w, h;
     std::vector<uint8_t> px;
-    Canvas(int width, int height, uint8_t fill = kKey) : w(width), h(height), px(size_t(width) * height, fill) {}
+    MinimapCanvas(int width, int height, uint8_t fill = kMinimapKey) : w(width), h(height), px(size_t(width) * height, fill) {}
     void Set(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
     }
@@ -40,7 +40,7 @@ struct Canvas {
 };
 
 // Letters of 5 x 7 pixels, one string of 7 rows of 5 columns each.
-const char* Glyph(char c) {
+const char* MinimapGlyph(char c) {
     switch (c) {
         case 'N': return "X...XXX..XX.X.XX..XXX...XX...XX...X";
         case 'S': return ".XXXXX....X.....XXX.....X....XXXXX.";
@@ -59,48 +59,48 @@ const char* Glyph(char c) {
     }
 }
 
-void Letter(Canvas& cv, char c, int left, int top, uint8_t colour) {
-    const char* g = Glyph(c);
+void MinimapLetter(MinimapCanvas& cv, char c, int left, int top, uint8_t colour) {
+    const char* g = MinimapGlyph(c);
     for (int r = 0; r < 7; ++r)
         for (int k = 0; k < 5; ++k)
             if (g[r * 5 + k] == 'X') cv.Set(left + k, top + r, colour);
 }
 
-SpriteSpec Spec(const std::string& name, const Canvas& cv) { return PackedSprite(name, cv.w, cv.h, cv.px); }
-SpriteSpec MaskOf(const std::string& name, const Canvas& cv) { return PackedMask(name, cv.w, cv.h, cv.px); }
+SpriteSpec MinimapSpec(const std::string& name, const MinimapCanvas& cv) { return PackedSprite(name, cv.w, cv.h, cv.px); }
+SpriteSpec MinimapMaskOf(const std::string& name, const MinimapCanvas& cv) { return PackedMask(name, cv.w, cv.h, cv.px); }
 
-void AddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const Canvas& cv, const std::string& mask) {
-    out.push_back(Spec(name, cv));
-    out.push_back(MaskOf(mask, cv));
+void MinimapAddWithMask(std::vector<SpriteSpec>& out, const std::string& name, const MinimapCanvas& cv, const std::string& mask) {
+    out.push_back(MinimapSpec(name, cv));
+    out.push_back(MinimapMaskOf(mask, cv));
 }
 
 // A radar frame: a dark blue panel with a gold rim around the map's place.
-Canvas Frame(int w, int h) {
-    Canvas cv(w, h);
+MinimapCanvas MinimapFrame(int w, int h) {
+    MinimapCanvas cv(w, h);
     cv.Round(0, 0, w, h, 10, 72);
     cv.Round(2, 2, w - 4, h - 4, 9, 12);
     return cv;
 }
 
 // The map's canvas: opaque (its pixels are replaced by the map) inside the frame's rim.
-Canvas MapCanvas(int w, int h) {
-    Canvas cv(w, h);
+MinimapCanvas MapCanvas(int w, int h) {
+    MinimapCanvas cv(w, h);
     cv.Round(30, 5, w - 35, h - 10, 8, 20);
     return cv;
 }
 
-Canvas ButtonFace(char letter, bool on, bool hover) {
-    Canvas cv(20, 19);
+MinimapCanvas ButtonFace(char letter, bool on, bool hover) {
+    MinimapCanvas cv(20, 19);
     cv.Round(0, 0, 20, 19, 4, hover ? 100 : 80);
     cv.Round(1, 1, 18, 17, 3, on ? 150 : 8);
-    Letter(cv, letter, 8, 6, hover ? 255 : on ? 250 : 220);
+    MinimapLetter(cv, letter, 8, 6, hover ? 255 : on ? 250 : 220);
     return cv;
 }
 
-Canvas LetterPlate(char letter) {
-    Canvas cv(16, 16);
+MinimapCanvas LetterPlate(char letter) {
+    MinimapCanvas cv(16, 16);
     cv.Round(1, 1, 14, 14, 6, 10);
-    Letter(cv, letter, 5, 4, 110);
+    MinimapLetter(cv, letter, 5, 4, 110);
     return cv;
 }
 
@@ -111,21 +111,21 @@ void AddRadarSprites(std::vector<SpriteSpec>& s) {
     };
     for (const Size& z : {Size{"Low", 192, 225}, Size{"Med", 356, 225}, Size{"High", 640, 480}}) {
         const std::string n = z.name;
-        AddWithMask(s, "Radar_" + n + "_Bg", Frame(z.w, z.h), "Radar_" + n + "_Mask");
-        AddWithMask(s, "Radar_" + n + "_Map", MapCanvas(z.w, z.h), "Radar_" + n + "_Map_Mask");
+        MinimapAddWithMask(s, "Radar_" + n + "_Bg", MinimapFrame(z.w, z.h), "Radar_" + n + "_Mask");
+        MinimapAddWithMask(s, "Radar_" + n + "_Map", MapCanvas(z.w, z.h), "Radar_" + n + "_Map_Mask");
     }
-    for (char c : std::string("NSWE")) AddWithMask(s, std::string("Radar_") + c, LetterPlate(c), std::string("Radar_") + c + "_Mask");
-    Canvas plate(100, 16);
+    for (char c : std::string("NSWE")) MinimapAddWithMask(s, std::string("Radar_") + c, LetterPlate(c), std::string("Radar_") + c + "_Mask");
+    MinimapCanvas plate(100, 16);
     plate.Round(0, 0, 100, 16, 5, 14);
-    AddWithMask(s, "Radar_Pos", plate, "Radar_Pos_Mask");
+    MinimapAddWithMask(s, "Radar_Pos", plate, "Radar_Pos_Mask");
     // The explored-cell stamp: the cell and a soft margin, 48 x 32.
-    Canvas stamp(48, 32);
+    MinimapCanvas stamp(48, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 48; ++x) {
             const double dx = (x + 0.5 - 24) / 24.0, dy = (y + 0.5 - 16) / 16.0;
             if (std::pow(std::fabs(dx), 4) + std::pow(std::fabs(dy), 4) <= 1.0) stamp.Set(x, y, 255);
         }
-    s.push_back(Spec("RT_MAP_Mask", stamp));
+    s.push_back(MinimapSpec("RT_MAP_Mask", stamp));
     struct Button {
         const char* name;
         char letter;
@@ -135,58 +135,58 @@ void AddRadarSprites(std::vector<SpriteSpec>& s) {
                             Button{"Obj", 'O', true}, Button{"Npc", 'N', true}, Button{"Mob", 'M', true},
                             Button{"Pc", 'C', true}, Button{"A_Range", 'R', true}}) {
         const std::string n = std::string("Radar_Bnt_") + b.name;
-        s.push_back(Spec(n + "_Off", ButtonFace(b.letter, false, false)));
-        s.push_back(Spec(n + "_Off_H", ButtonFace(b.letter, false, true)));
-        s.push_back(Spec(n + "_On_H", ButtonFace(b.letter, true, true)));
-        s.push_back(Spec(n + "_On", ButtonFace(b.letter, true, false)));
+        s.push_back(MinimapSpec(n + "_Off", ButtonFace(b.letter, false, false)));
+        s.push_back(MinimapSpec(n + "_Off_H", ButtonFace(b.letter, false, true)));
+        s.push_back(MinimapSpec(n + "_On_H", ButtonFace(b.letter, true, true)));
+        s.push_back(MinimapSpec(n + "_On", ButtonFace(b.letter, true, false)));
     }
     for (const Button& b : {Button{"Resize", 'Z', false}, Button{"Refresh", 'U', false}}) {
         const std::string n = std::string("Radar_Bnt_") + b.name;
-        s.push_back(Spec(n + "_On", ButtonFace(b.letter, false, false)));
-        s.push_back(Spec(n + "_Off_H", ButtonFace(b.letter, true, true)));
-        s.push_back(Spec(n + "_On_H", ButtonFace(b.letter, false, true)));
+        s.push_back(MinimapSpec(n + "_On", ButtonFace(b.letter, false, false)));
+        s.push_back(MinimapSpec(n + "_Off_H", ButtonFace(b.letter, true, true)));
+        s.push_back(MinimapSpec(n + "_On_H", ButtonFace(b.letter, false, true)));
     }
-    s.push_back(MaskOf("Radar_Btn_Mask", ButtonFace('P', false, false)));
+    s.push_back(MinimapMaskOf("Radar_Btn_Mask", ButtonFace('P', false, false)));
 }
 
-Canvas SmallButton(char letter, int state) {  // 0 off, 1 pressed, 2 hover, 3 on
-    Canvas cv(16, 16);
+MinimapCanvas SmallButton(char letter, int state) {  // 0 off, 1 pressed, 2 hover, 3 on
+    MinimapCanvas cv(16, 16);
     cv.Round(0, 0, 16, 16, 7, state == 2 ? 100 : 76);
     cv.Round(2, 2, 12, 12, 5, state == 3 ? 150 : state == 1 ? 40 : 8);
-    Letter(cv, letter, 6, 5, 240);
+    MinimapLetter(cv, letter, 6, 5, 240);
     return cv;
 }
 
 void AddOldMapSprites(std::vector<SpriteSpec>& s) {
-    Canvas back(148, 152);
+    MinimapCanvas back(148, 152);
     back.Round(0, 0, 148, 152, 20, 72);
     back.Round(3, 3, 142, 146, 18, 12);
     // The map shows through a round hole; the position text sits on a plate below it.
     for (int y = 0; y < 152; ++y)
         for (int x = 0; x < 148; ++x) {
             const double dx = x + 0.5 - 74, dy = y + 0.5 - 75;
-            if (dx * dx + dy * dy <= 46.0 * 46.0) back.Set(x, y, kKey);
+            if (dx * dx + dy * dy <= 46.0 * 46.0) back.Set(x, y, kMinimapKey);
         }
     back.Round(31, 129, 84, 17, 5, 14);
-    AddWithMask(s, "V3_TMIBack", back, "V3_TMIBackMask");
-    Canvas map(96, 96);
+    MinimapAddWithMask(s, "V3_TMIBack", back, "V3_TMIBackMask");
+    MinimapCanvas map(96, 96);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x) {
             const double dx = x + 0.5 - 48, dy = y + 0.5 - 48;
             if (dx * dx + dy * dy <= 47.0 * 47.0) map.Set(x, y, 20);
         }
-    s.push_back(Spec("V3_TMIMap", map));
-    s.push_back(Spec("V3_PlayerPos", Canvas(4, 4, 255)));
+    s.push_back(MinimapSpec("V3_TMIMap", map));
+    s.push_back(MinimapSpec("V3_PlayerPos", MinimapCanvas(4, 4, 255)));
     struct Button {
         const char* name;
         char letter;
     };
     for (const Button& b : {Button{"Npc", 'N'}, Button{"Obj", 'O'}, Button{"Pc", 'C'}, Button{"Mob", 'M'}, Button{"Range", 'R'}}) {
         const std::string n = b.name;
-        s.push_back(Spec("V3_TMI_Btn_Off_" + n, SmallButton(b.letter, 0)));
-        s.push_back(Spec("V3_TMI_Btn_D_" + n, SmallButton(b.letter, 1)));
-        s.push_back(Spec("V3_TMI_Btn_H_" + n, SmallButton(b.letter, 2)));
-        s.push_back(Spec("V3_TMI_Btn_On_" + n, SmallButton(b.letter, 3)));
+        s.push_back(MinimapSpec("V3_TMI_Btn_Off_" + n, SmallButton(b.letter, 0)));
+        s.push_back(MinimapSpec("V3_TMI_Btn_D_" + n, SmallButton(b.letter, 1)));
+        s.push_back(MinimapSpec("V3_TMI_Btn_H_" + n, SmallButton(b.letter, 2)));
+        s.push_back(MinimapSpec("V3_TMI_Btn_On_" + n, SmallButton(b.letter, 3)));
     }
 }
 

@@ -26,31 +26,27 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint16_t kRunCoded = 2;  // creature frames are run code, as the game's are
-constexpr uint16_t kPacked = 4;
-constexpr uint16_t kKeyed = 1;
-constexpr double kPi = 3.14159265358979323846;
+constexpr uint16_t kObjectRunCoded = 2;  // creature frames are run code, as the game's are
+constexpr uint16_t kObjectPacked = 4;
+constexpr uint16_t kObjectKeyed = 1;
+constexpr double kObjectPi = 3.14159265358979323846;
 // The item types shown: the sword of the test server, its door (shut, open, and the graphics of
 // the steps between), and the posts the client places from "CliItmPD.bin" (and their mirror).
 constexpr uint16_t kSword = 1, kClosedDoor = 15, kOpenDoor = 16, kFirstDoorStep = 18, kPost = 214, kMirroredPost = 215;
 constexpr int kDoorSteps = 9;
 
-using bright::Blue;
-using bright::Gold;
-using bright::Grey;
-using bright::Teal;
-using Colour = uint8_t (*)(double);
+using ObjectColour = uint8_t (*)(double);
 
 // A picture in palette indexes (0: transparent).
-struct Canvas {
+struct ObjectCanvas {
     int w, h;
     std::vector<uint8_t> px;
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
+    ObjectCanvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
     void Put(int x, int y, uint8_t v) {
         if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y) * size_t(w) + size_t(x)] = v;
     }
     // A filled ellipse, lit from the upper left.
-    void Blob(double cx, double cy, double rx, double ry, Colour colour, double base) {
+    void Blob(double cx, double cy, double rx, double ry, ObjectColour colour, double base) {
         if (rx <= 0 || ry <= 0) return;
         for (int y = int(std::floor(cy - ry)); y <= int(std::ceil(cy + ry)); ++y)
             for (int x = int(std::floor(cx - rx)); x <= int(std::ceil(cx + rx)); ++x) {
@@ -60,7 +56,7 @@ struct Canvas {
             }
     }
     // A thick line with round ends.
-    void Limb(double x0, double y0, double x1, double y1, double r, Colour colour, double base) {
+    void Limb(double x0, double y0, double x1, double y1, double r, ObjectColour colour, double base) {
         const double len = std::max(1.0, std::hypot(x1 - x0, y1 - y0));
         for (int y = int(std::min(y0, y1) - r - 1); y <= int(std::max(y0, y1) + r + 1); ++y)
             for (int x = int(std::min(x0, x1) - r - 1); x <= int(std::max(x0, x1) + r + 1); ++x) {
@@ -74,7 +70,7 @@ struct Canvas {
 
 // The sprite of a canvas cut to what it shows, anchored so that canvas pixel (ax, ay) lands on
 // screen offset (sx, sy) from the draw position, also when drawn mirrored.
-SpriteSpec Cut(const std::string& name, const Canvas& c, int ax, int ay, int sx, int sy, uint16_t kind) {
+SpriteSpec Cut(const std::string& name, const ObjectCanvas& c, int ax, int ay, int sx, int sy, uint16_t kind) {
     int left = c.w, top = c.h, right = -1, bottom = -1;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
@@ -86,7 +82,7 @@ SpriteSpec Cut(const std::string& name, const Canvas& c, int ax, int ay, int sx,
     SpriteSpec s;
     s.name = name;
     s.kind = kind;
-    s.type = kKeyed;
+    s.type = kObjectKeyed;
     s.transparentIndex = 0;
     s.width = uint16_t(right - left + 1);
     s.height = uint16_t(bottom - top + 1);
@@ -107,51 +103,51 @@ constexpr int kFootX = 16, kFootY = 12;
 
 // A wooden post with a torch in a bracket on top; the flame flickers over the frames.
 SpriteSpec TorchPost(const std::string& name, int frame, int frames) {
-    Canvas c(24, 72);
+    ObjectCanvas c(24, 72);
     const int foot = 70, cx = 12;
-    c.Limb(cx, foot, cx, 26, 2.2, Gold, 0.18);          // the post
-    c.Limb(cx - 4, foot, cx + 4, foot, 1.5, Gold, 0.1);  // its foot
-    c.Limb(cx, 30, cx - 5, 24, 1.2, Grey, 0.35);         // the bracket
-    c.Limb(cx - 5, 24, cx - 5, 17, 1.6, Gold, 0.12);     // the torch
-    const double phase = 2 * kPi * frame / std::max(1, frames);
+    c.Limb(cx, foot, cx, 26, 2.2, bright::Gold, 0.18);          // the post
+    c.Limb(cx - 4, foot, cx + 4, foot, 1.5, bright::Gold, 0.1);  // its foot
+    c.Limb(cx, 30, cx - 5, 24, 1.2, bright::Grey, 0.35);         // the bracket
+    c.Limb(cx - 5, 24, cx - 5, 17, 1.6, bright::Gold, 0.12);     // the torch
+    const double phase = 2 * kObjectPi * frame / std::max(1, frames);
     const double tall = 9 + 2.5 * std::sin(phase) + 1.5 * std::sin(3 * phase + 1);
     const double lean = 1.2 * std::sin(2 * phase + 0.5);
     for (int k = 0; k < 3; ++k) {  // outer glow to white-hot core
         const double s = 1.0 - 0.3 * k;
-        c.Blob(cx - 5 + lean * (0.5 + 0.3 * k), 16 - tall * s * 0.45, 4.2 * s, tall * s * 0.55, k == 2 ? Grey : Gold,
+        c.Blob(cx - 5 + lean * (0.5 + 0.3 * k), 16 - tall * s * 0.45, 4.2 * s, tall * s * 0.55, k == 2 ? bright::Grey : bright::Gold,
                k == 2 ? 0.95 : 0.7 + 0.15 * k);
     }
-    return Cut(name, c, cx, foot, kFootX, kFootY, kPacked);
+    return Cut(name, c, cx, foot, kFootX, kFootY, kObjectPacked);
 }
 
 // A short sword lying on the ground.
 SpriteSpec ShortSword(const std::string& name) {
-    Canvas c(36, 20);
-    c.Limb(12, 13, 31, 4, 1.4, Grey, 0.8);   // the blade
-    c.Limb(9, 9, 14, 17, 1.3, Gold, 0.55);   // the guard
-    c.Limb(5, 16, 10, 14, 1.3, Gold, 0.2);   // the grip
-    c.Blob(4, 17, 1.8, 1.8, Gold, 0.6);      // the pommel
-    return Cut(name, c, 18, 10, 16, 8, kPacked);
+    ObjectCanvas c(36, 20);
+    c.Limb(12, 13, 31, 4, 1.4, bright::Grey, 0.8);   // the blade
+    c.Limb(9, 9, 14, 17, 1.3, bright::Gold, 0.55);   // the guard
+    c.Limb(5, 16, 10, 14, 1.3, bright::Gold, 0.2);   // the grip
+    c.Blob(4, 17, 1.8, 1.8, bright::Gold, 0.6);      // the pommel
+    return Cut(name, c, 18, 10, 16, 8, kObjectPacked);
 }
 
 // A stone door frame along the cell's diagonal with a wooden leaf open by `open` (0 shut, 1 open).
 SpriteSpec RockDoor(const std::string& name, double open) {
-    Canvas c(64, 84);
+    ObjectCanvas c(64, 84);
     const double x0 = 10, y0 = 70, x1 = 54, y1 = 48;  // the sill, rising along the diagonal
     const int height = 44;
-    c.Limb(x0, y0, x0, y0 - height, 3.2, Grey, 0.45);
-    c.Limb(x1, y1, x1, y1 - height, 3.2, Grey, 0.45);
-    c.Limb(x0, y0 - height, x1, y1 - height, 3.4, Grey, 0.55);
+    c.Limb(x0, y0, x0, y0 - height, 3.2, bright::Grey, 0.45);
+    c.Limb(x1, y1, x1, y1 - height, 3.2, bright::Grey, 0.45);
+    c.Limb(x0, y0 - height, x1, y1 - height, 3.4, bright::Grey, 0.55);
     // The leaf turns on the left post: its far edge comes towards the viewer as it opens.
-    const double angle = open * kPi / 2;
+    const double angle = open * kObjectPi / 2;
     const double ex = x0 + (x1 - x0 - 4) * std::cos(angle) + 10 * std::sin(angle);
     const double ey = y0 + (y1 - y0 + 2) * std::cos(angle) + 8 * std::sin(angle);
     for (int k = 1; k < 40; ++k) {
         const double t = k / 40.0;
         const double x = x0 + 3 + (ex - x0 - 3) * t, y = y0 + (ey - y0) * t;
-        c.Limb(x, y - 1, x, y - height + 3, 0.9, Gold, (k % 8 == 0) ? 0.12 : 0.3 + 0.05 * std::sin(k));
+        c.Limb(x, y - 1, x, y - height + 3, 0.9, bright::Gold, (k % 8 == 0) ? 0.12 : 0.3 + 0.05 * std::sin(k));
     }
-    return Cut(name, c, 32, 60, 16, 8, kPacked);
+    return Cut(name, c, 32, 60, 16, 8, kObjectPacked);
 }
 
 // ---- figures ----
@@ -172,7 +168,7 @@ enum Part : unsigned {
 };
 
 struct Look {
-    Colour skin, cloth, hair;
+    ObjectColour skin, cloth, hair;
     double size = 1.0;    // 1: a man's height
     unsigned parts = kAll & ~(kWings | kTail | kEars | kBands);
     double hover = 0;     // flying figures keep off the ground
@@ -180,7 +176,7 @@ struct Look {
 
 // Paints a figure on a 64 x 96 canvas with its feet at (32, 90); the parts further from the
 // viewer first.
-void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
+void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
     const double s = look.size, cx = 32, foot = 90 - look.hover - p.bob;
     // Sideways on screen: right of the facing direction.
     const double rx = -p.fy, ry = p.fx * 0.5;
@@ -205,7 +201,7 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
         const bool nearPass = pass == 1;
         // Wings and tail behind everything.
         if (!nearPass && want(kWings)) {
-            const double flap = std::sin(p.stride * kPi / 2) * 10 * s;
+            const double flap = std::sin(p.stride * kObjectPi / 2) * 10 * s;
             for (double sign : {-1.0, 1.0}) {
                 const double tipX = cx + sign * 24 * s, tipY = shoulderY - 8 * s - flap;
                 for (int k = 0; k < 6; ++k)
@@ -226,7 +222,7 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
             double ex = sx + p.fx * armSwing * 0.8, ey = sy + 15 * s;
             if (sign > 0 && p.strike >= 0) {  // the weapon arm: raised over the head, then down ahead
                 const double a = -2.4 + 3.2 * p.strike;
-                ex = sx + p.fx * 14 * s * std::cos(a + kPi / 2) + rx * 2;
+                ex = sx + p.fx * 14 * s * std::cos(a + kObjectPi / 2) + rx * 2;
                 ey = sy - 14 * s * std::cos(a);
             }
             const unsigned arm = sign > 0 ? kRightArm : kLeftArm, hand = sign > 0 ? kRightHand : kLeftHand;
@@ -234,7 +230,7 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
                 c.Blob(cx, foot - 30 * s, 7.5 * s, 10 * s, look.cloth, 0.5);
                 if (want(kBands))
                     for (int k = 0; k < 4; ++k)
-                        c.Limb(cx - 7 * s, foot - (24 + 5 * k) * s, cx + 7 * s, foot - (26 + 5 * k) * s, 0.6, Grey, 0.85);
+                        c.Limb(cx - 7 * s, foot - (24 + 5 * k) * s, cx + 7 * s, foot - (26 + 5 * k) * s, 0.6, bright::Grey, 0.85);
             }
             if (want(arm)) c.Limb(sx, sy, ex, ey, 2.1 * s, look.skin, 0.55);
             if (want(hand)) c.Blob(ex, ey, 2.4 * s, 2.4 * s, look.skin, 0.65);
@@ -248,7 +244,7 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
             for (double sign : {-1.0, 1.0}) {
                 const double e = std::fabs(p.fx) > 0.9 ? 0 : sign * 2.5 * s;
                 if (std::fabs(p.fx) > 0.9 && sign > 0) continue;
-                c.Put(int(cx + p.fx * 3.5 * s + e * std::fabs(p.fy)), int(headY - 0.5 + p.fy), Blue(0.05));
+                c.Put(int(cx + p.fx * 3.5 * s + e * std::fabs(p.fy)), int(headY - 0.5 + p.fy), bright::Blue(0.05));
             }
     }
     if (want(kHair)) {
@@ -262,21 +258,21 @@ void PaintFigure(Canvas& c, const Look& look, const Pose& p) {
 // The five stored directions ("000" faces the viewer, "090" the left, "180" away).
 const char* const kDirections[5] = {"000", "045", "090", "135", "180"};
 Pose Facing(int d) {
-    const double a = d * kPi / 4;  // turning from the viewer towards the left and away
+    const double a = d * kObjectPi / 4;  // turning from the viewer towards the left and away
     Pose p;
     p.fx = -std::sin(a);
     p.fy = std::cos(a);
     return p;
 }
 
-std::string Letter(int i) { return std::string(1, char('a' + i)); }
+std::string ObjectLetter(int i) { return std::string(1, char('a' + i)); }
 
 enum class Family { Walk, Attack, Attack2, StandAttack, StandMove };
 
 // One frame of a family in a direction.
 Pose PoseOf(Family family, int d, int i, int n) {
     Pose p = Facing(d);
-    const double phase = 2 * kPi * i / std::max(1, n);
+    const double phase = 2 * kObjectPi * i / std::max(1, n);
     switch (family) {
         case Family::Walk:
             p.stride = std::sin(phase);
@@ -302,14 +298,14 @@ struct FigureMaker {
 
     void Frame(const std::string& name, const Pose& pose) {
         if (!names.insert(name).second) return;
-        Canvas c(64, 96);
+        ObjectCanvas c(64, 96);
         PaintFigure(c, look, pose);
-        out.push_back(Cut(name, c, 32, 90, kFootX, kFootY, kRunCoded));
+        out.push_back(Cut(name, c, 32, 90, kFootX, kFootY, kObjectRunCoded));
     }
     // "<base><infix><direction>-<letter>" for every stored direction.
     void Directed(const std::string& base, const char* infix, Family family, int count) {
         for (int i = 0; i < count; ++i)
-            for (int d = 0; d < 5; ++d) Frame(base + infix + kDirections[d] + "-" + Letter(i), PoseOf(family, d, i, count));
+            for (int d = 0; d < 5; ++d) Frame(base + infix + kDirections[d] + "-" + ObjectLetter(i), PoseOf(family, d, i, count));
     }
     // "<base>C-<letter>": the fall, then lying still.
     void Corpse(const std::string& base, int count) {
@@ -317,31 +313,31 @@ struct FigureMaker {
             Pose p = Facing(1);
             p.lying = i + 1 >= count || i >= 2;
             p.bob = p.lying ? 0 : -3.0 * (i + 1);
-            Frame(base + "C-" + Letter(i), p);
+            Frame(base + "C-" + ObjectLetter(i), p);
         }
     }
 };
 
 // The look of a creature skin by its base name; a plain figure for the others.
 Look LookOf(const std::string& base) {
-    Look l{Teal, Teal, Gold};
+    Look l{bright::Teal, bright::Teal, bright::Gold};
     auto has = [&](const char* word) { return base.find(word) != std::string::npos; };
     if (has("Goblin")) {
-        l = {Teal, Gold, Gold};
+        l = {bright::Teal, bright::Gold, bright::Gold};
         l.size = 0.75;
         l.parts |= kEars;
         l.parts &= ~kHair;
     } else if (has("Bat")) {
-        l = {Blue, Blue, Blue};
+        l = {bright::Blue, bright::Blue, bright::Blue};
         l.size = 0.45;
         l.hover = 26;
         l.parts = kBody | kHead | kWings | kEars | kFeet;
     } else if (has("Mummy")) {
-        l = {Grey, Grey, Grey};
+        l = {bright::Grey, bright::Grey, bright::Grey};
         l.parts |= kBands;
         l.parts &= ~kHair;
     } else if (has("Dragon")) {
-        l = {Gold, Teal, Gold};
+        l = {bright::Gold, bright::Teal, bright::Gold};
         l.size = 1.25;
         l.parts |= kWings | kTail;
         l.parts &= ~kHair;
@@ -381,7 +377,7 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
 // cell, golden sparks spiral up around the figure and a ring spreads on the ground; the last
 // frames fade out.
 SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
-    Canvas c(96, 150);
+    ObjectCanvas c(96, 150);
     const double cx = 48, foot = 140;
     const double t = frames > 1 ? double(frame) / (frames - 1) : 0.0;
     const double fade = t < 0.75 ? 1.0 : std::max(0.0, (1.0 - t) / 0.25);
@@ -389,27 +385,27 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
     const double rx = 12 + 22 * t, ry = rx * 0.45;
     for (int k = 0; k < 28; ++k) {
         if (fade < 1.0 && (k % 4) >= int(4 * fade + 0.5)) continue;
-        const double a = 2 * kPi * k / 28;
-        c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, Gold, 0.75);
+        const double a = 2 * kObjectPi * k / 28;
+        c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, bright::Gold, 0.75);
     }
     // The beam, thinning as it fades.
     const double top = foot - 120 * std::min(1.0, t * 3.0);
     if (fade > 0.1) {
-        c.Limb(cx, foot - 2, cx, top, 3.5 * fade, Gold, 0.7);
-        c.Limb(cx, foot - 2, cx, top, 1.5 * fade, Grey, 0.95);
+        c.Limb(cx, foot - 2, cx, top, 3.5 * fade, bright::Gold, 0.7);
+        c.Limb(cx, foot - 2, cx, top, 1.5 * fade, bright::Grey, 0.95);
     }
     // The sparks, each climbing its own turn of the spiral.
     constexpr int kSparks = 14;
     for (int s = 0; s < kSparks; ++s) {
         if (fade < 1.0 && s >= int(kSparks * fade + 0.5)) continue;
         const double rise = std::fmod(t * 1.5 + double(s) / kSparks, 1.0);
-        const double a = 2 * kPi * (double(s) / kSparks + 2 * t);
+        const double a = 2 * kObjectPi * (double(s) / kSparks + 2 * t);
         const double radius = 20 - 10 * rise;
         const double x = cx + radius * std::cos(a), y = foot - 110 * rise + 0.45 * radius * std::sin(a);
-        c.Blob(x, y, 2.2, 2.2, Gold, 0.9);
-        c.Put(int(x), int(y), Grey(0.98));
+        c.Blob(x, y, 2.2, 2.2, bright::Gold, 0.9);
+        c.Put(int(x), int(y), bright::Grey(0.98));
     }
-    return Cut(name, c, int(cx), int(foot), kFootX, kFootY, kRunCoded);
+    return Cut(name, c, int(cx), int(foot), kFootX, kFootY, kObjectRunCoded);
 }
 
 // Every frame of the spell sequence that the effect of an object type loads.

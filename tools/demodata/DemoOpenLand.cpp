@@ -16,9 +16,9 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr uint16_t kPacked = 4, kKeyed = 1;
+constexpr uint16_t kOpenLandPacked = 4, kOpenLandKeyed = 1;
 // The ids placed, and the first of each loader's range whose names are generated.
-constexpr uint16_t kGlim = 7500, kHighGrass = 7502, kLowFlower = 7505, kHighFlower = 7510, kCactus = 7515;
+constexpr uint16_t kGlim = 7500, kOpenLandHighGrass = 7502, kLowFlower = 7505, kHighFlower = 7510, kCactus = 7515;
 constexpr uint16_t kForestTree = 7000, kTreeLarge = 8014, kBush = 8034, kDeadTree = 8064, kBridge = 15057;
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -32,19 +32,19 @@ uint32_t NameSeed(const std::string& name) {
     return h;
 }
 
-uint8_t Ramp(int first, int count, double t) {
+uint8_t OpenLandRamp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
 }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+uint8_t OpenLandGold(double t) { return OpenLandRamp(65, 64, t); }
+uint8_t OpenLandTeal(double t) { return OpenLandRamp(129, 64, t); }
+uint8_t OpenLandGrey(double t) { return OpenLandRamp(193, 62, t); }
 
 // A sprite of w x h standing on its cell: its foot (the middle of its bottom row) at the cell's
 // centre.
-struct Picture {
+struct OpenLandPicture {
     int w, h;
     std::vector<uint8_t> image;
-    Picture(int width, int height) : w(width), h(height), image(size_t(width) * size_t(height), 0) {}
+    OpenLandPicture(int width, int height) : w(width), h(height), image(size_t(width) * size_t(height), 0) {}
     void Put(int x, int y, uint8_t v) {
         if (x >= 0 && x < w && y >= 0 && y < h) image[size_t(y) * size_t(w) + size_t(x)] = v;
     }
@@ -66,8 +66,8 @@ struct Picture {
     SpriteSpec Spec(const std::string& name) const {
         SpriteSpec s;
         s.name = name;
-        s.kind = kPacked;
-        s.type = kKeyed;
+        s.kind = kOpenLandPacked;
+        s.type = kOpenLandKeyed;
         s.width = uint16_t(w);
         s.height = uint16_t(h);
         s.offsetX = int16_t(16 - w / 2);
@@ -83,65 +83,65 @@ struct Picture {
 SpriteSpec Tree(const std::string& name, bool dead, double size) {
     const uint32_t seed = NameSeed(name);
     const int w = int(48 + 24 * size), h = int(72 + 40 * size);
-    Picture p(w, h);
+    OpenLandPicture p(w, h);
     const int trunk = std::max(2, w / 12);
-    p.Bar(w / 2 - trunk, h / 2, w / 2 + trunk, h - 1, Gold(0.12));
+    p.Bar(w / 2 - trunk, h / 2, w / 2 + trunk, h - 1, OpenLandGold(0.12));
     if (dead) {
         for (int b = 0; b < 5; ++b) {  // bare branches
             const int y0 = h / 5 + int(Mix(seed, b) % uint32_t(h / 3));
             const int dir = b % 2 ? 1 : -1;
-            for (int k = 0; k < w / 3; ++k) p.Put(w / 2 + dir * k, y0 - k / 2, Grey(0.35));
+            for (int k = 0; k < w / 3; ++k) p.Put(w / 2 + dir * k, y0 - k / 2, OpenLandGrey(0.35));
         }
-        p.Bar(w / 2 - trunk + 1, h / 5, w / 2 + trunk - 1, h - 1, Grey(0.3));
+        p.Bar(w / 2 - trunk + 1, h / 5, w / 2 + trunk - 1, h - 1, OpenLandGrey(0.3));
         return p.Spec(name);
     }
     for (int k = 0; k < 5; ++k) {
         const double cx = w / 2.0 + ((int(Mix(seed, k) % 17) - 8) * w / 48.0);
         const double cy = h * 0.35 + ((int(Mix(seed, k + 9) % 13) - 6) * h / 80.0);
-        p.Blob(cx, cy, w * 0.30, h * 0.22, Teal, 0.2 + 0.1 * (seed % 3), seed + uint32_t(k));
+        p.Blob(cx, cy, w * 0.30, h * 0.22, OpenLandTeal, 0.2 + 0.1 * (seed % 3), seed + uint32_t(k));
     }
     return p.Spec(name);
 }
 
 SpriteSpec Bush(const std::string& name) {
     const uint32_t seed = NameSeed(name);
-    Picture p(40, 30);
-    p.Blob(14, 18, 12, 10, Teal, 0.25, seed);
-    p.Blob(25, 17, 13, 11, Teal, 0.3, seed + 1);
+    OpenLandPicture p(40, 30);
+    p.Blob(14, 18, 12, 10, OpenLandTeal, 0.25, seed);
+    p.Blob(25, 17, 13, 11, OpenLandTeal, 0.3, seed + 1);
     return p.Spec(name);
 }
 
 SpriteSpec Tuft(const std::string& name, int height, bool flowers) {
     const uint32_t seed = NameSeed(name);
-    Picture p(24, height);
+    OpenLandPicture p(24, height);
     for (int blade = 0; blade < 9; ++blade) {
         const int x0 = 3 + int(Mix(seed, blade) % 18), len = height / 2 + int(Mix(seed, blade + 20) % uint32_t(height / 2));
         const int lean = int(Mix(seed, blade + 40) % 3) - 1;
-        for (int k = 0; k < len; ++k) p.Put(x0 + lean * k / 4, height - 1 - k, Teal(0.35 + 0.3 * k / len));
-        if (flowers && blade % 2 == 0) p.Blob(x0 + lean * len / 4, height - len, 2, 2, Gold, 0.8, seed + uint32_t(blade));
+        for (int k = 0; k < len; ++k) p.Put(x0 + lean * k / 4, height - 1 - k, OpenLandTeal(0.35 + 0.3 * k / len));
+        if (flowers && blade % 2 == 0) p.Blob(x0 + lean * len / 4, height - len, 2, 2, OpenLandGold, 0.8, seed + uint32_t(blade));
     }
     return p.Spec(name);
 }
 
 SpriteSpec Cactus(const std::string& name) {
-    Picture p(22, 40);
-    p.Bar(9, 4, 13, 39, Teal(0.35));
-    p.Bar(3, 14, 8, 17, Teal(0.3));
-    p.Bar(3, 8, 5, 17, Teal(0.3));
-    p.Bar(14, 20, 19, 23, Teal(0.4));
-    p.Bar(17, 12, 19, 23, Teal(0.4));
-    p.Bar(10, 4, 12, 39, Teal(0.55));
+    OpenLandPicture p(22, 40);
+    p.Bar(9, 4, 13, 39, OpenLandTeal(0.35));
+    p.Bar(3, 14, 8, 17, OpenLandTeal(0.3));
+    p.Bar(3, 8, 5, 17, OpenLandTeal(0.3));
+    p.Bar(14, 20, 19, 23, OpenLandTeal(0.4));
+    p.Bar(17, 12, 19, 23, OpenLandTeal(0.4));
+    p.Bar(10, 4, 12, 39, OpenLandTeal(0.55));
     return p.Spec(name);
 }
 
 // A stone deck of 128 x 48: flags between two parapets.
 SpriteSpec Deck(const std::string& name, int w, int h) {
-    Picture p(w, h);
+    OpenLandPicture p(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool parapet = y < 5 || y >= h - 5;
             const bool joint = (x + (y / 8 % 2) * 8) % 16 == 0 || y % 8 == 0;
-            p.Put(x, y, Grey(parapet ? 0.75 : joint ? 0.3 : 0.55));
+            p.Put(x, y, OpenLandGrey(parapet ? 0.75 : joint ? 0.3 : 0.55));
         }
     SpriteSpec s = p.Spec(name);
     s.offsetX = int16_t(16 - w / 2);
@@ -161,7 +161,7 @@ SpriteSpec OpenLandTuft(const std::string& name, int height, bool flowers) { ret
 SpriteSpec OpenLandDeck(const std::string& name, int w, int h) { return Deck(name, w, h); }
 
 std::vector<uint16_t> OpenLandIds() {
-    std::vector<uint16_t> ids = {kGlim, kHighGrass, kLowFlower, kHighFlower, kCactus, kBridge};
+    std::vector<uint16_t> ids = {kGlim, kOpenLandHighGrass, kLowFlower, kHighFlower, kCactus, kBridge};
     for (uint16_t k = 0; k < 48; ++k) ids.push_back(uint16_t(kForestTree + k));
     for (uint16_t k = 0; k < 20; ++k) ids.push_back(uint16_t(kTreeLarge + k));
     for (uint16_t k = 0; k < 10; ++k) ids.push_back(uint16_t(kBush + k));
@@ -184,7 +184,7 @@ uint16_t OpenLandObject(int x, int y) {
     if (h < 8) return uint16_t(kDeadTree + Mix(uint32_t(y), uint32_t(x)) % 10);
     if (h < 9) return kCactus;
     if (h < 15) return kGlim;
-    if (h < 19) return kHighGrass;
+    if (h < 19) return kOpenLandHighGrass;
     if (h < 22) return kLowFlower;
     if (h < 24) return kHighFlower;
     return 0;

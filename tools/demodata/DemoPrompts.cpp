@@ -17,20 +17,20 @@ namespace demodata {
 namespace {
 using spritewriter::SpriteSpec;
 
-constexpr uint8_t kKey = 0;  // the transparent index of the sprite palette "Bright1"
-constexpr uint16_t kMaskType = 10;
+constexpr uint8_t kPromptKey = 0;  // the transparent index of the sprite palette "Bright1"
+constexpr uint16_t kPromptMaskType = 10;
 
 // Sprite palette ramps (see DemoArt.cpp): 1-64 night blue, 65-128 gold, 129-192 teal, 193-254 grey.
-uint8_t Ramp(int first, double t) { return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * 63))); }
-uint8_t Blue(double t) { return Ramp(1, t); }
-uint8_t Gold(double t) { return Ramp(65, t); }
-uint8_t Teal(double t) { return Ramp(129, t); }
-uint8_t Grey(double t) { return uint8_t(193 + int(std::lround(std::clamp(t, 0.0, 1.0) * 61))); }
+uint8_t PromptRamp(int first, double t) { return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * 63))); }
+uint8_t PromptBlue(double t) { return PromptRamp(1, t); }
+uint8_t PromptGold(double t) { return PromptRamp(65, t); }
+uint8_t PromptTeal(double t) { return PromptRamp(129, t); }
+uint8_t PromptGrey(double t) { return uint8_t(193 + int(std::lround(std::clamp(t, 0.0, 1.0) * 61))); }
 
-struct Picture {
+struct PromptPicture {
     int w, h;
     std::vector<uint8_t> px;
-    Picture(int width, int height, uint8_t fill) : w(width), h(height), px(size_t(width) * height, fill) {}
+    PromptPicture(int width, int height, uint8_t fill) : w(width), h(height), px(size_t(width) * height, fill) {}
     void Set(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
     }
@@ -53,48 +53,48 @@ bool InRound(int x, int y, int w, int h, int r) {
 }
 
 // A window panel: rounded, a gold rim, a night-blue body darkening downwards.
-Picture Panel(int w, int h) {
-    Picture p(w, h, kKey);
+PromptPicture PromptPanel(int w, int h) {
+    PromptPicture p(w, h, kPromptKey);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (!InRound(x, y, w, h, 10)) continue;
             const bool rim = !InRound(x, y, w, h, 10) || x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            p.Set(x, y, rim ? Gold(0.7) : Blue(0.35 - 0.2 * y / h));
+            p.Set(x, y, rim ? PromptGold(0.7) : PromptBlue(0.35 - 0.2 * y / h));
         }
     return p;
 }
 
-Picture Button(int w, int h, double light) {
-    Picture p(w, h, kKey);
+PromptPicture PromptButton(int w, int h, double light) {
+    PromptPicture p(w, h, kPromptKey);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (InRound(x, y, w, h, 4)) p.Set(x, y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? Gold(light) : Blue(0.45 + light * 0.3 - 0.15 * y / h));
+            if (InRound(x, y, w, h, 4)) p.Set(x, y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? PromptGold(light) : PromptBlue(0.45 + light * 0.3 - 0.15 * y / h));
     return p;
 }
 
 // A triangle pointing left (-1) or right (1) inside a round button.
-Picture ArrowButton(int w, int h, int direction, double light) {
-    Picture p = Button(w, h, light);
+PromptPicture ArrowButton(int w, int h, int direction, double light) {
+    PromptPicture p = PromptButton(w, h, light);
     for (int y = 5; y < h - 5; ++y) {
         const int half = std::min(y - 5, h - 6 - y);
-        for (int i = 0; i <= half; ++i) p.Set(direction < 0 ? w / 2 - 4 + i : w / 2 + 4 - i, y, Gold(0.9));
+        for (int i = 0; i <= half; ++i) p.Set(direction < 0 ? w / 2 - 4 + i : w / 2 + 4 - i, y, PromptGold(0.9));
     }
     return p;
 }
 
 // 0 where the picture shows, 255 where what lies below shows.
-SpriteSpec MaskOf(const std::string& name, const Picture& p) {
+SpriteSpec PromptMaskOf(const std::string& name, const PromptPicture& p) {
     std::vector<uint8_t> mask(p.px.size());
-    for (size_t i = 0; i < mask.size(); ++i) mask[i] = p.px[i] == kKey ? 255 : 0;
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = p.px[i] == kPromptKey ? 255 : 0;
     SpriteSpec s = KeyedPicture(name, p.w, p.h, 0, std::move(mask));
-    s.type = kMaskType;
+    s.type = kPromptMaskType;
     s.transparentIndex = 255;
     return s;
 }
 
 // A world-map page: sea, a few islands of grass and sand, a grid; each page its own islands.
-Picture WorldMap(int page) {
-    Picture p = Panel(608, 455);
+PromptPicture WorldMap(int page) {
+    PromptPicture p = PromptPanel(608, 455);
     uint32_t rnd = 40503u * uint32_t(page + 1);
     struct Island {
         double x, y, r;
@@ -112,38 +112,38 @@ Picture WorldMap(int page) {
             double best = 1e9;
             for (const Island& i : islands) best = std::min(best, std::hypot(x - i.x, (y - i.y) * 1.3) - i.r);
             const double wave = 4 * std::sin(x * 0.07 + page) * std::cos(y * 0.05);
-            uint8_t c = Blue(0.55 + 0.1 * std::sin((x + y) * 0.02));
-            if (best + wave < 0) c = Teal(0.45 - std::max(-40.0, best) / 120.0);
-            else if (best + wave < 6) c = Gold(0.8);
-            if ((x - 20) % 71 == 0 || (y - 64) % 56 == 0) c = Grey(0.55);
+            uint8_t c = PromptBlue(0.55 + 0.1 * std::sin((x + y) * 0.02));
+            if (best + wave < 0) c = PromptTeal(0.45 - std::max(-40.0, best) / 120.0);
+            else if (best + wave < 6) c = PromptGold(0.8);
+            if ((x - 20) % 71 == 0 || (y - 64) % 56 == 0) c = PromptGrey(0.55);
             p.Set(x, y, c);
         }
     return p;
 }
 
 // A letter: a sheet of paper with lines of writing; the labyrinth a maze of corridors.
-Picture Letter(int page) {
-    Picture p = Panel(608, 455);
-    p.Box(110, 70, 388, 330, Grey(0.92));
+PromptPicture PromptLetter(int page) {
+    PromptPicture p = PromptPanel(608, 455);
+    p.Box(110, 70, 388, 330, PromptGrey(0.92));
     for (int line = 0; line < 14; ++line) {
         const int y = 96 + line * 21;
         const int length = 300 - ((line * 37 + page * 53) % 120);
         for (int x = 130; x < 130 + length; ++x)
-            if ((x / 7 + line) % 6 != 0) p.Box(x, y, 1, 3, Blue(0.15));
+            if ((x / 7 + line) % 6 != 0) p.Box(x, y, 1, 3, PromptBlue(0.15));
     }
     return p;
 }
 
-Picture Labyrinth() {
-    Picture p = Panel(608, 455);
+PromptPicture Labyrinth() {
+    PromptPicture p = PromptPanel(608, 455);
     const int cell = 24, cols = 20, rows = 13, left = 64, top = 66;
-    p.Box(left, top, cols * cell, rows * cell, Grey(0.8));
+    p.Box(left, top, cols * cell, rows * cell, PromptGrey(0.8));
     uint32_t rnd = 7u;
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= cols; ++c) {
             rnd = rnd * 1664525u + 1013904223u;
-            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0)) p.Box(left + c * cell, top + r * cell, 3, cell + 3, Blue(0.1));
-            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0)) p.Box(left + c * cell, top + r * cell, cell + 3, 3, Blue(0.1));
+            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0)) p.Box(left + c * cell, top + r * cell, 3, cell + 3, PromptBlue(0.1));
+            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0)) p.Box(left + c * cell, top + r * cell, cell + 3, 3, PromptBlue(0.1));
         }
     return p;
 }
@@ -207,7 +207,7 @@ const char* SmallGlyph(char c) {
     }
 }
 
-void Write(Picture& p, const std::string& text, int x, int y, int scale, uint8_t c) {
+void Write(PromptPicture& p, const std::string& text, int x, int y, int scale, uint8_t c) {
     for (char ch : text) {
         if (const char* g = SmallGlyph(ch))
             for (int i = 0; i < 15; ++i)
@@ -219,8 +219,8 @@ void Write(Picture& p, const std::string& text, int x, int y, int scale, uint8_t
 constexpr int kLinkTop[9] = {133, 148, 162, 176, 191, 205, 220, 234, 248};
 constexpr int kLinkTargets[18] = {2, 9, 14, 15, 17, 26, 27, 28, 30, 31, 32, 34, 35, 37, 38, 39, 41, 42};
 
-Picture HelpPage(int page) {
-    Picture p(668, 455, 0);
+PromptPicture HelpPage(int page) {
+    PromptPicture p(668, 455, 0);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) p.Set(x, y, uint8_t(7 + ((x / 6 + y / 5) % 7 == 0 ? 8 : 0) + y * 40 / p.h));
     p.Frame(8, 8, 652, 439, 6);
@@ -252,7 +252,7 @@ Picture HelpPage(int page) {
 
 // An 8-bit BMP: 14 + 40 header bytes, 256 colour entries (blue, green, red, 0), rows bottom-up at
 // their 4-byte stride.
-std::vector<uint8_t> Bmp(const Picture& p, const std::vector<uint8_t>& rgb) {
+std::vector<uint8_t> Bmp(const PromptPicture& p, const std::vector<uint8_t>& rgb) {
     const size_t stride = (size_t(p.w) + 3) & ~size_t(3);
     const size_t offset = 14 + 40 + 1024;
     std::vector<uint8_t> f(offset + stride * size_t(p.h), 0);
@@ -285,25 +285,25 @@ std::vector<uint8_t> Bmp(const Picture& p, const std::vector<uint8_t>& rgb) {
 
 std::vector<SpriteSpec> PromptSprites() {
     std::vector<SpriteSpec> s;
-    auto add = [&](const std::string& name, const Picture& p) { s.push_back(KeyedPicture(name, p.w, p.h, 0, p.px)); };
-    auto addWithMask = [&](const std::string& name, const Picture& p, const std::string& mask) {
+    auto add = [&](const std::string& name, const PromptPicture& p) { s.push_back(KeyedPicture(name, p.w, p.h, 0, p.px)); };
+    auto addWithMask = [&](const std::string& name, const PromptPicture& p, const std::string& mask) {
         add(name, p);
-        s.push_back(MaskOf(mask, p));
+        s.push_back(PromptMaskOf(mask, p));
     };
     // The text and quantity prompts, the confirmation box and the drop-down list.
-    addWithMask("V3_AskValueBack", Panel(412, 197), "V3_AskValueBackMask");
-    Picture line(322, 22, kKey);
-    line.Box(0, 20, 322, 2, Gold(0.6));
+    addWithMask("V3_AskValueBack", PromptPanel(412, 197), "V3_AskValueBackMask");
+    PromptPicture line(322, 22, kPromptKey);
+    line.Box(0, 20, 322, 2, PromptGold(0.6));
     add("V3_AskValueLine", line);
-    Picture slider(322, 49, kKey);
-    slider.Box(0, 20, 322, 2, Gold(0.6));
-    slider.Box(20, 37, 114, 3, Teal(0.5));
-    slider.Box(0, 47, 322, 2, Gold(0.6));
+    PromptPicture slider(322, 49, kPromptKey);
+    slider.Box(0, 20, 322, 2, PromptGold(0.6));
+    slider.Box(20, 37, 114, 3, PromptTeal(0.5));
+    slider.Box(0, 47, 322, 2, PromptGold(0.6));
     add("V3_AskValueSld", slider);
-    addWithMask("V3_ConfirmBack", Panel(412, 197), "V3_ConfirmBackMask");
-    addWithMask("V3_ComboBack", Panel(176, 141), "V3_ComboBackMask");
-    Picture select(156, 20, kKey);
-    select.Frame(0, 0, 156, 20, Gold(0.9));
+    addWithMask("V3_ConfirmBack", PromptPanel(412, 197), "V3_ConfirmBackMask");
+    addWithMask("V3_ComboBack", PromptPanel(176, 141), "V3_ComboBackMask");
+    PromptPicture select(156, 20, kPromptKey);
+    select.Frame(0, 0, 156, 20, PromptGold(0.9));
     add("V3_ComboListSelect", select);
     // The viewer and the help book: page turns, the index button, the icon, the masks of the whole
     // windows, the pictures of the viewer.
@@ -311,20 +311,20 @@ std::vector<SpriteSpec> PromptSprites() {
     add("V3_BtnP_H", ArrowButton(24, 26, -1, 0.9));
     add("V3_BtnN_N", ArrowButton(27, 26, 1, 0.3));
     add("V3_BtnN_H", ArrowButton(27, 26, 1, 0.9));
-    Picture index = Button(27, 25, 0.3), indexLit = Button(27, 25, 0.9);
-    for (Picture* p : {&index, &indexLit})
-        for (int row = 0; row < 3; ++row) p->Box(7, 7 + row * 4, 13, 2, Gold(0.9));
+    PromptPicture index = PromptButton(27, 25, 0.3), indexLit = PromptButton(27, 25, 0.9);
+    for (PromptPicture* p : {&index, &indexLit})
+        for (int row = 0; row < 3; ++row) p->Box(7, 7 + row * 4, 13, 2, PromptGold(0.9));
     add("BtnIndexN", index);
     add("BtnIndexH", indexLit);
-    Picture icon = Button(24, 24, 0.5);
-    icon.Box(6, 5, 12, 14, Grey(0.9));
-    icon.Box(11, 5, 2, 14, Blue(0.2));
+    PromptPicture icon = PromptButton(24, 24, 0.5);
+    icon.Box(6, 5, 12, 14, PromptGrey(0.9));
+    icon.Box(11, 5, 2, 14, PromptBlue(0.2));
     add("V3_AHIcon", icon);
-    s.push_back(MaskOf("ImageBDIHelpMask", Panel(668, 455)));
-    s.push_back(MaskOf("ImageBDIMask", Panel(608, 455)));
+    s.push_back(PromptMaskOf("ImageBDIHelpMask", PromptPanel(668, 455)));
+    s.push_back(PromptMaskOf("ImageBDIMask", PromptPanel(608, 455)));
     for (int i = 0; i < 4; ++i) add(FormatString("V3_Map_World%d", i), WorldMap(i));
     for (const char* language : {"English", "French", "German"})
-        for (int i = 0; i < 2; ++i) add(FormatString("%sLetter%d", language, i), Letter(i));
+        for (int i = 0; i < 2; ++i) add(FormatString("%sLetter%d", language, i), PromptLetter(i));
     add("LabyMap", Labyrinth());
     return s;
 }

@@ -30,7 +30,7 @@ Sheet Plus(uint8_t rim, uint8_t inside) {
 }
 
 // An arrow pointing left or right.
-Sheet Arrow(bool right, uint8_t c) {
+Sheet SkillSpellArrow(bool right, uint8_t c) {
     Sheet p(27, 17);
     for (int x = 0; x < 27; ++x) {
         const int reach = right ? x / 2 : (26 - x) / 2;
@@ -75,10 +75,10 @@ std::vector<SpriteSpec> SkillSpellSprites() {
         s.push_back(SpriteOf(g.hover, Framed(32, 40, g.tint, g.tint), kColourKeyed));
     }
     AddWindow(s, "V3_SignetBack", Framed(38, 49, Grey(20), Blue(6)));
-    s.push_back(SpriteOf("V3_SpellLArrow_N", Arrow(false, Gold(40)), kColourKeyed));
-    s.push_back(SpriteOf("V3_SpellLArrow_H", Arrow(false, Gold(60)), kColourKeyed));
-    s.push_back(SpriteOf("V3_SpellRArrow_N", Arrow(true, Gold(40)), kColourKeyed));
-    s.push_back(SpriteOf("V3_SpellRArrow_H", Arrow(true, Gold(60)), kColourKeyed));
+    s.push_back(SpriteOf("V3_SpellLArrow_N", SkillSpellArrow(false, Gold(40)), kColourKeyed));
+    s.push_back(SpriteOf("V3_SpellLArrow_H", SkillSpellArrow(false, Gold(60)), kColourKeyed));
+    s.push_back(SpriteOf("V3_SpellRArrow_N", SkillSpellArrow(true, Gold(40)), kColourKeyed));
+    s.push_back(SpriteOf("V3_SpellRArrow_H", SkillSpellArrow(true, Gold(60)), kColourKeyed));
     s.push_back(SpriteOf("V3_BtnPP_N", Plus(Gold(40), Blue(10)), kColourKeyed));
     s.push_back(SpriteOf("V3_BtnPP_D", Plus(Gold(60), Blue(4)), kColourKeyed));
     s.push_back(SpriteOf("V3_BtnPP_H", Plus(Gold(60), Blue(16)), kColourKeyed));

@@ -23,9 +23,9 @@ namespace {
 
 using spritewriter::SpriteSpec;
 
-constexpr int kW = 32;
+constexpr int kTownWallW = 32;
 
-const std::vector<MapObjectRow>& Rows() {
+const std::vector<MapObjectRow>& TownWallRows() {
     static const std::vector<MapObjectRow> rows = {
         // Brick: corner, dark and light walls (their shade follows the column), windows, doors.
         {339, 104, {3445, 3440, 3441, 3442, 3443, 3440, 3469, 3472, 3441, 3440, 3473, 3474, 3441, 3440, 3447}},
@@ -39,9 +39,9 @@ const std::vector<MapObjectRow>& Rows() {
     return rows;
 }
 
-bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool TownWallHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
-uint8_t Ramp(int first, int count, double t) {
+uint8_t TownWallRamp(int first, int count, double t) {
     return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
 }
 
@@ -58,52 +58,52 @@ int DrawnAbove(const std::string& name) {
 SpriteSpec Fence(const std::string& name) {
     const bool gate = name == "Gate";
     const int rise = gate ? 34 : 28, h = rise + 16;
-    std::vector<uint8_t> image(size_t(kW) * size_t(h), 0);
+    std::vector<uint8_t> image(size_t(kTownWallW) * size_t(h), 0);
     for (int y = 0; y < h - 4; ++y)
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < kTownWallW; ++x) {
             const int top = gate ? int(6 * std::fabs(x - 15.5) / 16.0) : (x % 8 == 0 ? 0 : 3);
             const bool bar = x % 4 == 0 && y >= top;
             const bool rail = y == 6 || y == h - 10;
             if (!bar && !rail) continue;
-            image[size_t(y) * kW + size_t(x)] = gate ? Ramp(65, 64, 0.7 - 0.01 * y) : Ramp(193, 62, 0.55 + 0.2 * rail);
+            image[size_t(y) * kTownWallW + size_t(x)] = gate ? TownWallRamp(65, 64, 0.7 - 0.01 * y) : TownWallRamp(193, 62, 0.55 + 0.2 * rail);
         }
-    return KeyedPicture(name, kW, h, int16_t(-rise + DrawnAbove(name)), image);
+    return KeyedPicture(name, kTownWallW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
 
 // A wall block rising 40 pixels above its cell: brick courses (gold), castle ashlar (grey) or
 // stucco (teal); dark pieces darker, windows and doors cut into it, corners edged.
-SpriteSpec Wall(const std::string& name) {
+SpriteSpec TownWallSprite(const std::string& name) {
     constexpr int rise = 40, h = rise + 16;
-    const bool brick = Has(name, "Brick"), stucco = Has(name, "Stucco");
+    const bool brick = TownWallHas(name, "Brick"), stucco = TownWallHas(name, "Stucco");
     const int ramp = brick ? 65 : stucco ? 129 : 193;
     const char last = name.back();
     const int variant = std::isdigit(static_cast<unsigned char>(last)) ? (last - '0') % 3 : 0;
-    const double tone = (Has(name, "Dark") ? 0.3 : 0.55) + 0.06 * variant;
+    const double tone = (TownWallHas(name, "Dark") ? 0.3 : 0.55) + 0.06 * variant;
     const int course = brick ? 6 : stucco ? 64 : 10, block = brick ? 10 : 16;
-    std::vector<uint8_t> image(size_t(kW) * size_t(h), 0);
+    std::vector<uint8_t> image(size_t(kTownWallW) * size_t(h), 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < kW; ++x) {
+        for (int x = 0; x < kTownWallW; ++x) {
             const bool joint = y % course == 0 || (x + (y / course % 2) * (block / 2)) % block == 0;
             double t = joint ? tone - 0.2 : tone + 0.06 * std::sin(x * 0.9 + y * 0.4);
             if (stucco) t = tone + 0.05 * std::sin(x * 0.5) * std::cos(y * 0.7);
             if (y < 3) t = tone + 0.3;  // the lit top edge
-            if (Has(name, "Window") && x >= 9 && x < 23 && y >= 10 && y < 28) t = (x == 16 || y == 19) ? tone : 0.06;
-            if (Has(name, "Door") && x >= 8 && x < 24 && y >= 14 && std::hypot(x - 15.5, std::max(0, 22 - y)) < 8.5)
+            if (TownWallHas(name, "Window") && x >= 9 && x < 23 && y >= 10 && y < 28) t = (x == 16 || y == 19) ? tone : 0.06;
+            if (TownWallHas(name, "Door") && x >= 8 && x < 24 && y >= 14 && std::hypot(x - 15.5, std::max(0, 22 - y)) < 8.5)
                 t = 0.1;
-            if ((Has(name, "Corner") || Has(name, "Coin")) && (x < 2 || x >= kW - 2)) t = tone - 0.3;
-            if (Has(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
-            image[size_t(y) * kW + size_t(x)] = Ramp(ramp, ramp == 193 ? 62 : 64, t);
+            if ((TownWallHas(name, "Corner") || TownWallHas(name, "Coin")) && (x < 2 || x >= kTownWallW - 2)) t = tone - 0.3;
+            if (TownWallHas(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
+            image[size_t(y) * kTownWallW + size_t(x)] = TownWallRamp(ramp, ramp == 193 ? 62 : 64, t);
         }
-    return KeyedPicture(name, kW, h, int16_t(-rise + DrawnAbove(name)), image);
+    return KeyedPicture(name, kTownWallW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
 
 }  // namespace
 
-uint16_t TownWallAt(int x, int y) { return ObjectInRows(Rows(), x, y); }
+uint16_t TownWallAt(int x, int y) { return ObjectInRows(TownWallRows(), x, y); }
 
 std::vector<uint16_t> TownWallIds() {
     std::set<uint16_t> ids;
-    for (const MapObjectRow& r : Rows()) ids.insert(r.ids.begin(), r.ids.end());
+    for (const MapObjectRow& r : TownWallRows()) ids.insert(r.ids.begin(), r.ids.end());
     return {ids.begin(), ids.end()};
 }
 
@@ -116,7 +116,7 @@ std::vector<SpriteSpec> TownWallSprites() {
         if (loaders.count(BoundLoaderIndex(list.loaders[k].servedId)))
             for (std::string& n : LoadRowNames(list.loaders[k].rows, list.loaders[k].rowCount)) names.insert(std::move(n));
     std::vector<SpriteSpec> out;
-    for (const std::string& n : names) out.push_back(n == "Gate" || n.rfind("Cemetery", 0) == 0 ? Fence(n) : Wall(n));
+    for (const std::string& n : names) out.push_back(n == "Gate" || n.rfind("Cemetery", 0) == 0 ? Fence(n) : TownWallSprite(n));
     return out;
 }
 

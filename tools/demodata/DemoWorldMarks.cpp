@@ -16,37 +16,33 @@ namespace demodata {
 namespace {
 
 using spritewriter::SpriteSpec;
-using bright::Blue;
-using bright::Gold;
-using bright::Grey;
-using bright::Teal;
-using Colour = uint8_t (*)(double);
+using MarkColour = uint8_t (*)(double);
 
-constexpr uint16_t kPacked = 4;
-constexpr uint16_t kKeyed = 1;
-constexpr uint16_t kMaskType = 10;
-constexpr uint8_t kWhite = 255;
+constexpr uint16_t kMarkPacked = 4;
+constexpr uint16_t kMarkKeyed = 1;
+constexpr uint16_t kMarkMaskType = 10;
+constexpr uint8_t kMarkWhite = 255;
 constexpr int kBarFrames = 50;
 constexpr int kSmileys = 136;
 constexpr int kMarkerFrames = 12;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kMarkPi = 3.14159265358979323846;
 
-struct Picture {
+struct MarkPicture {
     int w, h;
     std::vector<uint8_t> px;
-    Picture(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
+    MarkPicture(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
     void Put(int x, int y, uint8_t v) {
         if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y) * size_t(w) + size_t(x)] = v;
     }
 };
 
-SpriteSpec Spec(const std::string& name, const Picture& p, int16_t offsetX = 0, int16_t offsetY = 0) {
+SpriteSpec MarkSpec(const std::string& name, const MarkPicture& p, int16_t offsetX = 0, int16_t offsetY = 0) {
     SpriteSpec s;
     s.name = name;
-    s.kind = kPacked;
+    s.kind = kMarkPacked;
     s.width = uint16_t(p.w);
     s.height = uint16_t(p.h);
-    s.type = kKeyed;
+    s.type = kMarkKeyed;
     s.transparentIndex = 0;
     s.offsetX = s.mirroredOffsetX = offsetX;
     s.offsetY = s.mirroredOffsetY = offsetY;
@@ -55,81 +51,81 @@ SpriteSpec Spec(const std::string& name, const Picture& p, int16_t offsetX = 0, 
 }
 
 // 0 where the picture shows, 255 where what lies below shows.
-SpriteSpec MaskOf(const std::string& name, const SpriteSpec& picture) {
+SpriteSpec MarkMaskOf(const std::string& name, const SpriteSpec& picture) {
     SpriteSpec m = picture;
     m.name = name;
-    m.type = kMaskType;
+    m.type = kMarkMaskType;
     m.transparentIndex = 255;
     for (uint8_t& v : m.image) v = v == 0 ? 255 : 0;
     return m;
 }
 
 // A health bar under a unit's feet: a dark rim, the life left in `colour` from the left.
-Picture HealthBar(int frame, Colour colour) {
-    Picture p(32, 5);
+MarkPicture HealthBar(int frame, MarkColour colour) {
+    MarkPicture p(32, 5);
     const int inner = 30;
     const int lit = int(std::lround(inner * double(kBarFrames - 1 - frame) / (kBarFrames - 1)));
-    for (int x = 0; x < p.w; ++x) p.Put(x, 0, Blue(0.1)), p.Put(x, p.h - 1, Blue(0.1));
-    for (int y = 0; y < p.h; ++y) p.Put(0, y, Blue(0.1)), p.Put(p.w - 1, y, Blue(0.1));
+    for (int x = 0; x < p.w; ++x) p.Put(x, 0, bright::Blue(0.1)), p.Put(x, p.h - 1, bright::Blue(0.1));
+    for (int y = 0; y < p.h; ++y) p.Put(0, y, bright::Blue(0.1)), p.Put(p.w - 1, y, bright::Blue(0.1));
     for (int y = 1; y < p.h - 1; ++y)
-        for (int x = 1; x < p.w - 1; ++x) p.Put(x, y, x - 1 < lit ? colour(0.9 - 0.25 * y) : Grey(0.15));
+        for (int x = 1; x < p.w - 1; ++x) p.Put(x, y, x - 1 < lit ? colour(0.9 - 0.25 * y) : bright::Grey(0.15));
     return p;
 }
 
 // The frame around the selected unit's bar: an outline two pixels wider on each side.
-Picture TargetFrame(Colour colour) {
-    Picture p(36, 9);
+MarkPicture TargetFrame(MarkColour colour) {
+    MarkPicture p(36, 9);
     for (int x = 0; x < p.w; ++x) p.Put(x, 0, colour(0.9)), p.Put(x, p.h - 1, colour(0.9));
     for (int y = 0; y < p.h; ++y) p.Put(0, y, colour(0.9)), p.Put(p.w - 1, y, colour(0.9));
     return p;
 }
 
 // A round badge with a bar or dot pattern per tag.
-Picture Tag(int k) {
-    Picture p(14, 14);
+MarkPicture Tag(int k) {
+    MarkPicture p(14, 14);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             const double dx = x - 6.5, dy = y - 6.5, r = std::sqrt(dx * dx + dy * dy);
             if (r > 6.8) continue;
-            p.Put(x, y, r > 5.6 ? Grey(0.2) : (k % 2 ? Gold(0.5 + 0.05 * k) : Teal(0.4 + 0.05 * k)));
+            p.Put(x, y, r > 5.6 ? bright::Grey(0.2) : (k % 2 ? bright::Gold(0.5 + 0.05 * k) : bright::Teal(0.4 + 0.05 * k)));
         }
-    for (int i = 0; i <= k; ++i) p.Put(3 + i, 7, kWhite), p.Put(3 + i, 6, kWhite);
+    for (int i = 0; i <= k; ++i) p.Put(3 + i, 7, kMarkWhite), p.Put(3 + i, 6, kMarkWhite);
     return p;
 }
 
 // A face: the colour and the mouth change with the number.
-Picture Smiley(int n) {
-    Picture p(16, 16);
-    const Colour colours[4] = {Gold, Teal, Grey, Blue};
-    const Colour c = colours[n % 4];
+MarkPicture Smiley(int n) {
+    MarkPicture p(16, 16);
+    const MarkColour colours[4] = {bright::Gold, bright::Teal, bright::Grey, bright::Blue};
+    const MarkColour c = colours[n % 4];
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             const double dx = x - 7.5, dy = y - 7.5, r = std::sqrt(dx * dx + dy * dy);
-            if (r <= 7.6) p.Put(x, y, r > 6.6 ? Grey(0.1) : c(0.75 - 0.03 * dy));
+            if (r <= 7.6) p.Put(x, y, r > 6.6 ? bright::Grey(0.1) : c(0.75 - 0.03 * dy));
         }
-    p.Put(5, 5, Grey(0.05)), p.Put(10, 5, Grey(0.05)), p.Put(5, 6, Grey(0.05)), p.Put(10, 6, Grey(0.05));
+    p.Put(5, 5, bright::Grey(0.05)), p.Put(10, 5, bright::Grey(0.05)), p.Put(5, 6, bright::Grey(0.05)), p.Put(10, 6, bright::Grey(0.05));
     const int mouth = (n / 4) % 3;  // smile, straight, frown
     for (int x = 4; x <= 11; ++x) {
         const double t = (x - 7.5) / 3.5;
         const int y = mouth == 1 ? 11 : mouth == 0 ? int(std::lround(11 - 1.5 * (1 - t * t))) + 1
                                                    : int(std::lround(10 + 1.5 * (1 - t * t))) - 1;
-        p.Put(x, y, Grey(0.05));
+        p.Put(x, y, bright::Grey(0.05));
     }
     return p;
 }
 
 // A combat marker: a ring with a bright dot that turns round over the twelve frames.
-Picture Marker(int mode, int frame) {
-    Picture p(12, 12);
-    const Colour colours[4] = {Gold, Teal, Grey, Blue};
-    const Colour c = colours[mode];
+MarkPicture Marker(int mode, int frame) {
+    MarkPicture p(12, 12);
+    const MarkColour colours[4] = {bright::Gold, bright::Teal, bright::Grey, bright::Blue};
+    const MarkColour c = colours[mode];
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
             const double dx = x - 5.5, dy = y - 5.5, r = std::sqrt(dx * dx + dy * dy);
             if (r >= 3.8 && r <= 5.6) p.Put(x, y, c(0.45));
         }
-    const double a = 2 * kPi * frame / kMarkerFrames;
-    p.Put(int(std::lround(5.5 + 4.6 * std::cos(a))), int(std::lround(5.5 + 4.6 * std::sin(a))), kWhite);
+    const double a = 2 * kMarkPi * frame / kMarkerFrames;
+    p.Put(int(std::lround(5.5 + 4.6 * std::cos(a))), int(std::lround(5.5 + 4.6 * std::sin(a))), kMarkWhite);
     return p;
 }
 
@@ -144,26 +140,26 @@ std::string Numbered(const char* format, int n) {
 std::vector<SpriteSpec> WorldMarkSprites() {
     std::vector<SpriteSpec> out;
     for (int k = 0; k < kBarFrames; ++k) {
-        const SpriteSpec first = Spec(Numbered("life01Display%04d", k), HealthBar(k, Gold));
+        const SpriteSpec first = MarkSpec(Numbered("life01Display%04d", k), HealthBar(k, bright::Gold));
         out.push_back(first);
-        out.push_back(MaskOf(Numbered("life01Display%04dMask", k), first));
-        const SpriteSpec second = Spec(Numbered("Lifedisplay02%04d", k), HealthBar(k, Teal));
+        out.push_back(MarkMaskOf(Numbered("life01Display%04dMask", k), first));
+        const SpriteSpec second = MarkSpec(Numbered("Lifedisplay02%04d", k), HealthBar(k, bright::Teal));
         out.push_back(second);
-        out.push_back(MaskOf(Numbered("Lifedisplay02%04dMask", k), second));
+        out.push_back(MarkMaskOf(Numbered("Lifedisplay02%04dMask", k), second));
     }
-    const SpriteSpec frame1 = Spec("life01Display", TargetFrame(Gold), -2, -2);
+    const SpriteSpec frame1 = MarkSpec("life01Display", TargetFrame(bright::Gold), -2, -2);
     out.push_back(frame1);
-    out.push_back(MaskOf("life01DisplayMask", frame1));
-    const SpriteSpec frame2 = Spec("Lifedisplay", TargetFrame(Teal), -2, -2);
+    out.push_back(MarkMaskOf("life01DisplayMask", frame1));
+    const SpriteSpec frame2 = MarkSpec("Lifedisplay", TargetFrame(bright::Teal), -2, -2);
     out.push_back(frame2);
-    out.push_back(MaskOf("LifedisplayMask", frame2));
+    out.push_back(MarkMaskOf("LifedisplayMask", frame2));
     const char* const tags[7] = {"KWS_TAGGMHIDE", "KWS_TAG02", "KWS_TAG03", "KWS_TAG04",
                                  "KWS_TAG05",     "KWS_TAG06", "KWS_TAG01"};
-    for (int k = 0; k < 7; ++k) out.push_back(Spec(tags[k], Tag(k)));
-    for (int n = 1; n <= kSmileys; ++n) out.push_back(Spec(Numbered("Smile3_%03d", n), Smiley(n)));
+    for (int k = 0; k < 7; ++k) out.push_back(MarkSpec(tags[k], Tag(k)));
+    for (int n = 1; n <= kSmileys; ++n) out.push_back(MarkSpec(Numbered("Smile3_%03d", n), Smiley(n)));
     const char* const markers[4] = {"CombatMode%02d", "CombatMode2%02d", "CombatMode3%02d", "CombatMode4%02d"};
     for (int mode = 0; mode < 4; ++mode)
-        for (int f = 0; f < kMarkerFrames; ++f) out.push_back(Spec(Numbered(markers[mode], f), Marker(mode, f)));
+        for (int f = 0; f < kMarkerFrames; ++f) out.push_back(MarkSpec(Numbered(markers[mode], f), Marker(mode, f)));
     return out;
 }
 

@@ -43,7 +43,7 @@ uint32_t Checksum(const uint8_t* data, size_t length) {
     return sum;
 }
 
-struct Table {
+struct FontTable {
     uint32_t tag;
     size_t offset;
     size_t length;
@@ -58,7 +58,7 @@ struct NameRecord {
 };
 
 // The table directory of a whole sfnt; false for anything malformed.
-bool ReadDirectory(const std::vector<uint8_t>& font, uint32_t& version, std::vector<Table>& tables,
+bool ReadDirectory(const std::vector<uint8_t>& font, uint32_t& version, std::vector<FontTable>& tables,
                    std::string& error) {
     if (font.size() < 12) {
         error = "too short for a font file";
@@ -76,12 +76,12 @@ bool ReadDirectory(const std::vector<uint8_t>& font, uint32_t& version, std::vec
     }
     for (size_t i = 0; i < count; ++i) {
         const size_t at = 12 + i * 16;
-        Table t{U32(font, at), U32(font, at + 8), U32(font, at + 12)};
+        FontTable t{U32(font, at), U32(font, at + 8), U32(font, at + 12)};
         if (t.offset > font.size() || t.length > font.size() - t.offset) {
             error = "a table lies outside the file";
             return false;
         }
-        for (const Table& seen : tables)
+        for (const FontTable& seen : tables)
             if (seen.tag == t.tag) {
                 error = "a table appears twice";
                 return false;
@@ -92,7 +92,7 @@ bool ReadDirectory(const std::vector<uint8_t>& font, uint32_t& version, std::vec
 }
 
 // The records of a naming table (format 0 or 1; language-tag records are left out).
-bool ReadNames(const std::vector<uint8_t>& font, const Table& name, std::vector<NameRecord>& records,
+bool ReadNames(const std::vector<uint8_t>& font, const FontTable& name, std::vector<NameRecord>& records,
                std::string& error) {
     if (name.length < 6) {
         error = "naming table too short";
@@ -167,9 +167,9 @@ std::optional<std::vector<uint8_t>> WithFamilyName(const std::vector<uint8_t>& f
         return std::nullopt;
     }
     uint32_t version = 0;
-    std::vector<Table> tables;
+    std::vector<FontTable> tables;
     if (!ReadDirectory(font, version, tables, error)) return std::nullopt;
-    auto name = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag == kTagName; });
+    auto name = std::find_if(tables.begin(), tables.end(), [](const FontTable& t) { return t.tag == kTagName; });
     if (name == tables.end()) {
         error = "no naming table";
         return std::nullopt;
@@ -197,7 +197,7 @@ std::optional<std::vector<uint8_t>> WithFamilyName(const std::vector<uint8_t>& f
     const std::vector<uint8_t> nameTable = BuildNameTable(std::move(records));
 
     // The same tables in the same order, the naming table replaced, each on a 4-byte boundary.
-    std::sort(tables.begin(), tables.end(), [](const Table& a, const Table& b) { return a.tag < b.tag; });
+    std::sort(tables.begin(), tables.end(), [](const FontTable& a, const FontTable& b) { return a.tag < b.tag; });
     std::vector<uint8_t> out;
     Put32(out, version);
     const size_t count = tables.size();
@@ -215,7 +215,7 @@ std::optional<std::vector<uint8_t>> WithFamilyName(const std::vector<uint8_t>& f
     size_t headAt = 0;
     bool hasHead = false;
     for (size_t i = 0; i < count; ++i) {
-        const Table& t = tables[i];
+        const FontTable& t = tables[i];
         const uint8_t* data = t.tag == kTagName ? nameTable.data() : font.data() + t.offset;
         const size_t length = t.tag == kTagName ? nameTable.size() : t.length;
         const size_t at = out.size();
@@ -238,10 +238,10 @@ std::optional<std::vector<uint8_t>> WithFamilyName(const std::vector<uint8_t>& f
 
 std::string DeclaredFamilyName(const std::vector<uint8_t>& font) {
     uint32_t version = 0;
-    std::vector<Table> tables;
+    std::vector<FontTable> tables;
     std::string error;
     if (!ReadDirectory(font, version, tables, error)) return "";
-    auto name = std::find_if(tables.begin(), tables.end(), [](const Table& t) { return t.tag == kTagName; });
+    auto name = std::find_if(tables.begin(), tables.end(), [](const FontTable& t) { return t.tag == kTagName; });
     std::vector<NameRecord> records;
     if (name == tables.end() || !ReadNames(font, *name, records, error)) return "";
     std::string mac;

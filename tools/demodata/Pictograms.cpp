@@ -8,17 +8,17 @@ namespace demodata::pictograms {
 
 namespace {
 
-constexpr uint8_t kClear = 0;
-constexpr double kPi = 3.14159265358979323846;
+constexpr uint8_t kPictogramClear = 0;
+constexpr double kPictogramPi = 3.14159265358979323846;
 
-uint8_t Ramp(int first, int count, double t) {
+uint8_t PictogramRamp(int first, int count, double t) {
     t = t < 0 ? 0 : t > 1 ? 1 : t;
     return uint8_t(first + int(std::lround(t * (count - 1))));
 }
-uint8_t Blue(double t) { return Ramp(1, 64, t); }
-uint8_t Gold(double t) { return Ramp(65, 64, t); }
-uint8_t Teal(double t) { return Ramp(129, 64, t); }
-uint8_t Grey(double t) { return Ramp(193, 62, t); }
+uint8_t PictogramBlue(double t) { return PictogramRamp(1, 64, t); }
+uint8_t PictogramGold(double t) { return PictogramRamp(65, 64, t); }
+uint8_t PictogramTeal(double t) { return PictogramRamp(129, 64, t); }
+uint8_t PictogramGrey(double t) { return PictogramRamp(193, 62, t); }
 
 // Shapes on the unit square, y downwards.
 bool Disc(double u, double v, double cx, double cy, double r) { return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r; }
@@ -45,7 +45,7 @@ bool Inside(double u, double v, const std::vector<std::pair<double, double>>& pt
 std::vector<std::pair<double, double>> StarPoints(int points, double outer, double inner) {
     std::vector<std::pair<double, double>> pts;
     for (int k = 0; k < points * 2; ++k) {
-        const double a = -kPi / 2 + k * kPi / points, r = k % 2 ? inner : outer;
+        const double a = -kPictogramPi / 2 + k * kPictogramPi / points, r = k % 2 ? inner : outer;
         pts.push_back({0.5 + r * std::cos(a), 0.5 + r * std::sin(a)});
     }
     return pts;
@@ -75,7 +75,7 @@ bool Covers(Symbol s, double u, double v) {
         case Symbol::kSun: {
             if (Disc(u, v, 0.5, 0.5, 0.21)) return true;
             for (int k = 0; k < 8; ++k) {
-                const double a = k * kPi / 4;
+                const double a = k * kPictogramPi / 4;
                 if (Segment(u, v, 0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a), 0.5 + 0.45 * std::cos(a),
                             0.5 + 0.45 * std::sin(a), 0.045))
                     return true;
@@ -141,7 +141,7 @@ void Raster(std::vector<uint8_t>& px, int width, int left, int top, int size, Sy
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-bool Has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool PictogramHas(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -149,7 +149,7 @@ void Draw(std::vector<uint8_t>& px, int width, int left, int top, int size, Symb
     if (width <= 0 || size <= 0 || symbol == Symbol::kNone) return;
     const int height = int(px.size() / size_t(width));
     // The rim: the symbol drawn a pixel larger around, then the symbol itself.
-    std::vector<uint8_t> shape(size_t(size) * size_t(size), kClear);
+    std::vector<uint8_t> shape(size_t(size) * size_t(size), kPictogramClear);
     Raster(shape, size, 0, 0, size, symbol, 1);
     for (int y = -1; y <= size; ++y)
         for (int x = -1; x <= size; ++x) {
@@ -171,7 +171,7 @@ void Draw(std::vector<uint8_t>& px, int width, int left, int top, int size, Symb
 }
 
 std::vector<uint8_t> Icon(int size, Symbol symbol, uint8_t colour, Symbol badge, uint8_t tileRim, uint8_t tileFace) {
-    std::vector<uint8_t> px(size_t(size) * size_t(size), kClear);
+    std::vector<uint8_t> px(size_t(size) * size_t(size), kPictogramClear);
     const int r = size / 6;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -184,14 +184,14 @@ std::vector<uint8_t> Icon(int size, Symbol symbol, uint8_t colour, Symbol badge,
             px[size_t(y) * size_t(size) + size_t(x)] = edge ? tileRim : tileFace;
         }
     const int inset = size / 8;
-    Draw(px, size, inset, inset, size - 2 * inset, symbol, colour, Blue(0.02));
+    Draw(px, size, inset, inset, size - 2 * inset, symbol, colour, PictogramBlue(0.02));
     if (badge != Symbol::kNone) {
         const int b = size * 7 / 16, at = size - b - 1;
         for (int y = 0; y < b; ++y)
             for (int x = 0; x < b; ++x)
                 if (Disc((x + 0.5) / b, (y + 0.5) / b, 0.5, 0.5, 0.5))
-                    px[size_t(at + y) * size_t(size) + size_t(at + x)] = Blue(0.08);
-        Draw(px, size, at + b / 6, at + b / 6, b - 2 * (b / 6), badge, Grey(0.95), Blue(0.02));
+                    px[size_t(at + y) * size_t(size) + size_t(at + x)] = PictogramBlue(0.08);
+        Draw(px, size, at + b / 6, at + b / 6, b - 2 * (b / 6), badge, PictogramGrey(0.95), PictogramBlue(0.02));
     }
     return px;
 }
@@ -204,25 +204,25 @@ bool LookOf(const std::string& name, Look& look) {
             const char* element;
             Symbol symbol;
             uint8_t colour;
-        } elements[] = {{"Air", Symbol::kWind, Grey(0.9)},     {"Dark", Symbol::kMoon, Blue(0.75)},
-                        {"Earth", Symbol::kMountain, Gold(0.45)}, {"Fire", Symbol::kFlame, Gold(0.9)},
-                        {"Light", Symbol::kSun, Gold(1.0)},    {"None", Symbol::kStar, Grey(0.7)},
-                        {"Water", Symbol::kDrop, Teal(0.85)}};
+        } elements[] = {{"Air", Symbol::kWind, PictogramGrey(0.9)},     {"Dark", Symbol::kMoon, PictogramBlue(0.75)},
+                        {"Earth", Symbol::kMountain, PictogramGold(0.45)}, {"Fire", Symbol::kFlame, PictogramGold(0.9)},
+                        {"Light", Symbol::kSun, PictogramGold(1.0)},    {"None", Symbol::kStar, PictogramGrey(0.7)},
+                        {"Water", Symbol::kDrop, PictogramTeal(0.85)}};
         for (const auto& e : elements)
             if (StartsWith(rest, e.element)) {
                 look.symbol = e.symbol;
                 look.colour = e.colour;
             }
         if (look.symbol == Symbol::kNone) return false;
-        look.badge = Has(rest, "Area")      ? Symbol::kBurst
-                     : Has(rest, "Attack")  ? Symbol::kSword
-                     : Has(rest, "Boost")   ? Symbol::kArrowUp
-                     : Has(rest, "Defense") ? Symbol::kShield
-                     : Has(rest, "Drain")   ? Symbol::kArrowDown
-                     : Has(rest, "Heal")    ? Symbol::kCross
+        look.badge = PictogramHas(rest, "Area")      ? Symbol::kBurst
+                     : PictogramHas(rest, "Attack")  ? Symbol::kSword
+                     : PictogramHas(rest, "Boost")   ? Symbol::kArrowUp
+                     : PictogramHas(rest, "Defense") ? Symbol::kShield
+                     : PictogramHas(rest, "Drain")   ? Symbol::kArrowDown
+                     : PictogramHas(rest, "Heal")    ? Symbol::kCross
                                             : Symbol::kNone;
-        if (Has(rest, "HealArea")) look.badge = Symbol::kCross;
-        if (Has(rest, "DrainArea")) look.badge = Symbol::kArrowDown;
+        if (PictogramHas(rest, "HealArea")) look.badge = Symbol::kCross;
+        if (PictogramHas(rest, "DrainArea")) look.badge = Symbol::kArrowDown;
         return true;
     }
     // Skills and things, by the words of the name (the numbered skill names carry the same words).
@@ -232,55 +232,55 @@ bool LookOf(const std::string& name, Look& look) {
         Symbol badge;
         uint8_t colour;
     } things[] = {
-        {"ArmorPierce", Symbol::kShield, Symbol::kSword, Grey(0.75)},
-        {"ArmorLegging", Symbol::kBoot, Symbol::kNone, Grey(0.7)},
-        {"Armor", Symbol::kShield, Symbol::kNone, Grey(0.7)},
-        {"Axe", Symbol::kAxe, Symbol::kNone, Grey(0.8)},
-        {"Belt", Symbol::kRing, Symbol::kNone, Gold(0.5)},
-        {"Boots", Symbol::kBoot, Symbol::kNone, Gold(0.4)},
-        {"Quiver", Symbol::kBow, Symbol::kNone, Gold(0.5)},
-        {"Bow", Symbol::kBow, Symbol::kNone, Gold(0.6)},
-        {"Dagger", Symbol::kSword, Symbol::kNone, Grey(0.85)},
-        {"Flail", Symbol::kBurst, Symbol::kNone, Grey(0.7)},
-        {"Gloves", Symbol::kCross, Symbol::kNone, Gold(0.5)},
-        {"Helmet", Symbol::kHelmet, Symbol::kNone, Grey(0.8)},
-        {"Necklace", Symbol::kRing, Symbol::kNone, Teal(0.8)},
-        {"Potion", Symbol::kBottle, Symbol::kNone, Teal(0.8)},
-        {"Pouch", Symbol::kBag, Symbol::kNone, Gold(0.5)},
-        {"Ring", Symbol::kRing, Symbol::kNone, Gold(0.9)},
-        {"Scroll", Symbol::kScroll, Symbol::kNone, Gold(0.85)},
-        {"Shield", Symbol::kShield, Symbol::kNone, Teal(0.7)},
-        {"Staff", Symbol::kStar, Symbol::kNone, Teal(0.9)},
-        {"DualSword", Symbol::kTwoSwords, Symbol::kNone, Grey(0.9)},
-        {"Sword", Symbol::kSword, Symbol::kNone, Grey(0.9)},
-        {"Cape", Symbol::kShield, Symbol::kNone, Blue(0.7)},
-        {"Torch", Symbol::kTorch, Symbol::kNone, Gold(0.9)},
-        {"StunBlow", Symbol::kStar, Symbol::kNone, Gold(0.95)},
-        {"PowerBlow", Symbol::kBurst, Symbol::kNone, Gold(0.8)},
-        {"FirstAid", Symbol::kCross, Symbol::kNone, Teal(0.9)},
-        {"Parry", Symbol::kShield, Symbol::kSword, Grey(0.85)},
-        {"Meditate", Symbol::kMoon, Symbol::kNone, Teal(0.8)},
-        {"criticalstrike", Symbol::kSword, Symbol::kBurst, Gold(0.9)},
-        {"Dodge", Symbol::kWind, Symbol::kNone, Grey(0.9)},
-        {"Attack", Symbol::kSword, Symbol::kNone, Gold(0.85)},
-        {"Hide", Symbol::kMoon, Symbol::kNone, Blue(0.7)},
-        {"Rob", Symbol::kBag, Symbol::kNone, Gold(0.6)},
-        {"Sneak", Symbol::kBoot, Symbol::kNone, Blue(0.75)},
-        {"Search", Symbol::kEye, Symbol::kNone, Teal(0.85)},
-        {"PowerConjuring", Symbol::kStar, Symbol::kArrowUp, Teal(0.95)},
-        {"powerconjuring", Symbol::kStar, Symbol::kArrowUp, Teal(0.95)},
-        {"PrimalScream", Symbol::kBurst, Symbol::kNone, Gold(0.95)},
-        {"primalscream", Symbol::kBurst, Symbol::kNone, Gold(0.95)},
-        {"Immobilization", Symbol::kKey, Symbol::kNone, Grey(0.8)},
-        {"immobilization", Symbol::kKey, Symbol::kNone, Grey(0.8)},
-        {"Picklock", Symbol::kKey, Symbol::kNone, Gold(0.8)},
-        {"Peek", Symbol::kEye, Symbol::kNone, Gold(0.8)},
-        {"RapidHealing", Symbol::kHeart, Symbol::kArrowUp, Gold(0.9)},
-        {"Plunder", Symbol::kBag, Symbol::kBurst, Gold(0.7)},
-        {"Resurect", Symbol::kSun, Symbol::kNone, Gold(1.0)},
+        {"ArmorPierce", Symbol::kShield, Symbol::kSword, PictogramGrey(0.75)},
+        {"ArmorLegging", Symbol::kBoot, Symbol::kNone, PictogramGrey(0.7)},
+        {"Armor", Symbol::kShield, Symbol::kNone, PictogramGrey(0.7)},
+        {"Axe", Symbol::kAxe, Symbol::kNone, PictogramGrey(0.8)},
+        {"Belt", Symbol::kRing, Symbol::kNone, PictogramGold(0.5)},
+        {"Boots", Symbol::kBoot, Symbol::kNone, PictogramGold(0.4)},
+        {"Quiver", Symbol::kBow, Symbol::kNone, PictogramGold(0.5)},
+        {"Bow", Symbol::kBow, Symbol::kNone, PictogramGold(0.6)},
+        {"Dagger", Symbol::kSword, Symbol::kNone, PictogramGrey(0.85)},
+        {"Flail", Symbol::kBurst, Symbol::kNone, PictogramGrey(0.7)},
+        {"Gloves", Symbol::kCross, Symbol::kNone, PictogramGold(0.5)},
+        {"Helmet", Symbol::kHelmet, Symbol::kNone, PictogramGrey(0.8)},
+        {"Necklace", Symbol::kRing, Symbol::kNone, PictogramTeal(0.8)},
+        {"Potion", Symbol::kBottle, Symbol::kNone, PictogramTeal(0.8)},
+        {"Pouch", Symbol::kBag, Symbol::kNone, PictogramGold(0.5)},
+        {"Ring", Symbol::kRing, Symbol::kNone, PictogramGold(0.9)},
+        {"Scroll", Symbol::kScroll, Symbol::kNone, PictogramGold(0.85)},
+        {"Shield", Symbol::kShield, Symbol::kNone, PictogramTeal(0.7)},
+        {"Staff", Symbol::kStar, Symbol::kNone, PictogramTeal(0.9)},
+        {"DualSword", Symbol::kTwoSwords, Symbol::kNone, PictogramGrey(0.9)},
+        {"Sword", Symbol::kSword, Symbol::kNone, PictogramGrey(0.9)},
+        {"Cape", Symbol::kShield, Symbol::kNone, PictogramBlue(0.7)},
+        {"Torch", Symbol::kTorch, Symbol::kNone, PictogramGold(0.9)},
+        {"StunBlow", Symbol::kStar, Symbol::kNone, PictogramGold(0.95)},
+        {"PowerBlow", Symbol::kBurst, Symbol::kNone, PictogramGold(0.8)},
+        {"FirstAid", Symbol::kCross, Symbol::kNone, PictogramTeal(0.9)},
+        {"Parry", Symbol::kShield, Symbol::kSword, PictogramGrey(0.85)},
+        {"Meditate", Symbol::kMoon, Symbol::kNone, PictogramTeal(0.8)},
+        {"criticalstrike", Symbol::kSword, Symbol::kBurst, PictogramGold(0.9)},
+        {"Dodge", Symbol::kWind, Symbol::kNone, PictogramGrey(0.9)},
+        {"Attack", Symbol::kSword, Symbol::kNone, PictogramGold(0.85)},
+        {"Hide", Symbol::kMoon, Symbol::kNone, PictogramBlue(0.7)},
+        {"Rob", Symbol::kBag, Symbol::kNone, PictogramGold(0.6)},
+        {"Sneak", Symbol::kBoot, Symbol::kNone, PictogramBlue(0.75)},
+        {"Search", Symbol::kEye, Symbol::kNone, PictogramTeal(0.85)},
+        {"PowerConjuring", Symbol::kStar, Symbol::kArrowUp, PictogramTeal(0.95)},
+        {"powerconjuring", Symbol::kStar, Symbol::kArrowUp, PictogramTeal(0.95)},
+        {"PrimalScream", Symbol::kBurst, Symbol::kNone, PictogramGold(0.95)},
+        {"primalscream", Symbol::kBurst, Symbol::kNone, PictogramGold(0.95)},
+        {"Immobilization", Symbol::kKey, Symbol::kNone, PictogramGrey(0.8)},
+        {"immobilization", Symbol::kKey, Symbol::kNone, PictogramGrey(0.8)},
+        {"Picklock", Symbol::kKey, Symbol::kNone, PictogramGold(0.8)},
+        {"Peek", Symbol::kEye, Symbol::kNone, PictogramGold(0.8)},
+        {"RapidHealing", Symbol::kHeart, Symbol::kArrowUp, PictogramGold(0.9)},
+        {"Plunder", Symbol::kBag, Symbol::kBurst, PictogramGold(0.7)},
+        {"Resurect", Symbol::kSun, Symbol::kNone, PictogramGold(1.0)},
     };
     for (const auto& t : things)
-        if (Has(name, t.word)) {
+        if (PictogramHas(name, t.word)) {
             look.symbol = t.symbol;
             look.badge = t.badge;
             look.colour = t.colour;

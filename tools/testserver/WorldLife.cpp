@@ -6,8 +6,8 @@ namespace {
 
 using namespace worldlife;
 
-VRKPacket At(uint16_t x, uint16_t y, uint16_t type, uint32_t id, uint8_t relationCode, int8_t light = 0,
-             uint8_t status = 4) {
+VRKPacket WorldLifeObjectAt(uint16_t x, uint16_t y, uint16_t type, uint32_t id, uint8_t relationCode,
+                            int8_t light = 0, uint8_t status = 4) {
     VRKPacket p;
     p.Put16(10004).Put16(x).Put16(y).Put16(type).Put32(id);
     p.Put8(status).Put8(static_cast<uint8_t>(light)).Put8(relationCode).Put8(100).Put8(255).Put8(255);
@@ -104,8 +104,9 @@ VRKPacket DeathMode(uint8_t mode) {
 VRKPacket MonsterAt(const WorldLifeOptions& o, int i, uint32_t beat) {
     const Monster& m = kHerd[i];
     const auto& step = kWalk[(beat + static_cast<uint32_t>(i) * 3) % 8];
-    return At(static_cast<uint16_t>(o.centreX + m.homeX + step[0]), static_cast<uint16_t>(o.centreY + m.homeY + step[1]),
-              m.type, kFirstMonsterId + static_cast<uint32_t>(i), 0);
+    return WorldLifeObjectAt(static_cast<uint16_t>(o.centreX + m.homeX + step[0]),
+                             static_cast<uint16_t>(o.centreY + m.homeY + step[1]), m.type,
+                             kFirstMonsterId + static_cast<uint32_t>(i), 0);
 }
 
 }  // namespace
@@ -114,9 +115,11 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
     std::vector<VRKPacket> out;
     const uint16_t cx = static_cast<uint16_t>(o.centreX), cy = static_cast<uint16_t>(o.centreY);
     if (beat == 0) {
-        out.push_back(At(static_cast<uint16_t>(cx - 2), static_cast<uint16_t>(cy - 2), kGuideType, o.guideId, 1, 0, 2));
-        out.push_back(At(static_cast<uint16_t>(cx + 1), static_cast<uint16_t>(cy + 2), kSwordType, kSwordId, 3, 0, 0));
-        out.push_back(At(static_cast<uint16_t>(cx - 4), cy, kClosedDoor, kDoorId, 3, 0, 0));
+        out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx - 2), static_cast<uint16_t>(cy - 2), kGuideType,
+                                        o.guideId, 1, 0, 2));
+        out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx + 1), static_cast<uint16_t>(cy + 2), kSwordType,
+                                        kSwordId, 3, 0, 0));
+        out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx - 4), cy, kClosedDoor, kDoorId, 3, 0, 0));
     }
     // The monsters walk on every beat; the third leaves for a while every 16 beats.
     for (int i = 0; i < kMonsters; ++i) {

@@ -22,7 +22,8 @@ VRKPacket ChatLine(uint32_t speaker, const std::string& name, const std::string&
     return chat;
 }
 
-VRKPacket At(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationCode, uint8_t status) {
+VRKPacket WorldPlayObjectAt(int16_t x, int16_t y, uint16_t type, uint32_t id, uint8_t relationCode,
+                            uint8_t status) {
     VRKPacket p;
     p.Put16(10004).Put16(static_cast<uint16_t>(x)).Put16(static_cast<uint16_t>(y)).Put16(type).Put32(id);
     p.Put8(status).Put8(0).Put8(relationCode).Put8(100).Put8(255).Put8(255);
@@ -212,12 +213,13 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     }
     if (swordAwayUntil_ != 0 && beat >= swordAwayUntil_) {
         swordAwayUntil_ = 0;
-        out.push_back(At(static_cast<int16_t>(options_.life.centreX + 1), static_cast<int16_t>(options_.life.centreY + 2),
-                         worldlife::kSwordType, worldlife::kSwordId, 3, 0));
+        out.push_back(WorldPlayObjectAt(static_cast<int16_t>(options_.life.centreX + 1),
+                                        static_cast<int16_t>(options_.life.centreY + 2), worldlife::kSwordType,
+                                        worldlife::kSwordId, 3, 0));
     }
     const auto [x, y] = PasserbyAt(beat);
     // Relation code 1: a friendly character; status 2 as the guide's.
-    out.push_back(At(x, y, kPasserbyType, kPasserbyId, 1, 2));
+    out.push_back(WorldPlayObjectAt(x, y, kPasserbyType, kPasserbyId, 1, 2));
     if (beat == 0) out.push_back(Worn(kPasserbyId, kPasserbyOutfit));
     if (beat % kLineEveryBeats == kLineEveryBeats / 2)
         out.push_back(PasserbySays(PasserbyLine(beat / kLineEveryBeats)));

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<uint8_t> ListBytes(int count) {
+std::vector<uint8_t> QuestBookListBytes(int count) {
     VRKPacket p;
     p.Put32(uint32_t(count));
     for (int i = 0; i < count; ++i) {
@@ -32,7 +32,7 @@ void BM_QuestListRebuildAfter5900(benchmark::State& state) {
     BenchScreen screen;
     TextFont font;
     QuestBookPage::SetRowFont(&font);
-    const std::vector<uint8_t> bytes = ListBytes(5900);
+    const std::vector<uint8_t> bytes = QuestBookListBytes(5900);
     V3_QuestBookP1& page = V3_QuestBookP1::GetInstance();
     for (auto _ : state) {
         VRKPacket p(bytes.data(), bytes.size());

@@ -18,7 +18,7 @@ namespace {
 
 // The windows' and the rows' pictures from a generated sprite database, made once for the process
 // (the windows keep their sprites until exit).
-spritewriter::GeneratedSpriteDatabase& Sprites() {
+spritewriter::GeneratedSpriteDatabase& TrainerSprites() {
     static auto* database = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const char* name : {"V3_SpinUP_N", "V3_SpinUP_H", "V3_SpinDN_N", "V3_SpinDN_H"})
@@ -35,7 +35,7 @@ spritewriter::GeneratedSpriteDatabase& Sprites() {
 struct BenchScreen {
     CountingTextDevice device;
     BenchScreen() {
-        SetDirectXDraw(&Sprites().display);
+        SetDirectXDraw(&TrainerSprites().display);
         Global::GetInstance().SetViewSize(1024, 768);
     }
     ~BenchScreen() { SetDirectXDraw(nullptr); }

@@ -17,9 +17,9 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class GridChestSizedSprite : public CV2Sprite {
 public:
-    explicit SizedSprite(uint16_t side) : side_(side) {}
+    explicit GridChestSizedSprite(uint16_t side) : side_(side) {}
     uint16_t GetWidth() const override { return side_; }
     uint16_t GetHeight() const override { return side_; }
 
@@ -41,7 +41,7 @@ std::vector<ArrivingItem> Items(uint32_t firstId, uint32_t count, uint16_t type)
 }
 
 struct IconScope {
-    SizedSprite small{26}, big{55};
+    GridChestSizedSprite small{26}, big{55};
     IconScope() {
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t t) -> CV2Sprite* { return t == 2 ? &big : &small; });
     }

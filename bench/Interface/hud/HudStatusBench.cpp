@@ -25,7 +25,7 @@
 
 namespace {
 
-class QuietServices : public DetachedObjectServices {
+class HudStatusQuietServices : public DetachedObjectServices {
 public:
     void Send(const VRKPacket&) override {}
     uint32_t Now() override { return 10000; }
@@ -70,7 +70,7 @@ void BM_StatusWindowsFrame(benchmark::State& state) {
 BENCHMARK(BM_StatusWindowsFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_TargetLookupAmong5000Objects(benchmark::State& state) {
-    QuietServices services;
+    HudStatusQuietServices services;
     VisualObjectList& list = VisualObjectList::Instance();
     list.SetServices(&services);
     list.SetSkinCatalogue(nullptr);

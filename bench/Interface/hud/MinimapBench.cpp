@@ -20,7 +20,7 @@
 
 namespace {
 
-class QuietServices : public DetachedObjectServices {
+class MinimapQuietServices : public DetachedObjectServices {
 public:
     void Send(const VRKPacket&) override {}
     uint32_t Now() override { return 10000; }
@@ -61,7 +61,7 @@ void BM_RadarCompose640x480FogHalfExplored2000Objects(benchmark::State& state) {
     };
     minimap::SetMapSources(sources);
 
-    QuietServices services;
+    MinimapQuietServices services;
     VisualObjectList& list = VisualObjectList::Instance();
     list.SetServices(&services);
     list.SetSkinCatalogue(nullptr);

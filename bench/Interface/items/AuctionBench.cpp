@@ -41,7 +41,7 @@ std::vector<AuctionEntry> Auctions(int count) {
     return list;
 }
 
-spritewriter::GeneratedSpriteDatabase& Sprites() {
+spritewriter::GeneratedSpriteDatabase& AuctionSprites() {
     static auto* database = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         sprites.push_back(spritewriter::FigureFrame("V3_AH4Back", 780, 450));
@@ -51,16 +51,16 @@ spritewriter::GeneratedSpriteDatabase& Sprites() {
     return *database;
 }
 
-struct Scene {
+struct AuctionScene {
     CountingTextDevice device;
-    Scene() {
-        SetDirectXDraw(&Sprites().display);
+    AuctionScene() {
+        SetDirectXDraw(&AuctionSprites().display);
         Global::GetInstance().SetViewSize(1024, 768);
         VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(123456789));
         V3_AHDlg& window = V3_AHDlg::GetInstance();
         if (!window.IsVisible()) window.Toggle();
     }
-    ~Scene() {
+    ~AuctionScene() {
         V3_AHDlg& window = V3_AHDlg::GetInstance();
         window.SetEntries(0, {});
         if (window.IsVisible()) window.Hide();
@@ -70,7 +70,7 @@ struct Scene {
 
 // range(0): the number of auctions; range(1): the sort order 0 to 5, or 6 for a name search.
 void BM_AuctionRebuildList(benchmark::State& state) {
-    Scene scene;
+    AuctionScene scene;
     V3_AHDlg& window = V3_AHDlg::GetInstance();
     const int order = int(state.range(1));
     window.ClickSort(order < V3_AHDlg::kSortCount ? V3_AHDlg::Sort(order) : V3_AHDlg::Sort::kNameUp);
@@ -92,7 +92,7 @@ BENCHMARK(BM_AuctionRebuildList)
     ->Unit(benchmark::kMillisecond);
 
 void BM_AuctionSteadyFrame(benchmark::State& state) {
-    Scene scene;
+    AuctionScene scene;
     V3_AHDlg& window = V3_AHDlg::GetInstance();
     window.SetEntries(3, Auctions(2000));
     window.ClickTab(0);
@@ -106,7 +106,7 @@ BENCHMARK(BM_AuctionSteadyFrame)->Iterations(500)->Unit(benchmark::kMicrosecond)
 // The sell form's frame with the pointer away from the grid (the form, its fields and the borrowed
 // controls), time per frame.
 void BM_AuctionSellFormFrame(benchmark::State& state) {
-    Scene scene;
+    AuctionScene scene;
     V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
     if (!form.IsVisible()) form.Toggle();
     form.Draw(nullptr);

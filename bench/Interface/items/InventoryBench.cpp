@@ -29,7 +29,7 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class InventorySizedSprite : public CV2Sprite {
 public:
     uint16_t GetWidth() const override { return 26; }
     uint16_t GetHeight() const override { return 26; }
@@ -38,7 +38,7 @@ public:
 void BM_InventoryFrameWith64Items(benchmark::State& state) {
     BenchScreen screen;
     CountingTextDevice& device = screen.device;
-    SizedSprite icon;
+    InventorySizedSprite icon;
     V3_InvDlg& window = V3_InvDlg::GetInstance();
     window.SetIconSource([&](uint16_t) -> CV2Sprite* { return &icon; });
     std::vector<ArrivingItem> items;

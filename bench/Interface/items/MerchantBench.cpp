@@ -19,7 +19,7 @@
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
+class MerchantSizedSprite : public CV2Sprite {
 public:
     uint16_t GetWidth() const override { return 24; }
     uint16_t GetHeight() const override { return 24; }
@@ -41,7 +41,7 @@ std::vector<MerchantItem> LongList() {
 
 // The window's and the rows' pictures, generated once for the process (the windows keep their
 // sprites until exit).
-spritewriter::GeneratedSpriteDatabase& Sprites() {
+spritewriter::GeneratedSpriteDatabase& MerchantSprites() {
     static auto* database = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const char* name : {"V3_SpinUP_N", "V3_SpinUP_H", "V3_SpinDN_N", "V3_SpinDN_H"})
@@ -53,16 +53,16 @@ spritewriter::GeneratedSpriteDatabase& Sprites() {
     return *database;
 }
 
-struct Scene {
+struct MerchantScene {
     CountingTextDevice device;
-    SizedSprite icon;
-    Scene() {
-        SetDirectXDraw(&Sprites().display);
+    MerchantSizedSprite icon;
+    MerchantScene() {
+        SetDirectXDraw(&MerchantSprites().display);
         Global::GetInstance().SetViewSize(1024, 768);
         V3_BuyDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &icon; });
         VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(1) << 40);
     }
-    ~Scene() {
+    ~MerchantScene() {
         V3_BuyDlg& window = V3_BuyDlg::GetInstance();
         if (window.IsVisible()) window.Hide();
         window.SetIconSource({});
@@ -71,7 +71,7 @@ struct Scene {
 };
 
 void BM_MerchantBuild200Rows(benchmark::State& state) {
-    Scene scene;
+    MerchantScene scene;
     const std::vector<MerchantItem> list = LongList();
     V3_BuyDlg& window = V3_BuyDlg::GetInstance();
     for (auto _ : state) {
@@ -82,7 +82,7 @@ void BM_MerchantBuild200Rows(benchmark::State& state) {
 BENCHMARK(BM_MerchantBuild200Rows)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_MerchantFrameWith200Rows(benchmark::State& state) {
-    Scene scene;
+    MerchantScene scene;
     V3_BuyDlg& window = V3_BuyDlg::GetInstance();
     if (window.IsVisible()) window.Hide();
     window.SetBuyList(LongList());
@@ -94,7 +94,7 @@ void BM_MerchantFrameWith200Rows(benchmark::State& state) {
 BENCHMARK(BM_MerchantFrameWith200Rows)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_MerchantSpinClick(benchmark::State& state) {
-    Scene scene;
+    MerchantScene scene;
     V3_BuyDlg& window = V3_BuyDlg::GetInstance();
     if (window.IsVisible()) window.Hide();
     window.SetBuyList(LongList());

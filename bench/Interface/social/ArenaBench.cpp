@@ -24,7 +24,7 @@ std::vector<uint8_t> Body(VRKPacket& p) {
     return bytes;
 }
 
-std::vector<uint8_t> ListBytes(int count) {
+std::vector<uint8_t> ArenaListBytes(int count) {
     std::string text;
     while (text.size() < 2047) text += "The flag stands in the middle of the ring and the teams fight over it. ";
     text.resize(2047);
@@ -63,7 +63,7 @@ void BM_ArenaListFrame50WithLongDescription(benchmark::State& state) {
     V3_InteractionPVPDlg& w = V3_InteractionPVPDlg::GetInstance();
     w.UseTimer(TimerDrive::Manual);
     w.Toggle();
-    const std::vector<uint8_t> list = ListBytes(50), states = StateBytes(50);
+    const std::vector<uint8_t> list = ArenaListBytes(50), states = StateBytes(50);
     VRKPacket l(list.data(), list.size()), s(states.data(), states.size());
     HandleArenaListMessage(l);
     HandleArenaStatesMessage(s);
