@@ -20,6 +20,8 @@ void Fill(VisualObjectList& list, int n, int linked) {
     list.SetViewRange(40, 45);
     list.SetObjectRange(40, 45);
     list.SetCentre(500, 500);
+    // The items' catalogue graphics are made first: an item without one is never listed.
+    for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);
     static const uint16_t kTypes[] = {10007, 120, 190, 214, 769, 20010, 30001, 2109};
     for (int i = 0; i < n; ++i) {
         ObjectSpawn s;
@@ -27,12 +29,14 @@ void Fill(VisualObjectList& list, int n, int linked) {
         s.type = kTypes[i % 8];
         s.x = 500 + (i * 7) % 39 - 19;
         s.y = 500 + (i * 13) % 43 - 21;
-        list.AddObject(s);
-        VRKObject& o = *list.Find(s.id);
-        o.m_frameCount = 8;
-        if (i < linked) o.m_linkedId = 999999;
+        // An object the list refuses (an item without its graphic) is left out, as the client
+        // leaves it out.
+        if (!list.AddObject(s)) continue;
+        VRKObject* o = list.Find(s.id);
+        if (!o) continue;
+        o->m_frameCount = 8;
+        if (i < linked) o->m_linkedId = 999999;
     }
-    for (int32_t id = 1; id <= 3000; ++id) list.GetGraphic(id);
 }
 
 void WorldBenchFrame(VisualObjectList& list) {
