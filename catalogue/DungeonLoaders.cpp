@@ -20,7 +20,6 @@ constexpr LoadRow DungeonLit(int16_t family, int16_t entry, const char* name, ui
 constexpr LoadRow DungeonNum(int16_t family, int16_t entry, const char* prefix, uint8_t from, uint8_t to, int8_t variant = 1) {
     return {G::Family, family, entry, F::Numbered, prefix, from, to, variant};
 }
-constexpr LoadRow Pool(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // The four dungeon arch groups, shared by the dungeon wall loader and the four rock loaders; always
 // in palette variant 1.
@@ -108,7 +107,7 @@ constexpr LoadRow kIceCavernWalls[] = {
     DungeonLit(kGCavernWallFamily, 41, "GInnerCornerV"),
     DungeonLit(kGCavernWallFamily, 42, "GInnerCorner"),
     DungeonLit(kGCavernWallFamily, 43, "GInnerCorner2"),
-    Pool(220, "GCavernInternEntrance"),
+    PoolObjectRow(220, "GCavernInternEntrance"),
 };
 
 // The single pieces of the ice cavern in the object pool: served id, entry, name.
@@ -117,12 +116,12 @@ struct PoolPiece {
     LoadRow row;
 };
 constexpr PoolPiece kIcePieces[] = {
-    {4085, Pool(210, "GStal1")},   {4086, Pool(211, "GStal2")},   {4087, Pool(212, "GStal3")},
-    {4088, Pool(213, "GStal4")},   {4089, Pool(214, "GStal5")},   {4090, Pool(215, "GStal6")},
-    {4091, Pool(216, "GStal7")},   {4092, Pool(217, "GLargeC1")}, {4093, Pool(218, "GLargeC2")},
-    {4094, Pool(219, "GLargeC3")}, {3967, Pool(221, "FontaineNeige1")}, {1278, Pool(222, "HuteGobG1Ffoor")},
-    {3965, Pool(223, "HuteGobGlace1")}, {3969, Pool(224, "EntreeMontG")}, {3971, Pool(225, "MontG")},
-    {3973, Pool(226, "Mont2G")},
+    {4085, PoolObjectRow(210, "GStal1")},   {4086, PoolObjectRow(211, "GStal2")},   {4087, PoolObjectRow(212, "GStal3")},
+    {4088, PoolObjectRow(213, "GStal4")},   {4089, PoolObjectRow(214, "GStal5")},   {4090, PoolObjectRow(215, "GStal6")},
+    {4091, PoolObjectRow(216, "GStal7")},   {4092, PoolObjectRow(217, "GLargeC1")}, {4093, PoolObjectRow(218, "GLargeC2")},
+    {4094, PoolObjectRow(219, "GLargeC3")}, {3967, PoolObjectRow(221, "FontaineNeige1")}, {1278, PoolObjectRow(222, "HuteGobG1Ffoor")},
+    {3965, PoolObjectRow(223, "HuteGobGlace1")}, {3969, PoolObjectRow(224, "EntreeMontG")}, {3971, PoolObjectRow(225, "MontG")},
+    {3973, PoolObjectRow(226, "Mont2G")},
 };
 
 constexpr LoadRow kCrypt02Patches[] = {

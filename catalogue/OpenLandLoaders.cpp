@@ -32,7 +32,6 @@ constexpr LoadRow OpenLandNum(int group, int16_t entry, const char* prefix, uint
 constexpr LoadRow Let(int group, int16_t entry, const char* prefix, char from, char to) {
     return {G::Family, OpenLandFamily(group), entry, F::Lettered, prefix, uint8_t(from), uint8_t(to), 1};
 }
-constexpr LoadRow OpenLandObj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // ---- Ground vegetation and the mountain: one loader per id ----
 
@@ -140,13 +139,13 @@ constexpr LoadRow kDrake1[] = {OpenLandLit(kDrakeSkeletonGroup, 0, "Drake Skelet
 constexpr LoadRow kDrake2[] = {OpenLandLit(kDrakeSkeletonGroup, 1, "Drake Skeleton02")};
 constexpr LoadRow kDrake3[] = {OpenLandLit(kDrakeSkeletonGroup, 2, "Drake Skeleton03")};
 constexpr LoadRow kDrake4[] = {OpenLandLit(kDrakeSkeletonGroup, 3, "Drake Skeleton04")};
-constexpr LoadRow kOpenLandBench[] = {OpenLandObj(244, "BancTempleNoir")};
-constexpr LoadRow kMummyBoxes[] = {OpenLandObj(245, "MummyBox1"), OpenLandObj(246, "MummyBox2")};
-constexpr LoadRow kTowers[] = {OpenLandObj(247, "SquareTower1"), OpenLandObj(248, "SquareTower2")};
-constexpr LoadRow kStatues[] = {OpenLandObj(249, "StatueModel1_1"), OpenLandObj(250, "StatueModel1_2"), OpenLandObj(251, "StatueModel1_3"),
-                                OpenLandObj(252, "StatueModel1_4"), OpenLandObj(253, "StatueModel2_1"), OpenLandObj(254, "StatueModel2_2"),
-                                OpenLandObj(255, "StatueModel2_3"), OpenLandObj(256, "StatueModel2_4"), OpenLandObj(257, "StatueAcademie"),
-                                OpenLandObj(258, "StatueAcademieI")};
+constexpr LoadRow kOpenLandBench[] = {PoolObjectRow(244, "BancTempleNoir")};
+constexpr LoadRow kMummyBoxes[] = {PoolObjectRow(245, "MummyBox1"), PoolObjectRow(246, "MummyBox2")};
+constexpr LoadRow kTowers[] = {PoolObjectRow(247, "SquareTower1"), PoolObjectRow(248, "SquareTower2")};
+constexpr LoadRow kStatues[] = {PoolObjectRow(249, "StatueModel1_1"), PoolObjectRow(250, "StatueModel1_2"), PoolObjectRow(251, "StatueModel1_3"),
+                                PoolObjectRow(252, "StatueModel1_4"), PoolObjectRow(253, "StatueModel2_1"), PoolObjectRow(254, "StatueModel2_2"),
+                                PoolObjectRow(255, "StatueModel2_3"), PoolObjectRow(256, "StatueModel2_4"), PoolObjectRow(257, "StatueAcademie"),
+                                PoolObjectRow(258, "StatueAcademieI")};
 constexpr LoadRow kTHA1[] = {OpenLandLit(kTHAGroup, 0, "TH-A")};
 constexpr LoadRow kTHA2[] = {OpenLandLit(kTHAGroup, 1, "TH-A")};
 

@@ -15,10 +15,9 @@ using F = NameForm;
 using family_rows::Lit;
 using family_rows::Num;
 constexpr LoadRow Tree(int16_t entry, const char* name) { return {G::Trees, 0, entry, F::Literal, name, 0, 1, 1}; }
-constexpr LoadRow OutdoorDecorObj(int16_t entry, const char* name) { return {G::Objects, 0, entry, F::Literal, name, 0, 1, 1}; }
 
 // ---- Stills of the animated decorations ----
-constexpr LoadRow kFountain[] = {OutdoorDecorObj(61, "Fountaine20000")};
+constexpr LoadRow kFountain[] = {PoolObjectRow(61, "Fountaine20000")};
 constexpr LoadRow kBloodFountain[] = {Lit(kFountaineBloodFamily, 0, "FountaineBlood20000")};
 constexpr LoadRow kMillD[] = {Lit(kMoulinFamily, 0, "MoulinD-0024")};
 constexpr LoadRow kMillG[] = {Lit(kMoulinFamily, 1, "MoulinG-0024")};
@@ -50,7 +49,7 @@ constexpr LoadRow kDarkTrees[] = {{G::Trees, 0, 33, F::Numbered, "DarkTree", 1, 
 
 // ---- Flowers, trees, bushes, fences and tables ----
 constexpr LoadRow kFlowers[] = {{G::Objects, 0, 230, F::Numbered, "V2_Flower0", 1, 7, 1}};
-constexpr LoadRow kDwarfCedar[] = {OutdoorDecorObj(239, "Cedre_Nain")};
+constexpr LoadRow kDwarfCedar[] = {PoolObjectRow(239, "Cedre_Nain")};
 // Entry k + 8 holds entry k's tree in the second colouring, entry k + 2 of 16 and 17 the firs'.
 constexpr LoadRow kKWSTrees[] = {
     Num(kKWSArbreFamily, 0, "KWS_ArbreO0", 1, 8),  Num(kKWSArbreFamily, 8, "KWS_ArbreO0", 1, 8, 2),

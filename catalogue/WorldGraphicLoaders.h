@@ -248,6 +248,11 @@ constexpr LoadRow Num(int16_t family, int16_t entry, const char* prefix, uint8_t
 }
 }  // namespace family_rows
 
+// `name` into entry `entry` of the objects' pool.
+constexpr LoadRow PoolObjectRow(int16_t entry, const char* name) {
+    return {SpriteGroupKind::Objects, 0, entry, NameForm::Literal, name, 0, 1, 1};
+}
+
 // The row that loads the pieces of a named ground grid of the terrain (world/GroundGrids.h) into
 // the ground group of its id.
 constexpr LoadRow GroundGridRow(int16_t id) {

@@ -14,14 +14,12 @@
 # (CCACHE_BASEDIR): the batch files of two clones are the same, byte for byte.
 option(MORVANE_UNITY "Compile the listed libraries, test and benchmark programs as unity builds (batches of 8 files)" ON)
 set(MORVANE_UNITY_BATCH_SIZE 8)
-set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm)
-# app_wiring stays file by file: test programs link some of its files only, and a batch would
-# bring in its batch-mates' references to the program's own startup code (app/*.cpp).
+# The area libraries, then the tools' libraries of several files (tools/**/CMakeLists.txt opt each
+# in by its name). app_wiring stays file by file: test programs link some of its files only, and a
+# batch would bring in its batch-mates' references to the program's own startup code (app/*.cpp).
+set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm
+                          demo_data testserver_script sprite_writer soundgen_synth)
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
-# The tools' libraries of several files (tools/**/CMakeLists.txt opt each in by its name).
-list(APPEND MORVANE_UNITY_TARGETS demo_data testserver_script sprite_writer soundgen_synth)
-# The benchmark programs bench_<area> (bench/CMakeLists.txt), by their area.
-set(MORVANE_UNITY_BENCHMARKS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
 
 # The batches are made at the end of the folder that made the target, once every file is in it.
 # (A deferred call reads its arguments when it runs: the name is written into it now.)
@@ -53,19 +51,13 @@ function(morvane_unity target area)
   endif()
 endfunction()
 
-# morvane_unity_benchmark(<target> <area>): a unity build of the benchmark program when its area is
-# listed above. Google Benchmark runs the benchmarks in the order they were registered, which no
-# result depends on; the batches take the files in their order all the same.
-function(morvane_unity_benchmark target area)
-  if(NOT MORVANE_UNITY OR NOT area IN_LIST MORVANE_UNITY_BENCHMARKS)
+# morvane_unity_program(<target> [<model>]): a test or benchmark program in batches (after those of
+# the model, see morvane_batch_sources). Every benchmark program bench_<area> calls it: Google
+# Benchmark runs the benchmarks in the order they were registered, which no result depends on.
+function(morvane_unity_program target)
+  if(NOT MORVANE_UNITY)
     return()
   endif()
-  morvane_unity_program(${target})
-endfunction()
-
-# morvane_unity_program(<target> [<model>]): a test or benchmark program in batches (after those of
-# the model, see morvane_batch_sources).
-function(morvane_unity_program target)
   morvane_defer_batches(${target} ${ARGN})
   # A test or benchmark built on a fixture of an unnamed namespace, in a batch: gcc warns that its
   # class has internal linkage through its base, which is all the same to it.
