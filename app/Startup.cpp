@@ -197,6 +197,7 @@ void InstallExitHooks() {
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
+    WireSpellCastWorld();
     WireRenderThread(h);
     WireOptions(h);
     WirePromptLinks();

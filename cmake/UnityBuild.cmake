@@ -17,7 +17,9 @@ set(MORVANE_UNITY_BATCH_SIZE 8)
 # The area libraries, then the tools' libraries of several files (tools/**/CMakeLists.txt opt each
 # in by its name). app_wiring stays file by file: test programs link some of its files only, and a
 # batch would bring in its batch-mates' references to the program's own startup code (app/*.cpp).
-set(MORVANE_UNITY_TARGETS Interface world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit interface_options interface_gm
+set(MORVANE_UNITY_TARGETS world core sprites launcher game ui platform SoundEngine display input Network catalogue interface_windowkit
+                          interface_chat interface_social interface_items interface_chests interface_character interface_hud
+                          interface_options interface_gm
                           demo_data testserver_script sprite_writer soundgen_synth)
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
 

@@ -3,11 +3,7 @@
 #include <atomic>
 
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_GroupOSDlg.h"
-#include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/hud/V3_TargetDlg.h"
 #include "Network/Comm.h"
-#include "ui/GameUi.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
@@ -15,10 +11,6 @@ namespace {
 constexpr uint32_t kSpellCastingNoticeColour = 0x00E38D;
 constexpr int32_t kSpellCastingSingleClick = 2;
 constexpr int kLeftButton = 0;
-
-bool OpenAt(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
-    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
-}
 
 SpellCastWorld& ProgramWorld() {
     static SpellCastWorld world;
@@ -35,17 +27,9 @@ void SpellCastWorld::ScreenToTile(int32_t x, int32_t y, int32_t& tileX, int32_t&
     VRKPlayer::Instance().ScreenToTile(x, y, tileX, tileY);
 }
 
-bool SpellCastWorld::AtTargetFrame(int32_t x, int32_t y) {
-    V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
-    return OpenAt(frame, frame.PictureFrame().GetRect(), x, y);
-}
-bool SpellCastWorld::PartyMemberAt(int32_t x, int32_t y, uint32_t& id) {
-    V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
-    return OpenAt(party, party.GetRect(), x, y) && party.MemberAtPoint({x, y}, id);
-}
-bool SpellCastWorld::AtLifeDragBar(int32_t x, int32_t y) {
-    return V3_LifeDlg::GetInstance().DragArea().GetRect().Contains({x, y});
-}
+bool SpellCastWorld::AtTargetFrame(int32_t, int32_t) { return false; }
+bool SpellCastWorld::PartyMemberAt(int32_t, int32_t, uint32_t&) { return false; }
+bool SpellCastWorld::AtLifeDragBar(int32_t, int32_t) { return false; }
 
 uint32_t SpellCastWorld::HoverId() { return uint32_t(HoveredObjectId.load()); }
 uint32_t SpellCastWorld::LockedTarget() { return uint32_t(CurrentTargetId.load()); }

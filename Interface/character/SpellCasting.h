@@ -1,7 +1,9 @@
 // What a spell cast or a skill use reads from and does to the rest of the program: the own
 // character, the pointer and the windows under it, the units and objects in view, the left
 // button's one-shot callback, the cursor, the chat log and the transport. The spell book and the
-// skill list go through the registered world (the program's own one unless a test sets another).
+// skill list go through the registered world. This class reads the world, the pointer and the
+// transport itself and knows no window above its own: the HUD windows under the pointer are the
+// program's world's to tell (app/wiring/SpellCastWorld.cpp, set at start-up).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,10 +24,12 @@ public:
     virtual void ScreenToTile(int32_t x, int32_t y, int32_t& tileX, int32_t& tileY);
 
     // The target frame's click area: the frame visible, no modal box open, the point inside.
+    // (Here: no such window.)
     virtual bool AtTargetFrame(int32_t x, int32_t y);
     // The on-screen party display: visible, no modal box, a member's row under the point.
+    // (Here: no such window.)
     virtual bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id);
-    // The life window's drag bar, whether or not the window is shown.
+    // The life window's drag bar, whether or not the window is shown. (Here: no such window.)
     virtual bool AtLifeDragBar(int32_t x, int32_t y);
 
     virtual uint32_t HoverId();
@@ -52,6 +56,6 @@ public:
     virtual void Notice(const std::string& text, bool onScreen);
 };
 
-// Null restores the program's own world. Not owned.
+// Null restores the plain world above. Not owned.
 void SetSpellCastWorld(SpellCastWorld* world);
 SpellCastWorld& GetSpellCastWorld();

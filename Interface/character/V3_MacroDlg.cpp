@@ -7,8 +7,6 @@
 
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/items/V3_InvDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "SoundEngine/NamedSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -31,7 +29,6 @@ constexpr uint32_t kMacroNoticeColour = 0x00E38D;
 constexpr int kRefusedMacroText = 355, kAddedMacroText = 356, kNothingSelectedText = 359;
 constexpr int kKeyPromptMode = 0;
 
-std::atomic<int32_t> g_nextSerial{0};
 tabbed::HotkeyGate g_macroHotkey;
 
 // The window's refusal sound, made once.
@@ -60,11 +57,6 @@ void SetCellText(StaticTextUI& cell, const std::string& text) {
 
 bool SameKind(const MacroHandler* a, const MacroHandler* b) { return a && b && typeid(*a) == typeid(*b); }
 
-// The item macro's item key, or nothing for the other kinds.
-const V3_InvDlg::ItemMacroUI* AsItem(const MacroDataUI* control) {
-    return dynamic_cast<const V3_InvDlg::ItemMacroUI*>(control);
-}
-
 bool IsTypingKey(uint8_t key) { return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == ' '; }
 
 bool IsWalkingLetter(uint8_t key, bool frenchOrGerman) {
@@ -87,27 +79,6 @@ bool RefusedAsTyping(HotKey key) {
 
 }  // namespace
 
-// ---- rows ----
-
-MacroItemUI::MacroItemUI(MacroDataUI* icon, std::string name, MacroHandler* handler)
-    : serial_(g_nextSerial.fetch_add(1)), icon_(icon), name_(std::move(name)), handler_(handler) {}
-
-MacroItemUI::~MacroItemUI() {
-    if (owns_) delete icon_;
-}
-
-MacroItemUI* MacroItemUI::NewOwning(MacroDataUI* icon, std::string name, MacroHandler* handler) {
-    auto* row = new MacroItemUI(icon, std::move(name), handler);
-    row->owns_ = true;
-    return row;
-}
-
-void MacroItemUI::Draw(const DrawParams* params) {
-    if (!icon_) return;
-    icon_->SetRect(rect_);
-    icon_->Draw(params);
-}
-
 // ---- slots ----
 
 bool V3_MacroDlg::MacroButtonUI::LeftButtonDown(UIPoint) {
@@ -125,7 +96,7 @@ bool V3_MacroDlg::MacroButtonUI::RightButtonDown(UIPoint) {
         row = selected;
         if (selected->GetIcon()) selected->GetIcon()->barCells[size_t(index)] = 1;
     }
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    window.SlotsChanged();
     return true;
 }
 
@@ -195,6 +166,17 @@ V3_MacroDlg::V3_MacroDlg()
     Attach();
     PlaceAtStart();
     SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::Macros, [this](SaveGame&) { StoreMacros(); });
+    MacroBook::SetCurrent(this);
+}
+
+void V3_MacroDlg::AddSlotsChangedListener(std::function<void()> listener) {
+    CriticalSectionLock hold(MacroUiLock());
+    if (listener) slotsChanged_.push_back(std::move(listener));
+}
+
+void V3_MacroDlg::SlotsChanged() {
+    CriticalSectionLock hold(MacroUiLock());
+    for (const std::function<void()>& listener : slotsChanged_) listener();
 }
 
 void V3_MacroDlg::PlaceControls(int32_t x, int32_t y) {
@@ -293,15 +275,15 @@ void V3_MacroDlg::ReloadMacros() {
     CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
     list_.Clear();
-    V3_InvDlg::GetInstance().BuildItemMacros();
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    for (MacroEvent* source : MacroBook::DefaultsSources()) source->AddDefaults();
+    SlotsChanged();
 }
 
 void V3_MacroDlg::ClearMacroButtons() {
     CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
     // The main bar's copies point at the rows about to go: they go first.
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    SlotsChanged();
     list_.Clear();
 }
 
@@ -322,13 +304,13 @@ void V3_MacroDlg::SetSlot(int page, int column, MacroItemUI* item) {
     CriticalSectionLock hold(MacroUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return;
     slots_[size_t(page * kColumns + column)].row = item;
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    SlotsChanged();
 }
 
 void V3_MacroDlg::ClearSlots() {
     CriticalSectionLock hold(MacroUiLock());
     EmptySlots();
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    SlotsChanged();
 }
 
 // ---- clicks ----
@@ -343,7 +325,7 @@ void V3_MacroDlg::DeleteSelected() {
     }
     UnbindMacro(row);
     list_.RemoveClickedRow();
-    V3_MainBarDlg::GetInstance().RefreshMacroButtons();
+    SlotsChanged();
 }
 
 void V3_MacroDlg::ShowPageSlots() {
@@ -417,12 +399,12 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
     if (capturing_) return false;
     MacroItemUI* row = FindRow(key);
     if (!row) return false;
-    const V3_InvDlg::ItemMacroUI* item = AsItem(row->GetIcon());
-    const uint32_t window = item && item->layoutKey == g_lastItem ? 100 : 50;
+    const uint16_t repeatKey = row->GetIcon()->RepeatKey();
+    const uint32_t window = repeatKey != 0 && repeatKey == g_lastItem ? 100 : 50;
     IClock& clock = UiClock();
     if (uint32_t(clock.NowMs() - g_lastRun) > window) {
         g_lastRun = clock.NowMs();
-        if (item) g_lastItem = item->layoutKey;
+        if (repeatKey != 0) g_lastItem = repeatKey;
         if (row->GetHandler()) row->GetHandler()->RunMacro(row->GetIcon());
     }
     return true;
@@ -431,20 +413,4 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
 bool V3_MacroDlg::IsKeyBound(HotKey key) {
     CriticalSectionLock hold(MacroUiLock());
     return FindRow(key) != nullptr;
-}
-
-MacroSaveRecord MacroRecordOf(const MacroDataUI& macro, uint32_t iconId, uint32_t sourceId, const std::string& name) {
-    MacroSaveRecord r{};
-    r.iconId = iconId;
-    r.sourceId = sourceId;
-    r.hotKey = macro.key.GetValue();
-    std::memcpy(r.barCells, macro.barCells.data(), sizeof r.barCells);
-    std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name - 1));
-    return r;
-}
-
-std::string RestoreMacroRecord(MacroDataUI& macro, const MacroSaveRecord& r) {
-    std::memcpy(macro.barCells.data(), r.barCells, sizeof r.barCells);
-    macro.key.SetValue(r.hotKey);
-    return std::string(r.name, strnlen(r.name, sizeof r.name - 1));
 }

@@ -10,78 +10,19 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/windowkit/MacroContract.h"
 #include "input/HotKey.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
-// The icon control of a macro: its key combination, the macro-bar slots it is placed in (one byte
-// per slot, page x 12 + slot; any value but 0 counts as placed) and a flag for its source.
-class MacroDataUI : public GraphUI {
-public:
-    static constexpr size_t kBarCells = 108;
-    HotKey key{};
-    std::array<uint8_t, kBarCells> barCells{};
-    bool flag = false;
-};
-
-// What runs a macro and tells the count shown under its icon on the main bar.
-class MacroHandler {
-public:
-    virtual ~MacroHandler() = default;
-    virtual void RunMacro(MacroDataUI* icon) = 0;
-    // The count shown under the icon; 0 or less shows none.
-    virtual int64_t GetQuantity(MacroDataUI* icon) = 0;
-};
-
-// The source of one kind of macro (items, spells, skills): runs a macro, stores the macros of its
-// kind while the character files are saved, and tells the count shown under a macro's icon.
-class MacroEvent : public MacroHandler {
-public:
-    virtual void Run(MacroDataUI* macro) = 0;
-    virtual void Store(const std::vector<MacroDataUI*>& macros) = 0;
-    virtual int64_t GetCount(MacroDataUI* macro) = 0;
-    void RunMacro(MacroDataUI* icon) override { Run(icon); }
-    int64_t GetQuantity(MacroDataUI* icon) override { return GetCount(icon); }
-};
-
-struct MacroSaveRecord;
-// The saved form of a macro control: its icon and source ids, key, bar cells and name (cut to the
-// 255 bytes the record holds), the rest zero. Every macro source stores through it.
-MacroSaveRecord MacroRecordOf(const MacroDataUI& macro, uint32_t iconId, uint32_t sourceId, const std::string& name);
-// Puts a saved record's key and bar cells back into a control and gives the record's name.
-std::string RestoreMacroRecord(MacroDataUI& macro, const MacroSaveRecord& record);
-
-// One macro row: the first cell of a list row. Every row built takes the next serial, never
-// reused. A row made by the window owns its icon control; one made with the plain constructor
-// only shows it.
-class MacroItemUI : public ControlUi {
-public:
-    MacroItemUI(MacroDataUI* icon, std::string name, MacroHandler* handler);
-    ~MacroItemUI() override;
-    static MacroItemUI* NewOwning(MacroDataUI* icon, std::string name, MacroHandler* handler);
-
-    int32_t GetSerial() const { return serial_; }
-    MacroDataUI* GetIcon() const { return icon_; }
-    const std::string& GetName() const { return name_; }
-    MacroHandler* GetHandler() const { return handler_; }
-    // The icon control drawn in the row's rectangle.
-    void Draw(const DrawParams* params) override;
-
-private:
-    int32_t serial_;
-    MacroDataUI* icon_;
-    std::string name_;
-    MacroHandler* handler_;
-    bool owns_ = false;
-};
-
-class V3_MacroDlg : public CharacterFrame {
+class V3_MacroDlg : public CharacterFrame, public MacroBook {
 public:
     static constexpr int kPages = 9, kColumns = 12;
     static constexpr int kSlots = kPages * kColumns;
@@ -104,11 +45,14 @@ public:
     // Keeps a new macro of a source unless a row of the same name and source kind exists (with
     // CAN_ADD_SAME_MACRO off); announced adds and refusals are told in the chat log. The window
     // takes the control either way.
-    bool AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce);
+    bool AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce) override;
     // Every source ever handed to AddMacro stores the macros of its kind, in list order.
     void StoreMacros();
-    // The three default item macros and nothing else; the main bar is refreshed.
+    // The default macros of every source that has some (the three item macros) and nothing else;
+    // the slots-changed listeners hear of it.
     void ReloadMacros();
+    // Called, under the UI lock, whenever the slots change (the main bar copies them).
+    void AddSlotsChangedListener(std::function<void()> listener);
     // No macro and no slot in use; the main bar's copies are emptied in the same locked call.
     void ClearMacroButtons();
     // Empties every slot that holds the row.
@@ -173,12 +117,14 @@ private:
 
     void EmptySlots();
     void ShowPageSlots();
+    void SlotsChanged();
     MacroItemUI* FindRow(HotKey key);
 
     int32_t page_ = 0;
     int32_t editedSerial_ = -1;
     bool capturing_ = false;
     std::vector<MacroEvent*> registry_;
+    std::vector<std::function<void()>> slotsChanged_;
 
     MacroListEvent listEvent_;
     ClickEvent deleteEvent_{&V3_MacroDlg::DeleteSelected};

@@ -62,6 +62,7 @@ GridChestDlg::GridChestDlg(const GridChestValues& values)
       weightIcon_(EmptyEvent::Instance(), "", 0) {
     EventVisitor::SetOwner(&dragEvent_, this);
     EventVisitor::SetOwner(&gridEvent_, this);
+    V3_InvDlg::AddExchangePeer(this, values_.exchangeRank);
     background_.SetSprites("V3_ChestBigBack", true, "V3_ChestBigBackMask");
     icon_.SetSprites("V3_ChestIcon", false, "");
     close_.SetSprites("V3_BtnX_N", false, "");
@@ -220,6 +221,14 @@ bool GridChestDlg::StartTransfer(ItemUI* control, int mode) {
 }
 
 bool GridChestDlg::ReturnDraggedItem(GameUi* dragged) { return V3_InvDlg::GetInstance().ReturnDraggedItem(dragged); }
+
+bool GridChestDlg::IsDragSource() { return UiDrag::GetSource() == &grid_; }
+
+void GridChestDlg::TakeDraggedItem(ItemUI* control) {
+    ReturnDraggedItem(control);
+    // 1 goes at once, more asks the quantity; an empty stack asks nothing.
+    StartTransfer(control, kTakeMode);
+}
 
 void GridChestDlg::PlayDropSound() {
     if (!dropSound_) dropSound_ = CreateNamedSound("Generic drop item");

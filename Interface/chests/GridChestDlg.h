@@ -16,7 +16,8 @@
 #include "Interface/chests/ChestWindows.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/chests/SavedGridLayout.h"
+#include "Interface/items/SavedGridLayout.h"
+#include "Interface/items/V3_InvDlg.h"
 #include "core/SaveGame.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
@@ -31,9 +32,12 @@ struct GridChestValues {
     uint8_t nameKind;  // kind byte of the name request and of its answer
     SaveGame::StoreStep storeStep;
     gridlayout::SavedList savedList;
+    // Where the chest stands among the windows the inventory exchanges items with (the list
+    // form of the same chest comes right after it).
+    int exchangeRank;
 };
 
-class GridChestDlg : public LayoutWindow, public ChestWindow {
+class GridChestDlg : public LayoutWindow, public ChestWindow, public InventoryExchangePeer {
 public:
     static constexpr int32_t kWidth = 780, kHeight = 450;
     static constexpr int32_t kColumns = 12, kRows = 7;
@@ -85,6 +89,12 @@ public:
     bool StartTransfer(ItemUI* control, int mode);
     // Gives the dragged element back to where its drag began; false when there is no source.
     bool ReturnDraggedItem(GameUi* dragged);
+
+    // The inventory's side of the exchanges.
+    bool IsDragSource() override;
+    void TakeDraggedItem(ItemUI* control) override;
+    bool TakesDoubleClickedItem() override { return IsVisible(); }
+    void PutCarriedItem(uint32_t id, int64_t quantity) override { SendPutItem(id, quantity); }
 
     void MoveTo(int32_t x, int32_t y);
     void BeginMove(UIPoint pressed);

@@ -90,6 +90,7 @@ ListChestDlg::ListChestDlg(const ListChestMember& member)
       weightIcon_(EmptyEvent::Instance(), "", 0) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&gridEvent_, &listEvent_, &goldEvent_, &dragEvent_})
         EventVisitor::SetOwner(e, this);
+    V3_InvDlg::AddExchangePeer(this, member_.exchangeRank);
     for (int i = 0; i < kTabCount; ++i) {
         tabEvents_.push_back(std::make_unique<TabEvent>(i));
         EventVisitor::SetOwner(tabEvents_.back().get(), this);
@@ -448,6 +449,19 @@ void ListChestDlg::SendTakeItem(uint32_t itemId, int64_t quantity) {
 }
 
 bool ListChestDlg::ReturnDraggedItem(GameUi* element) { return V3_InvDlg::GetInstance().ReturnDraggedItem(element); }
+
+bool ListChestDlg::IsDragSource() { return UiDrag::GetEvent() == ZoneEvent(); }
+
+void ListChestDlg::TakeDraggedItem(ItemUI* control) {
+    SetPendingItem(control);
+    const int64_t quantity = control->GetItem() ? control->GetItem()->count : 0;
+    ReturnDraggedItem(control);
+    if (quantity < 1) return;
+    if (quantity == 1)
+        OnAskValueSldResult(true, kModeTake, nullptr, 1);
+    else
+        AskTakeQuantity(quantity);
+}
 
 void ListChestDlg::SetPendingItem(ItemUI* control) {
     pendingItemId_ = control && control->GetItem() ? control->GetItem()->objectId : 0;

@@ -18,6 +18,7 @@
 
 #include "Interface/chests/ChestListOrder.h"
 #include "Interface/chests/ChestWindows.h"
+#include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "sprites/ItemEntry.h"
@@ -36,12 +37,14 @@ struct ListChestMember {
     uint16_t takeRequest;
     bool goldWithCount;  // the gold text reads "x 1234567" rather than "1 234 567"
     ChestNameFolding folding;
+    // Where the chest stands among the windows the inventory exchanges items with.
+    int exchangeRank;
 };
-inline constexpr ListChestMember kPersonalListChest{939, 107, 108, false, ChestNameFolding::kPersonal};
-inline constexpr ListChestMember kAccountListChest{972, 304, 305, true, ChestNameFolding::kPersonal};
-inline constexpr ListChestMember kGuildListChest{1107, 137, 138, false, ChestNameFolding::kGuild};
+inline constexpr ListChestMember kPersonalListChest{939, 107, 108, false, ChestNameFolding::kPersonal, 1};
+inline constexpr ListChestMember kAccountListChest{972, 304, 305, true, ChestNameFolding::kPersonal, 3};
+inline constexpr ListChestMember kGuildListChest{1107, 137, 138, false, ChestNameFolding::kGuild, 5};
 
-class ListChestDlg : public LayoutWindow, public ChestWindow {
+class ListChestDlg : public LayoutWindow, public ChestWindow, public InventoryExchangePeer {
 public:
     static constexpr int32_t kWidth = 780, kHeight = 490;
     static constexpr int kTabCount = 16;
@@ -86,6 +89,12 @@ public:
     void SendTakeItem(uint32_t itemId, int64_t quantity);
     // Gives a dragged element back to where its drag began; false when the drag has no source.
     bool ReturnDraggedItem(GameUi* element);
+
+    // The inventory's side of the exchanges.
+    bool IsDragSource() override;
+    void TakeDraggedItem(ItemUI* control) override;
+    bool TakesDoubleClickedItem() override { return IsVisible(); }
+    void PutCarriedItem(uint32_t id, int64_t quantity) override { SendPutItem(id, quantity); }
     // The item the next quantity answer acts on, kept by its id.
     void SetPendingItem(ItemUI* control);
     uint32_t PendingItemId() const { return pendingItemId_; }

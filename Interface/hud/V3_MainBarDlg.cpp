@@ -11,7 +11,6 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/chat/ChatInput.h"
-#include "Interface/items/ItemWindows.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
@@ -326,6 +325,8 @@ V3_MainBarDlg::V3_MainBarDlg()
     Attach();
     arena_.GameUi::Hide();
     ApplySettings();
+    // The macro buttons copy the macro window's slots whenever they change.
+    V3_MacroDlg::GetInstance().AddSlotsChangedListener([this] { RefreshMacroButtons(); });
 }
 
 V3_MainBarDlg::~V3_MainBarDlg() = default;

@@ -12,6 +12,10 @@
 // target that is gone or not shown clears both targets and hides the frame.
 void DrawTargetFrameStep();
 
+// True when any window over which the item information becomes the modal box is shown: the
+// inventory, the auction house, the chests, trade and the merchant.
+bool ItemWindowShown();
+
 // While the item-information record is set (and the auction sell form is not shown): a record
 // with nothing to show is cleared and the object's name is asked for instead; otherwise the item
 // information window opens, as the modal box when an item window is shown. Without a record a

@@ -2,16 +2,12 @@
 // of the own trade offer come back through it, a double click sends a carried item into a visible
 // chest or the auction sell form, the trash and drop buttons refuse items that are not carried,
 // and the Trade button opens the trade window.
-#include <array>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include "Interface/items/V3_AHVendreDlg.h"
-#include "Interface/chests/V3_AccountChestDlg.h"
-#include "Interface/chests/V3_AccountChestNewDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/chests/V3_ChestDlg.h"
-#include "Interface/chests/V3_ChestNewDlg.h"
-#include "Interface/chests/V3_GuildChestDlg.h"
-#include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "core/LocalizedTextTable.h"
@@ -22,30 +18,43 @@ namespace {
 constexpr uint32_t kInventoryExchangesNoticeColour = 0x00E38D;
 constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
 
-std::array<GridChestDlg*, 3> GridChests() {
-    return {&V3_ChestDlg::GetInstance(), &V3_AccountChestDlg::GetInstance(), &V3_GuildChestDlg::GetInstance()};
+struct ExchangePeers {
+    std::mutex lock;
+    std::vector<std::pair<int, InventoryExchangePeer*>> ranked;
+};
+ExchangePeers& InventoryExchangePeers() {
+    static ExchangePeers peers;
+    return peers;
 }
 
-std::array<ListChestDlg*, 3> ListChests() {
-    return {&V3_ChestNewDlg::GetInstance(), &V3_AccountChestNewDlg::GetInstance(),
-            &V3_GuildChestNewDlg::GetInstance()};
+std::vector<InventoryExchangePeer*> PeersInOrder() {
+    ExchangePeers& peers = InventoryExchangePeers();
+    std::lock_guard<std::mutex> hold(peers.lock);
+    std::vector<InventoryExchangePeer*> out;
+    for (const auto& [rank, peer] : peers.ranked) out.push_back(peer);
+    return out;
 }
 
-GridChestDlg* GridChestOfDrag() {
-    for (GridChestDlg* chest : GridChests())
-        if (UiDrag::GetSource() == &chest->Grid()) return chest;
-    return nullptr;
-}
-
-ListChestDlg* ListChestOfDrag() {
-    for (ListChestDlg* chest : ListChests())
-        if (UiDrag::GetEvent() == chest->ZoneEvent()) return chest;
+InventoryExchangePeer* PeerOfDrag() {
+    for (InventoryExchangePeer* peer : PeersInOrder())
+        if (peer->IsDragSource()) return peer;
     return nullptr;
 }
 
 }  // namespace
 
-bool V3_InvDlg::DragFromChest() { return GridChestOfDrag() || ListChestOfDrag(); }
+void V3_InvDlg::AddExchangePeer(InventoryExchangePeer* peer, int rank) {
+    if (!peer) return;
+    ExchangePeers& peers = InventoryExchangePeers();
+    std::lock_guard<std::mutex> hold(peers.lock);
+    auto& ranked = peers.ranked;
+    if (std::any_of(ranked.begin(), ranked.end(), [peer](const auto& p) { return p.second == peer; })) return;
+    ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), rank,
+                                   [](int r, const auto& p) { return r < p.first; }),
+                  {rank, peer});
+}
+
+bool V3_InvDlg::DragFromChest() { return PeerOfDrag() != nullptr; }
 
 bool V3_InvDlg::DragFromOwnOffer() {
     return UiDrag::GetSource() != nullptr && UiDrag::GetSource() == &V3_TradeDlg::GetInstance().OwnGrid();
@@ -57,23 +66,9 @@ bool V3_InvDlg::DropFromOtherWindow() {
         return true;
     }
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
-    if (GridChestDlg* chest = GridChestOfDrag()) {
+    if (InventoryExchangePeer* peer = PeerOfDrag()) {
         if (!control || !control->GetItem()) return true;
-        ReturnDraggedItem(control);
-        // 1 goes at once, more asks the quantity; an empty stack asks nothing.
-        chest->StartTransfer(control, GridChestDlg::kTakeMode);
-        return true;
-    }
-    if (ListChestDlg* chest = ListChestOfDrag()) {
-        if (!control || !control->GetItem()) return true;
-        chest->SetPendingItem(control);
-        const int64_t quantity = control->GetItem()->count;
-        chest->ReturnDraggedItem(control);
-        if (quantity < 1) return true;
-        if (quantity == 1)
-            chest->OnAskValueSldResult(true, ListChestDlg::kModeTake, nullptr, 1);
-        else
-            chest->AskTakeQuantity(quantity);
+        peer->TakeDraggedItem(control);
         return true;
     }
     return false;
@@ -84,18 +79,13 @@ bool V3_InvDlg::DoubleClickIntoOtherWindow(ItemUI* control) {
     if (!item) return false;
     const uint32_t id = item->objectId;
     const int64_t quantity = item->count;
-    auto put = [&](GridChestDlg& chest) {
+    for (InventoryExchangePeer* peer : PeersInOrder()) {
+        if (!peer->TakesDoubleClickedItem()) continue;
         // The lifted item goes back to its cell; it leaves the grid when the server's lists say so.
         PutBackDraggedItem(control, true);
-        chest.SendPutItem(id, quantity);
+        peer->PutCarriedItem(id, quantity);
         return true;
-    };
-    if (V3_ChestDlg::GetInstance().IsVisible() || V3_ChestNewDlg::GetInstance().IsVisible())
-        return put(V3_ChestDlg::GetInstance());
-    if (V3_AccountChestDlg::GetInstance().IsVisible() || V3_AccountChestNewDlg::GetInstance().IsVisible())
-        return put(V3_AccountChestDlg::GetInstance());
-    if (V3_GuildChestDlg::GetInstance().IsVisible() || V3_GuildChestNewDlg::GetInstance().IsVisible())
-        return put(V3_GuildChestDlg::GetInstance());
+    }
     V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
     if (form.IsVisible()) {
         form.SetItem(control, false);

@@ -86,11 +86,13 @@ int64_t V3_InvDlg::ItemMacroEvent::GetCount(MacroDataUI* macro) {
     return carried ? carried->count : 0;
 }
 
+void V3_InvDlg::ItemMacroEvent::AddDefaults() { V3_InvDlg::GetInstance().BuildItemMacros(); }
+
 void V3_InvDlg::BuildItemMacros() {
     for (const DefaultMacro& d : kDefaults) {
         ItemMacroUI* macro = NewMacro(d.itemType, d.layoutKey, LocalizedTextTable::Get(d.nameText));
         macro->key.Set(d.key, false, false, false);
-        V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, false);
+        MacroBook::Add(macro, macro->name, &macroEvent_, false);
     }
 }
 
@@ -107,7 +109,7 @@ void V3_InvDlg::LoadItemMacros() {
         if (type == 0 || key == 0) continue;
         ItemMacroUI* macro = NewMacro(type, key, "");
         macro->name = RestoreMacroRecord(*macro, *r);
-        V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, false);
+        MacroBook::Add(macro, macro->name, &macroEvent_, false);
     }
 }
 
@@ -127,7 +129,7 @@ void V3_InvDlg::MakeMacroOfDragged() {
         return;
     }
     ItemMacroUI* macro = NewMacro(item->iconId, item->layoutKey, item->name);
-    V3_MacroDlg::GetInstance().AddMacro(macro, macro->name, &macroEvent_, true);
+    MacroBook::Add(macro, macro->name, &macroEvent_, true);
 }
 
 void V3_InvDlg::MacroButtonEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->MakeMacroOfDragged(); }

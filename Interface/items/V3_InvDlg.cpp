@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "Interface/chests/SavedGridLayout.h"
+#include "Interface/items/SavedGridLayout.h"
 
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
@@ -188,7 +188,9 @@ V3_InvDlg::V3_InvDlg()
     MoveTo(placement_.X(), placement_.Y());
     SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::InventoryGrid,
                                              [this](SaveGame&) { StoreGridLayout(); });
-    // The saved layout and macros come with the character (ReloadItemMacros on entering the game).
+    // The saved layout and macros come with the character (ReloadItemMacros on entering the game);
+    // the server's "default macros" ask this source for its three.
+    MacroBook::AddDefaultsSource(&macroEvent_);
     LoadUseItemIndex();
     pickCursor_ = std::make_unique<AnimV2Sprite>();
     for (int i = 0; i < kPickCursorFrames; ++i) {

@@ -20,9 +20,9 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/chests/SavedGridLayout.h"
+#include "Interface/items/SavedGridLayout.h"
 #include "Interface/items/UseItemImages.h"
-#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/windowkit/MacroContract.h"
 #include "sprites/AnimV2Sprite.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
@@ -30,6 +30,22 @@
 #include "ui/GridUI.h"
 #include "ui/ItemUI.h"
 #include "ui/StaticTextUI.h"
+
+// Another item window the inventory exchanges items with (the chests). Each registers itself when
+// it is built; the inventory asks them in the order of their ranks.
+class InventoryExchangePeer {
+public:
+    virtual ~InventoryExchangePeer() = default;
+    // The running drag began in this window.
+    virtual bool IsDragSource() = 0;
+    // This window's dragged item was released on the inventory's grid: the window gives it out
+    // (1 at once, more through the quantity prompt); the item has a stack.
+    virtual void TakeDraggedItem(ItemUI* control) = 0;
+    // The window is shown and takes an item double-clicked in the inventory.
+    virtual bool TakesDoubleClickedItem() = 0;
+    // Puts a carried item into the window (a request; the server's lists move it).
+    virtual void PutCarriedItem(uint32_t id, int64_t quantity) = 0;
+};
 
 class V3_InvDlg : public LayoutWindow {
 public:
@@ -98,12 +114,16 @@ public:
         std::string name;
         uint16_t layoutKey = 0;
         uint16_t itemType = 0;  // the key of its small icon
+        // Runs of macros of one layout key close together count as one key held down.
+        uint16_t RepeatKey() const override { return layoutKey; }
     };
     class ItemMacroEvent : public MacroEvent {
     public:
         void Run(MacroDataUI* macro) override;
         void Store(const std::vector<MacroDataUI*>& macros) override;
         int64_t GetCount(MacroDataUI* macro) override;
+        // The three default item macros.
+        void AddDefaults() override;
     };
     static constexpr int kDefaultMacroCount = 3;
     ItemMacroEvent& MacroSource() { return macroEvent_; }
@@ -168,6 +188,9 @@ public:
     uint32_t PendingItemId() const { return pendingItemId_; }
 
     // ---- exchanges with the chests, the trade offer and the auction sell form ----
+    // A window that exchanges items with the inventory; lower ranks are asked first. A peer
+    // already known keeps its place.
+    static void AddExchangePeer(InventoryExchangePeer* peer, int rank);
     // Whether the running drag began in a chest window's grid or list, or in the own trade offer.
     static bool DragFromChest();
     static bool DragFromOwnOffer();

@@ -3,7 +3,7 @@
 // game flow's walking, the keyboard snapshot and the interface's windows.
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/items/ItemWindows.h"
+#include "app/wiring/ItemWindows.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"

@@ -15,7 +15,7 @@
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
 #include "Interface/hud/WorldHud.h"
-#include "Interface/items/ItemWindows.h"
+#include "app/wiring/ItemWindows.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"

@@ -78,6 +78,9 @@ void WirePromptLinks();
 // environment; before the game thread. The mouse thread starts with the world's threads.
 void WireInput();
 void StartProgramMouseThread();
+// The spell book's and the skill list's world: the HUD windows under the pointer
+// (SpellCastWorld.cpp).
+void WireSpellCastWorld();
 
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
 void WireUiSounds(ExitState::Hooks& exitHooks);

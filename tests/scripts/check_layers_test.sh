@@ -2,7 +2,8 @@
 # scripts/check-layers over a scratch tree: a clean tree passes, and one bad include of each form
 # fails with its file and line named (root-relative in quotes and in angle brackets, "../area/",
 # relative to the including file, a family reaching a family its row does not list, an area
-# reaching into a family of an area it may not include).
+# reaching into a family of an area it may not include), and a table whose rows list each other
+# fails.
 set -uo pipefail
 script="$1"
 work=$(mktemp -d)
@@ -34,11 +35,12 @@ T
   printf '#include "top/chat/Chat.h"\n#include "../kit/Kit.h"\n#include <low/Low.h>\n' >"$1/top/hud/Hud.cpp"
 }
 
-# case <name> <file> <line to add> <expected text in the report, or PASS>
+# case <name> <file> <line to add> <expected text in the report, or PASS> [<sed script for the table>]
 check() {
-  local name="$1" file="$2" add="$3" want="$4" tree="$work/$1" out rc
+  local name="$1" file="$2" add="$3" want="$4" table="${5:-}" tree="$work/$1" out rc
   lay_tree "$tree"
   [ -z "$add" ] || printf '%s\n' "$add" >>"$tree/$file"
+  [ -z "$table" ] || sed -i "$table" "$tree/docs/layout.md"
   out=$("$script" "$tree" 2>&1); rc=$?
   if [ "$want" = PASS ]; then
     [ $rc -eq 0 ] || { echo "FAILED $name: expected a pass, got rc=$rc: $out"; failures=$((failures + 1)); }
@@ -59,6 +61,9 @@ check family-above-area top/kit/Kit.h '#include <top/hud/Hud.h>' "top/kit/Kit.h:
 check area-into-family mid/Mid.h '#  include "top/chat/Chat.h"' "mid/Mid.h:5: mid includes top/chat"
 check system-header-passes low/Low.cpp '#include <mid_not_an_area/x.h>' PASS
 check app-reaches-all app/Main.cpp '#include "top/hud/Hud.cpp"' PASS
+check two-way-families "" "" "the rows top/chat and top/hud list each other" 's#^| `top/chat` | the chat | `top/kit` |#| `top/chat` | the chat | `top/kit` `top/hud` |#'
+check two-way-areas "" "" "the rows low and mid list each other" 's#^| `low` | the lowest area | |#| `low` | the lowest area | `mid` |#'
+check one-way-stack-passes "" "" PASS 's#^| `top/hud` | the HUD | `top/kit` `top/chat` |#| `top/hud` | the HUD | `top/kit` `top/chat` `low` |#'
 
 if [ "$failures" = 0 ]; then echo "check-layers self-test: every case as expected"; fi
 [ "$failures" = 0 ]

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/items/ItemWindows.h"
+#include "app/wiring/ItemWindows.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"

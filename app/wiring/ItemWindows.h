@@ -2,6 +2,7 @@
 // them: window singletons that add themselves to the root, hidden until opened. Their content
 // comes with the windows themselves.
 #pragma once
+#include "Interface/hud/WorldHud.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/items/V3_AHVendreDlg.h"
@@ -15,7 +16,3 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
-
-// True when any window over which the item information becomes the modal box is shown: the
-// inventory, the auction house, the chests, trade and the merchant.
-bool ItemWindowShown();

@@ -1,4 +1,4 @@
-#include "Interface/chests/SavedGridLayout.h"
+#include "Interface/items/SavedGridLayout.h"
 
 #include <algorithm>
 #include <list>
