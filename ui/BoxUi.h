@@ -30,6 +30,9 @@ public:
     // Escape hides an ordinary window; on the root it goes to the main bar first.
     bool OnKeyDown(HotKey key) override;
     GameUi* GetActiveChild() override;
+    // Gives the typing to a child (a control the box hosts for another class, such as the chat
+    // line's fields on the main bar).
+    void SetActiveChild(GameUi* child) { activeChild_ = child; }
 
     // Walk mode off; nothing more while a box is modal; else to the front of the root's children,
     // the box sound, and shown.

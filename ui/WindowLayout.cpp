@@ -216,6 +216,19 @@ int32_t SaturatedAdd(int32_t a, int32_t b) {
 }
 }  // namespace
 
+void WindowLayout::PublishMainBarPlace(const UIRect& rect, int32_t shortInset) {
+    mainBarLeft_ = rect.left;
+    mainBarTop_ = rect.top;
+    mainBarRight_ = rect.right;
+    mainBarBottom_ = rect.bottom;
+    mainBarInset_ = shortInset;
+    mainBarPlaced_ = true;
+}
+
+UIRect WindowLayout::MainBarRect() const {
+    return UIRect(mainBarLeft_.load(), mainBarTop_.load(), mainBarRight_.load(), mainBarBottom_.load());
+}
+
 int32_t WindowLayout::GetMainBarY() {
     return SaturatedAdd(GetY(kMainBar), env_.hideMacroBar() ? kMacroBarHeight : 0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/IniStore.h"
+#include "ui/UIRect.h"
 
 class WindowLayout {
 public:
@@ -168,6 +169,15 @@ public:
     static void SetWindowMoving(bool on) { moving_.store(on, std::memory_order_relaxed); }
     static bool IsWindowMoving() { return moving_.load(std::memory_order_relaxed); }
 
+    // ---- the main bar as it is placed now (run-time only, never saved) ----
+    // The main bar publishes its rectangle and its short-bar shift (72 with the short bar, else
+    // 0) each time it is placed; the windows that dock on it read them here. Until the bar is
+    // first placed there is none: HasMainBarPlace() is false, the rectangle empty, the shift 0.
+    void PublishMainBarPlace(const UIRect& rect, int32_t shortInset);
+    bool HasMainBarPlace() const { return mainBarPlaced_.load(); }
+    UIRect MainBarRect() const;
+    int32_t MainBarShortInset() const { return mainBarInset_.load(); }
+
     static const char* PosKeyX(Pos pos);
     static const char* PosKeyY(Pos pos);
     static const char* PinKey(Pin pin);
@@ -187,5 +197,7 @@ private:
     int32_t chatLogW_ = 0, chatLogH_ = 0;
     int32_t effectSize_ = 0;
     int32_t optionTab_ = 0;
+    std::atomic<bool> mainBarPlaced_{false};
+    std::atomic<int32_t> mainBarLeft_{0}, mainBarTop_{0}, mainBarRight_{0}, mainBarBottom_{0}, mainBarInset_{0};
     static inline std::atomic<bool> moving_{false};
 };

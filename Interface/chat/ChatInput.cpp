@@ -6,7 +6,7 @@
 #include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -190,7 +190,7 @@ void ProcessChatInput(std::string line) {
             return;
         }
         if (IsPrefixedMessage(line, ';')) {
-            V3_MainBarDlg::GetInstance().SendChannelText(line.substr(1));
+            ChatLine::GetInstance().SendChannelText(line.substr(1));
             return;
         }
         if (IsPageLine(line)) {

@@ -1,6 +1,6 @@
 #include "Interface/chat/ChatWindowMessages.h"
 
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Network/VRKPacket.h"
 
 namespace {
@@ -63,9 +63,9 @@ UserListMessage DecodeUserList(VRKPacket& packet) {
 void HandleChannelListMessage(VRKPacket& packet) {
     const std::vector<ChatChannelEntry> channels = DecodeWholeChannelList(packet);
     V3_ChatDlg::GetInstance().SetChannelList(channels);
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.ClearChatTargets();
-    for (const ChatChannelEntry& c : channels) bar.AddChatTarget(c.name, c.listening ? 1 : 0);
+    ChatLine& line = ChatLine::GetInstance();
+    line.ClearTargets();
+    for (const ChatChannelEntry& c : channels) line.AddTarget(c.name, c.listening ? 1 : 0);
 }
 
 void HandleUserListMessage(VRKPacket& packet) {

@@ -12,7 +12,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -892,7 +892,7 @@ void V3_ChatDlg::ChannelListEventT::LeftClicked() {
     if (list.GetClickedColumn() == 0) {
         if (!row) return;
         const std::string name = row->name;
-        V3_MainBarDlg::GetInstance().OnComboResult(0, name.c_str());
+        ChatLine::GetInstance().OnComboResult(0, name.c_str());
         if (name == w.currentChannel_) return;
         w.currentChannel_ = name;
         w.ShowColour(row->colour, true);
@@ -936,8 +936,8 @@ void V3_ChatDlg::UserListEventT::LeftClicked() {
     }
     auto* user = dynamic_cast<UserUI*>(list.GetCellInClickedRow(0));
     if (!user) return;
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    if (bar.GetChatMode() == V3_MainBarDlg::kPageMode) bar.SetRecipient(user->name);
+    ChatLine& line = ChatLine::GetInstance();
+    if (line.GetMode() == ChatLine::kPageMode) line.SetRecipient(user->name);
     w.selectedUser_ = user->name;
 }
 
@@ -946,9 +946,9 @@ void V3_ChatDlg::UserListEventT::LeftDoubleClicked() {
     if (w.userList_.GetClickedColumn() == 3) return;
     auto* user = dynamic_cast<UserUI*>(w.userList_.GetCellInClickedRow(0));
     if (!user) return;
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.SetRecipient(user->name);
-    bar.EnterPageMode();
+    ChatLine& line = ChatLine::GetInstance();
+    line.SetRecipient(user->name);
+    line.EnterPageMode();
     w.selectedUser_ = user->name;
 }
 

@@ -5,9 +5,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -37,14 +38,18 @@ void DeleteAllLocked(TemplateList<TimedText>& list) {
 }
 
 struct DockSpan {
-    int32_t left, right, dock, barTop;
+    int32_t left, right, dock;
+    std::optional<int32_t> barTop;
 };
 
+// The span comes from the bar's stored place, less the shift of the bar as it is placed now; the
+// bar's top is its rectangle's as placed now (none before the bar is first placed).
 DockSpan MainBarSpan() {
     WindowLayout& layout = WindowLayout::Instance();
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    const int32_t m = layout.GetMainBarX() - bar.GetShortBarInset();
-    return {m + kDockSpanLeft, m + kDockSpanRight, layout.GetMainBarY() + kDockLineBelowBar, bar.GetRect().top};
+    const int32_t m = layout.GetMainBarX() - layout.MainBarShortInset();
+    const std::optional<int32_t> barTop =
+        layout.HasMainBarPlace() ? std::optional<int32_t>(layout.MainBarRect().top) : std::nullopt;
+    return {m + kDockSpanLeft, m + kDockSpanRight, layout.GetMainBarY() + kDockLineBelowBar, barTop};
 }
 
 UIPoint Pointer() {
@@ -254,7 +259,7 @@ void V3_ChatLogDlg::MovedTo(int32_t& nx, int32_t& ny) {
     if (ny < 0) ny = 0;
     if (nx + w > g.GetViewWidth()) nx = g.GetViewWidth() - w;
     if (ny + h > g.GetViewHeight()) ny = g.GetViewHeight() - h;
-    if (std::abs(span.barTop - (ny + h)) < kMainBarSnap) ny = span.barTop - h;
+    if (span.barTop && std::abs(*span.barTop - (ny + h)) < kMainBarSnap) ny = *span.barTop - h;
 }
 
 int32_t V3_ChatLogDlg::ResizedWidth(int32_t snap) {
@@ -399,14 +404,14 @@ void V3_ChatLogDlg::ListTextEvent::LeftDoubleClicked() {
     if (!w) return;
     const std::string sender = w->Page().GetClickedSender();
     if (sender.empty()) return;
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.SetRecipient(sender);
-    bar.EnterPageMode();
+    ChatLine& line = ChatLine::GetInstance();
+    line.SetRecipient(sender);
+    line.EnterPageMode();
 }
 void V3_ChatLogDlg::ListTextEvent::RightClicked() {
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.SetRecipient("");
-    bar.EnterChatMode();
+    ChatLine& line = ChatLine::GetInstance();
+    line.SetRecipient("");
+    line.EnterChatMode();
 }
 
 // ---- on-screen copies ----

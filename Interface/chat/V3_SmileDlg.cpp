@@ -1,7 +1,6 @@
 #include "Interface/chat/V3_SmileDlg.h"
 
 #include "Interface/chat/Smileys.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 
@@ -24,7 +23,7 @@ V3_SmileDlg::V3_SmileDlg() : LayoutWindow(kWidth, kHeight), close_(&closeEvent_,
     title_.centred = false;
     title_.SetText(LocalizedTextTable::Get(kTitleText), kTitleColour, Global::GetInstance().GetViewWidth(), 0, false,
                    0, false);
-    MoveTo(anchorX_ - V3_MainBarDlg::GetInstance().GetShortBarInset(), anchorY_);
+    MoveTo(anchorX_, anchorY_);
     AddChild(&background_);
     AddChild(&close_);
     for (auto& row : cells_)
@@ -46,7 +45,7 @@ void V3_SmileDlg::SetAnchor(int32_t x, int32_t y) {
 }
 
 void V3_SmileDlg::Open() {
-    MoveTo(anchorX_ - V3_MainBarDlg::GetInstance().GetShortBarInset(), anchorY_);
+    MoveTo(anchorX_, anchorY_);
     Show(true, true);
 }
 
@@ -76,16 +75,14 @@ void V3_SmileDlg::XEvent::LeftClicked() {
     if (picker) picker->Hide();
 }
 
-void ToggleEmotePicker() {
+void ToggleEmotePicker(BoxUi& owner, UIPoint anchor) {
     V3_SmileDlg& picker = V3_SmileDlg::GetInstance();
     if (picker.IsVisible()) {
         picker.Hide();
         return;
     }
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    const UIPoint stored = bar.StoredPosition();
-    picker.SetOwner(&bar);
-    picker.SetAnchor(stored.x + V3_SmileDlg::kAnchorDx, stored.y + V3_SmileDlg::kAnchorDy);
+    picker.SetOwner(&owner);
+    picker.SetAnchor(anchor.x, anchor.y);
     picker.Open();
-    bar.SetModalBox(&picker);
+    owner.SetModalBox(&picker);
 }

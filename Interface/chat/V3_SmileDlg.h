@@ -13,6 +13,8 @@ class V3_SmileDlg : public LayoutWindow {
 public:
     static constexpr int kRows = 8, kColumns = 17;
     static constexpr int32_t kWidth = 360, kHeight = 189;
+    // Where the main bar anchors it: this far from the bar's stored top-left (less its short-bar
+    // shift).
     static constexpr int32_t kAnchorDx = 216, kAnchorDy = -176;
     static constexpr int kTitleText = 1219;
     static constexpr uint32_t kTitleColour = 0x7BA5CF;
@@ -34,7 +36,7 @@ public:
     void SetOwner(BoxUi* owner) { owner_ = owner; }
     BoxUi* GetOwner() const { return owner_; }
     void SetAnchor(int32_t x, int32_t y);
-    // Placed at the anchor (left by the main bar's short-bar inset) and shown in front.
+    // Placed with its top-left at the anchor and shown in front.
     void Open();
     void Hide() override;
     void Draw(const DrawParams* params) override;
@@ -58,6 +60,6 @@ private:
     std::unique_ptr<ButtonUi> cells_[kRows][kColumns];
 };
 
-// The main bar's emote button: hides a shown picker; otherwise opens it above the main bar as the
-// modal box, answering the main bar.
-void ToggleEmotePicker();
+// An emote button: hides a shown picker; otherwise opens it with its top-left at `anchor` as the
+// owner's modal box, answering the owner.
+void ToggleEmotePicker(BoxUi& owner, UIPoint anchor);

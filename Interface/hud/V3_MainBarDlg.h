@@ -1,15 +1,15 @@
-// The main bar at the bottom of the game view: the chat input line with its three modes (speech,
-// channel, page), its history and its repeat guard; the experience bar with its percentage; the
-// twelve macro buttons of the current page out of nine; the window buttons (home, exit, chat
-// window, chat log, quest book, emotes, arena) and the two drag areas that move it sideways. It
-// also owns the game's Escape rule (with no ordinary window open Escape steps through eight
-// display presets), the quit confirmation and the answers to the server's text prompts and yes/no
-// question.
+// The main bar at the bottom of the game view: it hosts the chat input line (Interface/chat/
+// ChatLine), placing its controls and handing it the typing; it holds the experience bar with its
+// percentage, the twelve macro buttons of the current page out of nine, the window buttons (home,
+// exit, chat window, chat log, quest book, emotes, arena) and the two drag areas that move it
+// sideways. It also owns the game's Escape rule (with no ordinary window open Escape steps through
+// eight display presets), the quit confirmation and the answers to the server's text prompts and
+// yes/no question. Its member functions are spread over files named for each of these ideas
+// (MainBarMacros, MainBarExperience, MainBarPresets, MainBarQuestions, MainBarPrompts).
 #pragma once
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,23 +17,18 @@
 
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
-#include "ui/EditUI.h"
 #include "ui/StaticTextUI.h"
 
 class KWTimerUtils;
 class MacroItemUI;
 
-// What the bar reaches outside the windows built so far: the shared yes/no popup and drop-down
-// list, the clocks, and the close request to the program's window. Every member may be empty.
+// What the bar reaches outside the windows built so far: the shared yes/no popup, the timer, and
+// the close request to the program's window (the chat line's drop-down list and clock are
+// ChatLineHooks). Every member may be empty.
 struct MainBarHooks {
     // The yes/no popup with its message, owner and mode (the bar's answer comes back through the
     // owner's OnConfirmResult).
     std::function<void(BoxUi* owner, const std::string& message, int yesText, int noText, int mode)> openConfirm;
-    // The drop-down list, opened at (x, y) with its entries and first row for the bar.
-    std::function<bool()> comboVisible;
-    std::function<void()> hideCombo;
-    std::function<void(BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x, int32_t y)>
-        openCombo;
     // The server sent something in the last 6000 ms (default: the game connection says so).
     std::function<bool()> receivingRecently;
     // Posts a close request with its code to the program's window.
@@ -43,8 +38,6 @@ struct MainBarHooks {
     // The text prompt: whether a mandatory one is open, and letting it take spaces.
     std::function<bool()> mandatoryPromptOpen;
     std::function<void(bool)> promptAllowSpaces;
-    // Wall-clock seconds (default: time()).
-    std::function<int64_t()> wallClockSeconds;
 };
 
 class V3_MainBarDlg : public LayoutWindow {
@@ -54,12 +47,6 @@ public:
     static constexpr int32_t kWidth = 700, kShortWidth = 556, kHeight = 85, kTopMargin = 13;
     static constexpr int32_t kShortBarInset = 72;
     static constexpr int kDisplayPresets = 8;
-    static constexpr int kChannelMode = 1, kPageMode = 2, kChatMode = 3;
-    static constexpr unsigned kChatLineLength = 256, kRecipientLength = 256;
-    static constexpr size_t kHistoryLines = 128;
-    static constexpr int kRecipientHelpText = 258;
-    static constexpr int kNoChannelText = 487;
-    static constexpr uint32_t kChannelLabelColour = 0x7BA5CF;
     static constexpr uint32_t kQuitMarker = 0x6969;
     // The quit confirmation and the server's question.
     static constexpr int kQuitConfirm = 0, kServerQuestion = 2;
@@ -96,10 +83,6 @@ public:
     MORVANE_BAR_EVENT(BtnHomeEvent)
     MORVANE_BAR_EVENT(BtnExitEvent)
     MORVANE_BAR_EVENT(BtnCCDlgEvent)
-    MORVANE_BAR_EVENT(BtnCCEvent)
-    MORVANE_BAR_EVENT(BtnDDEvent)
-    MORVANE_BAR_EVENT(BtnWWEvent)
-    MORVANE_BAR_EVENT(BtnCBEvent)
     MORVANE_BAR_EVENT(BtnChatBoxEvent)
     MORVANE_BAR_EVENT(BtnQuestBookEvent)
     MORVANE_BAR_EVENT(BtnSmileEvent)
@@ -112,11 +95,6 @@ public:
     public:
         void LeftClicked() override;
         void LeftPressed(int x, int y) override;
-    };
-
-    struct ChatTarget {
-        std::string name;
-        int flag = 0;
     };
 
     static V3_MainBarDlg& GetInstance();
@@ -157,34 +135,15 @@ public:
     void EndMove();
     bool IsMoving() const { return moving_; }
 
-    // ---- the chat line ----
+    // ---- the hosted chat line ----
+    // Typing and keys go to the chat line; the drop-down list opened by its channel button
+    // answers here, and the channel goes on to the line.
     bool OnChar(char c) override;
     bool OnKeyDown(HotKey key) override;
-    // Sends the line as typed by the mode (same as Enter).
-    void SendChatLine();
-    int GetChatMode() const { return chatMode_.load(); }
-    void SetChatMode(int mode);
-    // Page mode: the name field shows and the chat line takes the typing.
-    void EnterPageMode();
-    // Speech mode: the name field hides and the chat line takes the typing.
-    void EnterChatMode();
-    void SetRecipient(const std::string& name);
-    std::string GetRecipient();
-    EditUI& ChatLine() { return chatLine_; }
-    EditUI& RecipientField() { return recipient_; }
-    const std::deque<std::string>& History() const { return history_; }
-    size_t HistoryCursor() const { return historyCursor_; }
-
-    // The channel list of message 75.
-    void ClearChatTargets();
-    void AddChatTarget(const std::string& name, int flag);
-    std::vector<ChatTarget> GetChatTargets();
-    // A line of the interpreter that begins with ";": request 49 to the current channel.
-    virtual void SendChannelText(const std::string& text);
-    // The drop-down list's (or the chat window's) channel: it becomes the current channel.
     void OnComboResult(int id, const char* text) override;
-    std::string GetChannel();
-    StaticTextUI& ChannelName() { return channelName_; }
+    // The emote button: the picker opens above the bar (left by the short bar's shift) answering
+    // the bar, or hides when it shows.
+    void ToggleEmotes();
 
     // The server's text prompts; the answer goes back under the id that asked.
     void PromptText(uint16_t messageId);
@@ -212,11 +171,6 @@ public:
     ButtonUi& HomeButton() { return home_; }
     ButtonUi& ExitButton() { return exit_; }
     ButtonUi& ChatWindowButton() { return chatWindow_; }
-    ButtonUi& ChannelModeButton() { return channelModeButton_; }
-    ButtonUi& SpeechModeButton() { return speechModeButton_; }
-    ButtonUi& PageModeButton() { return pageModeButton_; }
-    ButtonUi& ChannelListButton() { return channelList_; }
-    GraphUI& InputPatch() { return inputPatch_; }
     ButtonUi& ChatLogButton() { return chatLog_; }
     ButtonUi& QuestBookButton() { return questBook_; }
     ButtonUi& EmoteButton() { return emotes_; }
@@ -237,38 +191,18 @@ private:
     ~V3_MainBarDlg() override;
     void ShowMacroPage(int page);
     void PlaceExperience(int32_t x, int32_t y, int32_t s);
-    void ApplyChatMode();
-    void EnterLine();
-    void AddToHistory(const std::string& line);
-    void SendPage(const std::string& name, const std::string& text);
-    void SendChannel(const std::string& channel, const std::string& text);
-    void PlayErrorSound();
     void RunLater(uint32_t delayMs, std::function<void()> action);
-    int64_t WallSeconds();
     int32_t ClampX(int32_t x) const;
 
     std::atomic<int32_t> shortBarInset_{0};
-    std::atomic<int> chatMode_{kChatMode};
     int32_t storedX_ = 0, storedY_ = 0;
     int32_t pressX_ = 0;
     bool moving_ = false;
     int macroPage_ = 0;
 
-    // Chat line state.
-    std::string lastEntry_;
-    int64_t lastEntryTime_ = 0;
-    std::deque<std::string> history_;
-    size_t historyCursor_ = 0;
-    std::string channel_;
-    std::vector<ChatTarget> chatTargets_;
-
     BtnHomeEvent homeEvent_;
     BtnExitEvent exitEvent_;
     BtnCCDlgEvent chatWindowEvent_;
-    BtnCCEvent channelModeEvent_;
-    BtnDDEvent speechModeEvent_;
-    BtnWWEvent pageModeEvent_;
-    BtnCBEvent channelListEvent_;
     BtnChatBoxEvent chatLogEvent_;
     BtnQuestBookEvent questBookEvent_;
     BtnSmileEvent emoteEvent_;
@@ -280,13 +214,7 @@ private:
     GraphUI fullBack_, shortBack_, xpEmpty_, xpFull_;
     StaticTextUI xpText_;
     ButtonUi dragLeft_, dragRight_, home_, exit_, chatWindow_;
-    // One of the three shows the chat line's mode; a click moves to the next mode.
-    ButtonUi channelModeButton_, speechModeButton_, pageModeButton_;
-    ButtonUi channelList_;
-    GraphUI inputPatch_;
-    EditUI chatLine_;
-    EditUI recipient_;
-    StaticTextUI channelName_, pageNumber_;
+    StaticTextUI pageNumber_;
     ButtonUi pageUp_, pageDown_, chatLog_, emotes_, questBook_, arena_;
     std::array<std::array<MacroButtonUI, kMacroColumns>, kMacroPages> macros_;
     std::unique_ptr<KWTimerUtils> timer_;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/social/GuildShared.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -18,60 +17,12 @@
 
 namespace {
 
-constexpr uint32_t kGuildCaptionColour = 0x4F8AB2;
-constexpr uint32_t kGuildRowColour = 0x7BA5CF;
-constexpr int32_t kGuildRowWrap = 640;
 constexpr int kGuildWindowHelp = 602, kGuildTitleText = 1091;
-constexpr int kGuildOkText = 853, kGuildCancelText = 854, kLeaveOkText = 927, kLeaveCancelText = 928;
-constexpr int kGuildOkHelp = 738, kGuildCancelHelp = 739;
-constexpr int kInvitationText = 616, kLeaveText = 1093, kKickText = 1094, kNoteTitle = 1106,
-              kDescriptionTitle = 1241;
 
 tabbed::HotkeyGate g_guildHotkey;
 
-CriticalSectionWrapper& GuildUiLock() { return RootBoxUI::GetInstance().GetLock(); }
-int32_t GuildViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t GuildViewHeight() { return Global::GetInstance().GetViewHeight(); }
-
-// A server text held in a fixed field of `bytes` bytes: at most bytes - 1 characters, cut at its
-// first zero byte as a C string would be.
-std::string Field(const std::string& text, size_t bytes) {
-    std::string out = text.substr(0, text.find('\0'));
-    if (out.size() > bytes - 1) out.resize(bytes - 1);
-    return out;
-}
-
-void GuildSend(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    Comm::Get().SendPacket(p);
-}
-
-void SendText(uint16_t id, const std::string& text) {
-    VRKPacket p;
-    p.Put16(id).Put16(uint32_t(text.size())).PutBytes(text);
-    Comm::Get().SendPacket(p);
-}
-
 void SetButtonLook(ButtonUi& b, const char* normal, const char* down, const char* hover) {
     tabbed::SetButtonSprites(b, normal, down, hover);
-}
-
-// A text cell's rectangle: its text's width and height at the top-left corner.
-void FitCell(StaticTextUI& cell) {
-    const int32_t height = cell.GetLabel() ? cell.GetLabel()->GetHeight() : 0;
-    cell.SetRect(UIRect(0, 0, cell.GetTextWidth(), height));
-}
-
-void SetHeader(StaticTextUI& header, int text, bool centred) {
-    header.centred = centred;
-    header.SetText(LocalizedTextTable::Get(text), kGuildCaptionColour, GuildViewWidth(), 0, false, 0, false);
-}
-
-// Shown in front with the sound, then the modal box of `owner` when the show took.
-void ShowAsModal(BoxUi& popup, BoxUi& owner) {
-    popup.Show(true, true);
-    if (popup.IsVisible()) owner.SetModalBox(&popup);
 }
 
 }  // namespace
@@ -178,10 +129,10 @@ V3_GuildDlg::V3_GuildDlg()
     changeSettings_.Hide();
 
     // Headers and the editor lists.
-    SetHeader(nameHeader_, 846, true);
-    SetHeader(rankHeader_, 1092, true);
-    SetHeader(permissionHeader_, 1096, true);
-    SetHeader(titleHeader_, 1092, true);
+    GuildSetHeader(nameHeader_, 846, true);
+    GuildSetHeader(rankHeader_, 1092, true);
+    GuildSetHeader(permissionHeader_, 1096, true);
+    GuildSetHeader(titleHeader_, 1092, true);
     permissions_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
     permissions_.SetColumnWidth(0, 171);
     permissions_.SetColumnWidth(1, 20);
@@ -296,10 +247,10 @@ void V3_GuildDlg::PreDraw() {
 void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
     CriticalSectionLock ui(GuildUiLock());
     CriticalSectionLock data(dataLock_);
-    name_ = Field(info.name, kNameBytes);
-    note_ = Field(info.note, kNoteBytes);
-    for (size_t i = 0; i < rankNames_.size(); ++i) rankNames_[i] = Field(info.rankNames[i], kRankBytes);
-    description_ = Field(info.description, kDescriptionBytes);
+    name_ = GuildField(info.name, kNameBytes);
+    note_ = GuildField(info.note, kNoteBytes);
+    for (size_t i = 0; i < rankNames_.size(); ++i) rankNames_[i] = GuildField(info.rankNames[i], kRankBytes);
+    description_ = GuildField(info.description, kDescriptionBytes);
     flags_ = info.flags;
     ownPermissions_ = info.ownPermissions;
     noteText_.SetText(note_, kNoteColour, 444, 0, false, 2, false);
@@ -325,30 +276,12 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
             cell->SetUser(u);
             cell->centred = false;
             cell->SetText(*cells[c].first, colour, wrap, 0, false, cells[c].second, false);
-            FitCell(*cell);
+            GuildFitCell(*cell);
             members_.SetLastRowCell(c, cell);
         }
     }
     if (list.empty()) name_.clear();
     answerArrived_ = true;
-}
-
-void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& secondName) {
-    CriticalSectionLock hold(GuildUiLock());
-    if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
-        GuildSend(kDeclineRequest);
-        return;
-    }
-    const std::string format = LocalizedTextTable::Get(kInvitationText);
-    std::string text = FillChecked(format, {inviter, secondName}).value_or(format + " " + inviter + " " + secondName);
-    if (text.size() > 1023) text.resize(1023);
-    V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
-    box.SetMessage(text);
-    box.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp);
-    box.SetOwner(this);
-    box.SetPosition((GuildViewWidth() - 412) / 2, (GuildViewHeight() - 197) / 2);
-    box.Open(kConfirmInvitation);
-    SetModalBox(&box);
 }
 
 void V3_GuildDlg::OpenSettings() {
@@ -376,60 +309,6 @@ void V3_GuildDlg::ResetForNewSession() {
     answerArrived_ = true;
     lastRefreshMs_ = 0;
     for (size_t i = 0; i < sortButtons_.size(); ++i) sortButtons_[i]->SetChecked(i == 0);
-}
-
-// ---- prompt answers ----
-
-void V3_GuildDlg::OnConfirmResult(bool yes, int mode) {
-    switch (mode) {
-        case kConfirmInvitation: GuildSend(yes ? kAcceptRequest : kDeclineRequest); break;
-        case kConfirmLeave:
-            if (!yes) break;
-            GuildSend(kDeclineRequest);
-            {
-                CriticalSectionLock hold(dataLock_);
-                EmptyData();
-            }
-            Hide();
-            break;
-        case kConfirmKick:
-            if (yes) {
-                VRKPacket p;
-                p.Put16(kKickRequest).Put32(kickTargetId_);
-                Comm::Get().SendPacket(p);
-            }
-            break;
-        default: break;
-    }
-}
-
-void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
-    if (!ok) return;
-    const std::string entered = Field(text ? text : "", 1024);
-    if (mode == kAskNote) {
-        std::string note = entered;
-        if (note.size() > kNoteSent) note.resize(kNoteCut);
-        SendText(kNoteRequest, note);
-    } else if (mode == kAskDescription) {
-        description_ = Field(entered, kDescriptionBytes);
-        SendText(kDescriptionRequest, description_);
-    }
-}
-
-void V3_GuildDlg::AskDescription() {
-    CriticalSectionLock hold(GuildUiLock());
-    OpenTextPrompt(kDescriptionTitle, description_, 250, kAskDescription);
-}
-
-void V3_GuildDlg::OpenTextPrompt(int title, const std::string& text, unsigned maxLength, int answerId) {
-    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
-    prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(title), text, maxLength, 0);
-    prompt.SetButtons(LocalizedTextTable::Get(kGuildOkText), LocalizedTextTable::Get(kGuildCancelText), kGuildOkHelp, kGuildCancelHelp,
-                      false);
-    prompt.SetOwner(this);
-    prompt.SetPosition(Position().x + 98, Position().y + 129);
-    prompt.Open(answerId, false);
-    SetModalBox(&prompt);
 }
 
 // ---- invitation by pick ----
@@ -460,7 +339,7 @@ void V3_GuildDlg::RequestRefresh() {
 
 void V3_GuildDlg::SetRankTitles(int32_t index, const std::string& t0, const std::string& t1, const std::string& t2,
                                 const std::string& t3, bool clear) {
-    titleSlots_ = {Field(t0, kRankBytes), Field(t1, kRankBytes), Field(t2, kRankBytes), Field(t3, kRankBytes)};
+    titleSlots_ = {GuildField(t0, kRankBytes), GuildField(t1, kRankBytes), GuildField(t2, kRankBytes), GuildField(t3, kRankBytes)};
     BuildTitleList(index, clear);
 }
 
@@ -498,7 +377,7 @@ void V3_GuildDlg::AddEditorRow(ListUI& list, const std::string& text, int32_t in
     auto* cell = new RangUI;
     cell->SetText(text, kGuildRowColour, kGuildRowWrap, 0, false, 0, false);
     cell->centred = false;
-    FitCell(*cell);
+    GuildFitCell(*cell);
     cell->name = text;
     cell->checked = checked;
     cell->index = index;
@@ -550,35 +429,6 @@ void V3_GuildDlg::ChangeSettingsClicked() {
     Comm::Get().SendPacket(p);
 }
 
-void V3_GuildDlg::OpenConfirm(const std::string& message, int mode) {
-    V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
-    box.SetMessage(message);
-    box.SetButtons(LocalizedTextTable::Get(kLeaveOkText), LocalizedTextTable::Get(kLeaveCancelText), kGuildOkHelp,
-                   kGuildCancelHelp);
-    box.SetOwner(this);
-    box.SetPosition(Position().x + 98, Position().y + 129);
-    box.Open(mode);
-    SetModalBox(&box);
-}
-
-void V3_GuildDlg::LeaveClicked() { OpenConfirm(LocalizedTextTable::Get(kLeaveText), kConfirmLeave); }
-
-void V3_GuildDlg::KickClicked() {
-    CriticalSectionLock hold(dataLock_);
-    auto* row = dynamic_cast<GuildMemberUI*>(members_.GetClickedItem());
-    if (!row) return;
-    const std::string format = LocalizedTextTable::Get(kKickText);
-    std::string text = FillChecked(format, {row->name}).value_or(format + " " + row->name);
-    if (text.size() > 999) text.resize(999);
-    const uint32_t id = row->id;
-    OpenConfirm(text, kConfirmKick);
-    kickTargetId_ = id;
-}
-
-void V3_GuildDlg::ChangeNoteClicked() {
-    OpenTextPrompt(kNoteTitle, note_, unsigned(kNoteSent), kAskNote);
-}
-
 void V3_GuildDlg::ViewLogClicked() {
     logs_.ClearLines();
     GuildSend(kLogRequest);
@@ -611,178 +461,4 @@ void V3_GuildDlg::ActionEvent::LeftClicked() {
         case Action::kSort2: w->SortClicked(2); break;
         case Action::kSort3: w->SortClicked(3); break;
     }
-}
-
-// ---- log popup ----
-
-V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
-    : owner_(owner),
-      x0_((GuildViewWidth() - kWidth) / 2),
-      y0_((GuildViewHeight() - kHeight) / 2 - 42),
-      close_(GetHideEvent(), "", 0),
-      list_(&listEvent_) {
-    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
-    SetRect(at(0, 0, kWidth, kHeight));
-    background_.SetSprites("V3_GuildLogBack", true, "V3_GuildLogBackMask");
-    background_.SetRect(at(0, 0, kWidth, kHeight));
-    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
-    close_.SetButtonRect(at(727, 27, 754, 51));
-    list_.SetColumns(2, 20, UIRect(0, 0, 2, 1));
-    list_.SetColumnWidth(0, 160);
-    list_.SetColumnWidth(1, 527);
-    list_.SetLayout(x0_, y0_, 20, 36, 118, 747, 389, &up_, &down_);
-    header1_.SetRect(at(37, 94, 194, 111));
-    header2_.SetRect(at(199, 94, 723, 111));
-    SetHeader(header1_, 1109, true);
-    SetHeader(header2_, 1110, true);
-    for (GameUi* c : std::initializer_list<GameUi*>{&background_, &list_, &close_, &header1_, &header2_}) AddChild(c);
-    BoxUi::Hide();
-    RootBoxUI::GetInstance().AddChild(this);
-}
-
-V3_GuildDlg::LogsPopup::~LogsPopup() {
-    list_.Clear();
-    RootBoxUI::GetInstance().RemoveChild(this);
-}
-
-void V3_GuildDlg::LogsPopup::ClearLines() {
-    CriticalSectionLock hold(GuildUiLock());
-    list_.Clear();
-}
-
-void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
-    CriticalSectionLock hold(GuildUiLock());
-    if (size_t(list_.RowCount()) >= kMaxLines) {
-        list_.SelectRow(0);
-        list_.RemoveClickedRow();
-    }
-    list_.AddRow(false);
-    const std::pair<const std::string*, int> cells[2] = {{&first, 0}, {&second, 1}};
-    for (int c = 0; c < 2; ++c) {
-        auto* cell = new LogsUI;
-        cell->SetText(*cells[c].first, kGuildRowColour, kGuildRowWrap, 0, false, cells[c].second, false);
-        cell->centred = false;
-        FitCell(*cell);
-        cell->text = *cells[c].first;
-        cell->column = c;
-        list_.SetLastRowCell(c, cell);
-    }
-}
-
-void V3_GuildDlg::LogsPopup::ShowModal() {
-    CriticalSectionLock hold(GuildUiLock());
-    ShowAsModal(*this, *owner_);
-}
-
-void V3_GuildDlg::LogsPopup::Draw(const DrawParams* params) {
-    if (!IsVisible()) return;
-    BoxUi::Draw(params);
-    tabbed::DrawCaptionsAndTitle({}, 1108, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
-}
-
-// ---- settings popup ----
-
-V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
-    : owner_(owner),
-      x0_((GuildViewWidth() - kWidth) / 2),
-      y0_((GuildViewHeight() - kHeight) / 2 - 42),
-      flagEvents_{FlagEvent(this, kPrivate), FlagEvent(this, kRolePlay), FlagEvent(this, kPvp), FlagEvent(this, kPve)},
-      descEvent_(this),
-      close_(GetHideEvent(), "", 0),
-      descButton_(&descEvent_, LocalizedTextTable::Get(1182), kGuildCaptionColour) {
-    auto at = [this](int32_t l, int32_t t, int32_t r, int32_t b) { return UIRect(x0_ + l, y0_ + t, x0_ + r, y0_ + b); };
-    SetRect(at(0, 0, kWidth, kHeight));
-    background_.SetSprites("V3_GuildSettingsBack", true, "V3_GuildSettingsBackMask");
-    background_.SetRect(at(0, 0, kWidth, kHeight));
-    tabbed::SetButtonSprites(close_, "V3_BtnX_N", "V3_BtnX_N", "V3_BtnX_H");
-    close_.SetButtonRect(at(477, 27, 504, 51));
-    icon_.SetSprites("V3_GuildIcon", false, "");
-    icon_.SetRect(at(27, 27, 51, 51));
-    static constexpr int kLabelTexts[4] = {1236, 1238, 1239, 1240};
-    static constexpr int32_t kLabelRects[4][4] = {
-        {42, 91, 224, 108}, {385, 113, 467, 130}, {385, 134, 467, 151}, {385, 155, 467, 172}};
-    static constexpr int32_t kBoxRects[4][4] = {
-        {230, 91, 247, 108}, {473, 113, 490, 130}, {473, 134, 490, 151}, {473, 155, 490, 172}};
-    for (int f = 0; f < 4; ++f) {
-        const int32_t* lr = kLabelRects[f];
-        labels_[size_t(f)].SetRect(at(lr[0], lr[1], lr[2], lr[3]));
-        labels_[size_t(f)].centred = false;
-        labels_[size_t(f)].SetText(LocalizedTextTable::Get(kLabelTexts[f]), kGuildRowColour, GuildViewWidth(), 0, false, 0,
-                                   false);
-        const int32_t* br = kBoxRects[f];
-        setButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
-        clearButtons_[size_t(f)] = std::make_unique<ButtonUi>(&flagEvents_[size_t(f)], "", 0);
-        tabbed::SetButtonSprites(*setButtons_[size_t(f)], "V3_Check18_ON_N", "V3_Check18_ON_N", "V3_Check18_ON_H");
-        tabbed::SetButtonSprites(*clearButtons_[size_t(f)], "V3_Check18_OFF_N", "V3_Check18_OFF_N",
-                                 "V3_Check18_OFF_H");
-        setButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
-        clearButtons_[size_t(f)]->SetButtonRect(at(br[0], br[1], br[2], br[3]));
-    }
-    flagsHeader_.SetRect(at(383, 91, 489, 108));
-    flagsHeader_.SetText(LocalizedTextTable::Get(1237), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
-    descHeader_.SetRect(at(40, 190, 489, 207));
-    descHeader_.SetText(LocalizedTextTable::Get(kDescriptionTitle), kGuildRowColour, GuildViewWidth(), 0, false, 0, false);
-    descText_.SetRect(at(42, 213, 487, 335));
-    descText_.centred = false;
-    descText_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
-    descText_.SetText("", kGuildRowColour, 445, 0, false, 2, false);
-    tabbed::SetButtonSprites(descButton_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
-    descButton_.SetButtonRect(at(219, 344, 311, 368));
-    descButton_.SetHelpTextId(813);
-    AddChild(&background_);
-    AddChild(&close_);
-    AddChild(&icon_);
-    AddChild(&descButton_);
-    for (int f = 0; f < 4; ++f) {
-        AddChild(setButtons_[size_t(f)].get());
-        AddChild(clearButtons_[size_t(f)].get());
-    }
-    AddChild(&labels_[kPrivate]);
-    AddChild(&flagsHeader_);
-    for (int f = kRolePlay; f <= kPve; ++f) AddChild(&labels_[size_t(f)]);
-    AddChild(&descText_);
-    AddChild(&descHeader_);
-    BoxUi::Hide();
-    RootBoxUI::GetInstance().AddChild(this);
-}
-
-V3_GuildDlg::SettingsPopup::~SettingsPopup() { RootBoxUI::GetInstance().RemoveChild(this); }
-
-void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
-    if (flags_[size_t(f)] != 0) {
-        setButtons_[size_t(f)]->Unhide(true);
-        clearButtons_[size_t(f)]->Hide();
-    } else {
-        setButtons_[size_t(f)]->Hide();
-        clearButtons_[size_t(f)]->Unhide(true);
-    }
-}
-
-void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
-    CriticalSectionLock hold(GuildUiLock());
-    description_ = Field(description, kDescriptionBytes);
-    flags_ = flags;
-    for (int f = 0; f < 4; ++f) ShowFlag(f);
-    descText_.SetText(description_, kNoteColour, 444, 0, false, 2, false);
-    ShowAsModal(*this, *owner_);
-}
-
-void V3_GuildDlg::SettingsPopup::Flip(int f) {
-    flags_[size_t(f)] = flags_[size_t(f)] != 0 ? 0 : 1;
-    ShowFlag(f);
-    VRKPacket p;
-    p.Put16(kFlagsRequest);
-    for (uint8_t v : flags_) p.Put8(v);
-    Comm::Get().SendPacket(p);
-}
-
-void V3_GuildDlg::SettingsPopup::ChangeDescription() {
-    BoxUi::Hide();
-    owner_->AskDescription();
-}
-
-void V3_GuildDlg::SettingsPopup::Draw(const DrawParams* params) {
-    if (!IsVisible()) return;
-    BoxUi::Draw(params);
-    tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
 }

@@ -2,8 +2,10 @@
 // ranks and online state, the rank editor (title list and permission list) for a clicked member,
 // and the guild actions (invite by pick, leave, kick, note, log, settings, rank changes). The
 // server owns every datum: opening asks for them (request 126) and message 126 replaces them.
-// The window holds two popups: the guild log (filled by message 133) and the guild settings
-// (four flags sent back with request 240 at each flip, and the description prompt).
+// The window holds two popups: the guild log (filled by message 133, V3_GuildLogPopup.cpp) and
+// the guild settings (four flags sent back with request 240 at each flip, and the description
+// prompt, V3_GuildSettingsPopup.cpp); it asks through the shared confirmation and text prompt
+// (the invitation, leave and kick, the note and the description, V3_GuildPrompts.cpp).
 //
 // Locks: the server setters, the opening path, the hotkey and the pick callback take the UI lock;
 // the data lock is taken after it by the opening, by SetGuildInfo and by the member-list and

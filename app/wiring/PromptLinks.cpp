@@ -1,5 +1,5 @@
 // Wiring of the shared prompts into the windows that ask through them: the main bar's quit and
-// server questions and its channel drop-down, and the inventory's quantity prompt, confirmation
+// server questions, the chat line's channel drop-down, and the inventory's quantity prompt, confirmation
 // and viewer. Each hook runs under the UI lock its caller holds.
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "app/wiring/Wiring.h"
 #include "core/LocalizedTextTable.h"
@@ -45,9 +46,16 @@ void WirePromptLinks() {
         OpenConfirm(owner, message, yesText, noText, CentredX(V3_ConfirmDlg::kWidth), CentredY(V3_ConfirmDlg::kHeight),
                     mode);
     };
-    bar.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
-    bar.hideCombo = [] { V3_ComboDlg::GetInstance().Hide(); };
-    bar.openCombo = [](BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x, int32_t y) {
+    bar.mandatoryPromptOpen = [] {
+        const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+        return prompt.IsVisible() && prompt.IsMandatory();
+    };
+    V3_MainBarDlg::SetHooks(std::move(bar));
+
+    ChatLineHooks line;
+    line.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+    line.hideCombo = [] { V3_ComboDlg::GetInstance().Hide(); };
+    line.openCombo = [](BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x, int32_t y) {
         V3_ComboDlg& combo = V3_ComboDlg::GetInstance();
         combo.Clear();
         for (const std::string& entry : entries) combo.AddEntry(entry);
@@ -56,11 +64,7 @@ void WirePromptLinks() {
         combo.Open(0, firstRow);
         if (owner) owner->SetModalBox(&combo);
     };
-    bar.mandatoryPromptOpen = [] {
-        const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
-        return prompt.IsVisible() && prompt.IsMandatory();
-    };
-    V3_MainBarDlg::SetHooks(std::move(bar));
+    ChatLine::SetHooks(std::move(line));
 
     V3_InvDlg::Hooks inventory;
     inventory.askQuantity = [](BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -70,7 +71,6 @@
 #include "ui/RootBoxUI.h"
 #include "ui/EditUI.h"
 #include "ui/UiState.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "ui/WindowLayout.h"
 #include "world/LightMap.h"
 #include "world/Tileset.h"
@@ -437,7 +437,7 @@ bool DemoScene::Enter() {
         // blink from the scene before: it is put in its hidden phase with its next blink beyond
         // any scene's clock, so a frame never depends on the scenes drawn before it.
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-        EditUI& line = V3_MainBarDlg::GetInstance().ChatLine();
+        EditUI& line = ChatLine::GetInstance().Edit();
         ManualClock far(uint64_t(1) << 60);
         SetUiClock(&far);
         for (int i = 0; i < 2 && (i == 0 || line.IsCaretPhaseOn()); ++i) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
     const size_t before = effects.Effects().size();
-    const std::vector<V3_MainBarDlg::ChatTarget> targetsBefore = V3_MainBarDlg::GetInstance().GetChatTargets();
+    const std::vector<ChatLine::Target> targetsBefore = ChatLine::GetInstance().GetTargets();
     VRKPacket packet(data + 1, size - 1);
     bool read = true;
     try {
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!read && data[0] % 4 < 2 && effects.Effects().size() != before) std::abort();
     if (!read && data[0] % 4 == 3) {
-        const std::vector<V3_MainBarDlg::ChatTarget> targets = V3_MainBarDlg::GetInstance().GetChatTargets();
+        const std::vector<ChatLine::Target> targets = ChatLine::GetInstance().GetTargets();
         if (targets.size() != targetsBefore.size()) std::abort();
         for (size_t i = 0; i < targets.size(); ++i)
             if (targets[i].name != targetsBefore[i].name || targets[i].flag != targetsBefore[i].flag) std::abort();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Interface/chat/ChatLine.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "core/WindowEvents.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -59,7 +60,7 @@ TEST_F(ChatDlgTest, ReplyTargetAnnouncesEveryChange) {
 
 TEST_F(ChatDlgTest, PageClicksChooseTheRecipient) {
     V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
-    V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
+    ChatLine& line = ChatLine::GetInstance();
     Global::GetInstance().SetViewSize(800, 608);
     log.ApplySettings();
     log.AddMessage("Ann", "{Ann}\":\" hello", 0xFFFFFF, false, false);
@@ -74,21 +75,21 @@ TEST_F(ChatDlgTest, PageClicksChooseTheRecipient) {
     const UIPoint ann{text.left + 5, text.top + (int32_t(lines) - 2 - firstShown) * lh + lh / 2};
     const UIPoint notice{text.left + 5, text.top + (int32_t(lines) - 1 - firstShown) * lh + lh / 2};
 
-    bar.SetRecipient("Old");
-    bar.EnterChatMode();
+    line.SetRecipient("Old");
+    line.EnterChatMode();
     log.Page().LeftButtonUp(notice);
     log.PageEvent().LeftDoubleClicked();
-    EXPECT_EQ(bar.GetRecipient(), "Old") << "a double click on a notice does nothing";
-    EXPECT_EQ(bar.GetChatMode(), V3_MainBarDlg::kChatMode);
+    EXPECT_EQ(line.GetRecipient(), "Old") << "a double click on a notice does nothing";
+    EXPECT_EQ(line.GetMode(), ChatLine::kChatMode);
 
     log.Page().LeftButtonUp(ann);
     log.PageEvent().LeftDoubleClicked();
-    EXPECT_EQ(bar.GetRecipient(), "Ann");
-    EXPECT_EQ(bar.GetChatMode(), V3_MainBarDlg::kPageMode);
+    EXPECT_EQ(line.GetRecipient(), "Ann");
+    EXPECT_EQ(line.GetMode(), ChatLine::kPageMode);
 
     log.PageEvent().RightClicked();
-    EXPECT_EQ(bar.GetRecipient(), "");
-    EXPECT_EQ(bar.GetChatMode(), V3_MainBarDlg::kChatMode);
+    EXPECT_EQ(line.GetRecipient(), "");
+    EXPECT_EQ(line.GetMode(), ChatLine::kChatMode);
     log.Hide();
 }
 
@@ -96,25 +97,26 @@ TEST_F(ChatDlgTest, PageClicksChooseTheRecipient) {
 
 namespace {
 
-// The main bar's chat line: Enter sends what was typed (to the recipient in page mode) and empties
-// the line.
+// The main bar's chat line: Enter on the bar sends what was typed (to the recipient in page mode)
+// and empties the line.
 TEST_F(ChatDlgTest, MainBarSendsItsLine) {
     CaughtRequests caught;
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
-    bar.EnterChatMode();
-    for (char c : std::string("hi")) bar.ChatLine().OnChar(c);
+    ChatLine& line = ChatLine::GetInstance();
+    line.EnterChatMode();
+    for (char c : std::string("hi")) line.Edit().OnChar(c);
     EXPECT_TRUE(bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false)));
-    EXPECT_EQ(bar.ChatLine().GetText(), "");
-    bar.SetRecipient("Grey Wolf");
-    bar.EnterPageMode();
-    for (char c : std::string("yo")) bar.ChatLine().OnChar(c);
+    EXPECT_EQ(line.Edit().GetText(), "");
+    line.SetRecipient("Grey Wolf");
+    line.EnterPageMode();
+    for (char c : std::string("yo")) line.Edit().OnChar(c);
     bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false));
     EXPECT_TRUE(bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false))) << "an empty line sends nothing";
     bar.OnSmileResult(300);
     EXPECT_EQ(caught.Take(), (std::vector<std::vector<uint8_t>>{
                                  Bytes().U16(27).U8(0).U32(0x01020304).U32(0x0A0B0C0D).U32(0x00DCFF).Text("hi").b,
                                  Bytes().U16(29).Text("Grey Wolf").Text("yo").b, Bytes().U16(159).U16(300).b}));
-    bar.EnterChatMode();
+    line.EnterChatMode();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -29,7 +29,7 @@ protected:
         caught_.reset();
         RemovePartner();
         ResetChatWorld();
-        V3_MainBarDlg::GetInstance().OnComboResult(0, "");
+        ChatLine::GetInstance().OnComboResult(0, "");
         Global::GetInstance().SetViewSize(0, 0);
     }
     // A unit in view at (x, y), the player's conversation partner.
@@ -139,8 +139,8 @@ TEST_F(ChatInputTest, PagingChecksInOrder) {
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(29).Text("Ann").Text("see you").b}));
 }
 
-TEST_F(ChatInputTest, ChannelLinesGoToTheMainBarsChannel) {
-    V3_MainBarDlg::GetInstance().OnComboResult(0, "Trade");
+TEST_F(ChatInputTest, ChannelLinesGoToTheChatLinesChannel) {
+    ChatLine::GetInstance().OnComboResult(0, "Trade");
     ProcessChatInput(";hello");
     ProcessChatInput(";k");
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(49).Text("Trade").Text("hello").b,

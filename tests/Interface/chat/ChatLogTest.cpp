@@ -469,6 +469,24 @@ TEST_F(ChatLogGeometryTest, MovesDockClampAndSnap) {
     }
 }
 
+// The chat log reads the main bar's place from the window layout, as the bar publishes it: the
+// span it docks in is left by the published shift, and its bottom snaps onto the published top.
+TEST_F(ChatLogGeometryTest, DockingFollowsTheBarsPlacePublishedInTheLayout) {
+    WindowLayout& layout = WindowLayout::Instance();
+    const UIRect was = layout.MainBarRect();
+    const int32_t wasShift = layout.MainBarShortInset();
+    const int32_t barTop = 400, shift = 72;
+    layout.PublishMainBarPlace(UIRect(kBarX, barTop, kBarX + 556, barTop + 72), shift);
+    ASSERT_TRUE(layout.HasMainBarPlace());
+    const int32_t k = 10 * l_;
+    Start(100, barTop - 13 - 120 - k);
+    EXPECT_EQ(Move(0, k), R(100, barTop - 120, 300, 120)) << "onto the published top";
+    const int32_t dock = kBarY + 14, left = kBarX + 108 - shift;
+    Start(100, dock - 10 - 120 - k);
+    EXPECT_EQ(Move(left + 14 - 100, k), R(left, dock - 120, 300, 120)) << "the span's left end less the shift";
+    layout.PublishMainBarPlace(was, wasShift);
+}
+
 TEST_F(ChatLogGeometryTest, SizeChanges) {
     const int32_t right = kBarX + 592;
     V3_ChatLogDlg& w = V3_ChatLogDlg::GetInstance();

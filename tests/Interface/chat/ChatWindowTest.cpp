@@ -22,7 +22,7 @@
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/chat/ChatLine.h"
 #include "core/Clock.h"
 #include "core/DebugLog.h"
 #include "core/SaveGame.h"
@@ -500,10 +500,10 @@ TEST_F(ChatWindowTest, ChannelClicksChooseAndRecolour) {
 
     list.SelectAt(main);
     EXPECT_TRUE(requests.Take().empty()) << "the current channel again asks nothing";
-    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetChannel(), "Main") << "but the main bar hears it";
+    EXPECT_EQ(ChatLine::GetInstance().GetChannel(), "Main") << "but the chat line hears it";
     list.SelectAt(trade);
     EXPECT_EQ(w.GetCurrentChannel(), "Trade");
-    EXPECT_EQ(V3_MainBarDlg::GetInstance().GetChannel(), "Trade");
+    EXPECT_EQ(ChatLine::GetInstance().GetChannel(), "Trade");
     EXPECT_EQ(requests.Take(), std::vector<std::vector<uint8_t>>{Users("Trade")});
     EXPECT_EQ(w.Slider(1).GetValue(), 0xFF) << "the sliders show the channel's colour";
 

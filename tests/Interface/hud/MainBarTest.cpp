@@ -1,12 +1,14 @@
 // The main bar: its controls at both widths, the experience percentage, the Escape presets and the
-// chat log's docking, the quit confirmation and its logout, the window buttons' requests, and the
-// chat line (modes, repeat guard, refusals, history, the channel drop-down, the server's prompts
-// and question).
+// chat log's docking, the quit confirmation and its logout, the window buttons' requests, the
+// emote picker above it, the chat line it hosts (placed with it, typed into through it, its
+// drop-down answered through it, pastes), the server's prompts and question. The chat line's own
+// rules are tested in tests/Interface/chat/ChatLineTest.cpp.
 #include "app/wiring/Wiring.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "Interface/character/CharacterWindows.h"
+#include "Interface/chat/ChatLine.h"
+#include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/PromptPaste.h"
@@ -46,13 +50,6 @@ namespace {
 
 using Requests = std::vector<std::vector<uint8_t>>;
 
-// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
-// one that draws its text as it comes measures every character.
-bool DrawsTextAsItComes(TextLabel* label) {
-    RecordingTextDevice device;
-    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
-}
-
 class MainBarTest : public UiTest {
 protected:
     void SetUp() override {
@@ -70,17 +67,21 @@ protected:
         hooks.openConfirm = [this](BoxUi* owner, const std::string& message, int yes, int no, int mode) {
             confirms.push_back({owner, message, yes, no, mode});
         };
-        hooks.comboVisible = [] { return false; };
-        hooks.openCombo = [this](BoxUi*, const std::vector<std::string>& entries, int first, int32_t x, int32_t y) {
+        hooks.receivingRecently = [this] { return serverTalking; };
+        hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
+        hooks.runLater = [this](uint32_t ms, std::function<void()> action) { later.push_back({ms, std::move(action)}); };
+        V3_MainBarDlg::SetHooks(hooks);
+        ChatLineHooks lineHooks;
+        lineHooks.comboVisible = [] { return false; };
+        lineHooks.openCombo = [this](BoxUi* owner, const std::vector<std::string>& entries, int first, int32_t x,
+                                     int32_t y) {
+            comboOwner = owner;
             comboEntries = entries;
             comboFirstRow = first;
             comboAt = {x, y};
         };
-        hooks.receivingRecently = [this] { return serverTalking; };
-        hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
-        hooks.runLater = [this](uint32_t ms, std::function<void()> action) { later.push_back({ms, std::move(action)}); };
-        hooks.wallClockSeconds = [this] { return wallSeconds; };
-        V3_MainBarDlg::SetHooks(hooks);
+        lineHooks.wallClockSeconds = [this] { return wallSeconds; };
+        ChatLine::SetHooks(lineHooks);
         // No ordinary window stays open from another test.
         RootBoxUI& root = RootBoxUI::GetInstance();
         std::vector<GameUi*> open;
@@ -94,23 +95,26 @@ protected:
         // The HUD windows are known to the root as such (Escape counts only the others).
         startup::RegisterInterfaceWithRoot({});
         bar().ApplySettings();
-        bar().EnterChatMode();
+        line().EnterChatMode();
         bar().Open();
     }
     void TearDown() override {
         CharacterOptions::Instance().SetShortMainBar(0);
         bar().ApplySettings();
         bar().OnComboResult(0, "");
-        bar().ClearChatTargets();
-        bar().EnterChatMode();
+        line().ClearTargets();
+        line().EnterChatMode();
+        V3_SmileDlg::GetInstance().Hide();
         bar().Hide();
         V3_MainBarDlg::SetHooks({});
+        ChatLine::SetHooks({});
         SetUiSoundHooks({});
         WindowLayout::Instance().UseFile(nullptr);
         std::filesystem::remove(guiPath_);
         UiTest::TearDown();
     }
     static V3_MainBarDlg& bar() { return V3_MainBarDlg::GetInstance(); }
+    static ChatLine& line() { return ChatLine::GetInstance(); }
     void Type(const std::string& text) {
         for (char c : text) bar().OnChar(c);
     }
@@ -136,6 +140,7 @@ protected:
     CaughtRequests caught;
     std::vector<std::string> sounds;
     std::vector<Confirm> confirms;
+    BoxUi* comboOwner = nullptr;
     std::vector<std::string> comboEntries;
     int comboFirstRow = -1;
     UIPoint comboAt{};
@@ -167,10 +172,10 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
             UIRect rect;
         } cases[] = {
             {&bar().HomeButton(), at(82, 44, 110, 72)},        {&bar().ExitButton(), at(590, 44, 618, 72)},
-            {&bar().ChatWindowButton(), at(598, 17, 617, 36)}, {&bar().SpeechModeButton(), at(82, 17, 101, 36)},
-            {&bar().ChannelListButton(), at(214, 16, 230, 36)}, {&bar().InputPatch(), at(228, 16, 230, 36)},
-            {&bar().ChatLine(), at(110, 19, 510, 36)},          {&bar().RecipientField(), at(110, 19, 226, 36)},
-            {&bar().ChannelName(), at(110, 19, 213, 36)},       {&bar().MacroPageNumber(), at(571, 51, 582, 62)},
+            {&bar().ChatWindowButton(), at(598, 17, 617, 36)}, {&line().SpeechModeButton(), at(82, 17, 101, 36)},
+            {&line().ChannelListButton(), at(214, 16, 230, 36)}, {&line().InputPatch(), at(228, 16, 230, 36)},
+            {&line().Edit(), at(110, 19, 510, 36)},             {&line().RecipientField(), at(110, 19, 226, 36)},
+            {&line().ChannelName(), at(110, 19, 213, 36)},      {&bar().MacroPageNumber(), at(571, 51, 582, 62)},
             {&bar().PageUpButton(), at(566, 39, 581, 49)},      {&bar().PageDownButton(), at(566, 64, 581, 74)},
             {&bar().ChatLogButton(), at(576, 16, 592, 36)},     {&bar().QuestBookButton(), at(556, 16, 576, 36)},
             {&bar().EmoteButton(), at(536, 16, 556, 36)},       {&bar().ArenaButton(), at(516, 16, 536, 36)},
@@ -178,6 +183,8 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
             {&bar().MacroButton(3, 11), at(530, 40, 564, 72)},
         };
         for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
+        EXPECT_EQ(WindowLayout::Instance().MainBarRect(), bar().GetRect()) << "the bar publishes its place";
+        EXPECT_EQ(WindowLayout::Instance().MainBarShortInset(), shift);
     }
 }
 
@@ -199,34 +206,37 @@ TEST_F(MainBarTest, TheTopExperienceBarIsCentredInTheViewWhateverTheBarsPlace) {
     EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
 }
 
-TEST_F(MainBarTest, ChatModesShowTheirControlsAndWidenTheLineOnlyForSpeech) {
-    struct Case {
-        int mode;
-        bool cc, dd, ww, channelList, patch, name;
-        int32_t lineLeft;
-    } cases[] = {{V3_MainBarDlg::kChatMode, false, true, false, false, false, false, 110},
-                 {V3_MainBarDlg::kChannelMode, true, false, false, true, false, false, 236},
-                 {V3_MainBarDlg::kPageMode, false, false, true, false, true, true, 236}};
-    const int32_t x = bar().StoredPosition().x;
-    for (const Case& c : cases) {
-        bar().SetChatMode(c.mode);
-        EXPECT_EQ(bar().ChannelModeButton().IsVisible(), c.cc) << c.mode;
-        EXPECT_EQ(bar().SpeechModeButton().IsVisible(), c.dd) << c.mode;
-        EXPECT_EQ(bar().PageModeButton().IsVisible(), c.ww) << c.mode;
-        EXPECT_EQ(bar().ChannelListButton().IsVisible(), c.channelList) << c.mode;
-        EXPECT_EQ(bar().ChannelName().IsVisible(), c.channelList) << c.mode;
-        EXPECT_EQ(bar().InputPatch().IsVisible(), c.patch) << c.mode;
-        EXPECT_EQ(bar().RecipientField().IsVisible(), c.name) << c.mode;
-        EXPECT_EQ(bar().ChatLine().GetRect().left, x + c.lineLeft) << c.mode;
+// The bar hosts the chat line: the line's controls are children of the bar among its own, a mode
+// change keeps the line on the bar's place, and typing and keys given to the bar reach the line.
+TEST_F(MainBarTest, TheBarHostsTheChatLine) {
+    std::vector<GameUi*> children;
+    {
+        CriticalSectionLock hold(bar().GetElementLock());
+        children.assign(bar().Children().begin(), bar().Children().end());
     }
-    // The indicator buttons step speech -> channel -> page -> speech.
-    bar().SetChatMode(V3_MainBarDlg::kChatMode);
-    static_cast<ButtonUi&>(bar().SpeechModeButton()).GetEvent()->LeftClicked();
-    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kChannelMode);
-    bar().ChannelModeButton().GetEvent()->LeftClicked();
-    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kPageMode);
-    bar().PageModeButton().GetEvent()->LeftClicked();
-    EXPECT_EQ(bar().GetChatMode(), V3_MainBarDlg::kChatMode);
+    const auto at = [&](GameUi* c) { return std::find(children.begin(), children.end(), c) - children.begin(); };
+    // Front first: the page number, the line's controls from its name label back to its mode
+    // buttons, then the chat window button.
+    EXPECT_EQ(at(&line().ChannelName()), at(&bar().MacroPageNumber()) + 1);
+    EXPECT_EQ(at(&line().ChannelModeButton()), at(&line().ChannelName()) + 7);
+    EXPECT_EQ(at(&bar().ChatWindowButton()), at(&line().ChannelModeButton()) + 1);
+
+    CharacterOptions::Instance().SetShortMainBar(1);
+    bar().ApplySettings();
+    bar().MoveTo(100, 600);
+    line().SetMode(ChatLine::kChannelMode);
+    EXPECT_EQ(line().Edit().GetRect(), UIRect(100 + 236 - 72, 619, 100 + 510 - 72, 636));
+    line().SetMode(ChatLine::kChatMode);
+    EXPECT_EQ(line().Edit().GetRect().left, 100 + 110 - 72);
+
+    Type("hi");
+    EXPECT_EQ(line().Edit().GetText(), "hi");
+    EXPECT_TRUE(Key(kVkReturn));
+    EXPECT_EQ(caught.Take().size(), 1u) << "Enter on the bar sends the line";
+    EXPECT_TRUE(Key(kVkUp, true));
+    EXPECT_EQ(line().Edit().GetText(), "hi") << "Ctrl+Up on the bar recalls it";
+    EXPECT_TRUE(bar().OnChar(27)) << "Escape typed is swallowed";
+    EXPECT_EQ(line().Edit().GetText(), "hi");
 }
 
 TEST_F(MainBarTest, ExperiencePercentageWithTwoDecimals) {
@@ -356,6 +366,29 @@ TEST_F(MainBarTest, ChatLogDockingFollowsTheBarsLayout) {
 
 // ---- requests ----
 
+// The emote button opens the picker above the bar (left by the short bar's shift), answering the
+// bar; a second press hides it.
+TEST_F(MainBarTest, TheEmoteButtonOpensThePickerAboveTheBar) {
+    V3_SmileDlg& picker = V3_SmileDlg::GetInstance();
+    for (int shift : {0, 72}) {
+        SCOPED_TRACE(shift);
+        CharacterOptions::Instance().SetShortMainBar(shift != 0);
+        bar().ApplySettings();
+        const UIPoint b = bar().StoredPosition();
+        bar().EmoteButton().GetEvent()->LeftClicked();
+        ASSERT_TRUE(picker.IsVisible());
+        EXPECT_EQ(picker.GetOwner(), &bar());
+        EXPECT_EQ(picker.GetRect().left, b.x + 216 - shift);
+        EXPECT_EQ(picker.GetRect().top, b.y - 176);
+        picker.Cell(0, 1).GetEvent()->LeftClicked();
+        EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(2).b})) << "the bar sends the emote";
+        EXPECT_FALSE(picker.IsVisible());
+        bar().EmoteButton().GetEvent()->LeftClicked();
+        bar().EmoteButton().GetEvent()->LeftClicked();
+        EXPECT_FALSE(picker.IsVisible());
+    }
+}
+
 TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
     bar().ExitButton().GetEvent()->LeftClicked();
     ASSERT_EQ(confirms.size(), 1u);
@@ -440,162 +473,6 @@ TEST_F(MainBarTest, HomeOpensTheLastTabbedWindowAndTheChatLogButtonFlipsTheLog) 
     o.SetChatWindow(was);
 }
 
-// ---- the chat line ----
-
-TEST_F(MainBarTest, RepeatedLinesWithinASecondAreNotSentAgain) {
-    struct Case {
-        int mode;
-        bool gameMaster;
-        std::vector<int64_t> times;  // seconds of the successive entries of the same text
-        size_t sent;
-        size_t errorSounds;
-    } cases[] = {
-        {V3_MainBarDlg::kChannelMode, false, {1000, 1000}, 1, 1},
-        {V3_MainBarDlg::kChannelMode, false, {1000, 1001}, 1, 1},
-        {V3_MainBarDlg::kChannelMode, false, {1000, 1002}, 2, 0},
-        {V3_MainBarDlg::kChannelMode, true, {1000, 1000}, 2, 0},
-        {V3_MainBarDlg::kPageMode, false, {1000, 1001}, 1, 0},
-        {V3_MainBarDlg::kPageMode, false, {1000, 1002, 1003}, 2, 0},
-    };
-    bar().OnComboResult(0, "Trade");
-    bar().SetRecipient("Ann");
-    int round = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(round);
-        GetPlayer().gameMaster = c.gameMaster;
-        bar().SetChatMode(c.mode);
-        const std::string text = "hello " + std::to_string(round++);
-        sounds.clear();
-        for (int64_t t : c.times) {
-            wallSeconds = t;
-            Enter(text);
-        }
-        EXPECT_EQ(caught.Take().size(), c.sent);
-        EXPECT_EQ(sounds.size(), c.errorSounds);
-        EXPECT_EQ(bar().History().back(), text) << "every entry goes into the history";
-        wallSeconds += 100;
-    }
-    GetPlayer().gameMaster = false;
-}
-
-TEST_F(MainBarTest, SpeechLinesGoToTheInterpreterOnce) {
-    bar().SetChatMode(V3_MainBarDlg::kChatMode);
-    Enter("hi");
-    Enter("hi");
-    EXPECT_EQ(caught.Take().size(), 1u);
-    EXPECT_EQ(bar().ChatLine().GetText(), "");
-}
-
-TEST_F(MainBarTest, PageAndChannelRequestsAndRefusals) {
-    bar().SetChatMode(V3_MainBarDlg::kPageMode);
-    bar().SetRecipient("Grey Wolf");
-    Enter("yo");
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(29).Text("Grey Wolf").Text("yo").b}));
-    struct Case {
-        const char* what;
-        bool afk, paging;
-        const char* name;
-        const char* text;
-        std::vector<LogLine> log;
-        size_t errorSounds;
-    } cases[] = {
-        {"away", true, true, "Ann", "a1", {{"You cannot page while AFK!", 0x0000FF}}, 0},
-        {"paging off", false, false, "Ann", "a2", {{"T100", 0x0000FF}}, 0},
-        {"no name", false, true, "", "a3", {}, 1},
-        {"ignored", false, true, "Troll", "a4", {{"T517", 0x0000FF}}, 0},
-    };
-    V3_ChatDlg::GetInstance().AddIgnored("Troll");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        UserSettings::Instance().SetAfkStatus(c.afk);
-        CharacterOptions::Instance().SetPageEnable(c.paging);
-        bar().SetRecipient(c.name);
-        sounds.clear();
-        Enter(c.text);
-        EXPECT_TRUE(caught.Take().empty());
-        EXPECT_EQ(TakeLogLines(), c.log);
-        EXPECT_EQ(sounds.size(), c.errorSounds);
-    }
-    UserSettings::Instance().SetAfkStatus(false);
-    CharacterOptions::Instance().SetPageEnable(1);
-
-    bar().SetChatMode(V3_MainBarDlg::kChannelMode);
-    sounds.clear();
-    Enter("x");
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T487", 0x00E38D}})) << "no channel chosen";
-    EXPECT_EQ(sounds.size(), 1u);
-    bar().OnComboResult(0, "Trade");
-    Enter("[:red:]red");
-    bar().SendChannelText("[:red:]red too");
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(49).Text("Trade").Text("[:red:]red").b,
-                                       Bytes().U16(49).Text("Trade").Text("red too").b}))
-        << "typed lines keep their tags, the interpreter's lose them";
-}
-
-TEST_F(MainBarTest, HistoryKeepsTheLast128LinesForCtrlUpAndDown) {
-    for (const char* line : {"a", "b", "c"}) Enter(line);
-    std::vector<std::string> recalled;
-    auto press = [&](uint32_t vk, int times) {
-        for (int i = 0; i < times; ++i) {
-            Key(vk, true);
-            recalled.push_back(bar().ChatLine().GetText());
-        }
-    };
-    press(kVkUp, 3);
-    press(kVkDown, 4);
-    EXPECT_EQ(recalled, (std::vector<std::string>{"c", "b", "a", "b", "c", "", ""}))
-        << "Down past the newest line empties the line";
-    EXPECT_FALSE(Key('A', true)) << "Ctrl with another key is not the bar's";
-    EXPECT_FALSE(bar().OnKeyDown(HotKey::Make(kVkUp, false, false, true))) << "nor Alt";
-    Key(kVkUp);
-    EXPECT_EQ(bar().ChatLine().GetText(), "") << "plain Up is left to walking";
-
-    for (int i = 1; i <= 200; ++i) {
-        wallSeconds += 5;
-        Enter("line " + std::to_string(i));
-    }
-    ASSERT_EQ(bar().History().size(), 128u);
-    EXPECT_EQ(bar().History().front(), "line 73");
-    recalled.clear();
-    press(kVkUp, 129);
-    EXPECT_EQ(recalled[127], "line 73") << "the oldest recallable line";
-    EXPECT_EQ(recalled[128], "line 73") << "at the first line Up changes nothing";
-    bar().ChatLine().SetText("");
-    Enter("   ");
-    EXPECT_EQ(bar().History().back(), "line 200") << "blank lines are not kept";
-}
-
-TEST_F(MainBarTest, EditingKeys) {
-    Type("abc");
-    Key(36);
-    Key(46);
-    EXPECT_EQ(bar().ChatLine().GetText(), "bc") << "Home, then Delete";
-    Key(kVkRight);
-    Key(46);
-    EXPECT_EQ(bar().ChatLine().GetText(), "c") << "plain Right leaves the caret to walking";
-    Key(46, false, true);
-    EXPECT_EQ(bar().ChatLine().GetText(), "") << "Shift+Delete empties the line";
-}
-
-TEST_F(MainBarTest, PageNameFieldPassesTypingOnWithEnterOrTab) {
-    bar().SetRecipient("");
-    bar().EnterPageMode();
-    for (char handOver : {char(9), char(13)}) {
-        bar().SetRecipient("");
-        bar().ChatLine().SetText("");
-        // A press on the name field gives it the typing.
-        const UIRect name = bar().RecipientField().GetRect();
-        bar().LeftButtonDown({name.left + 2, name.top + 2});
-        ASSERT_EQ(bar().GetActiveChild(), &bar().RecipientField());
-        Type("Bo");
-        bar().OnChar(handOver);
-        Type("hey");
-        EXPECT_EQ(bar().GetRecipient(), "Bo");
-        EXPECT_EQ(bar().ChatLine().GetText(), "hey");
-        EXPECT_TRUE(caught.Take().empty()) << "handing over sends nothing";
-    }
-}
-
 // ---- pasting ----
 
 TEST_F(MainBarTest, APasteGoesToAShownPromptElseIntoTheShownBarsChatLine) {
@@ -610,14 +487,14 @@ TEST_F(MainBarTest, APasteGoesToAShownPromptElseIntoTheShownBarsChatLine) {
         {"the bar hidden (not in the world)", false, false, 0, ""},
     };
     for (const Case& c : cases) {
-        bar().ChatLine().SetText("");
+        line().Edit().SetText("");
         if (c.promptOpen) bar().PromptText(157);
         if (!c.barShown) bar().Hide();
         {
             CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
             EXPECT_EQ(FeedPaste("Tess", PromptPasteTargets()), c.target) << c.what;
         }
-        EXPECT_EQ(bar().ChatLine().GetText(), c.line) << c.what;
+        EXPECT_EQ(line().Edit().GetText(), c.line) << c.what;
         if (c.promptOpen) {
             EXPECT_EQ(V3_AskValueDlg::GetInstance().GetFirstText(), "Tess");
             V3_AskValueDlg::GetInstance().Hide();
@@ -637,44 +514,42 @@ TEST_F(MainBarTest, APasteIsTypedIntoTheFieldThatHasTheTypingAndSendsNothing) {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         EXPECT_EQ(FeedPaste(*text, PromptPasteTargets()), 3);
     }
-    EXPECT_EQ(bar().ChatLine().GetText(), std::string(PasteGate::kMaxChars, 'w')) << "the first line only, cut";
+    EXPECT_EQ(line().Edit().GetText(), std::string(PasteGate::kMaxChars, 'w')) << "the first line only, cut";
     EXPECT_TRUE(caught.Take().empty()) << "the line waits for Enter";
 
     // In page mode a press on the name field gives it the typing, and the paste with it.
-    bar().ChatLine().SetText("hi");
-    bar().SetRecipient("");
-    bar().EnterPageMode();
-    const UIRect name = bar().RecipientField().GetRect();
+    line().Edit().SetText("hi");
+    line().SetRecipient("");
+    line().EnterPageMode();
+    const UIRect name = line().RecipientField().GetRect();
     bar().LeftButtonDown({name.left + 2, name.top + 2});
-    ASSERT_EQ(bar().GetActiveChild(), &bar().RecipientField());
+    ASSERT_EQ(bar().GetActiveChild(), &line().RecipientField()) << "the press goes through the bar";
     {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         FeedPaste("Mira", PromptPasteTargets());
     }
-    EXPECT_EQ(bar().GetRecipient(), "Mira");
-    EXPECT_EQ(bar().ChatLine().GetText(), "hi");
+    EXPECT_EQ(line().GetRecipient(), "Mira");
+    EXPECT_EQ(line().Edit().GetText(), "hi");
     bar().OnChar(13);
     Type(" there");
-    EXPECT_EQ(bar().ChatLine().GetText(), "hi there") << "Enter on the name field hands the typing back";
+    EXPECT_EQ(line().Edit().GetText(), "hi there") << "Enter on the name field hands the typing back";
     EXPECT_TRUE(caught.Take().empty());
 }
 
-TEST_F(MainBarTest, ChannelDropDownStartsThreeRowsAboveTheCurrentChannel) {
-    bar().ClearChatTargets();
-    for (int i = 0; i < 10; ++i) bar().AddChatTarget("ch" + std::to_string(i), i & 1);
-    struct Case {
-        const char* channel;
-        int firstRow;
-    } cases[] = {{"ch9", 6}, {"ch2", 0}, {"ch4", 1}, {"none", 0}};
-    for (const Case& c : cases) {
-        bar().OnComboResult(0, c.channel);
-        bar().ChannelListButton().GetEvent()->LeftClicked();
-        EXPECT_EQ(comboFirstRow, c.firstRow) << c.channel;
-    }
+// The line's drop-down list opens from the bar's stored place and answers the bar, which passes
+// the channel on to the line.
+TEST_F(MainBarTest, TheChannelDropDownOpensAboveTheBarAndAnswersIt) {
+    line().ClearTargets();
+    for (int i = 0; i < 10; ++i) line().AddTarget("ch" + std::to_string(i), i & 1);
+    line().OnComboResult(0, "ch9");
+    line().ChannelListButton().GetEvent()->LeftClicked();
+    EXPECT_EQ(comboFirstRow, 6);
     EXPECT_EQ(comboEntries.size(), 10u);
-    EXPECT_EQ(comboEntries[9], "ch9");
     const UIPoint expectedAt{bar().StoredPosition().x + 109, bar().StoredPosition().y - 128};
     EXPECT_EQ(comboAt, expectedAt);
+    EXPECT_EQ(comboOwner, &bar());
+    bar().OnComboResult(0, "ch4");
+    EXPECT_EQ(line().GetChannel(), "ch4");
 }
 
 TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
@@ -712,14 +587,6 @@ TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
     EXPECT_TRUE(caught.Take().empty());
     bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
     EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
-}
-
-TEST_F(MainBarTest, ChannelNamesAreDrawnAsTheyCome) {
-    bar().OnComboResult(0, "[:red:]Trade \"x\"");
-    TextLabel* label = bar().ChannelName().GetLabel();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->GetText(), "[:red:]Trade \"x\"");
-    EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the bar";
 }
 
 std::map<uint16_t, void (*)(VRKPacket&)> g_registered;
@@ -782,39 +649,6 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     waitFor(1);
     EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
-}
-
-TEST_F(MainBarTest, TheChannelListReplacesTheTargetsOnlyWhenItArrivesWhole) {
-    auto deliver = [](const std::vector<uint8_t>& body) {
-        VRKPacket p(body.data(), body.size());
-        HandleChannelListMessage(p);
-    };
-    bar().OnComboResult(0, "Trade");
-    deliver(Bytes().U16(2).Text("Main").U8(1).Text("[:red:]Trade").U8(0).b);
-    auto names = [] {
-        std::vector<std::string> out;
-        for (const auto& t : bar().GetChatTargets()) out.push_back(t.name + ":" + std::to_string(t.flag));
-        return out;
-    };
-    const std::vector<std::string> whole{"Main:1", "[:red:]Trade:0"};
-    EXPECT_EQ(names(), whole);
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> body;
-    } cases[] = {
-        {"no count", {}},
-        {"half a count", {0x00}},
-        {"a count past the entries", Bytes().U16(3).Text("A").U8(1).Text("B").U8(0).b},
-        {"a name past the data", Bytes().U16(1).U16(9).Raw("abc").b},
-        {"no flag", Bytes().U16(1).Text("A").b},
-    };
-    for (const Case& c : cases) {
-        EXPECT_ANY_THROW(deliver(c.body)) << c.what;
-        EXPECT_EQ(names(), whole) << c.what << ": the targets stay";
-    }
-    deliver(Bytes().U16(0).b);
-    EXPECT_TRUE(names().empty()) << "an empty list empties them";
-    EXPECT_EQ(bar().GetChannel(), "Trade") << "the current channel stays";
 }
 
 }  // namespace

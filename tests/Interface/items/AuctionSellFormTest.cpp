@@ -28,11 +28,11 @@ std::vector<uint8_t> SellFormBe(std::initializer_list<std::pair<uint64_t, int>> 
     return out;
 }
 
-std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
+std::string SellFormShown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
 
 HotKey Key(uint32_t vk) { return HotKey::Make(vk, false, false, false); }
 
-class SizedSprite : public CV2Sprite {
+class SellFormSizedSprite : public CV2Sprite {
 public:
     uint16_t GetWidth() const override { return 26; }
     uint16_t GetHeight() const override { return 26; }
@@ -90,7 +90,7 @@ protected:
     std::vector<nettest::Sent>& sent = comm.sent;
     V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-    SizedSprite cell;
+    SellFormSizedSprite cell;
 };
 
 TEST_F(AuctionSellFormTest, OpensCentredWithTheSlidersBackToTheirFirstRange) {
@@ -116,7 +116,7 @@ TEST_F(AuctionSellFormTest, ChoosingAnItemSetsTheSlidersAndFields) {
     EXPECT_EQ(form.DurationSlider().GetMinimum(), 1);
     EXPECT_EQ(form.DurationSlider().GetMaximum(), 15);
     EXPECT_TRUE(form.OkButton().IsVisible());
-    EXPECT_EQ(Shown(form.ItemLine()), "Red gem");
+    EXPECT_EQ(SellFormShown(form.ItemLine()), "Red gem");
     EXPECT_EQ(form.ItemLine().GetLabel()->GetColors().Top(), 0x123456u);
     EXPECT_EQ(form.ActiveField(), F::kQuantity);
 

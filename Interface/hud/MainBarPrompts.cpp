@@ -1,0 +1,46 @@
+// The server's text prompts through the main bar: each of six messages opens the text prompt with
+// its title and help, and the answer goes back under the id that asked.
+#include <iterator>
+
+#include "Interface/hud/MainBarShared.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Network/VRKPacket.h"
+#include "core/LocalizedTextTable.h"
+
+namespace {
+struct PromptKind {
+    uint16_t id;
+    int title, help;
+};
+constexpr PromptKind kPrompts[] = {{157, 942, 737}, {35, 1091, 1295}, {54, 1091, 1295},
+                                   {65, 942, 1295},  {91, 942, 1295},   {104, 1344, 1345}};
+constexpr unsigned kPromptLength = 20;
+constexpr int32_t kPromptWidth = 412, kPromptHeight = 197;
+}  // namespace
+
+void V3_MainBarDlg::PromptText(uint16_t messageId) {
+    int mode = -1;
+    for (int i = 0; i < int(std::size(kPrompts)); ++i)
+        if (kPrompts[i].id == messageId) mode = i;
+    if (mode < 0) return;
+    CriticalSectionLock hold(MainBarUiLock());
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(kPrompts[mode].title), "", kPromptLength,
+                     kPrompts[mode].help);
+    prompt.SetButtons(LocalizedTextTable::Get(853), LocalizedTextTable::Get(854), 738, 739, false);
+    const MainBarHooks hooks = MainBarHooksNow();
+    if (mode != 0 && hooks.promptAllowSpaces) hooks.promptAllowSpaces(true);
+    prompt.SetOwner(this);
+    prompt.SetPosition((MainBarViewWidth() - kPromptWidth) / 2, (MainBarViewHeight() - kPromptHeight) / 2);
+    prompt.Open(mode, false);
+    SetModalBox(&prompt);
+}
+
+void V3_MainBarDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
+    if (!ok || !text || mode < 0 || mode >= int(std::size(kPrompts))) return;
+    const std::string answer(text);
+    VRKPacket packet;
+    packet.Put16(kPrompts[mode].id).Put8(uint32_t(answer.size())).PutBytes(answer);
+    MainBarSend(packet);
+}

@@ -1,0 +1,26 @@
+// What the main bar's files share among themselves (not for other windows): its hooks as set
+// now, the UI lock, the view size, its text colour, the chat log line and the requests it sends.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "core/Locks.h"
+
+class VRKPacket;
+
+MainBarHooks MainBarHooksNow();
+CriticalSectionWrapper& MainBarUiLock();
+int32_t MainBarViewWidth();
+int32_t MainBarViewHeight();
+void MainBarSend(const VRKPacket& packet);
+// A request of its id alone.
+void MainBarSendIdOnly(uint16_t id);
+void MainBarLogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks);
+// The bar's labels: its text colour, as wide as the view.
+void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind);
+// A rectangle given relative to the bar's top-left (x, y), its controls shifted `s` left.
+UIRect MainBarShifted(const UIRect& r, int32_t x, int32_t y, int32_t s);
+
+inline constexpr uint32_t kMainBarTextColour = 0x7BA5CF;
+inline constexpr int kMainBarLabelFont = 2;
