@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Interface/character/SpellCasting.h"
+#include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "SoundEngine/NamedSounds.h"
@@ -54,7 +55,6 @@ IClock& ReCastClock() {
     return c ? *c : SystemClock();
 }
 
-CriticalSectionWrapper& CharacterWindowsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 }  // namespace
 
 V3_SpellDlg::V3_SpellDlg()
@@ -125,14 +125,14 @@ V3_SpellDlg& V3_SpellDlg::GetInstance() {
 }
 
 void V3_SpellDlg::SetSpells(std::vector<spellbook::SpellInfo> spells) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     pages_.SetSpells(std::move(spells));
     RebuildPages();
 }
 
 spellbook::SpellPages V3_SpellDlg::Pages() const {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_;
 }
@@ -184,7 +184,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
         case CastPlan::kNothing:
             break;
     }
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (IsVisible()) Hide();
 }
 
@@ -242,7 +242,7 @@ void V3_SpellDlg::CastSelectedSpell() {
     if (!CharacterOptions::Instance().GetCtrlReCast()) return;
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         const auto now = static_cast<int64_t>(ReCastClock().NowMs64());
         if (reCastBefore_ && now - lastReCastMs_ < kReCastGapMs) return;
@@ -256,7 +256,7 @@ void V3_SpellDlg::CastSelectedSpell() {
 bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         if (const spellbook::SpellInfo* s = pages_.FindById(spellId)) spell = *s;
     }
@@ -266,7 +266,7 @@ bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
 }
 
 bool V3_SpellDlg::IsSelectedSpellKnown() const {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_.FindById(lastSpellId_.load()) != nullptr;
 }
@@ -348,7 +348,7 @@ void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
 }
 
 void V3_SpellDlg::RebuildPages() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     for (int i = 0; i < spellbook::kLines; ++i) {
         SpellPageUI& line = lines_[size_t(i)];
         line.Clear();
@@ -358,7 +358,7 @@ void V3_SpellDlg::RebuildPages() {
 }
 
 void V3_SpellDlg::RefreshSignets() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     const UIPoint at = Position();
     PlaceControls(at.x, at.y);
     for (size_t i = 0; i < signets_.size(); ++i) {
@@ -397,7 +397,7 @@ void V3_SpellDlg::PreDraw() {
 }
 
 void V3_SpellDlg::Hide() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     pages_.ClearSelection();
     for (SpellPageUI& line : lines_) line.SetSelected(false);
     RefreshSignets();
@@ -405,7 +405,7 @@ void V3_SpellDlg::Hide() {
 }
 
 void V3_SpellDlg::SelectLine(int line) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     pages_.Select(line);
     for (int i = 0; i < spellbook::kLines; ++i) lines_[size_t(i)].SetSelected(pages_.SelectedLine() == i);
 }
@@ -413,7 +413,7 @@ void V3_SpellDlg::SelectLine(int line) {
 void V3_SpellDlg::CastLine(int line) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
     }
     if (!spell) {
@@ -424,18 +424,18 @@ void V3_SpellDlg::CastLine(int line) {
 }
 
 void V3_SpellDlg::OpenElement(int32_t element) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (pages_.ShowElement(element)) RebuildPages();
 }
 
 void V3_SpellDlg::PreviousPage() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     PlayNamedSound(pages_.PreviousPage() ? g_pageSound : g_characterWindowsRefusal, 1);
     RebuildPages();
 }
 
 void V3_SpellDlg::NextPage() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (!pages_.NextPage()) {
         PlayNamedSound(g_characterWindowsRefusal, 1);
         return;

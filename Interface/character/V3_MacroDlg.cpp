@@ -5,6 +5,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -45,8 +46,6 @@ void MacroRefuse() { PlayNamedSound(g_macroRefusal, 1); }
 // The repeat guard of the macro keys, shared by every macro.
 uint32_t g_lastRun = 0;
 uint16_t g_lastItem = 0;
-
-CriticalSectionWrapper& MacroUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void MacroNotice(const std::string& text) { V3_ChatLogDlg::GetInstance().AddMessage("", text, kMacroNoticeColour, false, false); }
 
@@ -229,7 +228,7 @@ std::vector<ButtonUi*> V3_MacroDlg::CaptionedButtons() {
 // ---- macros ----
 
 bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (source && std::find(registry_.begin(), registry_.end(), source) == registry_.end()) registry_.push_back(source);
     if (!macro) return false;
     if (!CharacterOptions::Instance().GetCanAddSameMacro()) {
@@ -266,7 +265,7 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
 }
 
 std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<MacroDataUI*> out;
     for (int32_t i = 0; i < list_.RowCount(); ++i)
         if (MacroItemUI* row = Row(i); row && SameKind(row->GetHandler(), source)) out.push_back(row->GetIcon());
@@ -274,7 +273,7 @@ std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
 }
 
 void V3_MacroDlg::StoreMacros() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // One source per kind stores that kind's rows: a second source of a kind would write them twice.
     std::vector<const MacroEvent*> stored;
     for (MacroEvent* source : registry_) {
@@ -290,7 +289,7 @@ void V3_MacroDlg::EmptySlots() {
 }
 
 void V3_MacroDlg::ReloadMacros() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     list_.Clear();
     V3_InvDlg::GetInstance().BuildItemMacros();
@@ -298,7 +297,7 @@ void V3_MacroDlg::ReloadMacros() {
 }
 
 void V3_MacroDlg::ClearMacroButtons() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     // The main bar's copies point at the rows about to go: they go first.
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
@@ -313,20 +312,20 @@ void V3_MacroDlg::UnbindMacro(MacroItemUI* row) {
 }
 
 MacroItemUI* V3_MacroDlg::GetSlot(int page, int column) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return nullptr;
     return slots_[size_t(page * kColumns + column)].row;
 }
 
 void V3_MacroDlg::SetSlot(int page, int column, MacroItemUI* item) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return;
     slots_[size_t(page * kColumns + column)].row = item;
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
 }
 
 void V3_MacroDlg::ClearSlots() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     V3_MainBarDlg::GetInstance().RefreshMacroButtons();
 }
@@ -334,7 +333,7 @@ void V3_MacroDlg::ClearSlots() {
 // ---- clicks ----
 
 void V3_MacroDlg::DeleteSelected() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<MacroItemUI*>(list_.GetClickedItem());
     if (!row) {
         MacroRefuse();
@@ -413,7 +412,7 @@ MacroItemUI* V3_MacroDlg::FindRow(HotKey key) {
 
 bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
     if (RefusedAsTyping(key)) return false;
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (capturing_) return false;
     MacroItemUI* row = FindRow(key);
     if (!row) return false;
@@ -429,7 +428,7 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
 }
 
 bool V3_MacroDlg::IsKeyBound(HotKey key) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return FindRow(key) != nullptr;
 }
 

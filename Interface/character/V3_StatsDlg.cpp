@@ -3,6 +3,7 @@
 #include "Interface/social/V3_InteractionRPDlg.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_InteractionPVPDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/NamedSounds.h"
@@ -38,8 +39,6 @@ void StatsCreateSounds() {
 }
 
 tabbed::HotkeyGate g_statsHotkey;
-
-CriticalSectionWrapper& StatsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SendEmpty(uint16_t id) {
     VRKPacket p;
@@ -287,7 +286,7 @@ void V3_StatsDlg::WriteVitalTooltip(bool life) {
 }
 
 void V3_StatsDlg::UpdateCharCheet(const char* from) {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     DebugLog::Write("Interface\\V3_StatDlg", 685, "UpdateCharCheet from %s", from ? from : "");
     const VRKPlayer& p = VRKPlayer::Instance();
     const bool statPage = page_ == kStatPage;
@@ -353,17 +352,17 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
 }
 
 void V3_StatsDlg::UpdateLifeText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WriteVitalTooltip(true);
 }
 
 void V3_StatsDlg::UpdateManaText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WriteVitalTooltip(false);
 }
 
 void V3_StatsDlg::UpdateWeightText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const VRKPlayer& p = VRKPlayer::Instance();
     SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
 }

@@ -2,6 +2,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/character/TrainerRows.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "SoundEngine/NamedSounds.h"
@@ -18,7 +19,6 @@
 using namespace trainrows;
 
 namespace {
-CriticalSectionWrapper& TrainUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 tabbed::HotkeyGate g_trainNoHotkey;
 std::function<void(train::Sound)> g_trainSoundSink;
 void* g_soundQuantity = nullptr;
@@ -132,7 +132,7 @@ void V3_TrainDlg::SetSkillChoiceList(uint16_t points, const std::vector<TrainEnt
 }
 
 void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>& entries) {
-    CriticalSectionLock hold(TrainUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     totals_.points = points;
     if (entries.empty()) return;
     list_.Clear();
@@ -169,7 +169,7 @@ void V3_TrainDlg::WriteTotals() {
 }
 
 void V3_TrainDlg::ToggleMode(int mode) {
-    CriticalSectionLock hold(TrainUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
     if (IsVisible()) {
         Hide();

@@ -9,6 +9,7 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -26,8 +27,6 @@ constexpr size_t kMaxScreenCopies = 5;
 constexpr int32_t kScreenCopyWrapWidth = 483;
 constexpr int32_t kDockSpanLeft = 108, kDockSpanRight = 592, kDockLineBelowBar = 14;
 constexpr int32_t kMainBarSnap = 14;
-
-CriticalSectionWrapper& ChatLogUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 V3_ChatLogDlg* ChatLogOwner(const EventVisitor* event) { return dynamic_cast<V3_ChatLogDlg*>(event->GetOwner()); }
 
@@ -152,17 +151,17 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line,
 }
 
 void V3_ChatLogDlg::Clear() {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     page_.Clear();
 }
 
 void V3_ChatLogDlg::Relayout() {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     page_.Relayout();
 }
 
 int V3_ChatLogDlg::ApplySettings(int) {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // The fonts may have come after the page was built: it measures its lines again.
     page_.Relayout();
     WindowLayout& layout = WindowLayout::Instance();

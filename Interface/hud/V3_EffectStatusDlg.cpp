@@ -9,6 +9,7 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -24,7 +25,6 @@
 namespace {
 
 WindowLayout& EffectStatusLayout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& EffectStatusUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 const CharacterOptions& EffectStatusOptions() { return CharacterOptions::Instance(); }
 
 constexpr uint32_t kEffectStatusTextColour = 0x7BA5CF;
@@ -218,7 +218,7 @@ void V3_EffectStatusDlg::ShowPinState() {
 }
 
 void V3_EffectStatusDlg::Open() {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     slotCount_ = EffectStatusLayout().GetEffectSize();
     pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
     ShowPinState();
@@ -327,7 +327,7 @@ void V3_EffectStatusDlg::RefreshSlots() {
 
 void V3_EffectStatusDlg::AddOrUpdateEffect(uint32_t id, uint64_t duration, uint64_t maximum, uint32_t iconId,
                                            const std::string& name, uint16_t itemType, bool fromItem) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (duration == 0) return;
     if (maximum != kPermanentDuration && maximum < duration) maximum = duration;
     const uint64_t now = EffectStatusNow();
@@ -370,7 +370,7 @@ void V3_EffectStatusDlg::EraseEffect(std::vector<std::unique_ptr<Effect>>::itera
 }
 
 void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto it = std::find_if(effects_.begin(), effects_.end(), [id](const auto& e) { return e->id == id; });
     if (it != effects_.end()) EraseEffect(it);
     RecomputeScroll();
@@ -378,7 +378,7 @@ void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
 }
 
 void V3_EffectStatusDlg::ClearEffects() {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (EffectDisplay& slot : slots_) slot.effect = nullptr;
     effects_.clear();
     RecomputeScroll();
@@ -470,7 +470,7 @@ void V3_EffectStatusDlg::Draw(const DrawParams* params) {
 // ---- mouse ----
 
 bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ButtonUi& size = Horizontal() ? sizeH_ : sizeV_;
     if (moveButton_.IsVisible() && moveButton_.GetRect().Contains(p)) {
         BeginMove(p);
@@ -491,7 +491,7 @@ bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EndMove();
     EndResize();
     for (int i = 0; i < kSlots; ++i) {
@@ -505,7 +505,7 @@ bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::RightButtonUp(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (int i = 0; i < kSlots; ++i) {
         EffectDisplay& slot = slots_[size_t(i)];
         if (slot.effect && StrictlyInside(slot.GetRect(), p)) {

@@ -13,6 +13,7 @@
 #include "Interface/chat/ChatInput.h"
 #include "Interface/items/ItemWindows.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
@@ -48,7 +49,6 @@
 namespace {
 
 WindowLayout& MainBarLayout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& MainBarUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t MainBarViewWidth() { return Global::GetInstance().GetViewWidth(); }
 int32_t MainBarViewHeight() { return Global::GetInstance().GetViewHeight(); }
 int32_t PointerX() {
@@ -205,7 +205,7 @@ void V3_MainBarDlg::MacroButtonUI::Draw(const DrawParams* params) {
 }
 
 void V3_MainBarDlg::RefreshMacroButtons() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
     for (int page = 0; page < kMacroPages; ++page)
         for (int column = 0; column < kMacroColumns; ++column) {
@@ -228,12 +228,12 @@ void V3_MainBarDlg::ShowMacroPage(int page) {
 }
 
 void V3_MainBarDlg::MacroPageUp() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowMacroPage(macroPage_ == 0 ? kMacroPages - 1 : macroPage_ - 1);
 }
 
 void V3_MainBarDlg::MacroPageDown() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowMacroPage(macroPage_ == kMacroPages - 1 ? 0 : macroPage_ + 1);
 }
 
@@ -341,7 +341,7 @@ void V3_MainBarDlg::SetHooks(MainBarHooks hooks) {
 }
 
 void V3_MainBarDlg::ApplySettings() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const bool shortBar = CharacterOptions::Instance().GetShortMainBar();
     shortBarInset_ = shortBar ? kShortBarInset : 0;
     if (shortBar) {
@@ -370,7 +370,7 @@ void V3_MainBarDlg::PlaceExperience(int32_t x, int32_t y, int32_t s) {
 }
 
 void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int32_t s = shortBarInset_.load();
     const int32_t w = GetBarWidth();
     width_ = w;
@@ -411,7 +411,7 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_MainBarDlg::Open() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &inputPatch_,
@@ -430,7 +430,7 @@ void V3_MainBarDlg::Open() {
 }
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     MoveTo(at.x, at.y);
     Show(true, true);
@@ -504,7 +504,7 @@ bool V3_MainBarDlg::IsChatLogDocked() {
 }
 
 bool V3_MainBarDlg::OnEscape() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (OpenWindowCount() != 0) {
         DEBUG_LOG("receive ESACPE false");
         return false;
@@ -558,7 +558,7 @@ bool V3_MainBarDlg::OnEscape() {
 void V3_MainBarDlg::AskExit(BoxUi* owner) {
     const MainBarHooks hooks = Hooks();
     if (hooks.mandatoryPromptOpen && hooks.mandatoryPromptOpen()) return;
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (hooks.openConfirm) hooks.openConfirm(owner, LocalizedTextTable::Get(kQuitText), kYesText, kNoText, kQuitConfirm);
 }
 
@@ -589,7 +589,7 @@ void V3_MainBarDlg::AcceptServerQuestion() {
 }
 
 void V3_MainBarDlg::AskServerQuestion() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     LogLine(LocalizedTextTable::Get(kQuestionLogText), kRefusalColour, false, true);
     const MainBarHooks hooks = Hooks();
     if (hooks.openConfirm)
@@ -608,7 +608,7 @@ void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
         hooks.runLater(delayMs, std::move(action));
         return;
     }
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
     const int slot = nextTimerSlot_;
     nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
@@ -632,7 +632,7 @@ void V3_MainBarDlg::PlayErrorSound() { PlayUiSound(BarSound(true), 1); }
 // ---- the sideways move ----
 
 void V3_MainBarDlg::BeginMove(UIPoint pressed) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
     RootBoxUI::GetInstance().SetMouseCapture(&dragLeft_);
     WindowLayout::SetWindowMoving(true);
@@ -641,7 +641,7 @@ void V3_MainBarDlg::BeginMove(UIPoint pressed) {
 }
 
 void V3_MainBarDlg::EndMove() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!moving_) return;
     storedX_ = ClampX(storedX_ + PointerX() - pressX_);
     MoveTo(storedX_, storedY_);
@@ -726,7 +726,7 @@ void V3_MainBarDlg::ApplyChatMode() {
 }
 
 void V3_MainBarDlg::SetChatMode(int mode) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     chatMode_ = mode;
     ApplyChatMode();
     chatLine_.SetOwner(mode == kChatMode ? nullptr : this);
@@ -737,31 +737,31 @@ void V3_MainBarDlg::BtnCCEvent::LeftClicked() { V3_MainBarDlg::GetInstance().Set
 void V3_MainBarDlg::BtnWWEvent::LeftClicked() { V3_MainBarDlg::GetInstance().SetChatMode(kChatMode); }
 
 void V3_MainBarDlg::EnterPageMode() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetChatMode(kPageMode);
     activeChild_ = &chatLine_;
 }
 
 void V3_MainBarDlg::EnterChatMode() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetChatMode(kChatMode);
     activeChild_ = &chatLine_;
 }
 
 void V3_MainBarDlg::SetRecipient(const std::string& name) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     recipient_.SetText(name);
 }
 
 std::string V3_MainBarDlg::GetRecipient() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return recipient_.GetText();
 }
 
 // ---- typing ----
 
 bool V3_MainBarDlg::OnChar(char c) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (c == 27) return true;
     if (chatMode_.load() == kPageMode && activeChild_ == &recipient_) {
         if (c == 13 || c == 9)
@@ -850,7 +850,7 @@ bool V3_MainBarDlg::OnKeyDown(HotKey key) {
         return OnChar(char(vk));
     if (key.HasAlt()) return false;
     if (key.HasCtrl() && (vk < kVkLeft || vk > kVkDown)) return false;
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     switch (vk) {
         case 35: chatLine_.MoveCaret(10000, 0); break;
         case 36: chatLine_.MoveCaret(-10000, 0); break;
@@ -893,17 +893,17 @@ bool V3_MainBarDlg::OnKeyDown(HotKey key) {
 // ---- channels ----
 
 void V3_MainBarDlg::ClearChatTargets() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     chatTargets_.clear();
 }
 
 void V3_MainBarDlg::AddChatTarget(const std::string& name, int flag) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     chatTargets_.push_back({name, flag});
 }
 
 std::vector<V3_MainBarDlg::ChatTarget> V3_MainBarDlg::GetChatTargets() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return chatTargets_;
 }
 
@@ -918,7 +918,7 @@ void V3_MainBarDlg::BtnCBEvent::LeftClicked() {
     std::vector<std::string> entries;
     int selected = 0;
     {
-        CriticalSectionLock hold(MainBarUiLock());
+        CriticalSectionLock hold(InterfaceUiLock());
         for (size_t i = 0; i < bar->chatTargets_.size(); ++i) {
             entries.push_back(bar->chatTargets_[i].name);
             if (bar->chatTargets_[i].name == bar->channel_) selected = int(i);
@@ -939,13 +939,13 @@ void V3_MainBarDlg::SendChannelText(const std::string& text) {
 }
 
 void V3_MainBarDlg::OnComboResult(int, const char* text) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     channel_ = text ? text : "";
     MainBarSetLabel(channelName_, channel_, 0);
 }
 
 std::string V3_MainBarDlg::GetChannel() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return channel_;
 }
 
@@ -966,7 +966,7 @@ void V3_MainBarDlg::PromptText(uint16_t messageId) {
     for (int i = 0; i < int(std::size(kPrompts)); ++i)
         if (kPrompts[i].id == messageId) mode = i;
     if (mode < 0) return;
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(kPrompts[mode].title), "", kPromptLength,
                      kPrompts[mode].help);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -30,8 +31,6 @@ constexpr int kTradeTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kT
 constexpr int kTradeQuestionText = 573, kQuantityText = 881, kTradeOkText = 853, kTradeCancelText = 854;
 constexpr int kTradeOkHelp = 738, kTradeCancelHelp = 739;
 constexpr int32_t kTradeNameWrap = 246;
-
-CriticalSectionWrapper& TradeUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void TradeSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
@@ -170,7 +169,7 @@ void V3_TradeDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void V3_TradeDlg::Open() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
@@ -179,14 +178,14 @@ void V3_TradeDlg::Open() {
 }
 
 void V3_TradeDlg::Hide() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (active_) SendCancel();
     Clear();
     BoxUi::Hide();
 }
 
 void V3_TradeDlg::OnHotkey() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -199,7 +198,7 @@ void V3_TradeDlg::OnHotkey() {
 }
 
 void V3_TradeDlg::Clear() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     active_ = false;
     ownState_ = 0;
     partnerState_ = 0;
@@ -207,7 +206,7 @@ void V3_TradeDlg::Clear() {
 }
 
 void V3_TradeDlg::ClearOffers() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(ownGrid_, e); });
     partnerOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(partnerGrid_, e); });
 }
@@ -217,7 +216,7 @@ void V3_TradeDlg::ClearOffers() {
 void V3_TradeDlg::SetLamp(ButtonUi& lamp, const char* sprite) { lamp.SetSprites(sprite, false, ""); }
 
 void V3_TradeDlg::RefreshButtons() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     using hud::SetShown;
     if (!active_) {
         for (GameUi* c : std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &clear_, &cancel_, &readyArrow_,
@@ -278,14 +277,14 @@ void V3_TradeDlg::RefreshButtons() {
 }
 
 void V3_TradeDlg::SetStates(int32_t own, int32_t partner) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownState_ = own;
     partnerState_ = partner;
     RefreshButtons();
 }
 
 void V3_TradeDlg::Begin(const std::string& partnerName) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     partnerHeader_.SetText(partnerName, kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     ownState_ = 0;
@@ -295,7 +294,7 @@ void V3_TradeDlg::Begin(const std::string& partnerName) {
 }
 
 void V3_TradeDlg::EndCancelled() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Clear();
     Hide();
 }
@@ -397,7 +396,7 @@ void V3_TradeDlg::Merge(InventoryItemList& list, GridUI& grid, uint8_t kind, con
 
 void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
     if (side != 0 && side != 1) return;
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (side == 0)
         Merge(ownOffer_, ownGrid_, kOwnKind, items);
     else
@@ -406,7 +405,7 @@ void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
 
 void V3_TradeDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour, uint8_t kind) {
     if (kind != kOwnKind && kind != kPartnerKind) return;
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     InventoryItemList& list = kind == kOwnKind ? ownOffer_ : partnerOffer_;
     CriticalSectionLock held(list.GetLock());
     ItemEntry* e = list.FindById(id);
@@ -437,7 +436,7 @@ void V3_TradeDlg::AskQuantity(ItemEntry* item, int mode) {
 }
 
 bool V3_TradeDlg::DropOnOwnOffer() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (UiDrag::GetSource() == &ownGrid_) return true;
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
@@ -450,7 +449,7 @@ bool V3_TradeDlg::DropOnOwnOffer() {
 }
 
 void V3_TradeDlg::AskRemoveItem() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
@@ -479,7 +478,7 @@ bool V3_TradeDlg::TradeGridEvent::Dropped() { return static_cast<V3_TradeDlg*>(G
 GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y - 8) / 16}; }
 
 void V3_TradeDlg::PressInvite() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
         V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kTradePickPendingText), kTradeNoticeColour, true, true);
         return;
@@ -492,7 +491,7 @@ void V3_TradeDlg::OnInviteTargetPicked(void* context, int) {
 }
 
 void V3_TradeDlg::InviteAtPointer() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
     const GridCell cell = PickCell(px, py);
@@ -513,7 +512,7 @@ void V3_TradeDlg::InviteAtPointer() {
 }
 
 void V3_TradeDlg::OnInvitation(const std::string& name, uint32_t id, uint16_t x, uint16_t y) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(name)) return;
     const std::string format = LocalizedTextTable::Get(kTradeQuestionText);
     const std::string question = FillChecked(format, {name}).value_or(FillPlaceholders(format, {name}));

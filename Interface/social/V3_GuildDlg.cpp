@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -29,7 +30,6 @@ constexpr int kInvitationText = 616, kLeaveText = 1093, kKickText = 1094, kNoteT
 
 tabbed::HotkeyGate g_guildHotkey;
 
-CriticalSectionWrapper& GuildUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t GuildViewWidth() { return Global::GetInstance().GetViewWidth(); }
 int32_t GuildViewHeight() { return Global::GetInstance().GetViewHeight(); }
 
@@ -276,7 +276,7 @@ void V3_GuildDlg::OpeningSteps() {
 }
 
 void V3_GuildDlg::Open() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Show(true, true);
 }
 
@@ -294,7 +294,7 @@ void V3_GuildDlg::PreDraw() {
 // ---- server setters ----
 
 void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
-    CriticalSectionLock ui(GuildUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     CriticalSectionLock data(dataLock_);
     name_ = Field(info.name, kNameBytes);
     note_ = Field(info.note, kNoteBytes);
@@ -334,7 +334,7 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
 }
 
 void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& secondName) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
         GuildSend(kDeclineRequest);
         return;
@@ -352,12 +352,12 @@ void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::
 }
 
 void V3_GuildDlg::OpenSettings() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     settings_.Open(description_, flags_);
 }
 
 void V3_GuildDlg::ResetForNewSession() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     logs_.Hide();
     logs_.ClearLines();
     settings_.Hide();
@@ -417,7 +417,7 @@ void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const ch
 }
 
 void V3_GuildDlg::AskDescription() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     OpenTextPrompt(kDescriptionTitle, description_, 250, kAskDescription);
 }
 
@@ -646,12 +646,12 @@ V3_GuildDlg::LogsPopup::~LogsPopup() {
 }
 
 void V3_GuildDlg::LogsPopup::ClearLines() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     list_.Clear();
 }
 
 void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (size_t(list_.RowCount()) >= kMaxLines) {
         list_.SelectRow(0);
         list_.RemoveClickedRow();
@@ -670,7 +670,7 @@ void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string
 }
 
 void V3_GuildDlg::LogsPopup::ShowModal() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowAsModal(*this, *owner_);
 }
 
@@ -759,7 +759,7 @@ void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
 }
 
 void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     description_ = Field(description, kDescriptionBytes);
     flags_ = flags;
     for (int f = 0; f < 4; ++f) ShowFlag(f);

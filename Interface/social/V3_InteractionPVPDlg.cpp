@@ -2,6 +2,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -15,8 +16,6 @@
 namespace {
 constexpr int kInteractionPVPTitleText = 791, kInteractionPVPJoinCaption = 750, kInteractionPVPJoinHelp = 782, kShowCaption = 795, kShowHelp = 794;
 constexpr int kNameHeader = 790, kTimeHeader = 796;
-
-CriticalSectionWrapper& InteractionPVPUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 std::string InteractionPVPCut(const std::string& s, size_t bytes) { return s.size() > bytes ? s.substr(0, bytes) : s; }
 
@@ -91,12 +90,12 @@ void V3_InteractionPVPDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_InteractionPVPDlg::UseTimer(TimerDrive drive) {
-    CriticalSectionLock hold(InteractionPVPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 
 void V3_InteractionPVPDlg::Toggle(int) {
-    CriticalSectionLock hold(InteractionPVPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
