@@ -6,9 +6,9 @@
 
 #include "Interface/character/SpellCasting.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/Global.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -23,16 +23,12 @@ constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsVal
 constexpr int32_t kNameWidth = 180;
 
 tabbed::HotkeyGate g_characterWindowsHotkey;
-void* g_pageSound = nullptr;
-void* g_characterWindowsRefusal = nullptr;
-void* g_selectSound = nullptr;
+WindowSound g_pageSound{"Page turning sound"};
+WindowSound g_selectSound{"Generic Drop Item"};
 void CreateBookSounds() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        g_pageSound = CreateNamedSound("Page turning sound");
-        g_characterWindowsRefusal = CreateNamedSound("General NA sound");
-        g_selectSound = CreateNamedSound("Generic Drop Item");
-    });
+    g_pageSound.Load();
+    LoadRefusalSound();
+    g_selectSound.Load();
 }
 
 struct SignetLook {
@@ -306,7 +302,7 @@ void V3_SpellDlg::SpellPageUI::Clear() {
 }
 
 void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
-    if (selected && !selected_) PlayNamedSound(g_selectSound, 1);
+    if (selected && !selected_) g_selectSound.Play(1);
     selected_ = selected;
     for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kCharacterWindowsLabelColour);
     if (spell_.id != 0) {
@@ -417,7 +413,7 @@ void V3_SpellDlg::CastLine(int line) {
         if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
     }
     if (!spell) {
-        PlayNamedSound(g_characterWindowsRefusal, 1);
+        PlayRefusalSound();
         return;
     }
     CastSpell(*spell, false, false);
@@ -430,16 +426,19 @@ void V3_SpellDlg::OpenElement(int32_t element) {
 
 void V3_SpellDlg::PreviousPage() {
     CriticalSectionLock ui(InterfaceUiLock());
-    PlayNamedSound(pages_.PreviousPage() ? g_pageSound : g_characterWindowsRefusal, 1);
+    if (pages_.PreviousPage())
+        g_pageSound.Play(1);
+    else
+        PlayRefusalSound();
     RebuildPages();
 }
 
 void V3_SpellDlg::NextPage() {
     CriticalSectionLock ui(InterfaceUiLock());
     if (!pages_.NextPage()) {
-        PlayNamedSound(g_characterWindowsRefusal, 1);
+        PlayRefusalSound();
         return;
     }
     RebuildPages();
-    PlayNamedSound(g_pageSound, 1);
+    g_pageSound.Play(1);
 }

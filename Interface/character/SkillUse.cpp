@@ -7,7 +7,7 @@
 #include "Interface/character/SpellCasting.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "Interface/windowkit/UiLock.h"
-#include "SoundEngine/NamedSounds.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
@@ -23,11 +23,6 @@ constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kSkillUseT
 constexpr int kTextNoSkillSelected = 351, kTextSkillNotUsable = 352, kTextSkillGone = 353;
 constexpr uint16_t kQuietPickSkill = 22;
 constexpr size_t kNoticeBuffer = 256;
-
-void SkillUseRefuse() {
-    static void* sound = CreateNamedSound("General NA sound");
-    PlayNamedSound(sound, 1);
-}
 
 // A text that names the skill; a text that does not take one name keeps its own words and
 // gets the name after them.
@@ -116,7 +111,7 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
     lastSkillId_ = s.id;
     switch (s.kind) {
         case skills::kNotUsable:
-            SkillUseRefuse();
+            PlayRefusalSound();
             world.Notice(LocalizedTextTable::Get(kTextNotUsable), true);
             return;
         case skills::kAtOnce:
@@ -129,7 +124,7 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
             MouseButtonCallback callback =
                 s.kind == skills::kOnUnitOrPlace ? &OnSkillTargetOrGroundPicked : &OnSkillTargetPicked;
             if (!world.ArmLeftClick(pending.get(), callback)) {
-                SkillUseRefuse();
+                PlayRefusalSound();
                 world.Notice(LocalizedTextTable::Get(kSkillUseTextPickBusy), true);
                 return;
             }
@@ -211,13 +206,13 @@ void V3_StatsDlg::AddSkillMacro() {
     SpellCastWorld& world = GetSpellCastWorld();
     SkillUI* icon = ClickedIcon(skillList_);
     if (!icon) {
-        SkillUseRefuse();
+        PlayRefusalSound();
         world.Notice(LocalizedTextTable::Get(kTextNoSkillSelected), false);
         return;
     }
     const skills::SkillInfo& s = icon->Skill();
     if (s.kind == skills::kNotUsable) {
-        SkillUseRefuse();
+        PlayRefusalSound();
         world.Notice(LocalizedTextTable::Get(kTextSkillNotUsable), false);
         return;
     }
@@ -241,7 +236,7 @@ void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
         window.UseSkill(*found);
         return;
     }
-    SkillUseRefuse();
+    PlayRefusalSound();
     GetSpellCastWorld().Notice(LocalizedTextTable::Get(kTextSkillGone), true);
 }
 

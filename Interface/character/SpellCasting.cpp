@@ -2,17 +2,16 @@
 
 #include <atomic>
 
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
 #include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/Comm.h"
 #include "ui/GameUi.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr uint32_t kSpellCastingNoticeColour = 0x00E38D;
 constexpr int32_t kSpellCastingSingleClick = 2;
 constexpr int kLeftButton = 0;
 
@@ -72,7 +71,7 @@ CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetS
 
 void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
 void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kSpellCastingNoticeColour, onScreen, true);
+    Notices::Post(text, onScreen, true);
 }
 
 void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }

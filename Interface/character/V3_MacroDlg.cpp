@@ -5,12 +5,12 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
-#include "SoundEngine/NamedSounds.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -28,26 +28,17 @@ namespace {
 
 constexpr uint32_t kMacroLabelColour = 0x4F8AB2;
 constexpr uint32_t kMacroValueColour = 0x7BA5CF;
-constexpr uint32_t kMacroNoticeColour = 0x00E38D;
 constexpr int kRefusedMacroText = 355, kAddedMacroText = 356, kNothingSelectedText = 359;
 constexpr int kKeyPromptMode = 0;
 
 std::atomic<int32_t> g_nextSerial{0};
 tabbed::HotkeyGate g_macroHotkey;
 
-// The window's refusal sound, made once.
-void* g_macroRefusal = nullptr;
-void MacroCreateSounds() {
-    if (g_macroRefusal) return;
-    g_macroRefusal = CreateNamedSound("General NA sound");
-}
-void MacroRefuse() { PlayNamedSound(g_macroRefusal, 1); }
-
 // The repeat guard of the macro keys, shared by every macro.
 uint32_t g_lastRun = 0;
 uint16_t g_lastItem = 0;
 
-void MacroNotice(const std::string& text) { V3_ChatLogDlg::GetInstance().AddMessage("", text, kMacroNoticeColour, false, false); }
+void MacroNotice(const std::string& text) { Notices::Post(text, false, false); }
 
 std::string WithName(int text, const std::string& name) {
     return FillPlaceholders(LocalizedTextTable::Get(text), {name});
@@ -155,7 +146,7 @@ V3_MacroDlg::V3_MacroDlg()
     for (EventVisitor* e : {static_cast<EventVisitor*>(&listEvent_), static_cast<EventVisitor*>(&deleteEvent_),
                             static_cast<EventVisitor*>(&upEvent_), static_cast<EventVisitor*>(&downEvent_)})
         EventVisitor::SetOwner(e, this);
-    MacroCreateSounds();
+    LoadRefusalSound();
     for (int i = 0; i < kSlots; ++i) slots_[size_t(i)].index = i;
     list_.SetColumns(3, 38, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 40);
@@ -236,7 +227,7 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
             MacroItemUI* row = Row(i);
             if (!row || row->GetName() != name || !SameKind(row->GetHandler(), source)) continue;
             if (announce) {
-                MacroRefuse();
+                PlayRefusalSound();
                 MacroNotice(WithName(kRefusedMacroText, name));
             }
             delete macro;
@@ -336,7 +327,7 @@ void V3_MacroDlg::DeleteSelected() {
     CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<MacroItemUI*>(list_.GetClickedItem());
     if (!row) {
-        MacroRefuse();
+        PlayRefusalSound();
         MacroNotice(LocalizedTextTable::Get(kNothingSelectedText));
         return;
     }

@@ -3,9 +3,9 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/character/TrainerRows.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -21,8 +21,7 @@ using namespace trainrows;
 namespace {
 tabbed::HotkeyGate g_trainNoHotkey;
 std::function<void(train::Sound)> g_trainSoundSink;
-void* g_soundQuantity = nullptr;
-void* g_soundNotAllowed = nullptr;
+WindowSound g_trainQuantitySound{"Quantity Buttons"};
 train::SpinStep g_spin;
 
 int64_t PlayerGold() { return VRKPlayer::Get(VRKPlayer::Instance().m_gold); }
@@ -41,11 +40,10 @@ void PlayTrainerSound(train::Sound sound) {
         g_trainSoundSink(sound);
         return;
     }
-    if (!g_soundQuantity) {
-        g_soundQuantity = CreateNamedSound("Quantity Buttons");
-        g_soundNotAllowed = CreateNamedSound("General NA sound");
-    }
-    PlayNamedSound(sound == train::Sound::Accept ? g_soundQuantity : g_soundNotAllowed, 1);
+    if (sound == train::Sound::Accept)
+        g_trainQuantitySound.Play(1);
+    else
+        PlayRefusalSound();
 }
 
 void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_trainSoundSink = std::move(sink); }

@@ -8,7 +8,7 @@
 
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
-#include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -51,6 +51,14 @@ UIPoint Pointer() {
     Mouse::GetPosition(p.x, p.y);
     return p;
 }
+
+void ChatLogNotice(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, onScreen, lineBreaks);
+}
+
+// The windows' notices reach the chat log in every program the chat log is part of, from before
+// main on: no start-up step can forget it.
+[[maybe_unused]] const bool g_chatLogIsNoticeTarget = (Notices::SetTarget(&ChatLogNotice), true);
 }  // namespace
 
 // ---- construction ----
@@ -64,10 +72,6 @@ V3_ChatLogDlg::V3_ChatLogDlg()
       endButton_(&listEndEvent_, "", 0),
       pinButton_(&pinEvent_, "", 0),
       unpinButton_(&pinEvent_, "", 0) {
-    // The prompts' notices (a refused key, say) are lines of this log.
-    prompts::SetNoticeSink([](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, false, true);
-    });
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &sizeEvent_, &listStartEvent_,
                                                                 &listEndEvent_, &pinEvent_, &listTextEvent_})
         EventVisitor::SetOwner(e, this);

@@ -8,7 +8,7 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/chat/ChatInput.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -28,7 +28,6 @@ WindowLayout& EffectStatusLayout() { return WindowLayout::Instance(); }
 const CharacterOptions& EffectStatusOptions() { return CharacterOptions::Instance(); }
 
 constexpr uint32_t kEffectStatusTextColour = 0x7BA5CF;
-constexpr uint32_t kUseLineColour = 0x00E38D;
 constexpr int kRemainingText = 442, kPermanentText = 531, kDayText = 601, kEffectStatusNoItemText = 376;
 constexpr uint16_t kItemUse = 23;
 constexpr int kMinSlots = 2;
@@ -101,14 +100,14 @@ void V3_EffectStatusDlg::UseSlot(EffectDisplay& slot) {
     uint32_t itemId = 0;
     std::string line;
     if (!items.useFirstOfType || !items.useFirstOfType(e.itemType, withLine, itemId, line)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kEffectStatusNoItemText), kUseLineColour, true, true);
+        Notices::Post(LocalizedTextTable::Get(kEffectStatusNoItemText), true, true);
         return;
     }
     VRKPacket packet;
     packet.Put16(kItemUse).Put16(0).Put16(0).Put32(itemId);
     SendChatPacket(packet);
     if (withLine) {
-        if (!line.empty()) V3_ChatLogDlg::GetInstance().AddMessage("", line, kUseLineColour, true, true);
+        if (!line.empty()) Notices::Post(line, true, true);
         slot.lastMessageTime = int32_t(now);
     }
 }

@@ -13,8 +13,10 @@
 #include "Interface/chat/ChatInput.h"
 #include "Interface/items/ItemWindows.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "ui/ButtonUi.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
@@ -59,8 +61,6 @@ int32_t PointerX() {
 
 constexpr uint32_t kMainBarTextColour = 0x7BA5CF;
 constexpr uint32_t kRefusalColour = 0x0000FF;
-constexpr uint32_t kOwnLineColour = 0x00E38D;
-constexpr const char* kErrorSoundName = "General NA sound";
 constexpr const char* kEquipSoundName = "Equip";
 
 // The bar's two sounds are made once and kept, as the widgets keep theirs: every sound made lives
@@ -70,7 +70,7 @@ UiSoundHandle BarSound(bool error) {
     static UiSoundHandle equip = nullptr, refused = nullptr;
     std::lock_guard<std::mutex> hold(lock);
     UiSoundHandle& slot = error ? refused : equip;
-    if (!slot) slot = CreateUiSound(error ? kErrorSoundName : kEquipSoundName);
+    if (!slot) slot = CreateUiSound(error ? kRefusalSoundName : kEquipSoundName);
     return slot;
 }
 constexpr int kPageNumberFont = 2, kQuantityFont = 5;
@@ -125,7 +125,7 @@ void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind)
 }
 
 void LogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, onScreen, lineBreaks);
+    Notices::PostInColour(text, colour, onScreen, lineBreaks);
 }
 
 // The five display options of each Escape preset: chat log, radar, macro row hidden, experience
@@ -627,7 +627,7 @@ int64_t V3_MainBarDlg::WallSeconds() {
     return hooks.wallClockSeconds ? hooks.wallClockSeconds() : int64_t(std::time(nullptr));
 }
 
-void V3_MainBarDlg::PlayErrorSound() { PlayUiSound(BarSound(true), 1); }
+void V3_MainBarDlg::PlayErrorSound() { PlayRefusalSound(); }
 
 // ---- the sideways move ----
 
@@ -810,7 +810,7 @@ void V3_MainBarDlg::EnterLine() {
         case kChannelMode:
             if (channel_.empty()) {
                 PlayErrorSound();
-                LogLine(LocalizedTextTable::Get(kNoChannelText), kOwnLineColour, false, true);
+                LogLine(LocalizedTextTable::Get(kNoChannelText), Notices::kColour, false, true);
             } else if (isNew) {
                 SendChannel(channel_, text);
             } else {
@@ -932,7 +932,7 @@ void V3_MainBarDlg::BtnCBEvent::LeftClicked() {
 void V3_MainBarDlg::SendChannelText(const std::string& text) {
     const std::string channel = GetChannel();
     if (channel.empty()) {
-        LogLine(LocalizedTextTable::Get(kNoChannelText), kOwnLineColour, false, true);
+        LogLine(LocalizedTextTable::Get(kNoChannelText), Notices::kColour, false, true);
         return;
     }
     SendChannel(channel, FilterColorTags(text, GetPlayer().gameMaster.load()));

@@ -7,19 +7,18 @@
 #include "Interface/items/V3_AHVendreDlg.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_ChestNewDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"
 #include "Interface/chests/V3_GuildChestNewDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "core/LocalizedTextTable.h"
 #include "ui/UiState.h"
 
 namespace {
 
-constexpr uint32_t kInventoryExchangesNoticeColour = 0x00E38D;
 constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
 
 std::array<GridChestDlg*, 3> GridChests() {
@@ -106,9 +105,7 @@ bool V3_InvDlg::DoubleClickIntoOtherWindow(ItemUI* control) {
 
 bool V3_InvDlg::RefuseForeignItem(int mode) {
     if (!UiDrag::GetItem() || (!DragFromChest() && !DragFromOwnOffer())) return false;
-    V3_ChatLogDlg::GetInstance().AddMessage(
-        "", LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), kInventoryExchangesNoticeColour, false,
-        false);
+    Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), false, false);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"

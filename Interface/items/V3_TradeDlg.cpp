@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -26,7 +25,6 @@
 namespace {
 
 constexpr uint32_t kTradeCaptionColour = 0x4F8AB2;
-constexpr uint32_t kTradeNoticeColour = 0x00E38D;
 constexpr int kTradeTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kTradePickPendingText = 444;
 constexpr int kTradeQuestionText = 573, kQuantityText = 881, kTradeOkText = 853, kTradeCancelText = 854;
 constexpr int kTradeOkHelp = 738, kTradeCancelHelp = 739;
@@ -441,8 +439,7 @@ bool V3_TradeDlg::DropOnOwnOffer() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
-    if (!dropSound_) dropSound_ = CreateNamedSound("Generic drop item");
-    PlayNamedSound(dropSound_, 1);
+    dropSound_.Play(1);
     inventory_.ReturnDraggedItem(control);
     AskQuantity(item, kModeAdd);
     return false;
@@ -480,7 +477,7 @@ GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y
 void V3_TradeDlg::PressInvite() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kTradePickPendingText), kTradeNoticeColour, true, true);
+        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), true, true);
         return;
     }
     Hide();

@@ -1,10 +1,10 @@
 #include "Interface/items/V3_VolDlg.h"
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint32_t kVolCaptionColour = 0x4F8AB2;
 constexpr uint32_t kNameColour = 0x7BA5CF;
-constexpr uint32_t kVolNoticeColour = 0x00E38D;
 constexpr int kVolTitleText = 1184, kStealText = 925;
 constexpr int32_t kHoverWrap = 234;
 
@@ -141,9 +140,8 @@ void V3_VolDlg::Steal() {
         Hide();
         return;
     }
-    if (!refusedSound_) refusedSound_ = CreateNamedSound("General NA sound");
-    PlayNamedSound(refusedSound_, 1);
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingPickedText), kVolNoticeColour, true, false);
+    PlayRefusalSound();
+    Notices::Post(LocalizedTextTable::Get(kNothingPickedText), true, false);
 }
 
 void V3_VolDlg::ItemGridEvent::LeftDoubleClicked() {

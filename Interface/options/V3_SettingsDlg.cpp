@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "Interface/options/OptionCatalogue.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -422,7 +422,7 @@ void V3_SettingsDlg::Countdown() {
         return stopCountdown_;
     };
     for (int n = 3; n >= 1; --n) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", CountdownLine(n), kCountdownColour, true, true);
+        Notices::PostInColour(CountdownLine(n), kCountdownColour, true, true);
         SleepFor(1000);
         if (stopped()) {
             reloadRunning_ = false;

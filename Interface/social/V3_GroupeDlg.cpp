@@ -7,7 +7,7 @@
 
 #include "Interface/social/SocialTexts.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Network/Comm.h"
@@ -38,8 +38,7 @@ constexpr ActionLook kActions[4] = {{959, 324, 124}, {960, 325, 220}, {961, 326,
 constexpr int32_t kActionTop = 345, kActionWidth = 72, kActionHeight = 24;
 
 void GroupeNotice(int text, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(text), V3_GroupeDlg::kNoticeColour, onScreen,
-                                            onScreen);
+    Notices::Post(LocalizedTextTable::Get(text), onScreen, onScreen);
 }
 
 // A row label at its text's size.

@@ -1,7 +1,7 @@
 #include "Interface/social/V3_InteractionPVPDlg.h"
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -26,8 +26,8 @@ void SendKeys(uint16_t id, int32_t key1, int32_t key2) {
 }
 
 void NoRowNotice() {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(V3_InteractionPVPDlg::kNoRowText),
-                                            V3_InteractionPVPDlg::kNoRowColour, true, true);
+    Notices::PostInColour(LocalizedTextTable::Get(V3_InteractionPVPDlg::kNoRowText), V3_InteractionPVPDlg::kNoRowColour,
+                          true, true);
 }
 }  // namespace
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "Interface/social/SocialTexts.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -433,8 +433,7 @@ void V3_InteractionRPDlg::OnAskValueResult(bool ok, int mode, const char* text, 
     if (!ok || mode != 0) return;
     const std::string phrase = text ? text : "";
     if (phrase.size() < kMinPhraseChars) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour,
-                                                true, true);
+        Notices::PostInColour(LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour, true, true);
         return;
     }
     VRKPacket p;
