@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -343,7 +344,7 @@ ArtCanvas Pointer() {
 ArtCanvas DirectionCursor(int direction) {
     constexpr int n = 32;
     ArtCanvas cv(n, n);
-    const double a = direction * 3.14159265358979 / 4;
+    const double a = direction * std::numbers::pi / 4;
     const double s = std::sin(a), c = -std::cos(a);  // the pointing direction (screen y down)
     auto at = [&](double along, double across) {
         return std::make_pair(n / 2.0 + along * s - across * c, n / 2.0 + along * c + across * s);
