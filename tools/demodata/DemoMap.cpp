@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <string>
 #include <tuple>
@@ -67,7 +68,7 @@ uint8_t TexturePixel(uint16_t ground, int x, int y) {
         case kEarth: return bright::Gold(0.10 + 0.22 * n + 0.06 * grain);
         case kBeach: return bright::Gold(0.62 + 0.25 * n + 0.05 * grain);
         case kRiver: {
-            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * M_PI / 64.0 + y * 2 * M_PI / 32.0);
+            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * std::numbers::pi / 64.0 + y * 2 * std::numbers::pi / 32.0);
             return bright::Blue(0.30 + 0.25 * n + 0.15 * wave);
         }
         case kHighGrassSummer: return bright::Teal(0.15 + 0.35 * n + 0.15 * grain);
