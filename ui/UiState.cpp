@@ -32,6 +32,7 @@ std::deque<BoxUi*> g_waiting;
 
 std::mutex g_soundMutex;
 UiSoundHooks g_sounds;
+uint32_t g_soundHooksSerial = 0;
 
 }  // namespace
 
@@ -118,6 +119,12 @@ BoxUi* TakeWaitingModalBox() {
 void SetUiSoundHooks(UiSoundHooks hooks) {
     std::lock_guard<std::mutex> hold(g_soundMutex);
     g_sounds = std::move(hooks);
+    ++g_soundHooksSerial;
+}
+
+uint32_t UiSoundHooksSerial() {
+    std::lock_guard<std::mutex> hold(g_soundMutex);
+    return g_soundHooksSerial;
 }
 
 UiSoundHandle CreateUiSound(const std::string& name) {

@@ -70,6 +70,9 @@ struct UiSoundHooks {
     std::function<void(UiSoundHandle, uint8_t context)> play;
 };
 void SetUiSoundHooks(UiSoundHooks hooks);
+// Counts the calls of SetUiSoundHooks: a handle made under an earlier count belongs to hooks that
+// have been replaced since, and a sound kept across the change is to be made again.
+uint32_t UiSoundHooksSerial();
 // A shared sound made through the hooks on first need; null without hooks.
 UiSoundHandle CreateUiSound(const std::string& name);
 void PlayUiSound(UiSoundHandle sound, uint8_t context = 1);

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "Interface/character/SpellCasting.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/Global.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -22,16 +23,12 @@ constexpr uint32_t kCharacterWindowsLabelColour = 0x4F8AB2, kCharacterWindowsVal
 constexpr int32_t kNameWidth = 180;
 
 tabbed::HotkeyGate g_characterWindowsHotkey;
-void* g_pageSound = nullptr;
-void* g_characterWindowsRefusal = nullptr;
-void* g_selectSound = nullptr;
+WindowSound g_pageSound{"Page turning sound"};
+WindowSound g_selectSound{"Generic Drop Item"};
 void CreateBookSounds() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        g_pageSound = CreateNamedSound("Page turning sound");
-        g_characterWindowsRefusal = CreateNamedSound("General NA sound");
-        g_selectSound = CreateNamedSound("Generic Drop Item");
-    });
+    g_pageSound.Load();
+    LoadRefusalSound();
+    g_selectSound.Load();
 }
 
 struct SignetLook {
@@ -54,7 +51,6 @@ IClock& ReCastClock() {
     return c ? *c : SystemClock();
 }
 
-CriticalSectionWrapper& CharacterWindowsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 }  // namespace
 
 V3_SpellDlg::V3_SpellDlg()
@@ -125,14 +121,14 @@ V3_SpellDlg& V3_SpellDlg::GetInstance() {
 }
 
 void V3_SpellDlg::SetSpells(std::vector<spellbook::SpellInfo> spells) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     pages_.SetSpells(std::move(spells));
     RebuildPages();
 }
 
 spellbook::SpellPages V3_SpellDlg::Pages() const {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_;
 }
@@ -184,7 +180,7 @@ void V3_SpellDlg::CastSpell(const spellbook::SpellInfo& info, bool onSelf, bool 
         case CastPlan::kNothing:
             break;
     }
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (IsVisible()) Hide();
 }
 
@@ -242,7 +238,7 @@ void V3_SpellDlg::CastSelectedSpell() {
     if (!CharacterOptions::Instance().GetCtrlReCast()) return;
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         const auto now = static_cast<int64_t>(ReCastClock().NowMs64());
         if (reCastBefore_ && now - lastReCastMs_ < kReCastGapMs) return;
@@ -256,7 +252,7 @@ void V3_SpellDlg::CastSelectedSpell() {
 bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         std::lock_guard<std::mutex> hold(mutex_);
         if (const spellbook::SpellInfo* s = pages_.FindById(spellId)) spell = *s;
     }
@@ -266,7 +262,7 @@ bool V3_SpellDlg::FindSpell(uint32_t spellId, bool onSelf) {
 }
 
 bool V3_SpellDlg::IsSelectedSpellKnown() const {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_.FindById(lastSpellId_.load()) != nullptr;
 }
@@ -306,7 +302,7 @@ void V3_SpellDlg::SpellPageUI::Clear() {
 }
 
 void V3_SpellDlg::SpellPageUI::SetSelected(bool selected) {
-    if (selected && !selected_) PlayNamedSound(g_selectSound, 1);
+    if (selected && !selected_) g_selectSound.Play(1);
     selected_ = selected;
     for (StaticTextUI& l : labels_) l.SetColor(selected ? kSelectedColour : kCharacterWindowsLabelColour);
     if (spell_.id != 0) {
@@ -348,7 +344,7 @@ void V3_SpellDlg::SpellPageUI::SetRect(const UIRect& rect) {
 }
 
 void V3_SpellDlg::RebuildPages() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     for (int i = 0; i < spellbook::kLines; ++i) {
         SpellPageUI& line = lines_[size_t(i)];
         line.Clear();
@@ -358,7 +354,7 @@ void V3_SpellDlg::RebuildPages() {
 }
 
 void V3_SpellDlg::RefreshSignets() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     const UIPoint at = Position();
     PlaceControls(at.x, at.y);
     for (size_t i = 0; i < signets_.size(); ++i) {
@@ -397,7 +393,7 @@ void V3_SpellDlg::PreDraw() {
 }
 
 void V3_SpellDlg::Hide() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     pages_.ClearSelection();
     for (SpellPageUI& line : lines_) line.SetSelected(false);
     RefreshSignets();
@@ -405,7 +401,7 @@ void V3_SpellDlg::Hide() {
 }
 
 void V3_SpellDlg::SelectLine(int line) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     pages_.Select(line);
     for (int i = 0; i < spellbook::kLines; ++i) lines_[size_t(i)].SetSelected(pages_.SelectedLine() == i);
 }
@@ -413,33 +409,36 @@ void V3_SpellDlg::SelectLine(int line) {
 void V3_SpellDlg::CastLine(int line) {
     std::optional<spellbook::SpellInfo> spell;
     {
-        CriticalSectionLock ui(CharacterWindowsUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
     }
     if (!spell) {
-        PlayNamedSound(g_characterWindowsRefusal, 1);
+        PlayRefusalSound();
         return;
     }
     CastSpell(*spell, false, false);
 }
 
 void V3_SpellDlg::OpenElement(int32_t element) {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (pages_.ShowElement(element)) RebuildPages();
 }
 
 void V3_SpellDlg::PreviousPage() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
-    PlayNamedSound(pages_.PreviousPage() ? g_pageSound : g_characterWindowsRefusal, 1);
+    CriticalSectionLock ui(InterfaceUiLock());
+    if (pages_.PreviousPage())
+        g_pageSound.Play(1);
+    else
+        PlayRefusalSound();
     RebuildPages();
 }
 
 void V3_SpellDlg::NextPage() {
-    CriticalSectionLock ui(CharacterWindowsUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     if (!pages_.NextPage()) {
-        PlayNamedSound(g_characterWindowsRefusal, 1);
+        PlayRefusalSound();
         return;
     }
     RebuildPages();
-    PlayNamedSound(g_pageSound, 1);
+    g_pageSound.Play(1);
 }

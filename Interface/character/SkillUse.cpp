@@ -6,7 +6,8 @@
 
 #include "Interface/character/SpellCasting.h"
 #include "Interface/character/V3_StatsDlg.h"
-#include "SoundEngine/NamedSounds.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
@@ -22,13 +23,6 @@ constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kSkillUseT
 constexpr int kTextNoSkillSelected = 351, kTextSkillNotUsable = 352, kTextSkillGone = 353;
 constexpr uint16_t kQuietPickSkill = 22;
 constexpr size_t kNoticeBuffer = 256;
-
-CriticalSectionWrapper& SkillUseUiLock() { return RootBoxUI::GetInstance().GetLock(); }
-
-void SkillUseRefuse() {
-    static void* sound = CreateNamedSound("General NA sound");
-    PlayNamedSound(sound, 1);
-}
 
 // A text that names the skill; a text that does not take one name keeps its own words and
 // gets the name after them.
@@ -74,7 +68,7 @@ V3_StatsDlg::SkillUI* ClickedIcon(const ListUI& list) {
 CV2Sprite* V3_StatsDlg::GloveCursor() { return MouseCursor::TableSprite(MouseCursor::kGlove); }
 
 void V3_StatsDlg::SetSkills() {
-    CriticalSectionLock ui(SkillUseUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     skillList_.Clear();
     for (const skills::SkillInfo& s : skills::SkillList::Instance().Copy()) {
         const std::string tooltip = " " + s.tooltip;
@@ -117,7 +111,7 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
     lastSkillId_ = s.id;
     switch (s.kind) {
         case skills::kNotUsable:
-            SkillUseRefuse();
+            PlayRefusalSound();
             world.Notice(LocalizedTextTable::Get(kTextNotUsable), true);
             return;
         case skills::kAtOnce:
@@ -130,14 +124,14 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
             MouseButtonCallback callback =
                 s.kind == skills::kOnUnitOrPlace ? &OnSkillTargetOrGroundPicked : &OnSkillTargetPicked;
             if (!world.ArmLeftClick(pending.get(), callback)) {
-                SkillUseRefuse();
+                PlayRefusalSound();
                 world.Notice(LocalizedTextTable::Get(kSkillUseTextPickBusy), true);
                 return;
             }
             pending.release();  // the pick callback owns it now
             world.SetCursor(GloveCursor());
             if (s.id != kQuietPickSkill) world.Notice(WithSkillName(kTextPick, s.name), true);
-            CriticalSectionLock ui(SkillUseUiLock());
+            CriticalSectionLock ui(InterfaceUiLock());
             if (IsVisible()) Hide();
             return;
         }
@@ -183,7 +177,7 @@ int32_t V3_StatsDlg::FindSkillRow() {
     std::optional<skills::SkillInfo> found;
     int32_t rows = 0;
     {
-        CriticalSectionLock ui(SkillUseUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         rows = skillList_.RowCount();
         const uint32_t last = lastSkillId_.load();
         for (int32_t r = 0; r < rows && !found; ++r)
@@ -212,13 +206,13 @@ void V3_StatsDlg::AddSkillMacro() {
     SpellCastWorld& world = GetSpellCastWorld();
     SkillUI* icon = ClickedIcon(skillList_);
     if (!icon) {
-        SkillUseRefuse();
+        PlayRefusalSound();
         world.Notice(LocalizedTextTable::Get(kTextNoSkillSelected), false);
         return;
     }
     const skills::SkillInfo& s = icon->Skill();
     if (s.kind == skills::kNotUsable) {
-        SkillUseRefuse();
+        PlayRefusalSound();
         world.Notice(LocalizedTextTable::Get(kTextSkillNotUsable), false);
         return;
     }
@@ -232,7 +226,7 @@ void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
     V3_StatsDlg& window = V3_StatsDlg::GetInstance();
     std::optional<skills::SkillInfo> found;
     {
-        CriticalSectionLock ui(SkillUseUiLock());
+        CriticalSectionLock ui(InterfaceUiLock());
         for (int32_t r = 0; r < window.skillList_.RowCount() && !found; ++r)
             if (auto* icon = dynamic_cast<SkillUI*>(window.skillList_.GetCell(0, r));
                 icon && icon->Skill().id == skill->skillId)
@@ -242,7 +236,7 @@ void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
         window.UseSkill(*found);
         return;
     }
-    SkillUseRefuse();
+    PlayRefusalSound();
     GetSpellCastWorld().Notice(LocalizedTextTable::Get(kTextSkillGone), true);
 }
 

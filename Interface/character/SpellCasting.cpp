@@ -2,13 +2,12 @@
 
 #include <atomic>
 
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/Comm.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-constexpr uint32_t kSpellCastingNoticeColour = 0x00E38D;
 constexpr int32_t kSpellCastingSingleClick = 2;
 constexpr int kLeftButton = 0;
 
@@ -56,7 +55,7 @@ CV2Sprite* SpellCastWorld::CurrentCursor() { return MouseCursor::Instance().GetS
 
 void SpellCastWorld::Send(const VRKPacket& packet) { Comm::Get().SendPacket(packet); }
 void SpellCastWorld::Notice(const std::string& text, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kSpellCastingNoticeColour, onScreen, true);
+    Notices::Post(text, onScreen, true);
 }
 
 void SetSpellCastWorld(SpellCastWorld* world) { g_world.store(world); }

@@ -1,6 +1,6 @@
 #include "Interface/character/TrainerRows.h"
 
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/CV2Sprite.h"
@@ -71,7 +71,7 @@ void SetCaption(StaticTextUI& text, int textId) {
 }
 
 void Notice(int textId) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), kNoticeColour, false, false);
+    Notices::Post(LocalizedTextTable::Get(textId), false, false);
 }
 void SetUpList(ListUI& list, GraphUI& rowMarker, GraphUI& upArrow, GraphUI& downArrow) {
     list.SetColumns(5, 38, UIRect(0, 0, 2, 0));

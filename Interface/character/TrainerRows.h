@@ -13,7 +13,6 @@ namespace trainrows {
 constexpr uint32_t kLabelColour = 0x4F8AB2;
 constexpr uint32_t kValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
-constexpr uint32_t kNoticeColour = 0x00E38D;
 
 // A new text cell sized to its text (centring off: the list centres the cell in its column).
 StaticTextUI* TextCell(const std::string& text, uint32_t colour, int32_t wrap, int fontKind);

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "SoundEngine/NamedSounds.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -25,27 +27,16 @@ namespace {
 
 constexpr uint32_t kMacroLabelColour = 0x4F8AB2;
 constexpr uint32_t kMacroValueColour = 0x7BA5CF;
-constexpr uint32_t kMacroNoticeColour = 0x00E38D;
 constexpr int kRefusedMacroText = 355, kAddedMacroText = 356, kNothingSelectedText = 359;
 constexpr int kKeyPromptMode = 0;
 
 tabbed::HotkeyGate g_macroHotkey;
 
-// The window's refusal sound, made once.
-void* g_macroRefusal = nullptr;
-void MacroCreateSounds() {
-    if (g_macroRefusal) return;
-    g_macroRefusal = CreateNamedSound("General NA sound");
-}
-void MacroRefuse() { PlayNamedSound(g_macroRefusal, 1); }
-
 // The repeat guard of the macro keys, shared by every macro.
 uint32_t g_lastRun = 0;
 uint16_t g_lastItem = 0;
 
-CriticalSectionWrapper& MacroUiLock() { return RootBoxUI::GetInstance().GetLock(); }
-
-void MacroNotice(const std::string& text) { V3_ChatLogDlg::GetInstance().AddMessage("", text, kMacroNoticeColour, false, false); }
+void MacroNotice(const std::string& text) { Notices::Post(text, false, false); }
 
 std::string WithName(int text, const std::string& name) {
     return FillPlaceholders(LocalizedTextTable::Get(text), {name});
@@ -127,7 +118,7 @@ V3_MacroDlg::V3_MacroDlg()
     for (EventVisitor* e : {static_cast<EventVisitor*>(&listEvent_), static_cast<EventVisitor*>(&deleteEvent_),
                             static_cast<EventVisitor*>(&upEvent_), static_cast<EventVisitor*>(&downEvent_)})
         EventVisitor::SetOwner(e, this);
-    MacroCreateSounds();
+    LoadRefusalSound();
     for (int i = 0; i < kSlots; ++i) slots_[size_t(i)].index = i;
     list_.SetColumns(3, 38, UIRect(0, 0, 2, 1));
     list_.SetColumnWidth(0, 40);
@@ -170,12 +161,12 @@ V3_MacroDlg::V3_MacroDlg()
 }
 
 void V3_MacroDlg::AddSlotsChangedListener(std::function<void()> listener) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (listener) slotsChanged_.push_back(std::move(listener));
 }
 
 void V3_MacroDlg::SlotsChanged() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (const std::function<void()>& listener : slotsChanged_) listener();
 }
 
@@ -211,7 +202,7 @@ std::vector<ButtonUi*> V3_MacroDlg::CaptionedButtons() {
 // ---- macros ----
 
 bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEvent* source, bool announce) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (source && std::find(registry_.begin(), registry_.end(), source) == registry_.end()) registry_.push_back(source);
     if (!macro) return false;
     if (!CharacterOptions::Instance().GetCanAddSameMacro()) {
@@ -219,7 +210,7 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
             MacroItemUI* row = Row(i);
             if (!row || row->GetName() != name || !SameKind(row->GetHandler(), source)) continue;
             if (announce) {
-                MacroRefuse();
+                PlayRefusalSound();
                 MacroNotice(WithName(kRefusedMacroText, name));
             }
             delete macro;
@@ -248,7 +239,7 @@ bool V3_MacroDlg::AddMacro(MacroDataUI* macro, const std::string& name, MacroEve
 }
 
 std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<MacroDataUI*> out;
     for (int32_t i = 0; i < list_.RowCount(); ++i)
         if (MacroItemUI* row = Row(i); row && SameKind(row->GetHandler(), source)) out.push_back(row->GetIcon());
@@ -256,7 +247,7 @@ std::vector<MacroDataUI*> V3_MacroDlg::MacrosOf(MacroEvent* source) {
 }
 
 void V3_MacroDlg::StoreMacros() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // One source per kind stores that kind's rows: a second source of a kind would write them twice.
     std::vector<const MacroEvent*> stored;
     for (MacroEvent* source : registry_) {
@@ -272,7 +263,7 @@ void V3_MacroDlg::EmptySlots() {
 }
 
 void V3_MacroDlg::ReloadMacros() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     list_.Clear();
     for (MacroEvent* source : MacroBook::DefaultsSources()) source->AddDefaults();
@@ -280,7 +271,7 @@ void V3_MacroDlg::ReloadMacros() {
 }
 
 void V3_MacroDlg::ClearMacroButtons() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     // The main bar's copies point at the rows about to go: they go first.
     SlotsChanged();
@@ -295,20 +286,20 @@ void V3_MacroDlg::UnbindMacro(MacroItemUI* row) {
 }
 
 MacroItemUI* V3_MacroDlg::GetSlot(int page, int column) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return nullptr;
     return slots_[size_t(page * kColumns + column)].row;
 }
 
 void V3_MacroDlg::SetSlot(int page, int column, MacroItemUI* item) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (page < 0 || page >= kPages || column < 0 || column >= kColumns) return;
     slots_[size_t(page * kColumns + column)].row = item;
     SlotsChanged();
 }
 
 void V3_MacroDlg::ClearSlots() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EmptySlots();
     SlotsChanged();
 }
@@ -316,10 +307,10 @@ void V3_MacroDlg::ClearSlots() {
 // ---- clicks ----
 
 void V3_MacroDlg::DeleteSelected() {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<MacroItemUI*>(list_.GetClickedItem());
     if (!row) {
-        MacroRefuse();
+        PlayRefusalSound();
         MacroNotice(LocalizedTextTable::Get(kNothingSelectedText));
         return;
     }
@@ -395,7 +386,7 @@ MacroItemUI* V3_MacroDlg::FindRow(HotKey key) {
 
 bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
     if (RefusedAsTyping(key)) return false;
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (capturing_) return false;
     MacroItemUI* row = FindRow(key);
     if (!row) return false;
@@ -411,6 +402,6 @@ bool V3_MacroDlg::TriggerMacroKey(HotKey key) {
 }
 
 bool V3_MacroDlg::IsKeyBound(HotKey key) {
-    CriticalSectionLock hold(MacroUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return FindRow(key) != nullptr;
 }

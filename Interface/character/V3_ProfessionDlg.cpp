@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -26,8 +27,6 @@ constexpr int kProfessionHelpText = 1081;
 
 tabbed::HotkeyGate g_professionHotkey;
 std::atomic<TextFont*> g_professionRowFont{nullptr};
-
-CriticalSectionWrapper& ProfessionUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // Holds the Player lock for a read of the crafting data.
 class PlayerRead {
@@ -170,7 +169,7 @@ void V3_ProfessionDlg::ClearIngredientRows() {
 }
 
 void V3_ProfessionDlg::SetProfessions() {
-    CriticalSectionLock ui(ProfessionUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     professions_.Clear();
     PlayerRead read;
     const CraftingEntry* data = read.Data();
@@ -187,7 +186,7 @@ void V3_ProfessionDlg::SetProfessions() {
 }
 
 void V3_ProfessionDlg::FillRecipeList(int32_t professionIndex) {
-    CriticalSectionLock ui(ProfessionUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     recipes_.Clear();
     if (professionIndex == -1) return;
     PlayerRead read;
@@ -223,7 +222,7 @@ std::string V3_ProfessionDlg::ShortLine(const std::string& name) {
 }
 
 void V3_ProfessionDlg::FillFormulaDetails() {
-    CriticalSectionLock ui(ProfessionUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     ClearIngredientRows();
     for (auto& b : ingredientButtons_)
         if (TextLabel* l = b->GetTooltipLabel()) l->SetTextKeepStyle("");
@@ -266,7 +265,7 @@ void V3_ProfessionDlg::FillFormulaDetails() {
 }
 
 void V3_ProfessionDlg::SetFormulas() {
-    CriticalSectionLock ui(ProfessionUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     {
         PlayerRead read;
         const CraftingEntry* data = read.Data();

@@ -1,6 +1,7 @@
 #include "Interface/character/V3_Reskin.h"
 
 #include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
@@ -20,8 +21,6 @@ constexpr int kTextChooseSlot = 1358;
 constexpr int kTextNoPrice = 1359;
 constexpr int kTextCost = 75;
 constexpr int kTextBothHands = 1124;
-
-CriticalSectionWrapper& ReskinUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // The body slots in the order of the window's buttons: slot, status text, help text, rectangle.
 struct SlotLook {
@@ -200,7 +199,7 @@ void V3_Reskin::PlaceControls(int32_t x, int32_t y) {
 void V3_Reskin::SetStatus(const std::string& text) { ReskinSetValue(status_, text, kStatusColour, 262); }
 
 void V3_Reskin::Toggle(const std::string& context, bool uniform) {
-    CriticalSectionLock hold(ReskinUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -213,7 +212,7 @@ void V3_Reskin::Toggle(const std::string& context, bool uniform) {
 }
 
 void V3_Reskin::Hide() {
-    CriticalSectionLock hold(ReskinUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     context_.clear();
     CharacterFrame::Hide();
 }
@@ -238,7 +237,7 @@ void V3_Reskin::ApplyPriceMode() {
 }
 
 void V3_Reskin::ResetFromEquipment() {
-    CriticalSectionLock hold(ReskinUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ReskinFigure& fig = Figure3D();
     skins_.Clear();
     SetStatus(LocalizedTextTable::Get(kTextChooseSlot));
@@ -273,7 +272,7 @@ void V3_Reskin::RequestSkins(uint16_t slot, uint16_t itemId) {
 }
 
 void V3_Reskin::SetSkins(bool uniform) {
-    CriticalSectionLock hold(ReskinUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (uniform != uniform_) {
         uniform_ = uniform;
         RequestSkins(kNoSlot, 0);
@@ -332,7 +331,7 @@ void V3_Reskin::ChooseRow(int column, GameUi* element) {
 }
 
 void V3_Reskin::UpdatePreview() {
-    CriticalSectionLock hold(ReskinUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::array<uint16_t, 9> ids{};
     for (size_t i = 0; i < kAppearanceOrder.size(); ++i) ids[i] = ButtonForSlot(kAppearanceOrder[i])->GetShownItemId(true);
     ReskinFigure& fig = Figure3D();

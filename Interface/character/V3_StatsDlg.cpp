@@ -3,9 +3,10 @@
 #include "Interface/social/V3_InteractionRPDlg.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_InteractionPVPDlg.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -30,16 +31,7 @@ constexpr int kRowAttribute[V3_StatsDlg::kRaisableRows] = {1, 2, 3, 5, 6};
 int16_t g_repeatStep = 1;
 int16_t g_repeatCount = 0;
 
-// The window's refusal sound, made once.
-void* g_statsRefusal = nullptr;
-void StatsCreateSounds() {
-    if (g_statsRefusal) return;
-    g_statsRefusal = CreateNamedSound("General NA sound");
-}
-
 tabbed::HotkeyGate g_statsHotkey;
-
-CriticalSectionWrapper& StatsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SendEmpty(uint16_t id) {
     VRKPacket p;
@@ -86,7 +78,7 @@ V3_StatsDlg::V3_StatsDlg()
                             static_cast<EventVisitor*>(&pvpEvent_), static_cast<EventVisitor*>(&skillListEvent_),
                             static_cast<EventVisitor*>(&addMacroEvent_)})
         EventVisitor::SetOwner(e, this);
-    StatsCreateSounds();
+    LoadRefusalSound();
     prBack_.SetSprites("V3_StatBack8n2", true, "V3_StatBack8nMask");
     statIcons_.SetSprites("V3_StatBackIconsn", false, "");
     prIcons_.SetSprites("V3_StatPuisBackIconsn", false, "");
@@ -287,7 +279,7 @@ void V3_StatsDlg::WriteVitalTooltip(bool life) {
 }
 
 void V3_StatsDlg::UpdateCharCheet(const char* from) {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     DebugLog::Write("Interface\\V3_StatDlg", 685, "UpdateCharCheet from %s", from ? from : "");
     const VRKPlayer& p = VRKPlayer::Instance();
     const bool statPage = page_ == kStatPage;
@@ -353,17 +345,17 @@ void V3_StatsDlg::UpdateCharCheet(const char* from) {
 }
 
 void V3_StatsDlg::UpdateLifeText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WriteVitalTooltip(true);
 }
 
 void V3_StatsDlg::UpdateManaText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WriteVitalTooltip(false);
 }
 
 void V3_StatsDlg::UpdateWeightText() {
-    CriticalSectionLock hold(StatsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const VRKPlayer& p = VRKPlayer::Instance();
     SetPair(rightValue_[4], Read(p.m_weight), Read(p.m_weightMax), kStatsValueColour);
 }
@@ -405,7 +397,7 @@ void V3_StatsDlg::Raise(int row) {
 void V3_StatsDlg::Lower(int row) {
     if (row < 1 || row > kRaisableRows) return;
     if (pending_[size_t(row - 1)] <= 0) {
-        PlayNamedSound(g_statsRefusal, 1);
+        PlayRefusalSound();
         return;
     }
     --pending_[size_t(row - 1)];

@@ -2,9 +2,10 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/character/TrainerRows.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -18,11 +19,9 @@
 using namespace trainrows;
 
 namespace {
-CriticalSectionWrapper& TrainUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 tabbed::HotkeyGate g_trainNoHotkey;
 std::function<void(train::Sound)> g_trainSoundSink;
-void* g_soundQuantity = nullptr;
-void* g_soundNotAllowed = nullptr;
+WindowSound g_trainQuantitySound{"Quantity Buttons"};
 train::SpinStep g_spin;
 
 int64_t PlayerGold() { return VRKPlayer::Get(VRKPlayer::Instance().m_gold); }
@@ -41,11 +40,10 @@ void PlayTrainerSound(train::Sound sound) {
         g_trainSoundSink(sound);
         return;
     }
-    if (!g_soundQuantity) {
-        g_soundQuantity = CreateNamedSound("Quantity Buttons");
-        g_soundNotAllowed = CreateNamedSound("General NA sound");
-    }
-    PlayNamedSound(sound == train::Sound::Accept ? g_soundQuantity : g_soundNotAllowed, 1);
+    if (sound == train::Sound::Accept)
+        g_trainQuantitySound.Play(1);
+    else
+        PlayRefusalSound();
 }
 
 void V3_TrainDlg::SetSoundSink(std::function<void(train::Sound)> sink) { g_trainSoundSink = std::move(sink); }
@@ -132,7 +130,7 @@ void V3_TrainDlg::SetSkillChoiceList(uint16_t points, const std::vector<TrainEnt
 }
 
 void V3_TrainDlg::Fill(int mode, uint16_t points, const std::vector<TrainEntry>& entries) {
-    CriticalSectionLock hold(TrainUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     totals_.points = points;
     if (entries.empty()) return;
     list_.Clear();
@@ -169,7 +167,7 @@ void V3_TrainDlg::WriteTotals() {
 }
 
 void V3_TrainDlg::ToggleMode(int mode) {
-    CriticalSectionLock hold(TrainUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
     if (IsVisible()) {
         Hide();

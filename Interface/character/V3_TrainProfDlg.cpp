@@ -3,6 +3,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/character/TrainerRows.h"
 #include "Interface/character/V3_TrainDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ConversationPartner.h"
@@ -16,7 +17,6 @@
 using namespace trainrows;
 
 namespace {
-CriticalSectionWrapper& TrainProfUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 tabbed::HotkeyGate g_trainProfNoHotkey;
 
 uint32_t RowColour(uint8_t state) { return state == 0 ? kRefusedColour : state == 1 ? kValueColour : 0x00FF00; }
@@ -77,7 +77,7 @@ void V3_TrainProfDlg::PlaceControls(int32_t x, int32_t y) {
 
 void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint32_t gold,
                                      const std::vector<TrainProfEntry>& entries) {
-    CriticalSectionLock hold(TrainProfUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     values_ = values;
     gold_ = gold;
     if (entries.empty()) return;
@@ -106,7 +106,7 @@ void V3_TrainProfDlg::SetProfessions(const std::array<uint16_t, 6>& values, uint
 }
 
 void V3_TrainProfDlg::ToggleWindow() {
-    CriticalSectionLock hold(TrainProfUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;

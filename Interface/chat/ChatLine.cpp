@@ -21,13 +21,14 @@
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 
 namespace {
 
-CriticalSectionWrapper& ChatLineUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 constexpr uint32_t kChatLineRefusalColour = 0x0000FF;
-constexpr uint32_t kChatLineOwnColour = 0x00E38D;
 constexpr int kChatLinePagingOffText = 100, kChatLineIgnoredText = 517;
 constexpr const char* kChatLineAfkRefusal = "You cannot page while AFK!";
 constexpr uint16_t kChatLinePage = 29, kChatLineChannelText = 49;
@@ -44,16 +45,6 @@ ChatLineHooks g_chatLineHooks;
 ChatLineHooks ChatLineHooksNow() {
     std::lock_guard<std::mutex> hold(g_chatLineHooksMutex);
     return g_chatLineHooks;
-}
-
-// The refusal sound is made once and kept, as the widgets keep theirs: every sound made lives
-// until the shutdown, so making one per play would grow without end.
-UiSoundHandle ChatLineErrorSound() {
-    static std::mutex lock;
-    static UiSoundHandle sound = nullptr;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!sound) sound = CreateUiSound("General NA sound");
-    return sound;
 }
 
 UIRect ChatLineShifted(const UIRect& r, int32_t x, int32_t y, int32_t s) {
@@ -143,7 +134,7 @@ void ChatLine::SetHooks(ChatLineHooks hooks) {
 }
 
 void ChatLine::AttachTo(BoxUi& host, std::function<UIPoint()> comboAt) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     host_ = &host;
     comboAt_ = std::move(comboAt);
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&channelModeEvent_, &speechModeEvent_,
@@ -158,7 +149,7 @@ void ChatLine::AttachTo(BoxUi& host, std::function<UIPoint()> comboAt) {
 }
 
 void ChatLine::Place(int32_t x, int32_t y, int32_t shift) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     placedX_ = x;
     placedY_ = y;
     placedShift_ = shift;
@@ -206,7 +197,7 @@ void ChatLine::ApplyMode() {
 }
 
 void ChatLine::SetMode(int mode) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
     ApplyMode();
     edit_.SetOwner(mode == kChatMode ? nullptr : host_);
@@ -217,31 +208,31 @@ void ChatLine::ModeEvent::LeftClicked() {
 }
 
 void ChatLine::EnterPageMode() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetMode(kPageMode);
     if (host_) host_->SetActiveChild(&edit_);
 }
 
 void ChatLine::EnterChatMode() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetMode(kChatMode);
     if (host_) host_->SetActiveChild(&edit_);
 }
 
 void ChatLine::SetRecipient(const std::string& name) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     recipient_.SetText(name);
 }
 
 std::string ChatLine::GetRecipient() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return recipient_.GetText();
 }
 
 // ---- typing ----
 
 bool ChatLine::OnChar(char c) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (c == 27) return true;
     if (mode_.load() == kPageMode && host_ && host_->GetActiveChild() == &recipient_) {
         if (c == 13 || c == 9)
@@ -283,7 +274,7 @@ void ChatLine::EnterLine() {
             else if (!CharacterOptions::Instance().GetPageEnable())
                 ChatLineLog(LocalizedTextTable::Get(kChatLinePagingOffText), kChatLineRefusalColour, true, true);
             else if (text.empty() || name.empty())
-                PlayUiSound(ChatLineErrorSound(), 1);
+                PlayRefusalSound();
             else if (isNew) {
                 if (V3_ChatDlg::GetInstance().IsIgnored(name))
                     ChatLineLog(LocalizedTextTable::Get(kChatLineIgnoredText), kChatLineRefusalColour, true, false);
@@ -294,12 +285,12 @@ void ChatLine::EnterLine() {
         }
         case kChannelMode:
             if (channel_.empty()) {
-                PlayUiSound(ChatLineErrorSound(), 1);
-                ChatLineLog(LocalizedTextTable::Get(kNoChannelText), kChatLineOwnColour, false, true);
+                PlayRefusalSound();
+                Notices::Post(LocalizedTextTable::Get(kNoChannelText), false, true);
             } else if (isNew) {
                 ChatLineSendChannel(channel_, text);
             } else {
-                PlayUiSound(ChatLineErrorSound(), 1);
+                PlayRefusalSound();
             }
             break;
         default: break;
@@ -322,7 +313,7 @@ bool ChatLine::OnKeyDown(HotKey key) {
         return OnChar(char(vk));
     if (key.HasAlt()) return false;
     if (key.HasCtrl() && (vk < kVkLeft || vk > kVkDown)) return false;
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     switch (vk) {
         case 35: edit_.MoveCaret(10000, 0); break;
         case 36: edit_.MoveCaret(-10000, 0); break;
@@ -365,17 +356,17 @@ bool ChatLine::OnKeyDown(HotKey key) {
 // ---- channels ----
 
 void ChatLine::ClearTargets() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     targets_.clear();
 }
 
 void ChatLine::AddTarget(const std::string& name, int flag) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     targets_.push_back({name, flag});
 }
 
 std::vector<ChatLine::Target> ChatLine::GetTargets() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return targets_;
 }
 
@@ -392,7 +383,7 @@ void ChatLine::OpenChannelList() {
     std::vector<std::string> entries;
     int selected = 0;
     {
-        CriticalSectionLock hold(ChatLineUiLock());
+        CriticalSectionLock hold(InterfaceUiLock());
         for (size_t i = 0; i < targets_.size(); ++i) {
             entries.push_back(targets_[i].name);
             if (targets_[i].name == channel_) selected = int(i);
@@ -406,19 +397,19 @@ void ChatLine::OpenChannelList() {
 void ChatLine::SendChannelText(const std::string& text) {
     const std::string channel = GetChannel();
     if (channel.empty()) {
-        ChatLineLog(LocalizedTextTable::Get(kNoChannelText), kChatLineOwnColour, false, true);
+        Notices::Post(LocalizedTextTable::Get(kNoChannelText), false, true);
         return;
     }
     ChatLineSendChannel(channel, FilterColorTags(text, GetPlayer().gameMaster.load()));
 }
 
 void ChatLine::OnComboResult(int, const char* text) {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     channel_ = text ? text : "";
     ChatLineSetLabel(channelName_, channel_);
 }
 
 std::string ChatLine::GetChannel() {
-    CriticalSectionLock hold(ChatLineUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return channel_;
 }

@@ -9,6 +9,7 @@
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -35,8 +36,6 @@
 namespace {
 
 unsigned char ChatLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
-
-CriticalSectionWrapper& ChatUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 std::atomic<IClock*> g_chatClock{nullptr};
 std::atomic<uint32_t> g_lastHotkeyPress{0};
@@ -376,34 +375,34 @@ void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
 // ---- ignore set and reply target ----
 
 bool V3_ChatDlg::IsIgnored(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return ignored_.count(name) != 0;
 }
 
 bool V3_ChatDlg::AddIgnored(const std::string& name) {
     const std::string own = GetChosenCharacterName();
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (ChatNamesEqual(name, own)) return false;
     return ignored_.insert(name).second;
 }
 
 void V3_ChatDlg::RemoveIgnored(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ignored_.erase(name);
 }
 
 void V3_ChatDlg::ClearIgnored() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ignored_.clear();
 }
 
 std::vector<std::string> V3_ChatDlg::GetIgnored() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return {ignored_.begin(), ignored_.end()};
 }
 
 void V3_ChatDlg::SetReplyTarget(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (name == replyTarget_) return;
     // The text's placeholders are filled here: a name is never read as a format.
     const MixedText line = FillLiteral(LocalizedTextTable::Get(kReplyTargetText), {replyTarget_, name});
@@ -412,14 +411,14 @@ void V3_ChatDlg::SetReplyTarget(const std::string& name) {
 }
 
 std::string V3_ChatDlg::GetReplyTarget() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return replyTarget_;
 }
 
 // ---- window operations ----
 
 void V3_ChatDlg::OnHotkey() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -435,13 +434,13 @@ void V3_ChatDlg::Toggle() {
         Hide();
         return;
     }
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (lastUserListTime_ == 0 || Now() - lastUserListTime_ >= stalenessMs_) RequestUserList();
     Open();
 }
 
 void V3_ChatDlg::Open() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
     x_ = at.x;
@@ -485,7 +484,7 @@ void V3_ChatDlg::Draw(const DrawParams* params) {
 }
 
 void V3_ChatDlg::Reset() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ignored_.clear();
     channelList_.Clear();
 }
@@ -533,7 +532,7 @@ void V3_ChatDlg::AddChannelRow(const std::string& name, uint32_t colour, bool li
 void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password, uint32_t colour, bool listening,
                             bool lastOfBatch, bool firstOfBatch) {
     if (name.empty()) return;
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const VRKPacket join = BuildJoinChannelRequest(name, password, firstOfBatch, lastOfBatch);
     settings_.emplace(name, ChatChannelSetting{name, password, colour, listening});
     SendChatPacket(join);
@@ -545,7 +544,7 @@ void V3_ChatDlg::AddChannel(const std::string& name, const std::string& password
 void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
     // The saved channels are copied under the save lock before the UI lock is taken.
     const SavedChatLists saved = ReadSavedChatLists();
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int32_t first = channelList_.RowCount() > 0 ? int32_t(channelList_.GetPosition()) : 0;
     channelList_.Clear();
     for (const ChatChannelEntry& e : entries) {
@@ -575,12 +574,12 @@ void V3_ChatDlg::SetChannelList(const std::vector<ChatChannelEntry>& entries) {
 }
 
 void V3_ChatDlg::ClearChannelSettings() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     settings_.clear();
 }
 
 void V3_ChatDlg::SetChannelListening(const std::string& name, bool on) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ChannelUI* row = FindChannel(name);
     if (!row) return;
     row->listening = on;
@@ -597,7 +596,7 @@ void V3_ChatDlg::SetAnnounceChannel(const std::string& name, bool on) {
 }
 
 V3_ChatDlg::ChannelUI* V3_ChatDlg::FindChannel(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (int32_t r = 0; r < channelList_.RowCount(); ++r)
         if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetCell(0, r)); row && ChatNamesEqual(row->name, name))
             return row;
@@ -605,25 +604,25 @@ V3_ChatDlg::ChannelUI* V3_ChatDlg::FindChannel(const std::string& name) {
 }
 
 uint32_t V3_ChatDlg::GetChannelColour(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const ChannelUI* row = FindChannel(name);
     return row ? row->colour : kDefaultChannelColour;
 }
 
 std::vector<ChatChannelSetting> V3_ChatDlg::GetChannelSettings() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<ChatChannelSetting> out;
     for (const auto& [name, setting] : settings_) out.push_back(setting);
     return out;
 }
 
 std::string V3_ChatDlg::GetCurrentChannel() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return currentChannel_;
 }
 
 void V3_ChatDlg::SetCurrentChannel(const std::string& name) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     currentChannel_ = name;
 }
 
@@ -654,7 +653,7 @@ void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const cha
     if (!ok) return;
     const std::string first = text ? text : "", second = text2 ? text2 : "";
     if (mode == kAddChannelPrompt) {
-        CriticalSectionLock hold(ChatUiLock());
+        CriticalSectionLock hold(InterfaceUiLock());
         AddChannel(first, second, kDefaultChannelColour, true, true, false);
     } else if (mode == kRequestPrompt) {
         if (first.size() < kMinRequestText) {
@@ -679,7 +678,7 @@ void V3_ChatDlg::LoadSettings() {
 
 void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
     UserSealing& sealing = Sealing();
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ignored_.clear();
     channelList_.Clear();
     for (const std::string& name : saved.ignored) ignored_.insert(name);
@@ -699,7 +698,7 @@ void V3_ChatDlg::SaveSettings() {
     std::vector<SavedIgnoredName> names;
     std::vector<SavedChatChannel> channels;
     {
-        CriticalSectionLock hold(ChatUiLock());
+        CriticalSectionLock hold(InterfaceUiLock());
         for (const std::string& name : ignored_) {
             SavedIgnoredName field;
             FillField(field.name, name);
@@ -735,7 +734,7 @@ void V3_ChatDlg::SendPageState(bool enabled) {
 // ---- user list ----
 
 void V3_ChatDlg::RequestUserList() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (currentChannel_.empty()) return;
     const uint32_t now = Now();
     const bool changed = currentChannel_ != lastUserListChannel_;
@@ -778,7 +777,7 @@ uint32_t V3_ChatDlg::UserColour(const ChatUserEntry& user, bool ignored) {
 }
 
 void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int32_t first = int32_t(userList_.GetPosition());
     userList_.Clear();
     using SortFn = void (*)(std::vector<ChatUserEntry>&);
@@ -822,17 +821,17 @@ void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
 }
 
 std::string V3_ChatDlg::GetSelectedUser() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return selectedUser_;
 }
 
 bool V3_ChatDlg::IsUserListReady() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     return userListReady_;
 }
 
 void V3_ChatDlg::OnSortClicked(Sort sort) {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible() || sortButtons_[int(sort)].IsChecked() || !userListReady_) return;
     for (int i = 0; i < int(Sort::kCount); ++i) sortButtons_[i].SetChecked(i == int(sort));
     RequestUserList();
@@ -841,7 +840,7 @@ void V3_ChatDlg::OnSortClicked(Sort sort) {
 // ---- refresh thread ----
 
 void V3_ChatDlg::RefreshPass() {
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!userListReady_) return;
     userListReady_ = false;
     if (IsVisible()) RequestUserList();
@@ -922,7 +921,7 @@ void V3_ChatDlg::ChannelListEventT::LeftDoubleClicked() {
 
 void V3_ChatDlg::UserListEventT::LeftClicked() {
     V3_ChatDlg& w = *window;
-    CriticalSectionLock hold(ChatUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ListUI& list = w.userList_;
     if (list.GetClickedColumn() == 3) {
         auto* toggle = dynamic_cast<ChannelToggleUI*>(list.GetClickedCell());

@@ -10,6 +10,8 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -27,8 +29,6 @@ constexpr size_t kMaxScreenCopies = 5;
 constexpr int32_t kScreenCopyWrapWidth = 483;
 constexpr int32_t kDockSpanLeft = 108, kDockSpanRight = 592, kDockLineBelowBar = 14;
 constexpr int32_t kMainBarSnap = 14;
-
-CriticalSectionWrapper& ChatLogUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 V3_ChatLogDlg* ChatLogOwner(const EventVisitor* event) { return dynamic_cast<V3_ChatLogDlg*>(event->GetOwner()); }
 
@@ -57,6 +57,14 @@ UIPoint Pointer() {
     Mouse::GetPosition(p.x, p.y);
     return p;
 }
+
+void ChatLogNotice(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
+    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, onScreen, lineBreaks);
+}
+
+// The windows' notices reach the chat log in every program the chat log is part of, from before
+// main on: no start-up step can forget it.
+[[maybe_unused]] const bool g_chatLogIsNoticeTarget = (Notices::SetTarget(&ChatLogNotice), true);
 }  // namespace
 
 // ---- construction ----
@@ -70,10 +78,6 @@ V3_ChatLogDlg::V3_ChatLogDlg()
       endButton_(&listEndEvent_, "", 0),
       pinButton_(&pinEvent_, "", 0),
       unpinButton_(&pinEvent_, "", 0) {
-    // The prompts' notices (a refused key, say) are lines of this log.
-    prompts::SetNoticeSink([](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, false, true);
-    });
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &sizeEvent_, &listStartEvent_,
                                                                 &listEndEvent_, &pinEvent_, &listTextEvent_})
         EventVisitor::SetOwner(e, this);
@@ -157,17 +161,17 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line,
 }
 
 void V3_ChatLogDlg::Clear() {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     page_.Clear();
 }
 
 void V3_ChatLogDlg::Relayout() {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     page_.Relayout();
 }
 
 int V3_ChatLogDlg::ApplySettings(int) {
-    CriticalSectionLock hold(ChatLogUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // The fonts may have come after the page was built: it measures its lines again.
     page_.Relayout();
     WindowLayout& layout = WindowLayout::Instance();

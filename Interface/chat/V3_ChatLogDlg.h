@@ -5,6 +5,8 @@
 // only the scroll column under the mouse. While it is hidden a line may also be shown over the
 // game view for a while: its on-screen copy, queued in ChatScreenCopies, which the render thread
 // draws. When the character's options ask for it every line is appended to the chat log file.
+// The chat log is the target of the windows' notices (Interface/windowkit/Notices.h) from the
+// program's static start-up on.
 #pragma once
 #include <cstdint>
 #include <ctime>

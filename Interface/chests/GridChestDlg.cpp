@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
@@ -30,8 +31,6 @@ constexpr int kGridChestWeightHelp = 1368;
 constexpr int kGridChestOkText = 853, kGridChestCancelText = 854, kGridChestOkHelp = 738, kGridChestCancelHelp = 739;
 constexpr uint8_t kEscape = 27;
 constexpr uint64_t kGridChestPromptClickDelayMs = 500;
-
-CriticalSectionWrapper& GridChestUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 int32_t GridChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
@@ -149,7 +148,7 @@ void GridChestDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 int GridChestDlg::Toggle() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return 0;
@@ -165,7 +164,7 @@ int GridChestDlg::Toggle() {
 }
 
 void GridChestDlg::Hide() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     BoxUi::Hide();
 }
 
@@ -297,13 +296,13 @@ void GridChestDlg::ForgetControl(ItemEntry* item) {
 void GridChestDlg::UpdateWeightText() {
     // The carried weight message calls this on the dispatcher's thread while the render thread
     // may be drawing the text.
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     SetPairText(weight_, VRKPlayer::Get(p.m_weight), VRKPlayer::Get(p.m_weightMax), "%d/%d");
 }
 
 void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t first, int32_t second) {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetPairText(counter_, first, second, "%d / %d");
     UpdateWeightText();
     items_.Lock();
@@ -341,7 +340,7 @@ void GridChestDlg::SetItems(const std::vector<ArrivingItem>& items, int32_t firs
 }
 
 bool GridChestDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour) {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     items_.Lock();
     bool found = false;
     for (ItemEntry* e : items_.Items()) {
@@ -357,7 +356,7 @@ bool GridChestDlg::SetItemName(uint32_t id, const std::string& name, uint32_t co
 }
 
 void GridChestDlg::ClearItems() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     items_.Lock();
     items_.Reset();
     while (items_.MoveNext()) {
@@ -370,13 +369,13 @@ void GridChestDlg::ClearItems() {
 }
 
 void GridChestDlg::BindInventory() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     RestoreGridLayout();
     TakeInventoryControls();
 }
 
 void GridChestDlg::RestoreGridLayout() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     items_.Lock();
     gridlayout::Restore(SaveGame::GetInstance(), values_.savedList, grid_, items_,
                         [](uint16_t type) { return V3_InvDlg::GetInstance().IconFor(type); });
@@ -384,7 +383,7 @@ void GridChestDlg::RestoreGridLayout() {
 }
 
 void GridChestDlg::StoreGridLayout() {
-    CriticalSectionLock hold(GridChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     gridlayout::Store(SaveGame::GetInstance(), values_.savedList, grid_);
 }
 

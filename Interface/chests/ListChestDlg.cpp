@@ -1,6 +1,7 @@
 #include "Interface/chests/ListChestDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -47,7 +48,6 @@ const ListChestTabSpec kListChestTabs[ListChestDlg::kTabCount] = {
     {1124, 215, 88, 305, 109, "V3_MainOnglet_90p_H"}, {1185, 307, 88, 377, 109, "V3_MainOnglet_70p_H"},
     {1125, 379, 88, 449, 109, "V3_MainOnglet_70p_H"}, {1126, 451, 88, 521, 109, "V3_MainOnglet_70p_H"}};
 
-CriticalSectionWrapper& ListChestUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t ListChestViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void SetPlainText(StaticTextUI& text, const std::string& value) {
@@ -209,7 +209,7 @@ void ListChestDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void ListChestDlg::Toggle() {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -221,7 +221,7 @@ void ListChestDlg::Toggle() {
 }
 
 void ListChestDlg::Hide() {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     BoxUi::Hide();
 }
 
@@ -239,7 +239,7 @@ void ListChestDlg::DragEvent::LeftClicked() { Self(this)->EndMove(); }
 // ---- contents ----
 
 void ListChestDlg::UpdateWeightText() {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const std::string weight = FormatString("%d/%d", int(VRKPlayer::Get(p.m_weight)), int(VRKPlayer::Get(p.m_weightMax)));
     SetPlainText(weightText_, weight);
@@ -247,7 +247,7 @@ void ListChestDlg::UpdateWeightText() {
 }
 
 void ListChestDlg::SetItems(const std::vector<ChestListEntry>& entries, int32_t firstCount, int32_t secondCount) {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SetPlainText(counterText_, FormatString("%d/%d", firstCount, secondCount));
     ListChestSetTooltip(counterText_, FormatString("%d / %d", firstCount, secondCount));
     UpdateWeightText();
@@ -268,14 +268,14 @@ void ListChestDlg::SetItems(const std::vector<ChestListEntry>& entries, int32_t 
 }
 
 void ListChestDlg::ClearItems() {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SelectEntry(-1);
     entries_.clear();
     list_.Clear();
 }
 
 void ListChestDlg::BindInventory() {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     SelectEntry(-1);
     TakeInventoryControls();
 }
@@ -295,7 +295,7 @@ void ListChestDlg::HighlightTab(int32_t category) {
 }
 
 void ListChestDlg::RebuildList(int32_t category, bool search, const std::string& text) {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ClearTabHighlights();
     HighlightTab(category);
     savedScroll_ = category == builtCategory_ ? int32_t(list_.GetPosition()) : 0;
@@ -326,7 +326,7 @@ void ListChestDlg::RebuildList(int32_t category, bool search, const std::string&
 }
 
 void ListChestDlg::SelectEntry(int32_t index) {
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // The preview control goes wherever it is: in a zone or on the pointer.
     if (previewControl_) {
         if (UiDrag::GetItem() == previewControl_) {
@@ -369,7 +369,7 @@ void ListChestDlg::ClickTab(int tab) {
         OpenSearchPrompt();
         return;
     }
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     currentCategory_ = kTabCategories[size_t(tab)];
     RebuildList(currentCategory_, false, "");
 }
@@ -390,7 +390,7 @@ void ListChestDlg::OpenSearchPrompt() {
 
 void ListChestDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
     if (!ok || mode != 0) return;
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     currentCategory_ = kSearchCategory;
     std::string answer = text ? text : "";
     if (answer.size() > kSearchAnswerBytes) answer.resize(kSearchAnswerBytes);
@@ -400,16 +400,16 @@ void ListChestDlg::OnAskValueResult(bool ok, int mode, const char* text, const c
 
 void ListChestDlg::ChestListEvent::LeftClicked() {
     ListChestDlg* w = Self(this);
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<ListDlgUI*>(w->list_.GetClickedItem());
     w->SelectEntry(row && row->isItem > 0 ? row->entryIndex : -1);
 }
 
-void ListChestDlg::ChestListEvent::RightClicked() { CriticalSectionLock hold(ListChestUiLock()); }
+void ListChestDlg::ChestListEvent::RightClicked() { CriticalSectionLock hold(InterfaceUiLock()); }
 
 void ListChestDlg::ChestListEvent::LeftDoubleClicked() {
     ListChestDlg* w = Self(this);
-    CriticalSectionLock hold(ListChestUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<ListDlgUI*>(w->list_.GetClickedItem());
     if (!row || row->isItem <= 0 || row->entryIndex < 0 || size_t(row->entryIndex) >= w->entries_.size()) return;
     const ChestListEntry& e = w->entries_[size_t(row->entryIndex)];

@@ -5,6 +5,7 @@
 
 #include "Interface/chat/ChatInput.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
@@ -82,8 +83,6 @@ std::function<std::vector<std::string>(const std::string&)>& Locator() {
 }
 
 IClock& PanelClock() { return g_clock ? *g_clock : SystemClock(); }
-
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SendBare(uint16_t id) { SendChatPacket(VRKPacket::Bare(id)); }
 
@@ -277,7 +276,7 @@ void V3_GMDlg::ShowPageControls(int page) {
 // ---- showing and hiding ----
 
 void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetGmX(), layout.GetGmY(), kWidth, kHeight);
     x_ = at.x;
@@ -301,7 +300,7 @@ void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
 }
 
 void V3_GMDlg::Hide() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (ListUI* l : {&nameList_, &optionList_, &eventList_, &requestList_}) l->Clear();
     {
         std::lock_guard<std::mutex> lists(listLock_);
@@ -317,7 +316,7 @@ void V3_GMDlg::Hide() {
 }
 
 void V3_GMDlg::SelectWorld(int world) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     world_ = (world < 0 || world > 7) ? 0 : world;
     backs_[kBackMap].Unhide();
     LoadWorldMap(world_);
@@ -340,7 +339,7 @@ UIPoint V3_GMDlg::DrawPosition() {
 }
 
 void V3_GMDlg::BeginMove(UIPoint p) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
     moving_ = true;
     anchor_ = p;
@@ -349,7 +348,7 @@ void V3_GMDlg::BeginMove(UIPoint p) {
 }
 
 void V3_GMDlg::EndMove() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!moving_) return;
     const UIPoint p = DrawPosition();
     x_ = p.x;
@@ -587,7 +586,7 @@ void V3_GMDlg::TakeChangedLists() {
 }
 
 void V3_GMDlg::RebuildNameList(bool showAll, const char* filter) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<GmNameEntry> snapshot;
     {
         std::lock_guard<std::mutex> lists(listLock_);
@@ -609,7 +608,7 @@ void V3_GMDlg::RebuildNameList(bool showAll, const char* filter) {
 }
 
 void V3_GMDlg::RebuildRequestList() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<GmRequestEntry> snapshot;
     {
         std::lock_guard<std::mutex> lists(listLock_);
@@ -648,7 +647,7 @@ void V3_GMDlg::AddOptionRow(ListUI& list, int32_t index, const std::string& name
 }
 
 void V3_GMDlg::RebuildOptionList() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const std::vector<GmOptionEntry> options = Options();
     optionList_.Clear();
     for (size_t i = 0; i < options.size(); ++i) AddOptionRow(optionList_, int32_t(i), options[i].name, options[i].IsOn());
@@ -656,7 +655,7 @@ void V3_GMDlg::RebuildOptionList() {
 }
 
 void V3_GMDlg::RebuildEventList() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const std::vector<GmEventEntry> events = Events();
     eventList_.Clear();
     for (size_t i = 0; i < events.size(); ++i) AddOptionRow(eventList_, int32_t(i), events[i].name, events[i].IsOn());
@@ -927,7 +926,7 @@ void V3_GMDlg::RunDueRequests() {
 // ---- drawing ----
 
 void V3_GMDlg::Draw(const DrawParams* params) {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible()) return;
     const UIPoint at = DrawPosition();
     if (moving_) MoveTo(at.x, at.y);

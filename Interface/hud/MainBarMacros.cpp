@@ -6,6 +6,7 @@
 #include "core/CharacterOptions.h"
 #include "sprites/FontManager.h"
 #include "ui/UiState.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 constexpr int kMacroQuantityFont = 5;
@@ -59,7 +60,7 @@ void V3_MainBarDlg::MacroButtonUI::Draw(const DrawParams* params) {
 }
 
 void V3_MainBarDlg::RefreshMacroButtons() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
     for (int page = 0; page < kMacroPages; ++page)
         for (int column = 0; column < kMacroColumns; ++column) {
@@ -82,12 +83,12 @@ void V3_MainBarDlg::ShowMacroPage(int page) {
 }
 
 void V3_MainBarDlg::MacroPageUp() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowMacroPage(macroPage_ == 0 ? kMacroPages - 1 : macroPage_ - 1);
 }
 
 void V3_MainBarDlg::MacroPageDown() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowMacroPage(macroPage_ == kMacroPages - 1 ? 0 : macroPage_ + 1);
 }
 

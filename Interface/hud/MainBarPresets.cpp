@@ -13,6 +13,7 @@
 #include "core/DebugLog.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ bool V3_MainBarDlg::IsChatLogDocked() {
 }
 
 bool V3_MainBarDlg::OnEscape() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (OpenWindowCount() != 0) {
         DEBUG_LOG("receive ESACPE false");
         return false;

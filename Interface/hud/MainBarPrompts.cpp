@@ -7,6 +7,7 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 struct PromptKind {
@@ -24,7 +25,7 @@ void V3_MainBarDlg::PromptText(uint16_t messageId) {
     for (int i = 0; i < int(std::size(kPrompts)); ++i)
         if (kPrompts[i].id == messageId) mode = i;
     if (mode < 0) return;
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(kPrompts[mode].title), "", kPromptLength,
                      kPrompts[mode].help);

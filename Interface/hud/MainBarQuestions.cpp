@@ -10,6 +10,8 @@
 #include "core/WindowEvents.h"
 #include "platform/WindowMessages.h"
 #include "ui/UiState.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 
 namespace {
 
@@ -19,22 +21,15 @@ constexpr int kServerQuestionText = 1342, kQuestionLogText = 1343;
 constexpr uint16_t kLogout = 20, kQuestionAccept = 47, kGuildInfo = 126;
 constexpr uint32_t kQuestionFollowUpMs = 100, kLogoutDelayMs = 10;
 
-// The quit sound is made once and kept, as the widgets keep theirs: every sound made lives until
-// the shutdown, so making one per play would grow without end.
-UiSoundHandle QuitSound() {
-    static std::mutex lock;
-    static UiSoundHandle sound = nullptr;
-    std::lock_guard<std::mutex> hold(lock);
-    if (!sound) sound = CreateUiSound("Equip");
-    return sound;
-}
+// The quit sound, made once and kept.
+WindowSound g_quitSound{"Equip"};
 
 }  // namespace
 
 void V3_MainBarDlg::AskExit(BoxUi* owner) {
     const MainBarHooks hooks = MainBarHooksNow();
     if (hooks.mandatoryPromptOpen && hooks.mandatoryPromptOpen()) return;
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (hooks.openConfirm)
         hooks.openConfirm(owner, LocalizedTextTable::Get(kQuitText), kQuitYesText, kQuitNoText, kQuitConfirm);
 }
@@ -53,7 +48,7 @@ void V3_MainBarDlg::OnConfirmResult(bool yes, int mode) {
         return;
     }
     if (mode != kQuitConfirm) return;
-    PlayUiSound(QuitSound(), 0);
+    g_quitSound.Play(0);
     // The logout leaves a moment after the sound; the clicking thread does not wait for it.
     RunLater(kLogoutDelayMs, [] {
         MainBarSendIdOnly(kLogout);
@@ -73,7 +68,7 @@ void V3_MainBarDlg::AcceptServerQuestion() {
 }
 
 void V3_MainBarDlg::AskServerQuestion() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     MainBarLogLine(LocalizedTextTable::Get(kQuestionLogText), kQuestionRefusalColour, false, true);
     const MainBarHooks hooks = MainBarHooksNow();
     if (hooks.openConfirm)

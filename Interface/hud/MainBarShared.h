@@ -6,11 +6,11 @@
 
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "core/Locks.h"
+#include "Interface/windowkit/UiLock.h"
 
 class VRKPacket;
 
 MainBarHooks MainBarHooksNow();
-CriticalSectionWrapper& MainBarUiLock();
 int32_t MainBarViewWidth();
 int32_t MainBarViewHeight();
 void MainBarSend(const VRKPacket& packet);

@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "ui/ButtonUi.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -432,7 +432,7 @@ void OptionsListChanged() {
 }
 
 void Say(const std::string& text, bool lineBreaks) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kChatColour, true, lineBreaks);
+    Notices::PostInColour(text, kChatColour, true, lineBreaks);
 }
 
 // ---- the bookmark editor ----

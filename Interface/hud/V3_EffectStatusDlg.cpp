@@ -8,7 +8,8 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/chat/ChatInput.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
@@ -24,11 +25,9 @@
 namespace {
 
 WindowLayout& EffectStatusLayout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& EffectStatusUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 const CharacterOptions& EffectStatusOptions() { return CharacterOptions::Instance(); }
 
 constexpr uint32_t kEffectStatusTextColour = 0x7BA5CF;
-constexpr uint32_t kUseLineColour = 0x00E38D;
 constexpr int kRemainingText = 442, kPermanentText = 531, kDayText = 601, kEffectStatusNoItemText = 376;
 constexpr uint16_t kItemUse = 23;
 constexpr int kMinSlots = 2;
@@ -101,14 +100,14 @@ void V3_EffectStatusDlg::UseSlot(EffectDisplay& slot) {
     uint32_t itemId = 0;
     std::string line;
     if (!items.useFirstOfType || !items.useFirstOfType(e.itemType, withLine, itemId, line)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kEffectStatusNoItemText), kUseLineColour, true, true);
+        Notices::Post(LocalizedTextTable::Get(kEffectStatusNoItemText), true, true);
         return;
     }
     VRKPacket packet;
     packet.Put16(kItemUse).Put16(0).Put16(0).Put32(itemId);
     SendChatPacket(packet);
     if (withLine) {
-        if (!line.empty()) V3_ChatLogDlg::GetInstance().AddMessage("", line, kUseLineColour, true, true);
+        if (!line.empty()) Notices::Post(line, true, true);
         slot.lastMessageTime = int32_t(now);
     }
 }
@@ -218,7 +217,7 @@ void V3_EffectStatusDlg::ShowPinState() {
 }
 
 void V3_EffectStatusDlg::Open() {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     slotCount_ = EffectStatusLayout().GetEffectSize();
     pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
     ShowPinState();
@@ -327,7 +326,7 @@ void V3_EffectStatusDlg::RefreshSlots() {
 
 void V3_EffectStatusDlg::AddOrUpdateEffect(uint32_t id, uint64_t duration, uint64_t maximum, uint32_t iconId,
                                            const std::string& name, uint16_t itemType, bool fromItem) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (duration == 0) return;
     if (maximum != kPermanentDuration && maximum < duration) maximum = duration;
     const uint64_t now = EffectStatusNow();
@@ -370,7 +369,7 @@ void V3_EffectStatusDlg::EraseEffect(std::vector<std::unique_ptr<Effect>>::itera
 }
 
 void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto it = std::find_if(effects_.begin(), effects_.end(), [id](const auto& e) { return e->id == id; });
     if (it != effects_.end()) EraseEffect(it);
     RecomputeScroll();
@@ -378,7 +377,7 @@ void V3_EffectStatusDlg::RemoveEffect(uint32_t id) {
 }
 
 void V3_EffectStatusDlg::ClearEffects() {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (EffectDisplay& slot : slots_) slot.effect = nullptr;
     effects_.clear();
     RecomputeScroll();
@@ -470,7 +469,7 @@ void V3_EffectStatusDlg::Draw(const DrawParams* params) {
 // ---- mouse ----
 
 bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ButtonUi& size = Horizontal() ? sizeH_ : sizeV_;
     if (moveButton_.IsVisible() && moveButton_.GetRect().Contains(p)) {
         BeginMove(p);
@@ -491,7 +490,7 @@ bool V3_EffectStatusDlg::LeftButtonDown(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EndMove();
     EndResize();
     for (int i = 0; i < kSlots; ++i) {
@@ -505,7 +504,7 @@ bool V3_EffectStatusDlg::LeftButtonUp(UIPoint p) {
 }
 
 bool V3_EffectStatusDlg::RightButtonUp(UIPoint p) {
-    CriticalSectionLock hold(EffectStatusUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (int i = 0; i < kSlots; ++i) {
         EffectDisplay& slot = slots_[size_t(i)];
         if (slot.effect && StrictlyInside(slot.GetRect(), p)) {

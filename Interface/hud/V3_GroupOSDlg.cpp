@@ -6,6 +6,7 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -19,7 +20,6 @@
 namespace {
 
 WindowLayout& GroupOSLayout() { return WindowLayout::Instance(); }
-CriticalSectionWrapper& GroupOSUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t GroupOSViewWidth() { return Global::GetInstance().GetViewWidth(); }
 int32_t GroupOSViewHeight() { return Global::GetInstance().GetViewHeight(); }
 
@@ -166,7 +166,7 @@ void V3_GroupOSDlg::ShowPinState() {
 }
 
 int V3_GroupOSDlg::Open() {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     pinned_ = GroupOSLayout().IsGroupPinned() ? 1 : 0;
     ShowPinState();
     ShowAtSavedPosition();
@@ -174,7 +174,7 @@ int V3_GroupOSDlg::Open() {
 }
 
 void V3_GroupOSDlg::ShowAtSavedPosition() {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     // Its first row inside the view (the window grows with the party).
     const UIPoint at = PlaceInView(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY(), kRowWidth, kRowHeight);
     x_ = at.x;
@@ -186,7 +186,7 @@ void V3_GroupOSDlg::ShowAtSavedPosition() {
 void V3_GroupOSDlg::Hide() { BoxUi::Hide(); }
 
 void V3_GroupOSDlg::MoveTo(int32_t x, int32_t y) {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const size_t n = V3_GroupeDlg::GetInstance().RowCount();
     const int32_t k = int32_t(n > 1 ? n - 1 : n);
     SetRect(UIRect(x, y, x + kRowWidth, y + kRowHeight * k));
@@ -196,13 +196,13 @@ void V3_GroupOSDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_GroupOSDlg::ClearMemberTexts() {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (size_t r = 0; r < rowCount_; ++r)
         percentages_[r].SetText("", kClearedColour, GroupOSViewWidth(), 0, false, kFontKind, false);
 }
 
 void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const V3_GroupeDlg& party = V3_GroupeDlg::GetInstance();
     const uint32_t ownId = VRKPlayer::Instance().m_id;
     const bool showValues = CharacterOptions::Instance().GetShowHpMpValues() != 0;
@@ -282,7 +282,7 @@ void V3_GroupOSDlg::Draw(const DrawParams* params) {
 }
 
 bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!GetRect().Contains(p)) return false;
     // The rows as drawn: a change of the party's order shows, and answers, from the next rebuild.
     for (size_t r = 0; r < rowCount_; ++r) {
@@ -296,7 +296,7 @@ bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
 }
 
 void V3_GroupOSDlg::BeginMove(UIPoint p) {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_ || pinned_) return;
     moving_ = true;
     pressX_ = p.x;
@@ -306,7 +306,7 @@ void V3_GroupOSDlg::BeginMove(UIPoint p) {
 }
 
 void V3_GroupOSDlg::EndMove() {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!moving_) return;
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
@@ -321,7 +321,7 @@ void V3_GroupOSDlg::EndMove() {
 }
 
 void V3_GroupOSDlg::TogglePin() {
-    CriticalSectionLock hold(GroupOSUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     pinned_ = 1 - pinned_;
     ShowPinState();
     GroupOSLayout().SetGroupPinned(pinned_ != 0);

@@ -29,6 +29,8 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -61,7 +63,6 @@ MainBarHooks MainBarHooksNow() {
     std::lock_guard<std::mutex> hold(g_hooksMutex);
     return g_hooks;
 }
-CriticalSectionWrapper& MainBarUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t MainBarViewWidth() { return Global::GetInstance().GetViewWidth(); }
 int32_t MainBarViewHeight() { return Global::GetInstance().GetViewHeight(); }
 void MainBarSend(const VRKPacket& packet) { SendChatPacket(packet); }
@@ -71,7 +72,7 @@ void MainBarSendIdOnly(uint16_t id) {
     MainBarSend(packet);
 }
 void MainBarLogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, onScreen, lineBreaks);
+    Notices::PostInColour(text, colour, onScreen, lineBreaks);
 }
 void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
     label.SetText(text, kMainBarTextColour, MainBarViewWidth(), 0, false, fontKind, false);
@@ -166,7 +167,7 @@ void V3_MainBarDlg::SetHooks(MainBarHooks hooks) {
 }
 
 void V3_MainBarDlg::ApplySettings() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const bool shortBar = CharacterOptions::Instance().GetShortMainBar();
     shortBarInset_ = shortBar ? kShortBarInset : 0;
     if (shortBar) {
@@ -180,7 +181,7 @@ void V3_MainBarDlg::ApplySettings() {
 }
 
 void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int32_t s = shortBarInset_.load();
     const int32_t w = GetBarWidth();
     width_ = w;
@@ -212,7 +213,7 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_MainBarDlg::Open() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;
         for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &dragLeft_,
@@ -230,7 +231,7 @@ void V3_MainBarDlg::Open() {
 }
 
 void V3_MainBarDlg::ShowAtSavedPosition() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
     MoveTo(at.x, at.y);
     Show(true, true);
@@ -266,7 +267,7 @@ void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
         hooks.runLater(delayMs, std::move(action));
         return;
     }
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
     const int slot = nextTimerSlot_;
     nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
@@ -302,7 +303,7 @@ void V3_MainBarDlg::OnSmileResult(int emote) {
 // ---- the sideways move ----
 
 void V3_MainBarDlg::BeginMove(UIPoint pressed) {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
     RootBoxUI::GetInstance().SetMouseCapture(&dragLeft_);
     WindowLayout::SetWindowMoving(true);
@@ -311,7 +312,7 @@ void V3_MainBarDlg::BeginMove(UIPoint pressed) {
 }
 
 void V3_MainBarDlg::EndMove() {
-    CriticalSectionLock hold(MainBarUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!moving_) return;
     storedX_ = ClampX(storedX_ + PointerX() - pressX_);
     MoveTo(storedX_, storedY_);

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <memory>
 
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/DebugLog.h"
 #include "core/LocalizedTextTable.h"
 #include "core/UserSettings.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint32_t kInventoryActionsNoticeColour = 0x00E38D;
+WindowSound g_inventoryDropSound{"Generic drop item"};
 constexpr int kInventoryActionsPickPendingText = 444;
 constexpr int kUseTextWithCount = 433, kUseTextLast = 534;
 
@@ -58,13 +58,14 @@ const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
 }
 
 void V3_InvDlg::Notice(int textId, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(textId), kInventoryActionsNoticeColour, onScreen, false);
+    Notices::Post(LocalizedTextTable::Get(textId), onScreen, false);
 }
 
 void V3_InvDlg::PlaySound(bool refused) {
-    void*& sound = refused ? refusedSound_ : dropSound_;
-    if (!sound) sound = CreateNamedSound(refused ? "General NA sound" : "Generic drop item");
-    PlayNamedSound(sound, 1);
+    if (refused)
+        PlayRefusalSound();
+    else
+        g_inventoryDropSound.Play(1);
 }
 
 void V3_InvDlg::SpendCharge(ItemEntry* item) {

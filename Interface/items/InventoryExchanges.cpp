@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "Interface/items/V3_AHVendreDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "core/LocalizedTextTable.h"
 #include "ui/UiState.h"
 
 namespace {
 
-constexpr uint32_t kInventoryExchangesNoticeColour = 0x00E38D;
 constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
 
 struct ExchangePeers {
@@ -96,9 +95,7 @@ bool V3_InvDlg::DoubleClickIntoOtherWindow(ItemUI* control) {
 
 bool V3_InvDlg::RefuseForeignItem(int mode) {
     if (!UiDrag::GetItem() || (!DragFromChest() && !DragFromOwnOffer())) return false;
-    V3_ChatLogDlg::GetInstance().AddMessage(
-        "", LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), kInventoryExchangesNoticeColour, false,
-        false);
+    Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), false, false);
     return true;
 }
 

@@ -3,9 +3,8 @@
 // and given three defaults (F2 to F4) when the character has no macro at all.
 #include <cstring>
 
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/items/V3_InvDlg.h"
-#include "SoundEngine/NamedSounds.h"
+#include "Interface/windowkit/Notices.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
 #include "ui/GameIcons.h"
@@ -16,7 +15,6 @@ static_assert(sizeof(MacroSaveRecord) == 376, "the saved macro record is 376 byt
 
 namespace {
 
-constexpr uint32_t kItemMacrosNoticeColour = 0x00E38D;
 constexpr int kItemMacrosNoItemText = 432, kNothingDraggedText = 431;
 
 struct DefaultMacro {
@@ -65,7 +63,7 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
     const std::string format = LocalizedTextTable::Get(kItemMacrosNoItemText);
     std::string text = FillChecked(format, {item->name}).value_or(FillPlaceholders(format, {item->name}));
     if (text.size() > 511) text.resize(511);
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kItemMacrosNoticeColour, true, false);
+    Notices::Post(text, true, false);
 }
 
 void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
@@ -117,8 +115,7 @@ void V3_InvDlg::MakeMacroOfDragged() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingDraggedText), kItemMacrosNoticeColour, false,
-                                                false);
+        Notices::Post(LocalizedTextTable::Get(kNothingDraggedText), false, false);
         PlaySound(true);
         return;
     }

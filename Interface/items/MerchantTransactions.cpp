@@ -2,9 +2,9 @@
 // the funds and stock checks, the deal request of each mode, the one-unit request of a double
 // click and the item information request of a right click.
 #include "Interface/items/V3_BuyDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kMerchantTransactionsNoticeColour = 0x00E38D;
 constexpr uint32_t kMerchantTransactionsValueColour = 0x7BA5CF;
 constexpr int kSellRefusedText = 541;
 // The refusal of a raise beyond the funds, by mode (mode 5 formats text 966 with the name).
@@ -27,8 +26,7 @@ struct StepPair {
 StepPair g_steps[3];
 int StepGroup(int mode) { return mode == 0 ? 0 : mode == 1 ? 1 : 2; }
 
-void* g_quantitySound = nullptr;
-void* g_refusedSound = nullptr;
+WindowSound g_merchantQuantitySound{"Quantity Buttons"};
 
 bool MerchantTransactionsValidMode(int mode) { return mode >= 0 && mode <= V3_BuyDlg::kModeShopLast; }
 
@@ -41,18 +39,10 @@ void V3_BuyDlg::ResetSteps() {
 int32_t V3_BuyDlg::Step(int group) { return group >= 0 && group < 3 ? g_steps[group].step : 0; }
 
 void V3_BuyDlg::Notice(const std::string& text) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", text, kMerchantTransactionsNoticeColour, false, true);
+    Notices::Post(text, false, true);
 }
 
-void V3_BuyDlg::PlayQuantitySound() {
-    if (!g_quantitySound) g_quantitySound = CreateNamedSound("Quantity Buttons");
-    PlayNamedSound(g_quantitySound, 1);
-}
-
-void V3_BuyDlg::PlayRefusedSound() {
-    if (!g_refusedSound) g_refusedSound = CreateNamedSound("General NA sound");
-    PlayNamedSound(g_refusedSound, 1);
-}
+void V3_BuyDlg::PlayQuantitySound() { g_merchantQuantitySound.Play(1); }
 
 void V3_BuyDlg::PutHeader(VRKPacket& p, uint16_t id) {
     const ConversationPartnerRecord partner = ConversationPartner::Get();
@@ -88,7 +78,7 @@ void V3_BuyDlg::Spin(bool raise) {
     const uint32_t cellColour = mode_ == kModeSell ? kMerchantTransactionsValueColour : RowColour(item, false);
     if (!raise) {
         if (item.quantity == 0) {
-            PlayRefusedSound();
+            PlayRefusalSound();
             return;
         }
         item.quantity -= 1;
@@ -107,7 +97,7 @@ void V3_BuyDlg::Spin(bool raise) {
     }
     if (mode_ == kModeSell) {
         if (item.quantity >= item.available) {
-            PlayRefusedSound();
+            PlayRefusalSound();
             Notice(LocalizedTextTable::Get(kSellRefusedText));
             return;
         }
@@ -119,7 +109,7 @@ void V3_BuyDlg::Spin(bool raise) {
             Notice(mode_ == 5 ? FillChecked(LocalizedTextTable::Get(text), {merchantName_})
                                     .value_or(FillPlaceholders(LocalizedTextTable::Get(text), {merchantName_}))
                               : LocalizedTextTable::Get(text));
-            PlayRefusedSound();
+            PlayRefusalSound();
             return;
         }
     }

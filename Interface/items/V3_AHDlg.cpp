@@ -4,6 +4,7 @@
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_AHVendreDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Network/Comm.h"
@@ -76,7 +77,6 @@ const ArrowPlace kArrows[V3_AHDlg::kSortCount] = {{275, 116, true}, {275, 124, f
 
 constexpr int kButtonTop = 405, kButtonBottom = 429;
 
-CriticalSectionWrapper& AHUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t AHViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void AHSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
@@ -218,14 +218,14 @@ void V3_AHDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void V3_AHDlg::SetEntries(int32_t ownId, const std::vector<AuctionEntry>& entries) {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownId_ = ownId;
     entries_.assign(entries.begin(), entries.end());
     Refresh();
 }
 
 void V3_AHDlg::Toggle() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -237,7 +237,7 @@ void V3_AHDlg::Toggle() {
 }
 
 void V3_AHDlg::Hide() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     BoxUi::Hide();
 }
 
@@ -283,7 +283,7 @@ void V3_AHDlg::SortEntries(std::vector<AuctionEntry>& entries, Sort sort) {
 }
 
 void V3_AHDlg::RebuildList(int32_t tabCode, bool search, const std::string& givenText) {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::string text = givenText;
     if (text.empty() && !savedSearch_.empty()) {
         text = savedSearch_;
@@ -339,7 +339,7 @@ void V3_AHDlg::ClickTab(int tab) {
         OpenSearchPrompt();
         return;
     }
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     currentTab_ = kTabCodes[size_t(tab)];
     RebuildList(currentTab_, false, "");
 }
@@ -360,13 +360,13 @@ void V3_AHDlg::OpenSearchPrompt() {
 
 void V3_AHDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
     if (!ok || mode != 0) return;
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     currentTab_ = kSearchCode;
     RebuildList(kSearchCode, true, text ? text : "");
 }
 
 void V3_AHDlg::ClickSort(Sort sort) {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible() || sort == sort_) return;
     arrows_[size_t(sort_)]->SetChecked(false);
     sort_ = sort;
@@ -432,7 +432,7 @@ const AuctionEntry* V3_AHDlg::Selected() {
 }
 
 void V3_AHDlg::ShowActionButtons() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const AuctionEntry* e = Selected();
     if (!e) {
         buyNow_.Hide();
@@ -464,7 +464,7 @@ int64_t V3_AHDlg::MinimumBid(const AuctionEntry& e) {
 }
 
 void V3_AHDlg::BuyNow() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId == ownId_) return;
     VRKPacket p;
@@ -474,7 +474,7 @@ void V3_AHDlg::BuyNow() {
 }
 
 void V3_AHDlg::OpenBidPrompt() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId == ownId_) return;
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
@@ -505,7 +505,7 @@ void V3_AHDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t valu
 }
 
 void V3_AHDlg::CancelAuction() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const AuctionEntry* e = Selected();
     if (!e || e->sellerId != ownId_) return;
     VRKPacket p;
@@ -514,7 +514,7 @@ void V3_AHDlg::CancelAuction() {
 }
 
 void V3_AHDlg::RightClicked() {
-    CriticalSectionLock hold(AHUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const AuctionEntry* e = Selected();
     if (!e) return;
     if (list_.GetClickedColumn() == kPriceColumn) {

@@ -5,6 +5,7 @@
 
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -40,7 +41,6 @@ constexpr LabelPlace kLabels[5] = {{1131, {41, 118, 287, 135}},
                                   {1133, {41, 247, 287, 264}},
                                   {1134, {41, 296, 287, 313}}};
 
-CriticalSectionWrapper& AHVendreUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t AHVendreViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 }  // namespace
@@ -147,7 +147,7 @@ void V3_AHVendreDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_AHVendreDlg::Toggle() {
-    CriticalSectionLock hold(AHVendreUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -165,7 +165,7 @@ void V3_AHVendreDlg::Hide() { BoxUi::Hide(); }
 // ---- choosing the item ----
 
 void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
-    CriticalSectionLock hold(AHVendreUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item || item->count <= 0) return;  // no stack to sell (a negative count is a damaged list)
     itemLine_.SetText(item->name, item->textColour, AHVendreViewWidth(), 0, false, 1, false);
@@ -191,7 +191,7 @@ bool V3_AHVendreDlg::ReturnDraggedItem(GameUi* dragged) {
 }
 
 void V3_AHVendreDlg::PutItemHereEvent::LeftClicked() {
-    CriticalSectionLock hold(AHVendreUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (!control) return;
     static_cast<V3_AHVendreDlg*>(GetOwner())->SetItem(control, true);

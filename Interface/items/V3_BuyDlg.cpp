@@ -1,8 +1,8 @@
 #include "Interface/items/V3_BuyDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -24,7 +24,6 @@ constexpr uint32_t kBuyValueColour = 0x7BA5CF;
 constexpr uint32_t kRefusedColour = 0x0000FF;
 constexpr uint32_t kGreyRun = 0x808080, kWhiteRun = 0xFFFFFF;
 
-CriticalSectionWrapper& BuyUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t BuyViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 void BuySetLabel(StaticTextUI& t, const std::string& text, uint32_t colour) {
@@ -223,7 +222,7 @@ void V3_BuyDlg::ShowValues() {
 }
 
 void V3_BuyDlg::SetBuyList(const std::vector<MerchantItem>& entries) {
-    CriticalSectionLock hold(BuyUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
     if (!BuildRows(entries, kModeBuy)) return;
@@ -231,7 +230,7 @@ void V3_BuyDlg::SetBuyList(const std::vector<MerchantItem>& entries) {
 }
 
 void V3_BuyDlg::SetSellList(const std::vector<MerchantItem>& entries) {
-    CriticalSectionLock hold(BuyUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     BuySetLabel(heading_, LocalizedTextTable::Get(867), kBuyLabelColour);
     funds_ = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     if (!BuildRows(entries, kModeSell)) return;
@@ -240,7 +239,7 @@ void V3_BuyDlg::SetSellList(const std::vector<MerchantItem>& entries) {
 
 void V3_BuyDlg::SetShopList(const std::vector<MerchantItem>& entries, uint32_t amount, int mode, uint16_t shopTag,
                             const std::string& merchantName) {
-    CriticalSectionLock hold(BuyUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     shopTag_ = shopTag;
     merchantName_ = merchantName;
     funds_ = amount;
@@ -250,7 +249,7 @@ void V3_BuyDlg::SetShopList(const std::vector<MerchantItem>& entries, uint32_t a
 }
 
 void V3_BuyDlg::Toggle(int mode) {
-    CriticalSectionLock hold(BuyUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     mode_ = mode;
     if (IsVisible()) {
         Hide();
@@ -269,7 +268,7 @@ void V3_BuyDlg::Toggle(int mode) {
 }
 
 void V3_BuyDlg::Open() {
-    CriticalSectionLock hold(BuyUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     MoveTo(placement_.X(), placement_.Y());
     Show(true, true);
 }

@@ -132,7 +132,6 @@ private:
     void ShowValues();
     void Notice(const std::string& text);
     void PlayQuantitySound();
-    void PlayRefusedSound();
     // The header of every merchant request: id, the conversation partner's x, y and id.
     static void PutHeader(class VRKPacket& p, uint16_t id);
     void SetQuantityCell(int32_t row, uint32_t quantity, uint32_t colour);

@@ -5,6 +5,7 @@
 
 #include "Interface/items/SavedGridLayout.h"
 
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/CharacterOptions.h"
@@ -79,8 +80,6 @@ std::atomic<int> g_figureCounter{0};
 std::atomic<int> g_figurePosition{0};
 std::atomic<int> g_figureStep{1};
 constexpr int kFigureDirections[5] = {2, 1, 4, 7, 8};
-
-CriticalSectionWrapper& InvUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 // A drag the inventory ends itself (its item left): the cursor no longer shows the item.
 void EndDrag() {
@@ -258,7 +257,7 @@ void V3_InvDlg::Toggle(int) {
         StopRefreshThread();
         return;
     }
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     layout.SetOptionTab(1);
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
@@ -270,7 +269,7 @@ void V3_InvDlg::Toggle(int) {
 }
 
 void V3_InvDlg::OnHotkey() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -339,7 +338,7 @@ void V3_InvDlg::RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<b
         // Never waits for the UI lock while holding the mutex: the stop runs under the UI lock.
         l.unlock();
         {
-            CriticalSectionLock hold(InvUiLock());
+            CriticalSectionLock hold(InterfaceUiLock());
             if (current()) SendRequest(kItemListRequest);
         }
         l.lock();
@@ -361,7 +360,7 @@ std::string V3_InvDlg::FormatPair(int64_t first, int64_t second) {
 }
 
 void V3_InvDlg::Refresh() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     for (int i = 0; i < 5; ++i) {
         const int a = kShownAttributes[i];
@@ -381,7 +380,7 @@ void V3_InvDlg::Refresh() {
 void V3_InvDlg::UpdateWeightText() {
     // The dispatcher calls it outside the interface's lock while the render thread may draw the
     // text: it takes the lock itself (re-entered from Refresh).
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     VRKPlayer& p = VRKPlayer::Instance();
     const int weight = VRKPlayer::Get(p.m_weight), limit = VRKPlayer::Get(p.m_weightMax);
     status_[5].SetText(FormatString("%d/%d", weight, limit), hud::kPlainText, 0, 0, false, 1, true);
@@ -389,7 +388,7 @@ void V3_InvDlg::UpdateWeightText() {
 }
 
 void V3_InvDlg::UpdateGoldText() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int64_t gold = VRKPlayer::Get(VRKPlayer::Instance().m_gold);
     const uint64_t magnitude = gold < 0 ? uint64_t(0) - uint64_t(gold) : uint64_t(gold);
     const std::string text = (gold < 0 ? "-" : "") + FormatThousandsU64(magnitude, ' ');
@@ -419,7 +418,7 @@ void V3_InvDlg::ShowEquipmentSlot(int slot, DropZoneUI& zone) {
 }
 
 void V3_InvDlg::RefreshEquipment() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (int i = 0; i < kZoneCount; ++i) ShowEquipmentSlot(kZoneSlots[size_t(i)], *zones_[size_t(i)]);
 }
 
@@ -434,7 +433,7 @@ void V3_InvDlg::EmptyZone(DropZoneUI& zone) {
 }
 
 void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (auto& zone : zones_) EmptyZone(*zone);
     // An item lifted from a zone may show a record about to be replaced.
     EndLiftedDrag();
@@ -443,7 +442,7 @@ void V3_InvDlg::ApplyEquipment(const std::function<void(ItemSlots&)>& apply) {
 }
 
 void V3_InvDlg::ClearItems() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     GameUi* dragged = UiDrag::GetItem();
     std::vector<GameUi*> items;
     grid_.GetItems(items);
@@ -467,7 +466,7 @@ void V3_InvDlg::ForgetControl(ItemEntry* item) {
 }
 
 void V3_InvDlg::ApplyItemList(const std::vector<ArrivingItem>& items) {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     InventoryMergeHooks hooks;
     hooks.iconFor = [this](uint16_t type) { return IconFor(type); };
     hooks.updated = [](ItemEntry* e) { e->control->UpdateLabel(); };
@@ -483,7 +482,7 @@ void V3_InvDlg::ApplyItemList(const std::vector<ArrivingItem>& items) {
 
 void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
     std::vector<ItemEntry*> items = list.Items();
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     std::vector<GameUi*> keep;
     for (ItemEntry* e : items)
         if (e->control) keep.push_back(e->control);
@@ -506,7 +505,7 @@ void V3_InvDlg::RebuildGrid(InventoryItemList& list) {
 }
 
 void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour) {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     InventoryItemList& list = InventoryItemList::Instance();
     list.Lock();
     for (ItemEntry* e : list.Items()) {
@@ -522,7 +521,7 @@ void V3_InvDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colou
 }
 
 void V3_InvDlg::ClearAll() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     EndLiftedDrag();
     InventoryItemList::Instance().DeleteAll([this](ItemEntry* e) { ForgetControl(e); });
     for (auto& zone : zones_) EmptyZone(*zone);
@@ -533,12 +532,12 @@ void V3_InvDlg::ClearAll() {
 // ---- saved grid layout ----
 
 void V3_InvDlg::StoreGridLayout() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     gridlayout::Store(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_);
 }
 
 void V3_InvDlg::RestoreGridLayout() {
-    CriticalSectionLock hold(InvUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     gridlayout::Restore(SaveGame::GetInstance(), gridlayout::InventoryList(), grid_, InventoryItemList::Instance(),
                         [this](uint16_t type) { return IconFor(type); });
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "SoundEngine/SoundObject.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
@@ -25,13 +25,10 @@
 namespace {
 
 constexpr uint32_t kTradeCaptionColour = 0x4F8AB2;
-constexpr uint32_t kTradeNoticeColour = 0x00E38D;
 constexpr int kTradeTitleText = 868, kOwnHeaderText = 683, kInviteText = 959, kTradePickPendingText = 444;
 constexpr int kTradeQuestionText = 573, kQuantityText = 881, kTradeOkText = 853, kTradeCancelText = 854;
 constexpr int kTradeOkHelp = 738, kTradeCancelHelp = 739;
 constexpr int32_t kTradeNameWrap = 246;
-
-CriticalSectionWrapper& TradeUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void TradeSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
@@ -170,7 +167,7 @@ void V3_TradeDlg::MoveTo(int32_t x, int32_t y) {
 // ---- opening and closing ----
 
 void V3_TradeDlg::Open() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetOptionX(), layout.GetOptionY());
     MoveTo(placement_.X(), placement_.Y());
@@ -179,14 +176,14 @@ void V3_TradeDlg::Open() {
 }
 
 void V3_TradeDlg::Hide() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (active_) SendCancel();
     Clear();
     BoxUi::Hide();
 }
 
 void V3_TradeDlg::OnHotkey() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -199,7 +196,7 @@ void V3_TradeDlg::OnHotkey() {
 }
 
 void V3_TradeDlg::Clear() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     active_ = false;
     ownState_ = 0;
     partnerState_ = 0;
@@ -207,7 +204,7 @@ void V3_TradeDlg::Clear() {
 }
 
 void V3_TradeDlg::ClearOffers() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(ownGrid_, e); });
     partnerOffer_.DeleteAll([this](ItemEntry* e) { ForgetControl(partnerGrid_, e); });
 }
@@ -217,7 +214,7 @@ void V3_TradeDlg::ClearOffers() {
 void V3_TradeDlg::SetLamp(ButtonUi& lamp, const char* sprite) { lamp.SetSprites(sprite, false, ""); }
 
 void V3_TradeDlg::RefreshButtons() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     using hud::SetShown;
     if (!active_) {
         for (GameUi* c : std::initializer_list<GameUi*>{&ownGrid_, &partnerGrid_, &clear_, &cancel_, &readyArrow_,
@@ -278,14 +275,14 @@ void V3_TradeDlg::RefreshButtons() {
 }
 
 void V3_TradeDlg::SetStates(int32_t own, int32_t partner) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownState_ = own;
     partnerState_ = partner;
     RefreshButtons();
 }
 
 void V3_TradeDlg::Begin(const std::string& partnerName) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ownHeader_.SetText(LocalizedTextTable::Get(kOwnHeaderText), kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     partnerHeader_.SetText(partnerName, kTradeCaptionColour, TradeViewWidth(), 0, false, 0, false);
     ownState_ = 0;
@@ -295,7 +292,7 @@ void V3_TradeDlg::Begin(const std::string& partnerName) {
 }
 
 void V3_TradeDlg::EndCancelled() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Clear();
     Hide();
 }
@@ -397,7 +394,7 @@ void V3_TradeDlg::Merge(InventoryItemList& list, GridUI& grid, uint8_t kind, con
 
 void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
     if (side != 0 && side != 1) return;
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (side == 0)
         Merge(ownOffer_, ownGrid_, kOwnKind, items);
     else
@@ -406,7 +403,7 @@ void V3_TradeDlg::SetItems(int side, const std::vector<ArrivingItem>& items) {
 
 void V3_TradeDlg::SetItemName(uint32_t id, const std::string& name, uint32_t colour, uint8_t kind) {
     if (kind != kOwnKind && kind != kPartnerKind) return;
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     InventoryItemList& list = kind == kOwnKind ? ownOffer_ : partnerOffer_;
     CriticalSectionLock held(list.GetLock());
     ItemEntry* e = list.FindById(id);
@@ -437,20 +434,19 @@ void V3_TradeDlg::AskQuantity(ItemEntry* item, int mode) {
 }
 
 bool V3_TradeDlg::DropOnOwnOffer() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (UiDrag::GetSource() == &ownGrid_) return true;
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
-    if (!dropSound_) dropSound_ = CreateNamedSound("Generic drop item");
-    PlayNamedSound(dropSound_, 1);
+    dropSound_.Play(1);
     inventory_.ReturnDraggedItem(control);
     AskQuantity(item, kModeAdd);
     return false;
 }
 
 void V3_TradeDlg::AskRemoveItem() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
@@ -479,9 +475,9 @@ bool V3_TradeDlg::TradeGridEvent::Dropped() { return static_cast<V3_TradeDlg*>(G
 GridCell V3_TradeDlg::PickCell(int32_t x, int32_t y) { return {(x + 48) / 32, (y - 8) / 16}; }
 
 void V3_TradeDlg::PressInvite() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(2, this, &V3_TradeDlg::OnInviteTargetPicked, Mouse::kLeft)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kTradePickPendingText), kTradeNoticeColour, true, true);
+        Notices::Post(LocalizedTextTable::Get(kTradePickPendingText), true, true);
         return;
     }
     Hide();
@@ -492,7 +488,7 @@ void V3_TradeDlg::OnInviteTargetPicked(void* context, int) {
 }
 
 void V3_TradeDlg::InviteAtPointer() {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
     const GridCell cell = PickCell(px, py);
@@ -513,7 +509,7 @@ void V3_TradeDlg::InviteAtPointer() {
 }
 
 void V3_TradeDlg::OnInvitation(const std::string& name, uint32_t id, uint16_t x, uint16_t y) {
-    CriticalSectionLock hold(TradeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(name)) return;
     const std::string format = LocalizedTextTable::Get(kTradeQuestionText);
     const std::string question = FillChecked(format, {name}).value_or(FillPlaceholders(format, {name}));

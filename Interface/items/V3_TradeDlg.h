@@ -12,6 +12,7 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
 #include "ui/GridUI.h"
@@ -175,7 +176,7 @@ private:
     uint32_t inviterId_ = 0;
     uint16_t inviterX_ = 0, inviterY_ = 0;
     InventoryItemList ownOffer_, partnerOffer_;
-    void* dropSound_ = nullptr;
+    WindowSound dropSound_{"Generic drop item"};
     uint32_t lastHotkeyMs_ = 0;
     bool hotkeyUsed_ = false;
     std::function<CV2Sprite*(uint16_t)> iconSource_;

@@ -1,9 +1,10 @@
 #include "Interface/items/V3_VolDlg.h"
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/PromptDrawing.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/UiLock.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
-#include "SoundEngine/NamedSounds.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
@@ -19,11 +20,8 @@ namespace {
 
 constexpr uint32_t kVolCaptionColour = 0x4F8AB2;
 constexpr uint32_t kNameColour = 0x7BA5CF;
-constexpr uint32_t kVolNoticeColour = 0x00E38D;
 constexpr int kVolTitleText = 1184, kStealText = 925;
 constexpr int32_t kHoverWrap = 234;
-
-CriticalSectionWrapper& VolUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 }  // namespace
 
@@ -83,7 +81,7 @@ void V3_VolDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 void V3_VolDlg::SetItems(bool stealAllowed, const std::string& targetName, const std::vector<StealItem>& items) {
-    CriticalSectionLock hold(VolUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox()) return;
     grid_.Clear();
     for (const StealItem& item : items) {
@@ -104,12 +102,12 @@ void V3_VolDlg::SetItems(bool stealAllowed, const std::string& targetName, const
 }
 
 void V3_VolDlg::Close() {
-    CriticalSectionLock hold(VolUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Hide();
 }
 
 void V3_VolDlg::Toggle() {
-    CriticalSectionLock hold(VolUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -121,7 +119,7 @@ void V3_VolDlg::Toggle() {
 }
 
 void V3_VolDlg::Hide() {
-    CriticalSectionLock hold(VolUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     grid_.Clear();
     BoxUi::Hide();
     // Only a drag of one of this window's items ends here: another window's drag goes on.
@@ -134,7 +132,7 @@ void V3_VolDlg::Hide() {
 }
 
 void V3_VolDlg::Steal() {
-    CriticalSectionLock hold(VolUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (auto* picked = dynamic_cast<ItemUI*>(UiDrag::GetItem()); picked && UiDrag::GetSource() == &grid_) {
         VRKPacket p;
         p.Put16(kStealRequest).Put32(picked->item.id);
@@ -142,9 +140,8 @@ void V3_VolDlg::Steal() {
         Hide();
         return;
     }
-    if (!refusedSound_) refusedSound_ = CreateNamedSound("General NA sound");
-    PlayNamedSound(refusedSound_, 1);
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kNothingPickedText), kVolNoticeColour, true, false);
+    PlayRefusalSound();
+    Notices::Post(LocalizedTextTable::Get(kNothingPickedText), true, false);
 }
 
 void V3_VolDlg::ItemGridEvent::LeftDoubleClicked() {

@@ -88,6 +88,5 @@ private:
     GridUI grid_;
     StaticTextUI targetName_, hoverName_;
     bool stealAllowed_ = false;
-    void* refusedSound_ = nullptr;
     std::function<CV2Sprite*(uint16_t)> iconSource_;
 };

@@ -5,6 +5,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
@@ -41,8 +42,6 @@ constexpr int kResetGuiMode = 0;
 // The category buttons' left and right edges (top 104, bottom 124); Chat has the narrow pictures.
 const int kCategoryLeft[9] = {49, 83, 142, 201, 260, 319, 378, 437, 496};
 const int kCategoryRight[9] = {85, 143, 202, 261, 320, 379, 438, 497, 556};
-
-CriticalSectionWrapper& OptionsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 }  // namespace
 
@@ -144,7 +143,7 @@ void V3OptionsDlg::CategoryEvent::LeftClicked() { static_cast<V3OptionsDlg*>(Get
 
 void V3OptionsDlg::ShowCategory(int category) {
     category_ = category;
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ++rebuilds_;
     for (auto& c : categories_) c->SetChecked(false);
     const int32_t keep = list_.RowCount() > 0 ? int32_t(list_.GetPosition()) : 0;
@@ -185,7 +184,7 @@ void V3OptionsDlg::AddOptionRow(const std::string& label, void (*action)(), bool
 }
 
 void V3OptionsDlg::ClickRow(int32_t row, int32_t column) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (column != 1) return;
     auto* text = dynamic_cast<OptDlgUi*>(list_.GetCell(0, row));
     if (!text) return;
@@ -201,21 +200,21 @@ void V3OptionsDlg::OptionsListEvent::LeftClicked() {
 // ---- the action buttons ----
 
 void V3OptionsDlg::ResetOptions() {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().ResetToDefaults();
     RebuildList();
     options::Run(options::Effects().reloadAroundPlayer);
 }
 
 void V3OptionsDlg::ApplyLowCpu() {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().ApplyMinimalPreset();
     RebuildList();
     options::Run(options::Effects().reloadAroundPlayer);
 }
 
 void V3OptionsDlg::AskResetGui() {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     box.SetMessage(LocalizedTextTable::Get(kResetGuiText));
     box.SetButtons(LocalizedTextTable::Get(kOkText), LocalizedTextTable::Get(kCancelText), kOkHelp, kCancelHelp);
@@ -230,7 +229,7 @@ void V3OptionsDlg::OnConfirmResult(bool yes, int mode) {
 }
 
 void V3OptionsDlg::ResetGui() {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Hide();
     WindowLayout::Instance().ResetToDefaults();
     RootBoxUI::GetInstance().OpenHudWindows(false);
@@ -244,7 +243,7 @@ void V3OptionsDlg::LowCpuEvent::LeftClicked() { static_cast<V3OptionsDlg*>(GetOw
 // ---- applying the options to the HUD ----
 
 void V3OptionsDlg::ApplyRadarChoice() {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const CharacterOptions& o = CharacterOptions::Instance();
     V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
     V3_Radar& radar = V3_Radar::GetInstance();
@@ -294,7 +293,7 @@ void V3OptionsDlg::ApplyAll() {
 // ---- rows that change several windows ----
 
 void V3OptionsDlg::SetShowHpMpValues(bool on) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetShowHpMpValues(on);
     V3_LifeDlg::GetInstance().ClearBarTexts();
     V3_GroupOSDlg::GetInstance().ClearMemberTexts();
@@ -302,20 +301,20 @@ void V3OptionsDlg::SetShowHpMpValues(bool on) {
 }
 
 void V3OptionsDlg::SetShowMinHpMpValues(bool on) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetShowMinHpMpValues(on);
     for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
 }
 
 void V3OptionsDlg::SetShowMinAcValues(bool on) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetShowMinAcValues(on);
     V3_LifeDlg::GetInstance().ApplySettings();
     for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearInfoText();
 }
 
 void V3OptionsDlg::SetHpBar(bool on) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetHpBar(on);
     V3_LifeDlg& life = V3_LifeDlg::GetInstance();
     if (on)
@@ -325,7 +324,7 @@ void V3OptionsDlg::SetHpBar(bool on) {
 }
 
 void V3OptionsDlg::SelectMinLifeDlg(uint8_t size) {
-    CriticalSectionLock hold(OptionsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CompactLifeDisplay* display = CompactLifeDisplayFor(size);
     if (!display) return;
     CharacterOptions& options = CharacterOptions::Instance();

@@ -3,10 +3,11 @@
 #include <chrono>
 
 #include "Interface/options/OptionCatalogue.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/options/V3OptionsDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
@@ -45,8 +46,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kSettingsWindowHelp = 297;
 constexpr int kTitleText = 1308;
 constexpr int32_t kFileNameWidth = 248;
-
-CriticalSectionWrapper& SettingsUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 std::mutex g_sleepMutex;
 std::function<void(uint32_t)> g_countdownSleep;
@@ -228,7 +227,7 @@ void V3_SettingsDlg::SetLabel(StaticTextUI& label, std::string& store, const std
 }
 
 void V3_SettingsDlg::RefreshLabels() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const CharacterOptions& o = CharacterOptions::Instance();
     SetLabel(musicLabel_, musicText_, VolumeLabel(887, o.GetMusicVolume()));
     SetLabel(ambienceLabel_, ambienceText_, VolumeLabel(1214, o.GetAmbiantFxVolume()));
@@ -239,7 +238,7 @@ void V3_SettingsDlg::RefreshLabels() {
 }
 
 void V3_SettingsDlg::RefreshControls() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions& o = CharacterOptions::Instance();
     music_.SetValue(o.GetMusicVolume());
     ambience_.SetValue(o.GetAmbiantFxVolume());
@@ -259,7 +258,7 @@ void V3_SettingsDlg::ShowMuteState() {
 }
 
 void V3_SettingsDlg::RefreshMuteState() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     ShowMuteState();
     options::Run(options::Effects().stopMusic);
     options::Run(options::Effects().updateMusic);
@@ -285,7 +284,7 @@ void V3_SettingsDlg::OnEffectsVolume() {
 }
 
 void V3_SettingsDlg::OnBrightness() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetBrightness(uint8_t(brightness_.GetValue()));
     options::Run(options::Effects().loadLights);
     {
@@ -297,7 +296,7 @@ void V3_SettingsDlg::OnBrightness() {
 }
 
 void V3_SettingsDlg::ToggleMute() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions& o = CharacterOptions::Instance();
     o.SetMuted(o.GetMuted() ? 0 : 1);
     options::Run(options::Effects().stopMusic);
@@ -308,7 +307,7 @@ void V3_SettingsDlg::ToggleMute() {
 // ---- chat-log file name ----
 
 void V3_SettingsDlg::AskLogName() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     prompt.SetPrompt(false, HotKey{}, LocalizedTextTable::Get(942), CharacterOptions::Instance().GetLogFileName(),
                      kLogNameLength, 475);
@@ -324,7 +323,7 @@ void V3_SettingsDlg::OnAskValueResult(bool ok, int mode, const char* text, const
     const std::string name = text;
     // The name becomes a file in the user's Logs folder: only one plain component is taken.
     if (!name.empty() && !IsSafePathComponent(name)) return;
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions::Instance().SetLogFileName(name);
     fileNameText_ = CharacterOptions::Instance().GetLogFileName();
     fileName_.SetText(fileNameText_, kValueColour, 0, 0, false, 0, false);
@@ -341,7 +340,7 @@ void V3_SettingsDlg::OpenLink(int which) {
 // ---- the character switch ----
 
 void V3_SettingsDlg::FillCharacterList() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const int32_t keep = int32_t(characters_.GetPosition());
     characters_.Clear();
     AccountCharacters& account = AccountCharacters::Instance();
@@ -374,7 +373,7 @@ void V3_SettingsDlg::SetReloadButton(bool on) {
 }
 
 void V3_SettingsDlg::ClickCharacterRow(int32_t row) {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (reloadRunning_.load()) return;
     auto* clicked = row >= 0 ? dynamic_cast<CharDlgUi*>(characters_.GetCell(0, row)) : nullptr;
     if (clicked && clicked->kind != 0) {
@@ -389,7 +388,7 @@ void V3_SettingsDlg::ClickCharacterRow(int32_t row) {
 }
 
 void V3_SettingsDlg::PressReload() {
-    CriticalSectionLock hold(SettingsUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (reloadRunning_.load()) return;
     if (AccountCharacters::Instance().SwitchIndex() < 0) return;
     if (!reload_.IsChecked()) return;
@@ -423,7 +422,7 @@ void V3_SettingsDlg::Countdown() {
         return stopCountdown_;
     };
     for (int n = 3; n >= 1; --n) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", CountdownLine(n), kCountdownColour, true, true);
+        Notices::PostInColour(CountdownLine(n), kCountdownColour, true, true);
         SleepFor(1000);
         if (stopped()) {
             reloadRunning_ = false;

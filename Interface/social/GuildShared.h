@@ -14,13 +14,13 @@
 #include "ui/BoxUi.h"
 #include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 inline constexpr uint32_t kGuildCaptionColour = 0x4F8AB2;
 inline constexpr uint32_t kGuildRowColour = 0x7BA5CF;
 inline constexpr int32_t kGuildRowWrap = 640;
 inline constexpr int kGuildDescriptionTitle = 1241;
 
-inline CriticalSectionWrapper& GuildUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 inline int32_t GuildViewWidth() { return Global::GetInstance().GetViewWidth(); }
 inline int32_t GuildViewHeight() { return Global::GetInstance().GetViewHeight(); }
 

@@ -1,6 +1,6 @@
 #include "Interface/social/InviteByPick.h"
 
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
@@ -16,7 +16,7 @@ constexpr int32_t kInviteByPickSingleClick = kButtonClicked;
 bool InviteByPick::Start() {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
     if (!Mouse::SetButtonCallback(kInviteByPickSingleClick, this, &InviteByPick::Clicked, Mouse::kLeft)) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kPendingText), kNoticeColour, true, true);
+        Notices::Post(LocalizedTextTable::Get(kPendingText), true, true);
         return false;
     }
     window_.Hide();

@@ -40,7 +40,6 @@ public:
     static Cell CellAt(int32_t x, int32_t y) { return {(x + 48) / 32, (y - 8) / 16}; }
 
     static constexpr int kPendingText = 444;
-    static constexpr uint32_t kNoticeColour = 0x00E38D;
 
 private:
     static void Clicked(void* self, int button);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
 #include "world/VisualObjectList.h"
@@ -56,8 +56,7 @@ void HandlePartyMemberBarsMessage(VRKPacket& packet) {
 }
 
 void HandlePartyLeftMessage(VRKPacket&) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(partymsg::kLeftText), partymsg::kNoticeColour,
-                                            false, false);
+    Notices::Post(LocalizedTextTable::Get(partymsg::kLeftText), false, false);
     V3_GroupeDlg::GetInstance().SetMembers({}, false, false);
 }
 

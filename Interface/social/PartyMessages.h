@@ -23,7 +23,6 @@ class VRKPacket;
 namespace partymsg {
 constexpr uint16_t kMembers = 76, kInvitation = 78, kLeft = 80, kEnded = 82, kMemberBars = 87, kAutoShare = 88;
 constexpr int kEndedText = V3_GroupeDlg::kEndedText, kLeftText = 520;
-constexpr uint32_t kNoticeColour = 0x00E38D;
 // Percentages above 100 are shown as 100.
 constexpr uint8_t kMaxPercent = 100;
 // The fewest bytes of one member of message 76 (an empty name).

@@ -4,6 +4,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/social/V3_InteractionPVPDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/ColorStack.h"
@@ -20,8 +21,6 @@ constexpr int kHeaderLeft[5] = {112, 281, 353, 425, 488};
 constexpr int kHeaderRight[5] = {278, 350, 422, 485, 548};
 constexpr int kColumnWidths[5] = {167, 70, 70, 61, 61};
 constexpr int kValueX[4] = {284, 356, 428, 491};
-
-CriticalSectionWrapper& Arene1PlayUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 void SetUpTeamList(ListUI& list, GraphUI& marker, GraphUI& up, GraphUI& down) {
     list.SetColumns(5, 20, UIRect(0, 0, 2, 1));
@@ -113,7 +112,7 @@ void V3_Arene1PlayDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_Arene1PlayDlg::UseTimer(TimerDrive drive) {
-    CriticalSectionLock hold(Arene1PlayUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 

@@ -7,7 +7,8 @@
 
 #include "Interface/social/SocialTexts.h"
 #include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-CriticalSectionWrapper& GroupeUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 uint32_t OwnId() { return VRKPlayer::Get(VRKPlayer::Instance().m_id); }
 int32_t GroupeViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
@@ -38,8 +38,7 @@ constexpr ActionLook kActions[4] = {{959, 324, 124}, {960, 325, 220}, {961, 326,
 constexpr int32_t kActionTop = 345, kActionWidth = 72, kActionHeight = 24;
 
 void GroupeNotice(int text, bool onScreen) {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(text), V3_GroupeDlg::kNoticeColour, onScreen,
-                                            onScreen);
+    Notices::Post(LocalizedTextTable::Get(text), onScreen, onScreen);
 }
 
 // A row label at its text's size.
@@ -140,7 +139,7 @@ void V3_GroupeDlg::Send(uint16_t request) {
 // ---- the member list ----
 
 void V3_GroupeDlg::SetMembers(const std::vector<PartyMember>& members, bool autoShare, bool announce) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (announce) GroupeNotice(kEndedText, true);
     // A reorder passes the stored members themselves.
     std::vector<PartyMember> copy = members;
@@ -197,7 +196,7 @@ std::vector<PartyMember> V3_GroupeDlg::MemberList() const {
 }
 
 void V3_GroupeDlg::UpdateMemberBars(uint32_t id, uint8_t lifePercent, uint8_t manaPercent) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     for (int32_t r = 0; r < list_.RowCount(); ++r) {
         auto* bar = dynamic_cast<HpMpMemberUI*>(list_.GetCell(1, r));
         if (!bar || bar->Member().id != id) continue;
@@ -207,7 +206,7 @@ void V3_GroupeDlg::UpdateMemberBars(uint32_t id, uint8_t lifePercent, uint8_t ma
 }
 
 void V3_GroupeDlg::SetAutoShare(bool on) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     autoShare_ = on;
     GroupeNotice(on ? kShareOnText : kShareOffText, true);
     UpdateButtons();
@@ -225,7 +224,7 @@ bool V3_GroupeDlg::IsPartyMember(uint32_t id) {
 }
 
 void V3_GroupeDlg::MoveMemberUp(int64_t index) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (index <= 0 || index >= int64_t(order_.size())) return;
     {
         std::lock_guard<std::mutex> guard(orderLock_);
@@ -235,7 +234,7 @@ void V3_GroupeDlg::MoveMemberUp(int64_t index) {
 }
 
 void V3_GroupeDlg::MoveMemberDown(int64_t index) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (index < 0 || index + 1 >= int64_t(order_.size())) return;
     {
         std::lock_guard<std::mutex> guard(orderLock_);
@@ -311,7 +310,7 @@ void V3_GroupeDlg::PressAutoShare() {
 // ---- invitations ----
 
 void V3_GroupeDlg::OnInvitation(const std::string& name) {
-    CriticalSectionLock hold(GroupeUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(name)) {
         Send(kLeaveRequest);
         return;

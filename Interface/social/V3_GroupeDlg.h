@@ -31,7 +31,6 @@ public:
     static constexpr uint16_t kInviteRequest = 78, kAcceptRequest = 79, kLeaveRequest = 80, kExpelRequest = 81,
                               kAutoShareRequest = 88;
     static constexpr int kEndedText = 519, kShareOnText = 523, kShareOffText = 524, kInvitationText = 354;
-    static constexpr uint32_t kNoticeColour = 0x00E38D;
     static constexpr size_t kMessageLimit = 1023;
 
     enum class Action { Invite, Leave, Expel, AutoShare };

@@ -14,6 +14,7 @@
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ void V3_GuildDlg::OpeningSteps() {
 }
 
 void V3_GuildDlg::Open() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Show(true, true);
 }
 
@@ -245,7 +246,7 @@ void V3_GuildDlg::PreDraw() {
 // ---- server setters ----
 
 void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
-    CriticalSectionLock ui(GuildUiLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     CriticalSectionLock data(dataLock_);
     name_ = GuildField(info.name, kNameBytes);
     note_ = GuildField(info.note, kNoteBytes);
@@ -285,12 +286,12 @@ void V3_GuildDlg::SetGuildInfo(GuildInfo info) {
 }
 
 void V3_GuildDlg::OpenSettings() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     settings_.Open(description_, flags_);
 }
 
 void V3_GuildDlg::ResetForNewSession() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     logs_.Hide();
     logs_.ClearLines();
     settings_.Hide();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -23,8 +24,6 @@ constexpr int kGuildListTitleText = 829;
 
 std::atomic<TextFont*> g_guildListNameFont{nullptr};
 std::atomic<TextFont*> g_countFont{nullptr};
-
-CriticalSectionWrapper& GuildListUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 
 bool NameLess(const V3_GuildListDlg::GuildEntry& a, const V3_GuildListDlg::GuildEntry& b) { return a.name < b.name; }
 
@@ -145,7 +144,7 @@ void V3_GuildListDlg::SetGuilds(std::vector<GuildEntry> entries) {
     // The checked sort is read under the UI lock, left before the sort and the list lock.
     int sort = kCountDown;
     {
-        CriticalSectionLock hold(GuildListUiLock());
+        CriticalSectionLock hold(InterfaceUiLock());
         sort = CheckedSort();
     }
     SortEntries(entries, sort);
@@ -158,7 +157,7 @@ void V3_GuildListDlg::MarkDirty() {
 }
 
 void V3_GuildListDlg::Toggle(int) {
-    CriticalSectionLock hold(GuildListUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -171,7 +170,7 @@ void V3_GuildListDlg::Toggle(int) {
 }
 
 void V3_GuildListDlg::ResetForNewSession() {
-    CriticalSectionLock hold(GuildListUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     Hide();
     list_.Fill({});
     list_.MarkDirty();

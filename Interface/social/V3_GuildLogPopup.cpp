@@ -5,6 +5,7 @@
 #include "Interface/social/GuildShared.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/UiLock.h"
 
 V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
     : owner_(owner),
@@ -37,12 +38,12 @@ V3_GuildDlg::LogsPopup::~LogsPopup() {
 }
 
 void V3_GuildDlg::LogsPopup::ClearLines() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     list_.Clear();
 }
 
 void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (size_t(list_.RowCount()) >= kMaxLines) {
         list_.SelectRow(0);
         list_.RemoveClickedRow();
@@ -61,7 +62,7 @@ void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string
 }
 
 void V3_GuildDlg::LogsPopup::ShowModal() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     GuildShowAsModal(*this, *owner_);
 }
 

@@ -6,6 +6,7 @@
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void GuildSendText(uint16_t id, const std::string& text) {
 }  // namespace
 
 void V3_GuildDlg::OnInvitation(uint32_t, const std::string& inviter, const std::string& secondName) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox() || V3_ChatDlg::GetInstance().IsIgnored(inviter)) {
         GuildSend(kDeclineRequest);
         return;
@@ -79,7 +80,7 @@ void V3_GuildDlg::OnAskValueResult(bool ok, int mode, const char* text, const ch
 }
 
 void V3_GuildDlg::AskDescription() {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     OpenTextPrompt(kGuildDescriptionTitle, description_, 250, kAskDescription);
 }
 

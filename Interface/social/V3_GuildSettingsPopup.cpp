@@ -5,6 +5,7 @@
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "sprites/FontManager.h"
+#include "Interface/windowkit/UiLock.h"
 
 V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
     : owner_(owner),
@@ -83,7 +84,7 @@ void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
 }
 
 void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
-    CriticalSectionLock hold(GuildUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     description_ = GuildField(description, kDescriptionBytes);
     flags_ = flags;
     for (int f = 0; f < 4; ++f) ShowFlag(f);

@@ -1,7 +1,8 @@
 #include "Interface/social/V3_InteractionPVPDlg.h"
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kInteractionPVPTitleText = 791, kInteractionPVPJoinCaption = 750, kInteractionPVPJoinHelp = 782, kShowCaption = 795, kShowHelp = 794;
 constexpr int kNameHeader = 790, kTimeHeader = 796;
 
-CriticalSectionWrapper& InteractionPVPUiLock() { return RootBoxUI::GetInstance().GetLock(); }
-
 std::string InteractionPVPCut(const std::string& s, size_t bytes) { return s.size() > bytes ? s.substr(0, bytes) : s; }
 
 void SendKeys(uint16_t id, int32_t key1, int32_t key2) {
@@ -27,8 +26,8 @@ void SendKeys(uint16_t id, int32_t key1, int32_t key2) {
 }
 
 void NoRowNotice() {
-    V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(V3_InteractionPVPDlg::kNoRowText),
-                                            V3_InteractionPVPDlg::kNoRowColour, true, true);
+    Notices::PostInColour(LocalizedTextTable::Get(V3_InteractionPVPDlg::kNoRowText), V3_InteractionPVPDlg::kNoRowColour,
+                          true, true);
 }
 }  // namespace
 
@@ -91,12 +90,12 @@ void V3_InteractionPVPDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_InteractionPVPDlg::UseTimer(TimerDrive drive) {
-    CriticalSectionLock hold(InteractionPVPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     timer_ = std::make_unique<KWTimerUtils>(drive);
 }
 
 void V3_InteractionPVPDlg::Toggle(int) {
-    CriticalSectionLock hold(InteractionPVPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "Interface/social/SocialTexts.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-CriticalSectionWrapper& InteractionRPUiLock() { return RootBoxUI::GetInstance().GetLock(); }
 int32_t InteractionRPViewWidth() { return Global::GetInstance().GetViewWidth(); }
 
 std::atomic<TextFont*> g_interactionRPNameFont{nullptr};
@@ -147,7 +147,7 @@ void V3_InteractionRPDlg::SetRowFonts(TextFont* names, TextFont* phrases) {
 // ---- window ----
 
 void V3_InteractionRPDlg::Toggle(int) {
-    CriticalSectionLock hold(InteractionRPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -433,8 +433,7 @@ void V3_InteractionRPDlg::OnAskValueResult(bool ok, int mode, const char* text, 
     if (!ok || mode != 0) return;
     const std::string phrase = text ? text : "";
     if (phrase.size() < kMinPhraseChars) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour,
-                                                true, true);
+        Notices::PostInColour(LocalizedTextTable::Get(kShortPhraseText), kShortPhraseColour, true, true);
         return;
     }
     VRKPacket p;
@@ -457,7 +456,7 @@ void V3_InteractionRPDlg::OnConfirmResult(bool yes, int mode) {
 }
 
 void V3_InteractionRPDlg::Ask(int textId, const std::string& text, int mode, uint16_t answer) {
-    CriticalSectionLock hold(InteractionRPUiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (HasModalBox()) {
         // The popup cannot open over another box: the question is answered no at once.
         VRKPacket p;

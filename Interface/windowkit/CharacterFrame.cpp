@@ -1,13 +1,9 @@
 #include "Interface/windowkit/CharacterFrame.h"
 
+#include "Interface/windowkit/UiLock.h"
 #include "core/LocalizedTextTable.h"
-#include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
-
-namespace {
-CriticalSectionWrapper& UiLock() { return RootBoxUI::GetInstance().GetLock(); }
-}  // namespace
 
 CharacterFrame::CharacterFrame(const Look& look, tabbed::HotkeyGate& gate)
     : LayoutWindow(kWidth, kHeight),
@@ -40,7 +36,7 @@ std::vector<ButtonUi*> CharacterFrame::Tabs() {
 std::vector<ButtonUi*> CharacterFrame::CaptionedButtons() { return Tabs(); }
 
 void CharacterFrame::OnHotkey() {
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;
@@ -53,7 +49,7 @@ void CharacterFrame::Toggle(int) {
         Hide();
         return;
     }
-    CriticalSectionLock hold(UiLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     if (look_.tab != kNoTab) layout.SetOptionTab(look_.tab);
     OpeningSteps();

@@ -1,7 +1,5 @@
 #include "Interface/windowkit/PromptDrawing.h"
 
-#include <mutex>
-
 #include "core/LocalizedTextTable.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
@@ -43,24 +41,5 @@ void DrawTitle(int32_t x, int32_t y, const std::string& text, uint32_t colour) {
 }
 
 std::string Text(int id) { return LocalizedTextTable::Get(id); }
-
-namespace {
-std::mutex g_noticeMutex;
-std::function<void(const std::string&, uint32_t)> g_noticeSink;
-}  // namespace
-
-void SetNoticeSink(std::function<void(const std::string& text, uint32_t colour)> sink) {
-    std::lock_guard<std::mutex> hold(g_noticeMutex);
-    g_noticeSink = std::move(sink);
-}
-
-void Notice(const std::string& text, uint32_t colour) {
-    std::function<void(const std::string&, uint32_t)> sink;
-    {
-        std::lock_guard<std::mutex> hold(g_noticeMutex);
-        sink = g_noticeSink;
-    }
-    if (sink) sink(text, colour);
-}
 
 }  // namespace prompts

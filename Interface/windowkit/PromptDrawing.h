@@ -2,7 +2,6 @@
 // buttons, their captions and the window title written on the back buffer after the pictures.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -22,10 +21,5 @@ void DrawCaptions(std::initializer_list<ButtonUi*> buttons);
 void DrawTitle(int32_t x, int32_t y, const std::string& text, uint32_t colour);
 // The localized text of an id.
 std::string Text(int id);
-
-// Where the prompts' notices go (a refused key, say): the chat log registers itself when it is
-// built; before that a notice goes nowhere.
-void SetNoticeSink(std::function<void(const std::string& text, uint32_t colour)> sink);
-void Notice(const std::string& text, uint32_t colour);
 
 }  // namespace prompts

@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/UserSettings.h"
@@ -17,12 +19,6 @@ constexpr uint32_t kAskValueEscapeKey = 27, kAskValueEnterKey = 13;
 
 std::mutex g_checkMutex;
 std::function<bool(HotKey)> g_macroKeyCheck;
-
-UiSoundHandle RefusedSound() {
-    static UiSoundHandle sound = nullptr;
-    if (!sound) sound = CreateUiSound(V3_AskValueDlg::kRefusedSoundName);
-    return sound;
-}
 
 bool IsLetter(uint32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(uint32_t c) { return c >= '0' && c <= '9'; }
@@ -52,7 +48,7 @@ V3_AskValueDlg& V3_AskValueDlg::GetInstance() {
 }
 
 V3_AskValueDlg::V3_AskValueDlg() {
-    RefusedSound();
+    LoadRefusalSound();
     background_.SetSprites("V3_AskValueBack", true, "V3_AskValueBackMask");
     line1_.SetSprites("V3_AskValueLine", false, "");
     line2_.SetSprites("V3_AskValueLine", false, "");
@@ -271,8 +267,8 @@ void V3_AskValueDlg::ShowKey() {
 }
 
 void V3_AskValueDlg::Refuse(int text) {
-    PlayUiSound(RefusedSound(), 1);
-    prompts::Notice(prompts::Text(text), kChatLogColour);
+    PlayRefusalSound();
+    Notices::Post(prompts::Text(text), false, true);
 }
 
 void V3_AskValueDlg::CaptureKey(HotKey k) {

@@ -17,11 +17,9 @@
 class V3_AskValueDlg : public BoxUi {
 public:
     static constexpr int32_t kWidth = 412, kHeight = 197;
-    static constexpr uint32_t kChatLogColour = 0xE38D;
     static constexpr int kTextNotAllowed = 357;
     static constexpr int kTextAlreadyBound = 358;
     static constexpr int kTextClear = 940;
-    static constexpr const char* kRefusedSoundName = "General NA sound";
 
     static V3_AskValueDlg& GetInstance();
     ~V3_AskValueDlg() override;

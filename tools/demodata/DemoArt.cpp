@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "catalogue/CatalogueTables.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 #include "tools/demodata/Pictograms.h"
 
 namespace demodata {
@@ -28,17 +30,11 @@ constexpr uint16_t kArtKeyed = 1;   // drawn with index 0 transparent
 constexpr uint16_t kArtPlain = 0;   // drawn whole
 constexpr uint16_t kArtMaskType = 10;
 
-double Clamp01(double t) { return t < 0 ? 0 : t > 1 ? 1 : t; }
 // A 4 x 4 ordered dither of half a ramp step (ramps have 64 steps), so gradients show no bands.
 double Dither(int x, int y) {
     static const int bayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
     return (bayer[(y & 3) * 4 + (x & 3)] - 7.5) / 16.0 / 63.0;
 }
-uint8_t ArtRamp(int first, int count, double t) { return uint8_t(first + int(std::lround(Clamp01(t) * (count - 1)))); }
-uint8_t ArtBlue(double t) { return ArtRamp(1, 64, t); }
-uint8_t ArtGold(double t) { return ArtRamp(65, 64, t); }
-uint8_t ArtTeal(double t) { return ArtRamp(129, 64, t); }
-uint8_t ArtGrey(double t) { return ArtRamp(193, 62, t); }
 
 struct ArtCanvas {
     int w, h;
@@ -163,11 +159,11 @@ ArtCanvas Background(int w, int h, int seed, bool teal) {
         uint8_t c;
         if (y < ridge[size_t(x)]) {
             const double t = 0.08 + 0.55 * (v / 0.64) - 0.25 * dx * dx;  // lighter towards the horizon
-            c = teal ? ArtTeal(t * 0.8 + Dither(x, y)) : ArtBlue(t + Dither(x, y));
+            c = teal ? bright::Teal(t * 0.8 + Dither(x, y)) : bright::Blue(t + Dither(x, y));
         } else if (y < nearRidge[size_t(x)]) {
-            c = ArtBlue(0.16 - 0.05 * v + Dither(x, y));
+            c = bright::Blue(0.16 - 0.05 * v + Dither(x, y));
         } else {
-            c = ArtBlue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
+            c = bright::Blue(0.10 - 0.08 * (v - 0.64) / 0.36 + Dither(x, y));
         }
         cv.px[size_t(y) * w + x] = c;
     });
@@ -177,13 +173,13 @@ ArtCanvas Background(int w, int h, int seed, bool teal) {
         const int x = int(rnd % uint32_t(w));
         rnd = rnd * 1664525u + 1013904223u;
         const int y = int(rnd % uint32_t(std::max(1, int(horizon * 0.8))));
-        if (y < ridge[size_t(x)] - 4) cv.Set(x, y, ArtGrey(0.55 + 0.45 * ((rnd >> 8) % 100) / 100.0));
+        if (y < ridge[size_t(x)] - 4) cv.Set(x, y, bright::Grey(0.55 + 0.45 * ((rnd >> 8) % 100) / 100.0));
     }
     // A pale moon.
     const int mx = w * (3 + seed % 5) / 9, my = h / 6, mr = std::max(8, h / 22);
     cv.Each([&](int x, int y) {
         const int dx = x - mx, dy = y - my;
-        if (dx * dx + dy * dy <= mr * mr) cv.px[size_t(y) * w + x] = ArtGrey(0.93 - 0.1 * (dx + dy) / (2.0 * mr));
+        if (dx * dx + dy * dy <= mr * mr) cv.px[size_t(y) * w + x] = bright::Grey(0.93 - 0.1 * (dx + dy) / (2.0 * mr));
     });
     return cv;
 }
@@ -201,13 +197,13 @@ ArtCanvas ArtPanel(int w, int h, const std::vector<Inset>& insets = {}) {
         if (!ArtCanvas::InRound(x, y, 0, 0, w, h, r)) return;
         uint8_t c;
         if (!ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, r - 1))
-            c = ArtGrey(0.05);
+            c = bright::Grey(0.05);
         else if (!ArtCanvas::InRound(x, y, 3, 3, w - 6, h - 6, r - 3))
-            c = ArtGold(0.85 - 0.45 * double(y) / h);
+            c = bright::Gold(0.85 - 0.45 * double(y) / h);
         else if (!ArtCanvas::InRound(x, y, 4, 4, w - 8, h - 8, r - 4))
-            c = ArtBlue(0.02);
+            c = bright::Blue(0.02);
         else
-            c = ArtBlue(0.36 - 0.22 * double(y) / h + Dither(x, y));
+            c = bright::Blue(0.36 - 0.22 * double(y) / h + Dither(x, y));
         cv.px[size_t(y) * w + x] = c;
     });
     for (const Inset& in : insets)
@@ -216,7 +212,7 @@ ArtCanvas ArtPanel(int w, int h, const std::vector<Inset>& insets = {}) {
                 if (!ArtCanvas::InRound(x, y, in.x, in.y, in.w, in.h, 5)) continue;
                 const bool top = !ArtCanvas::InRound(x, y, in.x + 1, in.y + 1, in.w - 1, in.h - 1, 5);
                 const bool bottom = !ArtCanvas::InRound(x, y, in.x, in.y, in.w - 1, in.h - 1, 5);
-                cv.Set(x, y, top ? ArtBlue(0.0) : bottom ? ArtBlue(0.55) : ArtBlue(0.11 + Dither(x, y)));
+                cv.Set(x, y, top ? bright::Blue(0.0) : bottom ? bright::Blue(0.55) : bright::Blue(0.11 + Dither(x, y)));
             }
     return cv;
 }
@@ -228,11 +224,11 @@ ArtCanvas ArtButton(int w, int h, bool hover) {
         const double v = double(y) / h;
         uint8_t c;
         if (!ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 3))
-            c = hover ? ArtGold(0.95) : ArtGold(0.65);
+            c = hover ? bright::Gold(0.95) : bright::Gold(0.65);
         else if (y == 1)
-            c = hover ? ArtTeal(0.7) : ArtBlue(0.55);
+            c = hover ? bright::Teal(0.7) : bright::Blue(0.55);
         else
-            c = hover ? ArtTeal(0.42 - 0.25 * v) : ArtBlue(0.30 - 0.18 * v);
+            c = hover ? bright::Teal(0.42 - 0.25 * v) : bright::Blue(0.30 - 0.18 * v);
         cv.px[size_t(y) * w + x] = c;
     });
     return cv;
@@ -249,9 +245,9 @@ ArtCanvas ArtArrow(int w, int h, int dir, bool hover) {
         for (auto& p : pts) p.first = w - p.first;
     cv.Polygon(pts, 1);
     cv.Each([&](int x, int y) {
-        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? ArtTeal(0.95 - 0.4 * y / h) : ArtGold(0.95 - 0.4 * y / h));
+        if (cv.Get(x, y) == 1) cv.Set(x, y, hover ? bright::Teal(0.95 - 0.4 * y / h) : bright::Gold(0.95 - 0.4 * y / h));
     });
-    cv.Outline(ArtGrey(0.02));
+    cv.Outline(bright::Grey(0.02));
     return cv;
 }
 
@@ -261,7 +257,7 @@ ArtCanvas Question(int w, int h, bool hover) {
         if (!ArtCanvas::InRound(x, y, 0, 0, w, h, 6)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, w - 2, h - 2, 5);
         cv.px[size_t(y) * w + x] =
-            edge ? (hover ? ArtGold(0.9) : ArtBlue(0.6)) : (hover ? ArtTeal(0.35 - 0.15 * y / h) : ArtBlue(0.22 - 0.1 * y / h));
+            edge ? (hover ? bright::Gold(0.9) : bright::Blue(0.6)) : (hover ? bright::Teal(0.35 - 0.15 * y / h) : bright::Blue(0.22 - 0.1 * y / h));
     });
     return cv;
 }
@@ -269,7 +265,7 @@ ArtCanvas Question(int w, int h, bool hover) {
 // A figure button: a man (skirt false) or a woman (skirt true) on a button face.
 ArtCanvas FigureButton(int w, int h, bool skirt, bool hover) {
     ArtCanvas cv = ArtButton(w, h, hover);
-    const uint8_t c = hover ? ArtGold(0.95) : ArtGrey(0.85);
+    const uint8_t c = hover ? bright::Gold(0.95) : bright::Grey(0.85);
     const double cx = w / 2.0;
     cv.Each([&](int x, int y) {
         const double dx = x + 0.5 - cx, dy = y + 0.5 - h * 0.25;
@@ -291,14 +287,14 @@ ArtCanvas Die(int size, bool hover) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, size, size, 7)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, size - 2, size - 2, 6);
-        cv.px[size_t(y) * size + x] = edge ? ArtGrey(0.2) : hover ? ArtGold(0.95 - 0.3 * y / size) : ArtGrey(0.95 - 0.25 * y / size);
+        cv.px[size_t(y) * size + x] = edge ? bright::Grey(0.2) : hover ? bright::Gold(0.95 - 0.3 * y / size) : bright::Grey(0.95 - 0.25 * y / size);
     });
     const int q = size / 4, pr = std::max(2, size / 11);
     for (const std::pair<int, int>& pip : std::vector<std::pair<int, int>>{
              {q, q}, {size - q, q}, {size / 2, size / 2}, {q, size - q}, {size - q, size - q}})
         cv.Each([&](int x, int y) {
             const int dx = x - pip.first, dy = y - pip.second;
-            if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, ArtBlue(0.05));
+            if (dx * dx + dy * dy <= pr * pr) cv.Set(x, y, bright::Blue(0.05));
         });
     return cv;
 }
@@ -308,7 +304,7 @@ ArtCanvas LetterIcon(int size, const std::string& letters, uint8_t face) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, size, size, 5)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, size - 2, size - 2, 4);
-        cv.px[size_t(y) * size + x] = edge ? ArtGold(0.8) : face;
+        cv.px[size_t(y) * size + x] = edge ? bright::Gold(0.8) : face;
     });
     Text(cv, letters, size / 2, size / 2, letters.size() > 1 ? 1 : 2, kArtWhite);
     return cv;
@@ -320,7 +316,7 @@ ArtCanvas Glow(int w, int h) {
     cv.Each([&](int x, int y) {
         const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
         const double d = dx * dx + dy * dy;
-        if (d <= 1.0) cv.Set(x, y, d > 0.8 ? ArtTeal(0.45) : ArtTeal(0.95 - 0.5 * d));
+        if (d <= 1.0) cv.Set(x, y, d > 0.8 ? bright::Teal(0.45) : bright::Teal(0.95 - 0.5 * d));
     });
     return cv;
 }
@@ -330,7 +326,7 @@ ArtCanvas Banner(int w, int h) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, w, h, h / 2)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 2, 2, w - 4, h - 4, h / 2 - 2);
-        cv.px[size_t(y) * w + x] = edge ? ArtGold(0.8) : ArtBlue(0.20 - 0.12 * y / h);
+        cv.px[size_t(y) * w + x] = edge ? bright::Gold(0.8) : bright::Blue(0.20 - 0.12 * y / h);
     });
     return cv;
 }
@@ -340,7 +336,7 @@ ArtCanvas Banner(int w, int h) {
 ArtCanvas Pointer() {
     ArtCanvas cv(16, 24);
     cv.Polygon({{1, 1}, {1, 19}, {5.5, 15}, {9, 22.5}, {12, 21}, {8.5, 14}, {14, 14}}, kArtWhite);
-    cv.Outline(ArtGrey(0.0));
+    cv.Outline(bright::Grey(0.0));
     return cv;
 }
 
@@ -348,13 +344,13 @@ ArtCanvas Pointer() {
 ArtCanvas DirectionCursor(int direction) {
     constexpr int n = 32;
     ArtCanvas cv(n, n);
-    const double a = direction * 3.14159265358979 / 4;
+    const double a = direction * std::numbers::pi / 4;
     const double s = std::sin(a), c = -std::cos(a);  // the pointing direction (screen y down)
     auto at = [&](double along, double across) {
         return std::make_pair(n / 2.0 + along * s - across * c, n / 2.0 + along * c + across * s);
     };
-    cv.Polygon({at(13, 0), at(1, 10), at(1, 4), at(-12, 4), at(-12, -4), at(1, -4), at(1, -10)}, ArtGold(0.95));
-    cv.Outline(ArtGrey(0.0));
+    cv.Polygon({at(13, 0), at(1, 10), at(1, 4), at(-12, 4), at(-12, -4), at(1, -4), at(1, -10)}, bright::Gold(0.95));
+    cv.Outline(bright::Grey(0.0));
     return cv;
 }
 
@@ -367,8 +363,8 @@ ArtCanvas TalkCursor() {
     cv.Polygon({{6, 13}, {12, 15}, {3, 22}}, kArtWhite);
     for (int i = 0; i < 3; ++i)
         for (int y = 8; y < 10; ++y)
-            for (int x = 8 + 5 * i; x < 10 + 5 * i; ++x) cv.Set(x, y, ArtBlue(0.1));
-    cv.Outline(ArtGrey(0.0));
+            for (int x = 8 + 5 * i; x < 10 + 5 * i; ++x) cv.Set(x, y, bright::Blue(0.1));
+    cv.Outline(bright::Grey(0.0));
     return cv;
 }
 
@@ -377,21 +373,21 @@ ArtCanvas CornerIcon(int kind) {
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 0, 0, 28, 28, 5)) return;
         const bool edge = !ArtCanvas::InRound(x, y, 1, 1, 26, 26, 4);
-        cv.px[size_t(y) * 28 + x] = edge ? ArtGold(0.8) : ArtBlue(0.25);
+        cv.px[size_t(y) * 28 + x] = edge ? bright::Gold(0.8) : bright::Blue(0.25);
     });
-    const uint8_t c = ArtTeal(0.95);
+    const uint8_t c = bright::Teal(0.95);
     if (kind == 0) {  // a disk
-        cv.Polygon({{7, 6}, {19, 6}, {22, 9}, {22, 22}, {7, 22}}, ArtGrey(0.8));
-        cv.Polygon({{10, 6}, {18, 6}, {18, 11}, {10, 11}}, ArtBlue(0.1));
+        cv.Polygon({{7, 6}, {19, 6}, {22, 9}, {22, 22}, {7, 22}}, bright::Grey(0.8));
+        cv.Polygon({{10, 6}, {18, 6}, {18, 11}, {10, 11}}, bright::Blue(0.1));
     } else if (kind == 1) {  // a folded map
         cv.Polygon({{5, 8}, {11, 6}, {17, 8}, {23, 6}, {23, 21}, {17, 23}, {11, 21}, {5, 23}}, c);
         for (int y = 7; y < 23; ++y) {
-            cv.Set(11, y, ArtBlue(0.2));
-            cv.Set(17, y, ArtBlue(0.2));
+            cv.Set(11, y, bright::Blue(0.2));
+            cv.Set(17, y, bright::Blue(0.2));
         }
     } else {  // up and down arrows
         cv.Polygon({{9, 4}, {14, 10}, {11, 10}, {11, 22}, {7, 22}, {7, 10}, {4, 10}}, c);
-        cv.Polygon({{19, 24}, {24, 18}, {21, 18}, {21, 6}, {17, 6}, {17, 18}, {14, 18}}, ArtGold(0.95));
+        cv.Polygon({{19, 24}, {24, 18}, {21, 18}, {21, 6}, {17, 6}, {17, 18}, {14, 18}}, bright::Gold(0.95));
     }
     return cv;
 }
@@ -400,14 +396,14 @@ ArtCanvas CornerIcon(int kind) {
 ArtCanvas Mace(int size) {
     ArtCanvas cv(size, size);
     const double k = size / 32.0;
-    cv.Polygon({{5 * k, 25 * k}, {7 * k, 27 * k}, {21 * k, 13 * k}, {19 * k, 11 * k}}, ArtGold(0.35));
+    cv.Polygon({{5 * k, 25 * k}, {7 * k, 27 * k}, {21 * k, 13 * k}, {19 * k, 11 * k}}, bright::Gold(0.35));
     cv.Each([&](int x, int y) {
         const double dx = x + 0.5 - 22 * k, dy = y + 0.5 - 10 * k, r = 6 * k;
-        if (dx * dx + dy * dy <= r * r) cv.Set(x, y, ArtGrey(0.55 - 0.03 * (dx + dy)));
+        if (dx * dx + dy * dy <= r * r) cv.Set(x, y, bright::Grey(0.55 - 0.03 * (dx + dy)));
     });
     for (const auto& [sx, sy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}})
-        cv.Set(int(22 * k + sx * 7.5 * k), int(10 * k + sy * 7.5 * k), ArtGrey(0.9));
-    cv.Outline(ArtGrey(0.05));
+        cv.Set(int(22 * k + sx * 7.5 * k), int(10 * k + sy * 7.5 * k), bright::Grey(0.9));
+    cv.Outline(bright::Grey(0.05));
     return cv;
 }
 
@@ -418,9 +414,9 @@ ArtCanvas Rope(int size) {
     cv.Each([&](int x, int y) {
         const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
         const double ring = std::fmod(d, size / 8.0) / (size / 8.0);
-        if (d < size * 0.45 && d > size * 0.08) cv.Set(x, y, ArtGold(0.25 + 0.45 * ring));
+        if (d < size * 0.45 && d > size * 0.08) cv.Set(x, y, bright::Gold(0.25 + 0.45 * ring));
     });
-    cv.Outline(ArtGold(0.05));
+    cv.Outline(bright::Gold(0.05));
     return cv;
 }
 
@@ -429,12 +425,12 @@ ArtCanvas CheckBox(int size, bool on, bool hover, bool cross) {
     ArtCanvas cv(size, size);
     cv.Each([&](int x, int y) {
         const bool edge = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-        cv.Set(x, y, edge ? (hover ? ArtGold(0.95) : ArtGold(0.6)) : ArtBlue(0.1));
+        cv.Set(x, y, edge ? (hover ? bright::Gold(0.95) : bright::Gold(0.6)) : bright::Blue(0.1));
     });
     if (on)
         for (int i = 3; i < size - 3; ++i) {
-            cv.Set(i, cross ? i : size - 1 - (i + 3) / 2, ArtTeal(0.95));
-            cv.Set(cross ? size - 1 - i : i, cross ? i : size - 1 - (i + 3) / 2 + 1, ArtTeal(0.95));
+            cv.Set(i, cross ? i : size - 1 - (i + 3) / 2, bright::Teal(0.95));
+            cv.Set(cross ? size - 1 - i : i, cross ? i : size - 1 - (i + 3) / 2 + 1, bright::Teal(0.95));
         }
     return cv;
 }
@@ -478,7 +474,7 @@ ArtCanvas Strip(int w, int h) {
     ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
         const bool rim = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-        cv.px[size_t(y) * w + x] = rim ? ArtGold(0.55) : ArtBlue(0.04);
+        cv.px[size_t(y) * w + x] = rim ? bright::Gold(0.55) : bright::Blue(0.04);
     });
     return cv;
 }
@@ -486,7 +482,7 @@ ArtCanvas Strip(int w, int h) {
 // A creature's head for portrait k: a round face with two eyes, its colour and shape from k.
 ArtCanvas Portrait(int k, int w, int h) {
     ArtCanvas cv(w, h);
-    uint8_t (*const ramps[3])(double) = {ArtTeal, ArtGold, ArtBlue};
+    uint8_t (*const ramps[3])(double) = {bright::Teal, bright::Gold, bright::Blue};
     const auto ramp = ramps[k % 3];
     const double rx = w * (0.30 + 0.012 * (k % 7)), ry = h * (0.30 + 0.01 * (k % 5));
     const double cx = w / 2.0, cy = h / 2.0 + 3;
@@ -504,9 +500,9 @@ ArtCanvas Portrait(int k, int w, int h) {
     for (int side : {-1, 1})
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kArtWhite : ArtGrey(0.05));
-    for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), ArtGrey(0.1));
-    cv.Outline(ArtGrey(0.02));
+                cv.Set(int(cx + side * rx * 0.4) + dx, int(cy - ry * 0.15) + dy, dx == 0 && dy == 0 ? kArtWhite : bright::Grey(0.05));
+    for (int x = int(cx - rx * 0.3); x <= int(cx + rx * 0.3); ++x) cv.Set(x, int(cy + ry * 0.45), bright::Grey(0.1));
+    cv.Outline(bright::Grey(0.02));
     return cv;
 }
 
@@ -515,23 +511,23 @@ ArtCanvas Gravestone(int w, int h) {
     ArtCanvas cv(w, h);
     cv.Each([&](int x, int y) {
         if (!ArtCanvas::InRound(x, y, 4, 4, w - 8, h - 6, (w - 8) / 2) || y < 4) return;
-        cv.px[size_t(y) * w + x] = ArtGrey(0.55 - 0.3 * double(y) / h + Dither(x, y));
+        cv.px[size_t(y) * w + x] = bright::Grey(0.55 - 0.3 * double(y) / h + Dither(x, y));
     });
-    for (int y = 12; y < 30; ++y) cv.Set(w / 2, y, ArtGrey(0.1));
-    for (int x = w / 2 - 6; x <= w / 2 + 6; ++x) cv.Set(x, 18, ArtGrey(0.1));
+    for (int y = 12; y < 30; ++y) cv.Set(w / 2, y, bright::Grey(0.1));
+    for (int x = w / 2 - 6; x <= w / 2 + 6; ++x) cv.Set(x, 18, bright::Grey(0.1));
     return cv;
 }
 
 // A pin: a round head on a needle, upright while pinned, lying while not.
 ArtCanvas Pin(bool pinned, bool hover) {
     ArtCanvas cv(20, 20);
-    const uint8_t head = hover ? ArtGold(0.95) : ArtGold(0.7);
+    const uint8_t head = hover ? bright::Gold(0.95) : bright::Gold(0.7);
     const int hx = pinned ? 10 : 6, hy = pinned ? 6 : 12;
     cv.Each([&](int x, int y) {
         const int dx = x - hx, dy = y - hy;
         if (dx * dx + dy * dy <= 12) cv.Set(x, y, head);
     });
-    for (int i = 0; i < 9; ++i) cv.Set(pinned ? 10 : hx + 3 + i, pinned ? 10 + i : hy, ArtGrey(0.8));
+    for (int i = 0; i < 9; ++i) cv.Set(pinned ? 10 : hx + 3 + i, pinned ? 10 + i : hy, bright::Grey(0.8));
     return cv;
 }
 
@@ -539,10 +535,10 @@ ArtCanvas Pin(bool pinned, bool hover) {
 ArtCanvas Swords(int w, int h) {
     ArtCanvas cv(w, h);
     for (int i = 0; i < std::min(w, h); ++i) {
-        cv.Set(i, i * h / w, ArtGrey(0.9));
-        cv.Set(w - 1 - i, i * h / w, ArtGrey(0.9));
+        cv.Set(i, i * h / w, bright::Grey(0.9));
+        cv.Set(w - 1 - i, i * h / w, bright::Grey(0.9));
     }
-    cv.Outline(ArtGold(0.6));
+    cv.Outline(bright::Gold(0.6));
     return cv;
 }
 
@@ -556,9 +552,9 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     ArtAddWithMask(s, "V3_LifeBackAcF", lifeArmour, "V3_LifeBackAcFMask");
     ArtAddWithMask(s, "V3_LifeBackFD", dead, "V3_LifeBackFDMask");
     ArtAdd(s, "V3_LifeBackAcFD", deadArmour);
-    ArtAddWithMask(s, "V3_PVBar", Bar(100, 13, ArtGold), "V3_PVBarMask");
-    ArtAddWithMask(s, "V3_PMBar", Bar(100, 13, ArtTeal), "V3_PMBarMask");
-    ArtAdd(s, "V3_DeathBar", Bar(100, 13, ArtGrey));
+    ArtAddWithMask(s, "V3_PVBar", Bar(100, 13, bright::Gold), "V3_PVBarMask");
+    ArtAddWithMask(s, "V3_PMBar", Bar(100, 13, bright::Teal), "V3_PMBarMask");
+    ArtAdd(s, "V3_DeathBar", Bar(100, 13, bright::Grey));
     ArtAdd(s, "V3_lifeDeadImage", Gravestone(35, 54));
     ArtAdd(s, "V3_Btn72x16_N", ArtButton(72, 16, false));
     ArtAdd(s, "V3_Btn72x16_D", ArtButton(72, 16, false));
@@ -568,10 +564,10 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
     ArtAdd(s, "V3_BtnPinOff_N", Pin(false, false));
     ArtAdd(s, "V3_BtnPinOff_H", Pin(false, true));
     ArtAddWithMask(s, "V3_AttackStatic", Swords(14, 19), "V3_AttackStaticMask");
-    ArtAdd(s, "64kIconXPOff", LetterIcon(14, "", ArtGrey(0.3)));
-    ArtAdd(s, "64kIconAutoWalk", LetterIcon(14, "", ArtTeal(0.5)));
-    ArtAdd(s, "64kIconScrollXP", LetterIcon(24, "", ArtTeal(0.7)));
-    ArtAdd(s, "64kIconScrollGold", LetterIcon(24, "", ArtGold(0.7)));
+    ArtAdd(s, "64kIconXPOff", LetterIcon(14, "", bright::Grey(0.3)));
+    ArtAdd(s, "64kIconAutoWalk", LetterIcon(14, "", bright::Teal(0.5)));
+    ArtAdd(s, "64kIconScrollXP", LetterIcon(24, "", bright::Teal(0.7)));
+    ArtAdd(s, "64kIconScrollGold", LetterIcon(24, "", bright::Gold(0.7)));
     // The spell, skill and trainer icons (the active effects window, the spell book, the skill
     // list and the trainers show them): a picture of the element with a badge of the kind (a
     // flame with a sword for "64kSpellIconFireAttackSingle"), or of the skill or thing.
@@ -582,7 +578,7 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
             continue;
         if (pictograms::Look look; pictograms::LookOf(row.spriteName, look)) {
             ArtCanvas icon(32, 32);
-            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, ArtGold(0.8), ArtBlue(0.18));
+            icon.px = pictograms::Icon(32, look.symbol, look.colour, look.badge, bright::Gold(0.8), bright::Blue(0.18));
             ArtAdd(s, row.spriteName, icon);
             continue;
         }
@@ -592,21 +588,21 @@ void AddHudSprites(std::vector<SpriteSpec>& s) {
         for (char c : words)
             if (c >= 'A' && c <= 'Z' && letters.size() < 2) letters += c;
         const double shade = 0.45 + 0.1 * (words.empty() ? 0 : words[0] % 4);
-        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? ArtGold(shade)
-                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? ArtTeal(shade)
-                                                                                          : ArtBlue(shade);
+        const uint8_t face = words.rfind("Fire", 0) == 0 || words.rfind("Dark", 0) == 0 ? bright::Gold(shade)
+                             : words.rfind("Water", 0) == 0 || words.rfind("Air", 0) == 0 ? bright::Teal(shade)
+                                                                                          : bright::Blue(shade);
         ArtAdd(s, row.spriteName, LetterIcon(32, letters, face));
     }
     // The compact displays over the character.
     ArtAddWithMask(s, "V3_New_Life3_Bg", Strip(100, 8), "V3_New_Life3_Mask");
     ArtAddWithMask(s, "V3_New_Life3_Mp_Bg", Strip(100, 3), "V3_New_Life3_Mp_Mask");
-    ArtAddWithMask(s, "V3_New_Life3_Hp", Bar(98, 6, ArtGold), "V3_New_Life3_Mask_Hp");
-    ArtAddWithMask(s, "V3_New_Life3_Mp", Bar(98, 2, ArtTeal), "V3_New_Life3_Mask_Mp");
+    ArtAddWithMask(s, "V3_New_Life3_Hp", Bar(98, 6, bright::Gold), "V3_New_Life3_Mask_Hp");
+    ArtAddWithMask(s, "V3_New_Life3_Mp", Bar(98, 2, bright::Teal), "V3_New_Life3_Mask_Mp");
     ArtAddWithMask(s, "V3_New_Life2_Bg", Strip(60, 8), "V3_New_Life2_Mask");
     ArtAddWithMask(s, "V3_New_Life_Bg", Strip(60, 4), "V3_New_Life_Mask");
-    ArtAddWithMask(s, "V3_New_Life2_Hp", Bar(58, 6, ArtGold), "V3_New_Life2_Mask_HpMp");
-    ArtAddWithMask(s, "V3_New_Life_Hp", Bar(58, 2, ArtGold), "V3_New_Life_Mask_HpMp");
-    ArtAdd(s, "V3_New_Life_Mp", Bar(58, 2, ArtTeal));
+    ArtAddWithMask(s, "V3_New_Life2_Hp", Bar(58, 6, bright::Gold), "V3_New_Life2_Mask_HpMp");
+    ArtAddWithMask(s, "V3_New_Life_Hp", Bar(58, 2, bright::Gold), "V3_New_Life_Mask_HpMp");
+    ArtAdd(s, "V3_New_Life_Mp", Bar(58, 2, bright::Teal));
     // The target frame and the creature portraits (skins 0 to 329).
     ArtAddWithMask(s, "V3_TargetBack2", ArtPanel(212, 79, {{10, 10, 59, 59}, {76, 39, 99, 13}}), "V3_TargetBack2Mask");
     for (int k = 0; k < 330; ++k) {
@@ -642,18 +638,18 @@ void AddInventorySprites(std::vector<SpriteSpec>& s) {
                                  {320, 384, 113, 16}, {479, 129, 234, 25}, {482, 163, 258, 231}, {621, 403, 100, 20},
                                  {347, 446, 118, 17}, {673, 446, 52, 17}}),
                 "V3_NewChestBackMask");
-    ArtAdd(s, "V3_NewChestBackSelect", Fill(230, 28, ArtTeal(0.3)));
+    ArtAdd(s, "V3_NewChestBackSelect", Fill(230, 28, bright::Teal(0.3)));
     ArtAddWithMask(s, "V3_ItemInfoDlgBack", ArtPanel(408, 428, {{57, 27, 289, 26}}), "V3_ItemInfoDlgBackMask");
     for (int w : {48, 50, 60, 70, 77, 90}) ArtAdd(s, "V3_MainOnglet_" + std::to_string(w) + "p_H", ArtButton(w, 20, true));
-    ArtAdd(s, "GUI_BackInvGridSelect", Fill(26, 26, ArtTeal(0.4)));
+    ArtAdd(s, "GUI_BackInvGridSelect", Fill(26, 26, bright::Teal(0.4)));
     const std::pair<const char*, const char*> buttons[] = {
         {"V3_TrashBtn", "X"}, {"V3_DropBtn", "D"}, {"V3_TradeBtn", "T"}, {"V3_MacroBtn", "M"}};
     for (const auto& [stem, letter] : buttons) {
         const std::string name = stem;
-        ArtAdd(s, name + "_N", LetterIcon(22, letter, ArtGold(0.6)));
-        ArtAdd(s, name + "_D", LetterIcon(22, letter, ArtGold(0.4)));
-        ArtAdd(s, name + "_H", LetterIcon(22, letter, ArtGold(0.9)));
-        s.push_back(ArtMaskOf(name + "_A", LetterIcon(22, letter, ArtGold(0.6))));
+        ArtAdd(s, name + "_N", LetterIcon(22, letter, bright::Gold(0.6)));
+        ArtAdd(s, name + "_D", LetterIcon(22, letter, bright::Gold(0.4)));
+        ArtAdd(s, name + "_H", LetterIcon(22, letter, bright::Gold(0.9)));
+        s.push_back(ArtMaskOf(name + "_A", LetterIcon(22, letter, bright::Gold(0.6))));
     }
 }
 
@@ -691,7 +687,7 @@ void AddOptionsSprites(std::vector<SpriteSpec>& s) {
         ArtAdd(s, std::string("V3_OptionBtnD") + suffix, ArtButton(w, 20, true));
         ArtAdd(s, std::string("V3_OptionBtnH") + suffix, ArtButton(w, 20, true));
     }
-    ArtAdd(s, "V3_OptionsListSelect", Fill(488, 20, ArtTeal(0.35)));
+    ArtAdd(s, "V3_OptionsListSelect", Fill(488, 20, bright::Teal(0.35)));
     ArtAddWithMask(s, "V3_SettingsBack",
                 ArtPanel(608, 455, {{195, 128, 105, 18}, {195, 150, 105, 19}, {195, 172, 105, 18}, {195, 238, 105, 18},
                                  {50, 282, 248, 17}, {309, 127, 247, 106}}),
@@ -699,8 +695,8 @@ void AddOptionsSprites(std::vector<SpriteSpec>& s) {
     ArtAdd(s, "V3_SettingsBtnN", ArtButton(247, 19, false));
     ArtAdd(s, "V3_SettingsBtnD", ArtButton(247, 19, true));
     ArtAdd(s, "V3_SettingsBtnH", ArtButton(247, 19, true));
-    ArtAdd(s, "V3_SettingsCharSel", Fill(197, 20, ArtTeal(0.35)));
-    ArtAdd(s, "quillmont", LetterIcon(43, "Q", ArtGold(0.7)));
+    ArtAdd(s, "V3_SettingsCharSel", Fill(197, 20, bright::Teal(0.35)));
+    ArtAdd(s, "quillmont", LetterIcon(43, "Q", bright::Gold(0.7)));
 }
 
 std::vector<SpriteSpec> SpriteSet(int set) {
@@ -718,7 +714,7 @@ std::vector<SpriteSpec> SpriteSet(int set) {
         ArtAdd(s, "DiskAccess", CornerIcon(0));
         ArtAdd(s, "MapLoading", CornerIcon(1));
         ArtAdd(s, "NetworkAccess", CornerIcon(2));
-        ArtAdd(s, "???", LetterIcon(32, "?", ArtBlue(0.3)));
+        ArtAdd(s, "???", LetterIcon(32, "?", bright::Blue(0.3)));
         return s;
     }
 
@@ -782,8 +778,8 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     static const std::pair<const char*, const char*> stats[8] = {
         {"V3_ConnectStr", "S"}, {"V3_ConnectEnd", "E"}, {"V3_ConnectAgi", "A"}, {"V3_ConnectWis", "W"},
         {"V3_ConnectInt", "I"}, {"V3_ConnectLck", "L"}, {"V3_ConnectHP", "HP"}, {"V3_ConnectMp", "MP"}};
-    for (const auto& [name, letters] : stats) ArtAdd(s, name, LetterIcon(28, letters, ArtBlue(0.3)));
-    s.push_back(ArtMaskOf("V3_ConnectMask", LetterIcon(28, "", ArtBlue(0.3))));
+    for (const auto& [name, letters] : stats) ArtAdd(s, name, LetterIcon(28, letters, bright::Blue(0.3)));
+    s.push_back(ArtMaskOf("V3_ConnectMask", LetterIcon(28, "", bright::Blue(0.3))));
     const ArtCanvas die = Die(44, false);
     ArtAdd(s, "V3_DeeBtn_N", die);
     ArtAdd(s, "V3_DeeBtn_H", Die(44, true));
@@ -812,21 +808,21 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     }
     for (const bool up : {true, false}) {
         const std::string set = up ? "V3_Check_12_Up_" : "V3_Check_12_Down_";
-        ArtAdd(s, set + "Off", SortArrow(up, ArtGrey(0.5)));
-        ArtAdd(s, set + "D", SortArrow(up, ArtGold(0.6)));
-        ArtAdd(s, set + "H", SortArrow(up, ArtGold(0.95)));
-        ArtAdd(s, set + "On", SortArrow(up, ArtTeal(0.95)));
+        ArtAdd(s, set + "Off", SortArrow(up, bright::Grey(0.5)));
+        ArtAdd(s, set + "D", SortArrow(up, bright::Gold(0.6)));
+        ArtAdd(s, set + "H", SortArrow(up, bright::Gold(0.95)));
+        ArtAdd(s, set + "On", SortArrow(up, bright::Teal(0.95)));
     }
-    ArtAdd(s, "V3_ChatCCListPatch", Fill(152, 20, ArtBlue(0.5)));
-    ArtAdd(s, "V3_ChatUserListPatch", Fill(492, 20, ArtBlue(0.5)));
+    ArtAdd(s, "V3_ChatCCListPatch", Fill(152, 20, bright::Blue(0.5)));
+    ArtAdd(s, "V3_ChatUserListPatch", Fill(492, 20, bright::Blue(0.5)));
     ArtAdd(s, "V3_StatIcon", CornerIcon(2));
     ArtAdd(s, "V3_Smile3Back", ArtPanel(360, 189));
     s.push_back(ArtMaskOf("V3_Smile2BackMask", ArtPanel(360, 189)));
     const ArtCanvas dialogBack = ArtPanel(400, 440);
     ArtAddWithMask(s, "V3_DialogBoxBack", dialogBack, "V3_DialogBoxBackMask");
-    ArtAddWithMask(s, "V3_DialogBoxBackRight", Fill(4, 440, ArtGold(0.6)), "V3_DialogBoxBackRightMask");
-    ArtAddWithMask(s, "V3_DialogBoxBackBottom", Fill(400, 4, ArtGold(0.6)), "V3_DialogBoxBackBottomMask");
-    ArtAddWithMask(s, "V3_DialogBoxBackBottomRight", Fill(4, 4, ArtGold(0.6)), "V3_DialogBoxBackBottomRightMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackRight", Fill(4, 440, bright::Gold(0.6)), "V3_DialogBoxBackRightMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackBottom", Fill(400, 4, bright::Gold(0.6)), "V3_DialogBoxBackBottomMask");
+    ArtAddWithMask(s, "V3_DialogBoxBackBottomRight", Fill(4, 4, bright::Gold(0.6)), "V3_DialogBoxBackBottomRightMask");
 
     // The zone banner the frame shows on entering a zone (the name is written on it).
     ArtAdd(s, "V3_ZoneDisplayN", Banner(324, 48));
@@ -842,14 +838,14 @@ std::vector<SpriteSpec> SpriteSet(int set) {
     // (The mana potion blue, the life potion gold.)
     const auto picture = [](int size, pictograms::Symbol symbol, uint8_t colour) {
         ArtCanvas icon(size, size);
-        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, ArtGold(0.8), ArtBlue(0.18));
+        icon.px = pictograms::Icon(size, symbol, colour, pictograms::Symbol::kNone, bright::Gold(0.8), bright::Blue(0.18));
         return icon;
     };
-    ArtAdd(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, ArtTeal(0.8)));
-    ArtAdd(s, "64kInvPotion 2", picture(26, pictograms::Symbol::kBottle, ArtGold(0.75)));
-    ArtAdd(s, "64kIconPotion", picture(24, pictograms::Symbol::kBottle, ArtTeal(0.8)));
-    ArtAdd(s, "64kIconPotionRed", picture(24, pictograms::Symbol::kBottle, ArtGold(0.75)));
-    ArtAdd(s, "64kIconTorch", picture(24, pictograms::Symbol::kTorch, ArtGold(0.9)));
+    ArtAdd(s, "64kInvPotion 1", picture(26, pictograms::Symbol::kBottle, bright::Teal(0.8)));
+    ArtAdd(s, "64kInvPotion 2", picture(26, pictograms::Symbol::kBottle, bright::Gold(0.75)));
+    ArtAdd(s, "64kIconPotion", picture(24, pictograms::Symbol::kBottle, bright::Teal(0.8)));
+    ArtAdd(s, "64kIconPotionRed", picture(24, pictograms::Symbol::kBottle, bright::Gold(0.75)));
+    ArtAdd(s, "64kIconTorch", picture(24, pictograms::Symbol::kTorch, bright::Gold(0.9)));
     // The life window, the compact life displays and the target frame.
     AddHudSprites(s);
     for (SpriteSpec& minimap : MinimapSprites()) s.push_back(std::move(minimap));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -21,13 +22,6 @@ using spritewriter::SpriteSpec;
 
 constexpr uint16_t kIceFloor = 4081, kStalagmite = 4085, kRockWall = 3593, kDarkRockWall = 3594;
 constexpr uint16_t kCryptWall = 5804, kDungeon01Wall = 5944;
-
-uint8_t DungeonRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t DungeonBlue(double t) { return DungeonRamp(1, 64, t); }
-uint8_t DungeonGold(double t) { return DungeonRamp(65, 64, t); }
-uint8_t DungeonGrey(double t) { return DungeonRamp(193, 62, t); }
 
 double Grain(int x, int y, uint32_t seed) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
@@ -72,7 +66,7 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
                 for (int x = 0; x < 32; ++x) {
                     const int gx = (c - 1) * 32 + x, gy = (r - 1) * 16 + y;
                     const double crack = std::fabs(std::sin(gx / 23.0 + std::sin(gy / 17.0) * 2.0)) < 0.04 ? -0.3 : 0.0;
-                    image[size_t(y) * 32 + size_t(x)] = DungeonBlue(0.72 + 0.12 * Grain(gx / 4, gy / 2, 5) + crack);
+                    image[size_t(y) * 32 + size_t(x)] = bright::Blue(0.72 + 0.12 * Grain(gx / 4, gy / 2, 5) + crack);
                 }
             out.push_back(KeyedPicture("CavernG (" + std::to_string(c) + ", " + std::to_string(r) + ")", 32, 16, 0, image));
         }
@@ -83,19 +77,19 @@ std::vector<SpriteSpec> DungeonDemoSprites() {
         for (int y = 0; y < h; ++y) {
             const double half = (w / 2.0 - 1) * y / (h - 1.0) * (k == 1 ? 1.0 : 0.8);
             for (int x = 0; x < w; ++x)
-                if (std::fabs(x + 0.5 - w / 2.0) <= half) image[size_t(y) * w + size_t(x)] = DungeonBlue(0.6 + 0.35 * (x < w / 2));
+                if (std::fabs(x + 0.5 - w / 2.0) <= half) image[size_t(y) * w + size_t(x)] = bright::Blue(0.6 + 0.35 * (x < w / 2));
         }
         out.push_back(KeyedPicture("GStal" + std::to_string(k), w, h, int16_t(-h + 12), image));
     }
     // The rock walls, numbered 1 to 5 along the run; a pale and a dark rock.
     for (int k = 1; k <= 5; ++k) {
-        out.push_back(DungeonWallSprite("64kDungeonRockWall " + std::to_string(k), 128, 0, 14 + k % 3, DungeonGrey, 0.45, uint32_t(k)));
-        out.push_back(DungeonWallSprite("64kDungeonDarkRockWall " + std::to_string(k), 128, 0, 12 + k % 3, DungeonGrey, 0.2, uint32_t(10 + k)));
+        out.push_back(DungeonWallSprite("64kDungeonRockWall " + std::to_string(k), 128, 0, 14 + k % 3, bright::Grey, 0.45, uint32_t(k)));
+        out.push_back(DungeonWallSprite("64kDungeonDarkRockWall " + std::to_string(k), 128, 0, 12 + k % 3, bright::Grey, 0.2, uint32_t(10 + k)));
     }
     // The crypt's 128 pieces (purple-grey ashlar) and the Dungeon01 ones (brown brick).
     for (int k = 0; k < 4; ++k) {
-        out.push_back(DungeonWallSprite("crypt_128_left" + std::to_string(k), 96, -80, 12, DungeonGrey, 0.62, uint32_t(20 + k)));
-        out.push_back(DungeonWallSprite(std::string("Dungeon01_128_L") + char('a' + k), 96, -80, 8, DungeonGold, 0.25, uint32_t(30 + k)));
+        out.push_back(DungeonWallSprite("crypt_128_left" + std::to_string(k), 96, -80, 12, bright::Grey, 0.62, uint32_t(20 + k)));
+        out.push_back(DungeonWallSprite(std::string("Dungeon01_128_L") + char('a' + k), 96, -80, 8, bright::Gold, 0.25, uint32_t(30 + k)));
     }
     return out;
 }

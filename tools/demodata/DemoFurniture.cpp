@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -33,14 +34,6 @@ constexpr PlacedPiece kFurniturePlaced[] = {
     {122, 348, 1302},  // a table (one of three, by the cell)
     {125, 349, 3500},  // stairs
 };
-
-uint8_t FurnitureRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t FurnitureBlue(double t) { return FurnitureRamp(1, 64, t); }
-uint8_t FurnitureGold(double t) { return FurnitureRamp(65, 64, t); }
-uint8_t FurnitureTeal(double t) { return FurnitureRamp(129, 64, t); }
-uint8_t FurnitureGrey(double t) { return FurnitureRamp(193, 62, t); }
 
 bool FurnitureHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
@@ -78,7 +71,7 @@ FurniturePicture Carpet() {
             if (!FurnitureInDiamond(x, y, p.w, p.h, 0.0)) continue;
             const bool border = !FurnitureInDiamond(x, y, p.w, p.h, 0.2);
             const bool motif = (x / 4 + y / 2) % 3 == 0;
-            p.Set(x, y, border ? FurnitureGold(0.9) : motif ? FurnitureGold(0.45) : FurnitureGold(0.25));
+            p.Set(x, y, border ? bright::Gold(0.9) : motif ? bright::Gold(0.45) : bright::Gold(0.25));
         }
     return p;
 }
@@ -88,9 +81,9 @@ FurniturePicture FurnitureTable(int variant) {
     FurniturePicture p(kFurnitureCellW, 30);
     const int half = 9 + 3 * variant;
     for (int x = 16 - half; x < 16 + half; ++x)
-        for (int y = 8; y < 14; ++y) p.Set(x, y, y < 10 ? FurnitureGold(0.75 - 0.1 * variant) : FurnitureGold(0.45 - 0.1 * variant));
+        for (int y = 8; y < 14; ++y) p.Set(x, y, y < 10 ? bright::Gold(0.75 - 0.1 * variant) : bright::Gold(0.45 - 0.1 * variant));
     for (int leg : {16 - half + 1, 16 + half - 2})
-        for (int y = 14; y < 26; ++y) p.Set(leg, y, FurnitureGold(0.3));
+        for (int y = 14; y < 26; ++y) p.Set(leg, y, bright::Gold(0.3));
     return p;
 }
 
@@ -98,13 +91,13 @@ FurniturePicture FurnitureTable(int variant) {
 FurniturePicture Sign() {
     FurniturePicture p(kFurnitureCellW, 44);
     for (int y = 2; y < 40; ++y) {
-        p.Set(6, y, FurnitureGrey(0.35));
-        p.Set(7, y, FurnitureGrey(0.45));
+        p.Set(6, y, bright::Grey(0.35));
+        p.Set(7, y, bright::Grey(0.45));
     }
-    for (int x = 6; x < 28; ++x) p.Set(x, 4, FurnitureGrey(0.4));
+    for (int x = 6; x < 28; ++x) p.Set(x, 4, bright::Grey(0.4));
     for (int y = 8; y < 22; ++y)
-        for (int x = 12; x < 28; ++x) p.Set(x, y, (y == 8 || y == 21 || x == 12 || x == 27) ? FurnitureGold(0.9) : FurnitureBlue(0.35));
-    for (int x = 15; x < 25; x += 2) p.Set(x, 14, FurnitureGold(0.95));  // the lettering
+        for (int x = 12; x < 28; ++x) p.Set(x, y, (y == 8 || y == 21 || x == 12 || x == 27) ? bright::Gold(0.9) : bright::Blue(0.35));
+    for (int x = 15; x < 25; x += 2) p.Set(x, 14, bright::Gold(0.95));  // the lettering
     return p;
 }
 
@@ -113,7 +106,7 @@ FurniturePicture Stairs() {
     FurniturePicture p(kFurnitureCellW, 28);
     for (int step = 0; step < 5; ++step)
         for (int y = 8 + step * 3; y < 11 + step * 3; ++y)
-            for (int x = 4 + step; x < 28 - step; ++x) p.Set(x, y, y == 8 + step * 3 ? FurnitureGrey(0.85 - 0.12 * step) : FurnitureGrey(0.5 - 0.08 * step));
+            for (int x = 4 + step; x < 28 - step; ++x) p.Set(x, y, y == 8 + step * 3 ? bright::Grey(0.85 - 0.12 * step) : bright::Grey(0.5 - 0.08 * step));
     return p;
 }
 
@@ -125,12 +118,12 @@ FurniturePicture Lantern(bool iron) {
     for (int y = 0; y < kLanternH; ++y)
         for (int x = 0; x < kLanternW; ++x) {
             const double d = std::hypot(x + 0.5 - cx, y + 0.5 - kLampY);
-            if (d < 14) p.Set(x, y, FurnitureGold(0.95 - 0.03 * d));  // the halo
+            if (d < 14) p.Set(x, y, bright::Gold(0.95 - 0.03 * d));  // the halo
         }
     for (int y = kLampY - 6; y < kLampY + 6; ++y)
-        for (int x = 12; x < 20; ++x) p.Set(x, y, (x == 12 || x == 19 || y == kLampY - 6) ? (iron ? FurnitureGrey(0.2) : FurnitureTeal(0.4)) : FurnitureGold(1.0));
+        for (int x = 12; x < 20; ++x) p.Set(x, y, (x == 12 || x == 19 || y == kLampY - 6) ? (iron ? bright::Grey(0.2) : bright::Teal(0.4)) : bright::Gold(1.0));
     for (int y = kLampY + 6; y < kLanternH - 4; ++y)
-        for (int x = 15; x < 17; ++x) p.Set(x, y, iron ? FurnitureGrey(0.25) : FurnitureTeal(0.35));
+        for (int x = 15; x < 17; ++x) p.Set(x, y, iron ? bright::Grey(0.25) : bright::Teal(0.35));
     return p;
 }
 // The mask: 0 where the lantern itself shows, rising toward 255 across the halo.
@@ -150,7 +143,7 @@ FurniturePicture LanternBase() {
     FurniturePicture p(kFurnitureCellW, kFurnitureCellH);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x)
-            if (FurnitureInDiamond(x, y, p.w, p.h, 0.45)) p.Set(x, y, FurnitureGrey(0.55));
+            if (FurnitureInDiamond(x, y, p.w, p.h, 0.45)) p.Set(x, y, bright::Grey(0.55));
     return p;
 }
 

@@ -11,6 +11,7 @@
 
 #include "catalogue/WorldGraphicLoaders.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -40,10 +41,6 @@ const std::vector<MapObjectRow>& HouseWallRows() {
 
 // The families whose ids are laid: the first id of each (the loader runs the whole family).
 const uint16_t kFamilyIds[] = {5300, 6000, 5678, 5735, 5507, 5622, 5392, 5654, 5473};
-
-uint8_t HouseWallRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
 
 bool HouseWallHas(const std::string& name, const char* part) {
     std::string lower = name;
@@ -77,7 +74,7 @@ SpriteSpec WallSprite(const std::string& name, int family) {
                 if (x >= w0 && x < w1 && y >= h0 && y < h1) t = (x == (w0 + w1) / 2 || y == (h0 + h1) / 2) ? tone : 0.08;
             }
             if (HouseWallHas(name, "patch") && (x - y + 64) % 10 < 2) t = tone - 0.3;
-            image[size_t(y) * kHouseWallW + size_t(x)] = HouseWallRamp(ramp, ramp == 193 ? 62 : 64, t);
+            image[size_t(y) * kHouseWallW + size_t(x)] = bright::Ramp(ramp, ramp == 193 ? 62 : 64, t);
         }
     return KeyedPicture(name, kHouseWallW, kHouseWallH, -kRise, std::move(image));
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,6 @@ using spritewriter::SpriteSpec;
 
 constexpr uint8_t kItemPictureClear = 0;
 constexpr uint16_t kItemPictureDeflated = 4, kItemPictureColourKeyed = 1, kItemPictureMask = 10;
-constexpr double kItemPicturePi = 3.14159265358979323846;
 constexpr int kHandFrames = 24;  // the inventory's pick cursor
 
 uint8_t ItemPictureGold(int step) { return uint8_t(65 + step); }   // 0..63
@@ -43,7 +43,7 @@ SpriteSpec ItemPictureSprite(const std::string& name, int w, int h, std::vector<
 // One frame of the hand: a pointing glove over a ring that swells and fades with the frame.
 std::vector<uint8_t> HandFrame(int frame, int size) {
     std::vector<uint8_t> px(size_t(size) * size, kItemPictureClear);
-    const double c = size / 2.0, phase = 2 * kItemPicturePi * frame / kHandFrames;
+    const double c = size / 2.0, phase = 2 * std::numbers::pi * frame / kHandFrames;
     const double ring = size * (0.30 + 0.08 * std::sin(phase));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <string>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "catalogue/WorldGraphicLoaders.h"
 #include "tools/MapWriter.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 #include "world/SmoothTile.h"
 
 namespace demodata {
@@ -34,14 +36,6 @@ constexpr uint16_t kGrass = 64, kEarth = 68, kBeach = 70, kRiver = 76, kRoad = 5
 constexpr uint16_t kMapHighGrass = 84, kHighGrassSummer = 65, kSnow = 77;
 constexpr uint16_t kTownRoad = 12, kTorchFloor = 10, kWoodenFloor = 14;
 constexpr int kWorldBlocks = 24;
-
-uint8_t MapRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t MapBlue(double t) { return MapRamp(1, 64, t); }
-uint8_t MapGold(double t) { return MapRamp(65, 64, t); }
-uint8_t MapTeal(double t) { return MapRamp(129, 64, t); }
-uint8_t MapGrey(double t) { return MapRamp(193, 62, t); }
 
 uint32_t MapHash(int x, int y, uint32_t seed) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + seed * 2246822519u;
@@ -70,28 +64,28 @@ uint8_t TexturePixel(uint16_t ground, int x, int y) {
     const double n = TextureNoise(x, y, ground);
     const double grain = Unit(x, y, 99u + ground) - 0.5;
     switch (ground) {
-        case kGrass: return MapTeal(0.30 + 0.30 * n + 0.08 * grain);
-        case kEarth: return MapGold(0.10 + 0.22 * n + 0.06 * grain);
-        case kBeach: return MapGold(0.62 + 0.25 * n + 0.05 * grain);
+        case kGrass: return bright::Teal(0.30 + 0.30 * n + 0.08 * grain);
+        case kEarth: return bright::Gold(0.10 + 0.22 * n + 0.06 * grain);
+        case kBeach: return bright::Gold(0.62 + 0.25 * n + 0.05 * grain);
         case kRiver: {
-            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * M_PI / 64.0 + y * 2 * M_PI / 32.0);
-            return MapBlue(0.30 + 0.25 * n + 0.15 * wave);
+            const double wave = 0.5 + 0.5 * std::sin((x + 24.0 * n) * 2 * std::numbers::pi / 64.0 + y * 2 * std::numbers::pi / 32.0);
+            return bright::Blue(0.30 + 0.25 * n + 0.15 * wave);
         }
-        case kHighGrassSummer: return MapTeal(0.15 + 0.35 * n + 0.15 * grain);
-        case kSnow: return MapGrey(0.80 + 0.15 * n + 0.04 * grain);
+        case kHighGrassSummer: return bright::Teal(0.15 + 0.35 * n + 0.15 * grain);
+        case kSnow: return bright::Grey(0.80 + 0.15 * n + 0.04 * grain);
         case kTownRoad: {  // large flags of 32 x 16 with light joints
             const bool joint = (x + (y / 16 % 2) * 16) % 32 == 0 || y % 16 == 0;
-            return MapGold(joint ? 0.75 : 0.35 + 0.2 * n + 0.05 * grain);
+            return bright::Gold(joint ? 0.75 : 0.35 + 0.2 * n + 0.05 * grain);
         }
-        case kTorchFloor: return MapGrey(0.10 + 0.15 * n + 0.05 * grain);
+        case kTorchFloor: return bright::Grey(0.10 + 0.15 * n + 0.05 * grain);
         case kWoodenFloor: {  // planks along x
             const bool seam = y % 8 == 0;
-            return MapGold(seam ? 0.05 : 0.20 + 0.15 * MapNoise(x, y * 6, 16, kTexW / 16, kTexH * 6 / 16, 9));
+            return bright::Gold(seam ? 0.05 : 0.20 + 0.15 * MapNoise(x, y * 6, 16, kTexW / 16, kTexH * 6 / 16, 9));
         }
         default: {  // cobbles: rounded stones of 16 x 8 with dark joints
             const int sx = (x + ((y / 8) % 2) * 8) % 16, sy = y % 8;
             const bool joint = sx == 0 || sy == 0;
-            return MapGrey(joint ? 0.18 : 0.42 + 0.25 * n + 0.05 * grain);
+            return bright::Grey(joint ? 0.18 : 0.42 + 0.25 * n + 0.05 * grain);
         }
     }
 }
@@ -229,14 +223,14 @@ std::vector<SpriteSpec> TerrainSprites() {
             for (int y = std::max(0, top); y < h - 2; ++y) {
                 if (stake == 7) continue;  // the gap between stakes
                 const double shade = 0.35 + 0.1 * stake + (y == 16 || y == 44 ? -0.25 : 0.0);
-                image[size_t(y) * w + size_t(x)] = MapGold(shade * 0.8);
+                image[size_t(y) * w + size_t(x)] = bright::Gold(shade * 0.8);
             }
         }
         SpriteSpec fence = MapSprite("Fence " + std::to_string(v), w, h, kMapKeyed, image);
         fence.offsetY = -48;
         out.push_back(std::move(fence));
     }
-    out.push_back(MapSprite("Black Tile", kTileW, kTileH, kMapPlain, std::vector<uint8_t>(kTileW * kTileH, MapGrey(0.0))));
+    out.push_back(MapSprite("Black Tile", kTileW, kTileH, kMapPlain, std::vector<uint8_t>(kTileW * kTileH, bright::Grey(0.0))));
     const auto piece = [](uint16_t ground, int c, int r) {
         std::vector<uint8_t> image(size_t(kTileW) * kTileH);
         for (int y = 0; y < kTileH; ++y)
@@ -261,7 +255,7 @@ std::vector<SpriteSpec> TerrainSprites() {
             for (int y = 0; y < kTileH; ++y)
                 for (int x = 0; x < kTileW; ++x) {
                     const double d = std::hypot((c - 1) * kTileW + x, (5 - r) * kTileH + (kTileH - y)) / 120.0;
-                    if (d < 1.0) lit[size_t(y) * kTileW + size_t(x)] = MapGold(0.9 - 0.6 * d);
+                    if (d < 1.0) lit[size_t(y) * kTileW + size_t(x)] = bright::Gold(0.9 - 0.6 * d);
                 }
             const std::string n = std::to_string(r) + " " + std::to_string(c);
             out.push_back(MapSprite("Dtm" + n, kTileW, kTileH, kMapPlain, plain));
@@ -277,7 +271,7 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (SpriteSpec& s : WorldMarkSprites()) out.push_back(std::move(s));
     // The weather: a rain streak with its mask, two snow flakes, a fog patch and two bolts.
     std::vector<uint8_t> rain(3 * 14, 0);
-    for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = MapGrey(0.85);
+    for (int y = 0; y < 14; ++y) rain[size_t(y) * 3 + size_t(y < 7 ? 0 : 1) + (y % 2)] = bright::Grey(0.85);
     out.push_back(MapSprite("Weather_Rain01", 3, 14, kMapKeyed, rain));
     out.push_back(MaskFor("Weather_Rain01Mask", out.back()));
     for (const auto& [name, size] : {std::pair<const char*, int>{"Weather_Snow", 4}, {"Weather_Snow2", 3}}) {
@@ -289,7 +283,7 @@ std::vector<SpriteSpec> TerrainSprites() {
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 160; ++x) {
             const double dx = (x - 80) / 80.0, dy = (y - 40) / 40.0;
-            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = MapGrey(0.75 + 0.2 * MapNoise(x, y, 16, 10, 5, 3));
+            if (dx * dx + dy * dy < 1.0) fog[size_t(y) * 160 + size_t(x)] = bright::Grey(0.75 + 0.2 * MapNoise(x, y, 16, 10, 5, 3));
         }
     out.push_back(MapSprite("Weather_Fog", 160, 80, kMapKeyed, fog));
     for (int bolt = 1; bolt <= 2; ++bolt) {
@@ -299,7 +293,7 @@ std::vector<SpriteSpec> TerrainSprites() {
         for (int y = 0; y < h; ++y) {
             x += (Unit(bolt, y / 12, 5) - 0.5) * 2.2;
             x = std::clamp(x, 3.0, w - 4.0);
-            for (int k = -1; k <= 1; ++k) image[size_t(y) * w + size_t(int(x) + k)] = k == 0 ? 255 : MapBlue(0.95);
+            for (int k = -1; k <= 1; ++k) image[size_t(y) * w + size_t(int(x) + k)] = k == 0 ? 255 : bright::Blue(0.95);
         }
         out.push_back(MapSprite("lightning" + std::to_string(bolt), w, h, kMapKeyed, image));
     }

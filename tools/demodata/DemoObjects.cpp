@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +30,6 @@ using spritewriter::SpriteSpec;
 constexpr uint16_t kObjectRunCoded = 2;  // creature frames are run code, as the game's are
 constexpr uint16_t kObjectPacked = 4;
 constexpr uint16_t kObjectKeyed = 1;
-constexpr double kObjectPi = 3.14159265358979323846;
 // The item types shown: the sword of the test server, its door (shut, open, and the graphics of
 // the steps between), and the posts the client places from "CliItmPD.bin" (and their mirror).
 constexpr uint16_t kSword = 1, kClosedDoor = 15, kOpenDoor = 16, kFirstDoorStep = 18, kPost = 214, kMirroredPost = 215;
@@ -109,7 +109,7 @@ SpriteSpec TorchPost(const std::string& name, int frame, int frames) {
     c.Limb(cx - 4, foot, cx + 4, foot, 1.5, bright::Gold, 0.1);  // its foot
     c.Limb(cx, 30, cx - 5, 24, 1.2, bright::Grey, 0.35);         // the bracket
     c.Limb(cx - 5, 24, cx - 5, 17, 1.6, bright::Gold, 0.12);     // the torch
-    const double phase = 2 * kObjectPi * frame / std::max(1, frames);
+    const double phase = 2 * std::numbers::pi * frame / std::max(1, frames);
     const double tall = 9 + 2.5 * std::sin(phase) + 1.5 * std::sin(3 * phase + 1);
     const double lean = 1.2 * std::sin(2 * phase + 0.5);
     for (int k = 0; k < 3; ++k) {  // outer glow to white-hot core
@@ -139,7 +139,7 @@ SpriteSpec RockDoor(const std::string& name, double open) {
     c.Limb(x1, y1, x1, y1 - height, 3.2, bright::Grey, 0.45);
     c.Limb(x0, y0 - height, x1, y1 - height, 3.4, bright::Grey, 0.55);
     // The leaf turns on the left post: its far edge comes towards the viewer as it opens.
-    const double angle = open * kObjectPi / 2;
+    const double angle = open * std::numbers::pi / 2;
     const double ex = x0 + (x1 - x0 - 4) * std::cos(angle) + 10 * std::sin(angle);
     const double ey = y0 + (y1 - y0 + 2) * std::cos(angle) + 8 * std::sin(angle);
     for (int k = 1; k < 40; ++k) {
@@ -201,7 +201,7 @@ void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
         const bool nearPass = pass == 1;
         // Wings and tail behind everything.
         if (!nearPass && want(kWings)) {
-            const double flap = std::sin(p.stride * kObjectPi / 2) * 10 * s;
+            const double flap = std::sin(p.stride * std::numbers::pi / 2) * 10 * s;
             for (double sign : {-1.0, 1.0}) {
                 const double tipX = cx + sign * 24 * s, tipY = shoulderY - 8 * s - flap;
                 for (int k = 0; k < 6; ++k)
@@ -222,7 +222,7 @@ void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
             double ex = sx + p.fx * armSwing * 0.8, ey = sy + 15 * s;
             if (sign > 0 && p.strike >= 0) {  // the weapon arm: raised over the head, then down ahead
                 const double a = -2.4 + 3.2 * p.strike;
-                ex = sx + p.fx * 14 * s * std::cos(a + kObjectPi / 2) + rx * 2;
+                ex = sx + p.fx * 14 * s * std::cos(a + std::numbers::pi / 2) + rx * 2;
                 ey = sy - 14 * s * std::cos(a);
             }
             const unsigned arm = sign > 0 ? kRightArm : kLeftArm, hand = sign > 0 ? kRightHand : kLeftHand;
@@ -258,7 +258,7 @@ void PaintFigure(ObjectCanvas& c, const Look& look, const Pose& p) {
 // The five stored directions ("000" faces the viewer, "090" the left, "180" away).
 const char* const kDirections[5] = {"000", "045", "090", "135", "180"};
 Pose Facing(int d) {
-    const double a = d * kObjectPi / 4;  // turning from the viewer towards the left and away
+    const double a = d * std::numbers::pi / 4;  // turning from the viewer towards the left and away
     Pose p;
     p.fx = -std::sin(a);
     p.fy = std::cos(a);
@@ -272,7 +272,7 @@ enum class Family { Walk, Attack, Attack2, StandAttack, StandMove };
 // One frame of a family in a direction.
 Pose PoseOf(Family family, int d, int i, int n) {
     Pose p = Facing(d);
-    const double phase = 2 * kObjectPi * i / std::max(1, n);
+    const double phase = 2 * std::numbers::pi * i / std::max(1, n);
     switch (family) {
         case Family::Walk:
             p.stride = std::sin(phase);
@@ -385,7 +385,7 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
     const double rx = 12 + 22 * t, ry = rx * 0.45;
     for (int k = 0; k < 28; ++k) {
         if (fade < 1.0 && (k % 4) >= int(4 * fade + 0.5)) continue;
-        const double a = 2 * kObjectPi * k / 28;
+        const double a = 2 * std::numbers::pi * k / 28;
         c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, bright::Gold, 0.75);
     }
     // The beam, thinning as it fades.
@@ -399,7 +399,7 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
     for (int s = 0; s < kSparks; ++s) {
         if (fade < 1.0 && s >= int(kSparks * fade + 0.5)) continue;
         const double rise = std::fmod(t * 1.5 + double(s) / kSparks, 1.0);
-        const double a = 2 * kObjectPi * (double(s) / kSparks + 2 * t);
+        const double a = 2 * std::numbers::pi * (double(s) / kSparks + 2 * t);
         const double radius = 20 - 10 * rise;
         const double x = cx + radius * std::cos(a), y = foot - 110 * rise + 0.45 * radius * std::sin(a);
         c.Blob(x, y, 2.2, 2.2, bright::Gold, 0.9);

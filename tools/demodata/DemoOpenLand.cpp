@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -31,13 +32,6 @@ uint32_t NameSeed(const std::string& name) {
     for (unsigned char c : name) h = (h ^ c) * 16777619u;
     return h;
 }
-
-uint8_t OpenLandRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-uint8_t OpenLandGold(double t) { return OpenLandRamp(65, 64, t); }
-uint8_t OpenLandTeal(double t) { return OpenLandRamp(129, 64, t); }
-uint8_t OpenLandGrey(double t) { return OpenLandRamp(193, 62, t); }
 
 // A sprite of w x h standing on its cell: its foot (the middle of its bottom row) at the cell's
 // centre.
@@ -85,20 +79,20 @@ SpriteSpec Tree(const std::string& name, bool dead, double size) {
     const int w = int(48 + 24 * size), h = int(72 + 40 * size);
     OpenLandPicture p(w, h);
     const int trunk = std::max(2, w / 12);
-    p.Bar(w / 2 - trunk, h / 2, w / 2 + trunk, h - 1, OpenLandGold(0.12));
+    p.Bar(w / 2 - trunk, h / 2, w / 2 + trunk, h - 1, bright::Gold(0.12));
     if (dead) {
         for (int b = 0; b < 5; ++b) {  // bare branches
             const int y0 = h / 5 + int(Mix(seed, b) % uint32_t(h / 3));
             const int dir = b % 2 ? 1 : -1;
-            for (int k = 0; k < w / 3; ++k) p.Put(w / 2 + dir * k, y0 - k / 2, OpenLandGrey(0.35));
+            for (int k = 0; k < w / 3; ++k) p.Put(w / 2 + dir * k, y0 - k / 2, bright::Grey(0.35));
         }
-        p.Bar(w / 2 - trunk + 1, h / 5, w / 2 + trunk - 1, h - 1, OpenLandGrey(0.3));
+        p.Bar(w / 2 - trunk + 1, h / 5, w / 2 + trunk - 1, h - 1, bright::Grey(0.3));
         return p.Spec(name);
     }
     for (int k = 0; k < 5; ++k) {
         const double cx = w / 2.0 + ((int(Mix(seed, k) % 17) - 8) * w / 48.0);
         const double cy = h * 0.35 + ((int(Mix(seed, k + 9) % 13) - 6) * h / 80.0);
-        p.Blob(cx, cy, w * 0.30, h * 0.22, OpenLandTeal, 0.2 + 0.1 * (seed % 3), seed + uint32_t(k));
+        p.Blob(cx, cy, w * 0.30, h * 0.22, bright::Teal, 0.2 + 0.1 * (seed % 3), seed + uint32_t(k));
     }
     return p.Spec(name);
 }
@@ -106,8 +100,8 @@ SpriteSpec Tree(const std::string& name, bool dead, double size) {
 SpriteSpec Bush(const std::string& name) {
     const uint32_t seed = NameSeed(name);
     OpenLandPicture p(40, 30);
-    p.Blob(14, 18, 12, 10, OpenLandTeal, 0.25, seed);
-    p.Blob(25, 17, 13, 11, OpenLandTeal, 0.3, seed + 1);
+    p.Blob(14, 18, 12, 10, bright::Teal, 0.25, seed);
+    p.Blob(25, 17, 13, 11, bright::Teal, 0.3, seed + 1);
     return p.Spec(name);
 }
 
@@ -117,20 +111,20 @@ SpriteSpec Tuft(const std::string& name, int height, bool flowers) {
     for (int blade = 0; blade < 9; ++blade) {
         const int x0 = 3 + int(Mix(seed, blade) % 18), len = height / 2 + int(Mix(seed, blade + 20) % uint32_t(height / 2));
         const int lean = int(Mix(seed, blade + 40) % 3) - 1;
-        for (int k = 0; k < len; ++k) p.Put(x0 + lean * k / 4, height - 1 - k, OpenLandTeal(0.35 + 0.3 * k / len));
-        if (flowers && blade % 2 == 0) p.Blob(x0 + lean * len / 4, height - len, 2, 2, OpenLandGold, 0.8, seed + uint32_t(blade));
+        for (int k = 0; k < len; ++k) p.Put(x0 + lean * k / 4, height - 1 - k, bright::Teal(0.35 + 0.3 * k / len));
+        if (flowers && blade % 2 == 0) p.Blob(x0 + lean * len / 4, height - len, 2, 2, bright::Gold, 0.8, seed + uint32_t(blade));
     }
     return p.Spec(name);
 }
 
 SpriteSpec Cactus(const std::string& name) {
     OpenLandPicture p(22, 40);
-    p.Bar(9, 4, 13, 39, OpenLandTeal(0.35));
-    p.Bar(3, 14, 8, 17, OpenLandTeal(0.3));
-    p.Bar(3, 8, 5, 17, OpenLandTeal(0.3));
-    p.Bar(14, 20, 19, 23, OpenLandTeal(0.4));
-    p.Bar(17, 12, 19, 23, OpenLandTeal(0.4));
-    p.Bar(10, 4, 12, 39, OpenLandTeal(0.55));
+    p.Bar(9, 4, 13, 39, bright::Teal(0.35));
+    p.Bar(3, 14, 8, 17, bright::Teal(0.3));
+    p.Bar(3, 8, 5, 17, bright::Teal(0.3));
+    p.Bar(14, 20, 19, 23, bright::Teal(0.4));
+    p.Bar(17, 12, 19, 23, bright::Teal(0.4));
+    p.Bar(10, 4, 12, 39, bright::Teal(0.55));
     return p.Spec(name);
 }
 
@@ -141,7 +135,7 @@ SpriteSpec Deck(const std::string& name, int w, int h) {
         for (int x = 0; x < w; ++x) {
             const bool parapet = y < 5 || y >= h - 5;
             const bool joint = (x + (y / 8 % 2) * 8) % 16 == 0 || y % 8 == 0;
-            p.Put(x, y, OpenLandGrey(parapet ? 0.75 : joint ? 0.3 : 0.55));
+            p.Put(x, y, bright::Grey(parapet ? 0.75 : joint ? 0.3 : 0.55));
         }
     SpriteSpec s = p.Spec(name);
     s.offsetX = int16_t(16 - w / 2);

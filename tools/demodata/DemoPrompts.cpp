@@ -11,6 +11,7 @@
 
 #include "core/StringUtils.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -21,11 +22,6 @@ constexpr uint8_t kPromptKey = 0;  // the transparent index of the sprite palett
 constexpr uint16_t kPromptMaskType = 10;
 
 // Sprite palette ramps (see DemoArt.cpp): 1-64 night blue, 65-128 gold, 129-192 teal, 193-254 grey.
-uint8_t PromptRamp(int first, double t) { return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * 63))); }
-uint8_t PromptBlue(double t) { return PromptRamp(1, t); }
-uint8_t PromptGold(double t) { return PromptRamp(65, t); }
-uint8_t PromptTeal(double t) { return PromptRamp(129, t); }
-uint8_t PromptGrey(double t) { return uint8_t(193 + int(std::lround(std::clamp(t, 0.0, 1.0) * 61))); }
 
 struct PromptPicture {
     int w, h;
@@ -59,7 +55,7 @@ PromptPicture PromptPanel(int w, int h) {
         for (int x = 0; x < w; ++x) {
             if (!InRound(x, y, w, h, 10)) continue;
             const bool rim = !InRound(x, y, w, h, 10) || x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            p.Set(x, y, rim ? PromptGold(0.7) : PromptBlue(0.35 - 0.2 * y / h));
+            p.Set(x, y, rim ? bright::Gold(0.7) : bright::Blue(0.35 - 0.2 * y / h));
         }
     return p;
 }
@@ -68,7 +64,7 @@ PromptPicture PromptButton(int w, int h, double light) {
     PromptPicture p(w, h, kPromptKey);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (InRound(x, y, w, h, 4)) p.Set(x, y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? PromptGold(light) : PromptBlue(0.45 + light * 0.3 - 0.15 * y / h));
+            if (InRound(x, y, w, h, 4)) p.Set(x, y, x == 0 || y == 0 || x == w - 1 || y == h - 1 ? bright::Gold(light) : bright::Blue(0.45 + light * 0.3 - 0.15 * y / h));
     return p;
 }
 
@@ -77,7 +73,7 @@ PromptPicture ArrowButton(int w, int h, int direction, double light) {
     PromptPicture p = PromptButton(w, h, light);
     for (int y = 5; y < h - 5; ++y) {
         const int half = std::min(y - 5, h - 6 - y);
-        for (int i = 0; i <= half; ++i) p.Set(direction < 0 ? w / 2 - 4 + i : w / 2 + 4 - i, y, PromptGold(0.9));
+        for (int i = 0; i <= half; ++i) p.Set(direction < 0 ? w / 2 - 4 + i : w / 2 + 4 - i, y, bright::Gold(0.9));
     }
     return p;
 }
@@ -112,10 +108,10 @@ PromptPicture WorldMap(int page) {
             double best = 1e9;
             for (const Island& i : islands) best = std::min(best, std::hypot(x - i.x, (y - i.y) * 1.3) - i.r);
             const double wave = 4 * std::sin(x * 0.07 + page) * std::cos(y * 0.05);
-            uint8_t c = PromptBlue(0.55 + 0.1 * std::sin((x + y) * 0.02));
-            if (best + wave < 0) c = PromptTeal(0.45 - std::max(-40.0, best) / 120.0);
-            else if (best + wave < 6) c = PromptGold(0.8);
-            if ((x - 20) % 71 == 0 || (y - 64) % 56 == 0) c = PromptGrey(0.55);
+            uint8_t c = bright::Blue(0.55 + 0.1 * std::sin((x + y) * 0.02));
+            if (best + wave < 0) c = bright::Teal(0.45 - std::max(-40.0, best) / 120.0);
+            else if (best + wave < 6) c = bright::Gold(0.8);
+            if ((x - 20) % 71 == 0 || (y - 64) % 56 == 0) c = bright::Grey(0.55);
             p.Set(x, y, c);
         }
     return p;
@@ -124,12 +120,12 @@ PromptPicture WorldMap(int page) {
 // A letter: a sheet of paper with lines of writing; the labyrinth a maze of corridors.
 PromptPicture PromptLetter(int page) {
     PromptPicture p = PromptPanel(608, 455);
-    p.Box(110, 70, 388, 330, PromptGrey(0.92));
+    p.Box(110, 70, 388, 330, bright::Grey(0.92));
     for (int line = 0; line < 14; ++line) {
         const int y = 96 + line * 21;
         const int length = 300 - ((line * 37 + page * 53) % 120);
         for (int x = 130; x < 130 + length; ++x)
-            if ((x / 7 + line) % 6 != 0) p.Box(x, y, 1, 3, PromptBlue(0.15));
+            if ((x / 7 + line) % 6 != 0) p.Box(x, y, 1, 3, bright::Blue(0.15));
     }
     return p;
 }
@@ -137,13 +133,13 @@ PromptPicture PromptLetter(int page) {
 PromptPicture Labyrinth() {
     PromptPicture p = PromptPanel(608, 455);
     const int cell = 24, cols = 20, rows = 13, left = 64, top = 66;
-    p.Box(left, top, cols * cell, rows * cell, PromptGrey(0.8));
+    p.Box(left, top, cols * cell, rows * cell, bright::Grey(0.8));
     uint32_t rnd = 7u;
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= cols; ++c) {
             rnd = rnd * 1664525u + 1013904223u;
-            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0)) p.Box(left + c * cell, top + r * cell, 3, cell + 3, PromptBlue(0.1));
-            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0)) p.Box(left + c * cell, top + r * cell, cell + 3, 3, PromptBlue(0.1));
+            if (r < rows && (c == 0 || c == cols || (rnd >> 28) % 3 == 0)) p.Box(left + c * cell, top + r * cell, 3, cell + 3, bright::Blue(0.1));
+            if (c < cols && (r == 0 || r == rows || (rnd >> 24) % 3 == 0)) p.Box(left + c * cell, top + r * cell, cell + 3, 3, bright::Blue(0.1));
         }
     return p;
 }
@@ -293,17 +289,17 @@ std::vector<SpriteSpec> PromptSprites() {
     // The text and quantity prompts, the confirmation box and the drop-down list.
     addWithMask("V3_AskValueBack", PromptPanel(412, 197), "V3_AskValueBackMask");
     PromptPicture line(322, 22, kPromptKey);
-    line.Box(0, 20, 322, 2, PromptGold(0.6));
+    line.Box(0, 20, 322, 2, bright::Gold(0.6));
     add("V3_AskValueLine", line);
     PromptPicture slider(322, 49, kPromptKey);
-    slider.Box(0, 20, 322, 2, PromptGold(0.6));
-    slider.Box(20, 37, 114, 3, PromptTeal(0.5));
-    slider.Box(0, 47, 322, 2, PromptGold(0.6));
+    slider.Box(0, 20, 322, 2, bright::Gold(0.6));
+    slider.Box(20, 37, 114, 3, bright::Teal(0.5));
+    slider.Box(0, 47, 322, 2, bright::Gold(0.6));
     add("V3_AskValueSld", slider);
     addWithMask("V3_ConfirmBack", PromptPanel(412, 197), "V3_ConfirmBackMask");
     addWithMask("V3_ComboBack", PromptPanel(176, 141), "V3_ComboBackMask");
     PromptPicture select(156, 20, kPromptKey);
-    select.Frame(0, 0, 156, 20, PromptGold(0.9));
+    select.Frame(0, 0, 156, 20, bright::Gold(0.9));
     add("V3_ComboListSelect", select);
     // The viewer and the help book: page turns, the index button, the icon, the masks of the whole
     // windows, the pictures of the viewer.
@@ -313,12 +309,12 @@ std::vector<SpriteSpec> PromptSprites() {
     add("V3_BtnN_H", ArrowButton(27, 26, 1, 0.9));
     PromptPicture index = PromptButton(27, 25, 0.3), indexLit = PromptButton(27, 25, 0.9);
     for (PromptPicture* p : {&index, &indexLit})
-        for (int row = 0; row < 3; ++row) p->Box(7, 7 + row * 4, 13, 2, PromptGold(0.9));
+        for (int row = 0; row < 3; ++row) p->Box(7, 7 + row * 4, 13, 2, bright::Gold(0.9));
     add("BtnIndexN", index);
     add("BtnIndexH", indexLit);
     PromptPicture icon = PromptButton(24, 24, 0.5);
-    icon.Box(6, 5, 12, 14, PromptGrey(0.9));
-    icon.Box(11, 5, 2, 14, PromptBlue(0.2));
+    icon.Box(6, 5, 12, 14, bright::Grey(0.9));
+    icon.Box(11, 5, 2, 14, bright::Blue(0.2));
     add("V3_AHIcon", icon);
     s.push_back(PromptMaskOf("ImageBDIHelpMask", PromptPanel(668, 455)));
     s.push_back(PromptMaskOf("ImageBDIMask", PromptPanel(608, 455)));

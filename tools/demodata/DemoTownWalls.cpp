@@ -16,6 +16,7 @@
 
 #include "catalogue/WorldGraphicLoaders.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/demodata/DemoPalette.h"
 
 namespace demodata {
 
@@ -41,10 +42,6 @@ const std::vector<MapObjectRow>& TownWallRows() {
 
 bool TownWallHas(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
-uint8_t TownWallRamp(int first, int count, double t) {
-    return uint8_t(first + int(std::lround(std::clamp(t, 0.0, 1.0) * (count - 1))));
-}
-
 
 // How far above the cell's position the draw cases put a piece of this name.
 int DrawnAbove(const std::string& name) {
@@ -65,7 +62,7 @@ SpriteSpec Fence(const std::string& name) {
             const bool bar = x % 4 == 0 && y >= top;
             const bool rail = y == 6 || y == h - 10;
             if (!bar && !rail) continue;
-            image[size_t(y) * kTownWallW + size_t(x)] = gate ? TownWallRamp(65, 64, 0.7 - 0.01 * y) : TownWallRamp(193, 62, 0.55 + 0.2 * rail);
+            image[size_t(y) * kTownWallW + size_t(x)] = gate ? bright::Ramp(65, 64, 0.7 - 0.01 * y) : bright::Ramp(193, 62, 0.55 + 0.2 * rail);
         }
     return KeyedPicture(name, kTownWallW, h, int16_t(-rise + DrawnAbove(name)), image);
 }
@@ -92,7 +89,7 @@ SpriteSpec TownWallSprite(const std::string& name) {
                 t = 0.1;
             if ((TownWallHas(name, "Corner") || TownWallHas(name, "Coin")) && (x < 2 || x >= kTownWallW - 2)) t = tone - 0.3;
             if (TownWallHas(name, "Poutre") && y >= 8 && y < 14) t = 0.2;
-            image[size_t(y) * kTownWallW + size_t(x)] = TownWallRamp(ramp, ramp == 193 ? 62 : 64, t);
+            image[size_t(y) * kTownWallW + size_t(x)] = bright::Ramp(ramp, ramp == 193 ? 62 : 64, t);
         }
     return KeyedPicture(name, kTownWallW, h, int16_t(-rise + DrawnAbove(name)), image);
 }

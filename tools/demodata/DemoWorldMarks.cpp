@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ constexpr uint8_t kMarkWhite = 255;
 constexpr int kBarFrames = 50;
 constexpr int kSmileys = 136;
 constexpr int kMarkerFrames = 12;
-constexpr double kMarkPi = 3.14159265358979323846;
 
 struct MarkPicture {
     int w, h;
@@ -124,7 +124,7 @@ MarkPicture Marker(int mode, int frame) {
             const double dx = x - 5.5, dy = y - 5.5, r = std::sqrt(dx * dx + dy * dy);
             if (r >= 3.8 && r <= 5.6) p.Put(x, y, c(0.45));
         }
-    const double a = 2 * kMarkPi * frame / kMarkerFrames;
+    const double a = 2 * std::numbers::pi * frame / kMarkerFrames;
     p.Put(int(std::lround(5.5 + 4.6 * std::cos(a))), int(std::lround(5.5 + 4.6 * std::sin(a))), kMarkWhite);
     return p;
 }

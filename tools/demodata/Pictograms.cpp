@@ -1,7 +1,9 @@
 #include "tools/demodata/Pictograms.h"
+#include "tools/demodata/DemoPalette.h"
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <utility>
 
 namespace demodata::pictograms {
@@ -9,16 +11,6 @@ namespace demodata::pictograms {
 namespace {
 
 constexpr uint8_t kPictogramClear = 0;
-constexpr double kPictogramPi = 3.14159265358979323846;
-
-uint8_t PictogramRamp(int first, int count, double t) {
-    t = t < 0 ? 0 : t > 1 ? 1 : t;
-    return uint8_t(first + int(std::lround(t * (count - 1))));
-}
-uint8_t PictogramBlue(double t) { return PictogramRamp(1, 64, t); }
-uint8_t PictogramGold(double t) { return PictogramRamp(65, 64, t); }
-uint8_t PictogramTeal(double t) { return PictogramRamp(129, 64, t); }
-uint8_t PictogramGrey(double t) { return PictogramRamp(193, 62, t); }
 
 // Shapes on the unit square, y downwards.
 bool Disc(double u, double v, double cx, double cy, double r) { return (u - cx) * (u - cx) + (v - cy) * (v - cy) <= r * r; }
@@ -45,7 +37,7 @@ bool Inside(double u, double v, const std::vector<std::pair<double, double>>& pt
 std::vector<std::pair<double, double>> StarPoints(int points, double outer, double inner) {
     std::vector<std::pair<double, double>> pts;
     for (int k = 0; k < points * 2; ++k) {
-        const double a = -kPictogramPi / 2 + k * kPictogramPi / points, r = k % 2 ? inner : outer;
+        const double a = -std::numbers::pi / 2 + k * std::numbers::pi / points, r = k % 2 ? inner : outer;
         pts.push_back({0.5 + r * std::cos(a), 0.5 + r * std::sin(a)});
     }
     return pts;
@@ -75,7 +67,7 @@ bool Covers(Symbol s, double u, double v) {
         case Symbol::kSun: {
             if (Disc(u, v, 0.5, 0.5, 0.21)) return true;
             for (int k = 0; k < 8; ++k) {
-                const double a = k * kPictogramPi / 4;
+                const double a = k * std::numbers::pi / 4;
                 if (Segment(u, v, 0.5 + 0.3 * std::cos(a), 0.5 + 0.3 * std::sin(a), 0.5 + 0.45 * std::cos(a),
                             0.5 + 0.45 * std::sin(a), 0.045))
                     return true;
@@ -184,14 +176,14 @@ std::vector<uint8_t> Icon(int size, Symbol symbol, uint8_t colour, Symbol badge,
             px[size_t(y) * size_t(size) + size_t(x)] = edge ? tileRim : tileFace;
         }
     const int inset = size / 8;
-    Draw(px, size, inset, inset, size - 2 * inset, symbol, colour, PictogramBlue(0.02));
+    Draw(px, size, inset, inset, size - 2 * inset, symbol, colour, bright::Blue(0.02));
     if (badge != Symbol::kNone) {
         const int b = size * 7 / 16, at = size - b - 1;
         for (int y = 0; y < b; ++y)
             for (int x = 0; x < b; ++x)
                 if (Disc((x + 0.5) / b, (y + 0.5) / b, 0.5, 0.5, 0.5))
-                    px[size_t(at + y) * size_t(size) + size_t(at + x)] = PictogramBlue(0.08);
-        Draw(px, size, at + b / 6, at + b / 6, b - 2 * (b / 6), badge, PictogramGrey(0.95), PictogramBlue(0.02));
+                    px[size_t(at + y) * size_t(size) + size_t(at + x)] = bright::Blue(0.08);
+        Draw(px, size, at + b / 6, at + b / 6, b - 2 * (b / 6), badge, bright::Grey(0.95), bright::Blue(0.02));
     }
     return px;
 }
@@ -204,10 +196,10 @@ bool LookOf(const std::string& name, Look& look) {
             const char* element;
             Symbol symbol;
             uint8_t colour;
-        } elements[] = {{"Air", Symbol::kWind, PictogramGrey(0.9)},     {"Dark", Symbol::kMoon, PictogramBlue(0.75)},
-                        {"Earth", Symbol::kMountain, PictogramGold(0.45)}, {"Fire", Symbol::kFlame, PictogramGold(0.9)},
-                        {"Light", Symbol::kSun, PictogramGold(1.0)},    {"None", Symbol::kStar, PictogramGrey(0.7)},
-                        {"Water", Symbol::kDrop, PictogramTeal(0.85)}};
+        } elements[] = {{"Air", Symbol::kWind, bright::Grey(0.9)},     {"Dark", Symbol::kMoon, bright::Blue(0.75)},
+                        {"Earth", Symbol::kMountain, bright::Gold(0.45)}, {"Fire", Symbol::kFlame, bright::Gold(0.9)},
+                        {"Light", Symbol::kSun, bright::Gold(1.0)},    {"None", Symbol::kStar, bright::Grey(0.7)},
+                        {"Water", Symbol::kDrop, bright::Teal(0.85)}};
         for (const auto& e : elements)
             if (StartsWith(rest, e.element)) {
                 look.symbol = e.symbol;
@@ -232,52 +224,52 @@ bool LookOf(const std::string& name, Look& look) {
         Symbol badge;
         uint8_t colour;
     } things[] = {
-        {"ArmorPierce", Symbol::kShield, Symbol::kSword, PictogramGrey(0.75)},
-        {"ArmorLegging", Symbol::kBoot, Symbol::kNone, PictogramGrey(0.7)},
-        {"Armor", Symbol::kShield, Symbol::kNone, PictogramGrey(0.7)},
-        {"Axe", Symbol::kAxe, Symbol::kNone, PictogramGrey(0.8)},
-        {"Belt", Symbol::kRing, Symbol::kNone, PictogramGold(0.5)},
-        {"Boots", Symbol::kBoot, Symbol::kNone, PictogramGold(0.4)},
-        {"Quiver", Symbol::kBow, Symbol::kNone, PictogramGold(0.5)},
-        {"Bow", Symbol::kBow, Symbol::kNone, PictogramGold(0.6)},
-        {"Dagger", Symbol::kSword, Symbol::kNone, PictogramGrey(0.85)},
-        {"Flail", Symbol::kBurst, Symbol::kNone, PictogramGrey(0.7)},
-        {"Gloves", Symbol::kCross, Symbol::kNone, PictogramGold(0.5)},
-        {"Helmet", Symbol::kHelmet, Symbol::kNone, PictogramGrey(0.8)},
-        {"Necklace", Symbol::kRing, Symbol::kNone, PictogramTeal(0.8)},
-        {"Potion", Symbol::kBottle, Symbol::kNone, PictogramTeal(0.8)},
-        {"Pouch", Symbol::kBag, Symbol::kNone, PictogramGold(0.5)},
-        {"Ring", Symbol::kRing, Symbol::kNone, PictogramGold(0.9)},
-        {"Scroll", Symbol::kScroll, Symbol::kNone, PictogramGold(0.85)},
-        {"Shield", Symbol::kShield, Symbol::kNone, PictogramTeal(0.7)},
-        {"Staff", Symbol::kStar, Symbol::kNone, PictogramTeal(0.9)},
-        {"DualSword", Symbol::kTwoSwords, Symbol::kNone, PictogramGrey(0.9)},
-        {"Sword", Symbol::kSword, Symbol::kNone, PictogramGrey(0.9)},
-        {"Cape", Symbol::kShield, Symbol::kNone, PictogramBlue(0.7)},
-        {"Torch", Symbol::kTorch, Symbol::kNone, PictogramGold(0.9)},
-        {"StunBlow", Symbol::kStar, Symbol::kNone, PictogramGold(0.95)},
-        {"PowerBlow", Symbol::kBurst, Symbol::kNone, PictogramGold(0.8)},
-        {"FirstAid", Symbol::kCross, Symbol::kNone, PictogramTeal(0.9)},
-        {"Parry", Symbol::kShield, Symbol::kSword, PictogramGrey(0.85)},
-        {"Meditate", Symbol::kMoon, Symbol::kNone, PictogramTeal(0.8)},
-        {"criticalstrike", Symbol::kSword, Symbol::kBurst, PictogramGold(0.9)},
-        {"Dodge", Symbol::kWind, Symbol::kNone, PictogramGrey(0.9)},
-        {"Attack", Symbol::kSword, Symbol::kNone, PictogramGold(0.85)},
-        {"Hide", Symbol::kMoon, Symbol::kNone, PictogramBlue(0.7)},
-        {"Rob", Symbol::kBag, Symbol::kNone, PictogramGold(0.6)},
-        {"Sneak", Symbol::kBoot, Symbol::kNone, PictogramBlue(0.75)},
-        {"Search", Symbol::kEye, Symbol::kNone, PictogramTeal(0.85)},
-        {"PowerConjuring", Symbol::kStar, Symbol::kArrowUp, PictogramTeal(0.95)},
-        {"powerconjuring", Symbol::kStar, Symbol::kArrowUp, PictogramTeal(0.95)},
-        {"PrimalScream", Symbol::kBurst, Symbol::kNone, PictogramGold(0.95)},
-        {"primalscream", Symbol::kBurst, Symbol::kNone, PictogramGold(0.95)},
-        {"Immobilization", Symbol::kKey, Symbol::kNone, PictogramGrey(0.8)},
-        {"immobilization", Symbol::kKey, Symbol::kNone, PictogramGrey(0.8)},
-        {"Picklock", Symbol::kKey, Symbol::kNone, PictogramGold(0.8)},
-        {"Peek", Symbol::kEye, Symbol::kNone, PictogramGold(0.8)},
-        {"RapidHealing", Symbol::kHeart, Symbol::kArrowUp, PictogramGold(0.9)},
-        {"Plunder", Symbol::kBag, Symbol::kBurst, PictogramGold(0.7)},
-        {"Resurect", Symbol::kSun, Symbol::kNone, PictogramGold(1.0)},
+        {"ArmorPierce", Symbol::kShield, Symbol::kSword, bright::Grey(0.75)},
+        {"ArmorLegging", Symbol::kBoot, Symbol::kNone, bright::Grey(0.7)},
+        {"Armor", Symbol::kShield, Symbol::kNone, bright::Grey(0.7)},
+        {"Axe", Symbol::kAxe, Symbol::kNone, bright::Grey(0.8)},
+        {"Belt", Symbol::kRing, Symbol::kNone, bright::Gold(0.5)},
+        {"Boots", Symbol::kBoot, Symbol::kNone, bright::Gold(0.4)},
+        {"Quiver", Symbol::kBow, Symbol::kNone, bright::Gold(0.5)},
+        {"Bow", Symbol::kBow, Symbol::kNone, bright::Gold(0.6)},
+        {"Dagger", Symbol::kSword, Symbol::kNone, bright::Grey(0.85)},
+        {"Flail", Symbol::kBurst, Symbol::kNone, bright::Grey(0.7)},
+        {"Gloves", Symbol::kCross, Symbol::kNone, bright::Gold(0.5)},
+        {"Helmet", Symbol::kHelmet, Symbol::kNone, bright::Grey(0.8)},
+        {"Necklace", Symbol::kRing, Symbol::kNone, bright::Teal(0.8)},
+        {"Potion", Symbol::kBottle, Symbol::kNone, bright::Teal(0.8)},
+        {"Pouch", Symbol::kBag, Symbol::kNone, bright::Gold(0.5)},
+        {"Ring", Symbol::kRing, Symbol::kNone, bright::Gold(0.9)},
+        {"Scroll", Symbol::kScroll, Symbol::kNone, bright::Gold(0.85)},
+        {"Shield", Symbol::kShield, Symbol::kNone, bright::Teal(0.7)},
+        {"Staff", Symbol::kStar, Symbol::kNone, bright::Teal(0.9)},
+        {"DualSword", Symbol::kTwoSwords, Symbol::kNone, bright::Grey(0.9)},
+        {"Sword", Symbol::kSword, Symbol::kNone, bright::Grey(0.9)},
+        {"Cape", Symbol::kShield, Symbol::kNone, bright::Blue(0.7)},
+        {"Torch", Symbol::kTorch, Symbol::kNone, bright::Gold(0.9)},
+        {"StunBlow", Symbol::kStar, Symbol::kNone, bright::Gold(0.95)},
+        {"PowerBlow", Symbol::kBurst, Symbol::kNone, bright::Gold(0.8)},
+        {"FirstAid", Symbol::kCross, Symbol::kNone, bright::Teal(0.9)},
+        {"Parry", Symbol::kShield, Symbol::kSword, bright::Grey(0.85)},
+        {"Meditate", Symbol::kMoon, Symbol::kNone, bright::Teal(0.8)},
+        {"criticalstrike", Symbol::kSword, Symbol::kBurst, bright::Gold(0.9)},
+        {"Dodge", Symbol::kWind, Symbol::kNone, bright::Grey(0.9)},
+        {"Attack", Symbol::kSword, Symbol::kNone, bright::Gold(0.85)},
+        {"Hide", Symbol::kMoon, Symbol::kNone, bright::Blue(0.7)},
+        {"Rob", Symbol::kBag, Symbol::kNone, bright::Gold(0.6)},
+        {"Sneak", Symbol::kBoot, Symbol::kNone, bright::Blue(0.75)},
+        {"Search", Symbol::kEye, Symbol::kNone, bright::Teal(0.85)},
+        {"PowerConjuring", Symbol::kStar, Symbol::kArrowUp, bright::Teal(0.95)},
+        {"powerconjuring", Symbol::kStar, Symbol::kArrowUp, bright::Teal(0.95)},
+        {"PrimalScream", Symbol::kBurst, Symbol::kNone, bright::Gold(0.95)},
+        {"primalscream", Symbol::kBurst, Symbol::kNone, bright::Gold(0.95)},
+        {"Immobilization", Symbol::kKey, Symbol::kNone, bright::Grey(0.8)},
+        {"immobilization", Symbol::kKey, Symbol::kNone, bright::Grey(0.8)},
+        {"Picklock", Symbol::kKey, Symbol::kNone, bright::Gold(0.8)},
+        {"Peek", Symbol::kEye, Symbol::kNone, bright::Gold(0.8)},
+        {"RapidHealing", Symbol::kHeart, Symbol::kArrowUp, bright::Gold(0.9)},
+        {"Plunder", Symbol::kBag, Symbol::kBurst, bright::Gold(0.7)},
+        {"Resurect", Symbol::kSun, Symbol::kNone, bright::Gold(1.0)},
     };
     for (const auto& t : things)
         if (PictogramHas(name, t.word)) {

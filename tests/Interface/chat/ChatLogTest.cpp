@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/HudWindows.h"
@@ -101,6 +102,15 @@ TEST_F(ChatLogTest, CopiesExpireAfterTheirDuration) {
     const uint32_t expiry = ChatScreenCopies().GetObject()->GetExpiry();
     EXPECT_GE(expiry - before, 7500u);
     EXPECT_LE(expiry - before, 7500u + 1000u);
+}
+
+// The windows' notices are lines of the chat log with no set-up at all: the chat log is their
+// target from the program's start.
+TEST_F(ChatLogTest, TheWindowsNoticesAreLinesOfTheChatLog) {
+    Notices::Post("Nothing to pick.", true, false);
+    Notices::PostInColour("Too short!", 0x0000FF, false, true);
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Nothing to pick.", 0x00E38D}, {"Too short!", 0x0000FF}}));
+    EXPECT_EQ(Copies(), 1) << "the on-screen notice is copied over the game view while the log is hidden";
 }
 
 // One row per message sink case: what the page, the copies and the log file hold afterwards.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Interface/windowkit/Notices.h"
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -143,7 +144,7 @@ TEST_F(InviteByPickTest, AStartWhileAPickWaitsArmsNothingAndSaysSo) {
     ASSERT_TRUE(Mouse::SetButtonCallback(kButtonClicked, nullptr, [](void*, int) {}, Mouse::kLeft));
     EXPECT_FALSE(pick.Start());
     EXPECT_TRUE(window.IsVisible()) << "the window stays open";
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Already picking", InviteByPick::kNoticeColour}}));
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Already picking", Notices::kColour}}));
 }
 
 TEST_F(InviteByPickTest, TheArmedClickRunsThroughTheMouseState) {

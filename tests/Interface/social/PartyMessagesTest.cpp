@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -85,7 +86,7 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
         Deliver(&HandlePartyListMessage, MemberList({{kOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
         Deliver(c.handler, {});
         EXPECT_EQ(party().RowCount(), 0u) << c.line;
-        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, partymsg::kNoticeColour}}));
+        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, Notices::kColour}}));
     }
     Deliver(&HandlePartyEndedMessage, {});
     EXPECT_EQ(TakeLogLines().size(), 1u) << "the end of a party says so even with no party shown";

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Interface/social/PartyMessages.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
@@ -194,7 +195,7 @@ TEST_F(PartyWindowTest, TheEndOfThePartyIsSaidAtEveryMessage) {
         HandlePartyEndedMessage(none);
         EXPECT_EQ(w().RowCount(), 0u);
         EXPECT_EQ(Shown(), (Buttons{true, false, false, false, true}));
-        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"The party ended.", V3_GroupeDlg::kNoticeColour}})) << i;
+        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"The party ended.", Notices::kColour}})) << i;
     }
 }
 
@@ -344,7 +345,7 @@ TEST_F(PartyWindowTest, AutoShareAsksTheOppositeAndFollowsOnlyTheServer) {
         HandlePartyAutoShareMessage(in);
         EXPECT_EQ(w().AutoShare(), c.on) << int(c.byte);
         EXPECT_EQ(w().OffMarkShown(), !c.on);
-        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, V3_GroupeDlg::kNoticeColour}}));
+        EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, Notices::kColour}}));
         sent.clear();
         w().PressAutoShare();
         EXPECT_EQ(sent, (std::vector<nettest::Sent>{{88, {c.next}}})) << int(c.byte);

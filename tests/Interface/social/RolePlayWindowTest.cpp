@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Interface/social/RolePlayMessages.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
@@ -374,7 +375,7 @@ TEST_F(RolePlayWindowTest, InviteHidesUntilTheClickThenClearsTheMouseAndComesBac
     EXPECT_TRUE(Mouse::HasButtonCallback(Mouse::kLeft));
     w().Toggle();
     w().PressInvite();
-    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Pick pending", InviteByPick::kNoticeColour}})) << "one pick at a time";
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Pick pending", Notices::kColour}})) << "one pick at a time";
     Mouse::SetPosition(100, 100);
     Mouse::Reset();
     w().Hide();

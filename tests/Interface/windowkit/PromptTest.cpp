@@ -9,6 +9,7 @@
 #include "Interface/hud/PromptPaste.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
+#include "Interface/windowkit/WindowSounds.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
@@ -29,8 +30,6 @@ protected:
         o.SetChatUseEnterKey(0);
         o.SetCanUseWasd(0);
         o.SetWasdModeEnabled(0);
-        // The chat log takes the prompts' notices once it is built, as at the program's start.
-        V3_ChatLogDlg::GetInstance();
     }
     void TearDown() override { V3_AskValueDlg::SetMacroKeyCheck(nullptr); }
 
@@ -394,7 +393,7 @@ TEST_F(PromptTest, KeyCaptureTakesOnlyCombinationsThatMayBeBound) {
     static int refusedSound = 0;
     static int plays = 0;
     SetUiSoundHooks({[](const std::string& name) -> UiSoundHandle {
-                         return name == V3_AskValueDlg::kRefusedSoundName ? &refusedSound : nullptr;
+                         return name == kRefusalSoundName ? &refusedSound : nullptr;
                      },
                      [](UiSoundHandle h, uint8_t) {
                          if (h == &refusedSound) ++plays;
