@@ -181,7 +181,11 @@ void InstallExitHooks() {
         Comm::Get().StopKeepAlive();
         Comm::Get().Close();
     };
-    h.joinLoadingThreads = [](uint32_t ms) { JoinLoaderThreads(ms); };
+    h.joinLoadingThreads = [](uint32_t ms) {
+        JoinLoaderThreads(ms);
+        // No message is delivered any more: the families take back their handlers, keys and windows.
+        UninstallInterfaceModules();
+    };
     h.stopSound = [] { StopSoundSystem(); };
     h.freeResources = [] {
         Tileset::Instance().ReleaseSurfaces();

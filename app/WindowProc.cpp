@@ -6,21 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "Interface/items/V3_InvDlg.h"
-#include "Interface/character/V3_MacroDlg.h"
-#include "Interface/character/CharacterWindows.h"
-#include "Interface/character/V3_ProfessionDlg.h"
-#include "Interface/character/V3_StatsDlg.h"
-#include "Interface/options/V3OptionsDlg.h"
-#include "Interface/options/V3_SettingsDlg.h"
-#include "Interface/items/V3_TradeDlg.h"
-#include "Interface/social/V3_GroupeDlg.h"
-#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/hud/PromptPaste.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
-#include "Interface/social/V3_GuildDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -127,7 +115,7 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
         Global::GetInstance().ClearItemInfo();
         return;
     }
-    if (V3_MacroDlg::GetInstance().TriggerMacroKey(combination)) return;
+    if (HotKeyList::Instance().OfferToTakers(combination)) return;
     RootBoxUI::GetInstance().OnKeyDown(combination);
 }
 
@@ -143,42 +131,13 @@ void OnText(const char* utf8) {
     }
 }
 
-// ---- hotkeys ----
-
-void ShowWorldMap(void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); }
-
 }  // namespace
 
 void InitializeVRKData1() {
     SDL_HideCursor();
-    UserSettings& s = UserSettings::Instance();
-    struct Entry {
-        uint8_t key;
-        bool enabled;
-        HotKeyCallback callback;
-    };
-    const Entry table[] = {
-        {s.GetInventoryKey(), s.GetInventoryEnable(), [](void*) { V3_InvDlg::GetInstance().OnHotkey(); }},
-        {s.GetTradeKey(), s.GetTradeEnable(), [](void*) { V3_TradeDlg::GetInstance().OnHotkey(); }},
-        {s.GetCharacterKey(), s.GetCharacterEnable(), [](void*) { V3_StatsDlg::GetInstance().OnHotkey(); }},
-        {s.GetSpellKey(), s.GetSpellEnable(), [](void*) { V3_SpellDlg::GetInstance().OnHotkey(); }},
-        {s.GetMacroKey(), s.GetMacroEnable(), [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); }},
-        {s.GetProfessionKey(), s.GetProfessionEnable(), [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); }},
-        {s.GetChatterKey(), s.GetChatterEnable(), [](void*) { V3_ChatDlg::GetInstance().OnHotkey(); }},
-        {s.GetGroupPlayKey(), s.GetGroupPlayEnable(), [](void*) { V3_GroupeDlg::GetInstance().OnHotkey(); }},
-        {s.GetGuildKey(), s.GetGuildEnable(), [](void*) { V3_GuildDlg::GetInstance().OnHotkey(); }},
-        {s.GetOptionKey(), s.GetOptionEnable(), [](void*) { V3OptionsDlg::GetInstance().OnHotkey(); }},
-        {s.GetSettingKey(), s.GetSettingEnable(), [](void*) { V3_SettingsDlg::GetInstance().OnHotkey(); }},
-        {s.GetShowWorldMapKey(), s.GetShowWorldMapEnable(), ShowWorldMap},
-    };
-    HotKeyList& list = HotKeyList::Instance();
-    int registered = 0;
-    for (const Entry& e : table) {
-        if (!e.enabled || e.key == 0) continue;
-        list.Register(HotKey::Make(e.key, true, false, false), e.callback, nullptr);
-        ++registered;
-    }
-    RegisterWorldHotkeys(list, s.GetAttackModeKey(), VisualObjectList::Instance());
+    // The families' window keys and key takers, then the world's own keys.
+    const int registered = InstallInterfaceKeys();
+    RegisterWorldHotkeys(HotKeyList::Instance(), UserSettings::Instance().GetAttackModeKey(), VisualObjectList::Instance());
     Trace("hotkeys: %d window keys registered", registered);
 }
 

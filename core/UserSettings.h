@@ -173,6 +173,21 @@ public:
     // ---- MACROS: window shortcuts (Ctrl + letter) ----
     // Index: 0 inventory, 1 character, 2 chatter, 3 group play, 4 spells, 5 macros, 6 trade,
     // 7 options, 8 settings, 9 guild, 10 profession, 11 world map, 12 identify, 13 attack mode.
+    enum HotkeyIndex : int {
+        kInventoryHotkey,
+        kCharacterHotkey,
+        kChatterHotkey,
+        kGroupPlayHotkey,
+        kSpellHotkey,
+        kMacroHotkey,
+        kTradeHotkey,
+        kOptionHotkey,
+        kSettingHotkey,
+        kGuildHotkey,
+        kProfessionHotkey,
+        kShowWorldMapHotkey,
+        kIdentifyHotkey,
+    };
     uint8_t GetHotkey(int index) const;
     void SetHotkey(int index, uint8_t key);
     bool IsHotkeyEnabled(int index) const;      // 13 and above: true

@@ -41,6 +41,29 @@ bool HotKeyList::Dispatch(HotKey key) {
     return true;
 }
 
+void HotKeyList::AddTaker(HotKeyTaker taker) {
+    if (!taker) return;
+    CriticalSectionLock lock(lock_);
+    if (std::find(takers_.begin(), takers_.end(), taker) == takers_.end()) takers_.push_back(taker);
+}
+
+void HotKeyList::RemoveTaker(HotKeyTaker taker) {
+    CriticalSectionLock lock(lock_);
+    takers_.erase(std::remove(takers_.begin(), takers_.end(), taker), takers_.end());
+}
+
+bool HotKeyList::OfferToTakers(HotKey key) {
+    // A copy: a taker may add or remove takers while it runs.
+    for (HotKeyTaker taker : Takers())
+        if (taker(key)) return true;
+    return false;
+}
+
+std::vector<HotKeyTaker> HotKeyList::Takers() {
+    CriticalSectionLock lock(lock_);
+    return takers_;
+}
+
 std::vector<HotKey> HotKeyList::Keys() {
     CriticalSectionLock lock(lock_);
     std::vector<HotKey> keys;

@@ -2,6 +2,8 @@
 // window). Consulted first for every key pressed in game, before the macro bar and the UI root.
 // One process-wide instance.
 //
+// Behind the bindings, takers (the macro bar) are offered the combinations no binding took.
+//
 // Register, Unregister, IsRegistered and Dispatch take the registry's lock, so any thread may call
 // them. Dispatch runs the callback after leaving that lock: a callback may take the UI lock, or
 // register and unregister hotkeys, without ever holding the registry's lock at the same time, so
@@ -14,6 +16,8 @@
 #include "input/HotKey.h"
 
 using HotKeyCallback = void (*)(void* user);
+// A taker of the combinations no entry binds (the macro bar's keys): true when it took the key.
+using HotKeyTaker = bool (*)(HotKey key);
 
 // One binding: the combination, the function and the pointer handed to it.
 struct HotKeyEntry {
@@ -43,14 +47,24 @@ public:
     bool IsEnabled() const { return enabled_.load(); }
     // The dispatcher's teleport-pending test (null: never blocked).
     void SetBlockedCheck(bool (*blocked)()) { blocked_.store(blocked); }
+    // The takers asked, in the order they were added, for a combination that no entry took; each
+    // taker once (adding it again changes nothing). They are asked whether or not the registry is
+    // disabled, outside the registry's lock.
+    void AddTaker(HotKeyTaker taker);
+    void RemoveTaker(HotKeyTaker taker);
+    // True when a taker took `key` (the first that answers true; the later ones are not asked).
+    bool OfferToTakers(HotKey key);
+    std::vector<HotKeyTaker> Takers();
     // The registered combinations, oldest first.
     std::vector<HotKey> Keys();
     size_t Count();
+    // Removes the bindings (the takers stay).
     void Clear();
 
 private:
     CriticalSectionWrapper lock_;
     std::vector<HotKeyEntry> entries_;
+    std::vector<HotKeyTaker> takers_;
     std::atomic<bool> enabled_{true};
     std::atomic<bool (*)()> blocked_{nullptr};
 };

@@ -1,5 +1,7 @@
 #include "ui/RootBoxUI.h"
 
+#include <algorithm>
+
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/WindowEvents.h"
@@ -7,8 +9,6 @@
 #include "world/Zoom.h"
 
 namespace {
-
-constexpr uint32_t kTab = 9, kF1 = 112, kF9 = 120;
 
 // The order in which the HUD windows are offered a mouse event.
 constexpr HudRole kHudInputOrder[] = {
@@ -38,6 +38,18 @@ void RootBoxUI::RegisterHudWindow(HudRole role, BoxUi* window, std::function<voi
     hud_[size_t(role)] = window;
     open_[size_t(role)] = std::move(open);
     if (window) window->SetHudRole(role);
+}
+
+void RootBoxUI::SetKey(uint32_t virtualKey, std::function<bool()> action) {
+    CriticalSectionLock hold(uiLock_);
+    auto it = std::find_if(keys_.begin(), keys_.end(), [&](const auto& k) { return k.first == virtualKey; });
+    if (it != keys_.end()) keys_.erase(it);
+    if (action) keys_.emplace_back(virtualKey, std::move(action));
+}
+
+bool RootBoxUI::HasKey(uint32_t virtualKey) {
+    CriticalSectionLock hold(uiLock_);
+    return std::any_of(keys_.begin(), keys_.end(), [&](const auto& k) { return k.first == virtualKey; });
 }
 
 void RootBoxUI::RegisterWindow(Window which, BoxUi* window) {
@@ -125,41 +137,14 @@ bool RootBoxUI::OnKeyDown(HotKey key) {
         modal->OnKeyDown(key);
         return true;
     }
-    const CharacterOptions& options = CharacterOptions::Instance();
-    bool consumed = false;
-    switch (key.GetKey()) {
-        case kTab:
-            if (options.GetRadarOld()) {
-                GameUi* discovery = hud_[size_t(HudRole::kDiscovery)];
-                if (discovery && discovery->IsVisible())
-                    discovery->Hide();
-                else if (hooks_.toggleDiscovery)
-                    hooks_.toggleDiscovery();
-                consumed = true;
-            }
+    // A key a family of windows bound: a copy runs, as the action may bind or unbind keys.
+    std::function<bool()> bound;
+    for (const auto& [virtualKey, action] : keys_)
+        if (virtualKey == key.GetKey()) {
+            bound = action;
             break;
-        case kF1:
-            if (options.GetUseF1ToRefresh()) {
-                if (hooks_.reloadAroundPlayer) hooks_.reloadAroundPlayer();
-            } else if (GameUi* help = windows_[size_t(Window::kHelp)]; help && help->IsVisible()) {
-                help->Hide();
-            } else if (hooks_.showHelpPage) {
-                hooks_.showHelpPage(1);
-            }
-            consumed = true;
-            break;
-        case kF9:
-            if (hooks_.isGameMaster && hooks_.isGameMaster()) {
-                if (GameUi* gm = windows_[size_t(Window::kGameMaster)]; gm && gm->IsVisible())
-                    gm->Hide();
-                else if (hooks_.showGameMasterMap)
-                    hooks_.showGameMasterMap(hooks_.playerWorld ? hooks_.playerWorld() : 0);
-                consumed = true;
-            }
-            break;
-        default:
-            break;
-    }
+        }
+    bool consumed = bound && bound();
     Global& global = Global::GetInstance();
     bool itemInfoHeld = false;
     {

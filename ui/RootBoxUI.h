@@ -4,11 +4,13 @@
 // order, then routes as any box does; once per frame it keeps only the frontmost ordinary window
 // on screen and draws the HUD windows in a fixed order.
 // The HUD windows and the few windows the root opens live in the interface area above this one:
-// they register themselves here (RegisterHudWindow, RegisterWindow) and the operations the root
-// asks of them go through Hooks.
+// they register themselves here (RegisterHudWindow, RegisterWindow, SetKey for the keys they take
+// ahead of the windows) and the operations the root asks of them go through Hooks.
 #pragma once
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "core/Locks.h"
 #include "ui/BoxUi.h"
@@ -16,17 +18,11 @@
 class RootBoxUI : public BoxUi {
 public:
     // Windows the root reaches that are not HUD windows.
-    enum class Window : uint8_t { kItemInfo, kHelp, kGameMaster, kCount };
+    enum class Window : uint8_t { kItemInfo, kCount };
 
     struct Hooks {
         // The main bar's Escape: true when no window was open (it then stepped the display preset).
         std::function<bool()> mainBarEscape;
-        std::function<void()> toggleDiscovery;     // the large map: hidden, or placed and shown
-        std::function<void(int page)> showHelpPage;
-        std::function<void(int world)> showGameMasterMap;
-        std::function<bool()> isGameMaster;
-        std::function<int()> playerWorld;
-        std::function<void()> reloadAroundPlayer;  // F1 with USE_F1_TO_REFRESH
         std::function<bool()> promptVisible;       // a text or quantity prompt is shown
         std::function<void()> reloadChatSettings;  // the chat window's ignore list and channels
         // The two draw steps that follow the world and the item data; without them the target
@@ -51,6 +47,11 @@ public:
     void RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
     GameUi* GetHudWindow(HudRole role) const { return hud_[size_t(role)]; }
     void RegisterWindow(Window which, BoxUi* window);
+    // A key the root takes after a modal box and ahead of the windows, whatever the modifiers held:
+    // the families of windows bind their own here. The action runs under the UI lock and answers
+    // whether it took the key; a key it leaves goes on to the windows. An empty action unbinds.
+    void SetKey(uint32_t virtualKey, std::function<bool()> action);
+    bool HasKey(uint32_t virtualKey);
     GameUi* GetWindow(Window which) const { return windows_[size_t(which)]; }
 
     bool LeftButtonDown(UIPoint p) override;
@@ -97,4 +98,5 @@ private:
     std::array<BoxUi*, size_t(HudRole::kCount)> hud_{};
     std::array<std::function<void()>, size_t(HudRole::kCount)> open_{};
     std::array<BoxUi*, size_t(Window::kCount)> windows_{};
+    std::vector<std::pair<uint32_t, std::function<bool()>>> keys_;
 };

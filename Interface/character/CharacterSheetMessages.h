@@ -8,11 +8,9 @@
 #include <cstdint>
 
 #include "Network/VRKPacket.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace sheetmsg {
-constexpr uint16_t kMana = 67;
-constexpr uint16_t kPowers = 151;
-constexpr uint16_t kDefaultMacros = 100;
 
 struct PowerValues {
     std::array<uint16_t, 6> leftBase{}, leftCurrent{}, rightBase{}, rightCurrent{};

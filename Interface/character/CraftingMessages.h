@@ -11,10 +11,9 @@
 
 #include "Network/VRKPacket.h"
 #include "world/VRKPlayer.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace craftmsg {
-constexpr uint16_t kData = 203;
-constexpr uint16_t kCrafted = 205;
 
 // Throws VRKPacketException when the message is cut short.
 std::unique_ptr<CraftingEntry> Decode(VRKPacket& packet, bool dropEmptyRecipes);

@@ -14,9 +14,9 @@
 
 #include "Interface/character/QuestBookPages.h"
 #include "Network/VRKPacket.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace questmsg {
-constexpr uint16_t kList = 182, kText = 183, kDetails = 184, kThird = 185;
 
 std::vector<QuestListRecord> DecodeList(VRKPacket& packet);
 std::vector<QuestDetailRecord> DecodeDetails(VRKPacket& packet);

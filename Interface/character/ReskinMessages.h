@@ -9,6 +9,7 @@
 
 #include "Interface/character/V3_Reskin.h"
 #include "Network/VRKPacket.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace reskinmsg {
 struct Opening {

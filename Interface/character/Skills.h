@@ -11,10 +11,11 @@
 
 #include "Network/VRKPacket.h"
 #include "core/Locks.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace skills {
 
-constexpr uint16_t kSkillListMessage = 39;
+constexpr uint16_t kSkillListMessage = skillmsg::kSkillList;
 constexpr uint16_t kUseRequest = 42;
 
 // How a skill is used from the list.

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace spellbook {
 
-constexpr uint16_t kSpellsMessage = 62;
+constexpr uint16_t kSpellsMessage = spellmsg::kKnownSpells;
 constexpr uint16_t kCastRequest = 32;
 constexpr int kLines = 10;
 

@@ -15,9 +15,9 @@
 
 #include "Interface/character/TrainerRules.h"
 #include "Network/VRKPacket.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 namespace trainmsg {
-constexpr uint16_t kPoints = 40, kChoices = 55, kProfessions = 204;
 
 struct TrainList {
     uint16_t points = 0;

@@ -18,6 +18,7 @@
 #include "ui/ListUI.h"
 #include "ui/PreviewButtonUi.h"
 #include "ui/StaticTextUI.h"
+#include "Interface/character/CharacterMessageIds.h"
 
 class VRKObject;
 
@@ -89,7 +90,8 @@ private:
 
 class V3_Reskin : public CharacterFrame {
 public:
-    static constexpr uint16_t kOpen = 300, kSkins = 301, kClose = 302, kAfterAccept = 156;
+    static constexpr uint16_t kOpen = reskinmsg::kOpen, kSkins = reskinmsg::kSkins, kClose = reskinmsg::kClose,
+                              kAfterAccept = 156;
     static constexpr uint16_t kNoSlot = 65535;
     static constexpr int kSlotCount = 8;
 

@@ -78,6 +78,6 @@ void HandleUserListMessage(VRKPacket& packet) {
 
 void RegisterChatWindowHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
-    registerHandler(75, &HandleChannelListMessage);
-    registerHandler(51, &HandleUserListMessage);
+    registerHandler(chatmsg::kChannelList, &HandleChannelListMessage);
+    registerHandler(chatmsg::kUserList, &HandleUserListMessage);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/ChatMessageIds.h"
 
 class VRKPacket;
 

@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "Interface/chests/ChestListOrder.h"
+#include "Interface/chests/ChestMessageIds.h"
 
 class VRKPacket;
 class ListChestDlg;
 
 namespace listchestmsg {
-constexpr uint16_t kPersonalContents = 220, kPersonalToggle = 221, kPersonalHide = 222;
-constexpr uint16_t kAccountContents = 308, kAccountToggle = 309, kAccountHide = 310;
-constexpr uint16_t kGuildContents = 225, kGuildToggle = 223, kGuildHide = 224;
 // The fewest bytes an entry takes (an empty name).
 constexpr size_t kMinEntryBytes = 26;
 }  // namespace listchestmsg

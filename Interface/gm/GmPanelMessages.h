@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "Interface/gm/V3_GMDlg.h"
+#include "Interface/gm/GmMessageIds.h"
 
 class VRKPacket;
 
 namespace gmmsg {
 
-constexpr uint16_t kRequests = 187, kCloseRequest = 188, kPositions = 190, kOptions = 191, kEvents = 233;
-constexpr uint16_t kNpcs = 192, kSpells = 193, kMonsters = 194, kItems = 195, kSkins = 196, kFlags = 197;
 
 // The panel page of a name reply (192 -> 6 ... 197 -> 1); 0 for another id.
 int PageOfNameReply(uint16_t id);

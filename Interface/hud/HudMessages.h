@@ -8,14 +8,9 @@
 #include <cstdint>
 
 #include "Network/VRKPacket.h"
+#include "Interface/hud/HudMessageIds.h"
 
 namespace hudmsg {
-constexpr uint16_t kDeathMode = 200;
-constexpr uint16_t kDeathProgress = 201;
-constexpr uint16_t kLifeAndStatus = 33;
-constexpr uint16_t kExperienceOff = 169;
-constexpr uint16_t kExperienceScroll = 206;
-constexpr uint16_t kGoldScroll = 207;
 // The counter a scroll indicator starts with: 1 runs it for its usual time, 65535 (the message's
 // flag set) shows it for one frame.
 constexpr uint16_t ScrollCounterStart(uint8_t flag) { return flag != 0 ? 65535 : 1; }

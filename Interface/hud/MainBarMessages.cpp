@@ -53,13 +53,13 @@ void Prompt(VRKPacket& packet) {
 
 void RegisterMainBarHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     if (!registerHandler) return;
-    registerHandler(157, &Prompt<157>);
-    registerHandler(35, &Prompt<35>);
-    registerHandler(54, &Prompt<54>);
-    registerHandler(65, &Prompt<65>);
-    registerHandler(91, &Prompt<91>);
-    registerHandler(104, &Prompt<104>);
-    registerHandler(47, &HandleServerQuestionMessage);
-    registerHandler(83, &HandleEffectMessage);
-    registerHandler(84, &HandleEffectEndMessage);
+    registerHandler(hudmsg::kAnswerPrompt, &Prompt<hudmsg::kAnswerPrompt>);
+    registerHandler(hudmsg::kGuildPrompt, &Prompt<hudmsg::kGuildPrompt>);
+    registerHandler(hudmsg::kGuildSecondPrompt, &Prompt<hudmsg::kGuildSecondPrompt>);
+    registerHandler(hudmsg::kAnswerSecondPrompt, &Prompt<hudmsg::kAnswerSecondPrompt>);
+    registerHandler(hudmsg::kAnswerThirdPrompt, &Prompt<hudmsg::kAnswerThirdPrompt>);
+    registerHandler(hudmsg::kMessagePrompt, &Prompt<hudmsg::kMessagePrompt>);
+    registerHandler(hudmsg::kServerQuestion, &HandleServerQuestionMessage);
+    registerHandler(hudmsg::kEffect, &HandleEffectMessage);
+    registerHandler(hudmsg::kEffectEnd, &HandleEffectEndMessage);
 }

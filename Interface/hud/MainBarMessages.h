@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "Interface/hud/HudMessageIds.h"
 
 class VRKPacket;
 

@@ -8,14 +8,17 @@
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
 #include "Interface/windowkit/UiLock.h"
+#include "Interface/hud/HudMessageIds.h"
 
 namespace {
 struct PromptKind {
     uint16_t id;
     int title, help;
 };
-constexpr PromptKind kPrompts[] = {{157, 942, 737}, {35, 1091, 1295}, {54, 1091, 1295},
-                                   {65, 942, 1295},  {91, 942, 1295},   {104, 1344, 1345}};
+constexpr PromptKind kPrompts[] = {
+    {hudmsg::kAnswerPrompt, 942, 737},        {hudmsg::kGuildPrompt, 1091, 1295},
+    {hudmsg::kGuildSecondPrompt, 1091, 1295}, {hudmsg::kAnswerSecondPrompt, 942, 1295},
+    {hudmsg::kAnswerThirdPrompt, 942, 1295},  {hudmsg::kMessagePrompt, 1344, 1345}};
 constexpr unsigned kPromptLength = 20;
 constexpr int32_t kPromptWidth = 412, kPromptHeight = 197;
 }  // namespace

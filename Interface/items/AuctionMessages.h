@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Interface/items/V3_AHDlg.h"
+#include "Interface/items/ItemMessageIds.h"
 
 class VRKPacket;
 
 namespace auctionmsg {
-constexpr uint16_t kList = 140;
 // The fewest bytes of one entry (an empty name).
 constexpr size_t kEntryBytes = 4 + 2 + 4 + 8 + 4 + 8 + 8 + 8 + 4 + 4 + 4;
 }  // namespace auctionmsg

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "Network/VRKPacket.h"
+#include "Interface/social/SocialMessageIds.h"
 
 namespace arenamsg {
-constexpr uint16_t kList = 180, kStates = 181, kFlag = 226, kTime = 229, kQueue = 231, kMatch = 232;
 constexpr uint16_t kJoin = 227, kLeave = 228;
 constexpr uint8_t kQueuedKind = 1, kRunningKind = 2;
 

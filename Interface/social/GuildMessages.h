@@ -18,11 +18,11 @@
 
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/social/V3_GuildListDlg.h"
+#include "Interface/social/SocialMessageIds.h"
 
 class VRKPacket;
 
 namespace guildmsg {
-constexpr uint16_t kInfo = 126, kInvitation = 127, kLog = 133, kSettings = 239, kList = 259;
 constexpr uint8_t kLogClear = 0, kLogShow = 2;
 
 struct Invitation {

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "Interface/social/V3_GroupeDlg.h"
+#include "Interface/social/SocialMessageIds.h"
 
 class VRKPacket;
 
 namespace partymsg {
-constexpr uint16_t kMembers = 76, kInvitation = 78, kLeft = 80, kEnded = 82, kMemberBars = 87, kAutoShare = 88;
 constexpr int kEndedText = V3_GroupeDlg::kEndedText, kLeftText = 520;
 // Percentages above 100 are shown as 100.
 constexpr uint8_t kMaxPercent = 100;

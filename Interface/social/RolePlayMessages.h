@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "Interface/social/V3_InteractionRPDlg.h"
+#include "Interface/social/SocialMessageIds.h"
 
 class VRKPacket;
 
 namespace rpmsg {
-constexpr uint16_t kData = 170, kJoinRequest = 173, kInvitation = 176;
 // The fewest bytes of one phrase (two empty strings) and of one player (an empty name).
 constexpr size_t kMinPhraseBytes = 8, kMinPlayerBytes = 6;
 }  // namespace rpmsg

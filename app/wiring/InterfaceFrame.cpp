@@ -143,14 +143,8 @@ void LoadRenderAssets() {
 // The windows' captions, rows and texts in the fonts the render thread loads.
 void GiveWindowsTheirFonts() {
     ButtonUi::SetCaptionFont(&Assets().stats);
-    V3_LifeDlg::SetIndicatorFont(&Assets().stats);
-    V3_ItemInfoDlg::SetTextFont(&Assets().messageLong);
-    V3_ProfessionDlg::SetRowFont(&Assets().crafting);
-    QuestBookPage::SetRowFont(&Assets().messageLong);
-    V3_InteractionRPDlg::SetRowFonts(&Assets().small, &Assets().crafting);
-    V3_GuildListDlg::SetRowFonts(&Assets().small, &Assets().crafting);
-    arena::SetRowFonts(&Assets().small, &Assets().crafting);
-    V3_GMDlg::SetFonts(&Assets().small, &Assets().messageLong);
+    RenderAssets& a = Assets();
+    GiveInterfaceFonts({.stats = &a.stats, .messageLong = &a.messageLong, .small = &a.small, .crafting = &a.crafting});
 }
 
 void FreeRenderFonts() {

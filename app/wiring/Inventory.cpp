@@ -1,13 +1,6 @@
 // Wiring of the inventory: the dispatcher's item, status, gold, weight and name messages reach the
 // inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
 // to the other character windows; the active effects window uses its items.
-#include "Interface/character/CharacterSheetMessages.h"
-#include "Interface/character/CraftingMessages.h"
-#include "Interface/character/QuestBookMessages.h"
-#include "Interface/character/ReskinMessages.h"
-#include "Interface/character/TrainerMessages.h"
-#include "Interface/character/SpellBookMessages.h"
-#include "Interface/character/SkillMessages.h"
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chests/ChestWindows.h"
 #include "Interface/windowkit/HudWindows.h"
@@ -110,13 +103,6 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     V3_EffectStatusDlg::SetItemSource({&V3_InvDlg::UseFirstOfType});
     WireInventoryTabs();
     RegisterInventoryMessageHandlers(registerHandler);
-    RegisterCharacterSheetHandlers(registerHandler);
-    RegisterCraftingHandlers(registerHandler);
-    RegisterQuestBookHandlers(registerHandler);
-    RegisterReskinHandlers(registerHandler);
-    RegisterTrainerHandlers(registerHandler);
-    RegisterSpellBookHandlers(registerHandler);
-    RegisterSkillHandlers(registerHandler);
 }
 
 }  // namespace startup

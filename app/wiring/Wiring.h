@@ -3,6 +3,9 @@
 // entry's options and test access are in WorldEntry.h.
 #pragma once
 #include <functional>
+#include <vector>
+
+#include "Interface/windowkit/InterfaceModule.h"
 
 #include "catalogue/CatalogueSteps.h"
 #include "core/ExitState.h"
@@ -12,15 +15,32 @@ struct RenderHooks;
 
 namespace startup {
 
-// Registers the windows of every family with the UI root (InterfaceRoot.cpp), and the root's hooks into
-// them (the main bar's Escape, the large map, the help book and the game-master panel). `hooks`
-// brings what the interface cannot know itself (game-master flag, world, reload, chat typing).
+// Registers the windows of every family with the UI root (InterfaceRoot.cpp): the modules' window
+// step, then the shared prompts and the root's hooks into the windows (the main bar's Escape, the
+// prompts, the chat settings, the target frame and item information steps). `hooks` brings what
+// the interface cannot know itself (the game-master flag and the player's world, for F9).
 struct InterfaceRootHooks {
     std::function<bool()> isGameMaster;
     std::function<int()> playerWorld;
-    std::function<void()> reloadAroundPlayer;
 };
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& hooks);
+
+// The families' modules (InterfaceModules.cpp), in the order of their stack, lowest first.
+std::vector<InterfaceModule*> InterfaceModules();
+// The registration points bound to the message dispatcher, the hotkey registry (a window key of
+// qyx.ini is bound to Ctrl and its letter when enabled; two keys sharing a letter leave it to the
+// later of the settings' table) and the UI root.
+ModuleServices ProgramModuleServices();
+// The modules' steps, each in stack order: the windows (with the UI root's wiring, the game-master
+// key asking `hooks`), the keys (InitializeVRKData1; answers how many window keys are bound), the
+// messages (the world entry, through `registerHandler`).
+void InstallInterfaceWindows(const InterfaceRootHooks& hooks);
+int InstallInterfaceKeys();
+void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler));
+// The windows' fonts, handed to every module.
+void GiveInterfaceFonts(const InterfaceFonts& fonts);
+// Takes back everything every module installed, the highest module first.
+void UninstallInterfaceModules();
 
 // Lower-area services (Services.cpp): the data files' index-error exit (before anything reads a
 // data file), the font list and font manager (loader), the colour lookup tables of the sprite

@@ -1,5 +1,7 @@
 #include "app/wiring/WorldEntry.h"
 
+#include "app/wiring/Wiring.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -27,18 +29,7 @@
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/items/V3_InvDlg.h"
-#include "Interface/chat/ChatWindowMessages.h"
-#include "Interface/gm/GmPanelMessages.h"
-#include "Interface/hud/HudMessages.h"
-#include "Interface/social/PartyMessages.h"
 #include "Interface/social/V3_GroupeDlg.h"
-#include "Interface/social/RolePlayMessages.h"
-#include "Interface/social/GuildMessages.h"
-#include "Interface/chests/ListChestMessages.h"
-#include "Interface/hud/MainBarMessages.h"
-#include "Interface/items/TradeMessages.h"
-#include "Interface/items/AuctionMessages.h"
-#include "Interface/social/ArenaMessages.h"
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/hud/V3_LifeDlg.h"
@@ -61,6 +52,8 @@ namespace startup {
 namespace {
 
 constexpr int kTextBadPlacement = 98;
+// The game clock: second, minute, hour, week, day, month and year.
+constexpr uint16_t kGameClockMessage = 45;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kCloseDelayMs = 2500;
 // The attack-range ring (0x00BBGGRR) in and out of combat.
@@ -542,28 +535,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     SetCharacterScreenHooks(std::move(screens));
     if (registerHandlers) {
         RegisterWorldMessageHandlers(&RegisterWithDispatcher);
-        RegisterChatWindowHandlers(&RegisterWithDispatcher);
-        RegisterMainBarHandlers(&RegisterWithDispatcher);
-        RegisterPartyHandlers(&RegisterWithDispatcher);
-        RegisterRolePlayHandlers(&RegisterWithDispatcher);
-        RegisterGuildHandlers(&RegisterWithDispatcher);
-        RegisterListChestHandlers(&RegisterWithDispatcher);
-        RegisterGmPanelHandlers(&RegisterWithDispatcher);
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
-        RegisterTradeHandlers(&RegisterWithDispatcher);
-        RegisterAuctionHandlers(&RegisterWithDispatcher);
-        RegisterArenaHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
-        RegisterWithDispatcher(hudmsg::kDeathMode, &HandleDeathModeMessage);
-        RegisterWithDispatcher(hudmsg::kDeathProgress, &HandleDeathProgressMessage);
-        RegisterWithDispatcher(hudmsg::kLifeAndStatus, &HandleLifeAndStatusMessage);
-        RegisterWithDispatcher(hudmsg::kExperienceOff, &HandleExperienceOffMessage);
-        RegisterWithDispatcher(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
-        RegisterWithDispatcher(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
+        // The families' messages, each family's module installing its own.
+        InstallInterfaceMessages(&RegisterWithDispatcher);
         WireInventoryMessages(&RegisterWithDispatcher);
         WireChestMessages(&RegisterWithDispatcher);
-        // 45: the game clock.
-        RegisterWithDispatcher(45, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
+        RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
     // The first map-window load keeps the connection alive while the graphics preload.
     Tileset::MapLoadHooks mapLoad;

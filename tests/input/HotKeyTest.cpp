@@ -195,4 +195,49 @@ TEST(HotKeyListTest, TeleportPendingAndDisabledRunNothing) {
     EXPECT_EQ(g_calls, std::vector<int>{1});
 }
 
+// Takers that note their turn; the second takes only F5.
+std::vector<int> g_hotKeyTestTakerTurns;
+bool HotKeyTestFirstTaker(HotKey) {
+    g_hotKeyTestTakerTurns.push_back(1);
+    return false;
+}
+bool HotKeyTestSecondTaker(HotKey key) {
+    g_hotKeyTestTakerTurns.push_back(2);
+    return key.GetKey() == 116;
+}
+bool HotKeyTestThirdTaker(HotKey) {
+    g_hotKeyTestTakerTurns.push_back(3);
+    return true;
+}
+
+TEST(HotKeyListTest, TakersAreAskedInOrderUntilOneTakesTheKey) {
+    HotKeyList list;
+    g_hotKeyTestTakerTurns.clear();
+    list.AddTaker(HotKeyTestFirstTaker);
+    list.AddTaker(HotKeyTestSecondTaker);
+    list.AddTaker(HotKeyTestFirstTaker);  // once only
+    list.AddTaker(nullptr);
+    EXPECT_EQ(list.Takers().size(), 2u);
+    EXPECT_TRUE(list.OfferToTakers(HotKey::Make(116, false, false, false)));
+    EXPECT_EQ(g_hotKeyTestTakerTurns, (std::vector<int>{1, 2}));
+    g_hotKeyTestTakerTurns.clear();
+    EXPECT_FALSE(list.OfferToTakers(HotKey::Make(117, false, false, false)));
+    EXPECT_EQ(g_hotKeyTestTakerTurns, (std::vector<int>{1, 2}));
+    // A disabled registry (the macro list choosing a key) still offers keys to the takers; the
+    // bindings' Clear leaves them.
+    list.Disable();
+    list.Clear();
+    list.AddTaker(HotKeyTestThirdTaker);
+    g_hotKeyTestTakerTurns.clear();
+    EXPECT_TRUE(list.OfferToTakers(HotKey::Make(117, false, false, false)));
+    EXPECT_EQ(g_hotKeyTestTakerTurns, (std::vector<int>{1, 2, 3}));
+    list.RemoveTaker(HotKeyTestFirstTaker);
+    list.RemoveTaker(HotKeyTestSecondTaker);
+    g_hotKeyTestTakerTurns.clear();
+    EXPECT_TRUE(list.OfferToTakers(HotKey::Make(117, false, false, false)));
+    EXPECT_EQ(g_hotKeyTestTakerTurns, (std::vector<int>{3}));
+    list.RemoveTaker(HotKeyTestThirdTaker);
+    EXPECT_FALSE(list.OfferToTakers(HotKey::Make(117, false, false, false)));
+}
+
 }  // namespace

@@ -152,38 +152,69 @@ TEST_F(RoutingTest, EscapeClosesOrdinaryWindowsAfterTheMainBarNeverHudWindows) {
     EXPECT_FALSE(mainBar.OnKeyDown(escape));
 }
 
-TEST_F(RoutingTest, KeysTheRootTakes) {
+TEST_F(RoutingTest, AKeyBoundAtTheRootGoesAheadOfTheWindowsWhateverTheModifiers) {
     RootBoxUI& root = RootBoxUI::GetInstance();
-    CharacterOptions& options = CharacterOptions::Instance();
-    const bool radarOld = options.GetRadarOld();
-    RootBoxUI::Hooks hooks;
-    hooks.toggleDiscovery = [&] { log.push_back("toggle map"); };
-    hooks.showHelpPage = [&](int page) { log.push_back("help " + std::to_string(page)); };
-    hooks.showGameMasterMap = [&](int world) { log.push_back("gm map " + std::to_string(world)); };
-    bool gm = false;
-    hooks.isGameMaster = [&] { return gm; };
-    hooks.playerWorld = [] { return 3; };
-    root.SetHooks(hooks);
+    bool takes = true;
+    root.SetKey(120, [&] {
+        log.push_back("bound F9");
+        return takes;
+    });
     struct Case {
-        uint32_t key;
-        bool radarOld, gm;
+        HotKey key;
+        bool takes;
         EventLog got;
     };
     const Case cases[] = {
-        {9, true, false, {"toggle map"}},
-        {9, false, false, {"window key Tab", "mainbar key Tab", "chatlog key Tab", "effects key Tab"}},
-        {112, false, false, {"help 1"}},
-        {120, false, false, {"window key F9", "mainbar key F9", "chatlog key F9", "effects key F9"}},
-        {120, false, true, {"gm map 3"}},
+        {HotKey::Make(120, false, false, false), true, {"bound F9"}},
+        {HotKey::Make(120, true, true, false), true, {"bound F9"}},
+        {HotKey::Make(120, false, false, true), true, {"bound F9"}},
+        {HotKey::Make(120, false, false, false),
+         false,
+         {"bound F9", "window key F9", "mainbar key F9", "chatlog key F9", "effects key F9"}},
+        {HotKey::Make(9, false, false, false),
+         true,
+         {"window key Tab", "mainbar key Tab", "chatlog key Tab", "effects key Tab"}},
     };
     for (const Case& c : cases) {
-        options.SetRadarOld(c.radarOld);
-        gm = c.gm;
+        takes = c.takes;
         log.clear();
-        EXPECT_TRUE(root.OnKeyDown(HotKey::Make(c.key, false, false, false)));
-        EXPECT_EQ(log, c.got) << c.key;
+        EXPECT_TRUE(root.OnKeyDown(c.key));
+        EXPECT_EQ(log, c.got) << c.key.GetKey() << " taken " << c.takes;
     }
-    options.SetRadarOld(radarOld);
+    EXPECT_TRUE(root.HasKey(120));
+    root.SetKey(120, {});
+    EXPECT_FALSE(root.HasKey(120));
+    log.clear();
+    root.OnKeyDown(HotKey::Make(120, false, false, false));
+    EXPECT_EQ(log, (EventLog{"window key F9", "mainbar key F9", "chatlog key F9", "effects key F9"}))
+        << "an unbound key reaches the windows";
+}
+
+TEST_F(RoutingTest, ABoundKeyWaitsBehindAModalBoxAndMayRebindItself) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    root.SetKey(112, [&] {
+        log.push_back("bound F1");
+        return true;
+    });
+    prompt.Show(true, false);
+    root.SetModalBox(&prompt);
+    log.clear();
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(112, false, false, false)));
+    EXPECT_EQ(log, (EventLog{"prompt key F1"})) << "the modal box first";
+    prompt.Hide();
+    // An action that binds another key and unbinds its own while it runs.
+    root.SetKey(112, [&] {
+        log.push_back("bound F1");
+        root.SetKey(112, {});
+        root.SetKey(113, [] { return true; });
+        return true;
+    });
+    log.clear();
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(112, false, false, false)));
+    EXPECT_EQ(log, (EventLog{"bound F1"}));
+    EXPECT_FALSE(root.HasKey(112));
+    EXPECT_TRUE(root.HasKey(113));
+    root.SetKey(113, {});
 }
 
 TEST_F(RoutingTest, AnyKeyClosesTheItemInformationUnlessABoxIsModal) {

@@ -737,6 +737,7 @@ TEST_F(GmPanelTest, F9TogglesThePanelOnlyForAGameMasterAndNotPastAPrompt) {
     EXPECT_TRUE(panel().IsVisible());
     EXPECT_EQ(panel().GetPage(), 9);
     V3_AskValueDlg::GetInstance().Answer(false);
+    startup::RegisterInterfaceWithRoot({});  // the panel's key forgets this test's flag
     root.SetHooks({});
 }
 

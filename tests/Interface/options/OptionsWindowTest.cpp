@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Interface/options/OptionCatalogue.h"
+#include "app/wiring/Wiring.h"
+#include "input/HotKeyList.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -617,6 +619,24 @@ TEST_F(OptionsWindowTest, TheHotkeyOpensOnlyAfterAPause) {
     clock.Advance(400);
     window().OnHotkey();
     EXPECT_TRUE(window().IsVisible());
+}
+
+TEST_F(OptionsWindowTest, CtrlAndTheOptionsLetterReachTheWindowThroughItsFamilysModule) {
+    InterfaceModule* module = nullptr;
+    for (InterfaceModule* m : startup::InterfaceModules())
+        if (std::string(m->Name()) == "options") module = m;
+    ASSERT_NE(module, nullptr);
+    module->Install(InterfaceModule::Step::kKeys, startup::ProgramModuleServices());
+    const HotKey ctrlO = HotKey::Make(UserSettings::Instance().GetOptionKey(), true, false, false);
+    clock.Advance(10000);
+    EXPECT_TRUE(HotKeyList::Instance().Dispatch(ctrlO));
+    EXPECT_TRUE(window().IsVisible());
+    clock.Advance(100);
+    EXPECT_TRUE(HotKeyList::Instance().Dispatch(ctrlO));
+    EXPECT_FALSE(window().IsVisible());
+    module->Uninstall();
+    EXPECT_FALSE(HotKeyList::Instance().IsRegistered(ctrlO));
+    startup::RegisterInterfaceWithRoot({});  // the family's windows step, as the other tests find it
 }
 
 TEST_F(OptionsWindowTest, ResetGuiAsksFirst) {

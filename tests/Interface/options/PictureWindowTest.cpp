@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/wiring/Wiring.h"
+#include "Interface/options/OptionCatalogue.h"
 #include "core/CharacterOptions.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
@@ -322,6 +323,27 @@ TEST_F(PictureWindowTest, F1OpensTheIndexAndClosesTheBook) {
     root.OnKeyDown(HotKey::Make(112, false, false, false));
     EXPECT_FALSE(Book().IsVisible());
     EXPECT_EQ(Book().GetPage(), -1);
+}
+
+TEST_F(PictureWindowTest, F1WithTheRefreshOptionReloadsTheWorldAndLeavesTheBook) {
+    startup::RegisterInterfaceWithRoot({});
+    int reloads = 0;
+    options::OptionEffects effects;
+    effects.reloadAroundPlayer = [&] { ++reloads; };
+    options::SetOptionEffects(std::move(effects));
+    CharacterOptions::Instance().SetUseF1ToRefresh(1);
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    Book().Hide();
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(112, false, false, false)));
+    EXPECT_EQ(reloads, 1);
+    EXPECT_FALSE(Book().IsVisible());
+    Book().ShowPage(3);
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(112, true, false, false)));
+    EXPECT_EQ(reloads, 2);
+    EXPECT_TRUE(Book().IsVisible()) << "a shown book stays";
+    Book().Hide();
+    CharacterOptions::Instance().SetUseF1ToRefresh(0);
+    options::SetOptionEffects({});
 }
 
 TEST_F(PictureWindowTest, PagesAreReadInTheHelpLanguageOrEnglish) {

@@ -1,0 +1,44 @@
+#include "Interface/character/CharacterModule.h"
+
+#include "Interface/character/CharacterSheetMessages.h"
+#include "Interface/character/CharacterWindows.h"
+#include "Interface/character/CraftingMessages.h"
+#include "Interface/character/QuestBookMessages.h"
+#include "Interface/character/QuestBookPages.h"
+#include "Interface/character/ReskinMessages.h"
+#include "Interface/character/SkillMessages.h"
+#include "Interface/character/SpellBookMessages.h"
+#include "Interface/character/TrainerMessages.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/character/V3_ProfessionDlg.h"
+#include "Interface/character/V3_StatsDlg.h"
+#include "core/UserSettings.h"
+
+void CharacterModule::InstallWindows() {
+    V3_SpellDlg::GetInstance();
+    V3_StatsDlg::GetInstance();
+}
+
+void CharacterModule::InstallKeys() {
+    AddWindowKey(UserSettings::kCharacterHotkey, [](void*) { V3_StatsDlg::GetInstance().OnHotkey(); });
+    AddWindowKey(UserSettings::kSpellHotkey, [](void*) { V3_SpellDlg::GetInstance().OnHotkey(); });
+    AddWindowKey(UserSettings::kMacroHotkey, [](void*) { V3_MacroDlg::GetInstance().OnHotkey(); });
+    AddWindowKey(UserSettings::kProfessionHotkey, [](void*) { V3_ProfessionDlg::GetInstance().OnHotkey(); });
+    // The macro bar's own keys, for the combinations no window key took.
+    AddKeyTaker([](HotKey key) { return V3_MacroDlg::GetInstance().TriggerMacroKey(key); });
+}
+
+void CharacterModule::InstallMessages() {
+    AddMessages(&RegisterCharacterSheetHandlers);
+    AddMessages(&RegisterCraftingHandlers);
+    AddMessages(&RegisterQuestBookHandlers);
+    AddMessages(&RegisterReskinHandlers);
+    AddMessages(&RegisterTrainerHandlers);
+    AddMessages(&RegisterSpellBookHandlers);
+    AddMessages(&RegisterSkillHandlers);
+}
+
+void CharacterModule::GiveFonts(const InterfaceFonts& fonts) {
+    V3_ProfessionDlg::SetRowFont(fonts.crafting);
+    QuestBookPage::SetRowFont(fonts.messageLong);
+}

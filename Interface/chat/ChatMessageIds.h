@@ -1,0 +1,11 @@
+// The ids of the server messages the chat family handles.
+#pragma once
+#include <cstdint>
+
+namespace chatmsg {
+// The channels the server offers, each with its listening flag (the chat window and the main bar's
+// chat targets).
+constexpr uint16_t kChannelList = 75;
+// The users of one channel (the chat window's user list).
+constexpr uint16_t kUserList = 51;
+}  // namespace chatmsg

@@ -1,0 +1,14 @@
+// The chat family's module: the chat log as a HUD window and the chat window; Ctrl and the
+// chatter letter opens the chat window; the channel and user lists.
+#pragma once
+#include "Interface/windowkit/InterfaceModule.h"
+
+class ChatModule final : public InterfaceModule {
+public:
+    const char* Name() const override { return "chat"; }
+
+protected:
+    void InstallWindows() override;
+    void InstallKeys() override;
+    void InstallMessages() override;
+};

@@ -1,0 +1,20 @@
+#include "Interface/chests/ChestsModule.h"
+
+#include "Interface/chests/ListChestMessages.h"
+#include "Interface/chests/V3_AccountChestDlg.h"
+#include "Interface/chests/V3_AccountChestNewDlg.h"
+#include "Interface/chests/V3_ChestDlg.h"
+#include "Interface/chests/V3_ChestNewDlg.h"
+#include "Interface/chests/V3_GuildChestDlg.h"
+#include "Interface/chests/V3_GuildChestNewDlg.h"
+
+void ChestsModule::InstallWindows() {
+    V3_ChestDlg::GetInstance();
+    V3_ChestNewDlg::GetInstance();
+    V3_AccountChestDlg::GetInstance();
+    V3_AccountChestNewDlg::GetInstance();
+    V3_GuildChestDlg::GetInstance();
+    V3_GuildChestNewDlg::GetInstance();
+}
+
+void ChestsModule::InstallMessages() { AddMessages(&RegisterListChestHandlers); }

@@ -1,0 +1,13 @@
+// The chests family's module: the grid and list chest windows; the list chests' messages (the grid
+// chests' messages are the game flow's, wired by the program).
+#pragma once
+#include "Interface/windowkit/InterfaceModule.h"
+
+class ChestsModule final : public InterfaceModule {
+public:
+    const char* Name() const override { return "chests"; }
+
+protected:
+    void InstallWindows() override;
+    void InstallMessages() override;
+};

@@ -1,0 +1,57 @@
+#include "Interface/hud/HudModule.h"
+
+#include "Interface/hud/HudMessages.h"
+#include "Interface/hud/MainBarMessages.h"
+#include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
+#include "Interface/hud/V3_GroupOSDlg.h"
+#include "Interface/hud/V3_LifeCompactDlgs.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/hud/V3_Radar.h"
+#include "Interface/hud/V3_TMIOldDlg.h"
+#include "Interface/hud/V3_TargetDlg.h"
+#include "core/CharacterOptions.h"
+
+namespace {
+constexpr uint32_t kHudModuleTabKey = 9;
+
+// Tab, while the old radar is on: the large map hides when shown, else is placed and shown.
+bool HudModuleTabKey() {
+    if (!CharacterOptions::Instance().GetRadarOld()) return false;
+    V3_Discovery& map = V3_Discovery::GetInstance();
+    if (map.IsVisible())
+        map.Hide();
+    else
+        map.Toggle(0);
+    return true;
+}
+}  // namespace
+
+void HudModule::InstallWindows() {
+    AddHudWindow(HudRole::kMainBar, &V3_MainBarDlg::GetInstance(), [] { V3_MainBarDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kDiscovery, &V3_Discovery::GetInstance());
+    AddHudWindow(HudRole::kTmiOld, &V3_TMIOldDlg::GetInstance(), [] { V3_TMIOldDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kRadar, &V3_Radar::GetInstance(), [] { V3_Radar::GetInstance().Open(0); });
+    AddHudWindow(HudRole::kLife, &V3_LifeDlg::GetInstance(), [] { V3_LifeDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kTarget, &V3_TargetDlg::GetInstance(), [] { V3_TargetDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kGroupOs, &V3_GroupOSDlg::GetInstance(), [] { V3_GroupOSDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kEffectStatus, &V3_EffectStatusDlg::GetInstance(),
+                 [] { V3_EffectStatusDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kLifeMin, &V3_LifeMinDlg::GetInstance(), [] { V3_LifeMinDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kLifeMed, &V3_LifeMedDlg::GetInstance(), [] { V3_LifeMedDlg::GetInstance().Open(); });
+    AddHudWindow(HudRole::kLifeLarge, &V3_LifeLargeDlg::GetInstance(), [] { V3_LifeLargeDlg::GetInstance().Open(); });
+    AddRootKey(kHudModuleTabKey, &HudModuleTabKey);
+}
+
+void HudModule::InstallMessages() {
+    AddMessages(&RegisterMainBarHandlers);
+    AddMessage(hudmsg::kDeathMode, &HandleDeathModeMessage);
+    AddMessage(hudmsg::kDeathProgress, &HandleDeathProgressMessage);
+    AddMessage(hudmsg::kLifeAndStatus, &HandleLifeAndStatusMessage);
+    AddMessage(hudmsg::kExperienceOff, &HandleExperienceOffMessage);
+    AddMessage(hudmsg::kExperienceScroll, &HandleExperienceScrollMessage);
+    AddMessage(hudmsg::kGoldScroll, &HandleGoldScrollMessage);
+}
+
+void HudModule::GiveFonts(const InterfaceFonts& fonts) { V3_LifeDlg::SetIndicatorFont(fonts.stats); }

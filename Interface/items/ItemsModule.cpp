@@ -1,0 +1,35 @@
+#include "Interface/items/ItemsModule.h"
+
+#include "Interface/items/AuctionMessages.h"
+#include "Interface/items/TradeMessages.h"
+#include "Interface/items/V3_AHDlg.h"
+#include "Interface/items/V3_AHVendreDlg.h"
+#include "Interface/items/V3_BuyDlg.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
+#include "Interface/items/V3_VolDlg.h"
+#include "core/UserSettings.h"
+
+void ItemsModule::InstallWindows() {
+    AddRootWindow(RootBoxUI::Window::kItemInfo, &V3_ItemInfoDlg::GetInstance());
+    // The item windows exist before the frame first asks whether one is shown.
+    V3_InvDlg::GetInstance();
+    V3_AHDlg::GetInstance();
+    V3_AHVendreDlg::GetInstance();
+    V3_TradeDlg::GetInstance();
+    V3_BuyDlg::GetInstance();
+    V3_VolDlg::GetInstance();
+}
+
+void ItemsModule::InstallKeys() {
+    AddWindowKey(UserSettings::kInventoryHotkey, [](void*) { V3_InvDlg::GetInstance().OnHotkey(); });
+    AddWindowKey(UserSettings::kTradeHotkey, [](void*) { V3_TradeDlg::GetInstance().OnHotkey(); });
+}
+
+void ItemsModule::InstallMessages() {
+    AddMessages(&RegisterTradeHandlers);
+    AddMessages(&RegisterAuctionHandlers);
+}
+
+void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

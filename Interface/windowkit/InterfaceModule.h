@@ -1,0 +1,118 @@
+// A family of windows as one module. Each family (chat, social, items, chests, character, HUD,
+// options, game master) has a module that puts into the program what belongs to it: its server
+// message handlers, its keys, its root and HUD windows and the fonts its windows draw with. The
+// program installs the modules in the order of the families' stack, lowest first, each step at the
+// moment of start-up that step belongs to:
+//   kWindows  - with the UI root's wiring: the root and HUD windows, the keys the root takes;
+//   kKeys     - with the hotkeys of qyx.ini: the Ctrl+letter window keys, the takers of the keys
+//               nothing bound;
+//   kMessages - with the world entry's handlers: the server messages.
+// A module registers only through the ModuleServices its step is given, and remembers every
+// registration, so that Uninstall takes back exactly what it put in. A registration point is called
+// with the module's own lock held: it must not install or uninstall the same module.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "input/HotKeyList.h"
+#include "ui/RootBoxUI.h"
+
+class TextFont;
+class VRKPacket;
+
+using MessageHandler = void (*)(VRKPacket&);
+// A family's table of messages: registers each id's handler through `registerHandler`.
+using MessageRegistrar = void (*)(void (*registerHandler)(uint16_t, MessageHandler));
+
+// The registration points a module is installed through. The program binds them to the message
+// dispatcher, the hotkey registry and the UI root; each may be left empty (nothing of that kind is
+// registered then).
+struct ModuleServices {
+    // The handler of a server message id; a null handler takes the id's handler away.
+    std::function<void(uint16_t id, MessageHandler handler)> message;
+    // The window key of a qyx.ini MACROS entry (`UserSettings::HotkeyIndex`): Ctrl and the letter
+    // the settings give, when they enable it. A null callback takes it away.
+    std::function<void(int settingsIndex, HotKeyCallback callback)> windowKey;
+    // A taker of the combinations no key binds (added, or taken away).
+    std::function<void(HotKeyTaker taker, bool add)> keyTaker;
+    // A key the UI root takes ahead of the windows (`RootBoxUI::SetKey`); empty takes it away.
+    std::function<void(uint32_t virtualKey, std::function<bool()> action)> rootKey;
+    // A HUD window with its opening (`RootBoxUI::RegisterHudWindow`); null takes the role away.
+    std::function<void(HudRole role, BoxUi* window, std::function<void()> open)> hudWindow;
+    // A window the root reaches (`RootBoxUI::RegisterWindow`); null takes it away.
+    std::function<void(RootBoxUI::Window which, BoxUi* window)> rootWindow;
+};
+
+// The fonts the program loads once (they stay to the end of the process) and hands to the windows.
+struct InterfaceFonts {
+    TextFont* stats = nullptr;        // Verdana 14
+    TextFont* messageLong = nullptr;  // Verdana 15
+    TextFont* small = nullptr;        // Verdana 13, narrow
+    TextFont* crafting = nullptr;     // Verdana 13
+};
+
+class InterfaceModule {
+public:
+    enum class Step : uint8_t { kWindows, kKeys, kMessages, kCount };
+
+    InterfaceModule() = default;
+    virtual ~InterfaceModule() = default;
+    InterfaceModule(const InterfaceModule&) = delete;
+    InterfaceModule& operator=(const InterfaceModule&) = delete;
+
+    virtual const char* Name() const = 0;
+    // Registers what the module puts in at `step` through `services`. Installing a step again
+    // registers it again (each registration replaces its like) and is remembered once.
+    void Install(Step step, const ModuleServices& services);
+    // Takes back every registration of every installed step, through the services it was made
+    // through, the latest first.
+    void Uninstall();
+    bool IsInstalled(Step step) const;
+    // Hands the family's windows the fonts they draw with.
+    virtual void GiveFonts(const InterfaceFonts&) {}
+
+    // What the module holds registered, in registration order.
+    std::vector<uint16_t> MessageIds() const;
+    std::vector<int> WindowKeys() const;
+    std::vector<uint32_t> RootKeys() const;
+    std::vector<HudRole> HudRoles() const;
+    std::vector<RootBoxUI::Window> RootWindows() const;
+    std::vector<HotKeyTaker> KeyTakers() const;
+
+protected:
+    virtual void InstallWindows() {}
+    virtual void InstallKeys() {}
+    virtual void InstallMessages() {}
+
+    // The registration points, for the Install* steps.
+    void AddMessages(MessageRegistrar registrar);
+    void AddMessage(uint16_t id, MessageHandler handler);
+    void AddWindowKey(int settingsIndex, HotKeyCallback callback);
+    void AddKeyTaker(HotKeyTaker taker);
+    void AddRootKey(uint32_t virtualKey, std::function<bool()> action);
+    void AddHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
+    void AddRootWindow(RootBoxUI::Window which, BoxUi* window);
+
+private:
+    enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow };
+    struct Record {
+        Kind kind;
+        Step step;
+        uint32_t key;  // the id, settings index, virtual key, role or window
+        HotKeyTaker taker = nullptr;
+    };
+    const ModuleServices& Current() const;
+    void Remember(Kind kind, uint32_t key, HotKeyTaker taker = nullptr);
+    template <typename T>
+    std::vector<T> KeysOf(Kind kind) const;
+
+    // Held through an install or an uninstall (the steps run on the threads of their moments).
+    mutable std::recursive_mutex mutex_;
+    std::array<std::optional<ModuleServices>, size_t(Step::kCount)> installed_;
+    Step installing_ = Step::kWindows;
+    std::vector<Record> records_;
+};

@@ -1,0 +1,301 @@
+// The families' modules as the program installs them: every message id reaches its family's
+// handler through the dispatcher, no id is claimed twice, the keys land where their family binds
+// them, and uninstalling leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/Interface/PromptTestSupport.h"
+#include "Interface/chat/ChatMessageIds.h"
+#include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/character/CharacterMessageIds.h"
+#include "Interface/chests/ChestMessageIds.h"
+#include "Interface/gm/GmMessageIds.h"
+#include "Interface/gm/GmPanelMessages.h"
+#include "Interface/hud/HudMessageIds.h"
+#include "Interface/hud/HudMessages.h"
+#include "Interface/hud/MainBarMessages.h"
+#include "Interface/hud/V3_Discovery.h"
+#include "Interface/items/ItemMessageIds.h"
+#include "Interface/items/AuctionMessages.h"
+#include "Interface/social/SocialMessageIds.h"
+#include "Interface/social/GuildMessages.h"
+#include "app/wiring/Wiring.h"
+#include "core/CharacterOptions.h"
+#include "core/UserSettings.h"
+#include "game/ChestMessages.h"
+#include "game/InventoryMessages.h"
+#include "game/LevelMessage.h"
+#include "game/ObjectMessages.h"
+#include "game/Packet.h"
+#include "game/WorldMessages.h"
+#include "input/HotKeyList.h"
+#include "ui/RootBoxUI.h"
+
+namespace {
+
+// Every id the families install, with the family that owns it.
+struct Owned {
+    uint16_t id;
+    const char* family;
+};
+const Owned kOwnedIds[] = {
+    {chatmsg::kChannelList, "chat"},
+    {chatmsg::kUserList, "chat"},
+    {partymsg::kMembers, "social"},
+    {partymsg::kInvitation, "social"},
+    {partymsg::kLeft, "social"},
+    {partymsg::kEnded, "social"},
+    {partymsg::kMemberBars, "social"},
+    {partymsg::kAutoShare, "social"},
+    {rpmsg::kData, "social"},
+    {rpmsg::kJoinRequest, "social"},
+    {rpmsg::kInvitation, "social"},
+    {guildmsg::kInfo, "social"},
+    {guildmsg::kInvitation, "social"},
+    {guildmsg::kLog, "social"},
+    {guildmsg::kSettings, "social"},
+    {guildmsg::kList, "social"},
+    {arenamsg::kList, "social"},
+    {arenamsg::kStates, "social"},
+    {arenamsg::kFlag, "social"},
+    {arenamsg::kTime, "social"},
+    {arenamsg::kQueue, "social"},
+    {arenamsg::kMatch, "social"},
+    {trademsg::kOffer, "items"},
+    {trademsg::kInvitation, "items"},
+    {trademsg::kStates, "items"},
+    {trademsg::kCancelled, "items"},
+    {trademsg::kBegin, "items"},
+    {trademsg::kCompleted, "items"},
+    {trademsg::kBuyList, "items"},
+    {trademsg::kSellList, "items"},
+    {trademsg::kShopList, "items"},
+    {trademsg::kShopList3, "items"},
+    {trademsg::kShopList4, "items"},
+    {trademsg::kNamedShopList, "items"},
+    {trademsg::kStealList, "items"},
+    {trademsg::kStealClose, "items"},
+    {auctionmsg::kList, "items"},
+    {listchestmsg::kPersonalContents, "chests"},
+    {listchestmsg::kPersonalToggle, "chests"},
+    {listchestmsg::kPersonalHide, "chests"},
+    {listchestmsg::kAccountContents, "chests"},
+    {listchestmsg::kAccountToggle, "chests"},
+    {listchestmsg::kAccountHide, "chests"},
+    {listchestmsg::kGuildContents, "chests"},
+    {listchestmsg::kGuildToggle, "chests"},
+    {listchestmsg::kGuildHide, "chests"},
+    {sheetmsg::kMana, "character"},
+    {sheetmsg::kPowers, "character"},
+    {sheetmsg::kDefaultMacros, "character"},
+    {craftmsg::kData, "character"},
+    {craftmsg::kCrafted, "character"},
+    {questmsg::kList, "character"},
+    {questmsg::kText, "character"},
+    {questmsg::kDetails, "character"},
+    {questmsg::kThird, "character"},
+    {reskinmsg::kOpen, "character"},
+    {reskinmsg::kSkins, "character"},
+    {reskinmsg::kClose, "character"},
+    {trainmsg::kPoints, "character"},
+    {trainmsg::kChoices, "character"},
+    {trainmsg::kProfessions, "character"},
+    {spellmsg::kKnownSpells, "character"},
+    {skillmsg::kSkillList, "character"},
+    {hudmsg::kAnswerPrompt, "hud"},
+    {hudmsg::kGuildPrompt, "hud"},
+    {hudmsg::kGuildSecondPrompt, "hud"},
+    {hudmsg::kAnswerSecondPrompt, "hud"},
+    {hudmsg::kAnswerThirdPrompt, "hud"},
+    {hudmsg::kMessagePrompt, "hud"},
+    {hudmsg::kServerQuestion, "hud"},
+    {hudmsg::kEffect, "hud"},
+    {hudmsg::kEffectEnd, "hud"},
+    {hudmsg::kDeathMode, "hud"},
+    {hudmsg::kDeathProgress, "hud"},
+    {hudmsg::kLifeAndStatus, "hud"},
+    {hudmsg::kExperienceOff, "hud"},
+    {hudmsg::kExperienceScroll, "hud"},
+    {hudmsg::kGoldScroll, "hud"},
+    {gmmsg::kRequests, "gm"},
+    {gmmsg::kPositions, "gm"},
+    {gmmsg::kOptions, "gm"},
+    {gmmsg::kEvents, "gm"},
+    {gmmsg::kNpcs, "gm"},
+    {gmmsg::kSpells, "gm"},
+    {gmmsg::kMonsters, "gm"},
+    {gmmsg::kItems, "gm"},
+    {gmmsg::kSkins, "gm"},
+    {gmmsg::kFlags, "gm"},
+};
+
+// Handlers known by name, to see that an id reaches its own.
+struct Reaches {
+    uint16_t id;
+    MessageHandler handler;
+};
+const Reaches kNamedHandlers[] = {
+    {chatmsg::kChannelList, &HandleChannelListMessage},
+    {chatmsg::kUserList, &HandleUserListMessage},
+    {guildmsg::kInfo, &HandleGuildInfoMessage},
+    {guildmsg::kList, &HandleGuildListMessage},
+    {auctionmsg::kList, &HandleAuctionList},
+    {hudmsg::kServerQuestion, &HandleServerQuestionMessage},
+    {hudmsg::kEffect, &HandleEffectMessage},
+    {hudmsg::kEffectEnd, &HandleEffectEndMessage},
+    {hudmsg::kDeathMode, &HandleDeathModeMessage},
+    {hudmsg::kGoldScroll, &HandleGoldScrollMessage},
+    {gmmsg::kRequests, &HandleGmRequestsMessage},
+    {gmmsg::kFlags, &HandleGmNamesMessage},
+};
+
+std::map<uint16_t, MessageHandler>& Captured() {
+    static std::map<uint16_t, MessageHandler> captured;
+    return captured;
+}
+void CaptureMessage(uint16_t id, MessageHandler handler) { Captured()[id] = handler; }
+
+class InterfaceModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PacketDispatcher::Instance().Reset();
+        for (InterfaceModule* m : startup::InterfaceModules()) m->Uninstall();
+    }
+    void TearDown() override {
+        startup::UninstallInterfaceModules();
+        PacketDispatcher::Instance().Reset();
+        // The windows as the other tests find them.
+        startup::RegisterInterfaceWithRoot({});
+    }
+    static InterfaceModule* Module(const std::string& name) {
+        for (InterfaceModule* m : startup::InterfaceModules())
+            if (m->Name() == name) return m;
+        return nullptr;
+    }
+    PromptWorld world;
+};
+
+TEST_F(InterfaceModulesTest, EveryIdReachesItsFamilysHandlerThroughTheDispatcher) {
+    startup::InstallInterfaceMessages([](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    PacketDispatcher& dispatcher = PacketDispatcher::Instance();
+    std::set<uint16_t> expected;
+    for (const Owned& o : kOwnedIds) {
+        expected.insert(o.id);
+        EXPECT_NE(dispatcher.Find(o.id), nullptr) << o.id;
+        InterfaceModule* owner = Module(o.family);
+        ASSERT_NE(owner, nullptr) << o.family;
+        const std::vector<uint16_t> ids = owner->MessageIds();
+        EXPECT_NE(std::find(ids.begin(), ids.end(), o.id), ids.end()) << o.id << " is installed by " << o.family;
+    }
+    const std::vector<uint16_t> registered = dispatcher.RegisteredIds();
+    EXPECT_EQ(std::set<uint16_t>(registered.begin(), registered.end()), expected) << "nothing more, nothing less";
+    for (const Reaches& r : kNamedHandlers) EXPECT_EQ(dispatcher.Find(r.id), r.handler) << r.id;
+    // Each family's table, read on its own, gives the handler the module installed.
+    Captured().clear();
+    RegisterMainBarHandlers(&CaptureMessage);
+    for (const auto& [id, handler] : Captured()) EXPECT_EQ(dispatcher.Find(id), handler) << id;
+}
+
+TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessages) {
+    std::map<uint16_t, std::string> owner;
+    for (InterfaceModule* m : startup::InterfaceModules()) {
+        m->Install(InterfaceModule::Step::kMessages, ModuleServices{.message = [](uint16_t, MessageHandler) {}});
+        for (uint16_t id : m->MessageIds()) {
+            auto [at, fresh] = owner.emplace(id, m->Name());
+            EXPECT_TRUE(fresh) << id << " claimed by " << at->second << " and " << m->Name();
+        }
+    }
+    // The world entry registers the game flow's messages around the families'; an id shared with
+    // one of them would be decided by the order of registration.
+    Captured().clear();
+    RegisterWorldMessageHandlers(&CaptureMessage);
+    RegisterObjectMessageHandlers(&CaptureMessage);
+    RegisterInventoryMessageHandlers(&CaptureMessage);
+    RegisterChestMessageHandlers(&CaptureMessage);
+    CaptureMessage(levelmsg::kLevel, nullptr);
+    CaptureMessage(45, nullptr);  // the game clock
+    for (const auto& [id, handler] : Captured()) EXPECT_EQ(owner.count(id), 0u) << id << " is the game flow's";
+}
+
+TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerKeyOrWindow) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    startup::UninstallInterfaceModules();
+    ASSERT_EQ(root.GetHudWindow(HudRole::kMainBar), nullptr);
+    HotKeyList& keys = HotKeyList::Instance();
+    keys.Clear();
+    const size_t takersBefore = keys.Takers().size();
+    startup::RegisterInterfaceWithRoot({});
+    const int windowKeys = startup::InstallInterfaceKeys();
+    startup::InstallInterfaceMessages([](uint16_t id, MessageHandler h) { PacketDispatcher::Instance().Register(id, h); });
+    EXPECT_GT(windowKeys, 0);
+    EXPECT_EQ(keys.Takers().size(), takersBefore + 1) << "the macro bar";
+    for (uint32_t key : {9u, 112u, 120u}) EXPECT_TRUE(root.HasKey(key)) << key;
+    EXPECT_NE(root.GetWindow(RootBoxUI::Window::kItemInfo), nullptr);
+    EXPECT_FALSE(PacketDispatcher::Instance().RegisteredIds().empty());
+
+    startup::UninstallInterfaceModules();
+    EXPECT_TRUE(PacketDispatcher::Instance().RegisteredIds().empty());
+    EXPECT_EQ(keys.Count(), 0u) << "no window key stays";
+    EXPECT_EQ(keys.Takers().size(), takersBefore);
+    for (uint32_t key : {9u, 112u, 120u}) EXPECT_FALSE(root.HasKey(key)) << key;
+    for (int role = int(HudRole::kNone) + 1; role < int(HudRole::kCount); ++role)
+        EXPECT_EQ(root.GetHudWindow(HudRole(role)), nullptr) << role;
+    EXPECT_EQ(root.GetWindow(RootBoxUI::Window::kItemInfo), nullptr);
+    for (InterfaceModule* m : startup::InterfaceModules()) {
+        EXPECT_TRUE(m->MessageIds().empty() && m->WindowKeys().empty() && m->RootKeys().empty() &&
+                    m->HudRoles().empty() && m->KeyTakers().empty())
+            << m->Name();
+    }
+}
+
+TEST_F(InterfaceModulesTest, TheWindowKeysFollowQyxIniAndASharedLetterGoesToTheLaterOfTheTable) {
+    UserSettings& s = UserSettings::Instance();
+    const uint8_t inventory = s.GetHotkey(UserSettings::kInventoryHotkey);
+    const uint8_t chatter = s.GetHotkey(UserSettings::kChatterHotkey);
+    const bool tradeOn = s.IsHotkeyEnabled(UserSettings::kTradeHotkey);
+    HotKeyList& keys = HotKeyList::Instance();
+    keys.Clear();
+    // The chat window's letter given to the inventory too: the chat window, later in the table,
+    // keeps it whichever family installs first; a disabled key binds nothing.
+    s.SetHotkey(UserSettings::kInventoryHotkey, 'Q');
+    s.SetHotkey(UserSettings::kChatterHotkey, 'Q');
+    s.SetHotkeyEnabled(UserSettings::kTradeHotkey, false);
+    startup::InstallInterfaceKeys();
+    EXPECT_TRUE(keys.IsRegistered(HotKey::Make('Q', true, false, false)));
+    EXPECT_FALSE(keys.IsRegistered(HotKey::Make(s.GetHotkey(UserSettings::kTradeHotkey), true, false, false)));
+    const std::vector<int> itemKeys = Module("items")->WindowKeys();
+    EXPECT_EQ(itemKeys, (std::vector<int>{UserSettings::kInventoryHotkey, UserSettings::kTradeHotkey}));
+    // Taking the items family away leaves the chat window's Ctrl+Q bound.
+    Module("items")->Uninstall();
+    EXPECT_TRUE(keys.IsRegistered(HotKey::Make('Q', true, false, false)));
+    Module("chat")->Uninstall();
+    EXPECT_FALSE(keys.IsRegistered(HotKey::Make('Q', true, false, false)));
+    s.SetHotkey(UserSettings::kInventoryHotkey, inventory);
+    s.SetHotkey(UserSettings::kChatterHotkey, chatter);
+    s.SetHotkeyEnabled(UserSettings::kTradeHotkey, tradeOn);
+}
+
+TEST_F(InterfaceModulesTest, TabShowsAndHidesTheLargeMapOnlyWithTheOldRadar) {
+    startup::RegisterInterfaceWithRoot({});
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CharacterOptions& options = CharacterOptions::Instance();
+    const bool radarOld = options.GetRadarOld();
+    V3_Discovery& map = V3_Discovery::GetInstance();
+    map.Hide();
+    options.SetRadarOld(false);
+    root.OnKeyDown(HotKey::Make(9, false, false, false));
+    EXPECT_FALSE(map.IsVisible()) << "without the old radar Tab goes on to the windows";
+    options.SetRadarOld(true);
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(9, false, false, false)));
+    EXPECT_TRUE(map.IsVisible());
+    EXPECT_TRUE(root.OnKeyDown(HotKey::Make(9, true, false, false)));
+    EXPECT_FALSE(map.IsVisible()) << "modifiers are not looked at";
+    options.SetRadarOld(radarOld);
+}
+
+}  // namespace
