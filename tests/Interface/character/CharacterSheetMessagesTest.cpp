@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/character/CharacterSheetMessages.h"
+#include "Interface/items/V3_InvDlg.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "world/VRKPlayer.h"
@@ -68,6 +69,7 @@ TEST_F(CharacterSheetMessagesTest, ManaReachesTheShownSheetsTooltip) {
 }
 
 TEST_F(CharacterSheetMessagesTest, DefaultMacrosLeaveTheThreeItemMacros) {
+    V3_InvDlg::GetInstance();  // the source of the default macros, built at start-up in the program
     VRKPacket none;
     HandleDefaultMacrosMessage(none);
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();

@@ -189,6 +189,9 @@ TEST_F(MacroWindowTest, RightClickOnASlotTakesOutOrPlaces) {
 }
 
 TEST_F(MacroWindowTest, TheMainBarFollowsSlotChanges) {
+    // The bar listens to the window's slots from the moment it is built (the program builds it at
+    // start-up).
+    V3_MainBarDlg::GetInstance();
     Add("A", &spells);
     Select(0);
     w().Slot(5).RightButtonDown({0, 0});
@@ -254,6 +257,9 @@ TEST_F(MacroWindowTest, AKeyEditEndsWithTheCapturedKey) {
 }
 
 TEST_F(MacroWindowTest, DefaultsAndClearing) {
+    // The inventory is the source of the default macros once it is built (at start-up in the
+    // program); the window asks every such source and knows none of them.
+    V3_InvDlg::GetInstance();
     Add("A", &spells, false, {4});
     Add("B", &skills);
     w().ReloadMacros();
