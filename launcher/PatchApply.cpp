@@ -270,15 +270,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             error = "cannot delete " + path + " (a link or a file on the way)";
             return false;
         }
-        const std::string full = place.PathOf();
-        if (DeleteFileIfExists(full)) {
+        // Removed and set aside within the open folder, never through its path.
+        if (RemoveInFolder(place.Folder(), place.Name(), false)) {
             if (IsOwnProgram(plan, path)) replacedInUse = true;
             continue;
         }
-        const std::string aside = full + kSetAsideSuffix;
-        DeleteFileIfExists(aside);
+        const std::string asideName = place.Name() + kSetAsideSuffix;
+        RemoveInFolder(place.Folder(), asideName, false);
         bool ignored = false;
-        if (!ReplaceFile(full, aside, ignored)) {
+        if (!ReplaceFile(place.PathOf(), place.PathOf(asideName), ignored)) {
             error = "cannot delete " + path;
             return false;
         }
@@ -292,13 +292,14 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 }
 
 void RemoveOldCopies(const std::string& gameFolder) {
-    std::vector<std::string> files;
-    ListFiles(gameFolder, files);
-    for (const std::string& path : files) {
-        const std::string lower = LowerPath(path);
+    // Each copy is removed through the open folder the walk found it in: a folder swapped for a
+    // link meanwhile never leads the removal out of the game folder.
+    WalkOpenFolders(gameFolder, "", [](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+        if (isFolder) return;
+        const std::string lower = LowerPath(relative);
         if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
-            DeleteFileIfExists(JoinPath(gameFolder, path));
-    }
+            RemoveInFolder(folder, name, false);
+    });
 }
 
 bool GzipText(const std::string& text, std::string& out) {

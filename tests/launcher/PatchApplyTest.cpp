@@ -223,13 +223,13 @@ int BusyRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 int g_busyUnlinks = 0;
-int BusyUnlink(const char* path) {
+int BusyUnlink(int folder, const char* name, int flags) {
     if (g_busyUnlinks > 0) {
         --g_busyUnlinks;
         errno = EBUSY;
         return -1;
     }
-    return ::unlink(path);
+    return ::unlinkat(folder, name, flags);
 }
 
 class PatchApplyInUse : public PatchApplyTest {
