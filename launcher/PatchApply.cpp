@@ -186,8 +186,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             return false;
         }
     }
+    // Deletions also hold the sweep's finds, whose names a list could not hold: each is reached one
+    // folder at a time below the game folder.
     for (const std::string& path : plan.deletes) {
-        if (!IsSafeFilePath(path)) {
+        if (!IsReachablePath(path)) {
             error = "unsafe entry in the update plan: " + path;
             return false;
         }
