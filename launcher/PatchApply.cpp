@@ -41,12 +41,13 @@ bool WriteAllToFile(int fd, const char* data, size_t size) {
 }
 
 // Permission bits for the file that will stand at `name` in `folder`: those of the regular file
-// there now, so a replaced program stays executable; for a new file 0755 when it is the running
-// program, otherwise 0644. Set-user and set-group bits are never carried over.
-mode_t ModeForTarget(int folder, const std::string& name, bool ownProgram) {
+// there now, so a replaced program stays executable; for a new file 0755 when it is a program (the
+// running one, or a program or library file by its name), otherwise 0644. Set-user and set-group
+// bits are never carried over.
+mode_t ModeForTarget(int folder, const std::string& name, bool program) {
     struct stat st;
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
-    return ownProgram ? 0755 : 0644;
+    return program ? 0755 : 0644;
 }
 
 // Opens a fresh temporary file `name` in `folder` with exactly `mode` whatever the creation mask (an
@@ -214,7 +215,8 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         }
         const std::string temporaryName = place.Name() + kTemporarySuffix;
         const int fd = CreateTemporary(place.Folder(), temporaryName,
-                                       ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path)));
+                                       ModeForTarget(place.Folder(), place.Name(),
+                                                     IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)));
         if (fd < 0) {
             error = "cannot write " + entry.path;
             return false;

@@ -307,7 +307,7 @@ TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
     const std::vector<Case> cases = {
         {"morvane", 0755, 0755},
         {"Game Files/v2data00.dda", 0600, 0600},
-        {"Game Files/Sub/zeros.bin", -1, 0644},
+        {"Game Files/Sub/zeros.bin", -1, 0755},  // ".bin" is a program file by its name
         {"Server Files/Main/map.dat", 0750, 0750},
     };
     patch::Plan plan;
@@ -327,17 +327,30 @@ TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
         EXPECT_EQ(st.st_mode & 07777, c.after);
     }
 
-    // The running program arriving in a folder that did not have it yet is executable.
+    // A program arriving in a folder that did not have it yet is executable: the running program,
+    // and any other program or library file; other new files are plain data.
     TempFolder fresh;
     patch::Plan program;
     program.downloads = {Entry("morvane")};
     program.ownProgramPath = "morvane";
+    const std::vector<std::pair<std::string, mode_t>> arriving = {
+        {"Game Files/helper.exe", 0755}, {"hook.DLL", 0755}, {"Game Files/readme.txt", 0644}};
+    for (const auto& [path, mode] : arriving) {
+        const std::string content = Noise(300, static_cast<uint32_t>(path.size()));
+        program.downloads.push_back({patch::Sha256Text(content), content.size(), path});
+        server.Set("files/" + patch::Sha256Text(content) + ".gz", Gzip(content));
+    }
     std::string error;
     ASSERT_TRUE(patch::ApplyUpdate(program, fresh.Path(), kBase, server.Fetcher(), state, {}, error, inUse)) << error;
     ::umask(oldMask);
     struct stat st {};
     ASSERT_EQ(::stat((fresh / "morvane").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
+    for (const auto& [path, mode] : arriving) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(::stat((fresh / path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
 }
 
 // A symbolic link inside the game folder never carries a write or a deletion out of it: the
