@@ -176,6 +176,12 @@ bool GzipInflateSink::Write(const char* data, size_t size) {
     return true;
 }
 
+uint64_t MaxCompressedBytes(uint64_t listedSize) {
+    constexpr uint64_t kMargin = 65536;
+    const uint64_t room = std::numeric_limits<uint64_t>::max() - kMargin - listedSize / 16;
+    return listedSize > room ? std::numeric_limits<uint64_t>::max() : listedSize + listedSize / 16 + kMargin;
+}
+
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
                  bool& replacedInUse) {
@@ -210,6 +216,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         // Every folder on the way is opened below the game folder without following a link.
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
+            place.RemoveCreated(gameFolder);
             error = "cannot create the folder for " + entry.path;
             return false;
         }
@@ -218,6 +225,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
                                        ModeForTarget(place.Folder(), place.Name(),
                                                      IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)));
         if (fd < 0) {
+            place.RemoveCreated(gameFolder);
             error = "cannot write " + entry.path;
             return false;
         }
@@ -227,10 +235,23 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         bool writeError = false;
         bool fetched = false;
         bool finished = false;
+        // The compressed bytes count too: empty deflate blocks inflate to nothing, and a body of
+        // them would otherwise never reach the listed size.
+        const uint64_t compressedLimit = MaxCompressedBytes(entry.size);
+        uint64_t compressed = 0;
+        bool tooLong = false;
         {
             LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
             GzipInflateSink inflater(fileSink);
-            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), inflater.AsSink());
+            const ByteSink countingSink = [&](const char* data, size_t size) {
+                compressed += size;
+                if (compressed > compressedLimit) {
+                    tooLong = true;
+                    return false;
+                }
+                return inflater.Write(data, size);
+            };
+            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), countingSink);
             finished = inflater.Finished();
         }
         bool closed = true;
@@ -243,8 +264,11 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
                           HexEncode(digest) == entry.sha256;
         if (!good) {
             ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
+            place.RemoveCreated(gameFolder);
             if (writeError || !closed)
                 error = "cannot write " + entry.path;
+            else if (tooLong)
+                error = "download refused, more compressed bytes than the listed size allows: " + entry.path;
             else if (fetched)
                 error = "downloaded file does not match the signed list: " + entry.path;
             else
@@ -257,6 +281,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         bool setAside = false;
         if (!ReplaceFile(place.PathOf(temporaryName), target, setAside)) {
             ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
+            place.RemoveCreated(gameFolder);
             error = "cannot replace " + entry.path + " (in use or no permission)";
             return false;
         }

@@ -17,6 +17,7 @@ constexpr size_t kMaxQueryLength = 2047;
 constexpr long kMaxRedirects = 10;
 
 std::atomic<WebLogSink> g_webLogSink{nullptr};
+std::atomic<int> g_requestDeadlineMs{kHttpDefaultDeadlineMs};
 
 void GlobalInitOnce() {
     static std::once_flag once;
@@ -255,6 +256,12 @@ std::mutex g_caMutex;
 std::string g_caFile;
 }  // namespace
 
+void SetRequestDeadline(int deadlineMs) {
+    g_requestDeadlineMs.store(deadlineMs > 0 ? deadlineMs : kHttpDefaultDeadlineMs);
+}
+
+int RequestDeadline() { return g_requestDeadlineMs.load(); }
+
 void SetTrustedCaFile(const std::string& pemFile) {
     std::lock_guard<std::mutex> lock(g_caMutex);
     g_caFile = pemFile;
@@ -307,6 +314,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(RequestDeadline()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -338,14 +346,18 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
 bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs) {
     uint32_t error = 0, status = 0;
     uint64_t bytes = 0;
+    const int deadline = RequestDeadline();
+    const Clock::time_point start = Clock::now();
     const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes);
+    const bool pastDeadline = !ok && error == CURLE_OPERATION_TIMEDOUT &&
+                              Clock::now() - start >= std::chrono::milliseconds(deadline);
     const std::string shown = UrlForLog(url);
-    char line[160];
+    char line[200];
     if (ok) {
         std::snprintf(line, sizeof line, " ok, %llu bytes", static_cast<unsigned long long>(bytes));
     } else {
-        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes", error, status,
-                      static_cast<unsigned long long>(bytes));
+        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes%s", error, status,
+                      static_cast<unsigned long long>(bytes), pastDeadline ? ", past the request's deadline" : "");
     }
     WebLog("http: " + shown + line);
     return ok;

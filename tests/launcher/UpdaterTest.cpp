@@ -157,6 +157,64 @@ TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
     }
 }
 
+// Two ways a server could hold an update open: a file body padded with empty deflate blocks (they
+// inflate to nothing, so the listed size is never reached) and a body trickled just under the
+// stall time-out. The first is cut off past the bound on compressed bytes, the second at the
+// request's deadline (set short here); each fails the run with its log line and leaves the folder
+// exactly as it was.
+TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
+    Publish();
+    const std::string target = "Server Files/Main/map.dat";
+    for (const auto& [path, content] : files)
+        if (path != target) Put(game / path, content);  // up to date: the run fetches the one file
+    std::string gzip;
+    ASSERT_TRUE(patch::GzipText(files.at(target), gzip));
+    std::string padded = gzip.substr(0, 10);  // the gzip header, then empty stored blocks
+    while (padded.size() < (4u << 20)) padded += std::string("\x00\x00\x00\xff\xff", 5);
+    padded += gzip.substr(10);
+    ASSERT_GT(padded.size(), patch::MaxCompressedBytes(files.at(target).size()));
+    loopback_http::Response paddedBody;
+    paddedBody.body = padded;
+    loopback_http::Response trickle;
+    trickle.body = gzip;
+    trickle.pieces = static_cast<int>(gzip.size());
+    trickle.pauseBetweenPiecesMs = 100;
+
+    struct Case {
+        const char* what;
+        loopback_http::Response body;
+        int deadlineMs;
+        std::string patchLine, httpTail;
+    };
+    const std::vector<Case> cases = {
+        {"padded with empty blocks", paddedBody, 0,
+         "patch: update failed: download refused, more compressed bytes than the listed size allows: " + target,
+         " failed, curl error 0, http status 200, after "},
+        {"trickled", trickle, 400, "patch: update failed: download failed: " + target, " bytes, past the request's deadline"},
+    };
+    const std::string body = "/live/files/" + patch::Sha256Text(files.at(target)) + ".gz";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Route(body, c.body);
+        const auto before = patch_test::FolderState(game.Path());
+        SetRequestDeadline(c.deadlineMs);
+        bool replaced = false;
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+        SetRequestDeadline(0);
+        EXPECT_EQ(PatchLines().back().text, c.patchLine);
+        const std::vector<LoggedLine> lines = Lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const LoggedLine& l) {
+                                   return l.text.rfind("http: " + server.Base() + body.substr(1), 0) == 0 &&
+                                          l.text.find(c.httpTail) != std::string::npos;
+                               }),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(patch_test::FolderState(game.Path()), before);
+        ClearLines();
+    }
+}
+
 TEST_F(UpdaterFixture, FailedDownloadFailsTheRunWithItsReason) {
     Publish();
     std::filesystem::remove_all(release.Path() + "/files");
