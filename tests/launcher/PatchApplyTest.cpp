@@ -373,22 +373,16 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
         {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {}},
         {"a deletion through a linked folder", {}, {"Game Files/old.txt"}},
     };
-    const auto before = [&] {
-        std::vector<std::string> all;
-        patch::ListFiles(outside.Path(), all);
-        return all;
-    }();
+    const auto outsideBefore = patch_test::FolderState(outside.Path());
+    const auto gameBefore = patch_test::FolderState(game.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         patch::Plan plan;
         for (const std::string& path : c.downloads) plan.downloads.push_back(Entry(path));
         plan.deletes = c.deletes;
         EXPECT_NE(Apply(plan), "ok");
-        std::vector<std::string> after;
-        patch::ListFiles(outside.Path(), after);
-        EXPECT_EQ(after, before);
-        EXPECT_EQ(Get(outside / "old.txt"), "theirs");
-        EXPECT_EQ(Get(outside / "v2data00.dda"), "theirs");
+        EXPECT_EQ(patch_test::FolderState(outside.Path()), outsideBefore);
+        EXPECT_EQ(patch_test::FolderState(game.Path()), gameBefore) << "the links themselves stay";
     }
 }
 
