@@ -77,7 +77,13 @@ struct Transfer {
     bool sinkRefused = false;  // the sink answered false
     bool stalled = false;      // no byte moved for the time-out
     bool connected = false;    // a connection stands (new or reused): the stall watch runs
+    Clock::time_point start = Clock::now();
+    std::chrono::milliseconds deadline{kHttpDefaultDeadlineMs};
+    bool pastDeadline = false;  // the request's overall deadline passed
 };
+
+// Whether the last request of this thread ended at its deadline (for its log line).
+thread_local bool t_lastRequestPastDeadline = false;
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -111,11 +117,16 @@ int OnConnected(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// The stall watch: once the connection stands, no header or body byte for the time-out ends the
-// transfer (the connection phase has a time-out of its own).
+// The deadline of the whole request, and the stall watch: once the connection stands, no header or
+// body byte for the time-out ends the transfer (the connection phase has a time-out of its own).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     const Clock::time_point now = Clock::now();
+    // libcurl calls this at least about once a second, also while nothing moves.
+    if (now - t->start >= t->deadline) {
+        t->pastDeadline = true;
+        return 1;
+    }
     if (!t->connected) {
         t->lastActivity = now;
         return 0;
@@ -272,6 +283,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     error = 0;
     status = 0;
     bytes = 0;
+    t_lastRequestPastDeadline = false;
     GlobalInitOnce();
     const std::string address = EscapeUrlBytes(url);
     bool plainHttp = false, loopback = false;
@@ -290,6 +302,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     transfer.curl = curl;
     transfer.sink = &sink;
     transfer.stallLimit = std::chrono::milliseconds(timeout);
+    transfer.deadline = std::chrono::milliseconds(RequestDeadline());
 
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
@@ -314,7 +327,6 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(RequestDeadline()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -329,7 +341,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
 
-    if (transfer.stalled) result = CURLE_OPERATION_TIMEDOUT;
+    if (transfer.stalled || transfer.pastDeadline) result = CURLE_OPERATION_TIMEDOUT;
+    t_lastRequestPastDeadline = transfer.pastDeadline;
     status = static_cast<uint32_t>(code);
     if (status != 200) {
         // The body of another status is not read; a refusal of ours is no error.
@@ -346,11 +359,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
 bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs) {
     uint32_t error = 0, status = 0;
     uint64_t bytes = 0;
-    const int deadline = RequestDeadline();
-    const Clock::time_point start = Clock::now();
     const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes);
-    const bool pastDeadline = !ok && error == CURLE_OPERATION_TIMEDOUT &&
-                              Clock::now() - start >= std::chrono::milliseconds(deadline);
+    const bool pastDeadline = !ok && t_lastRequestPastDeadline;
     const std::string shown = UrlForLog(url);
     char line[200];
     if (ok) {
