@@ -323,12 +323,13 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 void RemoveOldCopies(const std::string& gameFolder) {
     // Each copy is removed through the open folder the walk found it in: a folder swapped for a
     // link meanwhile never leads the removal out of the game folder.
-    WalkOpenFolders(gameFolder, "", [](int folder, const std::string& name, const std::string& relative, bool isFolder) {
-        if (isFolder) return;
-        const std::string lower = LowerPath(relative);
-        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
-            RemoveInFolder(folder, name, false);
-    });
+    WalkOpenFolders(gameFolder, "",
+                    [](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+                        if (isFolder) return;
+                        const std::string lower = LowerPath(relative);
+                        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
+                            RemoveInFolder(folder, name, false);
+                    });
 }
 
 bool GzipText(const std::string& text, std::string& out) {

@@ -126,7 +126,8 @@ void FilesWalkOpen(DIR* dir, const std::string& prefix, int depth, const FolderV
         }
         if (type == DT_DIR || type == DT_REG) entries.push_back({name, type == DT_DIR});
     }
-    std::sort(entries.begin(), entries.end(), [](const FilesWalkEntry& a, const FilesWalkEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FilesWalkEntry& a, const FilesWalkEntry& b) { return a.name < b.name; });
 
     for (const FilesWalkEntry& e : entries) {
         const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;

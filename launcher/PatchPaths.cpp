@@ -77,7 +77,8 @@ bool IsReachablePath(std::string_view path) {
     size_t start = 0;
     for (;;) {
         const size_t slash = path.find('/', start);
-        const std::string_view component = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view component =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (component.empty() || component == "." || component == "..") return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;

@@ -16,7 +16,8 @@ void BM_OnlinePlayersMatching(benchmark::State& state) {
     const int records = static_cast<int>(state.range(1));
     std::string list, reply;
     for (int i = 0; i < servers; ++i) list += "Server " + std::to_string(i) + "|10.0.0.1|11677#";
-    for (int i = 0; i < records; ++i) reply += "server " + std::to_string(i * 7 % servers) + "|" + std::to_string(i) + "#";
+    for (int i = 0; i < records; ++i)
+        reply += "server " + std::to_string(i * 7 % servers) + "|" + std::to_string(i) + "#";
     const std::vector<ServerEntry> parsed = ParseServerList(list);
     for (auto _ : state) {
         std::vector<ServerEntry> copy = parsed;
@@ -25,6 +26,10 @@ void BM_OnlinePlayersMatching(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * records);
 }
-BENCHMARK(BM_OnlinePlayersMatching)->Args({20, 20})->Args({1000, 1000})->Args({10000, 10000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnlinePlayersMatching)
+    ->Args({20, 20})
+    ->Args({1000, 1000})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

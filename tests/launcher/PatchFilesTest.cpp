@@ -260,7 +260,8 @@ TEST(PatchCleanup, AFolderSwappedForALinkMeanwhileLeadsNoRemovalOutOfTheGameFold
 
 TEST(PatchCleanup, RemovesEveryOldCopyAtAnyDepthAndNothingElse) {
     TempFolder game;
-    for (const char* name : {"a.qyxold", "Sub/B.QYXOLD", "Sub/deep/c.qyxold", "Sub/.qyxold", "keep.txt", "Sub/keep.qyxnew"})
+    for (const char* name :
+         {"a.qyxold", "Sub/B.QYXOLD", "Sub/deep/c.qyxold", "Sub/.qyxold", "keep.txt", "Sub/keep.qyxnew"})
         Put(game / name, "x");
     ASSERT_EQ(::symlink((game / "keep.txt").c_str(), (game / "link.qyxold").c_str()), 0);
     patch::RemoveOldCopies(game.Path());

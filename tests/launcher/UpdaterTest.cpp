@@ -190,7 +190,8 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
         {"padded with empty blocks", paddedBody, 0,
          "patch: update failed: download refused, more compressed bytes than the listed size allows: " + target,
          " failed, curl error 0, http status 200, after "},
-        {"trickled", trickle, 400, "patch: update failed: download failed: " + target, " bytes, past the request's deadline"},
+        {"trickled", trickle, 400, "patch: update failed: download failed: " + target,
+         " bytes, past the request's deadline"},
     };
     const std::string body = "/live/files/" + patch::Sha256Text(files.at(target)) + ".gz";
     for (const Case& c : cases) {
