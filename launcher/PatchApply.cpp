@@ -41,12 +41,13 @@ bool WriteAllToFile(int fd, const char* data, size_t size) {
 }
 
 // Permission bits for the file that will stand at `name` in `folder`: those of the regular file
-// there now, so a replaced program stays executable; for a new file 0755 when it is the running
-// program, otherwise 0644. Set-user and set-group bits are never carried over.
-mode_t ModeForTarget(int folder, const std::string& name, bool ownProgram) {
+// there now, so a replaced program stays executable; for a new file 0755 when it is a program (the
+// running one, or a program or library file by its name), otherwise 0644. Set-user and set-group
+// bits are never carried over.
+mode_t ModeForTarget(int folder, const std::string& name, bool program) {
     struct stat st;
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 0777;
-    return ownProgram ? 0755 : 0644;
+    return program ? 0755 : 0644;
 }
 
 // Opens a fresh temporary file `name` in `folder` with exactly `mode` whatever the creation mask (an
@@ -175,6 +176,12 @@ bool GzipInflateSink::Write(const char* data, size_t size) {
     return true;
 }
 
+uint64_t MaxCompressedBytes(uint64_t listedSize) {
+    constexpr uint64_t kMargin = 65536;
+    const uint64_t room = std::numeric_limits<uint64_t>::max() - kMargin - listedSize / 16;
+    return listedSize > room ? std::numeric_limits<uint64_t>::max() : listedSize + listedSize / 16 + kMargin;
+}
+
 bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::string& baseAddress,
                  const Fetcher& fetcher, State& state, const ProgressCallback& callback, std::string& error,
                  bool& replacedInUse) {
@@ -186,8 +193,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             return false;
         }
     }
+    // Deletions also hold the sweep's finds, whose names a list could not hold: each is reached one
+    // folder at a time below the game folder.
     for (const std::string& path : plan.deletes) {
-        if (!IsSafeFilePath(path)) {
+        if (!IsReachablePath(path)) {
             error = "unsafe entry in the update plan: " + path;
             return false;
         }
@@ -207,13 +216,16 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         // Every folder on the way is opened below the game folder without following a link.
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
+            place.RemoveCreated(gameFolder);
             error = "cannot create the folder for " + entry.path;
             return false;
         }
         const std::string temporaryName = place.Name() + kTemporarySuffix;
         const int fd = CreateTemporary(place.Folder(), temporaryName,
-                                       ModeForTarget(place.Folder(), place.Name(), IsOwnProgram(plan, entry.path)));
+                                       ModeForTarget(place.Folder(), place.Name(),
+                                                     IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)));
         if (fd < 0) {
+            place.RemoveCreated(gameFolder);
             error = "cannot write " + entry.path;
             return false;
         }
@@ -223,10 +235,23 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         bool writeError = false;
         bool fetched = false;
         bool finished = false;
+        // The compressed bytes count too: empty deflate blocks inflate to nothing, and a body of
+        // them would otherwise never reach the listed size.
+        const uint64_t compressedLimit = MaxCompressedBytes(entry.size);
+        uint64_t compressed = 0;
+        bool tooLong = false;
         {
             LimitedFileSink fileSink{entry, written, hash, fd, writeError, progress, bytesBefore, callback};
             GzipInflateSink inflater(fileSink);
-            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), inflater.AsSink());
+            const ByteSink countingSink = [&](const char* data, size_t size) {
+                compressed += size;
+                if (compressed > compressedLimit) {
+                    tooLong = true;
+                    return false;
+                }
+                return inflater.Write(data, size);
+            };
+            fetched = fetcher && fetcher(DownloadAddress(baseAddress, entry), countingSink);
             finished = inflater.Finished();
         }
         bool closed = true;
@@ -239,8 +264,11 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
                           HexEncode(digest) == entry.sha256;
         if (!good) {
             ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
+            place.RemoveCreated(gameFolder);
             if (writeError || !closed)
                 error = "cannot write " + entry.path;
+            else if (tooLong)
+                error = "download refused, more compressed bytes than the listed size allows: " + entry.path;
             else if (fetched)
                 error = "downloaded file does not match the signed list: " + entry.path;
             else
@@ -253,6 +281,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         bool setAside = false;
         if (!ReplaceFile(place.PathOf(temporaryName), target, setAside)) {
             ::unlinkat(place.Folder(), temporaryName.c_str(), 0);
+            place.RemoveCreated(gameFolder);
             error = "cannot replace " + entry.path + " (in use or no permission)";
             return false;
         }
@@ -270,15 +299,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
             error = "cannot delete " + path + " (a link or a file on the way)";
             return false;
         }
-        const std::string full = place.PathOf();
-        if (DeleteFileIfExists(full)) {
+        // Removed and set aside within the open folder, never through its path.
+        if (RemoveInFolder(place.Folder(), place.Name(), false)) {
             if (IsOwnProgram(plan, path)) replacedInUse = true;
             continue;
         }
-        const std::string aside = full + kSetAsideSuffix;
-        DeleteFileIfExists(aside);
+        const std::string asideName = place.Name() + kSetAsideSuffix;
+        RemoveInFolder(place.Folder(), asideName, false);
         bool ignored = false;
-        if (!ReplaceFile(full, aside, ignored)) {
+        if (!ReplaceFile(place.PathOf(), place.PathOf(asideName), ignored)) {
             error = "cannot delete " + path;
             return false;
         }
@@ -292,13 +321,15 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 }
 
 void RemoveOldCopies(const std::string& gameFolder) {
-    std::vector<std::string> files;
-    ListFiles(gameFolder, files);
-    for (const std::string& path : files) {
-        const std::string lower = LowerPath(path);
-        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
-            DeleteFileIfExists(JoinPath(gameFolder, path));
-    }
+    // Each copy is removed through the open folder the walk found it in: a folder swapped for a
+    // link meanwhile never leads the removal out of the game folder.
+    WalkOpenFolders(gameFolder, "",
+                    [](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+                        if (isFolder) return;
+                        const std::string lower = LowerPath(relative);
+                        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
+                            RemoveInFolder(folder, name, false);
+                    });
 }
 
 bool GzipText(const std::string& text, std::string& out) {

@@ -53,6 +53,12 @@ private:
     bool failed_ = false;
 };
 
+// The most compressed bytes accepted for a file of `listedSize` uncompressed bytes: the size, a
+// sixteenth of it and 64 KiB. Deflate never needs more than about 5 bytes per 16 KiB stored block
+// beyond the data itself, and the gzip header and trailer are small, so any honest encoder stays
+// well inside; a body padded with empty blocks, which inflate to nothing, is cut off there.
+uint64_t MaxCompressedBytes(uint64_t listedSize);
+
 // Carries out `plan` under `gameFolder`. `replacedInUse` tells whether a target had to be set aside
 // (or deleted through its set-aside name), or the running program was replaced or deleted: the
 // program must then restart. True when every download and deletion succeeded; otherwise `error`

@@ -18,7 +18,10 @@ namespace {
 FileSystemCalls g_calls;
 
 int Rename(const char* from, const char* to) { return g_calls.rename ? g_calls.rename(from, to) : ::rename(from, to); }
-int Unlink(const char* path) { return g_calls.unlink ? g_calls.unlink(path) : ::unlink(path); }
+int UnlinkAt(int folder, const char* name, int flags) {
+    return g_calls.unlinkat ? g_calls.unlinkat(folder, name, flags) : ::unlinkat(folder, name, flags);
+}
+int Unlink(const char* path) { return UnlinkAt(AT_FDCWD, path, 0); }
 
 // FILETIME of Unix time: 100-nanosecond units since 1601-01-01 UTC (wraps like the 64-bit number).
 uint64_t ToFileTime(const struct timespec& t) {
@@ -98,41 +101,85 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
     return false;
 }
 
-void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
-                const std::function<void(const std::string&)>& onFolder) {
-    if (depth > kMaxWalkDepth) return;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    struct Entry {
-        std::string name;
-        unsigned char type;
-    };
-    std::vector<Entry> entries;
+namespace {
+
+constexpr int kFilesWalkFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+struct FilesWalkEntry {
+    std::string name;
+    bool isFolder;
+};
+
+// Visits what the open folder `dir` holds (see WalkOpenFolders); `dir` stays open meanwhile, so
+// that every entry is reached through it and never again by the folder's path.
+void FilesWalkOpen(DIR* dir, const std::string& prefix, int depth, const FolderVisit& visit) {
+    const int fd = ::dirfd(dir);
+    std::vector<FilesWalkEntry> entries;
     while (struct dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name.empty() || name == "." || name == "..") continue;
         unsigned char type = e->d_type;
         if (type == DT_UNKNOWN) {
             struct stat st;
-            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         }
-        if (type == DT_DIR || type == DT_REG) entries.push_back({name, type});
+        if (type == DT_DIR || type == DT_REG) entries.push_back({name, type == DT_DIR});
     }
-    ::closedir(dir);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const FilesWalkEntry& a, const FilesWalkEntry& b) { return a.name < b.name; });
 
-    const std::string base = (folder.size() > 1 && folder.back() == '/') ? folder.substr(0, folder.size() - 1) : folder;
-    for (const Entry& e : entries) {
+    for (const FilesWalkEntry& e : entries) {
         const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
-        const std::string full = base + "/" + e.name;
-        if (e.type == DT_DIR) {
-            WalkFolder(full, relative, depth + 1, files, onFolder);
-            if (onFolder) onFolder(full);
+        if (e.isFolder && depth + 1 <= kMaxWalkDepth) {
+            // A folder that became a link (or anything else) since it was listed is not entered.
+            const int child = ::openat(fd, e.name.c_str(), kFilesWalkFolderFlags);
+            if (child >= 0) {
+                if (DIR* sub = ::fdopendir(child)) {
+                    FilesWalkOpen(sub, relative, depth + 1, visit);
+                    ::closedir(sub);
+                } else {
+                    ::close(child);
+                }
+            }
+        }
+        visit(fd, e.name, relative, e.isFolder);
+    }
+}
+
+// The walk from `folder` (taken as the caller names it, a link included) at level `depth`.
+bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit) {
+    if (folder.empty() || depth > kMaxWalkDepth) return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    FilesWalkOpen(dir, prefix, depth, visit);
+    ::closedir(dir);
+    return true;
+}
+
+}  // namespace
+
+bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit) {
+    return FilesWalkFrom(folder, prefix, 0, visit);
+}
+
+void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
+                const std::function<void(const std::string&)>& onFolder) {
+    const std::string base = (folder.size() > 1 && folder.back() == '/') ? folder.substr(0, folder.size() - 1) : folder;
+    // The folders' full paths are the walked folder's path and the part below it.
+    const size_t prefixLength = prefix.empty() ? 0 : prefix.size() + 1;
+    FilesWalkFrom(folder, prefix, depth, [&](int, const std::string&, const std::string& relative, bool isFolder) {
+        if (isFolder) {
+            if (onFolder) onFolder(base + "/" + relative.substr(prefixLength));
         } else if (files) {
             files->push_back(relative);
         }
-    }
+    });
 }
 
 bool ListFiles(const std::string& folder, std::vector<std::string>& files) {
@@ -142,8 +189,16 @@ bool ListFiles(const std::string& folder, std::vector<std::string>& files) {
     return true;
 }
 
+bool RemoveInFolder(int folder, const std::string& name, bool isFolder) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return false;
+    if (UnlinkAt(folder, name.c_str(), isFolder ? AT_REMOVEDIR : 0) == 0) return true;
+    return errno == ENOENT;
+}
+
 void RemoveEmptyFolders(const std::string& folder) {
-    WalkFolder(folder, "", 0, nullptr, [](const std::string& path) { ::rmdir(path.c_str()); });
+    WalkOpenFolders(folder, "", [](int parent, const std::string& name, const std::string&, bool isFolder) {
+        if (isFolder) RemoveInFolder(parent, name, true);
+    });
 }
 
 bool IsInstallFolder(const std::string& path) {

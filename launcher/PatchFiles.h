@@ -43,28 +43,44 @@ bool DeleteFileIfExists(const std::string& path);
 // stands at the target.
 bool ReplaceFile(const std::string& source, const std::string& target, bool& setAside);
 
-// Walks `folder` depth first, its entries in byte order of their names. Symbolic links are neither
-// followed nor listed, nor is anything that is not a regular file or folder. `files` (when given)
-// receives each file's relative path (`prefix` + '/' + name ...); `onFolder` (when given) is called
-// with each subfolder's full path after everything inside it. Folders below level 24 are skipped.
+// Walks `folder` depth first, its entries in byte order of their names. Every folder below `folder`
+// is opened through the one holding it (openat with O_NOFOLLOW), so a folder that is swapped for a
+// symbolic link meanwhile is never entered. Symbolic links are neither followed nor listed, nor is
+// anything that is not a regular file or folder. `visit` receives each entry with the open folder
+// that holds it, its name there, its relative path (`prefix` + '/' + name ...) and whether it is a
+// folder; a folder comes after everything inside it. Folders below level 24 are not entered (they
+// are still visited). False when `folder` cannot be opened as a folder.
+using FolderVisit =
+    std::function<void(int folder, const std::string& name, const std::string& relative, bool isFolder)>;
+bool WalkOpenFolders(const std::string& folder, const std::string& prefix, const FolderVisit& visit);
+
+// WalkOpenFolders with paths: `files` (when given) receives each file's relative path (`prefix` +
+// '/' + name ...); `onFolder` (when given) is called with each subfolder's full path after
+// everything inside it.
 void WalkFolder(const std::string& folder, const std::string& prefix, int depth, std::vector<std::string>* files,
                 const std::function<void(const std::string&)>& onFolder);
 
 // Every file below `folder`, relative with '/'; false when `folder` is not a folder.
 bool ListFiles(const std::string& folder, std::vector<std::string>& files);
 
-// Removes every empty folder below `folder` (a chain of empty folders goes from the bottom up);
-// `folder` itself stays.
+// Removes the entry `name` of the open folder `folder`: a file (or a link itself, never what it
+// points to), or with `isFolder` an empty folder. True when it is gone.
+bool RemoveInFolder(int folder, const std::string& name, bool isFolder);
+
+// Removes every empty folder below `folder` (a chain of empty folders goes from the bottom up),
+// each through the open folder that holds it; `folder` itself stays.
 void RemoveEmptyFolders(const std::string& folder);
 
 // True when `path` looks like a game folder: not a root, and it holds a "Game Files" folder.
 bool IsInstallFolder(const std::string& path);
 
 // Test seam: the rename and unlink calls that the functions above make, so that tests running as
-// root can make them fail as a file in use or without permission would. Restore with {}.
+// root can make them fail as a file in use or without permission would, or change the folder
+// between two steps. Only tests set it; restore with {}. `unlinkat` takes every removal, of a path
+// (the folder AT_FDCWD) or of an entry of an open folder.
 struct FileSystemCalls {
     int (*rename)(const char* from, const char* to) = nullptr;
-    int (*unlink)(const char* path) = nullptr;
+    int (*unlinkat)(int folder, const char* name, int flags) = nullptr;
 };
 void SetFileSystemCallsForTesting(const FileSystemCalls& calls);
 

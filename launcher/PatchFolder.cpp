@@ -14,13 +14,14 @@ FolderEntry::~FolderEntry() {
 }
 
 FolderEntry::FolderEntry(FolderEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), created_(std::move(other.created_)) {}
 
 FolderEntry& FolderEntry::operator=(FolderEntry&& other) noexcept {
     if (this != &other) {
         if (fd_ >= 0) ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         name_ = std::move(other.name_);
+        created_ = std::move(other.created_);
     }
     return *this;
 }
@@ -29,6 +30,7 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     name_.clear();
+    created_.clear();
     if (relative.empty() || relative.front() == '/') {
         errno = EINVAL;
         return false;
@@ -53,8 +55,9 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
         }
         int next = ::openat(folder, component.c_str(), kFolderFlags);
         if (next < 0 && errno == ENOENT && create) {
-            if (::mkdirat(folder, component.c_str(), 0755) == 0 || errno == EEXIST)
-                next = ::openat(folder, component.c_str(), kFolderFlags);
+            const bool made = ::mkdirat(folder, component.c_str(), 0755) == 0;
+            if (made) created_.push_back(relative.substr(0, slash));
+            if (made || errno == EEXIST) next = ::openat(folder, component.c_str(), kFolderFlags);
         }
         const int saved = errno;
         ::close(folder);
@@ -65,6 +68,14 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
         folder = next;
         begin = slash + 1;
     }
+}
+
+void FolderEntry::RemoveCreated(const std::string& root) {
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+        FolderEntry parent;
+        if (parent.Open(root, *it, false)) ::unlinkat(parent.Folder(), parent.Name().c_str(), AT_REMOVEDIR);
+    }
+    created_.clear();
 }
 
 std::string FolderEntry::PathOf(const std::string& name) const {

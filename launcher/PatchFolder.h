@@ -3,6 +3,7 @@
 // folder, whether placed before the update or during it, is refused instead of followed.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace patch {
 
@@ -21,6 +22,10 @@ public:
     // way. With `create`, missing folders are made. False with errno set when it cannot be reached.
     bool Open(const std::string& root, const std::string& relative, bool create);
 
+    // Removes again, innermost first, the folders the last Open made, each through the open folder
+    // that holds it and only while it is empty: a refused download leaves no trace behind.
+    void RemoveCreated(const std::string& root);
+
     bool IsOpen() const { return fd_ >= 0; }
     int Folder() const { return fd_; }
     const std::string& Name() const { return name_; }
@@ -31,6 +36,7 @@ public:
 private:
     int fd_ = -1;
     std::string name_;
+    std::vector<std::string> created_;  // the folders the last Open made, outermost first
 };
 
 }  // namespace patch

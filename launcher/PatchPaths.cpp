@@ -72,6 +72,19 @@ bool IsSafeFilePath(std::string_view path) {
     return IsSafePathComponent(path.substr(start));
 }
 
+bool IsReachablePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view component =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (component.empty() || component == "." || component == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
 bool IsSafePath(std::string_view pattern) {
     if (pattern.empty() || pattern.size() > kMaxKeepPatternBytes || pattern.front() == '/') return false;
     if (pattern.find("..") != std::string_view::npos) return false;

@@ -19,6 +19,12 @@ inline constexpr size_t kMaxKeepPatternBytes = 200;
 // IsSafePathComponent (so no empty, "." or ".." component). Bytes 0x80-0xFF are allowed.
 bool IsSafeFilePath(std::string_view path);
 
+// True when `path` can be reached below the game folder one component at a time, each folder on
+// the way opened through the one before it: not empty, not starting with '/', no NUL byte, and no
+// empty, "." or ".." component. Any local file the folder walk finds passes; the sweep removes
+// such files whatever else their names hold (':', device names, a trailing '.').
+bool IsReachablePath(std::string_view path);
+
 // True when `component` (the text between two '/') may be part of a path: not empty, not "." or
 // "..", not ending with '.' or ' ', not starting with ' ', and its part before the first '.' is
 // not a device name (con, prn, aux, nul, com1-com9, lpt1-lpt9) in any letter case.

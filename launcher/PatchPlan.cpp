@@ -74,9 +74,10 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     std::vector<std::string> files;
     ListFiles(gameFolder, files);
     for (const std::string& path : files) {
-        // A player's file named in a way no list can name ("shot 12:30.png", "aux.txt", "notes.")
-        // is none of the update's business: it is neither deleted nor allowed to stop the update.
-        if (!IsSafeFilePath(path)) {
+        // A name that no list could name ("hook:1.dll", "aux.asi", "notes.") is swept like any
+        // other: it is removed through the open folder that holds it. Only a path that cannot be
+        // reached one folder at a time is left alone (the walk never yields one).
+        if (!IsReachablePath(path)) {
             plan.leftAlone.push_back(path);
             continue;
         }

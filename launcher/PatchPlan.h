@@ -21,8 +21,8 @@ struct Plan {
     std::vector<FileEntry> downloads;  // in list order
     // The list's deletions in list order, then the swept files in walk order, as spelled.
     std::vector<std::string> deletes;
-    // Local files the sweep met whose names the list's path rules refuse (no list can name them,
-    // and the update never writes or deletes through such a name), in walk order: left alone.
+    // Local files the sweep met that cannot be reached one folder at a time (an empty, "." or ".."
+    // component), in walk order: left alone.
     std::vector<std::string> leftAlone;
     uint64_t programDeletes = 0;  // how many deletes are program or library files
     uint64_t totalBytes = 0;      // uncompressed bytes of the downloads

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <mutex>
+#include <string_view>
 
 #include "launcher/BuildValues.h"
 #include "launcher/WebClient.h"
@@ -118,16 +119,79 @@ std::vector<ServerEntry> ParseServerList(const std::string& reply) {
     return servers;
 }
 
+namespace {
+
+// Marks ranges of the sorted server names with the latest record that matched them: a segment tree
+// over the names whose nodes hold the latest record of a range they cover; a name's latest record
+// is the greatest along its leaf's way to the root. Records only grow, so a later mark wins.
+class OnlineRangeMarks {
+public:
+    explicit OnlineRangeMarks(size_t size) : size_(size), marks_(2 * size, -1) {}
+    void Mark(size_t lo, size_t hi, int64_t record) {
+        for (lo += size_, hi += size_; lo < hi; lo >>= 1, hi >>= 1) {
+            if (lo & 1) marks_[lo++] = record;
+            if (hi & 1) marks_[--hi] = record;
+        }
+    }
+    int64_t Latest(size_t index) const {
+        int64_t latest = -1;
+        for (size_t at = index + size_; at > 0; at >>= 1) latest = std::max(latest, marks_[at]);
+        return latest;
+    }
+
+private:
+    size_t size_;
+    std::vector<int64_t> marks_;
+};
+
+}  // namespace
+
+// Each key is walked once through the sorted, distinct lower-cased server names, one byte at a
+// time: at depth d the names that share the key's first d bytes form one run of the sorted list,
+// the shortest first. A name of length d at the head of the run is a prefix of the key; the run
+// left when the key ends holds the names that begin with it. So a reply costs its own length times
+// the logarithm of the number of names, never the number of records times the number of servers.
 void ParseOnlinePlayers(std::vector<ServerEntry>& servers, const std::string& reply) {
+    std::vector<std::string> lower;
+    lower.reserve(servers.size());
+    for (const ServerEntry& server : servers) lower.push_back(ToLowerAscii(server.name));
+    std::vector<std::string_view> names(lower.begin(), lower.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    if (names.empty()) return;
+
+    std::vector<int32_t> counts;           // the count of each record that was read
+    std::vector<int64_t> prefixOf(names.size(), -1);  // latest record whose key begins with the name
+    OnlineRangeMarks beginWith(names.size());         // latest record that the name begins with
     for (const std::string& record : SplitWebFields(reply, '#')) {
         const std::vector<std::string> fields = SplitWebFields(record, '|');
         if (fields.size() < 2 || fields.size() % 2 != 0) continue;
         const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
-        const int32_t count = ReadDecimal(fields[1]);
-        for (ServerEntry& server : servers) {
-            const std::string name = ToLowerAscii(server.name);
-            if (name == key || name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = count;
+        const int64_t index = static_cast<int64_t>(counts.size());
+        counts.push_back(ReadDecimal(fields[1]));
+        size_t lo = 0, hi = names.size();
+        for (size_t depth = 0; lo < hi; ++depth) {
+            const bool headEnds = names[lo].size() == depth;
+            if (headEnds) prefixOf[lo] = index;
+            if (depth == key.size()) {
+                beginWith.Mark(lo, hi, index);
+                break;
+            }
+            const unsigned char wanted = static_cast<unsigned char>(key[depth]);
+            const auto byteAt = [&](std::string_view name) { return static_cast<unsigned char>(name[depth]); };
+            const auto from = names.begin() + static_cast<std::ptrdiff_t>(lo + (headEnds ? 1 : 0));
+            const auto to = names.begin() + static_cast<std::ptrdiff_t>(hi);
+            const auto first = std::partition_point(from, to, [&](std::string_view n) { return byteAt(n) < wanted; });
+            const auto last = std::partition_point(first, to, [&](std::string_view n) { return byteAt(n) == wanted; });
+            lo = static_cast<size_t>(first - names.begin());
+            hi = static_cast<size_t>(last - names.begin());
         }
+    }
+    for (size_t i = 0; i < servers.size(); ++i) {
+        const size_t at = static_cast<size_t>(std::lower_bound(names.begin(), names.end(), std::string_view(lower[i])) -
+                                              names.begin());
+        const int64_t latest = std::max(prefixOf[at], beginWith.Latest(at));
+        if (latest >= 0) servers[i].players = counts[static_cast<size_t>(latest)];
     }
 }
 

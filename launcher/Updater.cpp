@@ -279,7 +279,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
               Decimal(plan.deletes.size()) + " to delete (" + Decimal(plan.programDeletes) + " programs/libraries)");
     for (size_t i = 0; i < plan.deletes.size() && i < kMaxLoggedRemoves; ++i) UpdateLog("  remove " + plan.deletes[i]);
     for (size_t i = 0; i < plan.leftAlone.size() && i < kMaxLoggedRemoves; ++i)
-        UpdateLog("left alone, a name the update never handles: " + plan.leftAlone[i]);
+        UpdateLog("left alone, a path that cannot be reached safely: " + plan.leftAlone[i]);
 
     if (plan.downloads.empty() && plan.deletes.empty()) {
         state.version = list.version;

@@ -17,6 +17,7 @@ constexpr size_t kMaxQueryLength = 2047;
 constexpr long kMaxRedirects = 10;
 
 std::atomic<WebLogSink> g_webLogSink{nullptr};
+std::atomic<int> g_requestDeadlineMs{kHttpDefaultDeadlineMs};
 
 void GlobalInitOnce() {
     static std::once_flag once;
@@ -76,7 +77,13 @@ struct Transfer {
     bool sinkRefused = false;  // the sink answered false
     bool stalled = false;      // no byte moved for the time-out
     bool connected = false;    // a connection stands (new or reused): the stall watch runs
+    Clock::time_point start = Clock::now();
+    std::chrono::milliseconds deadline{kHttpDefaultDeadlineMs};
+    bool pastDeadline = false;  // the request's overall deadline passed
 };
+
+// Whether the last request of this thread ended at its deadline (for its log line).
+thread_local bool t_lastRequestPastDeadline = false;
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -110,11 +117,16 @@ int OnConnected(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-// The stall watch: once the connection stands, no header or body byte for the time-out ends the
-// transfer (the connection phase has a time-out of its own).
+// The deadline of the whole request, and the stall watch: once the connection stands, no header or
+// body byte for the time-out ends the transfer (the connection phase has a time-out of its own).
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
     const Clock::time_point now = Clock::now();
+    // libcurl calls this at least about once a second, also while nothing moves.
+    if (now - t->start >= t->deadline) {
+        t->pastDeadline = true;
+        return 1;
+    }
     if (!t->connected) {
         t->lastActivity = now;
         return 0;
@@ -255,6 +267,12 @@ std::mutex g_caMutex;
 std::string g_caFile;
 }  // namespace
 
+void SetRequestDeadline(int deadlineMs) {
+    g_requestDeadlineMs.store(deadlineMs > 0 ? deadlineMs : kHttpDefaultDeadlineMs);
+}
+
+int RequestDeadline() { return g_requestDeadlineMs.load(); }
+
 void SetTrustedCaFile(const std::string& pemFile) {
     std::lock_guard<std::mutex> lock(g_caMutex);
     g_caFile = pemFile;
@@ -265,6 +283,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     error = 0;
     status = 0;
     bytes = 0;
+    t_lastRequestPastDeadline = false;
     GlobalInitOnce();
     const std::string address = EscapeUrlBytes(url);
     bool plainHttp = false, loopback = false;
@@ -283,6 +302,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     transfer.curl = curl;
     transfer.sink = &sink;
     transfer.stallLimit = std::chrono::milliseconds(timeout);
+    transfer.deadline = std::chrono::milliseconds(RequestDeadline());
 
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
@@ -321,7 +341,8 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
 
-    if (transfer.stalled) result = CURLE_OPERATION_TIMEDOUT;
+    if (transfer.stalled || transfer.pastDeadline) result = CURLE_OPERATION_TIMEDOUT;
+    t_lastRequestPastDeadline = transfer.pastDeadline;
     status = static_cast<uint32_t>(code);
     if (status != 200) {
         // The body of another status is not read; a refusal of ours is no error.
@@ -339,13 +360,14 @@ bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs) {
     uint32_t error = 0, status = 0;
     uint64_t bytes = 0;
     const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes);
+    const bool pastDeadline = !ok && t_lastRequestPastDeadline;
     const std::string shown = UrlForLog(url);
-    char line[160];
+    char line[200];
     if (ok) {
         std::snprintf(line, sizeof line, " ok, %llu bytes", static_cast<unsigned long long>(bytes));
     } else {
-        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes", error, status,
-                      static_cast<unsigned long long>(bytes));
+        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes%s", error, status,
+                      static_cast<unsigned long long>(bytes), pastDeadline ? ", past the request's deadline" : "");
     }
     WebLog("http: " + shown + line);
     return ok;

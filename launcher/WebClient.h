@@ -5,7 +5,7 @@
 // which the tests' local server uses. The peer certificate and host name are verified, TLS 1.2 is
 // the least accepted, redirects are followed to https addresses only, and a proxy is taken from
 // the environment (never for a loopback host). The time-out bounds the connection set-up and any
-// stall (no byte moving for that long); a transfer that keeps moving is never cut off.
+// stall (no byte moving for that long); the request deadline bounds the whole request.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,6 +36,15 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
 bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs);
 // HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
 bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
+
+// The longest one request may take from its start to its last byte, however steadily bytes keep
+// coming: a server that trickles a body just fast enough for the stall time-out cannot hold a
+// request open for ever. One hour unless set (a large game file over a slow line still fits);
+// such a request fails with libcurl's time-out code (28) and its log line says the deadline
+// passed. Set while no request runs; 0 or less restores the default.
+inline constexpr int kHttpDefaultDeadlineMs = 3600000;
+void SetRequestDeadline(int deadlineMs);
+int RequestDeadline();
 
 // The certificate authorities that verify servers: the system's (empty, the default), or only
 // those in the PEM file `pemFile` (a test run's own authority for its server on this machine).

@@ -21,9 +21,21 @@ void WireUpdaterLogs() {
     SetUpdateLogSink(&ToTrace);
 }
 
+#ifndef MORVANE_TEST_SITE
+#define MORVANE_TEST_SITE 0
+#endif
+
+bool IsTestSiteBuilt() { return MORVANE_TEST_SITE != 0; }
+
 void WireTestSite() {
     const char* value = std::getenv("MORVANE_TEST_SITE_URL");
     if (!value || !*value) return;
+    // Only a test build takes the site from the environment: another local user could serve a
+    // loopback port first and so receive the login's account and password.
+    if (!IsTestSiteBuilt()) {
+        qyx::platform::TraceLog("MORVANE_TEST_SITE_URL ignored: this build has no test site");
+        return;
+    }
     const std::string url = value;
     // Only a site on this machine: the address is read as a URL, so that user information
     // ("https://127.0.0.1:1@other.host/") cannot send the login anywhere else.

@@ -108,7 +108,10 @@ void WireUiSounds(ExitState::Hooks& exitHooks);
 // The web client's and the updater's log lines into the trace log (Launcher.cpp); before the
 // administrator copy's run and the first-start installer.
 void WireUpdaterLogs();
-// Test runs: MORVANE_TEST_SITE_URL (a loopback address only) replaces the game site's address.
+// Test runs: MORVANE_TEST_SITE_URL (a loopback address only) replaces the game site's address, in
+// a build made with the CMake option MORVANE_TEST_SITE only (IsTestSiteBuilt); other builds log
+// that they ignore it.
 void WireTestSite();
+bool IsTestSiteBuilt();
 
 }  // namespace startup

@@ -1,9 +1,10 @@
 // The update plan and its sweep against arbitrary lists and arbitrary local file names. Input: a
 // patch list, a NUL byte, then the names of the player's files, one a line. The files are made in
 // a fresh game folder (names the system refuses are skipped), the plan is made with the sweep,
-// and then carried out with a server that has nothing. Checks: a plan never names a file the path
-// rules refuse (those are left alone, and only those), never deletes the running program or a
-// file it downloads, and carrying it out never refuses it as unsafe or touches anything outside.
+// and then carried out with a server that has nothing. Checks: a plan deletes only paths that can
+// be reached one folder at a time (others are left alone, and only those), never the running
+// program or a file it downloads, and carrying it out never refuses it as unsafe or touches
+// anything outside.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,12 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.ownProgramPath = "morvane";
     const patch::Plan plan = patch::PlanUpdate(list, game, "", state, options);
     for (const std::string& path : plan.deletes) {
-        if (!patch::IsSafeFilePath(path) || patch::LowerPath(path) == "morvane") std::abort();
+        if (!patch::IsReachablePath(path) || patch::LowerPath(path) == "morvane") std::abort();
         for (const patch::FileEntry& entry : plan.downloads)
             if (patch::LowerPath(entry.path) == patch::LowerPath(path)) std::abort();
     }
     for (const std::string& path : plan.leftAlone)
-        if (patch::IsSafeFilePath(path)) std::abort();
+        if (patch::IsReachablePath(path)) std::abort();
 
     // Carried out against a server without any file: the deletions run, nothing is downloaded.
     patch::Plan deletionsOnly = plan;

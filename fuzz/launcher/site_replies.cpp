@@ -1,5 +1,7 @@
 // The game site's reply readers against arbitrary bytes: the server list, the player counts, the
-// news and the query service's reply never crash, and what they give keeps its promises.
+// news and the query service's reply never crash, and what they give keeps its promises. The
+// player counts of a small list are those of the plain rule (every record against every server, a
+// later match winning).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,8 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (s.name != TrimSpaces(s.name) || s.host.find_first_of("|#\r\n") != std::string::npos) std::abort();
     }
     const size_t count = servers.size();
+    std::vector<ServerEntry> expected = servers;
+    if (count <= 64) {
+        for (const std::string& record : SplitWebFields(reply, '#')) {
+            const std::vector<std::string> fields = SplitWebFields(record, '|');
+            if (fields.size() < 2 || fields.size() % 2 != 0) continue;
+            const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
+            for (ServerEntry& server : expected) {
+                const std::string name = ToLowerAscii(server.name);
+                if (name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = ReadDecimal(fields[1]);
+            }
+        }
+    }
     ParseOnlinePlayers(servers, reply);
     if (servers.size() != count) std::abort();
+    if (count <= 64 && servers != expected) std::abort();
     for (const NewsEntry& n : ParseChangelog(reply))
         if (n.text.empty() || n.text != TrimSpaces(n.text)) std::abort();
     const std::string decoded = DecodeToolsReply(reply);

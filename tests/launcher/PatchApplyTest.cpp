@@ -223,13 +223,13 @@ int BusyRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 int g_busyUnlinks = 0;
-int BusyUnlink(const char* path) {
+int BusyUnlink(int folder, const char* name, int flags) {
     if (g_busyUnlinks > 0) {
         --g_busyUnlinks;
         errno = EBUSY;
         return -1;
     }
-    return ::unlink(path);
+    return ::unlinkat(folder, name, flags);
 }
 
 class PatchApplyInUse : public PatchApplyTest {
@@ -307,7 +307,7 @@ TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
     const std::vector<Case> cases = {
         {"morvane", 0755, 0755},
         {"Game Files/v2data00.dda", 0600, 0600},
-        {"Game Files/Sub/zeros.bin", -1, 0644},
+        {"Game Files/Sub/zeros.bin", -1, 0755},  // ".bin" is a program file by its name
         {"Server Files/Main/map.dat", 0750, 0750},
     };
     patch::Plan plan;
@@ -327,17 +327,30 @@ TEST_F(PatchApplyTest, NewFilesTakeTheModeOfTheFileTheyReplace) {
         EXPECT_EQ(st.st_mode & 07777, c.after);
     }
 
-    // The running program arriving in a folder that did not have it yet is executable.
+    // A program arriving in a folder that did not have it yet is executable: the running program,
+    // and any other program or library file; other new files are plain data.
     TempFolder fresh;
     patch::Plan program;
     program.downloads = {Entry("morvane")};
     program.ownProgramPath = "morvane";
+    const std::vector<std::pair<std::string, mode_t>> arriving = {
+        {"Game Files/helper.exe", 0755}, {"hook.DLL", 0755}, {"Game Files/readme.txt", 0644}};
+    for (const auto& [path, mode] : arriving) {
+        const std::string content = Noise(300, static_cast<uint32_t>(path.size()));
+        program.downloads.push_back({patch::Sha256Text(content), content.size(), path});
+        server.Set("files/" + patch::Sha256Text(content) + ".gz", Gzip(content));
+    }
     std::string error;
     ASSERT_TRUE(patch::ApplyUpdate(program, fresh.Path(), kBase, server.Fetcher(), state, {}, error, inUse)) << error;
     ::umask(oldMask);
     struct stat st {};
     ASSERT_EQ(::stat((fresh / "morvane").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
+    for (const auto& [path, mode] : arriving) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(::stat((fresh / path).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+    }
 }
 
 // A symbolic link inside the game folder never carries a write or a deletion out of it: the
@@ -360,22 +373,16 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
         {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {}},
         {"a deletion through a linked folder", {}, {"Game Files/old.txt"}},
     };
-    const auto before = [&] {
-        std::vector<std::string> all;
-        patch::ListFiles(outside.Path(), all);
-        return all;
-    }();
+    const auto outsideBefore = patch_test::FolderState(outside.Path());
+    const auto gameBefore = patch_test::FolderState(game.Path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         patch::Plan plan;
         for (const std::string& path : c.downloads) plan.downloads.push_back(Entry(path));
         plan.deletes = c.deletes;
         EXPECT_NE(Apply(plan), "ok");
-        std::vector<std::string> after;
-        patch::ListFiles(outside.Path(), after);
-        EXPECT_EQ(after, before);
-        EXPECT_EQ(Get(outside / "old.txt"), "theirs");
-        EXPECT_EQ(Get(outside / "v2data00.dda"), "theirs");
+        EXPECT_EQ(patch_test::FolderState(outside.Path()), outsideBefore);
+        EXPECT_EQ(patch_test::FolderState(game.Path()), gameBefore) << "the links themselves stay";
     }
 }
 

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "launcher/PatchApply.h"
 #include "launcher/PatchFiles.h"
 #include "tests/launcher/PatchTestSupport.h"
 
@@ -205,6 +207,69 @@ TEST(PatchWalk, RemovesEmptyFoldersFromTheBottomUp) {
     TempFolder bare;
     patch::RemoveEmptyFolders(bare.Path());
     EXPECT_TRUE(patch::IsDirectory(bare.Path()));
+}
+
+// The cleanup (old set-aside copies, empty folders) against a local user who swaps a subfolder of
+// the game folder for a link to a folder elsewhere while it runs: the swap is made from the removal
+// call itself, after the walk has seen the real folder. Nothing outside is touched; what the walk
+// found is removed from the real folder.
+struct PatchCleanupSwap {
+    static inline std::string folder, link, target;
+    static inline bool swapped = false;
+    static int SwapThenUnlink(int dir, const char* name, int flags) {
+        if (!swapped) {
+            swapped = true;
+            if (::rename(folder.c_str(), (folder + ".real").c_str()) != 0 ||
+                ::symlink(target.c_str(), link.c_str()) != 0)
+                std::abort();
+        }
+        return ::unlinkat(dir, name, flags);
+    }
+};
+
+TEST(PatchCleanup, AFolderSwappedForALinkMeanwhileLeadsNoRemovalOutOfTheGameFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& game)> run;
+    };
+    const std::vector<Case> cases = {
+        {"set-aside copies", [](const std::string& game) { patch::RemoveOldCopies(game); }},
+        {"empty folders", [](const std::string& game) { patch::RemoveEmptyFolders(game); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder game, outside;
+        for (const char* name : {"a.qyxold", "x.qyxold", "keep.txt"}) {
+            Put(outside / name, "theirs");
+            Put(game / (std::string("sub/") + name), "ours");
+        }
+        ASSERT_TRUE(patch::CreateFolders(outside / "empty"));
+        ASSERT_TRUE(patch::CreateFolders(game / "sub/empty"));
+        const auto outsideBefore = patch_test::FolderState(outside.Path());
+        PatchCleanupSwap::folder = PatchCleanupSwap::link = game / "sub";
+        PatchCleanupSwap::target = outside.Path();
+        PatchCleanupSwap::swapped = false;
+        patch::SetFileSystemCallsForTesting({nullptr, &PatchCleanupSwap::SwapThenUnlink});
+        c.run(game.Path());
+        patch::SetFileSystemCallsForTesting({});
+        EXPECT_TRUE(PatchCleanupSwap::swapped);
+        EXPECT_EQ(patch_test::FolderState(outside.Path()), outsideBefore);
+        EXPECT_TRUE(Exists(game / "sub.real/keep.txt"));
+    }
+}
+
+TEST(PatchCleanup, RemovesEveryOldCopyAtAnyDepthAndNothingElse) {
+    TempFolder game;
+    for (const char* name :
+         {"a.qyxold", "Sub/B.QYXOLD", "Sub/deep/c.qyxold", "Sub/.qyxold", "keep.txt", "Sub/keep.qyxnew"})
+        Put(game / name, "x");
+    ASSERT_EQ(::symlink((game / "keep.txt").c_str(), (game / "link.qyxold").c_str()), 0);
+    patch::RemoveOldCopies(game.Path());
+    const auto state = patch_test::FolderState(game.Path());
+    std::vector<std::string> left;
+    for (const auto& [path, what] : state) left.push_back(path);
+    EXPECT_EQ(left, (std::vector<std::string>{"Sub", "Sub/deep", "Sub/keep.qyxnew", "keep.txt", "link.qyxold"}))
+        << "a link is no copy of ours";
 }
 
 TEST(PatchFiles, InstallFolder) {

@@ -58,6 +58,27 @@ TEST(PatchPaths, SafeFilePathTable) {
     EXPECT_FALSE(patch::IsSafeFilePath(std::string("a\0b", 3))) << "NUL inside";
 }
 
+// The sweep's rule for a local file: any name the walk can yield is reachable one folder at a
+// time, whatever the list's rules say of it; only empty, "." and ".." components are not.
+TEST(PatchPaths, ReachablePathTable) {
+    const std::vector<PathCase> cases = {
+        {"Game Files/hook:1.dll", true},
+        {"aux.asi", true},
+        {"notes.", true},
+        {" lead/back\\slash.exe", true},
+        {std::string(600, 'a') + "/b", true},
+        {"", false},
+        {"/a", false},
+        {"a//b", false},
+        {"a/", false},
+        {".", false},
+        {"a/./b", false},
+        {"a/..", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const PathCase& c : cases) EXPECT_EQ(patch::IsReachablePath(c.path), c.safe) << c.path;
+}
+
 TEST(PatchPaths, SafeComponentTable) {
     const std::vector<PathCase> cases = {
         {"", false}, {".", false}, {"..", false}, {"a.", false}, {" a", false}, {"a ", false},

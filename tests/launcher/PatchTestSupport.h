@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,30 @@ inline std::string Get(const std::string& path) {
 inline bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Everything below `folder` (not following links), by relative path: "file <mode> <content>",
+// "folder <mode>" or "link -> <target>", the modes in octal. Folder snapshots compare whole states:
+// a refused update must leave not only the contents but also the modes and links as they were.
+inline std::map<std::string, std::string> FolderState(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        const std::string relative = path.substr(folder.size() + 1);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        if (S_ISLNK(st.st_mode))
+            out[relative] = "link -> " + std::filesystem::read_symlink(it->path(), ec).string();
+        else if (S_ISDIR(st.st_mode))
+            out[relative] = std::string("folder ") + mode;
+        else
+            out[relative] = std::string("file ") + mode + " " + Get(path);
+    }
+    return out;
 }
 
 struct Keys {

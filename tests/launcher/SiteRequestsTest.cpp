@@ -79,6 +79,45 @@ TEST(SiteReplies, OnlinePlayersMatchByPrefixEitherWay) {
     EXPECT_EQ(all[1].players, 2147483647);
 }
 
+// The matching gives what the plain rule gives (every record against every server, a later match
+// winning) over names and keys that share prefixes, repeat, differ in letter case or hold bytes
+// above 0x7F, and keys made only of spaces.
+TEST(SiteReplies, OnlinePlayersMatchLikeEveryRecordAgainstEveryServer) {
+    const char alphabet[] = {'a', 'A', 'b', '\xC3', ' '};
+    uint32_t seed = 7;
+    const auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const auto word = [&](uint32_t longest) {
+        std::string w;
+        for (uint32_t n = next(longest + 1); n > 0; --n) w.push_back(alphabet[next(sizeof alphabet)]);
+        return w;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<ServerEntry> servers;
+        for (uint32_t n = next(8); n > 0; --n) servers.push_back(Server(word(4), "h"));
+        std::string reply;
+        for (uint32_t n = next(8); n > 0; --n) {
+            reply += word(5) + "|" + std::to_string(next(1000));
+            if (next(4) == 0) reply += "|extra";  // three fields: skipped
+            reply += "#";
+        }
+        std::vector<ServerEntry> expected = servers;
+        for (const std::string& record : SplitWebFields(reply, '#')) {
+            const std::vector<std::string> fields = SplitWebFields(record, '|');
+            if (fields.size() < 2 || fields.size() % 2 != 0) continue;
+            const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
+            for (ServerEntry& server : expected) {
+                const std::string name = ToLowerAscii(server.name);
+                if (name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = ReadDecimal(fields[1]);
+            }
+        }
+        ParseOnlinePlayers(servers, reply);
+        ASSERT_EQ(servers, expected) << "reply: " << reply;
+    }
+}
+
 TEST(SiteReplies, Changelog) {
     const std::vector<NewsEntry> news =
         ParseChangelog("2024-01-02|https://x.example/n|New zone#"

@@ -1,6 +1,7 @@
-// MORVANE_TEST_SITE_URL may point the launcher at a game site on this machine only: the address is
-// read as a URL, and anything whose host is not this machine, or that carries user information
-// (where a text check would see "127.0.0.1" while the request goes elsewhere), is refused.
+// MORVANE_TEST_SITE_URL may point the launcher at a game site on this machine only, and only in a
+// test build (CMake option MORVANE_TEST_SITE): the address is read as a URL, and anything whose
+// host is not this machine, or that carries user information (where a text check would see
+// "127.0.0.1" while the request goes elsewhere), is refused. Any other build ignores the variable.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,7 +44,7 @@ TEST(TestSiteOverride, OnlyAnAddressOnThisMachineReplacesTheSite) {
         SetSiteOverridesForTesting({});
         ::setenv("MORVANE_TEST_SITE_URL", c.url, 1);
         startup::WireTestSite();
-        EXPECT_EQ(GetSiteBaseUrl(), c.accepted ? std::string(c.url) : builtIn);
+        EXPECT_EQ(GetSiteBaseUrl(), c.accepted && startup::IsTestSiteBuilt() ? std::string(c.url) : builtIn);
     }
     ::unsetenv("MORVANE_TEST_SITE_URL");
     SetSiteOverridesForTesting({});

@@ -129,10 +129,21 @@ TEST_F(UpdateOverTls, ServersThatCannotBeTrustedAreRefusedAndNothingChanges) {
     EXPECT_TRUE(plain.Targets().empty()) << "the redirect was never followed";
 }
 
+// A refused file stops the run where it stands: the files of the list before it are in place
+// (each a finished, verified replacement), the refused one and those after it are as they were.
+// Each case names the whole folder it expects, modes and links included.
 TEST_F(UpdateOverTls, BadFilesAndAForeignSignatureAreRefused) {
     loopback_http::Server& good = TlsServer(authority, "IP:127.0.0.1");
     const std::string base = good.Base() + "live/";
     const std::string data = "Game Files/v2data00.dda";
+    const mode_t oldMask = ::umask(022);
+    ASSERT_EQ(::symlink("mine.txt", (game / "my link").c_str()), 0);
+    const auto start = Snapshot(game.Path());
+    // The list's order puts "Game Files/Sub/notes.txt" before the data file and the server's map
+    // after it.
+    auto withNotes = start;
+    withNotes["Game Files/Sub"] = "folder 0755";
+    withNotes["Game Files/Sub/notes.txt"] = "file 0644 hello";
 
     // A file whose body is another valid gzip: refused, the old file stays.
     Publish();
@@ -142,18 +153,23 @@ TEST_F(UpdateOverTls, BadFilesAndAForeignSignatureAreRefused) {
     Put(BodyOf(data), other);
     EXPECT_EQ(Run(base), kUpdateFailed);
     EXPECT_TRUE(Logged("patch: update failed: downloaded file does not match the signed list: " + data));
-    EXPECT_EQ(Get(game / data), "the player's old data");
-    EXPECT_FALSE(patch_test::Exists(game / (data + patch::kTemporarySuffix)));
+    EXPECT_EQ(Snapshot(game.Path()), withNotes);
 
-    // A cut body: refused; the next run fetches it again and succeeds.
+    // A cut body: refused, nothing more changes; the next run fetches it again and succeeds.
     Put(BodyOf(data), body.substr(0, body.size() / 2));
     EXPECT_EQ(Run(base), kUpdateFailed);
     EXPECT_TRUE(Logged("patch: update failed: downloaded file does not match the signed list: " + data) ||
                 Logged("patch: update failed: download failed: " + data));
-    EXPECT_EQ(Get(game / data), "the player's old data");
+    EXPECT_EQ(Snapshot(game.Path()), withNotes);
     Put(BodyOf(data), body);
     EXPECT_EQ(Run(base), kUpdateUpToDate);
-    EXPECT_EQ(Get(game / data), files.at(data));
+    auto updated = withNotes;
+    updated[data] = start.at(data).substr(0, 10) + files.at(data);  // the replaced file's mode
+    updated["Server Files"] = "folder 0755";
+    updated["Server Files/Main"] = "folder 0755";
+    updated["Server Files/Main/map.dat"] = "file 0644 " + files.at("Server Files/Main/map.dat");
+    EXPECT_EQ(Snapshot(game.Path()), updated);
+    ::umask(oldMask);
 
     // A list signed by another key: refused before anything on disk changes.
     files[data] = "a newer release";

@@ -124,26 +124,95 @@ TEST_F(UpdaterFixture, ReplacingTheRunningProgramAsksForARestart) {
     EXPECT_EQ(Get(game / "morvane"), "new program");
 }
 
-// A player's own file whose name the list's path rules refuse (a colon, a device name, a trailing
-// dot, a leading blank, a backslash) is neither deleted nor a reason to refuse the update: the sweep
-// names it in the log and goes on with the rest.
-TEST_F(UpdaterFixture, TheSweepLeavesLocalNamesThePathRulesRefuseAndGoesOn) {
-    const std::vector<std::string> odd = {"Game Files/shot 12:30.png", "aux.txt", "notes.", "Game Files/ lead.txt",
-                                          "Game Files/back\\slash.exe", "Game Files/con.exe"};
-    for (const std::string& path : odd) Put(game / path, "mine");
-    Put(game / "stray.txt", "swept");
+// The sweep removes an unnamed file whatever its name holds: a colon, a device name, a trailing
+// dot, a leading blank or a backslash are no way to keep a program in the folder. An unnamed
+// program goes even when the player keeps extra files; the player's other files follow the keep
+// rules as any other name does.
+TEST_F(UpdaterFixture, TheSweepRemovesUnnamedFilesWhateverTheirNames) {
+    const std::vector<std::string> programs = {"Game Files/hook:1.dll", "aux.asi", "Game Files/con.exe",
+                                               "Game Files/back\\slash.exe", "Game Files/ lead.dll"};
+    const std::vector<std::string> others = {"Game Files/shot 12:30.png", "aux.txt", "notes."};
     Publish({}, 1, true);
-    bool replaced = false;
-    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
-    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
-    EXPECT_FALSE(Exists(game / "stray.txt")) << "the sweep itself still works";
-    const std::vector<LoggedLine> lines = PatchLines();
-    for (const std::string& path : odd) {
-        SCOPED_TRACE(path);
-        EXPECT_EQ(Get(game / path), "mine");
-        const std::string expected = "patch: left alone, a name the update never handles: " + path;
-        EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const LoggedLine& l) { return l.text == expected; }),
-                  lines.end());
+    for (const bool keepExtraFiles : {false, true}) {
+        SCOPED_TRACE(keepExtraFiles ? "keeping extra files" : "not keeping extra files");
+        for (const std::string& path : programs) Put(game / path, "hook");
+        for (const std::string& path : others) Put(game / path, "mine");
+        UserSettings::Instance().SetKeepExtraFiles(keepExtraFiles);
+        bool replaced = false;
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+        UserSettings::Instance().SetKeepExtraFiles(false);
+        for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+        const std::vector<LoggedLine> lines = PatchLines();
+        const auto logged = [&](const std::string& text) {
+            return std::find_if(lines.begin(), lines.end(), [&](const LoggedLine& l) { return l.text == text; }) !=
+                   lines.end();
+        };
+        for (const std::string& path : programs) {
+            EXPECT_FALSE(Exists(game / path)) << path;
+            EXPECT_TRUE(logged("patch:   remove " + path)) << path;
+        }
+        for (const std::string& path : others) EXPECT_EQ(Exists(game / path), keepExtraFiles) << path;
+        for (const LoggedLine& line : lines) EXPECT_EQ(line.text.find("left alone"), std::string::npos) << line.text;
+        for (const std::string& path : others) std::filesystem::remove(game / path);
+    }
+}
+
+// Two ways a server could hold an update open: a file body padded with empty deflate blocks (they
+// inflate to nothing, so the listed size is never reached) and a body trickled just under the
+// stall time-out. The first is cut off past the bound on compressed bytes, the second at the
+// request's deadline (set short here); each fails the run with its log line and leaves the folder
+// exactly as it was.
+TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
+    Publish();
+    const std::string target = "Server Files/Main/map.dat";
+    for (const auto& [path, content] : files)
+        if (path != target) Put(game / path, content);  // up to date: the run fetches the one file
+    std::string gzip;
+    ASSERT_TRUE(patch::GzipText(files.at(target), gzip));
+    std::string padded = gzip.substr(0, 10);  // the gzip header, then empty stored blocks
+    while (padded.size() < (4u << 20)) padded += std::string("\x00\x00\x00\xff\xff", 5);
+    padded += gzip.substr(10);
+    ASSERT_GT(padded.size(), patch::MaxCompressedBytes(files.at(target).size()));
+    loopback_http::Response paddedBody;
+    paddedBody.body = padded;
+    loopback_http::Response trickle;
+    trickle.body = gzip;
+    trickle.pieces = static_cast<int>(gzip.size());
+    trickle.pauseBetweenPiecesMs = 100;
+
+    struct Case {
+        const char* what;
+        loopback_http::Response body;
+        int deadlineMs;
+        std::string patchLine, httpTail;
+    };
+    const std::vector<Case> cases = {
+        {"padded with empty blocks", paddedBody, 0,
+         "patch: update failed: download refused, more compressed bytes than the listed size allows: " + target,
+         " failed, curl error 0, http status 200, after "},
+        {"trickled", trickle, 400, "patch: update failed: download failed: " + target,
+         " bytes, past the request's deadline"},
+    };
+    const std::string body = "/live/files/" + patch::Sha256Text(files.at(target)) + ".gz";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.Route(body, c.body);
+        const auto before = patch_test::FolderState(game.Path());
+        SetRequestDeadline(c.deadlineMs);
+        bool replaced = false;
+        EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateFailed);
+        SetRequestDeadline(0);
+        EXPECT_EQ(PatchLines().back().text, c.patchLine);
+        const std::vector<LoggedLine> lines = Lines();
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const LoggedLine& l) {
+                                   return l.text.rfind("http: " + server.Base() + body.substr(1), 0) == 0 &&
+                                          l.text.find(c.httpTail) != std::string::npos;
+                               }),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(patch_test::FolderState(game.Path()), before);
+        ClearLines();
     }
 }
 

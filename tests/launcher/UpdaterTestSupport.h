@@ -135,12 +135,10 @@ protected:
         return out;
     }
 
-    // Every file under `folder` with its content.
+    // Everything under `folder`: files with their modes and contents, folders with their modes,
+    // links with their targets (patch_test::FolderState).
     static std::map<std::string, std::string> Snapshot(const std::string& folder) {
-        std::map<std::string, std::string> out;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-            if (entry.is_regular_file()) out[entry.path().string()] = patch_test::Get(entry.path().string());
-        return out;
+        return patch_test::FolderState(folder);
     }
 
     patch_test::TempFolder release, game, stateFolder;

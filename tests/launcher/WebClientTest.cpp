@@ -151,6 +151,28 @@ TEST_F(WebClientTest, TimeOutBoundsStallsNotTheWholeTransfer) {
     EXPECT_EQ(text.size(), 4000u);
 }
 
+// A server that keeps a body moving just under the stall time-out cannot hold a request past the
+// request's deadline (set short here): the request fails with the time-out code, and its line says
+// the deadline passed.
+TEST_F(WebClientTest, TheDeadlineEndsATrickleThatNeverStalls) {
+    loopback_http::Response trickle = Body(std::string(200, 't'));
+    trickle.pieces = 200;
+    trickle.pauseBetweenPiecesMs = 100;  // 20 s in all, never 2 s without a byte
+    server.Route("/trickle", trickle);
+    SetRequestDeadline(400);
+    EXPECT_EQ(RequestDeadline(), 400);
+    std::string text = "x";
+    const bool ok = HttpGetString(server.Base() + "trickle", text, 2000);
+    SetRequestDeadline(0);
+    EXPECT_EQ(RequestDeadline(), kHttpDefaultDeadlineMs);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(text.empty());
+    const std::string line = Lines().back();
+    EXPECT_EQ(line.rfind("http: " + server.Base() + "trickle failed, curl error 28, http status 200, after ", 0), 0u)
+        << line;
+    EXPECT_NE(line.find(" bytes, past the request's deadline"), std::string::npos) << line;
+}
+
 TEST_F(WebClientTest, LogLineLeavesTheQueryOut) {
     server.Route("/tools.php", Body("true"));
     std::string text;
