@@ -514,9 +514,9 @@ void WireWorldEntry(WorldEntryOptions options) {
     // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
     GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
         g_boWinterMode = s.winter != 0;
-        NTime::Instance().Set(
-            {.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day, .week = s.week, .month = s.month,
-             .year = s.year});
+        if (s.clockSent)
+            NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
+                                   .week = s.week, .month = s.month, .year = s.year});
     };
     // The windows showing the character's name read it from the player record, under the UI lock.
     GetGameFlowHooks().enterGameName = [](const std::string& name) {

@@ -442,7 +442,7 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
         {"no tail keeps both", {}, true,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
-        {"a cut tail changes nothing", {0, 1, 2, 3, 4}, true,
+        {"a tail cut inside the clock takes the winter flag and keeps the time", {0, 1, 2, 3, 4}, false,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
         {"summer morning", {0, 0, 15, 6, 1, 3, 11, 0, 7}, false,
          {.second = 0, .minute = 15, .hour = 6, .day = 1, .week = 3, .month = 11, .year = 7}},
