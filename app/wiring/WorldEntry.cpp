@@ -49,6 +49,7 @@
 #include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
+#include "sprites/RandomGenerator.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/NTime.h"
@@ -491,6 +492,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
         services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
+        // The objects' random start phases come from the program's generator (seeded per run).
+        services.random = &RandomGenerator::Get();
         SetObjectServiceHooks(services);
     }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);

@@ -22,6 +22,7 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
@@ -502,6 +503,38 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
+}
+
+// The random start phase of a new animated object comes from the program's generator, which
+// start-up installs: seeded alike, two runs show the same phases; seeded otherwise, others.
+TEST_F(EnterWorldWiring, RandomStartPhasesComeFromTheProgramsGenerator) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const auto phases = [&](uint32_t seed, uint32_t firstId) {
+        RandomGenerator::Get().Seed(seed);
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < 12; ++i) {
+            VRKPacket p = Message(10004);
+            p.Put16(static_cast<uint16_t>(44 + i)).Put16(58).Put16(20212).Put32(firstId + i);
+            p.Put8(4).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+            Dispatch(p);
+            objects.Lock();
+            const VRKObject* o = objects.Find(firstId + i);
+            out.push_back(o ? o->m_animTick : 999);
+            objects.Unlock();
+        }
+        return out;
+    };
+    const auto expected = [](uint32_t seed) {
+        RandomGenerator g(seed);
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 12; ++i) out.push_back(g.BelowShort(10));  // the row's random start: 0..9
+        return out;
+    };
+    EXPECT_EQ(phases(4242, 2200), expected(4242));
+    EXPECT_EQ(phases(4242, 2300), expected(4242)) << "the same seed, the same phases";
+    EXPECT_EQ(phases(77, 2400), expected(77));
+    EXPECT_NE(expected(4242), expected(77));
 }
 
 }  // namespace
