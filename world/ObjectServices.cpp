@@ -37,9 +37,9 @@ bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
     return tiles.Scrolling() != 0;
 }
 
-void ObjectServices::GetStandOffset(int16_t, int16_t, int16_t& offsetX, int16_t& offsetY, int16_t& height) {
-    // The map view's table lookup is not part of this view yet: nothing is lifted.
-    offsetX = offsetY = height = 0;
+void ObjectServices::GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY,
+                                    int16_t& height) {
+    Tileset::Instance().GetStandOffset(column, row, &offsetX, &offsetY, &height);
 }
 
 void ObjectServices::DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image,

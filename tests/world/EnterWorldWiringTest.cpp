@@ -505,6 +505,44 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     chatWindow.SetReplyTarget("");
 }
 
+// A creature or item that comes into view two rows above a table's cell stands on the table: the
+// object services ask the map view, and the object is drawn three rows higher with a height of
+// three (it is still sorted on its own row). Beside the table it stays on the ground.
+TEST_F(EnterWorldWiring, ObjectsComingIntoViewBesideATableStandOnIt) {
+    Tileset& tiles = Tileset::Instance();
+    SizeMapView(tiles, 20, 30);
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    // The table's cell in the view's object layer: two rows below the object's view cell.
+    const auto putTable = [&](int mapX, int mapY, uint16_t id) {
+        const int column = mapX - 50 + objects.HalfRangeX(), row = mapY - 60 + objects.HalfRangeY();
+        const size_t stride = size_t(tiles.GetViewTilesX()) + 72;
+        tiles.Lock();
+        tiles.ViewObjects().cells[size_t(row + 38) * stride + size_t(column + 36)] = id;
+        tiles.Unlock();
+    };
+    putTable(53, 62, 1302);
+    const auto arrive = [](uint32_t id, uint16_t x, uint16_t y) {
+        VRKPacket p = Message(10004);
+        p.Put16(x).Put16(y).Put16(20212).Put32(id).Put8(4).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+        Dispatch(p);
+    };
+    arrive(2101, 53, 62);  // on the table
+    arrive(2102, 55, 62);  // beside it
+    objects.Lock();
+    const VRKObject* onTable = objects.Find(2101);
+    const VRKObject* beside = objects.Find(2102);
+    ASSERT_NE(onTable, nullptr);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(onTable->m_standHeight, 3);
+    EXPECT_EQ(onTable->m_viewY, 2 - 3) << "lifted three rows";
+    EXPECT_EQ(onTable->m_viewX, 3);
+    EXPECT_EQ(beside->m_standHeight, 0);
+    EXPECT_EQ(beside->m_viewY, 2);
+    objects.Unlock();
+    putTable(53, 62, 0);
+}
+
 // The random start phase of a new animated object comes from the program's generator, which
 // start-up installs: seeded alike, two runs show the same phases; seeded otherwise, others.
 TEST_F(EnterWorldWiring, RandomStartPhasesComeFromTheProgramsGenerator) {
