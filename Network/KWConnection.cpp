@@ -24,6 +24,7 @@ const char* KWDropReasonName(KWDropReason reason) {
         case KWDropReason::InflateFailed: return "inflate failed";
         case KWDropReason::BacklogFull: return "delivery backlog full";
         case KWDropReason::OutOfWindow: return "beyond the receive window";
+        case KWDropReason::Forgotten: return "forgotten";
         case KWDropReason::Count: break;
     }
     return "?";
@@ -143,6 +144,7 @@ void KWConnection::CollectResends(uint32_t nowMs, std::vector<KWDatagram>& out, 
             // The receiver hands reliable messages on in order: nothing sent after this one
             // could ever be delivered, so the connection ends here.
             lost_ = true;
+            abandonedSends_ += unacked_ - 1;
             for (Pending& q : ring_) q.datagram.reset();
             pendingBase_ = nextReliable_;
             unacked_ = 0;
@@ -326,7 +328,13 @@ KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain
         std::vector<uint8_t> d = std::move(next.datagram);
         next.datagram.clear();
         const KWDropReason why = Consume(ReadHeader(d.data()), d.data(), d.size(), r);
-        if (why != KWDropReason::None) drop = why;
+        // The datagram that filled the gap answers for one drop; each further one is counted apart.
+        if (why == KWDropReason::None) {
+        } else if (drop == KWDropReason::None) {
+            drop = why;
+        } else {
+            GiveUp(why);
+        }
         ++expected_;
     }
     return drop;
@@ -340,10 +348,10 @@ KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t
     const bool compressed = (h.flags & kFlagCompressed) != 0;
     if (!(h.flags & kFlagFragment)) {
         if (assembly_.active) {
-            // A whole message inside another one's pieces: the sender never does this.
+            // A whole message inside another one's pieces: the sender never does this. The
+            // message being joined is given up; the whole one is used.
             assembly_.active = false;
-            Finish(h, compressed, std::vector<uint8_t>(plain + kHeaderSize, plain + length), r);
-            return KWDropReason::BadFragment;
+            GiveUp(KWDropReason::BadFragment);
         }
         return Finish(h, compressed, std::vector<uint8_t>(plain + kHeaderSize, plain + length), r);
     }
@@ -352,9 +360,8 @@ KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t
     const uint8_t* piece = plain + kHeaderSize + kFragmentHeaderSize;
     const size_t pieceLength = length - kHeaderSize - kFragmentHeaderSize;
     Assembly& a = assembly_;
-    KWDropReason drop = KWDropReason::None;
     if (f.index == 0) {
-        if (a.active) drop = KWDropReason::BadFragment;  // the previous message never finished
+        if (a.active) GiveUp(KWDropReason::BadFragment);  // the previous message never finished
         a.active = true;
         a.serial = f.serial;
         a.messageId = h.messageId;
@@ -365,15 +372,17 @@ KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t
         a.data.resize(f.total);
     } else if (!a.active || a.serial != f.serial || a.messageId != h.messageId || a.compressed != compressed ||
                a.count != f.count || a.total != f.total || a.next != f.index) {
+        // This piece is dropped, and the message it interrupts is given up.
+        if (a.active) GiveUp(KWDropReason::BadFragment);
         a.active = false;
         return KWDropReason::BadFragment;
     }
     std::memcpy(a.data.data() + static_cast<size_t>(f.index) * kPieceSize, piece, pieceLength);
-    if (++a.next < a.count) return drop;
+    if (++a.next < a.count) return KWDropReason::None;
     a.active = false;
     const KWDropReason finished = Finish(h, compressed, std::move(a.data), r);
     a.data = {};
-    return finished != KWDropReason::None ? finished : drop;
+    return finished;
 }
 
 KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size_t length, uint32_t nowMs,
@@ -395,6 +404,7 @@ KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size
                 if (static_cast<int32_t>(p->second.lastTouchMs - oldest->second.lastTouchMs) < 0) oldest = p;
             }
             partials_.erase(oldest);
+            GiveUp(KWDropReason::Forgotten);
         }
         Partial p;
         p.messageId = h.messageId;
@@ -442,9 +452,40 @@ KWDropReason KWConnection::Finish(const Header& h, bool compressed, std::vector<
 
 void KWConnection::ExpirePartials(uint32_t nowMs) {
     for (auto it = partials_.begin(); it != partials_.end();) {
-        if (TimeReached(nowMs, it->second.lastTouchMs + kPartialTimeoutMs))
+        if (TimeReached(nowMs, it->second.lastTouchMs + kPartialTimeoutMs)) {
             it = partials_.erase(it);
-        else
+            GiveUp(KWDropReason::Forgotten);
+        } else {
             ++it;
+        }
     }
+}
+
+void KWConnection::ForgetKept() {
+    GiveUp(KWDropReason::Forgotten, held_ + partials_.size() + (assembly_.active ? 1 : 0));
+    held_ = 0;
+    if (!window_.empty())
+        for (Slot& s : window_) {
+            s.have = false;
+            s.datagram.clear();
+        }
+    partials_.clear();
+    assembly_.active = false;
+    assembly_.data = {};
+    abandonedSends_ += unacked_;
+    for (Pending& p : ring_) p.datagram.reset();
+    pendingBase_ = nextReliable_;
+    unacked_ = 0;
+}
+
+KWConnection::DropCounts KWConnection::TakeGivenUp() {
+    const DropCounts counts = givenUp_;
+    givenUp_ = {};
+    return counts;
+}
+
+uint64_t KWConnection::TakeAbandonedSends() {
+    const uint64_t n = abandonedSends_;
+    abandonedSends_ = 0;
+    return n;
 }

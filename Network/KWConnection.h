@@ -4,6 +4,7 @@
 // messages. Not thread-safe: KWNetworkPacketM guards it with its lock.
 // No sockets and no threads here, so the whole receive path can be driven from tests and fuzzers.
 #pragma once
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,8 @@
 #include "Network/KWTransport.h"
 #include "Network/KWWire.h"
 
-// Why a datagram was not used. Every reason but None and the benign ones is counted as hostile.
+// Why a datagram was not used, or why something kept was given up. Every reason but None and the
+// benign ones is counted as hostile.
 enum class KWDropReason : uint8_t {
     None = 0,
     Truncated,        // shorter than the header, or a fragment header cut short
@@ -31,6 +33,9 @@ enum class KWDropReason : uint8_t {
     BacklogFull,      // the delivery queue held too much: a transient message shed, or a datagram
                       // not taken (a reliable one is then not acknowledged, so it comes again)
     OutOfWindow,      // a reliable sequence beyond what the receive window holds (not acknowledged)
+    Forgotten,        // kept for a while, then given up (benign: pieces lost on the way): an unreliable
+                      // message never completed (untouched for kPartialTimeoutMs, or the stalest one
+                      // making room), or what a peer's state still held when it went
     Count
 };
 const char* KWDropReasonName(KWDropReason reason);
@@ -102,6 +107,21 @@ public:
     void OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs, bool holdBack, KWDatagramResult& result);
     // Forgets unreliable partial messages untouched for kPartialTimeoutMs.
     void ExpirePartials(uint32_t nowMs);
+    // Counts everything still kept for delivery as Forgotten (the held reliable datagrams, a
+    // reliable message being joined, the unreliable partial messages) and the pending sends as
+    // abandoned: the peer's state is about to go.
+    void ForgetKept();
+
+    // What was given up besides each datagram's own drop (KWDatagramResult::drop), by reason, since
+    // the last call: a reliable message whose joining stopped, further held datagrams that a filled
+    // gap released and that could not be used, unreliable messages forgotten unfinished. The counts
+    // start again from 0.
+    using DropCounts = std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)>;
+    DropCounts TakeGivenUp();
+    // Reliable datagrams still pending that were given up since the last call without running out
+    // of retries themselves: the rest of the pending table when one ran out (the connection is lost),
+    // or when ForgetKept dropped the peer's state.
+    uint64_t TakeAbandonedSends();
     size_t PartialCount() const { return partials_.size(); }
     // Reliable datagrams kept out of order, waiting for an earlier one.
     size_t HeldCount() const { return held_; }
@@ -142,6 +162,7 @@ private:
         std::vector<uint8_t> datagram;  // plain
     };
 
+    void GiveUp(KWDropReason reason, uint64_t n = 1) { givenUp_[static_cast<size_t>(reason)] += n; }
     // Records one reliable datagram (the next reliable sequence) as pending.
     void AddPending(uint16_t messageId, const KWDatagram& datagram, const KWDeliveryClass& delivery, uint32_t nowMs);
     void Acknowledge(uint16_t sequence);
@@ -164,6 +185,8 @@ private:
     size_t InFlight() const { return static_cast<uint16_t>(nextReliable_ - pendingBase_); }
     size_t unacked_ = 0;
     bool lost_ = false;
+    uint64_t abandonedSends_ = 0;
+    DropCounts givenUp_{};
 
     // Receiving, reliable.
     uint16_t expected_;               // the next reliable sequence to hand on

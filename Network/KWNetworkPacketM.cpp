@@ -32,7 +32,8 @@ constexpr int kReceiveWaitMs = 50;       // how often the receive thread looks a
 uint64_t KWTransportStats::HostileDropped() const {
     uint64_t n = 0;
     for (size_t i = 0; i < dropped.size(); ++i) {
-        if (i != static_cast<size_t>(KWDropReason::Duplicate) && i != static_cast<size_t>(KWDropReason::BacklogFull))
+        if (i != static_cast<size_t>(KWDropReason::Duplicate) && i != static_cast<size_t>(KWDropReason::BacklogFull) &&
+            i != static_cast<size_t>(KWDropReason::Forgotten))
             n += dropped[i];
     }
     return n;
@@ -122,6 +123,8 @@ void KWNetworkPacketM::Shutdown() {
     socket_.Close();
     {
         std::lock_guard<std::mutex> g(deliveryLock_);
+        // Messages taken but never handed on are given up.
+        stats_.dropped[static_cast<size_t>(KWDropReason::Forgotten)] += deliveryQueue_.size();
         deliveryQueue_.clear();
         deliveryBytes_ = 0;
         deliveryBytesNow_ = 0;
@@ -305,6 +308,13 @@ void KWNetworkPacketM::Count(KWDropReason reason) {
     if (reason != KWDropReason::None) ++stats_.dropped[static_cast<size_t>(reason)];
 }
 
+void KWNetworkPacketM::CountGivenUp(KWConnection& connection) {
+    const KWConnection::DropCounts given = connection.TakeGivenUp();
+    for (size_t i = 0; i < given.size(); ++i)
+        if (given[i]) stats_.dropped[i] += given[i];
+    stats_.sendsAbandoned += connection.TakeAbandonedSends();
+}
+
 KWDatagramResult KWNetworkPacketM::ReceiveDatagram(const KWPeerAddress& from, const uint8_t* wire, size_t length) {
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
     KWDatagramResult r;
@@ -349,6 +359,7 @@ void KWNetworkPacketM::Receive(const KWPeerAddress& from, const uint8_t* wire, s
         }
         it->second->OnDatagram(wire, length, clock_.NowMs(),
                                deliveryBytesNow_.load(std::memory_order_relaxed) >= HoldBackBytes(), r);
+        CountGivenUp(*it->second);
     }
     if (joined) PushEvent({from, KWPeerEvent::Joined, 0});
     Count(r.drop);
@@ -504,6 +515,8 @@ void KWNetworkPacketM::RunMaintenance() {
             KWConnection& c = *it->second;
             if (serving_ && TimeReached(now, c.LastReceiveMs() + options_.peerTimeoutMs)) {
                 events.push_back({it->first, KWPeerEvent::Lost, 0});
+                c.ForgetKept();
+                CountGivenUp(c);
                 it = connections_.erase(it);
                 continue;
             }
@@ -511,12 +524,15 @@ void KWNetworkPacketM::RunMaintenance() {
             resends.clear();
             c.CollectResends(now, resends, failed);
             c.ExpirePartials(now);
+            CountGivenUp(c);
             for (auto& d : resends) items.push_back({it->first, std::move(d)});
             for (uint16_t id : failed) events.push_back({it->first, KWPeerEvent::SendFailed, id});
             stats_.sendsFailed += failed.size();
             if (c.IsLost()) {
                 if (serving_) {
                     events.push_back({it->first, KWPeerEvent::Lost, 0});
+                    c.ForgetKept();
+                    CountGivenUp(c);
                     it = connections_.erase(it);
                     continue;
                 }
@@ -554,6 +570,7 @@ KWTransportStats KWNetworkPacketM::Stats() const {
     s.acksSent = stats_.acksSent;
     s.sendsFailed = stats_.sendsFailed;
     s.sendsRefused = stats_.sendsRefused;
+    s.sendsAbandoned = stats_.sendsAbandoned;
     for (size_t i = 0; i < s.dropped.size(); ++i) s.dropped[i] = stats_.dropped[i];
     return s;
 }
@@ -574,5 +591,10 @@ std::vector<KWPeerAddress> KWNetworkPacketM::Peers() const {
 
 void KWNetworkPacketM::DropPeer(const KWPeerAddress& peer) {
     std::lock_guard<std::mutex> guard(connLock_);
-    if (serving_) connections_.erase(peer);
+    if (!serving_) return;
+    auto it = connections_.find(peer);
+    if (it == connections_.end()) return;
+    it->second->ForgetKept();
+    CountGivenUp(*it->second);
+    connections_.erase(it);
 }

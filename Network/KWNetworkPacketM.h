@@ -72,7 +72,10 @@
 //   forgotten to make room, and any is forgotten after 30 s untouched); inflated output at most
 //   65535 bytes. Past 64 MiB of whole messages waiting for delivery, transient messages are shed;
 //   past 128 MiB no new datagram is taken (reliable ones come again). Every dropped datagram is
-//   counted by reason (KWTransportStats).
+//   counted by reason (KWTransportStats), and so is everything kept that is given up later: the
+//   pieces of a message whose joining stopped, unreliable messages forgotten unfinished, what a
+//   forgotten peer still held, and messages still waiting for delivery at the shutdown. Reliable
+//   sends given up without running out of retries themselves are counted as abandoned.
 //
 // The link is not confidential: the table and the checksum are fixed and public.
 // ----------------------------------------------------------------------------------------------
@@ -113,10 +116,13 @@ struct KWTransportStats {
     uint64_t acksSent = 0;           // ack datagrams
     uint64_t sendsFailed = 0;        // reliable datagrams whose retries ran out
     uint64_t sendsRefused = 0;       // too long, no room in the pending table, not started
+    uint64_t sendsAbandoned = 0;     // reliable datagrams still pending when their connection was
+                                     // lost (another one ran out of retries) or their peer forgotten
     std::array<uint64_t, static_cast<size_t>(KWDropReason::Count)> dropped{};
 
     uint64_t Dropped(KWDropReason r) const { return dropped[static_cast<size_t>(r)]; }
-    // Every dropped datagram except duplicates and messages shed for a full delivery queue.
+    // Every dropped datagram except duplicates, messages shed for a full delivery queue and what was
+    // forgotten.
     uint64_t HostileDropped() const;
 };
 
@@ -232,6 +238,8 @@ private:
     void PushSends(std::vector<SendItem>&& items);
     void PushEvent(const Event& e);
     void Count(KWDropReason reason);
+    // Adds what a connection gave up besides the datagrams' own drops (connection lock held).
+    void CountGivenUp(KWConnection& connection);
 
     void SendLoop();
     void DeliveryLoop();
@@ -282,7 +290,7 @@ private:
 
     struct AtomicStats {
         std::atomic<uint64_t> datagramsSent{0}, datagramsReceived{0}, messagesSent{0}, messagesDelivered{0},
-            resends{0}, acksSent{0}, sendsFailed{0}, sendsRefused{0};
+            resends{0}, acksSent{0}, sendsFailed{0}, sendsRefused{0}, sendsAbandoned{0};
         std::array<std::atomic<uint64_t>, static_cast<size_t>(KWDropReason::Count)> dropped{};
     } stats_;
 

@@ -133,27 +133,44 @@ void ResetHelpOnEntryMark() { g_helpOnEntryMark = true; }
 
 EnterGameReply DecodeEnterGameReply(VRKPacket& packet) {
     EnterGameReply r;
-    r.maskIndex = packet.Get32();
-    r.ownId = packet.Get32();
-    r.x = packet.GetSigned16();
-    r.y = packet.GetSigned16();
-    r.world = packet.Get16();
-    // A reply that carries anything more carries the whole experience: a cut one is dropped.
-    if (packet.GetRemaining() > 0) {
+    // Each value is read only when it came whole, and the first one that did not ends the
+    // reading. The reply may end before an optional part; any other end is a cut.
+    bool ended = false;
+    const char* cutAt = nullptr;
+    const auto whole = [&](size_t bytes, const char* name, bool optional) {
+        if (ended) return false;
+        if (packet.GetRemaining() >= bytes) return true;
+        ended = true;
+        if (!optional || packet.GetRemaining() > 0) cutAt = name;
+        return false;
+    };
+    if (whole(4, "the mask index", false)) r.maskIndex = packet.Get32();
+    if (whole(4, "the own id", false)) r.ownId = packet.Get32();
+    if (whole(2, "x", false)) r.x = packet.GetSigned16();
+    if (whole(2, "y", false)) r.y = packet.GetSigned16();
+    if (whole(2, "the world", false)) r.world = packet.Get16();
+    if (whole(8, "the experience", true)) {
         const uint64_t high = packet.Get32();
         r.experience = int64_t(((high << 32) | packet.Get32()) & uint64_t(INT64_MAX));
     }
-    if (packet.GetRemaining() > 0) {
+    if (whole(1, "the winter flag", true)) {
         EnterGameWorldState w;
         w.winter = packet.Get8();
-        w.second = packet.Get8();
-        w.minute = packet.Get8();
-        w.hour = packet.Get8();
-        w.day = packet.Get8();
-        w.week = packet.Get8();
-        w.month = packet.Get8();
-        w.year = packet.Get16();
+        w.clockSent = whole(8, "the clock", false);
+        if (w.clockSent) {
+            w.second = packet.Get8();
+            w.minute = packet.Get8();
+            w.hour = packet.Get8();
+            w.day = packet.Get8();
+            w.week = packet.Get8();
+            w.month = packet.Get8();
+            w.year = packet.Get16();
+        }
         r.worldState = w;
+    }
+    if (cutAt) {
+        r.cut = true;
+        DEBUG_LOG("enter-game reply cut short: %s and what follows keep their defaults", cutAt);
     }
     return r;
 }

@@ -97,6 +97,7 @@ struct EnterGameWorldState {
     uint8_t winter = 0;  // not 0: the winter set of the terrain
     uint8_t second = 0, minute = 0, hour = 0, day = 0, week = 0, month = 0;
     uint16_t year = 0;
+    bool clockSent = true;  // false: the reply ended inside the clock, which keeps its time
     bool operator==(const EnterGameWorldState&) const = default;
 };
 
@@ -158,15 +159,18 @@ void ResetHelpOnEntryMark();
 
 // The enter-game reply (13): u32 mask index, u32 own id, i16 x, i16 y, u16 world; then,
 // optionally, the experience as two u32 halves, high first; then, optionally, u8 winter, u8
-// second, u8 minute, u8 hour, u8 day, u8 week, u8 month and u16 year. A reply cut inside an
-// optional part throws VRKPacketException (nothing of it is used).
+// second, u8 minute, u8 hour, u8 day, u8 week, u8 month and u16 year. A reply that ends early is
+// still an entry: the values it carries whole are read and the others keep their defaults (the
+// experience and the clock are each one value; a part of one is not used). The decoder never
+// throws; a cut reply is logged.
 struct EnterGameReply {
     uint32_t maskIndex = 0;
     uint32_t ownId = 0;
     int16_t x = 0, y = 0;
     uint16_t world = 0;
     int64_t experience = -1;  // -1: not sent
-    std::optional<EnterGameWorldState> worldState;
+    std::optional<EnterGameWorldState> worldState;  // present once the winter byte came
+    bool cut = false;  // the reply ended inside a value
 };
 EnterGameReply DecodeEnterGameReply(VRKPacket& packet);
 

@@ -1,8 +1,6 @@
 #include "world/ObjectServices.h"
 
 #include <atomic>
-#include <mutex>
-#include <random>
 
 #include "Network/Comm.h"
 #include "SoundEngine/CreatureSounds.h"
@@ -10,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/TickTimer.h"
 #include "sprites/BasicSprite.h"
+#include "sprites/RandomGenerator.h"
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 
@@ -19,6 +18,7 @@ std::atomic<bool (*)()> g_hasPickCallback{nullptr};
 std::atomic<bool (*)()> g_ctrlOrAltHeld{nullptr};
 std::atomic<uint64_t (*)()> g_averageDrawMs{nullptr};
 std::atomic<void (*)()> g_releaseSeraph{nullptr};
+std::atomic<RandomGenerator*> g_objectServicesRandom{nullptr};
 }  // namespace
 
 void SetObjectServiceHooks(ObjectServiceHooks hooks) {
@@ -27,6 +27,7 @@ void SetObjectServiceHooks(ObjectServiceHooks hooks) {
     g_ctrlOrAltHeld = hooks.ctrlOrAltHeld;
     g_averageDrawMs = hooks.averageDrawMs;
     g_releaseSeraph = hooks.releaseSeraph;
+    g_objectServicesRandom = hooks.random;
 }
 
 bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
@@ -36,9 +37,9 @@ bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
     return tiles.Scrolling() != 0;
 }
 
-void ObjectServices::GetStandOffset(int16_t, int16_t, int16_t& offsetX, int16_t& offsetY, int16_t& height) {
-    // The map view's table lookup is not part of this view yet: nothing is lifted.
-    offsetX = offsetY = height = 0;
+void ObjectServices::GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY,
+                                    int16_t& height) {
+    Tileset::Instance().GetStandOffset(column, row, &offsetX, &offsetY, &height);
 }
 
 void ObjectServices::DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image,
@@ -95,11 +96,8 @@ uint64_t ObjectServices::AverageDrawMs() {
 }
 
 uint16_t ObjectServices::BelowShort(uint16_t n) {
-    if (n == 0) return 0;
-    static std::mutex m;
-    static std::minstd_rand rng(12345);
-    std::lock_guard<std::mutex> l(m);
-    return static_cast<uint16_t>(rng() % n);
+    RandomGenerator* random = g_objectServicesRandom.load();
+    return random ? random->BelowShort(n) : 0;
 }
 
 uint32_t ObjectServices::Now() { return TimeGetTime(); }

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+class RandomGenerator;
 class SurfaceSprite;
 class VRKPacket;
 struct FrameBounds;
@@ -60,7 +61,7 @@ public:
     virtual uint64_t AverageDrawMs();   // the average draw time of a frame
 
     // ---- Chance ----
-    // A uniform value in 0..n-1 (0 when n is 0).
+    // A uniform value in 0..n-1 (0 when n is 0), drawn from the installed generator (none: 0).
     virtual uint16_t BelowShort(uint16_t n);
     // Current time in ms.
     virtual uint32_t Now();
@@ -76,6 +77,8 @@ struct ObjectServiceHooks {
     bool (*ctrlOrAltHeld)() = nullptr;
     uint64_t (*averageDrawMs)() = nullptr;
     void (*releaseSeraph)() = nullptr;
+    // The generator of the objects' random start phases (start-up installs the program's own).
+    RandomGenerator* random = nullptr;
 };
 void SetObjectServiceHooks(ObjectServiceHooks hooks);
 

@@ -40,6 +40,7 @@
 #include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
+#include "sprites/RandomGenerator.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
 #include "world/NTime.h"
@@ -484,6 +485,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
         services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
+        // The objects' random start phases come from the program's generator (seeded per run).
+        services.random = &RandomGenerator::Get();
         SetObjectServiceHooks(services);
     }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);
@@ -507,9 +510,9 @@ void WireWorldEntry(WorldEntryOptions options) {
     // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
     GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
         g_boWinterMode = s.winter != 0;
-        NTime::Instance().Set(
-            {.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day, .week = s.week, .month = s.month,
-             .year = s.year});
+        if (s.clockSent)
+            NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
+                                   .week = s.week, .month = s.month, .year = s.year});
     };
     // The windows showing the character's name read it from the player record, under the UI lock.
     GetGameFlowHooks().enterGameName = [](const std::string& name) {

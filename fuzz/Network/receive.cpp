@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint16_t> failed;
         c.CollectResends(now, resends, failed);
         c.ExpirePartials(now);
+        c.TakeGivenUp();
     }
+    c.ForgetKept();
+    if (c.HeldCount() != 0 || c.PartialCount() != 0 || c.PendingCount() != 0) __builtin_trap();
+    c.TakeAbandonedSends();
     return 0;
 }

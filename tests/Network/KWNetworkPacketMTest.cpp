@@ -1,7 +1,10 @@
 // The whole transport over loopback: a client in connecting mode against a manager in serving mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -498,6 +501,194 @@ TEST_F(Loopback, BacklogCapShedsTransientMessagesAndKeepsStateMessages) {
     keptIds.push_back(53);
     keptIds.push_back(92);
     EXPECT_EQ(got, keptIds);
+}
+
+namespace {
+// A sealed datagram from a peer, field by field.
+std::vector<uint8_t> GivenUpDatagram(uint16_t seq, uint8_t flags, const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> d(kHeaderSize + body.size());
+    WriteHeader(d.data(), seq, 7, flags);
+    if (!body.empty()) std::memcpy(d.data() + kHeaderSize, body.data(), body.size());
+    Seal(d.data(), d.size());
+    return d;
+}
+// A fragment header and a piece of the right length for it.
+std::vector<uint8_t> GivenUpPiece(uint32_t serial, uint16_t index, uint16_t count, uint32_t total) {
+    const size_t length = std::min<size_t>(1004, total - size_t(index) * 1004);
+    std::vector<uint8_t> b(kFragmentHeaderSize + length, 0x44);
+    WriteFragmentHeader(b.data(), FragmentHeader{serial, index, count, total, 0});
+    return b;
+}
+// A deflated body that does not inflate.
+const std::vector<uint8_t> kGivenUpBadStream{0, 0, 0, 10, 0xDE, 0xAD, 0xBE, 0xEF};
+
+// A serving transport over a manual clock, fed by hand from one peer.
+struct GivenUpServer {
+    ManualClock clock{0};
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = true;
+    KWNetworkPacketM server{clock};
+    const KWPeerAddress peer{0x7F000001, 40010};
+
+    GivenUpServer() {
+        KWServingOptions o;
+        o.peerTimeoutMs = 60000;
+        o.onMessage = [this](const KWPeerAddress&, uint16_t, const uint8_t*, int32_t) {
+            std::unique_lock<std::mutex> l(gate);
+            opened.wait(l, [&] { return open; });
+        };
+        EXPECT_TRUE(server.StartServing(o));
+    }
+    ~GivenUpServer() {
+        Open();
+        server.Shutdown();
+    }
+    void Open() {
+        {
+            std::lock_guard<std::mutex> l(gate);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    KWDatagramResult Take(const std::vector<uint8_t>& d) { return server.ReceiveDatagram(peer, d.data(), d.size()); }
+    void At(uint32_t ms) {
+        clock.Set(ms);
+        server.RunMaintenance();
+    }
+};
+}  // namespace
+
+// Whatever the transport drops, refuses or gives up after keeping it for a while is counted, each
+// by its reason, once per datagram or message.
+TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
+    const uint8_t R = kFlagReliable, F = kFlagFragment, Z = kFlagCompressed;
+    using Path = std::function<void(GivenUpServer&)>;
+    struct Case {
+        const char* path;
+        Path run;
+        std::map<KWDropReason, uint64_t> dropped;
+        uint64_t refused = 0, failed = 0, abandoned = 0;
+    };
+    const Case cases[] = {
+        {"a send over the length limit is refused",
+         [](GivenUpServer& s) {
+             std::vector<uint8_t> big(65536, 1);
+             s.server.SendTo(s.peer, 9, big.data(), big.size(), kReliable);
+         },
+         {}, 1},
+        {"a reliable datagram seen before",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(0, R, {1}));
+             s.Take(GivenUpDatagram(0, R, {1}));
+         },
+         {{KWDropReason::Duplicate, 1}}},
+        {"an unreliable sequence seen before",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(40, 0, {1}));
+             s.Take(GivenUpDatagram(40, 0, {1}));
+         },
+         {{KWDropReason::Duplicate, 1}}},
+        {"a reliable sequence beyond the receive window",
+         [&](GivenUpServer& s) { s.Take(GivenUpDatagram(uint16_t(KWConnection::kReceiveWindow), R, {1})); },
+         {{KWDropReason::OutOfWindow, 1}}},
+        {"a stray piece interrupts a reliable message being joined: the piece and the message",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(0, R | F, GivenUpPiece(5, 0, 2, 1500)));
+             s.Take(GivenUpDatagram(1, R | F, GivenUpPiece(9, 1, 2, 1500)));
+         },
+         {{KWDropReason::BadFragment, 2}}},
+        {"a reliable message starts before the previous one ended, and does not inflate",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(0, R | F, GivenUpPiece(5, 0, 2, 1500)));
+             std::vector<uint8_t> body = GivenUpPiece(6, 0, 1, uint32_t(kGivenUpBadStream.size()));
+             std::copy(kGivenUpBadStream.begin(), kGivenUpBadStream.end(), body.begin() + kFragmentHeaderSize);
+             s.Take(GivenUpDatagram(1, R | F | Z, body));
+         },
+         {{KWDropReason::BadFragment, 1}, {KWDropReason::InflateFailed, 1}}},
+        {"a whole message inside another one's pieces gives that one up",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(0, R | F, GivenUpPiece(5, 0, 2, 1500)));
+             s.Take(GivenUpDatagram(1, R, {1}));
+         },
+         {{KWDropReason::BadFragment, 1}}},
+        {"held datagrams released by a filled gap that cannot be used",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(1, R | Z, kGivenUpBadStream));
+             s.Take(GivenUpDatagram(2, R | Z, kGivenUpBadStream));
+             s.Take(GivenUpDatagram(0, R, {1}));
+         },
+         {{KWDropReason::InflateFailed, 2}}},
+        {"the stalest unreliable message forgotten to make room",
+         [&](GivenUpServer& s) {
+             for (uint32_t i = 0; i <= KWConnection::kMaxPartialMessages; ++i) {
+                 s.clock.Set(i);
+                 s.Take(GivenUpDatagram(uint16_t(100 + i), F, GivenUpPiece(i, 0, 2, 1500)));
+             }
+         },
+         {{KWDropReason::Forgotten, 1}}},
+        {"an unreliable message untouched for 30 s",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(100, F, GivenUpPiece(1, 0, 2, 1500)));
+             s.At(KWConnection::kPartialTimeoutMs - 1);
+             s.At(KWConnection::kPartialTimeoutMs);
+         },
+         {{KWDropReason::Forgotten, 1}}},
+        {"a silent peer's held datagram, reliable message being joined and partial message",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(0, R | F, GivenUpPiece(5, 0, 2, 1500)));
+             s.Take(GivenUpDatagram(3, R, {1}));
+             s.Take(GivenUpDatagram(100, F, GivenUpPiece(1, 0, 2, 1500)));
+             s.At(60000);
+         },
+         {{KWDropReason::Forgotten, 3}}},
+        {"a dropped peer's held datagram and its pending sends",
+         [&](GivenUpServer& s) {
+             s.Take(GivenUpDatagram(2, R, {1}));
+             uint8_t b = 1;
+             s.server.SendTo(s.peer, 9, &b, 1, kReliable);
+             s.server.DropPeer(s.peer);
+         },
+         {{KWDropReason::Forgotten, 1}}, 0, 0, 1},
+        {"the other pending sends of a peer whose send ran out of retries",
+         [&](GivenUpServer& s) {
+             uint8_t b = 1;
+             for (int i = 0; i < 3; ++i) s.server.SendTo(s.peer, 9, &b, 1, {100, 1, false});
+             s.At(100);
+             s.At(220);
+         },
+         {}, 0, 1, 2},
+        {"messages still waiting for delivery at the shutdown",
+         [&](GivenUpServer& s) {
+             {
+                 std::lock_guard<std::mutex> l(s.gate);
+                 s.open = false;
+             }
+             for (uint16_t i = 0; i < 3; ++i) s.Take(GivenUpDatagram(uint16_t(200 + i), 0, {1}));
+             // The first is in the handler; the shutdown waits for it and forgets the two others.
+             ASSERT_TRUE(WaitUntil([&] { return s.server.DeliveryBacklog() == 3; }));
+             std::thread stop([&] { s.server.Shutdown(); });
+             ASSERT_TRUE(WaitUntil([&] { return !s.server.IsRunning(); }));
+             // (the stop flag follows the running flag at once)
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             s.Open();
+             stop.join();
+         },
+         {{KWDropReason::Forgotten, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GivenUpServer s;
+        c.run(s);
+        const KWTransportStats stats = s.server.Stats();
+        for (size_t i = 0; i < stats.dropped.size(); ++i) {
+            const auto want = c.dropped.find(KWDropReason(i));
+            EXPECT_EQ(stats.dropped[i], want == c.dropped.end() ? 0u : want->second) << KWDropReasonName(KWDropReason(i));
+        }
+        EXPECT_EQ(stats.sendsRefused, c.refused);
+        EXPECT_EQ(stats.sendsFailed, c.failed);
+        EXPECT_EQ(stats.sendsAbandoned, c.abandoned);
+    }
 }
 
 TEST(KWNetworkPacketM, UnresolvableHostFailsAndShutdownIsIdempotent) {

@@ -40,7 +40,8 @@ Seen Read(const std::vector<VRKPacket>& beat) {
 TEST(WorldLife, EveryoneEntersThenMonstersWanderNearTheirHomes) {
     const WorldLifeOptions o;
     const Seen first = Read(WorldLifeBeat(o, 0));
-    EXPECT_EQ(first.ids.count(10004), 6u) << "guide, sword, door and three monsters";
+    EXPECT_EQ(first.ids.count(10004), 7u) << "guide, sword, door, potion and three monsters";
+    EXPECT_EQ(first.types.at(worldlife::kPotionId), worldlife::kPotionType);
     EXPECT_EQ(first.types.at(worldlife::kDoorId), worldlife::kClosedDoor);
     EXPECT_EQ(first.types.at(worldlife::kSwordId), worldlife::kSwordType);
     EXPECT_EQ(first.types.at(o.guideId), worldlife::kGuideType);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/ConversationPartner.h"
+#include "core/DebugLog.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "game/GameFlow.h"
@@ -254,8 +256,7 @@ TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerR
         {"the same run again", withExperience(0, 0), false, 1, 0},
         {"the first connection", withExperience(1, 5), true, 2, (int64_t(1) << 32) + 5},
         {"and no more", withExperience(1, 5), false, 2, (int64_t(1) << 32) + 5},
-        {"a reply cut inside the experience changes nothing", Bytes(cut.begin(), cut.end() - 3), false, 2,
-         (int64_t(1) << 32) + 5},
+        {"a reply cut inside the experience enters without it", Bytes(cut.begin(), cut.end() - 3), false, 2, -1},
     };
     ResetHelpOnEntryMark();
     for (const Step& s : steps) {
@@ -272,6 +273,86 @@ TEST_F(EnterWorldTest, TheEnterGameReplyOpensTheHelpBookForANewCharacterOncePerR
     GetGameFlowHooks().showHelpPage = nullptr;
     settings.SetFirstTimeConnection(firstConnection);
     ResetHelpOnEntryMark();
+}
+
+// A reply that ends early still enters the world: every value that came whole is used, the
+// others keep their defaults (the experience and the clock each count only whole), and the cut is
+// logged once.
+TEST_F(EnterWorldTest, AnEnterGameReplyCutShortEntersWithTheValuesThatCameWhole) {
+    std::vector<EnterGameWorldState> worldStates;
+    GetGameFlowHooks().enterGameWorldState = [&](const EnterGameWorldState& w) { worldStates.push_back(w); };
+    // Mask 3, id 77, (10, 20) in world 1, experience 2^32 + 5, winter, 19:30:10 on day 3 of week 2
+    // of month 5, year 812.
+    const Bytes full{0, 0, 0, 3, 0, 0, 0, 77, 0, 10, 0, 20, 0, 1, 0, 0, 0, 1, 0, 0, 0, 5,
+                     1, 10, 30, 19, 3, 2, 5, 0x03, 0x2C};
+    ASSERT_EQ(full.size(), 31u);
+    const EnterGameWorldState clock{.winter = 1, .second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2,
+                                    .month = 5, .year = 812};
+    const int64_t experience = (int64_t(1) << 32) + 5;
+    struct Cut {
+        size_t length;
+        uint32_t mask, id;
+        int16_t x, y;
+        uint16_t world;
+        int64_t experience;
+        int worldState;  // 0 none, 1 the winter flag only, 2 all
+        bool logged;
+    } cuts[] = {
+        {0, 0, 0, 0, 0, 0, -1, 0, true},
+        {2, 0, 0, 0, 0, 0, -1, 0, true},
+        {4, 3, 0, 0, 0, 0, -1, 0, true},
+        {8, 3, 77, 0, 0, 0, -1, 0, true},
+        {10, 3, 77, 10, 0, 0, -1, 0, true},
+        {12, 3, 77, 10, 20, 0, -1, 0, true},
+        {13, 3, 77, 10, 20, 0, -1, 0, true},
+        {14, 3, 77, 10, 20, 1, -1, 0, false},
+        {18, 3, 77, 10, 20, 1, -1, 0, true},
+        {21, 3, 77, 10, 20, 1, -1, 0, true},
+        {22, 3, 77, 10, 20, 1, experience, 0, false},
+        {23, 3, 77, 10, 20, 1, experience, 1, true},
+        {26, 3, 77, 10, 20, 1, experience, 1, true},
+        {30, 3, 77, 10, 20, 1, experience, 1, true},
+        {31, 3, 77, 10, 20, 1, experience, 2, false},
+    };
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE("cut after " + std::to_string(c.length) + " bytes");
+        PlayerRecord& p = GetPlayer();
+        p.maskIndex = 99;
+        p.ownId = 99;
+        p.experience = 99;
+        worldStates.clear();
+        entry.events.clear();
+        GetGameFlow().entryComplete = false;
+        GetClientState().inGame = 0;
+        std::vector<std::string> logged;
+        DebugLog::SetFolder("");
+        DebugLog::SetEnabled(true);
+        DebugLog::SetSink([&](const std::string& line) {
+            if (line.find("enter-game reply cut short") != std::string::npos) logged.push_back(line);
+        });
+        Dispatch(13, Bytes(full.begin(), full.begin() + std::ptrdiff_t(c.length)));
+        DebugLog::SetSink(nullptr);
+        DebugLog::SetEnabled(false);
+        JoinEntergamePart2Thread();
+        EXPECT_TRUE(GetGameFlow().entryComplete.load()) << "the character enters";
+        EXPECT_TRUE(failures.empty());
+        EXPECT_EQ(p.maskIndex.load(), c.mask);
+        EXPECT_EQ(p.ownId.load(), c.id);
+        EXPECT_EQ(p.experience.load(), c.experience);
+        const std::string jump =
+            "jump " + std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.world);
+        EXPECT_NE(std::find(entry.events.begin(), entry.events.end(), jump), entry.events.end()) << jump;
+        if (c.worldState == 0) {
+            EXPECT_TRUE(worldStates.empty());
+        } else {
+            ASSERT_EQ(worldStates.size(), 1u);
+            EXPECT_EQ(worldStates[0].winter, 1);
+            EXPECT_EQ(worldStates[0].clockSent, c.worldState == 2);
+            if (c.worldState == 2) EXPECT_EQ(worldStates[0], clock);
+        }
+        EXPECT_EQ(logged.size(), c.logged ? 1u : 0u);
+    }
+    GetGameFlowHooks().enterGameWorldState = nullptr;
 }
 
 // ---- Message 46 ----

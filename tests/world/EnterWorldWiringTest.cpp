@@ -22,6 +22,7 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
@@ -442,7 +443,7 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
         {"no tail keeps both", {}, true,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
-        {"a cut tail changes nothing", {0, 1, 2, 3, 4}, true,
+        {"a tail cut inside the clock takes the winter flag and keeps the time", {0, 1, 2, 3, 4}, false,
          {.second = 10, .minute = 30, .hour = 19, .day = 3, .week = 2, .month = 5, .year = 812}},
         {"summer morning", {0, 0, 15, 6, 1, 3, 11, 0, 7}, false,
          {.second = 0, .minute = 15, .hour = 6, .day = 1, .week = 3, .month = 11, .year = 7}},
@@ -502,6 +503,76 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
+}
+
+// A creature or item that comes into view two rows above a table's cell stands on the table: the
+// object services ask the map view, and the object is drawn three rows higher with a height of
+// three (it is still sorted on its own row). Beside the table it stays on the ground.
+TEST_F(EnterWorldWiring, ObjectsComingIntoViewBesideATableStandOnIt) {
+    Tileset& tiles = Tileset::Instance();
+    SizeMapView(tiles, 20, 30);
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    // The table's cell in the view's object layer: two rows below the object's view cell.
+    const auto putTable = [&](int mapX, int mapY, uint16_t id) {
+        const int column = mapX - 50 + objects.HalfRangeX(), row = mapY - 60 + objects.HalfRangeY();
+        const size_t stride = size_t(tiles.GetViewTilesX()) + 72;
+        tiles.Lock();
+        tiles.ViewObjects().cells[size_t(row + 38) * stride + size_t(column + 36)] = id;
+        tiles.Unlock();
+    };
+    putTable(53, 62, 1302);
+    const auto arrive = [](uint32_t id, uint16_t x, uint16_t y) {
+        VRKPacket p = Message(10004);
+        p.Put16(x).Put16(y).Put16(20212).Put32(id).Put8(4).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+        Dispatch(p);
+    };
+    arrive(2101, 53, 62);  // on the table
+    arrive(2102, 55, 62);  // beside it
+    objects.Lock();
+    const VRKObject* onTable = objects.Find(2101);
+    const VRKObject* beside = objects.Find(2102);
+    ASSERT_NE(onTable, nullptr);
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(onTable->m_standHeight, 3);
+    EXPECT_EQ(onTable->m_viewY, 2 - 3) << "lifted three rows";
+    EXPECT_EQ(onTable->m_viewX, 3);
+    EXPECT_EQ(beside->m_standHeight, 0);
+    EXPECT_EQ(beside->m_viewY, 2);
+    objects.Unlock();
+    putTable(53, 62, 0);
+}
+
+// The random start phase of a new animated object comes from the program's generator, which
+// start-up installs: seeded alike, two runs show the same phases; seeded otherwise, others.
+TEST_F(EnterWorldWiring, RandomStartPhasesComeFromTheProgramsGenerator) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const auto phases = [&](uint32_t seed, uint32_t firstId) {
+        RandomGenerator::Get().Seed(seed);
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < 12; ++i) {
+            VRKPacket p = Message(10004);
+            p.Put16(static_cast<uint16_t>(44 + i)).Put16(58).Put16(20212).Put32(firstId + i);
+            p.Put8(4).Put8(0).Put8(0).Put8(100).Put8(255).Put8(255);
+            Dispatch(p);
+            objects.Lock();
+            const VRKObject* o = objects.Find(firstId + i);
+            out.push_back(o ? o->m_animTick : 999);
+            objects.Unlock();
+        }
+        return out;
+    };
+    const auto expected = [](uint32_t seed) {
+        RandomGenerator g(seed);
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 12; ++i) out.push_back(g.BelowShort(10));  // the row's random start: 0..9
+        return out;
+    };
+    EXPECT_EQ(phases(4242, 2200), expected(4242));
+    EXPECT_EQ(phases(4242, 2300), expected(4242)) << "the same seed, the same phases";
+    EXPECT_EQ(phases(77, 2400), expected(77));
+    EXPECT_NE(expected(4242), expected(77));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ constexpr PlacedPiece kFurniturePlaced[] = {
     {127, 347, 2004},  // an iron lantern
     {124, 347, 3130},  // a shop sign
     {120, 348, 1255},  // a red carpet
-    {122, 348, 1302},  // a table (one of three, by the cell)
+    {121, 348, 1302},  // a table (one of three, by the cell); what stands two rows behind it is on it
     {125, 349, 3500},  // stairs
 };
 
@@ -76,14 +76,25 @@ FurniturePicture Carpet() {
     return p;
 }
 
-// A table top on four legs; the three tables differ in length and shade.
+// A deep table top seen from above, on its two front legs; the three tables differ in length and
+// shade. The client lifts what stands two to five rows behind a table's cell onto the top: three
+// rows (48 pixels) higher, so the top reaches from about 50 to 100 pixels above the cell's foot.
+constexpr int kTableW = 64, kTableH = 104, kTableBack = 4, kTableFront = 58, kTableApron = 6;
 FurniturePicture FurnitureTable(int variant) {
-    FurniturePicture p(kFurnitureCellW, 30);
-    const int half = 9 + 3 * variant;
-    for (int x = 16 - half; x < 16 + half; ++x)
-        for (int y = 8; y < 14; ++y) p.Set(x, y, y < 10 ? bright::Gold(0.75 - 0.1 * variant) : bright::Gold(0.45 - 0.1 * variant));
-    for (int leg : {16 - half + 1, 16 + half - 2})
-        for (int y = 14; y < 26; ++y) p.Set(leg, y, bright::Gold(0.3));
+    FurniturePicture p(kTableW, kTableH);
+    const int half = 24 + 3 * variant, mid = kTableW / 2;
+    for (int y = kTableBack; y < kTableFront; ++y)
+        for (int x = mid - half; x < mid + half; ++x) {
+            const bool rim = y == kTableBack || x == mid - half || x == mid + half - 1;
+            const bool grain = (y - kTableBack) % 7 == 3 && (x * 5 + y) % 11 != 0;
+            const double shade = 0.75 - 0.1 * variant - 0.12 * (y - kTableBack) / double(kTableFront - kTableBack);
+            p.Set(x, y, bright::Gold(rim ? shade - 0.2 : grain ? shade - 0.08 : shade));
+        }
+    for (int y = kTableFront; y < kTableFront + kTableApron; ++y)
+        for (int x = mid - half; x < mid + half; ++x) p.Set(x, y, bright::Gold(0.4 - 0.1 * variant));
+    for (int leg : {mid - half + 2, mid + half - 5})
+        for (int y = kTableFront + kTableApron; y < kTableH - 2; ++y)
+            for (int dx = 0; dx < 3; ++dx) p.Set(leg + dx, y, bright::Gold(dx == 0 ? 0.4 : 0.28));
     return p;
 }
 

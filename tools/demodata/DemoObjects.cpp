@@ -31,8 +31,10 @@ constexpr uint16_t kObjectRunCoded = 2;  // creature frames are run code, as the
 constexpr uint16_t kObjectPacked = 4;
 constexpr uint16_t kObjectKeyed = 1;
 // The item types shown: the sword of the test server, its door (shut, open, and the graphics of
-// the steps between), and the posts the client places from "CliItmPD.bin" (and their mirror).
+// the steps between), the potion it stands on the table, and the posts the client places from
+// "CliItmPD.bin" (and their mirror).
 constexpr uint16_t kSword = 1, kClosedDoor = 15, kOpenDoor = 16, kFirstDoorStep = 18, kPost = 214, kMirroredPost = 215;
+constexpr uint16_t kPotion = 240;
 constexpr int kDoorSteps = 9;
 
 using ObjectColour = uint8_t (*)(double);
@@ -128,6 +130,16 @@ SpriteSpec ShortSword(const std::string& name) {
     c.Limb(5, 16, 10, 14, 1.3, bright::Gold, 0.2);   // the grip
     c.Blob(4, 17, 1.8, 1.8, bright::Gold, 0.6);      // the pommel
     return Cut(name, c, 18, 10, 16, 8, kObjectPacked);
+}
+
+// A potion bottle standing upright, its foot on the cell's centre.
+SpriteSpec PotionBottle(const std::string& name) {
+    ObjectCanvas c(20, 30);
+    c.Blob(10, 20, 6.5, 7, bright::Teal, 0.55);     // the belly
+    c.Limb(10, 14, 10, 6, 2.2, bright::Teal, 0.7);  // the neck
+    c.Blob(10, 5, 2.6, 1.8, bright::Gold, 0.45);    // the cork
+    c.Blob(8, 18, 1.6, 2.4, bright::Teal, 0.95);    // a glint
+    return Cut(name, c, 10, 27, 16, 8, kObjectPacked);
 }
 
 // A stone door frame along the cell's diagonal with a wooden leaf open by `open` (0 shut, 1 open).
@@ -422,7 +434,7 @@ void AddEffect(std::vector<SpriteSpec>& out, std::set<std::string>& names, uint1
 
 std::vector<uint16_t> DemoEffectTypes() { return {levelmsg::kLevelUpEffect}; }
 
-std::vector<uint16_t> DemoObjectItemTypes() { return {kSword, kClosedDoor, kOpenDoor, kPost, kMirroredPost}; }
+std::vector<uint16_t> DemoObjectItemTypes() { return {kSword, kClosedDoor, kOpenDoor, kPotion, kPost, kMirroredPost}; }
 
 std::vector<uint16_t> DemoObjectUnitTypes() { return {20001, 20002, 20011, 20028}; }
 
@@ -441,6 +453,7 @@ std::vector<SpriteSpec> DemoObjectSprites() {
     for (int f = 0; f < torchFrames; ++f)
         if (const std::string n = item(uint16_t(kPost + f)); !n.empty()) out.push_back(TorchPost(n, f, torchFrames));
     if (const std::string n = item(objtables::ItemGraphicId(kSword)); !n.empty()) out.push_back(ShortSword(n));
+    if (const std::string n = item(objtables::ItemGraphicId(kPotion)); !n.empty()) out.push_back(PotionBottle(n));
     // The door: shut, open and the nine steps between that it shows while it turns.
     if (const std::string n = item(kClosedDoor); !n.empty()) out.push_back(RockDoor(n, 0));
     if (const std::string n = item(kOpenDoor); !n.empty()) out.push_back(RockDoor(n, 1));

@@ -316,6 +316,8 @@ VRKPacket LoginScript::ObjectName(uint32_t object) const {
         colour = 0x32CD32;
     } else if (object == worldlife::kDoorId) {
         name = "Door";
+    } else if (object == worldlife::kPotionId) {
+        name = "Potion";
     } else {
         name = "Stranger " + std::to_string(object);
     }

@@ -120,6 +120,8 @@ std::vector<VRKPacket> WorldLifeBeat(const WorldLifeOptions& o, uint32_t beat) {
         out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx + 1), static_cast<uint16_t>(cy + 2), kSwordType,
                                         kSwordId, 3, 0, 0));
         out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx - 4), cy, kClosedDoor, kDoorId, 3, 0, 0));
+        out.push_back(WorldLifeObjectAt(static_cast<uint16_t>(cx + kPotionX), static_cast<uint16_t>(cy + kPotionY),
+                                        kPotionType, kPotionId, 3, 0, 0));
     }
     // The monsters walk on every beat; the third leaves for a while every 16 beats.
     for (int i = 0; i < kMonsters; ++i) {

@@ -1,6 +1,6 @@
 // The life around an entered character: a few monsters that wander near the character's
-// arrival, a guide that smiles now and then, a sword on the ground and a door that opens and
-// closes. One beat every half second; each beat gives the messages due then.
+// arrival, a guide that smiles now and then, a sword on the ground, a potion standing on the table
+// south of the road and a door that opens and closes. One beat every half second; each beat gives the messages due then.
 //
 // Object messages (the server's side of the client's object messages, big-endian after the id):
 //   10004 u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light, u8 relation code, u8 health,
@@ -29,7 +29,12 @@ constexpr uint32_t kFirstMonsterId = 3001;
 constexpr int kMonsters = 3;
 constexpr uint32_t kSwordId = 3101;
 constexpr uint32_t kDoorId = 3102;
+constexpr uint32_t kPotionId = 3103;
 constexpr uint16_t kSwordType = 1;
+constexpr uint16_t kPotionType = 240;
+// The potion's cell relative to the arrival: two rows above the table's cell, so that it stands
+// on the table.
+constexpr int16_t kPotionX = -1, kPotionY = 5;
 constexpr uint16_t kClosedDoor = 15, kOpenDoor = 16;
 constexpr uint16_t kGuideType = 20028;
 }  // namespace worldlife
