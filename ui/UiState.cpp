@@ -120,6 +120,11 @@ void SetUiSoundHooks(UiSoundHooks hooks) {
     g_sounds = std::move(hooks);
 }
 
+bool HasUiSoundHooks() {
+    std::lock_guard<std::mutex> hold(g_soundMutex);
+    return static_cast<bool>(g_sounds.create);
+}
+
 UiSoundHandle CreateUiSound(const std::string& name) {
     std::function<UiSoundHandle(const std::string&)> create;
     {

@@ -70,6 +70,8 @@ struct UiSoundHooks {
     std::function<void(UiSoundHandle, uint8_t context)> play;
 };
 void SetUiSoundHooks(UiSoundHooks hooks);
+// True while a `create` hook is set.
+bool HasUiSoundHooks();
 // A shared sound made through the hooks on first need; null without hooks.
 UiSoundHandle CreateUiSound(const std::string& name);
 void PlayUiSound(UiSoundHandle sound, uint8_t context = 1);
