@@ -1,11 +1,10 @@
 #include "Network/KWNetworkPacketM.h"
 
-#include <pthread.h>
-
 #include <cstring>
 #include <exception>
 
 #include "core/DebugLog.h"
+#include "platform/ThreadName.h"
 
 using namespace KWWire;
 
@@ -21,8 +20,6 @@ void GuardedStep(const char* where, F&& step) {
         DebugLog::Write(__FILE__, __LINE__, "Exception: Unknowed (%s)", where);
     }
 }
-
-void NameThread(const char* name) { pthread_setname_np(pthread_self(), name); }
 
 constexpr size_t kReceiveBuffer = 2048;  // larger than any sound datagram (longer ones are cut and dropped)
 constexpr int kReceiveBurst = 64;        // datagrams read before the gathered acks go out
@@ -255,7 +252,7 @@ void KWNetworkPacketM::EmitDatagram(const KWPeerAddress& to, const uint8_t* data
 }
 
 void KWNetworkPacketM::SendLoop() {
-    NameThread("kw-send");
+    qyx::platform::NameThisThread("kw-send");
     std::vector<SendItem> batch;
     std::vector<std::array<uint8_t, kMaxDatagram>> sealed;
     std::vector<const uint8_t*> pointers;
@@ -407,7 +404,7 @@ void KWNetworkPacketM::FlushAcks(std::map<KWPeerAddress, std::vector<uint16_t>>&
 }
 
 void KWNetworkPacketM::ReceiveLoop() {
-    NameThread("kw-receive");
+    qyx::platform::NameThisThread("kw-receive");
     std::map<KWPeerAddress, std::vector<uint16_t>> acks;
     KWDatagramResult result;
     uint8_t buf[kReceiveBuffer];
@@ -441,7 +438,7 @@ void KWNetworkPacketM::ReceiveLoop() {
 // ------------------------------------------------------------------ delivery and events
 
 void KWNetworkPacketM::DeliveryLoop() {
-    NameThread("kw-delivery");
+    qyx::platform::NameThisThread("kw-delivery");
     while (!stop_) {
         GuardedStep("delivery", [&] {
             Delivery d;
@@ -480,7 +477,7 @@ void KWNetworkPacketM::PushEvent(const Event& e) {
 }
 
 void KWNetworkPacketM::EventLoop() {
-    NameThread("kw-events");
+    qyx::platform::NameThisThread("kw-events");
     while (!stop_) {
         GuardedStep("events", [&] {
             Event e;
@@ -547,7 +544,7 @@ void KWNetworkPacketM::RunMaintenance() {
 }
 
 void KWNetworkPacketM::MaintenanceLoop() {
-    NameThread("kw-maintenance");
+    qyx::platform::NameThisThread("kw-maintenance");
     while (!stop_) {
         {
             std::unique_lock<std::mutex> lock(maintenanceLock_);

@@ -58,8 +58,8 @@ constexpr const char* kLegalLine = "Morvane - all rights reserved";
 
 std::array<pt::HFONT, kGameFonts.size()> g_gameFonts{};
 pt::HFONT g_smallVerdana = nullptr;
-LoadingThread g_loader;
-LoadingThread g_resourceLoader;
+LoadingThread g_loader("loader");
+LoadingThread g_resourceLoader("resource-load");
 std::atomic<int> g_loadingDots{0};
 
 pt::HFONT MakeFont(const FontSpec& spec) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DebugLog.h"
+#include "platform/ThreadName.h"
 #include "sprites/CV2Sprite.h"
 
 namespace {
@@ -40,6 +41,7 @@ void RunChunks(uint32_t count, const CatalogueWorkerPlan& plan, int line, int un
         for (unsigned i = 0; i < chunks.size(); ++i) {
             const CatalogueChunk c = chunks[i];
             std::function<void()> body = [&rowsOf, c, line, unknownLine] {
+                qyx::platform::NameThisThread("catalogue-pool");
                 try {
                     rowsOf(c.start, c.end);
                 } catch (...) {

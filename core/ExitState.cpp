@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
+#include "platform/ThreadName.h"
 
 ExitState::ExitState(std::atomic<bool>& quitFlag) : quit_(quitFlag) {
     for (auto& d : done_) d.store(true);
@@ -134,7 +135,10 @@ void ExitState::RequestExit(bool logoutWanted) {
     quit_.store(true, std::memory_order_release);
 
     std::lock_guard<std::mutex> lock(mutex_);
-    shutdownThread_ = std::thread([this] { RunShutdown(); });
+    shutdownThread_ = std::thread([this] {
+        qyx::platform::NameThisThread("shutdown");
+        RunShutdown();
+    });
 }
 
 void ExitState::MarkThreadRunning(int n) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/DebugLog.h"
+#include "platform/ThreadName.h"
 
 std::atomic<uint8_t> g_boCatalogueReady{0};
 std::atomic<uint8_t> g_boCatalogueFailed{0};
@@ -19,6 +20,7 @@ bool LoadingThread::Start(std::function<void()> body) {
     if (thread_.joinable()) thread_.join();  // the earlier run has ended
     running_.store(true, std::memory_order_release);
     thread_ = std::thread([this, body = std::move(body)] {
+        qyx::platform::NameThisThread(name_);
         try {
             body();
         } catch (...) {
@@ -127,12 +129,12 @@ void SmoothInitObject() {
 }
 
 LoadingThread& SecondInitObjectThread() {
-    static LoadingThread* t = new LoadingThread;  // may still run when statics go away
+    static LoadingThread* t = new LoadingThread("catalogue-load");  // may still run when statics go away
     return *t;
 }
 
 LoadingThread& SmoothInitObjectThread() {
-    static LoadingThread* t = new LoadingThread;
+    static LoadingThread* t = new LoadingThread("smooth-tiles");
     return *t;
 }
 

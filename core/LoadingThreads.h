@@ -12,7 +12,8 @@
 
 class LoadingThread {
 public:
-    LoadingThread() = default;
+    // `name`: the thread's name (15 characters at most are kept), a string that outlives it.
+    explicit LoadingThread(const char* name = "loading") : name_(name) {}
     ~LoadingThread();
     LoadingThread(const LoadingThread&) = delete;
     LoadingThread& operator=(const LoadingThread&) = delete;
@@ -27,6 +28,7 @@ public:
     bool Join(uint32_t timeoutMs);
 
 private:
+    const char* name_;
     std::mutex mutex_;
     std::condition_variable done_;
     std::atomic<bool> running_{false};

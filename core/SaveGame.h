@@ -136,9 +136,9 @@ public:
     size_t AccountChestGridRecordCount() const;
     size_t GuildChestGridRecordCount() const;
     size_t GuildChestGridCount() const { return GuildChestGridRecordCount(); }
-    // The record, or null when i is not below the count. Valid until the list changes.
-    // The readers give copies taken under the list lock: a Save, Load or ClearLists on another
-    // thread refills the lists at any time.
+    // A copy of record i, taken under the list lock, or none when i is not below the count. The
+    // copy stays the caller's: a Save, Load or ClearLists on another thread refills the lists at
+    // any time, so a count read earlier may no longer hold (the reader then gets none).
     std::optional<GridLayoutRecord> GetInventoryGridRecord(size_t i) const;
     std::optional<GridLayoutRecord> GetChestGridRecord(size_t i) const;
     std::optional<GridLayoutRecord> GetAccountChestGridRecord(size_t i) const;

@@ -97,7 +97,8 @@ bool ScreenshotBackBuffer() {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     if (back->Lock(nullptr, &desc, DDLOCK_WAIT) != DD_OK || !desc.lpSurface) return false;
-    // A copy, so the other frame tasks can go on drawing while the file is written.
+    // Taken once the frame's tasks have all drawn (nothing else draws into the back buffer until
+    // the flip); a copy, so the surface is not held while the file is written.
     const int width = static_cast<int>(desc.dwWidth), height = static_cast<int>(desc.dwHeight);
     const int pitch = static_cast<int>(desc.lPitch);
     std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * static_cast<size_t>(height));
@@ -251,15 +252,14 @@ void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick) {
         RenderWorld(hooks, fullRateTick);
         RenderInterface(hooks);
         FrameTaskPool::ForThisThread().RunTogether(
-            [&] {
-                TakeRequestedScreenshot(hooks);
-                Call(hooks.updateDirectionCursor);
-            },
+            [&] { Call(hooks.updateDirectionCursor); },
             [&] { Call(hooks.drawFrameStats); },
             [&] {
                 Call(hooks.drawIndicators);
                 Call(hooks.drawZoneBanner);
             });
+        // Only now is the picture whole: the tasks above draw into the back buffer.
+        Logged([&] { TakeRequestedScreenshot(hooks); });
         Call(hooks.flip);
     } catch (...) {
         DEBUG_LOG_EXCEPTION();

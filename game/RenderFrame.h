@@ -1,8 +1,8 @@
 // One frame of the game view and the state the render thread shares with the rest of the program.
 //
 // A frame is drawn in a fixed order: clear, world, interface (UI tree and notices), then three
-// tasks side by side (screenshot + game cursor, frame statistics + announcement, connection
-// indicators + zone banner), then the flip. The world, the UI tree, the chat log and the HUD
+// tasks side by side (game cursor, frame statistics + announcement, connection indicators + zone
+// banner), then a requested screenshot of the finished picture, then the flip. The world, the UI tree, the chat log and the HUD
 // windows live in higher areas; they are reached through RenderHooks, which they fill in at
 // start-up. An empty hook is skipped, so a frame runs before those areas exist.
 #pragma once
@@ -179,7 +179,8 @@ int32_t BannerTextX(int32_t textWidth);
 }  // namespace render
 
 // The frame and its steps. Exceptions of the world and interface steps end the frame without the
-// flip ("Exception: ..." in the debug log); those of the three final tasks are logged only.
+// flip ("Exception: ..." in the debug log); those of the three final tasks and of the screenshot
+// are logged only.
 void RenderGameFrame(const RenderHooks& hooks, bool fullRateTick);
 void RenderWorld(const RenderHooks& hooks, bool fullRateTick);
 void RenderInterface(const RenderHooks& hooks);

@@ -125,7 +125,6 @@ RenderThread::Pass RenderThread::RunPass() {
         return Pass::kMinimised;
     }
     if (!ParkUntilInWorld()) return Pass::kEnded;
-    if (hooks_.primaryUsable && !hooks_.primaryUsable()) return Pass::kSurfaceLost;
     // The options may change at any time (the options window, a character's options.ini): the
     // timer follows them here, so the frames come at the rate they ask for.
     const bool fps32 = hooks_.fps32 && hooks_.fps32();
@@ -137,6 +136,9 @@ RenderThread::Pass RenderThread::RunPass() {
         clock_.SleepMs(timer_.MsUntilNextTick());
         return Pass::kNotDue;
     }
+    // A lost surface costs the tick: the next pass waits for the next one, so a surface that stays
+    // lost is tried again once a tick instead of in a busy loop.
+    if (hooks_.primaryUsable && !hooks_.primaryUsable()) return Pass::kSurfaceLost;
     CriticalSectionLock frame(GetFrameLock());
     if (hooks_.updateTargetFollow) hooks_.updateTargetFollow();
     const bool fullRate = render::FullRateTick(fps32, fps64, timer_.GetRateFactor(), pacingCount_);

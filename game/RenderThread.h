@@ -69,9 +69,9 @@ public:
 
     // What one pass of the loop did.
     enum class Pass { kEnded, kMinimised, kSurfaceLost, kNotDue, kFrame };
-    // Parks while the player is not in the world, then one pass: minimised check, surface check,
-    // the tick rate from the options, tick check (not due: a sleep until it is), follow step and
-    // frame under the frame lock, counters.
+    // Parks while the player is not in the world, then one pass: minimised check, the tick rate
+    // from the options, tick check (not due: a sleep until it is), surface check (lost: the tick
+    // goes by undrawn), follow step and frame under the frame lock, counters.
     Pass RunPass();
     // Waits (50 ms steps) for the first in-game flag; false when stopped or quitting meanwhile.
     bool WaitForWorld();

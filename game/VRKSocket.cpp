@@ -68,7 +68,7 @@ std::string FormatIntegers(const std::string& format, std::initializer_list<int>
 
 std::mutex g_socketThreadMutex;
 LoadingThread& GameThread() {
-    static LoadingThread thread;
+    static LoadingThread thread("game");
     return thread;
 }
 }  // namespace
@@ -525,10 +525,7 @@ void VRKSocket::LoginScreen() {
 
 bool StartGameThread() {
     std::lock_guard<std::mutex> l(g_socketThreadMutex);
-    return GameThread().Start([] {
-        qyx::platform::NameThisThread("game");
-        VRKSocket::Instance().Run();
-    });
+    return GameThread().Start([] { VRKSocket::Instance().Run(); });
 }
 
 bool JoinGameThread(uint32_t timeoutMs) {

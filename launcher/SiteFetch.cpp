@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/ThreadName.h"
+
 namespace pregame {
 
 namespace {
@@ -13,7 +15,10 @@ std::atomic<bool (*)(std::shared_ptr<WebState>)> g_threadStarter{nullptr};
 
 bool StartDetachedThread(std::shared_ptr<WebState> state) {
     try {
-        std::thread([state = std::move(state)]() mutable { FetchSiteData(std::move(state)); }).detach();
+        std::thread([state = std::move(state)]() mutable {
+            qyx::platform::NameThisThread("site-fetch");
+            FetchSiteData(std::move(state));
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;

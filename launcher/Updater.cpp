@@ -22,6 +22,7 @@
 #include "launcher/PatchFiles.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
+#include "platform/ThreadName.h"
 
 extern char** environ;
 
@@ -154,7 +155,10 @@ void StartUpdateCheck(const std::string& serverFolder) {
         g_status.folder = serverFolder;
     }
     try {
-        std::thread(UpdateThreadBody, serverFolder).detach();
+        std::thread([serverFolder] {
+            qyx::platform::NameThisThread("update-check");
+            UpdateThreadBody(serverFolder);
+        }).detach();
     } catch (const std::system_error&) {
         UpdateLog("update thread not started");
         SetUpdateStatus(kUpdateFailed, "could not start the update");
@@ -355,7 +359,10 @@ void StartAdminCopy() {
         folder = g_status.folder;
     }
     try {
-        std::thread(ElevatedCopy, folder).detach();
+        std::thread([folder] {
+            qyx::platform::NameThisThread("admin-copy");
+            ElevatedCopy(folder);
+        }).detach();
     } catch (const std::system_error&) {
         UpdateLog("administrator copy not started, error " + Decimal(static_cast<unsigned>(EAGAIN)));
         SetUpdateStatus(kUpdateNeedsAdmin, "could not start the update");

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/ThreadName.h"
+
 extern char** environ;
 
 namespace qyx::platform {
@@ -62,6 +64,7 @@ bool Spawn(std::vector<std::string> words, int* error) {
     }
     try {
         std::thread([pid] {
+            NameThisThread("child-reaper");
             int status = 0;
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }

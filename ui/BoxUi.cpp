@@ -1,18 +1,15 @@
 #include "ui/BoxUi.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "core/Global.h"
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
+#include "ui/WidgetSounds.h"
 #include "ui/WindowLayout.h"
 
 namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_boxSound{nullptr};
 constexpr uint32_t kEscape = 27;
 }  // namespace
 
@@ -20,7 +17,7 @@ BoxUi::BoxUi() { InitSounds(); }
 BoxUi::~BoxUi() { RemoveWaitingModalBox(this); }
 
 void BoxUi::InitSounds() {
-    if (!g_boxSound) g_boxSound = CreateUiSound(kBoxSoundName);
+    GetWidgetSound(WidgetSound::kBox);
 }
 
 void BoxUi::Hide() {
@@ -169,7 +166,7 @@ void BoxUi::Show(bool bringToFront, bool playSound) {
         RootBoxUI& root = RootBoxUI::GetInstance();
         if (this != &root) root.BringToFront(this);
     }
-    if (playSound) PlayUiSound(g_boxSound, 1);
+    if (playSound) PlayUiSound(GetWidgetSound(WidgetSound::kBox), 1);
     Unhide(true);
 }
 

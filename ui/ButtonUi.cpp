@@ -5,12 +5,10 @@
 #include "display/TextFont.h"
 #include "input/Mouse.h"
 #include "ui/UiState.h"
+#include "ui/WidgetSounds.h"
 
 namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_pressSound{nullptr};
-std::atomic<UiSoundHandle> g_releaseSound{nullptr};
+// The caption font of every button, set by whoever loads the fonts.
 std::atomic<TextFont*> g_captionFont{nullptr};
 }  // namespace
 
@@ -37,9 +35,8 @@ ButtonUi::ButtonUi(EventVisitor* event, const std::string& caption, uint32_t cap
 ButtonUi::~ButtonUi() = default;
 
 void ButtonUi::InitSounds() {
-    if (g_pressSound) return;
-    g_pressSound = CreateUiSound(kPressSoundName);
-    g_releaseSound = CreateUiSound(kReleaseSoundName);
+    GetWidgetSound(WidgetSound::kPress);
+    GetWidgetSound(WidgetSound::kRelease);
 }
 
 void ButtonUi::SetCaptionFont(TextFont* font) { g_captionFont.store(font); }
@@ -48,7 +45,7 @@ TextFont* ButtonUi::GetCaptionFont() { return g_captionFont.load(); }
 bool ButtonUi::LeftButtonDown(UIPoint p) {
     if (!event_) return false;
     InitSounds();
-    if (soundsEnabled_) PlayUiSound(g_pressSound, 1);
+    if (soundsEnabled_) PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
     repeatCount_ = 0;
     event_->LeftPressed(p.x, p.y);
     pressed_ = true;
@@ -58,7 +55,7 @@ bool ButtonUi::LeftButtonDown(UIPoint p) {
 bool ButtonUi::LeftButtonUp(UIPoint) {
     if (!event_) return false;
     InitSounds();
-    if (soundsEnabled_) PlayUiSound(g_releaseSound, 1);
+    if (soundsEnabled_) PlayUiSound(GetWidgetSound(WidgetSound::kRelease), 1);
     if (UiClick::IsDoubleClick())
         event_->LeftDoubleClicked();
     else

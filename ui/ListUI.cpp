@@ -1,25 +1,19 @@
 #include "ui/ListUI.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "input/Mouse.h"
 #include "ui/ClipParams.h"
 #include "ui/StaticTextUI.h"
 #include "ui/UiState.h"
-
-namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_listSound{nullptr};
-}  // namespace
+#include "ui/WidgetSounds.h"
 
 ListUI::ListUI(EventVisitor* event) : event_(event ? event : EmptyEvent::Instance()) { InitSounds(); }
 
 ListUI::~ListUI() { Clear(); }
 
 void ListUI::InitSounds() {
-    if (!g_listSound) g_listSound = CreateUiSound(kPressSoundName);
+    GetWidgetSound(WidgetSound::kPress);
 }
 
 void ListUI::SetLayout(int32_t ox, int32_t oy, int32_t b, int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -171,7 +165,7 @@ void ListUI::SelectAt(UIPoint p) {
     clickedCell_ = CellAt(p, clickedColumn_);
     clickedRow_ = RowAt(p);
     if (!clickedItem_) return;
-    PlayUiSound(g_listSound, 1);
+    PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
     event_->LeftClicked();
     ++repeatCount_;
 }
@@ -235,7 +229,7 @@ bool ListUI::RightButtonUp(UIPoint p) {
     clickedItem_ = GetItemAt(p);
     clickedColumn_ = ColumnAt(p);
     clickedRow_ = RowAt(p);
-    PlayUiSound(g_listSound, 1);
+    PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
     if (!HitScrollBar(p)) event_->RightClicked();
     return true;
 }

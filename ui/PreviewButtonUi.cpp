@@ -1,17 +1,9 @@
 #include "ui/PreviewButtonUi.h"
 
-#include <atomic>
-
 #include "ui/ClipParams.h"
 #include "ui/GameIcons.h"
 #include "ui/UiState.h"
-
-namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_pressSound{nullptr};
-std::atomic<UiSoundHandle> g_releaseSound{nullptr};
-}  // namespace
+#include "ui/WidgetSounds.h"
 
 void PreviewUi::SetSprite(CV2Sprite* sprite) {
     if (!sprite) return;
@@ -28,9 +20,8 @@ PreviewButtonUi::PreviewButtonUi(EventVisitor* event) : event_(event) {
 PreviewButtonUi::~PreviewButtonUi() { delete preview_; }
 
 void PreviewButtonUi::InitSounds() {
-    if (g_pressSound) return;
-    g_pressSound = CreateUiSound(kPressSoundName);
-    g_releaseSound = CreateUiSound(kReleaseSoundName);
+    GetWidgetSound(WidgetSound::kPress);
+    GetWidgetSound(WidgetSound::kRelease);
 }
 
 void PreviewButtonUi::SetItems(uint16_t itemId, uint16_t altId) {
@@ -114,7 +105,7 @@ void PreviewButtonUi::Draw(const DrawParams* params) {
 bool PreviewButtonUi::LeftButtonDown(UIPoint) {
     if (!event_) return false;
     InitSounds();
-    if (soundsOn_) PlayUiSound(g_releaseSound, 1);
+    if (soundsOn_) PlayUiSound(GetWidgetSound(WidgetSound::kRelease), 1);
     if (UiClick::IsDoubleClick())
         event_->LeftDoubleClicked();
     else
@@ -125,7 +116,7 @@ bool PreviewButtonUi::LeftButtonDown(UIPoint) {
 bool PreviewButtonUi::LeftButtonUp(UIPoint p) {
     if (!event_) return false;
     InitSounds();
-    if (soundsOn_) PlayUiSound(g_pressSound, 1);
+    if (soundsOn_) PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
     event_->LeftPressed(p.x, p.y);
     return true;
 }

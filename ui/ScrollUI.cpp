@@ -1,16 +1,8 @@
 #include "ui/ScrollUI.h"
 
-#include <atomic>
-
 #include "input/Mouse.h"
 #include "ui/UiState.h"
-
-namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_scrollPressSound{nullptr};
-std::atomic<UiSoundHandle> g_scrollReleaseSound{nullptr};
-}  // namespace
+#include "ui/WidgetSounds.h"
 
 ScrollUI::ScrollUI() : thumb_(&defaultThumb_) {
     defaultThumb_.SetSprites("V3_VSliderTickA", true, "V3_VSliderTickAMask");
@@ -21,9 +13,8 @@ ScrollUI::ScrollUI() : thumb_(&defaultThumb_) {
 ScrollUI::~ScrollUI() = default;
 
 void ScrollUI::InitSounds() {
-    if (g_scrollPressSound) return;
-    g_scrollPressSound = CreateUiSound(kPressSoundName);
-    g_scrollReleaseSound = CreateUiSound(kReleaseSoundName);
+    GetWidgetSound(WidgetSound::kPress);
+    GetWidgetSound(WidgetSound::kRelease);
 }
 
 void ScrollUI::Clamp() {
@@ -67,14 +58,14 @@ bool ScrollUI::ScrollButtonDown(UIPoint p) {
     const uint64_t now = UiClock().NowMs64();
     if (upRect.Contains(p)) {
         nextRepeat_ = now + kRepeatMs;
-        PlayUiSound(g_scrollPressSound, 1);
+        PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
         upHeld_ = true;
         StepBack();
         return true;
     }
     if (downRect.Contains(p)) {
         nextRepeat_ = now + kRepeatMs;
-        PlayUiSound(g_scrollPressSound, 1);
+        PlayUiSound(GetWidgetSound(WidgetSound::kPress), 1);
         downHeld_ = true;
         ScrollBy(1);
         return true;

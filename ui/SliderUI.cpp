@@ -1,17 +1,13 @@
 #include "ui/SliderUI.h"
 
-#include <atomic>
 #include <cmath>
 #include <limits>
 
 #include "input/Mouse.h"
 #include "ui/UiState.h"
+#include "ui/WidgetSounds.h"
 
 namespace {
-// Made by the first widget that needs them, on whichever thread makes windows (the delivery
-// thread makes some on their first message).
-std::atomic<UiSoundHandle> g_sliderPressSound{nullptr};
-std::atomic<UiSoundHandle> g_sliderReleaseSound{nullptr};
 
 // max - min + 1 without overflowing.
 int64_t StepCount(int64_t minimum, int64_t maximum) {
@@ -31,9 +27,8 @@ SliderUI::SliderUI(EventVisitor* event) : event_(event ? event : EmptyEvent::Ins
 }
 
 void SliderUI::InitSounds() {
-    if (g_sliderPressSound) return;
-    g_sliderPressSound = CreateUiSound(kPressSoundName);
-    g_sliderReleaseSound = CreateUiSound(kReleaseSoundName);
+    GetWidgetSound(WidgetSound::kPress);
+    GetWidgetSound(WidgetSound::kRelease);
 }
 
 int64_t SliderUI::Clamp(int64_t v) const {
@@ -100,7 +95,7 @@ void SliderUI::MoveValueTo(int32_t x) {
         value_ = Clamp(value);
     }
     dragging_ = true;
-    if (value_ != previous_) PlayUiSound(g_sliderReleaseSound, 0);
+    if (value_ != previous_) PlayUiSound(GetWidgetSound(WidgetSound::kRelease), 0);
     Notify();
 }
 
@@ -110,12 +105,12 @@ bool SliderUI::LeftButtonDown(UIPoint p) {
         return true;
     }
     if (minusRect_.Contains(p)) {
-        PlayUiSound(g_sliderPressSound, 0);
+        PlayUiSound(GetWidgetSound(WidgetSound::kPress), 0);
         minusHeld_ = true;
         return true;
     }
     if (plusRect_.Contains(p)) {
-        PlayUiSound(g_sliderPressSound, 0);
+        PlayUiSound(GetWidgetSound(WidgetSound::kPress), 0);
         plusHeld_ = true;
         return true;
     }
@@ -124,7 +119,7 @@ bool SliderUI::LeftButtonDown(UIPoint p) {
 
 bool SliderUI::LeftButtonUp(UIPoint p) {
     if (minusRect_.Contains(p)) {
-        PlayUiSound(g_sliderReleaseSound, 0);
+        PlayUiSound(GetWidgetSound(WidgetSound::kRelease), 0);
         int64_t v = 0;
         if (__builtin_sub_overflow(value_, step_, &v)) v = minimum_;
         value_ = Clamp(v < minimum_ ? minimum_ : v);
@@ -132,7 +127,7 @@ bool SliderUI::LeftButtonUp(UIPoint p) {
         return true;
     }
     if (plusRect_.Contains(p)) {
-        PlayUiSound(g_sliderReleaseSound, 0);
+        PlayUiSound(GetWidgetSound(WidgetSound::kRelease), 0);
         int64_t v = 0;
         if (__builtin_add_overflow(value_, step_, &v)) v = maximum_;
         value_ = Clamp(v > maximum_ ? maximum_ : v);

@@ -14,6 +14,7 @@
 #include "core/UserSettings.h"
 #include "display/DDraw.h"
 #include "display/IDirectXDraw.h"
+#include "platform/ThreadName.h"
 #include "world/LightMap.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
@@ -355,7 +356,11 @@ bool Tileset::PreloadGraphics(std::vector<int32_t> ids, int workers, IClock* clo
     pool.reserve(static_cast<size_t>(n));
     bool started = true;
     try {
-        for (int i = 0; i < n; ++i) pool.emplace_back([this, i, &list, &c, &keepAlive] { PreloadWorker(i, list, c, keepAlive); });
+        for (int i = 0; i < n; ++i)
+            pool.emplace_back([this, i, &list, &c, &keepAlive] {
+                qyx::platform::NameThisThread("tile-preload");
+                PreloadWorker(i, list, c, keepAlive);
+            });
     } catch (const std::exception& e) {
         started = false;
         // The workers already running take the whole list between them.

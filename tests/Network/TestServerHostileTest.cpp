@@ -68,6 +68,9 @@ public:
         return out;
     }
     void Forget() { sent_.clear(); }
+    // The clock moves on without a step: a server held up.
+    void Stall(uint32_t ms) { clock_.Advance(ms); }
+    uint64_t HostileSent() const { return server_.HostileSent(); }
     size_t SentCount() const { return sent_.size(); }
 
 private:
@@ -90,6 +93,22 @@ TEST(TestServerHostile, NothingHostileBeforeTheWorldThenASteadyStream) {
         EXPECT_GE(in, 19u) << "second " << second;
         EXPECT_LE(in, 21u) << "second " << second;
     }
+}
+
+// The server counts the hostile messages it sends: a stall drops what it held back, so the count
+// is not the rate times the time.
+TEST(TestServerHostile, TheCountIsWhatWasSentAcrossAStall) {
+    HostileServer server(5, 20);
+    server.Enter();
+    server.Forget();
+    EXPECT_EQ(server.HostileSent(), 0u);
+    server.Run(3000);
+    server.Stall(10000);
+    server.Run(2000);
+    const size_t sent = server.Hostile().size();
+    EXPECT_EQ(server.HostileSent(), sent);
+    EXPECT_LT(sent, 20u * 15u) << "the stall's messages were dropped, not sent";
+    EXPECT_GE(sent, 20u * 5u);
 }
 
 TEST(TestServerHostile, EveryRoundSendsEveryIdOnce) {

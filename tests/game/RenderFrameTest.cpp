@@ -144,17 +144,18 @@ TEST_F(RenderFrameTest, StepsRunInTheirOrder) {
     const auto steps = r_.Steps();
     ASSERT_GE(steps.size(), serial.size());
     EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + serial.size()), serial);
-    // The three final tasks run side by side; each keeps its own order, all end before the flip.
+    // The three final tasks run side by side, each keeping its own order; the screenshot (with its
+    // chat line) is taken once they have all ended, and the flip comes last.
     const int screenshot = r_.IndexOf("screenshot"), chat = r_.IndexOf("chat " + std::to_string(0x00E38D)),
               cursor = r_.IndexOf("cursor"), stats = r_.IndexOf("stats"), indicators = r_.IndexOf("indicators"),
               banner = r_.IndexOf("banner"), flip = r_.IndexOf("flip");
-    EXPECT_LT(screenshot, chat);
-    EXPECT_LT(chat, cursor);
     EXPECT_LT(indicators, banner);
-    for (int i : {screenshot, chat, cursor, stats, indicators, banner}) {
+    for (int i : {cursor, stats, indicators, banner}) {
         EXPECT_GT(i, static_cast<int>(serial.size()) - 1);
-        EXPECT_LT(i, flip);
+        EXPECT_LT(i, screenshot);
     }
+    EXPECT_LT(screenshot, chat);
+    EXPECT_LT(chat, flip);
     EXPECT_EQ(flip, static_cast<int>(steps.size()) - 1);
     EXPECT_EQ(GetRenderState().screenshotRequest.load(), 0) << "the request is taken once";
 }

@@ -230,6 +230,26 @@ TEST_F(RenderLoopTest, LostSurfaceSkipsThePass) {
     EXPECT_EQ(loop.counters.frames.load(), 0);
 }
 
+// A surface that stays lost is tried once a tick, the loop asleep in between like a drawing one;
+// the frames come back on the tick after it is restored.
+TEST_F(RenderLoopTest, ALostSurfaceIsTriedOnceATickWithoutABusyLoop) {
+    GetClientState().inGame = 1;
+    std::atomic<bool> usable{false};
+    std::atomic<int> tries{0};
+    RenderHooks extra;
+    extra.primaryUsable = [&] {
+        ++tries;
+        return usable.load();
+    };
+    ManualLoop loop(extra);
+    EXPECT_EQ(loop.RunUntil(1001), 0);
+    EXPECT_GE(loop.clock.NowMs64(), 1001u) << "the passes wait for the ticks: the clock moves on";
+    EXPECT_EQ(tries.load(), 16) << "one try per tick at 16 ticks a second";
+    EXPECT_EQ(loop.clock.emptyWaits.load(), 0);
+    usable = true;
+    EXPECT_EQ(loop.RunUntil(loop.clock.NowMs64() + 1000), 16);
+}
+
 TEST_F(RenderLoopTest, MoveCountdownAllowsTheNextStepAndKeepsTheFullRedraw) {
     GetClientState().inGame = 1;
     ManualLoop loop;

@@ -2,7 +2,13 @@
 // makes a window on its first message while the UI thread makes and opens others.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <latch>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +22,9 @@
 namespace {
 
 class Panel : public BoxUi {};
+
+// The widget action of the calling thread, under which the play hook files the handle it plays.
+thread_local const char* t_widgetSoundsAction = "";
 
 std::vector<std::unique_ptr<GameUi>> MakeWidgets() {
     std::vector<std::unique_ptr<GameUi>> made;
@@ -44,6 +53,76 @@ TEST(WidgetSoundsAcrossThreads, WidgetsMadeAndOpenedOnTwoThreadsAtOnce) {
     std::vector<std::unique_ptr<GameUi>> mine = MakeWidgets();
     delivery.join();
     EXPECT_EQ(delivered.size(), mine.size());
+}
+
+// What the sound hooks saw: the sounds made, by name, and the handles each widget action played.
+struct WidgetSoundsSeen {
+    std::mutex mutex;
+    std::map<std::string, int> made;
+    std::map<std::string, std::set<UiSoundHandle>> played;
+};
+
+// Eight threads make their first widgets at the same moment, every kind of widget, while making a
+// sound takes a while (a sound engine loading its effect): each sound is made at most once (one
+// made twice is lost, its handle overwritten), and every widget plays the one handle of its sound.
+// The sounds live as long as the process; an earlier case of the process may have made them
+// already, and then none is made here.
+TEST(WidgetSoundsAcrossThreads, EachSharedSoundIsMadeOnceWhenEightThreadsNeedItAtOnce) {
+    WidgetSoundsSeen seen;
+    UiSoundHooks hooks;
+    hooks.create = [&seen](const std::string& name) -> UiSoundHandle {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard<std::mutex> hold(seen.mutex);
+        ++seen.made[name];
+        return new std::string(name);  // kept by the widgets for the whole process
+    };
+    hooks.play = [&seen](UiSoundHandle sound, uint8_t) {
+        std::lock_guard<std::mutex> hold(seen.mutex);
+        seen.played[t_widgetSoundsAction].insert(sound);
+    };
+    SetUiSoundHooks(hooks);
+
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&start, t] {
+            start.arrive_and_wait();
+            switch (t % 4) {
+                case 0: {
+                    Panel box;
+                    t_widgetSoundsAction = "box shown";
+                    box.Show(false, true);
+                    box.Hide();
+                    break;
+                }
+                case 1: {
+                    ButtonUi button(EmptyEvent::Instance(), "OK", 0);
+                    t_widgetSoundsAction = "button pressed";
+                    button.LeftButtonDown({1, 1});
+                    break;
+                }
+                case 2: {
+                    PreviewButtonUi preview(EmptyEvent::Instance());
+                    t_widgetSoundsAction = "button pressed";
+                    preview.LeftButtonUp({1, 1});
+                    break;
+                }
+                default: {
+                    ListUI list(nullptr);
+                    SliderUI slider(nullptr);
+                    break;
+                }
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    SetUiSoundHooks({});
+
+    for (const auto& [name, count] : seen.made) EXPECT_EQ(count, 1) << "\"" << name << "\" made " << count << " times";
+    for (const auto& [action, handles] : seen.played)
+        EXPECT_EQ(handles.size(), 1u) << action << " played " << handles.size() << " different handles";
+    EXPECT_EQ(seen.played.size(), 2u) << "a box and a press were heard";
 }
 
 }  // namespace

@@ -114,7 +114,16 @@ void TestServer::SendHostile() {
         hostilePace_.Pause();
         return;
     }
-    for (uint32_t n = hostilePace_.Due(clock_.NowMs64()); n > 0; --n) Send(hostile_.Next());
+    const uint64_t now = clock_.NowMs64();
+    const uint32_t due = hostilePace_.Due(now);
+    for (uint32_t n = due; n > 0; --n) Send(hostile_.Next());
+    if (due == 0) return;
+    hostileSent_ += due;
+    if (now - hostileReportedMs_ >= 1000) {
+        hostileReportedMs_ = now;
+        std::fprintf(stderr, "testserver: hostile messages sent: %llu\n",
+                     static_cast<unsigned long long>(hostileSent_.load()));
+    }
 }
 
 void TestServer::OnMessage(void* context, int, int, uint16_t id, const uint8_t* payload, int32_t length) {

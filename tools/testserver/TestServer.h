@@ -8,6 +8,7 @@
 // once, so a client that is still there is never silent for long: once its keep-alive has begun,
 // a silence past the quiet limit means it has gone (closed on any screen, without a logout).
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +97,9 @@ public:
     const testsocial::SocialDesk& Social() const { return social_; }
     const testarena::ArenaDesk& Arena() const { return arena_; }
     static const char* ReasonText(StopReason reason);
+    // The hostile messages sent so far. While they flow, the running total also goes to standard
+    // error at most once a second ("testserver: hostile messages sent: N").
+    uint64_t HostileSent() const { return hostileSent_.load(); }
 
 private:
     void Send(const VRKPacket& packet);
@@ -123,6 +127,8 @@ private:
     uint64_t lastKeepAliveMs_ = 0;
     uint64_t worldEntryMs_ = 0;  // 0 until the character is in the world
     uint64_t lastClockMs_ = 0;
+    std::atomic<uint64_t> hostileSent_{0};
+    uint64_t hostileReportedMs_ = 0;
     uint64_t lifeStartMs_ = 0;  // 0 until the character is in the world
     uint32_t nextBeat_ = 0;
     bool keepAliveSeen_ = false;  // the client's keep-alive has begun

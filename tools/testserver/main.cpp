@@ -239,6 +239,9 @@ int main(int argc, char** argv) {
     const TestServer::StopReason reason = server.Run();
     siteServer.Stop();
     transport.Shutdown();
+    if (options.hostilePerSecond > 0)
+        std::fprintf(stderr, "testserver: hostile messages sent: %llu\n",
+                     static_cast<unsigned long long>(server.HostileSent()));
     std::fprintf(stderr, "testserver: stopping, %s\n", TestServer::ReasonText(reason));
     return 0;
 }

@@ -1,0 +1,20 @@
+// The widgets' shared sounds: one sound object for each of them, shared by every widget of the
+// process (the press and release of buttons, preview buttons, lists, sliders and scroll bars; the
+// opening and closing of boxes). Each is made through the UI sound hooks the first time a widget
+// needs it, on whichever thread that is (the delivery thread makes windows on their first message
+// too), and only once: threads asking at the same time wait for the one making it and get the same
+// handle. While no sound hooks are set nothing is made, and a later call tries again.
+#pragma once
+#include <cstddef>
+
+#include "ui/UiState.h"
+
+enum class WidgetSound : std::size_t {
+    kPress,    // kPressSoundName
+    kRelease,  // kReleaseSoundName
+    kBox,      // kBoxSoundName
+    kCount
+};
+
+// The shared handle of `sound`, made on first need; null while no sound hooks are set.
+UiSoundHandle GetWidgetSound(WidgetSound sound);
