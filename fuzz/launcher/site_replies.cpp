@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launcher/SiteRequests.h"
+#include "tests/launcher/OnlinePlayersByHand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string reply(reinterpret_cast<const char*>(data), size);
@@ -18,17 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const size_t count = servers.size();
     std::vector<ServerEntry> expected = servers;
-    if (count <= 64) {
-        for (const std::string& record : SplitWebFields(reply, '#')) {
-            const std::vector<std::string> fields = SplitWebFields(record, '|');
-            if (fields.size() < 2 || fields.size() % 2 != 0) continue;
-            const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
-            for (ServerEntry& server : expected) {
-                const std::string name = ToLowerAscii(server.name);
-                if (name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = ReadDecimal(fields[1]);
-            }
-        }
-    }
+    if (count <= 64) MatchOnlinePlayersByHand(expected, reply);
     ParseOnlinePlayers(servers, reply);
     if (servers.size() != count) std::abort();
     if (count <= 64 && servers != expected) std::abort();

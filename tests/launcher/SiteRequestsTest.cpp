@@ -13,6 +13,7 @@
 
 #include "launcher/SiteRequests.h"
 #include "launcher/WebClient.h"
+#include "tests/launcher/OnlinePlayersByHand.h"
 
 namespace {
 
@@ -104,15 +105,7 @@ TEST(SiteReplies, OnlinePlayersMatchLikeEveryRecordAgainstEveryServer) {
             reply += "#";
         }
         std::vector<ServerEntry> expected = servers;
-        for (const std::string& record : SplitWebFields(reply, '#')) {
-            const std::vector<std::string> fields = SplitWebFields(record, '|');
-            if (fields.size() < 2 || fields.size() % 2 != 0) continue;
-            const std::string key = ToLowerAscii(TrimSpaces(fields[0]));
-            for (ServerEntry& server : expected) {
-                const std::string name = ToLowerAscii(server.name);
-                if (name.rfind(key, 0) == 0 || key.rfind(name, 0) == 0) server.players = ReadDecimal(fields[1]);
-            }
-        }
+        MatchOnlinePlayersByHand(expected, reply);
         ParseOnlinePlayers(servers, reply);
         ASSERT_EQ(servers, expected) << "reply: " << reply;
     }
