@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UserSealing.h"
 #include "launcher/SiteRequests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

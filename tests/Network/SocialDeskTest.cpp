@@ -15,23 +15,22 @@
 #include "tests/Interface/RecordingComm.h"
 #include "ui/BoxUi.h"
 #include "world/VRKPlayer.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
 using testsocial::SocialDesk;
 
-uint16_t IdOf(const VRKPacket& m) { return uint16_t(m.Data()[0] << 8 | m.Data()[1]); }
-
 std::vector<uint16_t> SocialIds(const std::vector<VRKPacket>& messages) {
     std::vector<uint16_t> ids;
-    for (const VRKPacket& m : messages) ids.push_back(IdOf(m));
+    for (const VRKPacket& m : messages) ids.push_back(nettest::IdOf(m));
     return ids;
 }
 
 // A message as the client's dispatcher hands it over: the body after the id.
 void SocialDeliver(const VRKPacket& m) {
     VRKPacket body(m.Data() + 2, m.Size() - 2);
-    switch (IdOf(m)) {
+    switch (nettest::IdOf(m)) {
         case 76: HandlePartyListMessage(body); break;
         case 78: HandlePartyInvitationMessage(body); break;
         case 80: HandlePartyLeftMessage(body); break;
@@ -40,9 +39,9 @@ void SocialDeliver(const VRKPacket& m) {
         case 170: HandleRolePlayDataMessage(body); break;
         case 173: HandleRolePlayJoinRequestMessage(body); break;
         case 176: HandleRolePlayInvitationMessage(body); break;
-        default: ADD_FAILURE() << "unexpected message " << IdOf(m);
+        default: ADD_FAILURE() << "unexpected message " << nettest::IdOf(m);
     }
-    EXPECT_EQ(body.GetRemaining(), 0u) << "message " << IdOf(m) << " read whole";
+    EXPECT_EQ(body.GetRemaining(), 0u) << "message " << nettest::IdOf(m) << " read whole";
 }
 
 VRKPacket Request(uint16_t id, const std::vector<uint8_t>& payload) {
@@ -118,7 +117,7 @@ TEST(SocialDesk, PartyRequestsAreAnswered) {
         EXPECT_EQ(desk.Party().size(), c.members) << c.id;
         for (const VRKPacket& m : *replies) {
             VRKPacket body(m.Data() + 2, m.Size() - 2);
-            if (IdOf(m) == 76) {
+            if (nettest::IdOf(m) == 76) {
                 EXPECT_EQ(DecodePartyList(body).members.size(), c.members);
                 EXPECT_EQ(body.GetRemaining(), 0u);
             }

@@ -7,14 +7,9 @@
 #include "game/InventoryMessages.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
-
-VRKPacket EnterRequest(const std::string& name) {
-    VRKPacket p;
-    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
-    return p;
-}
 
 std::vector<ArrivingItem> Items(VRKPacket reply) {
     EXPECT_EQ(reply.PeekId(), 154);
@@ -42,7 +37,7 @@ EquipmentMessage Equipment(VRKPacket reply) {
 
 class TestServerInventory : public ::testing::Test {
 protected:
-    void SetUp() override { script.Handle(EnterRequest("Ann")); }
+    void SetUp() override { script.Handle(nettest::EnterRequest("Ann")); }
     std::vector<VRKPacket> Send(VRKPacket request) { return script.Handle(request); }
     static VRKPacket Request(uint16_t id) {
         VRKPacket p;

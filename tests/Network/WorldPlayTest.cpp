@@ -2,6 +2,7 @@
 // door used, the creatures fought, and the passer-by who walks, talks and tells its name, all fixed
 // by the seed.
 #include "tools/testserver/WorldPlay.h"
+#include "tests/Network/ServerRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ namespace {
 using namespace worldplay;
 
 VRKPacket Request(uint16_t id, uint32_t object) { return VRKPacket::CellRequest(id, 123, 343, object); }
-
-uint16_t IdOf(VRKPacket p) {
-    p.SetPosition(0);
-    return p.Get16();
-}
 
 std::string TextOfChatLine(VRKPacket p) {
     p.SetPosition(0);
@@ -39,7 +35,7 @@ TEST(WorldPlay, TheSwordIsPickedUpOnceAndLiesThereAgainLater) {
     const auto picked = play.Handle(Request(kPickUp, worldlife::kSwordId));
     ASSERT_TRUE(picked.has_value());
     ASSERT_EQ(picked->size(), 2u);
-    EXPECT_EQ(IdOf((*picked)[0]), 10003u) << "it leaves the ground";
+    EXPECT_EQ(nettest::IdOf((*picked)[0]), 10003u) << "it leaves the ground";
     EXPECT_EQ(TextOfChatLine((*picked)[1]), "You pick up the Short Sword.");
     EXPECT_FALSE(play.SwordOnGround());
 
@@ -134,7 +130,7 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
     const auto fell = play.Handle(Request(kAttack, wolf));
     ASSERT_TRUE(fell.has_value());
     ASSERT_EQ(fell->size(), 2u);
-    EXPECT_EQ(IdOf((*fell)[0]), 10003u);
+    EXPECT_EQ(nettest::IdOf((*fell)[0]), 10003u);
     EXPECT_EQ(TextOfChatLine((*fell)[1]), "The creature falls.");
     EXPECT_EQ(play.CreatureLife(1), 0);
     EXPECT_TRUE(play.Handle(Request(kAttack, wolf))->empty()) << "nothing there to hit";
@@ -171,7 +167,7 @@ TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
         EXPECT_LE(std::abs(at.first - last.first) + std::abs(at.second - last.second), 1) << "a tile a beat at most";
         last = at;
         for (const VRKPacket& p : play.Beat(beat))
-            if (IdOf(p) == 27) {
+            if (nettest::IdOf(p) == 27) {
                 ++lines;
                 EXPECT_FALSE(TextOfChatLine(p).empty());
             }
@@ -195,7 +191,7 @@ TEST(WorldPlay, ThePasserbyIsDressedOnArrivalAndOnRequest) {
     WorldPlay play;
     int dressed = 0;
     for (const VRKPacket& p : play.Beat(0))
-        if (IdOf(p) == 68) {
+        if (nettest::IdOf(p) == 68) {
             EXPECT_EQ(wornOf(p), kPasserbyOutfit);
             ++dressed;
         }
