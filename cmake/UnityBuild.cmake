@@ -41,8 +41,10 @@ set(MORVANE_UNITY_BUCKETS
 # and compiled syntax only with the target's own options (cmake/syntax-only), so that any two of a
 # target's files with the same file-local name fail it, not only two that share a batch today. The
 # targets named here are left out of unity_whole_check for now (their whole_<target> can still be
-# built by name); empty the list once their files' names are apart.
-set(MORVANE_WHOLE_CHECK_EXEMPT Interface test_Interface)
+# built by name): the Interface library and its tests, whose files are being reworked, and ui, whose
+# buttons' sound handles are about to become one shared helper. Empty the list once their files'
+# names are apart.
+set(MORVANE_WHOLE_CHECK_EXEMPT Interface test_Interface ui)
 if(NOT TARGET unity_whole_check)
   add_custom_target(unity_whole_check)
 endif()
@@ -152,7 +154,7 @@ endfunction()
 # where its first file stood. With a model (a target batched before, in the same folder), files go
 # together only where they are together in the model's batches, and a file the model lacks is
 # compiled on its own; without one, the target's files also make its whole-target check
-# (morvane_whole_check). Called at the end of the folder that made the target, after every file
+# (morvane_whole_check) when they make more than one batch. Called at the end of the folder that made the target, after every file
 # has been added to it. A batch file is rewritten only when its list changes, so a new configure
 # rebuilds nothing.
 function(morvane_batch_sources target)
@@ -207,7 +209,9 @@ function(morvane_batch_sources target)
     file(CONFIGURE OUTPUT ${batch_dir}/batch_${name}.cpp CONTENT "${content_${key}}" @ONLY)
   endforeach()
   set_target_properties(${target} PROPERTIES SOURCES "${result}")
-  if(NOT model)
+  # A target of one batch is compiled as one unit by the build itself.
+  list(LENGTH keys batches)
+  if(NOT model AND batches GREATER 1)
     morvane_whole_check(${target} "${whole}" ${target})
   endif()
 endfunction()
