@@ -154,9 +154,9 @@ endfunction()
 # where its first file stood. With a model (a target batched before, in the same folder), files go
 # together only where they are together in the model's batches, and a file the model lacks is
 # compiled on its own; without one, the target's files also make its whole-target check
-# (morvane_whole_check) when they make more than one batch. Called at the end of the folder that made the target, after every file
-# has been added to it. A batch file is rewritten only when its list changes, so a new configure
-# rebuilds nothing.
+# (morvane_whole_check) when they make more than one batch. Called at the end of the folder that
+# made the target, after every file has been added to it. A batch file is rewritten only when its
+# list changes, so a new configure rebuilds nothing.
 function(morvane_batch_sources target)
   set(model "${ARGN}")
   get_target_property(sources ${target} SOURCES)
