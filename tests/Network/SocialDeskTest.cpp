@@ -44,7 +44,7 @@ void SocialDeliver(const VRKPacket& m) {
     EXPECT_EQ(body.GetRemaining(), 0u) << "message " << nettest::IdOf(m) << " read whole";
 }
 
-VRKPacket Request(uint16_t id, const std::vector<uint8_t>& payload) {
+VRKPacket SocialRequest(uint16_t id, const std::vector<uint8_t>& payload) {
     VRKPacket p;
     p.Put16(id);
     if (!payload.empty()) p.PutBytes(payload.data(), payload.size());
@@ -70,7 +70,7 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
     ASSERT_EQ(comm.sent.size(), 1u);
     EXPECT_EQ(comm.sent[0].id, 79);
 
-    const auto replies = desk.Handle(Request(comm.sent[0].id, comm.sent[0].payload));
+    const auto replies = desk.Handle(SocialRequest(comm.sent[0].id, comm.sent[0].payload));
     ASSERT_TRUE(replies);
     EXPECT_EQ(SocialIds(*replies), (std::vector<uint16_t>{76, 88}));
     for (const VRKPacket& m : *replies) SocialDeliver(m);
@@ -86,7 +86,7 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
 
     comm.sent.clear();
     party.PressLeave();
-    const auto left = desk.Handle(Request(80, {}));
+    const auto left = desk.Handle(SocialRequest(80, {}));
     ASSERT_TRUE(left);
     for (const VRKPacket& m : *left) SocialDeliver(m);
     EXPECT_EQ(party.RowCount(), 0u);
@@ -111,7 +111,7 @@ TEST(SocialDesk, PartyRequestsAreAnswered) {
         {80, {}, {80}, 0},
     };
     for (const Case& c : cases) {
-        const auto replies = desk.Handle(Request(c.id, c.payload));
+        const auto replies = desk.Handle(SocialRequest(c.id, c.payload));
         ASSERT_TRUE(replies) << c.id;
         EXPECT_EQ(SocialIds(*replies), c.replies) << c.id;
         EXPECT_EQ(desk.Party().size(), c.members) << c.id;
@@ -123,8 +123,8 @@ TEST(SocialDesk, PartyRequestsAreAnswered) {
             }
         }
     }
-    EXPECT_FALSE(desk.Handle(Request(41, {}))) << "not a social request";
-    const auto cut = desk.Handle(Request(81, {0, 1}));
+    EXPECT_FALSE(desk.Handle(SocialRequest(41, {}))) << "not a social request";
+    const auto cut = desk.Handle(SocialRequest(81, {0, 1}));
     ASSERT_TRUE(cut);
     EXPECT_TRUE(cut->empty()) << "cut short: no answer";
 }
@@ -140,7 +140,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
         uint8_t state;
         size_t players;
     };
-    auto req = [](uint16_t id, const std::vector<uint8_t>& payload) { return Request(id, payload); };
+    auto req = [](uint16_t id, const std::vector<uint8_t>& payload) { return SocialRequest(id, payload); };
     const Case cases[] = {
         {req(170, {}), 0, 0},
         {create, 1, 2},
@@ -163,7 +163,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
         const std::vector<uint8_t> payload = id == 176 ? std::vector<uint8_t>{0, 0, 0, 1, 0, 2, 0, 3}
                                              : id == 178 ? std::vector<uint8_t>{0, 0, 2, 0x59}
                                                          : std::vector<uint8_t>{1};
-        const auto replies = desk.Handle(Request(id, payload));
+        const auto replies = desk.Handle(SocialRequest(id, payload));
         ASSERT_TRUE(replies) << id;
         EXPECT_TRUE(replies->empty()) << id;
     }
