@@ -7,7 +7,6 @@
 #include "core/Clock.h"
 #include "core/DebugLog.h"
 
-using namespace KWWire;
 
 const char* KWDropReasonName(KWDropReason reason) {
     switch (reason) {
@@ -58,7 +57,7 @@ uint32_t KWConnection::ResendWait(uint32_t intervalMs, int k) {
 void KWConnection::AddPending(uint16_t messageId, const KWDatagram& datagram, const KWDeliveryClass& delivery,
                               uint32_t nowMs) {
     if (ring_.empty()) ring_.resize(kMaxPending);
-    Pending& p = ring_[Get16(datagram->data()) % kMaxPending];
+    Pending& p = ring_[KWWire::Get16(datagram->data()) % kMaxPending];
     p.datagram = datagram;
     p.resends = 0;
     p.messageId = messageId;
@@ -70,7 +69,7 @@ void KWConnection::AddPending(uint16_t messageId, const KWDatagram& datagram, co
 
 bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_t length, bool compressed,
                                   const KWDeliveryClass& delivery, uint32_t nowMs, std::vector<KWDatagram>& out) {
-    if (length > kMaxWireBody) {
+    if (length > KWWire::kMaxWireBody) {
         DEBUG_LOG("KWConnection::BuildDatagrams --> FAIL (too long) id %u, %zu bytes", messageId, length);
         return false;
     }
@@ -79,7 +78,7 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
         return false;
     }
     const bool reliable = delivery.Reliable();
-    const size_t pieces = length <= kPieceSize ? 1 : (length + kPieceSize - 1) / kPieceSize;
+    const size_t pieces = length <= KWWire::kPieceSize ? 1 : (length + KWWire::kPieceSize - 1) / KWWire::kPieceSize;
     // InFlight() spans every reliable sequence from the oldest unacknowledged one on: how far
     // ahead of that one the receiver would have to hold the new pieces.
     if (reliable && InFlight() + pieces > kMaxPending) {
@@ -88,31 +87,31 @@ bool KWConnection::BuildDatagrams(uint16_t messageId, const uint8_t* body, size_
         return false;
     }
     uint8_t flags = 0;
-    if (reliable) flags |= kFlagReliable;
-    if (compressed) flags |= kFlagCompressed;
+    if (reliable) flags |= KWWire::kFlagReliable;
+    if (compressed) flags |= KWWire::kFlagCompressed;
     uint16_t& sequence = reliable ? nextReliable_ : nextUnreliable_;
     static const uint8_t kNothing = 0;
     if (!body) body = &kNothing;
 
     const size_t first = out.size();
-    if (length <= kPieceSize) {
-        auto d = std::make_shared<std::vector<uint8_t>>(kHeaderSize + length);
-        WriteHeader(d->data(), sequence++, messageId, flags);
-        if (length) std::memcpy(d->data() + kHeaderSize, body, length);
+    if (length <= KWWire::kPieceSize) {
+        auto d = std::make_shared<std::vector<uint8_t>>(KWWire::kHeaderSize + length);
+        KWWire::WriteHeader(d->data(), sequence++, messageId, flags);
+        if (length) std::memcpy(d->data() + KWWire::kHeaderSize, body, length);
         out.push_back(d);
     } else {
-        FragmentHeader f;
+        KWWire::FragmentHeader f;
         f.serial = nextSerial_++;
         f.count = static_cast<uint16_t>(pieces);
         f.total = static_cast<uint32_t>(length);
         for (size_t i = 0; i < pieces; ++i) {
-            size_t off = i * kPieceSize;
-            size_t n = std::min(kPieceSize, length - off);
-            auto d = std::make_shared<std::vector<uint8_t>>(kHeaderSize + kFragmentHeaderSize + n);
-            WriteHeader(d->data(), sequence++, messageId, flags | kFlagFragment);
+            size_t off = i * KWWire::kPieceSize;
+            size_t n = std::min(KWWire::kPieceSize, length - off);
+            auto d = std::make_shared<std::vector<uint8_t>>(KWWire::kHeaderSize + KWWire::kFragmentHeaderSize + n);
+            KWWire::WriteHeader(d->data(), sequence++, messageId, flags | KWWire::kFlagFragment);
             f.index = static_cast<uint16_t>(i);
-            WriteFragmentHeader(d->data() + kHeaderSize, f);
-            std::memcpy(d->data() + kHeaderSize + kFragmentHeaderSize, body + off, n);
+            KWWire::WriteFragmentHeader(d->data() + KWWire::kHeaderSize, f);
+            std::memcpy(d->data() + KWWire::kHeaderSize + KWWire::kFragmentHeaderSize, body + off, n);
             out.push_back(d);
         }
     }
@@ -189,14 +188,15 @@ bool KWConnection::IsNewUnreliable(uint16_t seq) {
 
 namespace {
 // Checks a fragment header and its piece on their own (not against other pieces).
-KWDropReason CheckFragment(const uint8_t* at, size_t length, FragmentHeader& f) {
-    if (length < kFragmentHeaderSize) return KWDropReason::Truncated;
-    f = ReadFragmentHeader(at);
-    if (f.count == 0 || f.index >= f.count || f.total == 0 || f.total > kMaxWireBody) return KWDropReason::BadFragment;
-    if ((f.total + kPieceSize - 1) / kPieceSize != f.count) return KWDropReason::BadFragment;
-    const size_t offset = static_cast<size_t>(f.index) * kPieceSize;
-    const size_t expected = std::min<size_t>(kPieceSize, f.total - offset);
-    if (length - kFragmentHeaderSize != expected) return KWDropReason::BadFragment;
+KWDropReason CheckFragment(const uint8_t* at, size_t length, KWWire::FragmentHeader& f) {
+    if (length < KWWire::kFragmentHeaderSize) return KWDropReason::Truncated;
+    f = KWWire::ReadFragmentHeader(at);
+    if (f.count == 0 || f.index >= f.count || f.total == 0 || f.total > KWWire::kMaxWireBody)
+        return KWDropReason::BadFragment;
+    if ((f.total + KWWire::kPieceSize - 1) / KWWire::kPieceSize != f.count) return KWDropReason::BadFragment;
+    const size_t offset = static_cast<size_t>(f.index) * KWWire::kPieceSize;
+    const size_t expected = std::min<size_t>(KWWire::kPieceSize, f.total - offset);
+    if (length - KWWire::kFragmentHeaderSize != expected) return KWDropReason::BadFragment;
     return KWDropReason::None;
 }
 }  // namespace
@@ -215,28 +215,28 @@ void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs
     r.isAck = false;
     r.isKeepAlive = false;
     r.messages.clear();
-    if (length < kHeaderSize) {
+    if (length < KWWire::kHeaderSize) {
         r.drop = KWDropReason::Truncated;
         return;
     }
-    if (length > kMaxDatagram) {
+    if (length > KWWire::kMaxDatagram) {
         r.drop = KWDropReason::Oversize;
         return;
     }
-    uint8_t buf[kMaxDatagram];
+    uint8_t buf[KWWire::kMaxDatagram];
     std::memcpy(buf, wire, length);
-    if (!Unseal(buf, length)) {
+    if (!KWWire::Unseal(buf, length)) {
         r.drop = KWDropReason::BadChecksum;
         return;
     }
-    const Header h = ReadHeader(buf);
-    if (h.flags & ~kKnownFlags) {
+    const KWWire::Header h = KWWire::ReadHeader(buf);
+    if (h.flags & ~KWWire::kKnownFlags) {
         r.drop = KWDropReason::BadFlags;
         return;
     }
-    if (h.flags & kFlagAck) {
-        const size_t n = length - kHeaderSize;
-        if (h.flags != kFlagAck) {
+    if (h.flags & KWWire::kFlagAck) {
+        const size_t n = length - KWWire::kHeaderSize;
+        if (h.flags != KWWire::kFlagAck) {
             r.drop = KWDropReason::BadFlags;
             return;
         }
@@ -246,15 +246,16 @@ void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs
         }
         lastReceiveMs_ = nowMs;
         r.isAck = true;
-        for (size_t i = 0; i < n; i += 2) Acknowledge(Get16(buf + kHeaderSize + i));
+        for (size_t i = 0; i < n; i += 2) Acknowledge(KWWire::Get16(buf + KWWire::kHeaderSize + i));
         return;
     }
-    if ((h.flags & kFlagKeepAlive) && h.flags != kFlagKeepAlive && h.flags != (kFlagKeepAlive | kFlagReliable)) {
+    if ((h.flags & KWWire::kFlagKeepAlive) && h.flags != KWWire::kFlagKeepAlive &&
+        h.flags != (KWWire::kFlagKeepAlive | KWWire::kFlagReliable)) {
         r.drop = KWDropReason::BadFlags;
         return;
     }
     lastReceiveMs_ = nowMs;
-    if (h.flags & kFlagReliable) {
+    if (h.flags & KWWire::kFlagReliable) {
         r.drop = ReceiveReliable(h, buf, length, holdBack, r);
         return;
     }
@@ -262,7 +263,7 @@ void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs
         r.drop = KWDropReason::Duplicate;
         return;
     }
-    if (h.flags & kFlagKeepAlive) {
+    if (h.flags & KWWire::kFlagKeepAlive) {
         r.isKeepAlive = true;
         return;
     }
@@ -270,19 +271,19 @@ void KWConnection::OnDatagram(const uint8_t* wire, size_t length, uint32_t nowMs
         r.drop = KWDropReason::BacklogFull;
         return;
     }
-    const bool compressed = (h.flags & kFlagCompressed) != 0;
-    if (h.flags & kFlagFragment) {
+    const bool compressed = (h.flags & KWWire::kFlagCompressed) != 0;
+    if (h.flags & KWWire::kFlagFragment) {
         std::vector<uint8_t> whole;
         bool complete = false;
-        r.drop = JoinFragment(h, buf + kHeaderSize, length - kHeaderSize, nowMs, whole, complete);
+        r.drop = JoinFragment(h, buf + KWWire::kHeaderSize, length - KWWire::kHeaderSize, nowMs, whole, complete);
         if (r.drop != KWDropReason::None || !complete) return;
         r.drop = Finish(h, compressed, std::move(whole), r);
         return;
     }
-    r.drop = Finish(h, compressed, std::vector<uint8_t>(buf + kHeaderSize, buf + length), r);
+    r.drop = Finish(h, compressed, std::vector<uint8_t>(buf + KWWire::kHeaderSize, buf + length), r);
 }
 
-KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain, size_t length, bool holdBack,
+KWDropReason KWConnection::ReceiveReliable(const KWWire::Header& h, const uint8_t* plain, size_t length, bool holdBack,
                                            KWDatagramResult& r) {
     constexpr size_t W = kReceiveWindow;
     const uint16_t ahead = static_cast<uint16_t>(h.sequence - expected_);
@@ -303,9 +304,9 @@ KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain
         return KWDropReason::Duplicate;
     }
     // Only a datagram that can be used is kept, and only a kept one is acknowledged.
-    if (h.flags & kFlagFragment) {
-        FragmentHeader f;
-        const KWDropReason bad = CheckFragment(plain + kHeaderSize, length - kHeaderSize, f);
+    if (h.flags & KWWire::kFlagFragment) {
+        KWWire::FragmentHeader f;
+        const KWDropReason bad = CheckFragment(plain + KWWire::kHeaderSize, length - KWWire::kHeaderSize, f);
         if (bad != KWDropReason::None) return bad;
     }
     if (holdBack) return KWDropReason::BacklogFull;
@@ -327,7 +328,7 @@ KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain
         --held_;
         std::vector<uint8_t> d = std::move(next.datagram);
         next.datagram.clear();
-        const KWDropReason why = Consume(ReadHeader(d.data()), d.data(), d.size(), r);
+        const KWDropReason why = Consume(KWWire::ReadHeader(d.data()), d.data(), d.size(), r);
         // The datagram that filled the gap answers for one drop; each further one is counted apart.
         if (why == KWDropReason::None) {
         } else if (drop == KWDropReason::None) {
@@ -340,25 +341,25 @@ KWDropReason KWConnection::ReceiveReliable(const Header& h, const uint8_t* plain
     return drop;
 }
 
-KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t length, KWDatagramResult& r) {
-    if (h.flags & kFlagKeepAlive) {
+KWDropReason KWConnection::Consume(const KWWire::Header& h, const uint8_t* plain, size_t length, KWDatagramResult& r) {
+    if (h.flags & KWWire::kFlagKeepAlive) {
         r.isKeepAlive = true;
         return KWDropReason::None;
     }
-    const bool compressed = (h.flags & kFlagCompressed) != 0;
-    if (!(h.flags & kFlagFragment)) {
+    const bool compressed = (h.flags & KWWire::kFlagCompressed) != 0;
+    if (!(h.flags & KWWire::kFlagFragment)) {
         if (assembly_.active) {
             // A whole message inside another one's pieces: the sender never does this. The
             // message being joined is given up; the whole one is used.
             assembly_.active = false;
             GiveUp(KWDropReason::BadFragment);
         }
-        return Finish(h, compressed, std::vector<uint8_t>(plain + kHeaderSize, plain + length), r);
+        return Finish(h, compressed, std::vector<uint8_t>(plain + KWWire::kHeaderSize, plain + length), r);
     }
     // The pieces of one reliable message have consecutive sequences, so they come here in order.
-    const FragmentHeader f = ReadFragmentHeader(plain + kHeaderSize);
-    const uint8_t* piece = plain + kHeaderSize + kFragmentHeaderSize;
-    const size_t pieceLength = length - kHeaderSize - kFragmentHeaderSize;
+    const KWWire::FragmentHeader f = KWWire::ReadFragmentHeader(plain + KWWire::kHeaderSize);
+    const uint8_t* piece = plain + KWWire::kHeaderSize + KWWire::kFragmentHeaderSize;
+    const size_t pieceLength = length - KWWire::kHeaderSize - KWWire::kFragmentHeaderSize;
     Assembly& a = assembly_;
     if (f.index == 0) {
         if (a.active) GiveUp(KWDropReason::BadFragment);  // the previous message never finished
@@ -385,15 +386,15 @@ KWDropReason KWConnection::Consume(const Header& h, const uint8_t* plain, size_t
     return finished;
 }
 
-KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size_t length, uint32_t nowMs,
+KWDropReason KWConnection::JoinFragment(const KWWire::Header& h, const uint8_t* at, size_t length, uint32_t nowMs,
                                         std::vector<uint8_t>& whole, bool& complete) {
-    FragmentHeader f;
+    KWWire::FragmentHeader f;
     const KWDropReason bad = CheckFragment(at, length, f);
     if (bad != KWDropReason::None) return bad;
-    const uint8_t* piece = at + kFragmentHeaderSize;
-    const size_t pieceLength = length - kFragmentHeaderSize;
-    const size_t offset = static_cast<size_t>(f.index) * kPieceSize;
-    const bool compressed = (h.flags & kFlagCompressed) != 0;
+    const uint8_t* piece = at + KWWire::kFragmentHeaderSize;
+    const size_t pieceLength = length - KWWire::kFragmentHeaderSize;
+    const size_t offset = static_cast<size_t>(f.index) * KWWire::kPieceSize;
+    const bool compressed = (h.flags & KWWire::kFlagCompressed) != 0;
 
     auto it = partials_.find(f.serial);
     if (it == partials_.end()) {
@@ -434,13 +435,13 @@ KWDropReason KWConnection::JoinFragment(const Header& h, const uint8_t* at, size
     return KWDropReason::None;
 }
 
-KWDropReason KWConnection::Finish(const Header& h, bool compressed, std::vector<uint8_t>&& body,
+KWDropReason KWConnection::Finish(const KWWire::Header& h, bool compressed, std::vector<uint8_t>&& body,
                                   KWDatagramResult& r) {
     KWMessage& m = r.messages.emplace_back();
     m.messageId = h.messageId;
-    m.reliable = (h.flags & kFlagReliable) != 0;
+    m.reliable = (h.flags & KWWire::kFlagReliable) != 0;
     if (compressed) {
-        if (!Inflate(body.data(), body.size(), kMaxMessage, m.payload)) {
+        if (!KWWire::Inflate(body.data(), body.size(), KWWire::kMaxMessage, m.payload)) {
             r.messages.pop_back();
             return KWDropReason::InflateFailed;
         }

@@ -10,17 +10,16 @@
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
 
-using namespace skins;
 
 namespace {
 
 class ProgramObjects : public SkinObjectFactory {
 public:
-    BasicSprite* Make(SkinKind kind) override {
+    BasicSprite* Make(skins::SkinKind kind) override {
         switch (kind) {
-        case SkinKind::Spell: return new Spell();
-        case SkinKind::Puppet: return new Puppet();
-        case SkinKind::Sprite3D: break;
+        case skins::SkinKind::Spell: return new Spell();
+        case skins::SkinKind::Puppet: return new Puppet();
+        case skins::SkinKind::Sprite3D: break;
         }
         return new Sprite3D();
     }
@@ -109,7 +108,7 @@ SkinValues ValuesOf(const BasicSprite* s) {
     return v;
 }
 
-bool InRanges(const IdRange* ranges, size_t count, uint16_t id) {
+bool InRanges(const skins::IdRange* ranges, size_t count, uint16_t id) {
     for (size_t i = 0; i < count; ++i)
         if (id >= ranges[i].first && id <= ranges[i].last) return true;
     return false;
@@ -128,43 +127,43 @@ CreatureSkins& CreatureSkins::Instance() {
     return *skins;
 }
 
-void RunSkinLoader(BasicSprite& o, const SkinEntry& e, const char* base) {
+void RunSkinLoader(BasicSprite& o, const skins::SkinEntry& e, const char* base) {
     switch (e.loader) {
-    case SkinLoader::AttackSet:
+    case skins::SkinLoader::AttackSet:
         o.LoadAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode, e.standAttackSwitch,
                         e.standMoveSwitch, e.variant);
         break;
-    case SkinLoader::AttackSetFramePalettes:
+    case skins::SkinLoader::AttackSetFramePalettes:
         o.LoadAttackSetFramePalettes(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, base, e.mode,
                                      e.standAttackSwitch, e.standMoveSwitch, e.variant);
         break;
-    case SkinLoader::TwoAttackSet:
+    case skins::SkinLoader::TwoAttackSet:
         o.LoadTwoAttackSet(e.walk, e.attack, e.standAttack, e.standMove, e.corpse, e.attack2, base, e.mode,
                            e.standAttackSwitch, e.standMoveSwitch, e.variant);
         break;
-    case SkinLoader::WalkCorpseSet:
+    case skins::SkinLoader::WalkCorpseSet:
         o.LoadWalkCorpseSet(e.walk, e.standMove, e.corpse, base, e.mode, e.standMoveSwitch, e.variant);
         break;
-    case SkinLoader::UndirectedSet: o.LoadUndirectedSet(e.walk, e.attack, e.corpse, base, e.variant); break;
-    case SkinLoader::WalkSet: o.LoadWalkSet(e.walk, base, e.variant); break;
-    case SkinLoader::Frames: o.LoadFrames(e.walk, base, e.variant); break;
-    case SkinLoader::FramesWithMask: o.LoadFramesWithMask(e.walk, base, e.maskName, e.variant); break;
-    case SkinLoader::None: break;
+    case skins::SkinLoader::UndirectedSet: o.LoadUndirectedSet(e.walk, e.attack, e.corpse, base, e.variant); break;
+    case skins::SkinLoader::WalkSet: o.LoadWalkSet(e.walk, base, e.variant); break;
+    case skins::SkinLoader::Frames: o.LoadFrames(e.walk, base, e.variant); break;
+    case skins::SkinLoader::FramesWithMask: o.LoadFramesWithMask(e.walk, base, e.maskName, e.variant); break;
+    case skins::SkinLoader::None: break;
     }
 }
 
 void CreatureSkins::BuildSkin(VisualObjectList& list, int32_t index) {
-    const SkinEntry* e = FindSkinEntry(index);
+    const skins::SkinEntry* e = skins::FindSkinEntry(index);
     if (!e) return;
     // A slot whose flag was cleared while it kept its skin (the graphics set-up clears the flags)
     // is built again from scratch: the old object and its references go first.
     if (list.Skin(index) || list.SkinSoundIds(index)[0] != 0) list.ReleaseSkinSlot(index, false);
 
-    BasicSprite* skin = objects_.Make(KindOf(e->loader));
+    BasicSprite* skin = objects_.Make(skins::KindOf(e->loader));
     list.Skin(index) = skin;
     RunSkinLoader(*skin, *e, e->baseName);
 
-    if (e->companionName && index + 1 < kSkinSlotCount) {
+    if (e->companionName && index + 1 < skins::kSkinSlotCount) {
         // The companion slot keeps its own flag; an object it held before is replaced.
         BasicSprite*& slot = list.Skin(index + 1);
         if (BasicSprite* old = slot) {
@@ -172,7 +171,7 @@ void CreatureSkins::BuildSkin(VisualObjectList& list, int32_t index) {
             old->Unload();
             delete old;
         }
-        BasicSprite* companion = objects_.Make(SkinKind::Sprite3D);
+        BasicSprite* companion = objects_.Make(skins::SkinKind::Sprite3D);
         slot = companion;
         RunSkinLoader(*companion, *e, e->companionName);
     }
@@ -181,13 +180,13 @@ void CreatureSkins::BuildSkin(VisualObjectList& list, int32_t index) {
     row.fill(0);
     for (int k = 0; k < e->soundCount; ++k) {
         const uint16_t id = e->sounds[k];
-        const char* name = CreatureSoundName(id);
+        const char* name = skins::CreatureSoundName(id);
         sounds_.Create(id, name ? name : "");
         if (size_t(k) < row.size()) row[size_t(k)] = id;
     }
 
-    if (index == kBoulderSkin) list.LoadSkin(kBoulderShadowSkin);
-    if (index == kBreakingArrowSkin) skin->m_kind = 3;
+    if (index == skins::kBoulderSkin) list.LoadSkin(skins::kBoulderShadowSkin);
+    if (index == skins::kBreakingArrowSkin) skin->m_kind = 3;
 }
 
 void CreatureSkins::ReleaseSound(uint16_t id, bool force) { sounds_.Release(id, force); }
@@ -217,13 +216,13 @@ void CreatureSkins::SetupCreature(VisualObjectList& list, int32_t type, VRKObjec
     if (IsDyingForm(type)) {
         ClearPickBox(o);
         o.m_dyingFrame = uint8_t(v.corpse - 1);
-    } else if (const UnitSetup* row = FindUnitSetup(type)) {
+    } else if (const skins::UnitSetup* row = skins::FindUnitSetup(type)) {
         if (row->layeredFirst) {
             BasicSprite* layered = list.SkinAt(VisualObjectList::kLayeredCharacterSkin);
             if (layered)
                 if (auto* subject = dynamic_cast<SpriteSubject*>(&o)) layered->LoadAppearance(subject);
         }
-        for (int slot = 0; slot < kSoundSlotCount; ++slot)
+        for (int slot = 0; slot < skins::kSoundSlotCount; ++slot)
             if (row->sounds[slot] >= 0) SoundSlot(o, slot).Set(sounds_.Duplicate(uint16_t(row->sounds[slot])));
         o.m_extentUp = int8_t(row->rowsAbove);
         o.m_extentDown = int8_t(row->rowsBelow);
@@ -231,9 +230,9 @@ void CreatureSkins::SetupCreature(VisualObjectList& list, int32_t type, VRKObjec
         o.m_extentRight = int8_t(row->columnsRight);
         if (row->walkDivisor) o.m_moveDivisor = row->walkDivisor;
         if (row->setsLabel) o.m_labelOffsetY = row->labelOffset;
-    } else if (const EffectSetup* effect = FindEffectSetup(type)) {
-        if (effect->kind != EffectSetupKind::Unchanged) ClearPickBox(o);
-        if (effect->kind == EffectSetupKind::Sound) SoundSlot(o, 0).Set(sounds_.Duplicate(effect->sound));
+    } else if (const skins::EffectSetup* effect = skins::FindEffectSetup(type)) {
+        if (effect->kind != skins::EffectSetupKind::Unchanged) ClearPickBox(o);
+        if (effect->kind == skins::EffectSetupKind::Sound) SoundSlot(o, 0).Set(sounds_.Duplicate(effect->sound));
     }
 
     // 4. The frame box.
@@ -283,24 +282,24 @@ void CreatureSkins::SetAppearance(VRKObject& object, const std::array<uint16_t, 
 }
 
 void ApplyWornAppearance(std::array<uint8_t, 32>& record, uint16_t type, const std::array<uint16_t, 9>& ids) {
-    record[15] = uint8_t(ids[ApHair] & 0xFF);
-    static constexpr AppearancePosition kOrder[] = {ApCape, ApWeapon, ApHead, ApHands, ApLegs, ApFeet, ApSecond, ApBody};
+    record[15] = uint8_t(ids[skins::ApHair] & 0xFF);
+    static constexpr skins::AppearancePosition kOrder[] = {skins::ApCape, skins::ApWeapon, skins::ApHead, skins::ApHands, skins::ApLegs, skins::ApFeet, skins::ApSecond, skins::ApBody};
     size_t tableCount = 0, extraCount = 0;
-    const AppearanceTable* tables = AppearanceTables(&tableCount);
-    const ExtraLayers* extras = AppearanceExtraLayers(&extraCount);
+    const skins::AppearanceTable* tables = skins::AppearanceTables(&tableCount);
+    const skins::ExtraLayers* extras = skins::AppearanceExtraLayers(&extraCount);
     auto write = [&record](uint32_t layers, uint8_t index) {
         for (int k = 0; k < 32; ++k)
             if (layers & (1u << k)) record[size_t(k)] = index;
     };
-    for (AppearancePosition pos : kOrder) {
+    for (skins::AppearancePosition pos : kOrder) {
         const uint16_t id = ids[pos];
         bool found = false;
         uint8_t index = 0;
         for (size_t t = 0; t < tableCount && !found; ++t) {
-            const AppearanceTable& table = tables[t];
+            const skins::AppearanceTable& table = tables[t];
             if (table.position != pos) continue;
             for (size_t r = 0; r < table.count; ++r) {
-                const IdRange& range = table.ranges[r];
+                const skins::IdRange& range = table.ranges[r];
                 if (id < range.first || id > range.last) continue;
                 index = uint8_t(range.firstIndex + (id - range.first));
                 write(table.layers, index);
@@ -310,7 +309,7 @@ void ApplyWornAppearance(std::array<uint8_t, 32>& record, uint16_t type, const s
         }
         if (!found) continue;
         for (size_t x = 0; x < extraCount; ++x) {
-            const ExtraLayers& extra = extras[x];
+            const skins::ExtraLayers& extra = extras[x];
             if (extra.position != pos || (extra.maleOnly && type != 10011)) continue;
             if (InRanges(extra.ids, extra.count, id)) write(extra.layers, index);
         }

@@ -76,16 +76,16 @@ void Fences(DrawCaseWriter& w) {
 
 // Entries of the stucco layout (the stucco, ruined stucco sets).
 enum StuccoEntry : uint8_t {
-    kDarkSmallB = 0, kArcA = 1, kArcB = 2, kCornerN = 3, kCorner = 4, kCornerV = 5, kCornerTNE = 6,
-    kCornerTSE = 7, kCornerX = 8, kMainWindowA = 9, kDarkSmallA = 10, kDarkWall2 = 11, kDarkWall3 = 12,
-    kMainSmallB = 13, kMainWall2 = 14, kMainWall1 = 15, kCorner2 = 16, kMainSmallA = 17, kCornerTNW = 18,
-    kCornerTSW = 19, kMainSmallC = 20, kDarkSmallC = 21, kDarkWindowA = 22, kMainWindowB = 23,
+    kDarkSmallB = 0, kArcA = 1, kArcB = 2, kStuccoCornerN = 3, kStuccoCorner = 4, kStuccoCornerV = 5, kStuccoCornerTNE = 6,
+    kStuccoCornerTSE = 7, kStuccoCornerX = 8, kMainWindowA = 9, kDarkSmallA = 10, kDarkWall2 = 11, kDarkWall3 = 12,
+    kMainSmallB = 13, kMainWall2 = 14, kMainWall1 = 15, kStuccoCorner2 = 16, kMainSmallA = 17, kStuccoCornerTNW = 18,
+    kStuccoCornerTSW = 19, kMainSmallC = 20, kDarkSmallC = 21, kDarkWindowA = 22, kMainWindowB = 23,
     kDarkWindowB = 24, kMainWindowC = 25, kDarkWindowC = 26, kDarkDoor1 = 27, kDarkDoor2 = 28, kMainDoor2 = 29,
     kMainDoor1 = 30,
 };
 // The nine corners in slot order 5 to 13: N, 2, plain, V, TNE, TSE, TSW, TNW, X.
-constexpr uint8_t kCornerSlots[9] = {kCornerN, kCorner2, kCorner, kCornerV, kCornerTNE, kCornerTSE,
-                                     kCornerTSW, kCornerTNW, kCornerX};
+constexpr uint8_t kStuccoCornerSlots[9] = {kStuccoCornerN, kStuccoCorner2, kStuccoCorner, kStuccoCornerV, kStuccoCornerTNE, kStuccoCornerTSE,
+                                     kStuccoCornerTSW, kStuccoCornerTNW, kStuccoCornerX};
 
 // The overlay pairs of slots 4 and 14 to 23 (A, B, and whether B is mirrored; B alone in 15).
 void OverlaySlots(DrawCaseWriter& w, int32_t first, const GraphicDrawStep& a, const GraphicDrawStep& b) {
@@ -110,7 +110,7 @@ void Stucco(DrawCaseWriter& w) {
     w.Set({first + 1, first + 25}, {w.Step({S, kMainSmallB})});
     w.Set(first + 2, {window(kDarkWindowA, kDarkWindowB, kDarkWindowC)});
     w.Set(first + 3, {window(kMainWindowA, kMainWindowB, kMainWindowC)});
-    for (int k = 0; k < 9; ++k) w.Set(first + 5 + k, {w.Step({S, kCornerSlots[k]})});
+    for (int k = 0; k < 9; ++k) w.Set(first + 5 + k, {w.Step({S, kStuccoCornerSlots[k]})});
     OverlaySlots(w, first, a, b);
     w.Set(first + 26, {w.Step({S, kDarkSmallB}), b});
     w.Set(first + 27, {w.Step({S, kMainSmallB}), Mirrored(b)});
@@ -143,9 +143,9 @@ void RuinedBrick(DrawCaseWriter& w) {
     w.Set({first + 1, first + 25}, {straight(kLight)});
     w.Set(first + 2, {w.Step({R, kRuined[0], 0, kDy})});
     w.Set(first + 3, {w.Step({R, kRuinedDark[2], 0, kDy})});
-    w.Set(first + 5, {w.Step({R, kCornerN, 0, -87})});
-    w.Set(first + 6, {w.Step({R, kCorner2, 4, kDy})});
-    for (int k = 2; k < 9; ++k) w.Set(first + 5 + k, {w.Step({R, kCornerSlots[k], 0, kDy})});
+    w.Set(first + 5, {w.Step({R, kStuccoCornerN, 0, -87})});
+    w.Set(first + 6, {w.Step({R, kStuccoCorner2, 4, kDy})});
+    for (int k = 2; k < 9; ++k) w.Set(first + 5 + k, {w.Step({R, kStuccoCornerSlots[k], 0, kDy})});
     OverlaySlots(w, first, a, b);
     w.Set(first + 26, {rotated(kDark), b});
     w.Set(first + 27, {rotated(kLight), Mirrored(b)});
@@ -185,10 +185,10 @@ void Brick(DrawCaseWriter& w) {
     // third light wall, light 3), corners and doors.
     for (const Piece& p : {Piece{3442, 22, 0, kDy},         Piece{3443, 9, 0, kDy},          Piece{3473, 26, 0, kDy},
                            Piece{3474, 25, 0, kDy},         Piece{3475, 24, 0, kDy},         Piece{3476, 23, 0, kDy},
-                           Piece{3477, 20, 0, kDy},         Piece{3478, 25, 0, kDy},         Piece{3445, kCornerN, 0, -87},
-                           Piece{3446, kCorner2, 4, kDy},   Piece{3447, kCorner, 0, kDy},    Piece{3448, kCornerV, 0, kDy},
-                           Piece{3449, kCornerTNE, 0, kDy}, Piece{3450, kCornerTSE, 0, kDy}, Piece{3451, kCornerTSW, 0, kDy},
-                           Piece{3452, kCornerTNW, 0, kDy}, Piece{3453, kCornerX, 0, kDy},   Piece{3469, kMainDoor2, 0, -89},
+                           Piece{3477, 20, 0, kDy},         Piece{3478, 25, 0, kDy},         Piece{3445, kStuccoCornerN, 0, -87},
+                           Piece{3446, kStuccoCorner2, 4, kDy},   Piece{3447, kStuccoCorner, 0, kDy},    Piece{3448, kStuccoCornerV, 0, kDy},
+                           Piece{3449, kStuccoCornerTNE, 0, kDy}, Piece{3450, kStuccoCornerTSE, 0, kDy}, Piece{3451, kStuccoCornerTSW, 0, kDy},
+                           Piece{3452, kStuccoCornerTNW, 0, kDy}, Piece{3453, kStuccoCornerX, 0, kDy},   Piece{3469, kMainDoor2, 0, -89},
                            Piece{3470, kDarkDoor2, 0, kDy}, Piece{3471, kDarkDoor1, 0, -89}, Piece{3472, kMainDoor1, 0, kDy}})
         w.Set(p.id, {w.Step({B, p.entry, p.dx, p.dy})});
     w.Set({3454, 3456, 3457, 3463}, {first});
@@ -212,7 +212,7 @@ void RuinedStucco(DrawCaseWriter& w) {
     // Windows by the cell's table value: 4-6 and 11 "A", 7-9 "B", 1-3 and 10 "C".
     w.Set(3762, {TownWallByVariant(w, R, kDarkWindowA, {4, 5, 6, 11}, kDarkWindowB, {7, 8, 9}, kDarkWindowC, {1, 2, 3, 10})});
     w.Set(3763, {TownWallByVariant(w, R, kMainWindowA, {4, 5, 6, 11}, kMainWindowB, {7, 8, 9}, kMainWindowC, {1, 2, 3, 10})});
-    for (int k = 0; k < 9; ++k) w.Set(3765 + k, {w.Step({R, kCornerSlots[k]})});
+    for (int k = 0; k < 9; ++k) w.Set(3765 + k, {w.Step({R, kStuccoCornerSlots[k]})});
     w.Set({3774, 3776, 3777, 3783}, {a});
     w.Set(3775, {b});
     w.Set(3788, {bm});
@@ -267,8 +267,8 @@ void NumberedCastle(DrawCaseWriter& w) {
     w.Set(3679, {w.Step({C, 6, -64, -120})});
     w.Set(3680, {w.Step({C, 9, 0, -159})});
     // Corner, V, NE, SE, SW, NW, X.
-    constexpr uint8_t kCorners[] = {7, 5, 10, 12, 13, 11, 8};
-    for (int k = 0; k < 7; ++k) w.Set(3681 + k, {w.Step({C, kCorners[k], -64, -159})});
+    constexpr uint8_t kStuccoCorners[] = {7, 5, 10, 12, 13, 11, 8};
+    for (int k = 0; k < 7; ++k) w.Set(3681 + k, {w.Step({C, kStuccoCorners[k], -64, -159})});
     // Dungeon torches and arches set into the walls: dark and main torch, then the four arch groups.
     constexpr int16_t kDungeonRuns[] = {kDungeonDarkTorchFamily, kDungeonMainTorchFamily, kDungeonDarkArcFamily,
                                         kDungeonMainArcFamily,   kDungeonDarkArcTorchFamily, kDungeonMainArcTorchFamily};

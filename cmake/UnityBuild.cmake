@@ -1,19 +1,24 @@
-# Unity builds: the listed libraries, test and benchmark programs compile their .cpp files eight
-# at a time as one translation unit, several times less processor time than one compiler run per
-# file (the headers, GoogleTest's among them, are parsed once per batch instead of once per file).
+# Unity builds: the listed libraries, test and benchmark programs compile their .cpp files in
+# batches, each batch one translation unit, several times less processor time than one compiler run
+# per file (the headers, GoogleTest's among them, are parsed once per batch instead of once per file).
 # Names local to a file (constants, helpers, fixtures) must therefore differ across the files of a
-# target. A file that cannot share a translation unit (one that compiles a third-party
-# implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself. -DMORVANE_UNITY=OFF compiles every
-# file on its own, as does a target left off the lists. The fuzz targets make batches of their own
-# (fuzz/CMakeLists.txt: each file's entry point takes its own name).
+# target: the whole-target check below compiles each target's files as one unit, so a clash fails
+# it whichever batches the files fall in. A file that cannot share a translation unit (one that
+# compiles a third-party implementation in) sets SKIP_UNITY_BUILD_INCLUSION on itself.
+# -DMORVANE_UNITY=OFF compiles every file on its own, as does a target left off the lists. The fuzz
+# targets make batches of their own (fuzz/CMakeLists.txt: each file's entry point takes its own name).
+#
+# A file's batch is a bucket chosen by a hash of its file name, out of a fixed number of buckets for
+# its target (MORVANE_UNITY_BUCKETS): adding, removing or renaming one file changes its own batch
+# only, never brings two other files together. A target that has outgrown its buckets gets more in
+# that table, which makes new batches of all its files once.
 #
 # The batch files are our own rather than CMake's: CMake's include each file by its absolute path,
 # so a batch compiled in one clone of the checkout never matches the compiler cache in another
 # (a CI run's fresh clone would compile everything again). Ours include each file by its path from
 # the checkout's root, found through the root on the include path, which ccache takes as relative
 # (CCACHE_BASEDIR): the batch files of two clones are the same, byte for byte.
-option(MORVANE_UNITY "Compile the listed libraries, test and benchmark programs as unity builds (batches of 8 files)" ON)
-set(MORVANE_UNITY_BATCH_SIZE 8)
+option(MORVANE_UNITY "Compile the listed libraries, test and benchmark programs as unity builds (batches chosen by file name)" ON)
 # The area libraries, then the tools' libraries of several files (tools/**/CMakeLists.txt opt each
 # in by its name). app_wiring stays file by file: test programs link some of its files only, and a
 # batch would bring in its batch-mates' references to the program's own startup code (app/*.cpp).
@@ -22,6 +27,84 @@ set(MORVANE_UNITY_TARGETS world core sprites launcher game ui platform SoundEngi
                           interface_options interface_gm
                           demo_data testserver_script sprite_writer soundgen_synth)
 set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher sprites platform ui display SoundEngine input)
+# The number of batches (buckets) of each target, about one for eight files; a target not named has
+# one. The fuzz targets' set is "fuzz". Change a number only when a target's batches have grown far
+# beyond eight files: every file of the target may move.
+set(MORVANE_UNITY_BUCKETS
+    Interface 11 world 5 core 4 sprites 3 launcher 3 game 3 ui 3 platform 2 SoundEngine 2 display 2
+    input 2 catalogue 3 interface_windowkit 2 demo_data 5 testserver_script 3 soundgen_synth 1
+    test_Interface 9 test_game 6 test_core 4 test_Network 4 test_world 3 test_catalogue 3
+    test_launcher 3 test_sprites 3 test_platform 2 test_ui 2 test_display 2 test_SoundEngine 2
+    bench_Interface 3 bench_catalogue 2
+    fuzz 10)
+
+# The whole-target check (target unity_whole_check, which scripts/test builds in the normal
+# build): every unity-built target's files, and the fuzz targets' files, included all in one unit
+# and compiled syntax only with the target's own options (cmake/syntax-only), so that any two of a
+# target's files with the same file-local name fail it, not only two that share a batch today. The
+# targets named here still hold files with the same file-local names: they keep their batches of
+# eight files by their place (which compile, as they did before the buckets) and are left out of
+# unity_whole_check (their whole_<target> can still be built by name). They are the Interface
+# library and its tests, whose files are being reworked, and ui, whose buttons' sound handles are
+# about to become one shared helper. Take a target off the list once its files' names are apart:
+# it then gets its buckets and the check.
+set(MORVANE_WHOLE_CHECK_EXEMPT Interface test_Interface ui)
+if(NOT TARGET unity_whole_check)
+  add_custom_target(unity_whole_check)
+endif()
+
+# morvane_unity_bucket(<file> <target> <variable>): the bucket (0, 1, ...) of the file among the
+# target's buckets, from its file name alone.
+function(morvane_unity_bucket file target variable)
+  set(buckets 1)
+  list(FIND MORVANE_UNITY_BUCKETS ${target} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET MORVANE_UNITY_BUCKETS ${at} buckets)
+  endif()
+  cmake_path(GET file FILENAME name)
+  string(MD5 hash "${name}")
+  string(SUBSTRING "${hash}" 0 7 hash)
+  math(EXPR bucket "0x${hash} % ${buckets}")
+  set(${variable} ${bucket} PARENT_SCOPE)
+endfunction()
+
+# morvane_batch_name(<bucket> <variable>): the bucket's batch as its file names write it, two digits
+# at least and counted from 1 (batch_01.cpp).
+function(morvane_batch_name bucket variable)
+  math(EXPR number "${bucket} + 1")
+  set(name "${number}")
+  if(number LESS 10)
+    set(name "0${number}")
+  endif()
+  set(${variable} "${name}" PARENT_SCOPE)
+endfunction()
+
+# morvane_whole_check(<name> <content> [<target>]): whole_<name>, the unit <content> (the includes
+# of every file of the target) compiled syntax only, with the options, definitions, include folders
+# and libraries <target> has, as a part of unity_whole_check unless exempt. Its object file is
+# empty: it stands for the check having passed, so that the build repeats it only when one of the
+# files changes.
+function(morvane_whole_check name content)
+  set(target "${ARGN}")
+  set(whole_file ${CMAKE_CURRENT_BINARY_DIR}/whole_${name}.cpp)
+  file(CONFIGURE OUTPUT ${whole_file} CONTENT "${content}" @ONLY)
+  add_library(whole_${name} OBJECT EXCLUDE_FROM_ALL ${whole_file})
+  if(target)
+    foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES)
+      get_target_property(value ${target} ${property})
+      if(value)
+        set_property(TARGET whole_${name} PROPERTY ${property} "${value}")
+      endif()
+    endforeach()
+  endif()
+  set_target_properties(whole_${name} PROPERTIES
+                        CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
+                        C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+  if(NOT name IN_LIST MORVANE_WHOLE_CHECK_EXEMPT)
+    add_dependencies(unity_whole_check whole_${name})
+  endif()
+endfunction()
 
 # The batches are made at the end of the folder that made the target, once every file is in it.
 # (A deferred call reads its arguments when it runs: the name is written into it now.)
@@ -38,10 +121,10 @@ endfunction()
 
 # morvane_unity(<target> <area>): a unity build of the test program when its area is listed above.
 # GoogleTest registers the cases in the order the program's objects are linked, and a suite's cases
-# run in that order (a suite may span files): the batches take the files in their order and link
-# in theirs, so the cases run in the same order as in a build file by file. A second program of
-# some of test_<area>'s files (tsan_<area>) puts together only files that share a batch there:
-# files never compiled together might not build together.
+# run in that order (a suite may span files): a batch keeps its files in their order, and the
+# batches link in the order of their first files, so a suite of one file runs its cases in the
+# order of its source. A second program of some of test_<area>'s files (tsan_<area>) puts together
+# only files that share a batch there: files never compiled together might not build together.
 function(morvane_unity target area)
   if(NOT MORVANE_UNITY OR NOT area IN_LIST MORVANE_UNITY_TESTS)
     return()
@@ -68,85 +151,77 @@ function(morvane_unity_program target)
   endif()
 endfunction()
 
-# morvane_batch_name(<number> <variable>): the batch's number as its file names write it, two digits
-# at least (batch_01.cpp).
-function(morvane_batch_name number variable)
-  set(name "${number}")
-  if(number LESS 10)
-    set(name "0${number}")
-  endif()
-  set(${variable} "${name}" PARENT_SCOPE)
-endfunction()
 
-# morvane_batch_sources(<target> [<model>]): the target's .cpp files below the checkout's root,
-# eight at a time in their order, become batch files in <build folder>/<target>.batches/ that
-# include them; the batch files take their place in the target, where the first of them stood.
-# With a model (a target batched before, in the same folder), files go together only where they
-# are together in the model's batches. Called at the end of the folder that made the target, after
-# every file has been added to it. A batch file is rewritten only when its list changes, so a new
-# configure rebuilds nothing.
+# morvane_batch_sources(<target> [<model>]): the target's .cpp files below the checkout's root go
+# into batch files in <build folder>/<target>.batches/, batch_<bucket>.cpp including the files of
+# that bucket (morvane_unity_bucket) in their order; each batch file takes its place in the target
+# where its first file stood. With a model (a target batched before, in the same folder), files go
+# together only where they are together in the model's batches, and a file the model lacks is
+# compiled on its own; without one, the target's files also make its whole-target check
+# (morvane_whole_check) when they make more than one batch. Called at the end of the folder that
+# made the target, after every file has been added to it. A batch file is rewritten only when its
+# list changes, so a new configure rebuilds nothing.
 function(morvane_batch_sources target)
   set(model "${ARGN}")
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.batches)
   set(result "")
-  set(pending "")
-  set(pending_key "")
-  set(batch 0)
+  set(keys "")
   set(index 0)
-  foreach(source ${sources} "")
+  set(whole "// Generated by the build: every file of ${target} in one unit, for the whole-target check.\n")
+  foreach(source ${sources})
     set(member "")
-    if(NOT source STREQUAL "")
-      if(IS_ABSOLUTE "${source}")
-        set(path "${source}")
-      else()
-        set(path "${source_dir}/${source}")
-      endif()
-      cmake_path(NORMAL_PATH path)
-      get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
-      cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE below_root)
-      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
-      if(below_root AND NOT generated AND NOT skip AND path MATCHES "\\.cpp$")
-        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE member)
-      endif()
+    if(IS_ABSOLUTE "${source}")
+      set(path "${source}")
+    else()
+      set(path "${source_dir}/${source}")
     endif()
-    # The batch a member belongs to: its place among the members, or its batch in the model.
-    set(key "")
-    if(NOT member STREQUAL "")
-      math(EXPR key "${index} / ${MORVANE_UNITY_BATCH_SIZE}")
-      math(EXPR index "${index} + 1")
-      if(model)
-        get_property(key GLOBAL PROPERTY "morvane_batch:${model}:${member}")
-        if(key STREQUAL "")
-          set(key "alone:${member}")
-        endif()
-      endif()
+    cmake_path(NORMAL_PATH path)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE below_root)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(below_root AND NOT generated AND NOT skip AND path MATCHES "\\.cpp$")
+      cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE member)
     endif()
-    # A batch ends with the target's files or where the key changes (files that stay apart, in
-    # between, do not end it).
-    if(pending AND (source STREQUAL "" OR (NOT member STREQUAL "" AND NOT key STREQUAL pending_key)))
-      set(content "// Generated by the build: one translation unit of ${target}'s files.\n")
-      foreach(member_path ${pending})
-        string(APPEND content "#include \"${member_path}\"\n")
-      endforeach()
-      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}" @ONLY)
-      set(pending "")
-    endif()
-    if(NOT member STREQUAL "")
-      if(NOT pending)
-        # The batch stands where its first file stood.
-        math(EXPR batch "${batch} + 1")
-        morvane_batch_name(${batch} name)
-        set(batch_file ${batch_dir}/batch_${name}.cpp)
-        list(APPEND result ${batch_file})
-        set(pending_key "${key}")
-      endif()
-      list(APPEND pending ${member})
-      set_property(GLOBAL PROPERTY "morvane_batch:${target}:${member}" "${batch}")
-    elseif(NOT source STREQUAL "")
+    if(member STREQUAL "")
       list(APPEND result ${source})
+      continue()
     endif()
+    string(APPEND whole "#include \"${member}\"\n")
+    # The member's bucket: by its file name, or its batch in the model.
+    if(model)
+      get_property(key GLOBAL PROPERTY "morvane_batch:${model}:${member}")
+      if(key STREQUAL "")
+        list(APPEND result ${source})
+        continue()
+      endif()
+    elseif(target IN_LIST MORVANE_WHOLE_CHECK_EXEMPT)
+      # Eight at a time by their place, as they compiled before the buckets.
+      math(EXPR key "${index} / 8")
+      math(EXPR index "${index} + 1")
+      set_property(GLOBAL PROPERTY "morvane_batch:${target}:${member}" "${key}")
+    else()
+      morvane_unity_bucket(${member} ${target} key)
+      set_property(GLOBAL PROPERTY "morvane_batch:${target}:${member}" "${key}")
+    endif()
+    if(NOT key IN_LIST keys)
+      # The batch stands where its first file stood.
+      list(APPEND keys ${key})
+      morvane_batch_name(${key} name)
+      list(APPEND result ${batch_dir}/batch_${name}.cpp)
+      set(content_${key} "// Generated by the build: one translation unit of ${target}'s files.\n")
+    endif()
+    string(APPEND content_${key} "#include \"${member}\"\n")
+  endforeach()
+  foreach(key ${keys})
+    morvane_batch_name(${key} name)
+    file(CONFIGURE OUTPUT ${batch_dir}/batch_${name}.cpp CONTENT "${content_${key}}" @ONLY)
   endforeach()
   set_target_properties(${target} PROPERTIES SOURCES "${result}")
+  # A target of one batch is compiled as one unit by the build itself.
+  list(LENGTH keys batches)
+  if(NOT model AND batches GREATER 1)
+    morvane_whole_check(${target} "${whole}" ${target})
+  endif()
 endfunction()

@@ -4,7 +4,6 @@
 #include "display/ColorTags.h"
 #include "display/TextFont.h"
 
-using namespace qyx::platform;
 
 namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -55,7 +54,7 @@ bool ScreenMessage::IsActive() {
     return IsActiveLocked();
 }
 
-std::vector<std::string> ScreenMessage::WrapText(HDC dc, std::string_view paragraph, int32_t maxWidth,
+std::vector<std::string> ScreenMessage::WrapText(qyx::platform::HDC dc, std::string_view paragraph, int32_t maxWidth,
                                                  const TextFont& font) {
     std::vector<std::string> lines;
     if (paragraph.empty()) {
@@ -86,7 +85,7 @@ std::vector<std::string> ScreenMessage::WrapText(HDC dc, std::string_view paragr
     return lines;
 }
 
-void ScreenMessage::LayoutLocked(HDC dc, int32_t maxWidth, const TextFont& font) {
+void ScreenMessage::LayoutLocked(qyx::platform::HDC dc, int32_t maxWidth, const TextFont& font) {
     lines_.clear();
     size_t start = 0;
     while (true) {
@@ -103,12 +102,12 @@ void ScreenMessage::LayoutLocked(HDC dc, int32_t maxWidth, const TextFont& font)
     laidOut_ = true;
 }
 
-void ScreenMessage::Layout(HDC dc, int32_t maxWidth, const TextFont& font) {
+void ScreenMessage::Layout(qyx::platform::HDC dc, int32_t maxWidth, const TextFont& font) {
     std::lock_guard<std::mutex> lock(mutex_);
     LayoutLocked(dc, maxWidth, font);
 }
 
-void ScreenMessage::Draw(HDC dc, int32_t viewWidth, int32_t viewHeight, const TextFont* longTextFont,
+void ScreenMessage::Draw(qyx::platform::HDC dc, int32_t viewWidth, int32_t viewHeight, const TextFont* longTextFont,
                          const TextFont* normalFont) {
     if (!dc || !longTextFont || !normalFont) return;
     std::vector<std::string> lines;

@@ -10,19 +10,18 @@
 #include "display/SystemFonts.h"
 #include "display/TextDevice.h"
 
-using namespace qyx::platform;
 
 namespace {
 
 // Draws the pieces of one tagged line left to right.
 struct PieceWriter {
     TextDevice& device;
-    HDC dc;
+    qyx::platform::HDC dc;
     int32_t x;
     int32_t y;
     int32_t advance = 0;
     const TextFont& font;
-    int32_t (*measure)(const TextFont&, HDC, std::string_view);
+    int32_t (*measure)(const TextFont&, qyx::platform::HDC, std::string_view);
 
     void Draw(std::string_view piece, uint32_t color) {
         if (piece.empty()) return;
@@ -42,16 +41,16 @@ TextFont::~TextFont() {
     if (!borrowed_) DeleteFontHandle(handle_);
 }
 
-void TextFont::BorrowHandle(HFONT handle) {
+void TextFont::BorrowHandle(qyx::platform::HFONT handle) {
     if (!borrowed_) DeleteFontHandle(handle_);
     handle_ = handle;
     borrowed_ = true;
 }
 
-void TextFont::SetLogFont(const LOGFONTA& logfont) { logfont_ = logfont; }
+void TextFont::SetLogFont(const qyx::platform::LOGFONTA& logfont) { logfont_ = logfont; }
 
 void TextFont::CreateFromFace(const char* face, int32_t width, int32_t height, int32_t weight) {
-    LOGFONTA lf{};
+    qyx::platform::LOGFONTA lf{};
     std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face ? face : "");
     lf.lfWidth = width;
     lf.lfHeight = height;
@@ -82,48 +81,49 @@ void TextFont::SetSize(int32_t width, int32_t height, int32_t weight) {
 
 void TextFont::CreateFontHandle() {
     if (handle_) return;
-    logfont_.lfQuality = ANTIALIASED_QUALITY;
+    logfont_.lfQuality = qyx::platform::ANTIALIASED_QUALITY;
     handle_ = PortableCreateFontIndirect(&logfont_);
 }
 
-int32_t TextFont::MeasureSelected(HDC dc, std::string_view text) const {
-    SIZE size{0, 0};
+int32_t TextFont::MeasureSelected(qyx::platform::HDC dc, std::string_view text) const {
+    qyx::platform::SIZE size{0, 0};
     if (!ActiveTextDevice().GetTextExtentPoint32(dc, text.data(), int32_t(text.size()), &size)) return 0;
     return size.cx;
 }
 
-int32_t TextFont::GetTextWidth(HDC dc, std::string_view text) const {
+int32_t TextFont::GetTextWidth(qyx::platform::HDC dc, std::string_view text) const {
     TextDevice& device = ActiveTextDevice();
-    HGDIOBJ previous = device.SelectObject(dc, handle_);
-    SIZE size{0, 0};
+    qyx::platform::HGDIOBJ previous = device.SelectObject(dc, handle_);
+    qyx::platform::SIZE size{0, 0};
     if (!device.GetTextExtentPoint32(dc, text.data(), int32_t(text.size()), &size)) size.cx = 0;
     if (previous) device.SelectObject(dc, previous);
     return size.cx;
 }
 
-int32_t TextFont::GetLineHeight(HDC dc) const {
+int32_t TextFont::GetLineHeight(qyx::platform::HDC dc) const {
     TextDevice& device = ActiveTextDevice();
-    HGDIOBJ previous = device.SelectObject(dc, handle_);
-    SIZE size{0, 0};
+    qyx::platform::HGDIOBJ previous = device.SelectObject(dc, handle_);
+    qyx::platform::SIZE size{0, 0};
     if (!device.GetTextExtentPoint32(dc, "X", 1, &size)) size.cy = 0;
     if (previous) device.SelectObject(dc, previous);
     return size.cy;
 }
 
-void TextFont::Prepare(HDC dc) const {
+void TextFont::Prepare(qyx::platform::HDC dc) const {
     TextDevice& device = ActiveTextDevice();
     device.SelectObject(dc, handle_);
-    device.SetBkMode(dc, TRANSPARENT);
+    device.SetBkMode(dc, qyx::platform::TRANSPARENT);
 }
 
-int TextFont::DrawColorText(HDC dc, int32_t x, int32_t y, uint32_t base, uint32_t start, std::string_view text,
-                            uint32_t flags) const {
+int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_t base, uint32_t start,
+                            std::string_view text, uint32_t flags) const {
     using namespace colortags;
     uint32_t current = start != 0 ? start : base;
     if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
     Prepare(dc);
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
-                    [](const TextFont& f, HDC d, std::string_view s) { return f.MeasureSelected(d, s); }};
+                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
+                                                                                                               s); }};
     std::vector<uint32_t> saved;
     ColorTagScanner scan(text);
     size_t pieceStart = 0, i = 0;
@@ -161,7 +161,7 @@ int TextFont::DrawColorText(HDC dc, int32_t x, int32_t y, uint32_t base, uint32_
     return 0;
 }
 
-int TextFont::DrawTaggedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text,
+int TextFont::DrawTaggedText(qyx::platform::HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text,
                              uint32_t flags) const {
     if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
     Prepare(dc);
@@ -169,11 +169,13 @@ int TextFont::DrawTaggedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, s
     return 0;
 }
 
-int32_t TextFont::DrawTaggedFrom(HDC dc, int32_t x, int32_t y, ColorStack& colors, std::string_view text) const {
+int32_t TextFont::DrawTaggedFrom(qyx::platform::HDC dc, int32_t x, int32_t y, ColorStack& colors,
+                                 std::string_view text) const {
     using namespace colortags;
     uint32_t current = colors.Top();
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
-                    [](const TextFont& f, HDC d, std::string_view s) { return f.MeasureSelected(d, s); }};
+                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
+                                                                                                               s); }};
     std::vector<size_t> depths;
     ColorTagScanner scan(text);
     size_t pieceStart = 0, i = 0;
@@ -226,7 +228,8 @@ int32_t TextFont::DrawTaggedFrom(HDC dc, int32_t x, int32_t y, ColorStack& color
     return out.advance;
 }
 
-int TextFont::DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::string_view text, uint32_t flags) const {
+int TextFont::DrawPlainText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_t color, std::string_view text,
+                            uint32_t flags) const {
     if (flags & kCenter) x -= GetTextWidth(dc, text) / 2;
     Prepare(dc);
     if (text.empty()) return 0;
@@ -236,7 +239,8 @@ int TextFont::DrawPlainText(HDC dc, int32_t x, int32_t y, uint32_t color, std::s
     return 0;
 }
 
-int32_t TextFont::DrawMixedText(HDC dc, int32_t x, int32_t y, ColorStack& colors, const MixedText& pieces) const {
+int32_t TextFont::DrawMixedText(qyx::platform::HDC dc, int32_t x, int32_t y, ColorStack& colors,
+                                const MixedText& pieces) const {
     Prepare(dc);
     TextDevice& device = ActiveTextDevice();
     int32_t advance = 0;
@@ -307,8 +311,8 @@ bool HasLiteralPiece(const MixedText& pieces) {
     return false;
 }
 
-void DeleteFontHandle(HFONT& handle) {
-    if (handle) PortableDeleteObject(handle);
+void DeleteFontHandle(qyx::platform::HFONT& handle) {
+    if (handle) qyx::platform::PortableDeleteObject(handle);
     handle = nullptr;
 }
 
@@ -320,7 +324,7 @@ FontList::~FontList() {
     Unlock();
 }
 
-int FontList::EnumFontsProc(const LOGFONTA* logfont, const void*, uint32_t, intptr_t param) {
+int FontList::EnumFontsProc(const qyx::platform::LOGFONTA* logfont, const void*, uint32_t, intptr_t param) {
     auto* list = reinterpret_cast<FontList*>(param);
     if (!list) list = GetFontList();
     if (!list || !logfont) return 1;

@@ -12,8 +12,8 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEscape = 27;
 constexpr uint8_t kSpace = 32;
 constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kDown = 200;
-constexpr uint8_t kUp = 201;
+constexpr uint8_t kFrontEndDown = 200;
+constexpr uint8_t kFrontEndUp = 201;
 constexpr size_t kMaxNameLength = 21;
 constexpr uint8_t kExtraNameBytes[] = {0x20, 0xE4, 0xEF, 0xEB, 0xF6, 0xFC, 0xE9, 0xE8,
                                        0xE0, 0xF9, 0xE2, 0xEE, 0xEA, 0xF4, 0xFB, 0x2D};
@@ -323,14 +323,14 @@ void FrontEnd::InputMainMenu(const FrontEndInput& in) {
 void FrontEnd::InputCharacterList(const FrontEndInput& in) {
     AccountCharacters& chars = AccountCharacters::Instance();
     const int count = chars.Count();
-    if (in.key == kDown) {
+    if (in.key == kFrontEndDown) {
         if (selection_ < count - 1) {
             ++selection_;
             if (selection_ >= firstRow_ + kVisibleRows) ++firstRow_;
         }
         return;
     }
-    if (in.key == kUp) {
+    if (in.key == kFrontEndUp) {
         if (selection_ > 0) {
             --selection_;
             if (selection_ < firstRow_) --firstRow_;
@@ -448,8 +448,8 @@ void FrontEnd::InputCreateGender(const FrontEndInput& in) {
 void FrontEnd::InputCreateQuestions(const FrontEndInput& in) {
     for (int i = 0; i < 5; ++i)
         if (in.key == '1' + i || (in.click == FrontEndClick::AnswerBox && in.index == i)) selectedAnswer_ = i + 1;
-    if (in.key == kDown) selectedAnswer_ = selectedAnswer_ % 5 + 1;
-    if (in.key == kUp) selectedAnswer_ = selectedAnswer_ == 1 ? 5 : selectedAnswer_ - 1;
+    if (in.key == kFrontEndDown) selectedAnswer_ = selectedAnswer_ % 5 + 1;
+    if (in.key == kFrontEndUp) selectedAnswer_ = selectedAnswer_ == 1 ? 5 : selectedAnswer_ - 1;
     if (in.click == FrontEndClick::CornerBack || in.key == kEscape || IsMnemonic(in.key, 21)) {
         Click(in.click == FrontEndClick::CornerBack);
         state_ = kScreenMainMenu;

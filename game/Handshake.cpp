@@ -14,10 +14,6 @@
 
 std::atomic<bool> Handshake::running_{false};
 
-namespace {
-constexpr const char* kSource = "VRKSocket";
-}
-
 bool NamesWrongPassword(const std::string& text) {
     return ContainsNoCase(text, "wrong password") || ContainsNoCase(text, "mot de passe incorrect") ||
            ContainsNoCase(text, "falsches Passwort vielleicht");
@@ -46,9 +42,9 @@ void Handshake::ConnectFailed() {
     try {
         GetComm().Close();
     } catch (const std::exception& e) {
-        DebugLog::Write(kSource, 1647, "Exception: %s", e.what());
+        DebugLog::Write(kSocketLogSource, 1647, "Exception: %s", e.what());
     } catch (...) {
-        DebugLog::Write(kSource, 1651, "Exception: Unknowed");
+        DebugLog::Write(kSocketLogSource, 1651, "Exception: Unknowed");
     }
     GetLogin().state = kLoginFailed;
 }
@@ -129,9 +125,9 @@ int Handshake::Run() {
         running_ = false;
         return 1;
     } catch (const std::exception& e) {
-        DebugLog::Write(kSource, 2197, "Exception: %s", e.what());
+        DebugLog::Write(kSocketLogSource, 2197, "Exception: %s", e.what());
     } catch (...) {
-        DebugLog::Write(kSource, 2201, "Exception: Unknowed");
+        DebugLog::Write(kSocketLogSource, 2201, "Exception: Unknowed");
     }
     // A malformed reply ends like any other failure: the player gets the button back.
     login.ShowText(Text(kTextConnectionFailed));
@@ -170,11 +166,11 @@ Handshake::Outcome Handshake::HandleMessage(VRKPacket& message, int phase) {
             break;
         case 4:
             if (id == 99) {
-                DebugLog::Write(kSource, 2148, "Received server version authentication.");
+                DebugLog::Write(kSocketLogSource, 2148, "Received server version authentication.");
                 if (message.Get32() == 1) {
                     login.handshakePhase = 5;
                 } else {
-                    DebugLog::Write(kSource, 2158, "Receive Wrong Version.");
+                    DebugLog::Write(kSocketLogSource, 2158, "Receive Wrong Version.");
                     login.ShowText(Text(kTextWrongVersion));
                     return Outcome::Failed;
                 }
@@ -186,7 +182,7 @@ Handshake::Outcome Handshake::HandleMessage(VRKPacket& message, int phase) {
 
 Handshake::Outcome Handshake::HandleLoginReply(VRKPacket& message) {
     LoginShared& login = GetLogin();
-    DebugLog::Write(kSource, 1925, "Receive Registration.");
+    DebugLog::Write(kSocketLogSource, 1925, "Receive Registration.");
     uint8_t result = message.Get8();
     if (result == 3) {
         const bool another = env_.anotherClientLoggedIn ? env_.anotherClientLoggedIn()
@@ -201,25 +197,25 @@ Handshake::Outcome Handshake::HandleLoginReply(VRKPacket& message) {
                 env_.markLoggedIn();
             else
                 InstanceLocks::Instance().MarkLoggedIn();
-            DebugLog::Write(kSource, 1961, "Registering.");
+            DebugLog::Write(kSocketLogSource, 1961, "Registering.");
             login.ShowText(Text(kTextRegistering));
             GetPlayer().loginReplyValue = value;
             login.handshakePhase = 4;
             return Outcome::Continue;
         }
         case 1: {
-            DebugLog::Write(kSource, 1987, "Receive Wrong Password.");
+            DebugLog::Write(kSocketLogSource, 1987, "Receive Wrong Password.");
             const std::string refusal = NewlinesToSpaces(message.GetString());
             login.ShowText(refusal);
             login.wrongPassword = NamesWrongPassword(refusal);
             return Outcome::Failed;
         }
         case 2:
-            DebugLog::Write(kSource, 2024, "Authentification Error.");
+            DebugLog::Write(kSocketLogSource, 2024, "Authentification Error.");
             login.ShowText(Text(kTextAuthError));
             return Outcome::Failed;
         case 3: {
-            DebugLog::Write(kSource, 2049, "Authentification Error.");
+            DebugLog::Write(kSocketLogSource, 2049, "Authentification Error.");
             login.ShowText(Text(kTextAlreadyLoggedIn));
             Send(20);
             (env_.clock ? *env_.clock : SystemClock()).SleepMs(1000);

@@ -14,6 +14,9 @@
 
 class Comm;
 
+// The source name of the connection's log lines, the handshake's and the in-game socket loop's.
+inline constexpr const char* kSocketLogSource = "VRKSocket";
+
 struct HandshakeEnvironment {
     Comm* comm = nullptr;              // null: the process-wide connection
     IClock* clock = nullptr;           // null: the system clock

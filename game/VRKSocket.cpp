@@ -32,7 +32,6 @@
 #include "platform/ThreadName.h"
 
 namespace {
-constexpr const char* kSource = "VRKSocket";
 constexpr uint32_t kEnterSleepMs = 100;
 constexpr size_t kErrorTextMax = 99;
 
@@ -162,9 +161,9 @@ void VRKSocket::Run() {
         }
         ExitState::Instance().MarkThreadDone(ExitState::kGameThread);
     } catch (const std::exception& e) {
-        DebugLog::Write(kSource, 921, "Exception: %s", e.what());
+        DebugLog::Write(kSocketLogSource, 921, "Exception: %s", e.what());
     } catch (...) {
-        DebugLog::Write(kSource, 925, "Exception: Unknowed");
+        DebugLog::Write(kSocketLogSource, 925, "Exception: Unknowed");
     }
 }
 
@@ -184,7 +183,7 @@ void VRKSocket::LoadingScreen() {
             if (hooks_.drawLoadingText) hooks_.drawLoadingText(Text(kTextLoading));
             FlipBackBuffer();
         }
-        DebugLog::Write(kSource, 603, "Wait Loaded first complete 01.");
+        DebugLog::Write(kSocketLogSource, 603, "Wait Loaded first complete 01.");
     }
     if (background) background->Release();
     if (!loaded() && failed() && !Quitting()) {
@@ -267,7 +266,7 @@ void VRKSocket::SendEnterRequest() {
         p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(GetPlayer().loginReplyValue.load());
         Send(p);
     } else {
-        DebugLog::Write(kSource, __LINE__, "enter game: character name of %zu bytes not sent", name.size());
+        DebugLog::Write(kSocketLogSource, __LINE__, "enter game: character name of %zu bytes not sent", name.size());
     }
     enterRequestSent_ = true;
     Clock().SleepMs(kEnterSleepMs);
@@ -430,7 +429,7 @@ void ReadPlatformMouse(int32_t& x, int32_t& y, bool& click) {
 bool VRKSocket::RunLauncherScreen(LauncherContext& context, bool loginMode) {
     if (!hooks_.runLauncher) {
         // No launcher in this program: nothing to connect with.
-        DebugLog::Write(kSource, __LINE__, "login: no account and no launcher");
+        DebugLog::Write(kSocketLogSource, __LINE__, "login: no account and no launcher");
     } else if (hooks_.runLauncher(context, loginMode ? 1 : 0) != 1) {
         return true;
     }
@@ -515,9 +514,9 @@ void VRKSocket::LoginScreen() {
         if (hooks_.destroyClickSound) hooks_.destroyClickSound(); else DestroyDropItemSound();
         if (startup) startup->Release();
     } catch (const std::exception& e) {
-        DebugLog::Write(kSource, 1630, "Exception: %s", e.what());
+        DebugLog::Write(kSocketLogSource, 1630, "Exception: %s", e.what());
     } catch (...) {
-        DebugLog::Write(kSource, 1634, "Exception: Unknowed");
+        DebugLog::Write(kSocketLogSource, 1634, "Exception: Unknowed");
     }
 }
 

@@ -17,19 +17,17 @@ namespace {
 std::atomic<bool> g_flush{false};
 bool g_heldPositionTaken = false;
 
-WorldActionEnv& Env() { return GetWorldActionEnv(); }
-
 void SetTemporaryCursor(CV2Sprite* sprite, CV2Sprite* mask) {
     if (sprite) MouseCursor::Instance().SetCursor(sprite, 0, 0, true, mask);
 }
 void SetNamedCursor(const char* name) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     SetTemporaryCursor(env.CursorSprite(name), env.CursorSprite(std::string(name) + "Mask"));
 }
 void ClearCursor() { MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr); }
 
 bool SpellTargeting() {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     return env.SpellAwaitingTarget() || (env.CtrlHeld() && env.SpellKnown());
 }
 
@@ -38,7 +36,7 @@ bool Qualifies(int32_t left, bool taken) {
 }
 
 void TargetFrameAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const uint32_t action = static_cast<uint32_t>(ActionTargetId.load());
     const uint32_t current = static_cast<uint32_t>(CurrentTargetId.load());
     if (action == 0 && current == 0) return ClearCursor();
@@ -66,7 +64,7 @@ void TargetFrameAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
 }
 
 void PartyAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     if (SpellTargeting()) {
         uint32_t member = 0;
         if (env.PartyMemberAt(x, y, member)) {
@@ -82,7 +80,7 @@ void PartyAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
 }
 
 void LifeAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     if (SpellTargeting()) {
         if (!taken) SetTemporaryCursor(env.SpellCursor(), nullptr);
         if (Qualifies(s[0], taken)) {
@@ -96,7 +94,7 @@ void LifeAction(ClickStates& s, int32_t x, int32_t y, bool taken) {
 
 // The first of the target frame, the party display and the life window under the pointer acts.
 bool HudActions(ClickStates& s, int32_t x, int32_t y, bool taken) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     if (env.AtTargetPicture(x, y)) {
         TargetFrameAction(s, x, y, taken);
         return true;
@@ -113,12 +111,12 @@ bool HudActions(ClickStates& s, int32_t x, int32_t y, bool taken) {
 }
 
 bool IsCursor(CV2Sprite* current, const char* name) {
-    CV2Sprite* sprite = Env().CursorSprite(name);
+    CV2Sprite* sprite = GetWorldActionEnv().CursorSprite(name);
     return sprite && current == sprite;
 }
 
 void OverUiBranch(ClickStates& s, int32_t x, int32_t y) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     MouseCursor& cursor = MouseCursor::Instance();
     CV2Sprite* current = cursor.GetSprite();
     if (current && (IsCursor(current, "V3_MoveCursor") || IsCursor(current, "V3_SizeUP") ||
@@ -152,7 +150,7 @@ std::string KeywordReply(const std::string& keyword, int32_t left, int32_t right
 }
 
 void WorldBranch(ClickStates& s, int32_t x, int32_t y) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const CharacterOptions& options = CharacterOptions::Instance();
     MouseCursor& cursor = MouseCursor::Instance();
     if (!options.GetOldText()) {
@@ -244,7 +242,7 @@ void UnzoomMousePosition(int32_t& x, int32_t& y) {
 void RequestUiEventFlush() { g_flush.store(true); }
 
 void ProcessMouseActions() {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const MouseReport report = Mouse::GetState();
     ClickStates s = report.states;
     const int32_t x = report.x, y = report.y;

@@ -32,10 +32,8 @@ struct OwnWalkFields {
 bool LeftClick(int32_t s) { return s == kButtonClicked || s == kButtonDoubleClick || s == kButtonHoldReleased; }
 bool RightClick(int32_t s) { return LeftClick(s); }
 
-WorldActionEnv& Env() { return GetWorldActionEnv(); }
-
 uint32_t HoverObject() {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     env.LockObjects();
     const uint32_t id = env.IdAt(HoverCellX.load(), HoverCellY.load());
     env.UnlockObjects();
@@ -44,7 +42,7 @@ uint32_t HoverObject() {
 
 // The view position of `id` with its labels reset, under the Objects lock; (0, 0) when it is gone.
 void PositionAndResetLabels(uint32_t id, int16_t& dx, int16_t& dy) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     dx = dy = 0;
     env.LockObjects();
     if (!env.ObjectPos(id, dx, dy)) dx = dy = 0;
@@ -53,19 +51,19 @@ void PositionAndResetLabels(uint32_t id, int16_t& dx, int16_t& dy) {
 }
 
 void SendCellRequest(uint16_t request, int32_t x, int32_t y, uint32_t id) {
-    Env().Send(VRKPacket::CellRequest(request, x, y, id));
+    GetWorldActionEnv().Send(VRKPacket::CellRequest(request, x, y, id));
 }
 
-void SendBare(uint16_t request) { Env().Send(VRKPacket::Bare(request)); }
+void SendBare(uint16_t request) { GetWorldActionEnv().Send(VRKPacket::Bare(request)); }
 
 // The conversation record's place: the tile the player faces in this world; its line count 0.
 void SetActionPosition(uint32_t partner, int32_t x, int32_t y) {
-    ConversationPartner::Set({partner, x, y, Env().OwnWorld(), 0});
+    ConversationPartner::Set({partner, x, y, GetWorldActionEnv().OwnWorld(), 0});
 }
 
 VRKPacket SpeechRequest(uint16_t request, int32_t x, int32_t y, uint32_t npc, uint8_t facing,
                         const std::string& text) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const size_t length = text.size() > worldaction::kMaxSayBytes ? worldaction::kMaxSayBytes : text.size();
     VRKPacket p;
     p.Put16(request)
@@ -80,7 +78,7 @@ VRKPacket SpeechRequest(uint16_t request, int32_t x, int32_t y, uint32_t npc, ui
     return p;
 }
 
-bool Shift() { return Env().ShiftHeld(); }
+bool Shift() { return GetWorldActionEnv().ShiftHeld(); }
 
 }  // namespace
 
@@ -181,7 +179,7 @@ void ResetWorldActions() {
     HoveredObjectId = CurrentTargetId = ActionTargetId = 0;
     WalkModeCursor = 0;
     Mouse::SetHoldWalk(false);
-    const WalkTargetLink& w = Env().walk;
+    const WalkTargetLink& w = GetWorldActionEnv().walk;
     *w.walking = *w.attackFollow = *w.pendingAttack = *w.pendingPickUp = *w.pendingUse = 0;
     *w.stepAllowed = 1;
     *w.targetId = 0;
@@ -194,7 +192,7 @@ uint32_t TalkNpcId() { return ConversationPartner::Get().objectId; }
 // ---- the actions ----
 
 void TalkToNpc(const ClickStates& s, int32_t, int32_t, uint32_t id) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     if (id == 0) id = HoverObject();
     if (RightClick(s[1])) {
         env.RequestObjectName(id);
@@ -222,7 +220,7 @@ void TalkToNpc(const ClickStates& s, int32_t, int32_t, uint32_t id) {
 }
 
 void SayToNpc(const std::string& text, uint32_t npc) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     int16_t dx = 0, dy = 0;
     PositionAndResetLabels(npc, dx, dy);
     const uint8_t facing = worldaction::FacingCode(dx, dy);
@@ -233,7 +231,7 @@ void SayToNpc(const std::string& text, uint32_t npc) {
 }
 
 void UseObjectNow(const ClickStates& s, int32_t, int32_t) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const uint32_t id = HoverObject();
     if (RightClick(s[1])) {
         env.RequestObjectName(id);
@@ -253,7 +251,7 @@ namespace {
 
 // The walk next to an object to use it (kind 4) or pick it up (kind 5), and the step toward it.
 void WalkToObject(const ClickStates& s, bool use) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const WalkTargetLink& w = env.walk;
     const uint32_t id = HoverObject();
     if (RightClick(s[1])) {
@@ -302,7 +300,7 @@ void WalkToObject(const ClickStates& s, bool use) {
 
 bool TargetableNonZero(uint32_t id) {
     if (id == 0) return false;
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     env.LockObjects();
     const bool ok = env.IsTargetable(id);
     env.UnlockObjects();
@@ -318,7 +316,7 @@ uint32_t AttackSubject(uint32_t id) {
 }
 
 void WalkToAttack(uint32_t id) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const WalkTargetLink& w = env.walk;
     *w.walking = 1;
     *w.pendingAttack = 1;
@@ -336,7 +334,7 @@ void WalkToAttack(uint32_t id) {
 }
 
 void CastOrSkill(bool spell) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     *env.walk.stepAllowed = 1;
     *env.walk.pendingAttack = 0;
     spell ? env.CastSelectedSpell() : env.UseSelectedSkill();
@@ -348,7 +346,7 @@ void WalkAndUseObject(const ClickStates& s, int32_t, int32_t) { WalkToObject(s, 
 void PickUpOrInspectItem(const ClickStates& s, int32_t, int32_t) { WalkToObject(s, false); }
 
 void AttackOrTarget(const ClickStates& s, int32_t, int32_t, uint32_t id) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const WalkTargetLink& w = env.walk;
     const int32_t left = s[0];
     if (left == kButtonDoubleClick) {
@@ -427,7 +425,7 @@ void AttackOrTarget(const ClickStates& s, int32_t, int32_t, uint32_t id) {
 }
 
 void ToggleObjectMark(const ClickStates&, int32_t, int32_t) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const int32_t hx = HoverCellX.load(), hy = HoverCellY.load();
     env.LockObjects();
     for (int32_t cx : {hx, hx + 1, hx - 1}) {
@@ -442,7 +440,7 @@ void ToggleObjectMark(const ClickStates&, int32_t, int32_t) {
 }
 
 void WalkOrStop(const ClickStates& s, int32_t x, int32_t y) {
-    WorldActionEnv& env = Env();
+    WorldActionEnv& env = GetWorldActionEnv();
     const WalkTargetLink& w = env.walk;
     const uint32_t current = static_cast<uint32_t>(CurrentTargetId.load());
     if (current != 0 && !TargetableNonZero(current)) CurrentTargetId = 0;
@@ -476,4 +474,4 @@ void WalkOrStop(const ClickStates& s, int32_t x, int32_t y) {
     *w.walking = 1;
 }
 
-void ClearWalkTarget() { *Env().walk.targetId = 0; }
+void ClearWalkTarget() { *GetWorldActionEnv().walk.targetId = 0; }

@@ -190,3 +190,6 @@ bool SignList(std::string_view privateKeyHex, std::string_view text, std::string
 }
 
 }  // namespace patch
+
+// The file's own macros end with it: its unity batch-mates compile after it.
+#undef CRYPTOPP_ENABLE_NAMESPACE_WEAK

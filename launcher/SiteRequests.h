@@ -45,7 +45,6 @@ void ParseOnlinePlayers(std::vector<ServerEntry>& servers, const std::string& re
 std::vector<NewsEntry> ParseChangelog(const std::string& reply);
 
 std::string XorWithWebKey(const std::string& bytes);
-std::string Base64Encode(const std::string& bytes);
 std::string PercentEncode(const std::string& text);
 // The site base, "tools.php?data=" and the joined, scrambled, encoded fields.
 std::string ToolsRequest(const std::vector<std::string>& fields);

@@ -141,3 +141,6 @@ void WidenRects(const std::vector<ChangedRect>& rects, const uint16_t* from, int
 }
 
 }  // namespace qyx::platform
+
+// The file's own macros end with it: its unity batch-mates compile after it.
+#undef QYX_WIDE_X86

@@ -562,3 +562,6 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     target->Unlock(nullptr);
     return 0;
 }
+
+// The file's own macros end with it: its unity batch-mates compile after it.
+#undef QYX_AVX512_TARGET

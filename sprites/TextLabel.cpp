@@ -11,7 +11,6 @@
 #include "display/TextFont.h"
 #include "display/WordWrap.h"
 
-using namespace qyx::platform;
 
 namespace {
 
@@ -253,9 +252,9 @@ void TextLabel::DrawTaggedLine(HDC dc, std::string_view text, int32_t x, int32_t
     TextDevice& device = ActiveTextDevice();
     device.SelectObject(dc, slot_ ? *slot_ : nullptr);
     if (forceTransparent || !opaque_) {
-        device.SetBkMode(dc, TRANSPARENT);
+        device.SetBkMode(dc, qyx::platform::TRANSPARENT);
     } else {
-        device.SetBkMode(dc, OPAQUE);
+        device.SetBkMode(dc, qyx::platform::OPAQUE);
         device.SetBkColor(dc, 0x000000);
     }
     uint32_t current = colors.Top();

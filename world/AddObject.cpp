@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kIceCloud = 40001;
-constexpr uint16_t kAppearanceRequest = 68;
 constexpr int32_t kDecorationSkinCharacterLight = 100;
 
 // Types named by the kind override: they always count as kind 2 (talk).
@@ -213,11 +212,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     FillPickGrid(added);
 
     // 13. A player character's appearance is asked for.
-    if ((added->m_type == objtype::kMan || added->m_type == objtype::kWoman) && !added->m_appearanceKnown) {
-        VRKPacket request;
-        request.Put16(kAppearanceRequest).Put32(added->m_id).Put16(added->m_mapX).Put16(added->m_mapY);
-        svc.Send(request);
-    }
+    AskAppearanceOfCharacter(*added);
     // 14. The relation colour.
     ApplyRelationColour(*added);
     return true;
@@ -289,5 +284,14 @@ void VisualObjectList::ApplyTypeTables(VRKObject& o) {
             break;
         }
         default: break;
+    }
+}
+
+void VisualObjectList::AskAppearanceOfCharacter(const VRKObject& o) {
+    if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) {
+        constexpr uint16_t kAppearanceRequest = 68;
+        VRKPacket request;
+        request.Put16(kAppearanceRequest).Put32(o.m_id).Put16(o.m_mapX).Put16(o.m_mapY);
+        Services().Send(request);
     }
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::atomic<ObjectPassObserver*> g_observer{nullptr};
+std::atomic<ObjectPassObserver*> g_objectPassObserver{nullptr};
 std::atomic<void (*)()> g_lifeWindows{nullptr};
 std::atomic<ForegroundRedraw> g_foreground{nullptr};
 
@@ -511,14 +511,14 @@ struct Pass {
 
 }  // namespace
 
-void SetObjectPassObserver(ObjectPassObserver* observer) { g_observer.store(observer); }
-ObjectPassObserver* GetObjectPassObserver() { return g_observer.load(); }
+void SetObjectPassObserver(ObjectPassObserver* observer) { g_objectPassObserver.store(observer); }
+ObjectPassObserver* GetObjectPassObserver() { return g_objectPassObserver.load(); }
 void SetLifeWindowsDrawer(void (*draw)()) { g_lifeWindows.store(draw); }
 void SetForegroundRedraw(ForegroundRedraw redraw) { g_foreground.store(redraw); }
 ForegroundRedraw GetForegroundRedraw() { return g_foreground.load(); }
 
 void VisualObjectList::MarkPickCells(const VRKObject* o) {
-    if (ObjectPassObserver* observer = g_observer.load()) observer->Pick(o ? o->m_id : 0);
+    if (ObjectPassObserver* observer = g_objectPassObserver.load()) observer->Pick(o ? o->m_id : 0);
     const VRKObject& which = o ? *o : m_ownObject;
     const int col = which.m_viewX + m_halfRangeX, row = which.m_viewY + m_halfRangeY;
     // The frame cleared the pick grids: the object's claims go back in.
@@ -530,7 +530,7 @@ void VisualObjectList::MarkPickCells(const VRKObject* o) {
 
 void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDrawSurface* target, bool drawPass,
                                    bool secondCall, bool animate) {
-    ObjectPassObserver* observer = g_observer.load();
+    ObjectPassObserver* observer = g_objectPassObserver.load();
     NTime::Instance().UpdateAmbientLight();
     dx -= 48;
     dy += 13;
@@ -638,7 +638,7 @@ void VisualObjectList::DrawOwnCharacter(int32_t dx, int32_t dy, bool viewShifted
     if (highlighted && CharacterOptions::Instance().GetNewSelectionMode()) highlighted = false;
     const int32_t x = m_halfRangeX * 32 - 48, y = m_halfRangeY * 16 + 13;
     const char* op = d.kind == OwnDrawing::Walk ? "draw" : d.kind == OwnDrawing::Attack ? "attack" : "attack2";
-    if (ObjectPassObserver* observer = g_observer.load()) observer->Own(op, d.frame, x, y, highlighted, tint);
+    if (ObjectPassObserver* observer = g_objectPassObserver.load()) observer->Own(op, d.frame, x, y, highlighted, tint);
     if (d.kind == OwnDrawing::Walk)
         skin->Draw(own.m_direction, d.frame, x, y, own.m_action, nullptr, highlighted, tint, target, 0, own.Subject(),
                    nullptr);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr uint16_t kVanishEffect = 30012;
 constexpr uint16_t kSecondHitEffect = 30022;
-constexpr uint16_t kAppearanceRequest = 68;
 constexpr int8_t kEffectLight = 100;
 
 void Dress(BasicSprite* skin, VRKObject& o) {
@@ -175,11 +174,7 @@ bool VisualObjectList::MoveObject(const ObjectSpawn& s, bool applyRelation) {
     if (it != objects_.end()) {
         VRKObject& o = *it->second;
         o.m_status = s.status;
-        if ((o.m_type == objtype::kMan || o.m_type == objtype::kWoman) && !o.m_appearanceKnown) {
-            VRKPacket request;
-            request.Put16(kAppearanceRequest).Put32(o.m_id).Put16(o.m_mapX).Put16(o.m_mapY);
-            Services().Send(request);
-        }
+        AskAppearanceOfCharacter(o);
         const uint16_t x = static_cast<uint16_t>(std::clamp<int32_t>(s.x, 0, 0xFFFF));
         const uint16_t y = static_cast<uint16_t>(std::clamp<int32_t>(s.y, 0, 0xFFFF));
         if (x != o.m_mapX || y != o.m_mapY) queued = MoveObject(s.id, x, y);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kMargin = 36;
 constexpr uint16_t kFirstForeground = 1301;
 constexpr uint16_t kLastOverlapForeground = 9999;
 constexpr uint16_t kLastRedrawForeground = 9998;
@@ -48,7 +47,7 @@ void Tileset::DrawOverlap(int32_t col, int32_t row, int32_t originX, int32_t ori
                           SurfaceSprite* image, uint8_t, FrameBounds* bounds, int32_t ownerId) {
     if (g_boHideDecors.load() || !image || !image->GetSurface()) return;
     const int32_t VX = m_viewTilesX, VY = m_viewTilesY;
-    const int32_t ux = col + kMargin, uy = row + kMargin;
+    const int32_t ux = col + Tileset::kViewLayerMargin, uy = row + Tileset::kViewLayerMargin;
     const auto inside = [&](int32_t x, int32_t y) { return x > 0 && x < VX + 71 && y > 0 && y < VY + 71; };
     const auto foreground = [&](int32_t x, int32_t y) {
         const uint16_t id = inside(x, y) ? ViewObjectCell(x, y) : 0;
@@ -105,7 +104,7 @@ void Tileset::RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, 
     if (clip.bottom > viewH) clip.bottom = viewH - 1;
     if (clip.bottom < 0 || clip.right < 0 || clip.top >= viewH || clip.left > viewW) return;
     const int32_t VX = m_viewTilesX, VY = m_viewTilesY;
-    const int32_t ux = col + kMargin, uy = row + kMargin;
+    const int32_t ux = col + Tileset::kViewLayerMargin, uy = row + Tileset::kViewLayerMargin;
     const int32_t shiftX = (VX - m_shownTilesX) * 16, shiftY = (VY - m_shownTilesY) * 8;
     const int32_t TW = m_tileWidth, TH = m_tileHeight;
     for (int32_t y = uy + 2; y <= uy + kRowsBelow + 1; ++y)
@@ -122,7 +121,7 @@ void Tileset::RedrawForegroundInRect(int32_t col, int32_t row, int32_t originX, 
 
 void Tileset::GetStandOffset(int16_t col, int16_t row, int16_t* offsetX, int16_t* offsetY, int16_t* height) const {
     int16_t ox = 0, oy = 0, h = 0;
-    const int32_t X = col + kMargin, R = int32_t(int16_t(row + 38));
+    const int32_t X = col + Tileset::kViewLayerMargin, R = int32_t(int16_t(row + 38));
     if (X > 2 && X < m_viewTilesX + 69 && R > 2 && R < m_viewTilesY + 69)
         for (const TableCell& t : kTableCells)
             if (ViewObjectCell(X + t.dx, R + t.dy) == t.id) {

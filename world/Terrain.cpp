@@ -18,7 +18,6 @@ std::atomic<bool> g_boWinterMode{false};
 
 namespace {
 
-constexpr int kMargin = 36;           // view-layer cells beyond the ring on each side
 constexpr int kOutsideGround = 20;    // ground of cells outside the map window
 constexpr int64_t kFirstOutsideIndex = 65535;  // window indexes from here on are outside
 constexpr int32_t kLastWorldCell = 3071;       // a step's rebuild: columns and rows past it are outside
@@ -127,13 +126,14 @@ CV2Sprite* Tileset::TerrainSprite(uint16_t groundId) {
     const int32_t hx = g.GetHalfViewTilesX(), hy = g.GetHalfViewTilesY();
     SpriteArray& a = GroundPattern(p.array);
     if (p.array == kWoodenFloorArray) {
-        const int32_t x = x_.load() + m_drawCellX - kMargin - hx, y = y_.load() + m_drawCellY - kMargin - hy;
+        const int32_t x = x_.load() + m_drawCellX - Tileset::kViewLayerMargin - hx,
+                      y = y_.load() + m_drawCellY - Tileset::kViewLayerMargin - hy;
         const uint16_t v = m_variantTable.Pick(x + y * 3072);
         const int32_t k = v == 1 || v == 2 ? 5 : RandomGenerator::Get().Below(5);
         return a.At(k);
     }
-    const int32_t col = Mod(x_.load() + m_drawCellX + kMargin - hx + p.a, p.columns);
-    const int32_t row = Mod(y_.load() + m_drawCellY + kMargin - hy + p.b, p.rows);
+    const int32_t col = Mod(x_.load() + m_drawCellX + Tileset::kViewLayerMargin - hx + p.a, p.columns);
+    const int32_t row = Mod(y_.load() + m_drawCellY + Tileset::kViewLayerMargin - hy + p.b, p.rows);
     CV2Sprite* s = a.At((p.firstRow + row) * p.columns + col);
     return s ? s : &FurtherSprite(0);
 }
@@ -344,7 +344,8 @@ void Tileset::RedrawTerrain() {
     for (int32_t r = 0; r <= H + 71; ++r)
         for (int32_t c = W + 71; c >= 0; --c)
             // Ground pieces are one cell: only the cells of the ring can show.
-            if (c >= kMargin - 1 && c <= W + kMargin + 2 && r >= kMargin - 1 && r <= H + kMargin + 2)
+            if (c >= Tileset::kViewLayerMargin - 1 && c <= W + Tileset::kViewLayerMargin + 2 &&
+                r >= Tileset::kViewLayerMargin - 1 && r <= H + Tileset::kViewLayerMargin + 2)
                 DrawCellGround(c, r, (c - 36) * tw, (r - 36) * th, &clip, nullptr, g_terrainBackSurface);
     if (!g_boHideDecors.load()) {
         for (int32_t r = 0; r <= H + 71; ++r)

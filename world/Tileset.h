@@ -90,6 +90,7 @@ public:
     static constexpr int kGraphicIds = 16384;    // world-graphic ids 0 to 16383
     static constexpr int kGroundArrays = 95;
     static constexpr int kGroundSprites = 25492;
+    static constexpr int kViewLayerMargin = 36;  // view-layer cells beyond the ring on each side
     static constexpr int kGraphicFamilies = 210;
     static constexpr int kGraphicFamilySprites = 3452;
     static constexpr int kWeatherArrays = 5;

@@ -610,6 +610,8 @@ private:
     void MarkPickCell(const VRKObject& o);
     bool InView(const VRKObject& o) const;
     void PlaceInView(VRKObject& o) const;
+    // A player character whose appearance is not known yet has it asked for (its id and map cell).
+    void AskAppearanceOfCharacter(const VRKObject& o);
     void StoreCount() { m_objectCount.store(static_cast<int32_t>(objects_.size()), std::memory_order_relaxed); }
 
     // Members in the order of construction.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UserSealing.h"
 #include "launcher/SiteRequests.h"
 #include "tests/launcher/OnlinePlayersByHand.h"
 

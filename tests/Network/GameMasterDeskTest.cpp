@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/testserver/GameMasterDesk.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ VRKPacket Say(const std::string& text, size_t statedLength) {
     return p;
 }
 VRKPacket Say(const std::string& text) { return Say(text, text.size()); }
-
-std::vector<uint16_t> Ids(const std::vector<VRKPacket>& replies) {
-    std::vector<uint16_t> out;
-    for (const VRKPacket& r : replies) out.push_back(r.PeekId());
-    return out;
-}
 
 TEST(GameMasterDesk, SayingGmBringsTheListOfTheNamedTab) {
     GameMasterDesk desk;
@@ -43,7 +38,7 @@ TEST(GameMasterDesk, SayingGmBringsTheListOfTheNamedTab) {
         {"hello", {}},
         {"SWITCH PVP DROPS on", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Ids(desk.Heard(Say(c.said))), c.replies) << c.said;
+    for (const auto& c : cases) EXPECT_EQ(nettest::ReplyIds(desk.Heard(Say(c.said))), c.replies) << c.said;
 }
 
 TEST(GameMasterDesk, OnlyWholeSpeechRequestsAreHeard) {

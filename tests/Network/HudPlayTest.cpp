@@ -26,7 +26,7 @@
 
 namespace {
 
-void Deliver(const std::vector<VRKPacket>& messages) {
+void HudDeliver(const std::vector<VRKPacket>& messages) {
     for (const VRKPacket& sent : messages) {
         VRKPacket p(sent.Data(), sent.Size());
         const uint16_t id = p.Get16();
@@ -61,7 +61,7 @@ TEST(HudPlay, TheClientTakesTheEffectsPromptAndQuestion) {
     for (uint32_t beat = 0; beat <= hudplay::kQuestionBeat; ++beat) {
         const std::vector<VRKPacket> messages = HudPlayBeat(beat);
         for (uint16_t id : HudIds(messages)) all.push_back(id);
-        Deliver(messages);
+        HudDeliver(messages);
         if (beat == hudplay::kEffectsBeat) {
             EXPECT_EQ(effects.Effects().size(), 4u);
         }

@@ -7,14 +7,8 @@
 
 namespace {
 
-VRKPacket Request(uint16_t id) {
-    VRKPacket p;
-    p.Put16(id);
-    return p;
-}
-
 VRKPacket LoginRequest(const std::string& account, const std::string& password) {
-    VRKPacket p = Request(14);
+    VRKPacket p = VRKPacket::Bare(14);
     p.Put8(account.size()).PutBytes(account).Put8(password.size()).PutBytes(password);
     p.Put16(1815).Put16(0).Put16(21).Put16(12);
     return p;
@@ -36,12 +30,12 @@ TEST(LoginScript, AnswersTheHandshakeAsTheClientReadsIt) {
     options.loginValue = 0x01020304;
     LoginScript script(options);
 
-    VRKPacket greeting = OnlyReply(script, Request(18), 18);
+    VRKPacket greeting = OnlyReply(script, VRKPacket::Bare(18), 18);
     greeting.Get32();
     greeting.Get16();
     EXPECT_EQ(greeting.GetRemaining(), 0u);
 
-    VRKPacket motd = OnlyReply(script, Request(66), 66);
+    VRKPacket motd = OnlyReply(script, VRKPacket::Bare(66), 66);
     EXPECT_EQ(motd.GetString(), "a\r\nb");
     EXPECT_EQ(motd.GetRemaining(), 0u);
 
@@ -53,13 +47,13 @@ TEST(LoginScript, AnswersTheHandshakeAsTheClientReadsIt) {
     EXPECT_TRUE(script.LoggedIn());
     EXPECT_EQ(script.Account(), "Ann");
 
-    VRKPacket version = Request(99);
+    VRKPacket version = VRKPacket::Bare(99);
     version.Put32(1815);
     VRKPacket accepted = OnlyReply(script, version, 99);
     EXPECT_EQ(accepted.Get32(), 1u);
 
     EXPECT_FALSE(script.ClientLeft());
-    EXPECT_TRUE(script.Handle(Request(20)).empty());
+    EXPECT_TRUE(script.Handle(VRKPacket::Bare(20)).empty());
     EXPECT_TRUE(script.ClientLeft());
     EXPECT_EQ(script.MessagesSeen(), 5u);
 }
@@ -89,18 +83,18 @@ TEST(LoginScript, RefusalsAndForcedResults) {
         EXPECT_EQ(r.GetRemaining(), f.fieldsAfterResult);
     }
 
-    VRKPacket oldVersion = Request(99);
+    VRKPacket oldVersion = VRKPacket::Bare(99);
     oldVersion.Put32(1700);
     EXPECT_EQ(OnlyReply(script, oldVersion, 99).Get32(), 2u);
 }
 
 TEST(LoginScript, MalformedAndUnscriptedRequestsGetNoReply) {
     LoginScript script;
-    VRKPacket truncatedLogin = Request(14);
+    VRKPacket truncatedLogin = VRKPacket::Bare(14);
     truncatedLogin.Put8(10).PutBytes(std::string("abc"));
-    VRKPacket truncatedVersion = Request(99);
+    VRKPacket truncatedVersion = VRKPacket::Bare(99);
     truncatedVersion.Put16(1);
-    const VRKPacket cases[] = {truncatedLogin, truncatedVersion, Request(10), Request(24), VRKPacket()};
+    const VRKPacket cases[] = {truncatedLogin, truncatedVersion, VRKPacket::Bare(10), VRKPacket::Bare(24), VRKPacket()};
     for (const VRKPacket& c : cases) EXPECT_TRUE(script.Handle(c).empty());
     EXPECT_FALSE(script.LoggedIn());
     EXPECT_FALSE(script.ClientLeft());

@@ -6,14 +6,9 @@
 #include "game/GameFlow.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
-
-VRKPacket EnterRequest(const std::string& name) {
-    VRKPacket p;
-    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
-    return p;
-}
 
 TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     LoginScriptOptions options;
@@ -22,7 +17,7 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.teleportX = 3072;
     options.teleportY = 5;
     LoginScript script(options);
-    std::vector<VRKPacket> replies = script.Handle(EnterRequest("Ann"));
+    std::vector<VRKPacket> replies = script.Handle(nettest::EnterRequest("Ann"));
     ASSERT_EQ(replies.size(), 11u);
     std::vector<uint16_t> ids;
     for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
@@ -54,7 +49,7 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.winter = true;
     options.clockYear = 1204;
     LoginScript winter(options);
-    VRKPacket winterReply = winter.Handle(EnterRequest("Ann"))[0];
+    VRKPacket winterReply = winter.Handle(nettest::EnterRequest("Ann"))[0];
     winterReply.Get16();
     const EnterGameReply snowy = DecodeEnterGameReply(winterReply);
     ASSERT_TRUE(snowy.worldState.has_value());
@@ -91,7 +86,7 @@ TEST(LoginScriptWorld, ViewRequestIsAnsweredWithEnterWorldOnlyInTheWorld) {
     VRKPacket view;
     view.Put16(60);
     EXPECT_TRUE(script.Handle(view).empty()) << "not entered yet";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     std::vector<VRKPacket> replies = script.Handle(view);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].PeekId(), 46);
@@ -101,7 +96,7 @@ TEST(LoginScriptWorld, WorldEntryCanBeLeftOut) {
     LoginScriptOptions options;
     options.enterWorld = false;
     LoginScript script(options);
-    EXPECT_EQ(script.Handle(EnterRequest("Ann")).size(), 1u);
+    EXPECT_EQ(script.Handle(nettest::EnterRequest("Ann")).size(), 1u);
 }
 
 }  // namespace
@@ -119,7 +114,7 @@ TEST(LoginScriptWorld, StepsAreAnsweredWithTheNewPositionWithinTheMap) {
         return script.Handle(p);
     };
     EXPECT_TRUE(step(213).empty()) << "not in the world yet";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     const struct {
         uint16_t id;
         int16_t x, y;  // -1: no answer
@@ -157,7 +152,7 @@ TEST(LoginScriptWorld, CharactersAnswerTalkAndFarewellAndObjectsAreNamed) {
     VRKPacket name;
     name.Put16(152).Put32(options.guideId).Put16(1).Put16(2).Put16(1);
     EXPECT_TRUE(script.Handle(name).empty()) << "nothing before the world";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
 
     std::vector<VRKPacket> replies = script.Handle(Speech(30, options.guideId, "", 0));
     ASSERT_EQ(replies.size(), 1u);
@@ -193,7 +188,7 @@ VRKPacket NameRequest(uint32_t id, uint16_t mode) {
 TEST(LoginScriptWorld, NameRequestsAreAnsweredWithTheClientsNameMessage) {
     LoginScript script;
     EXPECT_TRUE(script.Handle(NameRequest(2000, 1)).empty()) << "not in the world yet";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     struct Case {
         uint32_t id;
         const char* name;
@@ -222,7 +217,7 @@ TEST(LoginScriptWorld, SpeechAndColonMessagesAreHeardBack) {
     VRKPacket before;
     before.Put16(27).Put8(0).Put32(1000).Put32(7).Put32(0xDCFF).Put16(2).PutBytes("hi");
     EXPECT_TRUE(script.Handle(before).empty()) << "nothing before the world";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     struct Case {
         VRKPacket request;
         std::string heard;
@@ -257,7 +252,7 @@ TEST(LoginScriptWorld, ChatWindowGetsChannelsAndUsers) {
         return p;
     };
     EXPECT_TRUE(script.Handle(join("Guild", true)).empty()) << "nothing before the world";
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     EXPECT_TRUE(script.Handle(join("Guild", false)).empty()) << "the list follows the last join of a batch";
     std::vector<VRKPacket> replies = script.Handle(join("Market", true));
     ASSERT_EQ(replies.size(), 1u);
@@ -293,7 +288,7 @@ TEST(LoginScriptWorld, PrivateMessagesWhisperAndAnswerPages) {
     page.Put16(29).Put16(4).PutBytes("Mira").Put16(6).PutBytes("thanks");
     EXPECT_TRUE(script.Handle(page).empty()) << "nothing before the world";
     EXPECT_TRUE(script.WhisperBeat(LoginScript::kWhisperBeat).empty());
-    script.Handle(EnterRequest("Ann"));
+    script.Handle(nettest::EnterRequest("Ann"));
     EXPECT_TRUE(script.WhisperBeat(LoginScript::kWhisperBeat - 1).empty());
     const std::vector<VRKPacket> whisper = script.WhisperBeat(LoginScript::kWhisperBeat);
     ASSERT_EQ(whisper.size(), 1u);

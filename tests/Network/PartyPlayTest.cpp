@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kOwn = 1000, kMate = 4001;
 
-void Deliver(const std::vector<VRKPacket>& messages) {
+void PartyDeliver(const std::vector<VRKPacket>& messages) {
     for (const VRKPacket& sent : messages) {
         VRKPacket p(sent.Data(), sent.Size());
         const uint16_t id = p.Get16();
@@ -39,7 +39,7 @@ TEST(PartyPlay, ThePasserbyJoinsTheCharactersPartyAndItsBarsMove) {
 
     std::set<uint8_t> mateLives;
     for (uint32_t beat = partyplay::kJoinBeat; beat < partyplay::kJoinBeat + 80; ++beat) {
-        Deliver(PartyBeat(beat, own, mate));
+        PartyDeliver(PartyBeat(beat, own, mate));
         ASSERT_EQ(party.MemberOrder(), (std::vector<uint32_t>{kOwn, kMate})) << beat;
         const std::vector<PartyMemberRow>& rows = party.MemberList();
         EXPECT_EQ(rows[0].name, "Hero");

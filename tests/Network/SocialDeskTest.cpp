@@ -15,23 +15,22 @@
 #include "tests/Interface/RecordingComm.h"
 #include "ui/BoxUi.h"
 #include "world/VRKPlayer.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
 using testsocial::SocialDesk;
 
-uint16_t IdOf(const VRKPacket& m) { return uint16_t(m.Data()[0] << 8 | m.Data()[1]); }
-
 std::vector<uint16_t> SocialIds(const std::vector<VRKPacket>& messages) {
     std::vector<uint16_t> ids;
-    for (const VRKPacket& m : messages) ids.push_back(IdOf(m));
+    for (const VRKPacket& m : messages) ids.push_back(nettest::IdOf(m));
     return ids;
 }
 
 // A message as the client's dispatcher hands it over: the body after the id.
 void SocialDeliver(const VRKPacket& m) {
     VRKPacket body(m.Data() + 2, m.Size() - 2);
-    switch (IdOf(m)) {
+    switch (nettest::IdOf(m)) {
         case 76: HandlePartyListMessage(body); break;
         case 78: HandlePartyInvitationMessage(body); break;
         case 80: HandlePartyLeftMessage(body); break;
@@ -40,12 +39,12 @@ void SocialDeliver(const VRKPacket& m) {
         case 170: HandleRolePlayDataMessage(body); break;
         case 173: HandleRolePlayJoinRequestMessage(body); break;
         case 176: HandleRolePlayInvitationMessage(body); break;
-        default: ADD_FAILURE() << "unexpected message " << IdOf(m);
+        default: ADD_FAILURE() << "unexpected message " << nettest::IdOf(m);
     }
-    EXPECT_EQ(body.GetRemaining(), 0u) << "message " << IdOf(m) << " read whole";
+    EXPECT_EQ(body.GetRemaining(), 0u) << "message " << nettest::IdOf(m) << " read whole";
 }
 
-VRKPacket Request(uint16_t id, const std::vector<uint8_t>& payload) {
+VRKPacket SocialRequest(uint16_t id, const std::vector<uint8_t>& payload) {
     VRKPacket p;
     p.Put16(id);
     if (!payload.empty()) p.PutBytes(payload.data(), payload.size());
@@ -71,7 +70,7 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
     ASSERT_EQ(comm.sent.size(), 1u);
     EXPECT_EQ(comm.sent[0].id, 79);
 
-    const auto replies = desk.Handle(Request(comm.sent[0].id, comm.sent[0].payload));
+    const auto replies = desk.Handle(SocialRequest(comm.sent[0].id, comm.sent[0].payload));
     ASSERT_TRUE(replies);
     EXPECT_EQ(SocialIds(*replies), (std::vector<uint16_t>{76, 88}));
     for (const VRKPacket& m : *replies) SocialDeliver(m);
@@ -87,7 +86,7 @@ TEST(SocialDesk, MirasInvitationIsAcceptedAndHerPartyShows) {
 
     comm.sent.clear();
     party.PressLeave();
-    const auto left = desk.Handle(Request(80, {}));
+    const auto left = desk.Handle(SocialRequest(80, {}));
     ASSERT_TRUE(left);
     for (const VRKPacket& m : *left) SocialDeliver(m);
     EXPECT_EQ(party.RowCount(), 0u);
@@ -112,20 +111,20 @@ TEST(SocialDesk, PartyRequestsAreAnswered) {
         {80, {}, {80}, 0},
     };
     for (const Case& c : cases) {
-        const auto replies = desk.Handle(Request(c.id, c.payload));
+        const auto replies = desk.Handle(SocialRequest(c.id, c.payload));
         ASSERT_TRUE(replies) << c.id;
         EXPECT_EQ(SocialIds(*replies), c.replies) << c.id;
         EXPECT_EQ(desk.Party().size(), c.members) << c.id;
         for (const VRKPacket& m : *replies) {
             VRKPacket body(m.Data() + 2, m.Size() - 2);
-            if (IdOf(m) == 76) {
+            if (nettest::IdOf(m) == 76) {
                 EXPECT_EQ(DecodePartyList(body).members.size(), c.members);
                 EXPECT_EQ(body.GetRemaining(), 0u);
             }
         }
     }
-    EXPECT_FALSE(desk.Handle(Request(41, {}))) << "not a social request";
-    const auto cut = desk.Handle(Request(81, {0, 1}));
+    EXPECT_FALSE(desk.Handle(SocialRequest(41, {}))) << "not a social request";
+    const auto cut = desk.Handle(SocialRequest(81, {0, 1}));
     ASSERT_TRUE(cut);
     EXPECT_TRUE(cut->empty()) << "cut short: no answer";
 }
@@ -141,7 +140,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
         uint8_t state;
         size_t players;
     };
-    auto req = [](uint16_t id, const std::vector<uint8_t>& payload) { return Request(id, payload); };
+    auto req = [](uint16_t id, const std::vector<uint8_t>& payload) { return SocialRequest(id, payload); };
     const Case cases[] = {
         {req(170, {}), 0, 0},
         {create, 1, 2},
@@ -164,7 +163,7 @@ TEST(SocialDesk, RolePlayRequestsChangeTheGroupState) {
         const std::vector<uint8_t> payload = id == 176 ? std::vector<uint8_t>{0, 0, 0, 1, 0, 2, 0, 3}
                                              : id == 178 ? std::vector<uint8_t>{0, 0, 2, 0x59}
                                                          : std::vector<uint8_t>{1};
-        const auto replies = desk.Handle(Request(id, payload));
+        const auto replies = desk.Handle(SocialRequest(id, payload));
         ASSERT_TRUE(replies) << id;
         EXPECT_TRUE(replies->empty()) << id;
     }

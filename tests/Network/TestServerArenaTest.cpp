@@ -7,13 +7,10 @@
 #include "core/Clock.h"
 #include "tools/testserver/Arena.h"
 #include "tools/testserver/TestServer.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
-VRKPacket Body(VRKPacket p) {
-    p.SetPosition(2);
-    return p;
-}
 VRKPacket ArenaRequest(uint16_t id) {
     VRKPacket p;
     p.Put16(id);
@@ -26,25 +23,25 @@ std::vector<uint16_t> ArenaIds(const std::vector<VRKPacket>& messages) {
 }
 
 TEST(TestServerArena, MessagesAreWholeForTheClientsDecoders) {
-    VRKPacket list = Body(testarena::ArenaDesk::List());
+    VRKPacket list = nettest::Body(testarena::ArenaDesk::List());
     auto arenas = arenamsg::DecodeList(list);
     ASSERT_TRUE(arenas);
     EXPECT_EQ(arenas->size(), 3u);
     EXPECT_EQ(list.GetRemaining(), 0u);
-    VRKPacket states = Body(testarena::ArenaDesk::States());
+    VRKPacket states = nettest::Body(testarena::ArenaDesk::States());
     auto s = arenamsg::DecodeStates(states);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->size(), arenas->size());
-    VRKPacket match = Body(testarena::ArenaDesk::Match());
+    VRKPacket match = nettest::Body(testarena::ArenaDesk::Match());
     auto m = arenamsg::DecodeMatch(match);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->players.size(), 6u);
     EXPECT_EQ(match.GetRemaining(), 0u);
-    VRKPacket queue = Body(testarena::ArenaDesk::Queue(false));
+    VRKPacket queue = nettest::Body(testarena::ArenaDesk::Queue(false));
     auto q = arenamsg::DecodeQueue(queue);
     ASSERT_TRUE(q);
     EXPECT_EQ(q->players.size(), 3u);
-    VRKPacket running = Body(testarena::ArenaDesk::MatchTime());
+    VRKPacket running = nettest::Body(testarena::ArenaDesk::MatchTime());
     auto t = arenamsg::DecodeTime(running);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->kind, 2);
@@ -83,7 +80,7 @@ TEST(TestServerArena, TheOptionRunsTheFlowAtTheWorldEntry) {
     EXPECT_TRUE(sent.empty());
     VRKPacket enter;
     enter.Put16(13).Put8(3).PutBytes(std::string("Ann")).Put32(7);
-    VRKPacket body = Body(enter);
+    VRKPacket body = nettest::Body(enter);
     std::vector<uint8_t> payload(body.GetRemaining());
     body.GetBytes(payload.data(), payload.size());
     TestServer::OnMessage(&server, 0, 0, 13, payload.data(), int32_t(payload.size()));

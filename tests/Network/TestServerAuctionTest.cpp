@@ -15,7 +15,7 @@ AuctionListMessage Decoded(VRKPacket reply) {
     return DecodeAuctionList(reply);
 }
 
-const AuctionEntry* Find(const AuctionListMessage& m, int32_t id) {
+const AuctionEntry* FindAuctionEntry(const AuctionListMessage& m, int32_t id) {
     for (const AuctionEntry& e : m.entries)
         if (e.auctionId == id) return &e;
     return nullptr;
@@ -82,11 +82,11 @@ TEST(TestServerAuction, RequestsChangeTheListAndAreRecorded) {
         EXPECT_EQ(replies.size(), s.changes ? 1u : 0u) << s.what;
     }
     const AuctionListMessage m = Decoded(house.List(false));
-    ASSERT_NE(Find(m, 701), nullptr);
-    EXPECT_EQ(Find(m, 701)->highestBid, 6000);
-    EXPECT_EQ(Find(m, 701)->highestBidderId, own);
-    EXPECT_EQ(Find(m, 702), nullptr) << "bought";
-    EXPECT_EQ(Find(m, 705), nullptr) << "withdrawn";
+    ASSERT_NE(FindAuctionEntry(m, 701), nullptr);
+    EXPECT_EQ(FindAuctionEntry(m, 701)->highestBid, 6000);
+    EXPECT_EQ(FindAuctionEntry(m, 701)->highestBidderId, own);
+    EXPECT_EQ(FindAuctionEntry(m, 702), nullptr) << "bought";
+    EXPECT_EQ(FindAuctionEntry(m, 705), nullptr) << "withdrawn";
     const AuctionEntry& sold = m.entries.back();
     EXPECT_EQ(sold.sellerId, own);
     EXPECT_EQ(sold.quantity, 3);

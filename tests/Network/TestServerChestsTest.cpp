@@ -10,17 +10,13 @@
 #include "game/InventoryMessages.h"
 #include "tools/testserver/Chests.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
 VRKPacket ChestsEnterRequest(const std::string& name) {
     VRKPacket p;
     p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
-    return p;
-}
-VRKPacket ItemRequest(uint16_t id, uint32_t item, uint64_t quantity) {
-    VRKPacket p;
-    p.Put16(id).Put32(item).Put64(quantity);
     return p;
 }
 VRKPacket ChestsNameRequest(uint8_t kind, uint32_t item) {
@@ -74,23 +70,23 @@ TEST(TestServerChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
 TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     LoginScript script;
     script.Handle(ChestsEnterRequest("Ann"));
-    std::vector<VRKPacket> r = script.Handle(ItemRequest(107, 6002, 3));
+    std::vector<VRKPacket> r = script.Handle(nettest::ItemRequest(107, 6002, 3));
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(ChestIds(Decode(r[0])), (std::vector<uint32_t>{7001, 7002, 7003, 6002}));
     EXPECT_EQ(Decode(r[0]).items[3].type, 241) << "the carried potion keeps its type";
     EXPECT_EQ(Weight(r[1]), (std::pair<uint16_t, uint16_t>{39, 150})) << "three items left the carried weight";
     EXPECT_EQ(Decode(r[0]).weight, 39);
-    r = script.Handle(ItemRequest(305, 7101, 8));
+    r = script.Handle(nettest::ItemRequest(305, 7101, 8));
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].PeekId(), 303);
     EXPECT_TRUE(Decode(r[0]).items.empty()) << "the whole stack was taken";
     EXPECT_EQ(Weight(r[1]).first, 47);
-    r = script.Handle(ItemRequest(138, 7202, 5));
+    r = script.Handle(nettest::ItemRequest(138, 7202, 5));
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Decode(r[0]).items[1].quantity, 15);
     // A take of more than the chest holds adds only what it held.
     EXPECT_EQ(Weight(r[1]).first, 52);
-    r = script.Handle(ItemRequest(138, 7202, 20));
+    r = script.Handle(nettest::ItemRequest(138, 7202, 20));
     EXPECT_EQ(Weight(r[1]).first, 67);
     r = script.Handle(ChestsNameRequest(4, 7201));
     ASSERT_EQ(r.size(), 1u);
@@ -100,7 +96,7 @@ TEST(TestServerChests, PutsAndTakesAnswerWithTheNewContentsAndAreRecorded) {
     VRKPacket opened;
     opened.Put16(154);
     script.Handle(opened);
-    for (uint16_t id : {108, 304, 137}) script.Handle(ItemRequest(id, 1, 1));
+    for (uint16_t id : {108, 304, 137}) script.Handle(nettest::ItemRequest(id, 1, 1));
     EXPECT_EQ(script.Chests().Received(), (std::vector<uint16_t>{107, 305, 138, 138, 59, 154, 108, 304, 137}));
 }
 

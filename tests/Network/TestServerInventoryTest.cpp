@@ -7,14 +7,9 @@
 #include "game/InventoryMessages.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
-
-VRKPacket EnterRequest(const std::string& name) {
-    VRKPacket p;
-    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(7);
-    return p;
-}
 
 std::vector<ArrivingItem> Items(VRKPacket reply) {
     EXPECT_EQ(reply.PeekId(), 154);
@@ -24,13 +19,13 @@ std::vector<ArrivingItem> Items(VRKPacket reply) {
     return DecodeItemList(reply);
 }
 
-const ArrivingItem* Find(const std::vector<ArrivingItem>& items, uint32_t id) {
+const ArrivingItem* FindArrivingItem(const std::vector<ArrivingItem>& items, uint32_t id) {
     for (const ArrivingItem& a : items)
         if (a.id == id) return &a;
     return nullptr;
 }
 // A pointer into a list that dies at the end of the statement is never handed out.
-const ArrivingItem* Find(std::vector<ArrivingItem>&& items, uint32_t id) = delete;
+const ArrivingItem* FindArrivingItem(std::vector<ArrivingItem>&& items, uint32_t id) = delete;
 
 EquipmentMessage Equipment(VRKPacket reply) {
     EXPECT_EQ(reply.PeekId(), 19);
@@ -42,7 +37,7 @@ EquipmentMessage Equipment(VRKPacket reply) {
 
 class TestServerInventory : public ::testing::Test {
 protected:
-    void SetUp() override { script.Handle(EnterRequest("Ann")); }
+    void SetUp() override { script.Handle(nettest::EnterRequest("Ann")); }
     std::vector<VRKPacket> Send(VRKPacket request) { return script.Handle(request); }
     static VRKPacket Request(uint16_t id) {
         VRKPacket p;
@@ -78,7 +73,7 @@ TEST_F(TestServerInventory, DropsAndJunkTakeFromTheStackAndAreRecorded) {
         const std::vector<VRKPacket> r = Send(p);
         ASSERT_EQ(r.size(), 1u) << c.what;
         const std::vector<ArrivingItem> items = Items(r[0]);
-        const ArrivingItem* item = Find(items, c.item);
+        const ArrivingItem* item = FindArrivingItem(items, c.item);
         EXPECT_EQ(item ? item->quantity : 0, c.left) << c.what;
         EXPECT_EQ(script.Inventory().Received().back().id, c.request) << c.what;
         EXPECT_EQ(script.Inventory().Received().back().payload, std::vector<uint8_t>(p.Bytes().begin() + 2, p.Bytes().end()))
@@ -101,7 +96,7 @@ TEST_F(TestServerInventory, UsesSpendAPotionOrACharge) {
     const std::vector<VRKPacket> r = Send(onTarget);
     ASSERT_EQ(r.size(), 1u);
     const std::vector<ArrivingItem> items = Items(r[0]);
-    const ArrivingItem* rope = Find(items, 6004);
+    const ArrivingItem* rope = FindArrivingItem(items, 6004);
     ASSERT_NE(rope, nullptr);
     EXPECT_EQ(rope->charges, 4);
     EXPECT_EQ(rope->quantity, 1);
@@ -115,8 +110,8 @@ TEST_F(TestServerInventory, WeaponsAreWornAndTakenOffOtherItemsAreRefused) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Equipment(r[0]).records[0].objectId, 6001u);
     std::vector<ArrivingItem> items = Items(r[1]);
-    EXPECT_EQ(Find(items, 6001), nullptr);
-    ASSERT_NE(Find(items, 5001), nullptr);
+    EXPECT_EQ(FindArrivingItem(items, 6001), nullptr);
+    ASSERT_NE(FindArrivingItem(items, 5001), nullptr);
     // Taken off: the weapon slot is empty, both weapons are carried.
     VRKPacket off = Request(22);
     off.Put8(0);
@@ -124,8 +119,8 @@ TEST_F(TestServerInventory, WeaponsAreWornAndTakenOffOtherItemsAreRefused) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(Equipment(r[0]).records[0].objectId, 0u);
     items = Items(r[1]);
-    EXPECT_NE(Find(items, 6001), nullptr);
-    EXPECT_NE(Find(items, 5001), nullptr);
+    EXPECT_NE(FindArrivingItem(items, 6001), nullptr);
+    EXPECT_NE(FindArrivingItem(items, 5001), nullptr);
     // A potion cannot be worn: the list alone comes back, unchanged.
     VRKPacket potion = Request(21);
     potion.Put32(6002);

@@ -9,26 +9,16 @@
 #include "Interface/chests/ListChestMessages.h"
 #include "tools/testserver/ListChests.h"
 #include "tools/testserver/LoginScript.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
 
-VRKPacket ItemRequest(uint16_t id, uint32_t item, uint64_t quantity) {
-    VRKPacket p;
-    p.Put16(id).Put32(item).Put64(quantity);
-    return p;
-}
 std::vector<std::string> Names(VRKPacket reply) {
     reply.SetPosition(2);
     std::vector<std::string> out;
     for (const ChestListEntry& e : DecodeListChestContents(reply).entries) out.push_back(e.name);
     return out;
 }
-std::vector<uint16_t> Ids(const std::vector<VRKPacket>& replies) {
-    std::vector<uint16_t> out;
-    for (const VRKPacket& r : replies) out.push_back(r.PeekId());
-    return out;
-}
-
 TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     LoginScriptOptions options;
     options.openListChest = true;
@@ -38,7 +28,7 @@ TEST(TestServerListChests, TheOpeningFollowsTheWorldEntryWhenAsked) {
     const std::vector<VRKPacket> replies = script.Handle(enter);
     ASSERT_GE(replies.size(), 3u);
     const size_t n = replies.size();
-    EXPECT_EQ(Ids({replies[n - 3], replies[n - 2], replies[n - 1]}), (std::vector<uint16_t>{221, 220, 225}));
+    EXPECT_EQ(nettest::ReplyIds({replies[n - 3], replies[n - 2], replies[n - 1]}), (std::vector<uint16_t>{221, 220, 225}));
     EXPECT_EQ(Names(replies[n - 2]).size(), 7u);
     EXPECT_EQ(Names(replies[n - 1]), (std::vector<std::string>{"Guild Banner", "Healing Potion", "Guild Mace"}));
     EXPECT_EQ(script.ListChests().OpenChest(), 0);
@@ -49,7 +39,7 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
     testlistchests::ListChestKeeper keeper;
     std::vector<VRKPacket> r;
     ASSERT_TRUE(keeper.OpenBySaying("list chest", r));
-    ASSERT_EQ(Ids(r), (std::vector<uint16_t>{221, 220, 225}));
+    ASSERT_EQ(nettest::ReplyIds(r), (std::vector<uint16_t>{221, 220, 225}));
     const auto tabOf = [](uint32_t category) {
         for (size_t t = 0; t < ListChestDlg::kTabCategories.size(); ++t)
             if (uint32_t(ListChestDlg::kTabCategories[t]) == category) return int(t);
@@ -76,11 +66,11 @@ TEST(TestServerListChests, EveryStackIsListedUnderTheTabOfItsKind) {
 TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
     testlistchests::ListChestKeeper keeper;
     std::vector<VRKPacket> r;
-    VRKPacket put = ItemRequest(107, 6001, 1);
+    VRKPacket put = nettest::ItemRequest(107, 6001, 1);
     EXPECT_FALSE(keeper.Answer(107, put, r)) << "no list chest open";
     EXPECT_FALSE(keeper.OpenBySaying("hello", r));
     ASSERT_TRUE(keeper.OpenBySaying("account list chest", r));
-    EXPECT_EQ(Ids(r), (std::vector<uint16_t>{309, 308}));
+    EXPECT_EQ(nettest::ReplyIds(r), (std::vector<uint16_t>{309, 308}));
     struct Step {
         uint16_t id;
         uint32_t item;
@@ -97,7 +87,7 @@ TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
     };
     for (const Step& s : steps) {
         r.clear();
-        VRKPacket request = ItemRequest(s.id, s.item, s.quantity);
+        VRKPacket request = nettest::ItemRequest(s.id, s.item, s.quantity);
         request.SetPosition(2);
         EXPECT_EQ(keeper.Answer(s.id, request, r), s.answered) << s.id;
         if (s.answered) {
@@ -112,7 +102,7 @@ TEST(TestServerListChests, TheOpenChestAnswersItsPutsAndTakes) {
     info.SetPosition(2);
     EXPECT_FALSE(keeper.Answer(122, info, r)) << "the information is the inventory's to answer";
     keeper.Close();
-    VRKPacket late = ItemRequest(305, 8101, 1);
+    VRKPacket late = nettest::ItemRequest(305, 8101, 1);
     EXPECT_FALSE(keeper.Answer(305, late, r));
     EXPECT_EQ(keeper.Received(), (std::vector<uint16_t>{304, 305, 305, 304, 122}));
 }

@@ -35,8 +35,6 @@ private:
 
 using nettest::NextMessage;
 
-VRKPacket Request(uint16_t id) { return VRKPacket::Bare(id); }
-
 TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     ServerProcess server({"--motd", "Hello"});
     ASSERT_NE(server.Port(), 0) << "the server did not report its port";
@@ -47,7 +45,7 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     ASSERT_TRUE(comm.Connect());
     EXPECT_EQ(comm.ResolvedAddress(), "127.0.0.1:" + std::to_string(server.Port()));
 
-    comm.SendPacket(Request(18));
+    comm.SendPacket(VRKPacket::Bare(18));
     auto greeting = NextMessage(comm);
     ASSERT_NE(greeting, nullptr);
     EXPECT_EQ(greeting->Get16(), 18);
@@ -56,13 +54,13 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     EXPECT_EQ(greeting->GetRemaining(), 0u);
     EXPECT_TRUE(comm.IsReceivingRecently());
 
-    comm.SendPacket(Request(66));
+    comm.SendPacket(VRKPacket::Bare(66));
     auto motd = NextMessage(comm);
     ASSERT_NE(motd, nullptr);
     EXPECT_EQ(motd->Get16(), 66);
     EXPECT_EQ(motd->GetString(), "Hello");
 
-    VRKPacket login = Request(14);
+    VRKPacket login = VRKPacket::Bare(14);
     login.Put8(3).PutBytes(std::string("Ann")).Put8(2).PutBytes(std::string("pw"));
     login.Put16(1815).Put16(0).Put16(21).Put16(12);
     comm.SendPacket(login);
@@ -73,7 +71,7 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     result->GetString();
     result->Get32();
 
-    VRKPacket version = Request(99);
+    VRKPacket version = VRKPacket::Bare(99);
     version.Put32(1815);
     comm.SendPacket(version);
     auto accepted = NextMessage(comm);
@@ -81,7 +79,7 @@ TEST(TestServerLoopback, LoginHandshakeThroughTheRealTransport) {
     EXPECT_EQ(accepted->Get16(), 99);
     EXPECT_EQ(accepted->Get32(), 1u);
 
-    comm.SendPacket(Request(20));
+    comm.SendPacket(VRKPacket::Bare(20));
     EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0) << "the server did not stop after the logout";
     comm.Close();
 }
@@ -98,7 +96,7 @@ TEST(TestServerLoopback, AQuietClientInTheWorldHearsTheKeepAlive) {
     comm.SetPort(server.Port());
     ASSERT_TRUE(comm.Connect());
     LogIn(comm);
-    VRKPacket enter = Request(13);
+    VRKPacket enter = VRKPacket::Bare(13);
     enter.Put8(3).PutBytes(std::string("Ann")).Put32(0);
     comm.SendPacket(enter);
     // The entry's messages, then the server's keep-alive while the client is quiet.
@@ -109,7 +107,7 @@ TEST(TestServerLoopback, AQuietClientInTheWorldHearsTheKeepAlive) {
         heard = message->Get16() == 10;
     }
     EXPECT_TRUE(heard);
-    comm.SendPacket(Request(20));
+    comm.SendPacket(VRKPacket::Bare(20));
     EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0);
     comm.Close();
 }
@@ -121,7 +119,7 @@ TEST(TestServerLoopback, ServerStopsWhenItsClientGoesQuiet) {
     comm.SetHost("127.0.0.1");
     comm.SetPort(server.Port());
     ASSERT_TRUE(comm.Connect());
-    comm.SendPacket(Request(18));
+    comm.SendPacket(VRKPacket::Bare(18));
     ASSERT_NE(NextMessage(comm), nullptr);
     comm.Close();
     EXPECT_EQ(server.WaitExit(std::chrono::seconds(10)), 0);

@@ -6,19 +6,15 @@
 #include "Interface/character/ReskinMessages.h"
 #include "Interface/character/TrainerMessages.h"
 #include "tools/testserver/Trainers.h"
+#include "tests/Network/ServerRequests.h"
 
 namespace {
-
-VRKPacket Body(VRKPacket p) {
-    p.SetPosition(2);
-    return p;
-}
 
 TEST(TrainerDesk, OpeningsDecodeWithTheClientsReaders) {
     testtrainers::TrainerDesk desk(3);
     EXPECT_TRUE(desk.Beat(2).empty());
     ASSERT_EQ(desk.Beat(3).size(), 1u);
-    VRKPacket open = Body(desk.Beat(3)[0]);
+    VRKPacket open = nettest::Body(desk.Beat(3)[0]);
     auto o = reskinmsg::DecodeOpening(open);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->context, "Tailor Ysolde");
@@ -33,7 +29,7 @@ TEST(TrainerDesk, OpeningsDecodeWithTheClientsReaders) {
         const std::vector<VRKPacket> opened = desk.OpenBySaying(c.said);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].PeekId(), c.id);
-        VRKPacket b = Body(opened[0]);
+        VRKPacket b = nettest::Body(opened[0]);
         if (c.id == 40) { EXPECT_EQ(trainmsg::DecodePoints(b)->rows.size(), 3u); }
         if (c.id == 55) { EXPECT_EQ(trainmsg::DecodeChoices(b)->rows.size(), 3u); }
         if (c.id == 204) { EXPECT_EQ(trainmsg::DecodeProfessions(b)->rows.size(), 4u); }
@@ -49,7 +45,7 @@ TEST(TrainerDesk, SkinsAreAnsweredPerSlotAndAcceptCloses) {
         auto r = desk.Handle(ask);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->size(), 1u);
-        VRKPacket b = Body((*r)[0]);
+        VRKPacket b = nettest::Body((*r)[0]);
         auto s = reskinmsg::DecodeSkins(b);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->offers.slot, slot);

@@ -2,6 +2,7 @@
 // door used, the creatures fought, and the passer-by who walks, talks and tells its name, all fixed
 // by the seed.
 #include "tools/testserver/WorldPlay.h"
+#include "tests/Network/ServerRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace {
 
 using namespace worldplay;
 
-VRKPacket Request(uint16_t id, uint32_t object) { return VRKPacket::CellRequest(id, 123, 343, object); }
-
-uint16_t IdOf(VRKPacket p) {
-    p.SetPosition(0);
-    return p.Get16();
-}
+VRKPacket WorldCellRequest(uint16_t id, uint32_t object) { return VRKPacket::CellRequest(id, 123, 343, object); }
 
 std::string TextOfChatLine(VRKPacket p) {
     p.SetPosition(0);
@@ -36,14 +32,14 @@ std::string TextOfChatLine(VRKPacket p) {
 TEST(WorldPlay, TheSwordIsPickedUpOnceAndLiesThereAgainLater) {
     WorldPlay play;
     play.Beat(0);
-    const auto picked = play.Handle(Request(kPickUp, worldlife::kSwordId));
+    const auto picked = play.Handle(WorldCellRequest(kPickUp, worldlife::kSwordId));
     ASSERT_TRUE(picked.has_value());
     ASSERT_EQ(picked->size(), 2u);
-    EXPECT_EQ(IdOf((*picked)[0]), 10003u) << "it leaves the ground";
+    EXPECT_EQ(nettest::IdOf((*picked)[0]), 10003u) << "it leaves the ground";
     EXPECT_EQ(TextOfChatLine((*picked)[1]), "You pick up the Short Sword.");
     EXPECT_FALSE(play.SwordOnGround());
 
-    const auto again = play.Handle(Request(kPickUp, worldlife::kSwordId));
+    const auto again = play.Handle(WorldCellRequest(kPickUp, worldlife::kSwordId));
     ASSERT_TRUE(again.has_value());
     ASSERT_EQ(again->size(), 1u);
     EXPECT_EQ(TextOfChatLine((*again)[0]), "There is nothing here to pick up.");
@@ -64,7 +60,7 @@ TEST(WorldPlay, UsingTheDoorOpensAndClosesIt) {
     WorldPlay play;
     play.Beat(0);
     for (uint16_t expected : {worldlife::kOpenDoor, worldlife::kClosedDoor, worldlife::kOpenDoor}) {
-        const auto r = play.Handle(Request(kUse, worldlife::kDoorId));
+        const auto r = play.Handle(WorldCellRequest(kUse, worldlife::kDoorId));
         ASSERT_TRUE(r.has_value());
         ASSERT_EQ(r->size(), 1u);
         VRKPacket p = (*r)[0];
@@ -73,12 +69,12 @@ TEST(WorldPlay, UsingTheDoorOpensAndClosesIt) {
         EXPECT_EQ(p.Get32(), worldlife::kDoorId);
         EXPECT_EQ(p.Get16(), expected);
     }
-    EXPECT_FALSE(play.Handle(Request(kUse, 99)).has_value()) << "the use of a carried item is the inventory's";
+    EXPECT_FALSE(play.Handle(WorldCellRequest(kUse, 99)).has_value()) << "the use of a carried item is the inventory's";
 }
 
 TEST(WorldPlay, OtherRequestsAndMalformedOnesAreNotAnswered) {
     WorldPlay play;
-    EXPECT_FALSE(play.Handle(Request(20, 0)).has_value()) << "the script's";
+    EXPECT_FALSE(play.Handle(WorldCellRequest(20, 0)).has_value()) << "the script's";
     VRKPacket name;
     name.Put16(kNameRequest).Put32(2000).Put16(0).Put16(0).Put16(0);
     EXPECT_FALSE(play.Handle(name).has_value()) << "the guide's name is the script's";
@@ -117,7 +113,7 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
     };
     ASSERT_EQ(PlacedHealth(playBeat(0), wolf), 100);
     for (int left : {75, 50, 25}) {
-        const auto r = play.Handle(Request(kAttack, wolf));
+        const auto r = play.Handle(WorldCellRequest(kAttack, wolf));
         ASSERT_TRUE(r.has_value());
         ASSERT_EQ(r->size(), 3u);
         VRKPacket hit = (*r)[0];
@@ -131,18 +127,18 @@ TEST(WorldPlay, CreaturesLoseLifeToBlowsFallAndComeBack) {
         EXPECT_EQ(blow.Get8(), left);
     }
     EXPECT_EQ(PlacedHealth(playBeat(1), wolf), 25) << "the world life keeps showing what is left";
-    const auto fell = play.Handle(Request(kAttack, wolf));
+    const auto fell = play.Handle(WorldCellRequest(kAttack, wolf));
     ASSERT_TRUE(fell.has_value());
     ASSERT_EQ(fell->size(), 2u);
-    EXPECT_EQ(IdOf((*fell)[0]), 10003u);
+    EXPECT_EQ(nettest::IdOf((*fell)[0]), 10003u);
     EXPECT_EQ(TextOfChatLine((*fell)[1]), "The creature falls.");
     EXPECT_EQ(play.CreatureLife(1), 0);
-    EXPECT_TRUE(play.Handle(Request(kAttack, wolf))->empty()) << "nothing there to hit";
+    EXPECT_TRUE(play.Handle(WorldCellRequest(kAttack, wolf))->empty()) << "nothing there to hit";
     EXPECT_EQ(PlacedHealth(playBeat(2), wolf), -1) << "felled: not placed";
     EXPECT_EQ(PlacedHealth(playBeat(2), worldlife::kFirstMonsterId), 100) << "the others walk on";
     EXPECT_EQ(PlacedHealth(playBeat(1 + kFelledBeats), wolf), 100) << "back whole";
 
-    const auto guide = play.Handle(Request(kAttack, kPasserbyId));
+    const auto guide = play.Handle(WorldCellRequest(kAttack, kPasserbyId));
     ASSERT_TRUE(guide.has_value());
     ASSERT_EQ(guide->size(), 1u);
     EXPECT_EQ(TextOfChatLine((*guide)[0]), "You cannot fight that.");
@@ -171,7 +167,7 @@ TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
         EXPECT_LE(std::abs(at.first - last.first) + std::abs(at.second - last.second), 1) << "a tile a beat at most";
         last = at;
         for (const VRKPacket& p : play.Beat(beat))
-            if (IdOf(p) == 27) {
+            if (nettest::IdOf(p) == 27) {
                 ++lines;
                 EXPECT_FALSE(TextOfChatLine(p).empty());
             }
@@ -195,7 +191,7 @@ TEST(WorldPlay, ThePasserbyIsDressedOnArrivalAndOnRequest) {
     WorldPlay play;
     int dressed = 0;
     for (const VRKPacket& p : play.Beat(0))
-        if (IdOf(p) == 68) {
+        if (nettest::IdOf(p) == 68) {
             EXPECT_EQ(wornOf(p), kPasserbyOutfit);
             ++dressed;
         }

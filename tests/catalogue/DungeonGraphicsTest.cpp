@@ -42,7 +42,7 @@ constexpr uint16_t kWideCornerWidth = 200;
 
 // The database of those names, 4 x 2 pictures but for one 200-pixel-wide inner corner, with a
 // palette for each rock colouring.
-spritewriter::GeneratedSpriteDatabase& Database() {
+spritewriter::GeneratedSpriteDatabase& DungeonDatabase() {
     static auto* db = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const std::string& n : RowNames())
@@ -57,7 +57,7 @@ spritewriter::GeneratedSpriteDatabase& Database() {
 class DungeonGraphics : public ::testing::Test {
 protected:
     DungeonGraphics() {
-        Database();
+        DungeonDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -409,7 +409,7 @@ TEST_F(DungeonGraphics, TrollFurnitureDrawsItsGroupMirroredWhereTheTableSays) {
 // Every id with a case here, loaded alone on a fresh map view, draws only loaded members, and for
 // any cell every pick stays in the group its step names.
 TEST(DungeonGraphicSweep, EveryIdDrawsOnlyLoadedMembersOfItsGroupForAnyCell) {
-    Database();
+    DungeonDatabase();
     Global::GetInstance().SetViewSize(0, 0);
     // (3424 and 3425 are stucco pieces; 3400 is an animated decor, swept with the outdoor decor.)
     const auto byLoad = IdsByLoadSteps({{2501, 2669}, {3080, 3085}, {3365, 3399}, {3401, 3416}, {3423, 3423}, {3426, 3429}, {3529, 3575},

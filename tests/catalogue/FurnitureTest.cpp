@@ -46,7 +46,7 @@ void AddLoaderNames(int index, std::set<std::string>& names) {
     for (const std::string& n : LoadRowNames(rows->rows, rows->rowCount)) names.insert(n);
 }
 
-std::vector<std::string> AllNames() {
+std::vector<std::string> FurnitureNames() {
     std::set<std::string> names;
     const LoaderRowsList list = FurnitureLoaderRows();
     for (size_t i = 0; i < list.count; ++i)
@@ -61,7 +61,7 @@ constexpr uint16_t kInnerCornerWidth = 256;
 spritewriter::GeneratedSpriteDatabase& FurnitureDatabase() {
     static auto* db = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
-        for (const std::string& n : AllNames())
+        for (const std::string& n : FurnitureNames())
             sprites.push_back(spritewriter::FigureFrame(n, n == "InnerCorner" ? kInnerCornerWidth : 4, 2));
         return new spritewriter::GeneratedSpriteDatabase({spritewriter::VariedPalette("Bright1")}, sprites);
     }();

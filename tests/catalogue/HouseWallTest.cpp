@@ -210,17 +210,17 @@ std::vector<FamilyCase> Families() {
     return f;
 }
 
-std::vector<std::string> AllNames() {
+std::vector<std::string> HouseWallNames() {
     std::vector<std::string> all;
     for (const FamilyCase& f : Families()) all.insert(all.end(), f.names.begin(), f.names.end());
     return all;
 }
 
 // Every load the rows make, in order.
-class LoadRecorder : public SpriteLoadObserver {
+class HouseWallLoadRecorder : public SpriteLoadObserver {
 public:
-    LoadRecorder() { SetSpriteLoadObserver(this); }
-    ~LoadRecorder() override { SetSpriteLoadObserver(nullptr); }
+    HouseWallLoadRecorder() { SetSpriteLoadObserver(this); }
+    ~HouseWallLoadRecorder() override { SetSpriteLoadObserver(nullptr); }
     void OnLoad(const CV2Sprite* member, const char* name, int variant, int result) override {
         std::lock_guard<std::mutex> l(mutex_);
         loads.push_back({member, name, variant});
@@ -238,7 +238,7 @@ private:
     std::mutex mutex_;
 };
 
-class DrawRecorder : public GraphicDrawObserver {
+class HouseWallDrawRecorder : public GraphicDrawObserver {
 public:
     void OnSprite(const CV2Sprite* sprite, int32_t x, int32_t y, uint8_t mirror, const CV2Sprite* mask) override {
         drawn.push_back({sprite, x, y, mirror, mask});
@@ -263,7 +263,7 @@ std::vector<std::string> GroupNames(Tileset& tiles, int16_t family) {
 
 class HouseWalls : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { names_ = new NamedSprites(AllNames()); }
+    static void SetUpTestSuite() { names_ = new NamedSprites(HouseWallNames()); }
     static void TearDownTestSuite() {
         delete names_;
         names_ = nullptr;
@@ -281,7 +281,7 @@ protected:
         tiles_.DrawGraphic(12, -5, id, nullptr, nullptr, nullptr);
         EXPECT_EQ(recorder_.drawn.size(), 1u) << id;
         if (recorder_.drawn.empty()) return nullptr;
-        const DrawRecorder::Draw& d = recorder_.drawn.back();
+        const HouseWallDrawRecorder::Draw& d = recorder_.drawn.back();
         EXPECT_EQ(d.x, 12) << id << ": never offset";
         EXPECT_EQ(d.y, -5) << id;
         EXPECT_EQ(d.mirror, 0) << id << ": never mirrored";
@@ -296,7 +296,7 @@ protected:
     static NamedSprites* names_;
     LogCapture log_;
     Tileset tiles_;
-    DrawRecorder recorder_;
+    HouseWallDrawRecorder recorder_;
 };
 NamedSprites* HouseWalls::names_ = nullptr;
 
@@ -307,7 +307,7 @@ TEST_F(HouseWalls, EachFamilysFirstRunFromAnyOfItsIdsFillsItsWholeGroupAndASecon
         const int32_t firstRun = f.ids.back().second, secondRun = f.ids.front().first;
         Tileset tiles;
         RegisterWorldGraphics(tiles);
-        LoadRecorder loads;
+        HouseWallLoadRecorder loads;
         ASSERT_TRUE(tiles.LoadGraphic(firstRun)) << f.what;
         ASSERT_EQ(loads.loads.size(), f.names.size()) << f.what;
         for (size_t k = 0; k < f.names.size(); ++k) {
@@ -375,7 +375,7 @@ TEST_F(HouseWalls, WallLoadersLeaveTheirPatchGroupsEmpty) {
                           Case{5599, kHsw0PatchFamily + 3}}) {
         Tileset tiles;
         RegisterWorldGraphics(tiles);
-        LoadRecorder loads;
+        HouseWallLoadRecorder loads;
         ASSERT_TRUE(tiles.LoadGraphic(c.wallId));
         for (const std::string& name : GroupNames(tiles, c.patches)) EXPECT_EQ(name, "") << c.wallId;
         for (const auto& l : loads.loads) EXPECT_EQ(l.name.find("patch"), std::string::npos) << c.wallId << " " << l.name;
@@ -386,7 +386,7 @@ TEST_F(HouseWalls, IdsJustOutsideTheFamiliesRunNoneOfTheirLoaders) {
     for (int32_t id : {5999, 10036, 6027, 5299}) {
         Tileset tiles;
         RegisterWorldGraphics(tiles);
-        LoadRecorder loads;
+        HouseWallLoadRecorder loads;
         tiles.LoadGraphic(id);
         for (const auto& l : loads.loads)
             for (const FamilyCase& f : Families())

@@ -47,7 +47,7 @@ std::vector<std::string> DecorNames() {
     return {names.begin(), names.end()};
 }
 
-spritewriter::GeneratedSpriteDatabase& Database() {
+spritewriter::GeneratedSpriteDatabase& DecorDatabase() {
     static auto* db = [] {
         std::vector<spritewriter::SpriteSpec> sprites;
         for (const std::string& n : DecorNames()) sprites.push_back(spritewriter::FigureFrame(n, 4, 2));
@@ -76,7 +76,7 @@ private:
 class OutdoorDecor : public ::testing::Test {
 protected:
     OutdoorDecor() : tiles_(&objects_) {
-        Database();
+        DecorDatabase();
         Global::GetInstance().SetViewSize(0, 0);
         RegisterWorldGraphics(tiles_);
         tiles_.SetDrawObserver(&draws_);
@@ -273,7 +273,7 @@ TEST_F(OutdoorDecor, SecondColouringsAreMembersOfTheirOwnWithTheSecondPalette) {
     for (int k = 16; k < 18; ++k) pairs.push_back({At(kKWSArbreFamily, k), At(kKWSArbreFamily, k + 2)});
     for (int k = 0; k < 6; ++k) pairs.push_back({At(kKWSBuissonFamily, k), At(kKWSBuissonFamily, k + 6)});
     for (int k = 0; k < 12; ++k) pairs.push_back({At(kKWSHighGrassNFamily1, k), At(kKWSHighGrassNFamily2, k)});
-    const CV2PalManager& palettes = *Database().palettes;
+    const CV2PalManager& palettes = *DecorDatabase().palettes;
     for (const Pair& p : pairs) {
         ASSERT_EQ(p.first->GetName(), p.second->GetName());
         EXPECT_NE(p.first, p.second);
@@ -492,7 +492,7 @@ TEST_F(OutdoorDecor, OverlapMasksLeaveOutScrapsAxesAndTheLowerPillar) {
 // Every id with a case here, loaded alone on a fresh map view (ids sharing their load steps share
 // one), draws only loaded members of the group its step names, for any cell and number.
 TEST(OutdoorDecorSweep, NoCellReadsAMemberOutsideItsGroup) {
-    Database();
+    DecorDatabase();
     Global::GetInstance().SetViewSize(0, 0);
     AnimatedDecors decors;
     decors.Set(false);

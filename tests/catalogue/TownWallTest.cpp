@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<std::string> AllNames() {
+std::vector<std::string> TownWallNames() {
     std::set<std::string> names;
     for (LoaderRowsList list : {TownWallLoaderRows(), DungeonLoaderRows()})
         for (size_t i = 0; i < list.count; ++i)
@@ -29,7 +29,7 @@ std::vector<std::string> AllNames() {
 }
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = AllNames();
+    static const std::vector<std::string> names = TownWallNames();
     return names;
 }
 

@@ -42,14 +42,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool WaitFor(const std::function<bool()>& done, int seconds) {
+bool WaitForSeconds(const std::function<bool()>& done, int seconds) {
     const auto deadline = Clock::now() + std::chrono::seconds(seconds);
     while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return done();
 }
 
-bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
-    return WaitFor(
+bool SwitchPump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
+    return WaitForSeconds(
         [&] {
             VRKPacket* raw = nullptr;
             comm.Lock();
@@ -92,7 +92,7 @@ protected:
         FrontEnd fe(fenv);
         fe.Enter(kScreenOpenList);
         fe.HandleInput({});
-        ASSERT_TRUE(Pump(comm, fe, [] {
+        ASSERT_TRUE(SwitchPump(comm, fe, [] {
             return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
         }));
         fe.HandleInput({13, FrontEndClick::None, 0});
@@ -116,7 +116,7 @@ protected:
         ASSERT_EQ(GetChosenCharacterName(), "Ann");
         GetPlayer().SetCharacterInPlay(GetChosenCharacterName());  // as the game thread does
         ASSERT_TRUE(SendEnterGameRequest(GetChosenCharacterName(), GetPlayer().loginReplyValue.load()));
-        ASSERT_TRUE(WaitFor([] { return GetGameFlow().enterWorldCount.load() >= 1; }, 20)) << "never in the world";
+        ASSERT_TRUE(WaitForSeconds([] { return GetGameFlow().enterWorldCount.load() >= 1; }, 20)) << "never in the world";
         V3_SettingsDlg::SetCountdownSleep([](uint32_t) {});
     }
     void TearDown() override {
@@ -134,7 +134,7 @@ protected:
         ASSERT_TRUE(settings.ReloadButton().IsChecked());
         settings.PressReload();
         // The countdown sends 38 and ends.
-        ASSERT_TRUE(WaitFor([&] { return !settings.IsReloadRunning(); }, 10));
+        ASSERT_TRUE(WaitForSeconds([&] { return !settings.IsReloadRunning(); }, 10));
         settings.JoinCountdown();
     }
 
@@ -149,7 +149,7 @@ TEST_F(CharacterSwitchLoopback, AnAcceptedSwitchEntersAgainWithTheChosenCharacte
     SwitchToSecond();
     // 38 accepted: 13 with "Bob" goes out, its answer re-applies the options, 60 brings 46.
     // The world entry after 13 brings one 46, the answer to 60 a second one.
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitForSeconds(
         [&] {
             return GetGameFlow().enterWorldCount.load() >= entries + 2 && reapplied_.load() == 1 &&
                    GetGameFlow().worldReload.load() == 0;
@@ -173,7 +173,7 @@ TEST_F(CharacterSwitchLoopback, ARefusedSwitchChangesNothing) {
     VRKPacket view;
     view.Put16(60);
     Comm::Get().SendPacket(view);
-    ASSERT_TRUE(WaitFor([&] { return GetGameFlow().enterWorldCount.load() > entries; }, 20));
+    ASSERT_TRUE(WaitForSeconds([&] { return GetGameFlow().enterWorldCount.load() > entries; }, 20));
     EXPECT_EQ(GetChosenCharacterName(), "Ann");
     EXPECT_EQ(GetPlayer().GetCharacterInPlay(), "Ann");
     EXPECT_EQ(GetGameFlow().worldReload.load(), 0);

@@ -9,7 +9,7 @@
 
 namespace {
 
-class RecordingTarget : public ChestMessageTarget {
+class ChestRecordingTarget : public ChestMessageTarget {
 public:
     void ApplyContents(ChestKind chest, const ChestContents& c) override {
         calls.push_back("contents " + std::to_string(int(chest)));
@@ -33,7 +33,7 @@ protected:
         packet.SetPosition(2);
         return HandleChestMessage(id, packet);
     }
-    RecordingTarget target;
+    ChestRecordingTarget target;
 };
 
 VRKPacket Contents(uint16_t weight, uint16_t limit, int32_t first, int32_t second, uint16_t count) {

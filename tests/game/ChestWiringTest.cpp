@@ -29,14 +29,9 @@
 #include "tests/Interface/RecordingComm.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
+#include "tests/game/ChestCellSprite.h"
 
 namespace {
-
-class CellSprite : public CV2Sprite {
-public:
-    uint16_t GetWidth() const override { return 26; }
-    uint16_t GetHeight() const override { return 26; }
-};
 
 std::map<uint16_t, void (*)(VRKPacket&)>& Handlers() {
     static std::map<uint16_t, void (*)(VRKPacket&)> handlers;
@@ -127,7 +122,7 @@ protected:
     }
 
     RecordingComm comm;
-    CellSprite cell;
+    chesttest::CellSprite cell;
 };
 
 TEST_F(ChestWiringTest, EachOpenAndCloseMessageReachesItsOwnWindow) {

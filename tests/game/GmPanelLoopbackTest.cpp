@@ -30,19 +30,19 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Message = std::vector<uint8_t>;
+using GmMessage = std::vector<uint8_t>;
 
 // The messages of the panel that the client sent, whole (id first), in order.
 class PanelMessages {
 public:
     void Note(uint16_t id, const uint8_t* payload, size_t length) {
         if (!IsPanels(id)) return;
-        Message m = {uint8_t(id >> 8), uint8_t(id & 0xFF)};
+        GmMessage m = {uint8_t(id >> 8), uint8_t(id & 0xFF)};
         m.insert(m.end(), payload, payload + length);
         std::lock_guard<std::mutex> l(mutex_);
         messages_.push_back(std::move(m));
     }
-    std::vector<Message> Get() {
+    std::vector<GmMessage> Get() {
         std::lock_guard<std::mutex> l(mutex_);
         return messages_;
     }
@@ -55,7 +55,7 @@ private:
     // The panel's requests and its lines of speech.
     static bool IsPanels(uint16_t id) { return id == 27 || id == 233 || (id >= 187 && id <= 197); }
     std::mutex mutex_;
-    std::vector<Message> messages_;
+    std::vector<GmMessage> messages_;
 };
 
 // The real transport, with the panel's messages noted.
@@ -80,10 +80,10 @@ private:
     PanelMessages& noted_;
 };
 
-Message GmLoopbackBytes(const VRKPacket& p) { return Message(p.Data(), p.Data() + p.Size()); }
-Message Bare(uint16_t id) { return GmLoopbackBytes(VRKPacket::Bare(id)); }
+GmMessage GmLoopbackBytes(const VRKPacket& p) { return GmMessage(p.Data(), p.Data() + p.Size()); }
+GmMessage Bare(uint16_t id) { return GmLoopbackBytes(VRKPacket::Bare(id)); }
 // The character's own speech as the chat input sends it.
-Message Speech(const std::string& text) {
+GmMessage Speech(const std::string& text) {
     VRKPacket p;
     p.Put16(27).Put8(0).Put32(GetPlayer().ownId.load()).Put32(GetPlayer().loginReplyValue.load());
     p.Put32(SpeechColour.load()).Put16(uint32_t(text.size())).PutBytes(text);
@@ -162,7 +162,7 @@ protected:
     }
 
     // Waits until the panel has sent exactly these messages since the last Clear.
-    bool SentExactly(const std::vector<Message>& expected, int seconds = 5) {
+    bool SentExactly(const std::vector<GmMessage>& expected, int seconds = 5) {
         return WaitUntil([&] { return sent_.Get() == expected; }, seconds);
     }
 

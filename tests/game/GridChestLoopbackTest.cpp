@@ -34,17 +34,12 @@
 #include "tests/game/FreshFlow.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
+#include "tests/game/ChestCellSprite.h"
 
 #ifdef MORVANE_HAS_TESTSERVER
 
 namespace {
 
-
-class CellSprite : public CV2Sprite {
-public:
-    uint16_t GetWidth() const override { return 26; }
-    uint16_t GetHeight() const override { return 26; }
-};
 
 bool HasItem(GridChestDlg& chest, uint32_t id) {
     CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
@@ -59,7 +54,7 @@ TEST(GridChestLoopback, TheServerOpensTheChestAndADropPutsAnItemIn) {
                              {"--time-limit", "60", "--idle-limit", "20", "--open-chest", "1", "--world-life", "0"});
     ASSERT_NE(server.Port(), 0);
     Global::GetInstance().SetViewSize(1024, 768);
-    CellSprite cell;
+    chesttest::CellSprite cell;
     V3_InvDlg& inventory = V3_InvDlg::GetInstance();
     inventory.SetIconSource([&](uint16_t) -> CV2Sprite* { return &cell; });
     GridChestDlg& chest = V3_ChestDlg::GetInstance();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class RecordingTarget : public InventoryMessageTarget {
+class InventoryRecordingTarget : public InventoryMessageTarget {
 public:
     void ApplyItemList(const std::vector<ArrivingItem>& items) override { lists.push_back(items); }
     void ApplyStatus(const StatusMessage& m) override { statuses.push_back(m); }
@@ -32,7 +32,7 @@ protected:
         VRKPacket::ResetPayloadCipher();
         Global::GetInstance().ClearItemInfo();
     }
-    RecordingTarget target;
+    InventoryRecordingTarget target;
 };
 
 void PutItem(VRKPacket& p, uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,

@@ -51,7 +51,7 @@ public:
 };
 
 // Feeds queued replies to the screens until `done` holds or the time runs out.
-bool Pump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
+bool LoginPump(Comm& comm, FrontEnd& fe, const std::function<bool()>& done) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
         VRKPacket* raw = nullptr;
@@ -110,7 +110,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     FrontEnd fe(fenv);
     fe.Enter(kScreenOpenList);
     fe.HandleInput({});  // the list is asked for
-    ASSERT_TRUE(Pump(comm, fe, [] {
+    ASSERT_TRUE(LoginPump(comm, fe, [] {
         return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Entry(0).appearance[0] == 285;
     }));
     EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");
@@ -121,10 +121,10 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     ASSERT_EQ(fe.State(), kScreenCreateName);
     for (char c : std::string("zoe")) fe.HandleInput({static_cast<uint8_t>(c), FrontEndClick::None, 0});
     fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(Pump(comm, fe, [&] { return fe.State() == kScreenCreateGender; }));
+    ASSERT_TRUE(LoginPump(comm, fe, [&] { return fe.State() == kScreenCreateGender; }));
     fe.HandleInput({13, FrontEndClick::None, 0});
     for (int i = 0; i < 4; ++i) fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(Pump(comm, fe, [&] { return fe.State() == kScreenCreateStatistics; }));
+    ASSERT_TRUE(LoginPump(comm, fe, [&] { return fe.State() == kScreenCreateStatistics; }));
     EXPECT_GT(GetPlayer().maxHitPoints.load(), 0);
     fe.HandleInput({0, FrontEndClick::Reroll, 0});
     // Back to the menu deletes the new character on the server; the list then shows two again.
@@ -132,7 +132,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     ASSERT_EQ(fe.State(), kScreenMainMenu);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     fe.HandleInput({13, FrontEndClick::None, 0});
-    ASSERT_TRUE(Pump(comm, fe, [] {
+    ASSERT_TRUE(LoginPump(comm, fe, [] {
         return AccountCharacters::Instance().Count() == 2 && AccountCharacters::Instance().Name(1) == "Bob";
     }));
 
@@ -141,7 +141,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     fe.HandleInput({0, FrontEndClick::Delete, 0});
     for (char c : std::string("Bob")) fe.HandleInput({static_cast<uint8_t>(c), FrontEndClick::None, 0});
     fe.HandleInput({0, FrontEndClick::Confirm, 0});
-    ASSERT_TRUE(Pump(comm, fe, [] {
+    ASSERT_TRUE(LoginPump(comm, fe, [] {
         return AccountCharacters::Instance().Count() == 1 && AccountCharacters::Instance().Name(0) == "Ann";
     }));
     EXPECT_EQ(AccountCharacters::Instance().Name(0), "Ann");

@@ -14,7 +14,7 @@
 
 namespace {
 
-class RecordingTarget : public ObjectMessageTarget {
+class ObjectRecordingTarget : public ObjectMessageTarget {
 public:
     uint32_t own = 1;
     std::vector<std::string> calls;
@@ -59,7 +59,7 @@ protected:
         const uint16_t id = p.Get16();
         handlers.at(id)(p);
     }
-    RecordingTarget target;
+    ObjectRecordingTarget target;
 };
 
 TEST_F(ObjectMessages, PositionMessageRoundTripsAndIsRangeChecked) {

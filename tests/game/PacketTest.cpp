@@ -99,7 +99,7 @@ protected:
     int worldThreads = 0;
 };
 
-VRKPacket Message(uint16_t id, std::initializer_list<uint8_t> payload = {}) {
+VRKPacket PacketMessage(uint16_t id, std::initializer_list<uint8_t> payload = {}) {
     VRKPacket p;
     p.Put16(id);
     for (uint8_t b : payload) p.Put8(b);
@@ -117,12 +117,12 @@ void ThrowsStd(VRKPacket&) { throw std::runtime_error("bad field"); }
 TEST_F(DispatcherTest, HandlerRunsWithThePositionAfterTheIdAndEveryMessageIsStamped) {
     PacketDispatcher::Instance().Register(500, &Probe);
     g_seen = 0;
-    VRKPacket p = Message(500, {1, 2, 3});
+    VRKPacket p = PacketMessage(500, {1, 2, 3});
     p.SetPosition(3);  // whatever the caller left, decoding starts after the id
     ProcessPacket(p);
     EXPECT_EQ(g_seen, 1);
     EXPECT_EQ(g_position, 2u);
-    VRKPacket unknown = Message(501);
+    VRKPacket unknown = PacketMessage(501);
     ProcessPacket(unknown);
     VRKPacket empty;
     ProcessPacket(empty);
@@ -131,10 +131,10 @@ TEST_F(DispatcherTest, HandlerRunsWithThePositionAfterTheIdAndEveryMessageIsStam
 
 TEST_F(DispatcherTest, UnknownIdsAreLoggedOnceAndIgnored) {
     for (int i = 0; i < 3; ++i) {
-        VRKPacket p = Message(4321, {9});
+        VRKPacket p = PacketMessage(4321, {9});
         ProcessPacket(p);
     }
-    VRKPacket other = Message(4322);
+    VRKPacket other = PacketMessage(4322);
     ProcessPacket(other);
     EXPECT_EQ(CountLines("4321"), 1);
     EXPECT_EQ(CountLines("4322"), 1);
@@ -144,7 +144,7 @@ TEST_F(DispatcherTest, UnknownIdsAreLoggedOnceAndIgnored) {
 
 TEST_F(DispatcherTest, ExceptionsAreLoggedWithTheirLinesAndDoNotEscape) {
     PacketDispatcher::Instance().Register(600, &ThrowsStd);
-    VRKPacket p = Message(600);
+    VRKPacket p = PacketMessage(600);
     EXPECT_NO_THROW(ProcessPacket(p));
     EXPECT_EQ(CountLines("File: Packet Line: 7708 Message: Exception: bad field"), 1);
 
@@ -166,7 +166,7 @@ TEST_F(DispatcherTest, LongBacklogShedsOnlyTransientMessages) {
         for (int32_t level : {50, 51}) {
             backlog = level;
             g_seen = 0;
-            VRKPacket p = Message(c.id);
+            VRKPacket p = PacketMessage(c.id);
             ProcessPacket(p);
             const bool dropped = level > 50 && c.transient;
             EXPECT_EQ(g_seen, dropped ? 0 : 1) << "id " << c.id << " backlog " << level;
@@ -260,12 +260,12 @@ TEST_F(DispatcherTest, ReloadAsksToEnterAgainWithTheSwitchedCharacterAndTheReply
     GetClientState().goldScrollCounter = 5;
     GetClientState().experienceScrollCounter = 1;
 
-    VRKPacket ignored = Message(38, {1});
+    VRKPacket ignored = PacketMessage(38, {1});
     ProcessPacket(ignored);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(GetClientState().goldScrollCounter.load(), 5) << "only a reload stops the scroll indicators";
 
-    VRKPacket reload = Message(38, {0});
+    VRKPacket reload = PacketMessage(38, {0});
     ProcessPacket(reload);
     EXPECT_EQ(GetClientState().inGame.load(), 0);
     EXPECT_EQ(GetClientState().goldScrollCounter.load(), 0);
@@ -295,7 +295,7 @@ TEST_F(DispatcherTest, ASwitchAnswerCutShortOrWithoutAChosenCharacterChangesNoth
         for (bool cut : {true, false}) {
             // A cut answer with a chosen character of the list; a whole one without.
             AccountCharacters::Instance().SetSwitchIndex(cut ? 1 : index);
-            VRKPacket answer = cut ? Message(38) : Message(38, {0});
+            VRKPacket answer = cut ? PacketMessage(38) : PacketMessage(38, {0});
             const int calls = hookCalls;
             ProcessPacket(answer);
             EXPECT_TRUE(sent.empty()) << int(index) << (cut ? " cut" : "");
@@ -320,7 +320,7 @@ TEST_F(DispatcherTest, TheOptionsAreReappliedOnlyAfterASwitch) {
     list.entries[1].name = "Bob";
     AccountCharacters::Instance().SetList(list);
     AccountCharacters::Instance().SetSwitchIndex(1);
-    VRKPacket reload = Message(38, {0});
+    VRKPacket reload = PacketMessage(38, {0});
     ProcessPacket(reload);
     VRKPacket reply = GameFlowSampleMessages()[0].packet;
     ProcessPacket(reply);
@@ -332,7 +332,7 @@ TEST_F(DispatcherTest, TheOptionsAreReappliedOnlyAfterASwitch) {
 
 TEST_F(DispatcherTest, FirstWorldMessageStartsTheThreadsOnce) {
     for (uint16_t id : {16, 60, 16}) {
-        VRKPacket p = Message(id);
+        VRKPacket p = PacketMessage(id);
         ProcessPacket(p);
     }
     EXPECT_EQ(worldThreads, 1);
@@ -340,10 +340,10 @@ TEST_F(DispatcherTest, FirstWorldMessageStartsTheThreadsOnce) {
 }
 
 TEST_F(DispatcherTest, EnterWorldAndTeleportMoveThePositionUpdateFlag) {
-    VRKPacket tp = Message(57, {0, 5, 0, 6, 0, 1});
+    VRKPacket tp = PacketMessage(57, {0, 5, 0, 6, 0, 1});
     ProcessPacket(tp);
     EXPECT_TRUE(GetGameFlow().positionUpdate.load());
-    VRKPacket enter = Message(46);
+    VRKPacket enter = PacketMessage(46);
     ProcessPacket(enter);
     EXPECT_FALSE(GetGameFlow().positionUpdate.load());
     EXPECT_EQ(GetClientState().inGame.load(), 1);

@@ -12,12 +12,10 @@ namespace {
 
 namespace pt = qyx::platform;
 
-using sdltest::Button;
-using sdltest::Key;
 SDL_Event Pointer(float x, float y) { return sdltest::Motion(x, y); }
 
-void Press(SDL_Scancode sc) { pt::HandleInputEvent(Key(sc, true)); }
-void Release(SDL_Scancode sc) { pt::HandleInputEvent(Key(sc, false)); }
+void Press(SDL_Scancode sc) { pt::HandleInputEvent(sdltest::Key(sc, true)); }
+void Release(SDL_Scancode sc) { pt::HandleInputEvent(sdltest::Key(sc, false)); }
 
 class DirectXInputTest : public ::testing::Test {
 protected:
@@ -136,8 +134,8 @@ TEST_F(DirectXInputTest, MouseCellFromTheGrid) {
     EXPECT_EQ(button, 9);  // unchanged
 
     // An empty cell gives (0, 0) and still reports the button; the last button down wins.
-    pt::HandleInputEvent(Button(SDL_BUTTON_LEFT, true, 100.0f, 100.0f));
-    pt::HandleInputEvent(Button(SDL_BUTTON_MIDDLE, true, 100.0f, 100.0f));
+    pt::HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 100.0f, 100.0f));
+    pt::HandleInputEvent(sdltest::Button(SDL_BUTTON_MIDDLE, true, 100.0f, 100.0f));
     ASSERT_TRUE(input.GetMouseCell(cx, cy, button));
     EXPECT_EQ(cx, 0);
     EXPECT_EQ(cy, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UserSealing.h"
 #include "launcher/SiteRequests.h"
 #include "launcher/WebClient.h"
 #include "tests/launcher/OnlinePlayersByHand.h"

@@ -6,10 +6,6 @@
 using namespace qyx::platform;
 
 namespace {
-using sdltest::Button;
-using sdltest::Key;
-using sdltest::Wheel;
-using sdltest::Window;
 InputState Snapshot() {
     InputState s;
     GetInputState(s);
@@ -61,13 +57,13 @@ TEST_F(Input, ScancodesGiveTheirKeyBytes) {
         {SDL_SCANCODE_RALT, 0xB8},   {SDL_SCANCODE_RGUI, 0xDC},
     };
     for (const auto& c : cases) {
-        HandleInputEvent(Key(c.sc, true));
+        HandleInputEvent(sdltest::Key(c.sc, true));
         InputState s = Snapshot();
         EXPECT_EQ(s.keys[c.dik], 0x80) << SDL_GetScancodeName(c.sc);
         int down = 0;
         for (int k = 0; k < 256; ++k) down += s.keys[k] != 0;
         EXPECT_EQ(down, 1) << SDL_GetScancodeName(c.sc);
-        HandleInputEvent(Key(c.sc, false));
+        HandleInputEvent(sdltest::Key(c.sc, false));
         EXPECT_EQ(Snapshot().keys[c.dik], 0) << SDL_GetScancodeName(c.sc);
     }
 }
@@ -76,25 +72,25 @@ TEST_F(Input, UnknownScancodesLeaveTheKeysAlone) {
     for (SDL_Scancode sc : {SDL_SCANCODE_NONUSHASH, SDL_SCANCODE_POWER, SDL_SCANCODE_F16, SDL_SCANCODE_F24,
                             SDL_SCANCODE_MEDIA_PLAY, SDL_SCANCODE_MUTE, SDL_SCANCODE_UNKNOWN,
                             static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT + 5)}) {
-        HandleInputEvent(Key(sc, true));
+        HandleInputEvent(sdltest::Key(sc, true));
     }
     InputState s = Snapshot();
     for (int k = 0; k < 256; ++k) EXPECT_EQ(s.keys[k], 0) << k;
 }
 
 TEST_F(Input, ButtonsAndPosition) {
-    HandleInputEvent(Button(SDL_BUTTON_LEFT, true, 10.9f, 20.2f));
-    HandleInputEvent(Button(SDL_BUTTON_RIGHT, true, 11, 21));
-    HandleInputEvent(Button(SDL_BUTTON_MIDDLE, true, 12, 22));
-    HandleInputEvent(Button(SDL_BUTTON_X1, true, 13, 23));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 10.9f, 20.2f));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_RIGHT, true, 11, 21));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_MIDDLE, true, 12, 22));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_X1, true, 13, 23));
     InputState s = Snapshot();
     EXPECT_EQ(s.buttons[0], 0x80);
     EXPECT_EQ(s.buttons[1], 0x80);
     EXPECT_EQ(s.buttons[2], 0x80);
     EXPECT_EQ(s.buttons[3], 0x80);
-    HandleInputEvent(Button(SDL_BUTTON_RIGHT, false, 14, 24));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_RIGHT, false, 14, 24));
     // Button 5 changes no byte but moves the position.
-    HandleInputEvent(Button(SDL_BUTTON_X2, true, 99.7f, 77.1f));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_X2, true, 99.7f, 77.1f));
     s = Snapshot();
     EXPECT_EQ(s.buttons[0], 0x80);
     EXPECT_EQ(s.buttons[1], 0);
@@ -110,9 +106,9 @@ TEST_F(Input, ButtonsAndPosition) {
     EXPECT_EQ(s.x, -3);  // truncated toward zero
     EXPECT_EQ(s.y, 5);
     EXPECT_EQ(s.mouseInside, 1);
-    HandleInputEvent(Window(SDL_EVENT_WINDOW_MOUSE_LEAVE));
+    HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_LEAVE));
     EXPECT_EQ(Snapshot().mouseInside, 0);
-    HandleInputEvent(Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
+    HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_MOUSE_ENTER));
     EXPECT_EQ(Snapshot().mouseInside, 1);
 }
 
@@ -131,7 +127,7 @@ TEST_F(Input, WheelValues) {
         ResetInputState(false, true);
         int last = 0;
         for (int i = 0; i < c.events; ++i) {
-            HandleInputEvent(Wheel(c.notch, c.flipped));
+            HandleInputEvent(sdltest::Wheel(c.notch, c.flipped));
             if (c.notch == 0.25f) {
                 EXPECT_EQ(TakeMouseWheel(), 30);
                 last += 30;
@@ -144,29 +140,29 @@ TEST_F(Input, WheelValues) {
     // 0.3 notch adds 36 each time, with nothing lost.
     ResetInputState(false, true);
     for (int i = 0; i < 1000; ++i) {
-        HandleInputEvent(Wheel(0.3f));
+        HandleInputEvent(sdltest::Wheel(0.3f));
         ASSERT_EQ(TakeMouseWheel(), 36) << i;
     }
 }
 
 TEST_F(Input, WheelSumSaturatesInsteadOfOverflowing) {
-    for (int i = 0; i < 50; ++i) HandleInputEvent(Wheel(8e6f));
+    for (int i = 0; i < 50; ++i) HandleInputEvent(sdltest::Wheel(8e6f));
     EXPECT_EQ(TakeMouseWheel(), INT32_MAX);
-    HandleInputEvent(Wheel(std::numeric_limits<float>::infinity()));
-    HandleInputEvent(Wheel(std::numeric_limits<float>::quiet_NaN()));
-    HandleInputEvent(Wheel(1.0f));
+    HandleInputEvent(sdltest::Wheel(std::numeric_limits<float>::infinity()));
+    HandleInputEvent(sdltest::Wheel(std::numeric_limits<float>::quiet_NaN()));
+    HandleInputEvent(sdltest::Wheel(1.0f));
     EXPECT_EQ(TakeMouseWheel(), 120);
 }
 
 TEST_F(Input, LosingFocusReleasesEveryKeyAndButton) {
-    HandleInputEvent(Key(SDL_SCANCODE_LALT, true));
-    HandleInputEvent(Key(SDL_SCANCODE_W, true));
-    HandleInputEvent(Button(SDL_BUTTON_LEFT, true, 1, 1));
-    HandleInputEvent(Window(SDL_EVENT_WINDOW_FOCUS_LOST));
+    HandleInputEvent(sdltest::Key(SDL_SCANCODE_LALT, true));
+    HandleInputEvent(sdltest::Key(SDL_SCANCODE_W, true));
+    HandleInputEvent(sdltest::Button(SDL_BUTTON_LEFT, true, 1, 1));
+    HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_FOCUS_LOST));
     InputState s = Snapshot();
     EXPECT_EQ(s.focused, 0);
     for (int k = 0; k < 256; ++k) EXPECT_EQ(s.keys[k], 0);
     for (int b = 0; b < 4; ++b) EXPECT_EQ(s.buttons[b], 0);
-    HandleInputEvent(Window(SDL_EVENT_WINDOW_FOCUS_GAINED));
+    HandleInputEvent(sdltest::Window(SDL_EVENT_WINDOW_FOCUS_GAINED));
     EXPECT_EQ(Snapshot().focused, 1);
 }

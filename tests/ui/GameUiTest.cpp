@@ -48,11 +48,11 @@ private:
     EventLog& log_;
 };
 
-class Panel : public BoxUi {};
+class GameUiPanel : public BoxUi {};
 
 TEST(GameUiTest, ChildrenAreDrawnBackToFrontAndTheNewestIsOnTop) {
     EventLog log;
-    Panel panel;
+    GameUiPanel panel;
     Leaf a("a", log), b("b", log), c("c", log);
     panel.AddChild(&a);
     panel.AddChild(&b);
@@ -90,7 +90,7 @@ TEST(GameUiTest, RootUpdatesEveryChildUnderTheUiLock) {
 }
 
 TEST(GameUiTest, EventsAndDefaults) {
-    Panel panel;
+    GameUiPanel panel;
     panel.Unhide(true);
     panel.GetHideEvent()->LeftClicked();
     EXPECT_FALSE(panel.IsVisible()) << "the hide event hides its owner";
@@ -119,7 +119,7 @@ protected:
 
     HeadlessDisplay display{1024, 64};
     RecordingTextDevice device;
-    Panel element;
+    GameUiPanel element;
 };
 
 TEST_F(TooltipTest, KeptInsideTheViewAndWrapped) {
@@ -175,7 +175,7 @@ TEST_F(TooltipTest, EmptyTextKeepsTheTooltipAndARightClickShowsIt) {
 }
 
 TEST(DragSpriteTest, ThePointerJumpsToTheElementsCentre) {
-    Panel element;
+    GameUiPanel element;
     element.SetRect({100, 200, 151, 231});
     element.StartDragSprite(2, 2);
     int32_t x = 0, y = 0;

@@ -21,7 +21,7 @@
 
 namespace {
 
-class Panel : public BoxUi {};
+class SoundPanel : public BoxUi {};
 
 // The widget action of the calling thread, under which the play hook files the handle it plays.
 thread_local const char* t_widgetSoundsAction = "";
@@ -29,7 +29,7 @@ thread_local const char* t_widgetSoundsAction = "";
 std::vector<std::unique_ptr<GameUi>> MakeWidgets() {
     std::vector<std::unique_ptr<GameUi>> made;
     for (int i = 0; i < 100; ++i) {
-        made.push_back(std::make_unique<Panel>());
+        made.push_back(std::make_unique<SoundPanel>());
         made.push_back(std::make_unique<ButtonUi>(nullptr, "OK", 0));
         made.push_back(std::make_unique<ListUI>(nullptr));
         made.push_back(std::make_unique<PreviewButtonUi>(nullptr));
@@ -45,7 +45,7 @@ TEST(WidgetSoundsAcrossThreads, WidgetsMadeAndOpenedOnTwoThreadsAtOnce) {
     SetUiSoundHooks({});
     std::vector<std::unique_ptr<GameUi>> delivered;
     std::thread delivery([&delivered] { delivered = MakeWidgets(); });
-    Panel shown;
+    SoundPanel shown;
     for (int i = 0; i < 100; ++i) {
         shown.Show(false, true);
         shown.Hide();

@@ -74,7 +74,7 @@ void Observe(WorldLockId lock, bool taken) {
     }
 }
 
-using Bytes = std::vector<uint8_t>;
+using WiringBytes = std::vector<uint8_t>;
 
 class EnterWorldWiring : public ::testing::Test {
 protected:
@@ -166,7 +166,7 @@ protected:
     }
 
     ManualClock clock{500000};
-    std::vector<Bytes> sent;
+    std::vector<WiringBytes> sent;
     std::vector<std::string> failures, chat;
     int closes = 0;
     int musicUpdates = 0;
@@ -293,9 +293,9 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
 TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
     Enter(50, 60, 0);
     const int32_t countBefore = VisualObjectList::Instance().Count();
-    const std::vector<Bytes> cases = {{0, 27, 1, 0, 0}, {0, 19, 0, 0, 0, 0, 1}, {0, 95, 0, 0, 3, 232},
+    const std::vector<WiringBytes> cases = {{0, 27, 1, 0, 0}, {0, 19, 0, 0, 0, 0, 1}, {0, 95, 0, 0, 3, 232},
                                       {0, 96, 0, 0, 3, 232, 0}, {0, 69, 0}, {0, 159, 1}, {0, 57, 0, 1}};
-    for (const Bytes& b : cases) {
+    for (const WiringBytes& b : cases) {
         VRKPacket p(b.data(), b.size());
         ProcessPacket(p);
     }
@@ -407,7 +407,7 @@ TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     EXPECT_EQ(tiles.X(), 80);
     EXPECT_EQ(GetPlayer().y.load(), 90);
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), (Bytes{0x00, 0x3C}));
+    EXPECT_EQ(sent.back(), (WiringBytes{0x00, 0x3C}));
     EXPECT_TRUE(Violations().empty()) << Violations().front();
 }
 
@@ -474,7 +474,7 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     chatWindow.SetReplyTarget("");
     CharacterOptions::Instance().SetPageEnable(1);
     UserSettings::Instance().SetAfkStatus(false);
-    std::vector<Bytes> pages;
+    std::vector<WiringBytes> pages;
     SetChatPacketSink([&](const VRKPacket& p) { pages.push_back(p.Bytes()); });
     const auto page = [](const std::string& from, uint32_t colour, const std::string& text) {
         VRKPacket p = Message(worldmsg::kPrivateMessage);
@@ -489,7 +489,7 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     ProcessChatInput(".r thanks");
     VRKPacket answer;
     answer.Put16(29).Put16(4).PutBytes("Mira").Put16(6).PutBytes("thanks");
-    EXPECT_EQ(pages, std::vector<Bytes>{answer.Bytes()});
+    EXPECT_EQ(pages, std::vector<WiringBytes>{answer.Bytes()});
 
     // Cut short, or from an ignored sender: the reply target stays.
     const size_t lines = chat.size();

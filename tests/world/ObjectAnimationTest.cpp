@@ -154,13 +154,13 @@ TEST(ObjectAnimation, OwnWalkRunsForthAndBackAndIdleFollowsTheAttack) {
 
 // ---- Actions ----
 
-int g_plays = 0;
+int g_animationPlays = 0;
 struct SoundHooks {
     WorldSoundHooks before = GetWorldSoundHooks();
     SoundHooks() {
-        g_plays = 0;
+        g_animationPlays = 0;
         WorldSoundHooks h;
-        h.play = [](void*, int) { ++g_plays; };
+        h.play = [](void*, int) { ++g_animationPlays; };
         h.release = [](void* p) { delete static_cast<int*>(p); };
         h.byId = [](uint16_t id) -> void* { return new int(id); };
         h.copy = [](void* p) -> void* { return new int(*static_cast<int*>(p)); };
@@ -292,22 +292,22 @@ TEST(ObjectActions, HitSoundPlaysAfter150msAndGoesAt2501) {
     target.m_hitSounds[1].SetFromId(201);
     target.m_hitSounds[2].SetFromId(202);
     f.list.PlayAttackSounds(9, 55);
-    EXPECT_EQ(g_plays, 1);  // the own swing at once
+    EXPECT_EQ(g_animationPlays, 1);  // the own swing at once
     EXPECT_EQ(target.m_healthPercent, 55);
     ASSERT_EQ(f.list.PendingHitSounds(), 1u);
     f.clock.Advance(150);
     f.list.UpdateObjectTimers();
-    EXPECT_EQ(g_plays, 1);
+    EXPECT_EQ(g_animationPlays, 1);
     f.clock.Advance(1);
     f.list.UpdateObjectTimers();
-    EXPECT_EQ(g_plays, 2);
+    EXPECT_EQ(g_animationPlays, 2);
     f.clock.Advance(2349);  // 2500 ms old
     f.list.UpdateObjectTimers();
     EXPECT_EQ(f.list.PendingHitSounds(), 1u);
     f.clock.Advance(1);
     f.list.UpdateObjectTimers();
     EXPECT_EQ(f.list.PendingHitSounds(), 0u);
-    EXPECT_EQ(g_plays, 2);
+    EXPECT_EQ(g_animationPlays, 2);
 }
 
 TEST(ObjectActions, AnAttackSchedulesItsHitSoundWhenItStarts) {

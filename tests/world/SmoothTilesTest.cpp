@@ -35,7 +35,7 @@ SmoothTile Tile(uint16_t id, int layers, uint8_t seed) {
     return t;
 }
 
-std::string Bytes(const SmoothTileMap& map) {
+std::string SmoothTileBytes(const SmoothTileMap& map) {
     std::ostringstream out;
     EXPECT_EQ(WriteSmoothTiles(out, map), 0);
     return out.str();
@@ -46,7 +46,7 @@ TEST(SmoothTilesFile, WhatIsWrittenReadsBackExceptLayerIdsAndHighValues) {
     map[Definition(2)] = Tile(1, 3, 10);
     map[Definition(3)] = Tile(0, 0, 0);
     map[Definition(300, 7)] = Tile(2, 6, 99);  // 300 is stored as its low byte, 44
-    const std::string bytes = Bytes(map);
+    const std::string bytes = SmoothTileBytes(map);
     EXPECT_EQ(bytes.substr(0, 8), std::string("STS\0\0\1\3\0", 8));
     EXPECT_EQ(bytes.size(), 8 + 3 * 49 + 9 * 514u);
 
@@ -79,9 +79,9 @@ TEST(SmoothTilesFile, DuplicatesIdsBeyondTheTableAndEmptyFiles) {
     // Two records with one definition: the second wins and the table is one entry shorter.
     SmoothTileMap one;
     one[Definition(5)] = Tile(0, 1, 1);
-    std::string first = Bytes(one);
+    std::string first = SmoothTileBytes(one);
     one[Definition(5)] = Tile(1, 2, 2);
-    const std::string second = Bytes(one);
+    const std::string second = SmoothTileBytes(one);
     std::string both = first.substr(0, 6) + std::string("\2\0", 2) + first.substr(8) + second.substr(8);
     std::istringstream in(both);
     SmoothTileMap map;
@@ -109,7 +109,7 @@ TEST(SmoothTilesFile, BadFilesReadOnlyTheirWholeRecords) {
     SmoothTileMap map;
     map[Definition(2)] = Tile(0, 2, 3);
     map[Definition(4)] = Tile(1, 2, 4);
-    const std::string good = Bytes(map);
+    const std::string good = SmoothTileBytes(map);
     struct Case {
         const char* what;
         std::string bytes;
@@ -135,7 +135,7 @@ TEST(SmoothTilesFile, AnotherMagicOrVersionIsReadLikeAnyOtherFile) {
     SmoothTileMap map;
     map[Definition(2)] = Tile(0, 2, 3);
     map[Definition(4)] = Tile(1, 2, 4);
-    const std::string good = Bytes(map);
+    const std::string good = SmoothTileBytes(map);
     struct Case {
         const char* what;
         std::string header;  // the first six bytes
@@ -150,7 +150,7 @@ TEST(SmoothTilesFile, AnotherMagicOrVersionIsReadLikeAnyOtherFile) {
         SmoothTileMap back;
         EXPECT_EQ(ReadSmoothTiles(in, back), 0) << c.what;
         ASSERT_EQ(back.size(), 2u) << c.what;
-        EXPECT_EQ(Bytes(back), good) << c.what << ": the same records";
+        EXPECT_EQ(SmoothTileBytes(back), good) << c.what << ": the same records";
         std::vector<SmoothTile> table;
         BuildSmoothTileIndex(back, table);
         ASSERT_EQ(table.size(), 2u) << c.what;

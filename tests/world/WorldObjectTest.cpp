@@ -288,9 +288,9 @@ TEST(ObjectList, DrawParametersLiveForOneFrame) {
     EXPECT_EQ(list.DrawParams(), nullptr) << "the reset forgets them";
 }
 
-int g_plays = 0;
+int g_nearbyPlays = 0;
 TEST(Sounds, NearbySoundsAreHeardBelow25Cells) {
-    SetWorldSoundHooks({[](void*, int) { ++g_plays; }, [](void*) {}});
+    SetWorldSoundHooks({[](void*, int) { ++g_nearbyPlays; }, [](void*) {}});
     int handle = 0;
     WorldSound sound;
     sound.Set(&handle);
@@ -301,19 +301,19 @@ TEST(Sounds, NearbySoundsAreHeardBelow25Cells) {
     } cases[] = {{24, 0, true}, {0, -24, true}, {17, 18, true}, {25, 0, false}, {18, 18, false}, {-25, 0, false}, {100, 100, false}};
     // (17, 18) is 24.76 cells away and counts as 24; (18, 18) is 25.46.
     for (const Case& c : cases) {
-        g_plays = 0;
+        g_nearbyPlays = 0;
         o.m_viewX = c.dx;
         o.m_viewY = c.dy;
         VisualObjectList::PlaySoundNear(&sound, &o);
-        EXPECT_EQ(g_plays, c.heard ? 1 : 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(g_nearbyPlays, c.heard ? 1 : 0) << c.dx << "," << c.dy;
     }
-    g_plays = 0;
+    g_nearbyPlays = 0;
     VisualObjectList::PlaySoundNear(&sound, nullptr);
-    EXPECT_EQ(g_plays, 1) << "no object: heard whatever the distance";
+    EXPECT_EQ(g_nearbyPlays, 1) << "no object: heard whatever the distance";
     VisualObjectList::PlaySoundNear(nullptr, &o);
     WorldSound silent;
     VisualObjectList::PlaySoundNear(&silent, nullptr);
-    EXPECT_EQ(g_plays, 1);
+    EXPECT_EQ(g_nearbyPlays, 1);
     EXPECT_EQ(VisualObjectList::TileDistance(0, 0, 3, 4), 5);
     EXPECT_EQ(VisualObjectList::TileDistance(0, 0, 1, 1), 1);
     EXPECT_EQ(VisualObjectList::GetDistance(-3, -4), 5);
