@@ -31,7 +31,8 @@ set(MORVANE_UNITY_TESTS Interface game core Network world catalogue launcher spr
 # one. The fuzz targets' set is "fuzz". Change a number only when a target's batches have grown far
 # beyond eight files: every file of the target may move.
 set(MORVANE_UNITY_BUCKETS
-    Interface 11 world 5 core 4 sprites 3 launcher 3 game 3 ui 3 platform 2 SoundEngine 2 display 2
+    interface_chat 2 interface_social 3 interface_items 2 interface_chests 2 interface_character 3 interface_hud 3
+    world 5 core 4 sprites 3 launcher 3 game 3 ui 3 platform 2 SoundEngine 2 display 2
     input 2 catalogue 3 interface_windowkit 2 demo_data 5 testserver_script 3 soundgen_synth 1
     test_Interface 9 test_game 6 test_core 4 test_Network 4 test_world 3 test_catalogue 3
     test_launcher 3 test_sprites 3 test_platform 2 test_ui 2 test_display 2 test_SoundEngine 2
@@ -44,11 +45,10 @@ set(MORVANE_UNITY_BUCKETS
 # target's files with the same file-local name fail it, not only two that share a batch today. The
 # targets named here still hold files with the same file-local names: they keep their batches of
 # eight files by their place (which compile, as they did before the buckets) and are left out of
-# unity_whole_check (their whole_<target> can still be built by name). They are the Interface
-# library and its tests, whose files are being reworked, and ui, whose buttons' sound handles are
-# about to become one shared helper. Take a target off the list once its files' names are apart:
-# it then gets its buckets and the check.
-set(MORVANE_WHOLE_CHECK_EXEMPT Interface test_Interface ui)
+# unity_whole_check (their whole_<target> can still be built by name). That is the windows' test
+# program, whose test files share helper names. Take a target off the list once its files' names
+# are apart: it then gets its buckets and the check.
+set(MORVANE_WHOLE_CHECK_EXEMPT test_Interface)
 if(NOT TARGET unity_whole_check)
   add_custom_target(unity_whole_check)
 endif()

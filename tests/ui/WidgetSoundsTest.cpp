@@ -90,7 +90,7 @@ TEST(WidgetSoundsAcrossThreads, EachSharedSoundIsMadeOnceWhenEightThreadsNeedItA
             start.arrive_and_wait();
             switch (t % 4) {
                 case 0: {
-                    Panel box;
+                    SoundPanel box;
                     t_widgetSoundsAction = "box shown";
                     box.Show(false, true);
                     box.Hide();
