@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,16 @@
 using EventLog = std::vector<std::string>;
 
 // Sound hooks for the widgets: a sound is its name, and every play appends that name to `played`.
-// The widgets keep their sounds for the whole process, so the names are never freed.
+// The widgets and windows keep their sounds for the whole process (and make them again for new
+// hooks), so every name made stays, reachable, in one list that is never emptied.
 inline void RecordUiSounds(std::vector<std::string>& played) {
     UiSoundHooks hooks;
-    hooks.create = [](const std::string& name) -> UiSoundHandle { return new std::string(name); };
+    hooks.create = [](const std::string& name) -> UiSoundHandle {
+        static std::mutex lock;
+        static std::deque<std::string> names;
+        std::lock_guard<std::mutex> hold(lock);
+        return &names.emplace_back(name);
+    };
     hooks.play = [&played](UiSoundHandle s, uint8_t) { played.push_back(*static_cast<std::string*>(s)); };
     SetUiSoundHooks(hooks);
 }
