@@ -29,7 +29,7 @@ struct Recipe {
 };
 
 // The bytes of a 203 or 205 after the id, read position past the id.
-VRKPacket Message(uint16_t id, const std::vector<uint16_t>& values, const std::vector<Recipe>& recipes) {
+VRKPacket CraftingMessage(uint16_t id, const std::vector<uint16_t>& values, const std::vector<Recipe>& recipes) {
     VRKPacket p;
     p.Put16(id).Put32(uint32_t(values.size())).Put32(uint32_t(recipes.size()));
     for (uint16_t v : values) p.Put16(v);
@@ -61,7 +61,7 @@ protected:
     }
     static V3_ProfessionDlg& Window() { return V3_ProfessionDlg::GetInstance(); }
     static void Deliver(uint16_t id, const std::vector<uint16_t>& values, const std::vector<Recipe>& recipes) {
-        VRKPacket p = Message(id, values, recipes);
+        VRKPacket p = CraftingMessage(id, values, recipes);
         if (id == craftmsg::kData)
             HandleCraftingDataMessage(p);
         else
@@ -222,10 +222,10 @@ TEST_F(CraftingWindowTest, AllZeroRecipeDroppedFromDataKeptFromCrafted) {
 
 TEST_F(CraftingWindowTest, MessageCutShortChangesNothingAndLeavesNoLock) {
     ShowRecipe({{"Ore", 1, 1}});
-    VRKPacket whole = Message(craftmsg::kData, {9, 9}, {{0, 11, 0, 3, "Sword", {{"Ore", 1, 1}}}});
+    VRKPacket whole = CraftingMessage(craftmsg::kData, {9, 9}, {{0, 11, 0, 3, "Sword", {{"Ore", 1, 1}}}});
     const size_t length = whole.GetRemaining();
     for (size_t cut = 0; cut < length; ++cut) {
-        VRKPacket full = Message(craftmsg::kData, {9, 9}, {{0, 11, 0, 3, "Sword", {{"Ore", 1, 1}}}});
+        VRKPacket full = CraftingMessage(craftmsg::kData, {9, 9}, {{0, 11, 0, 3, "Sword", {{"Ore", 1, 1}}}});
         std::vector<uint8_t> bytes(full.GetRemaining());
         full.GetBytes(bytes.data(), bytes.size());
         VRKPacket p(bytes.data(), cut);

@@ -15,7 +15,7 @@ namespace pickworld {
 constexpr uint32_t kOwn = 0x01020304;
 constexpr int16_t kOwnX = 100, kOwnY = 200;
 
-inline std::vector<uint8_t> Bytes(VRKPacket p) {
+inline std::vector<uint8_t> PacketBytes(VRKPacket p) {
     std::vector<uint8_t> out;
     while (p.GetRemaining()) out.push_back(p.Get8());
     return out;
@@ -61,7 +61,7 @@ public:
     }
     void SetCursor(CV2Sprite* sprite) override { cursor = sprite; }
     CV2Sprite* CurrentCursor() override { return cursor; }
-    void Send(const VRKPacket& packet) override { sent.push_back(Bytes(packet)); }
+    void Send(const VRKPacket& packet) override { sent.push_back(PacketBytes(packet)); }
     void Notice(const std::string& text, bool onScreen) override { notices.push_back(text + (onScreen ? "!" : "")); }
 
     // The completed single left click: the waiting pick runs once and is gone.

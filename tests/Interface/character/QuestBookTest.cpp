@@ -34,7 +34,7 @@ VRKPacket QuestPacket(const VRKPacket& built) {
     p.Get16();
     return p;
 }
-VRKPacket ListMessage(const std::vector<Quest>& quests) {
+VRKPacket QuestListMessage(const std::vector<Quest>& quests) {
     VRKPacket p;
     p.Put16(182).Put32(uint32_t(quests.size()));
     for (const Quest& q : quests)
@@ -84,7 +84,7 @@ protected:
         VRKPlayer::Set(VRKPlayer::Instance().m_level, 10);
         HideAll();
         // Each page starts empty.
-        Deliver(&HandleQuestListMessage, ListMessage({}));
+        Deliver(&HandleQuestListMessage, QuestListMessage({}));
         Deliver(&HandleQuestDetailsMessage, DetailMessage({}));
         Deliver(&HandleQuestThirdPageMessage, ThirdMessage({}));
         for (QuestBookPage* p : Pages()) p->Draw(nullptr);
@@ -168,7 +168,7 @@ TEST(QuestSort, LevelThenNameInByteOrder) {
 }
 
 TEST_F(QuestBookTest, ListOpensSortedAndColouredAtTheNextDraw) {
-    Deliver(&HandleQuestListMessage, ListMessage({{1, 0, 14, "Dragon"}, {2, 0, 6, "Rats"}, {3, 0xABCDEF, 6, "Apples"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 14, "Dragon"}, {2, 0, 6, "Rats"}, {3, 0xABCDEF, 6, "Apples"}}));
     EXPECT_TRUE(P1().IsVisible());
     EXPECT_EQ(P1().QuestList().RowCount(), 0) << "rows change at the draw";
     P1().Draw(nullptr);
@@ -181,7 +181,7 @@ TEST_F(QuestBookTest, ListOpensSortedAndColouredAtTheNextDraw) {
 TEST_F(QuestBookTest, TwelveQuestsScrollElevenRowsAtATime) {
     std::vector<Quest> quests;
     for (uint16_t i = 0; i < 12; ++i) quests.push_back({uint16_t(i + 1), 0, i, "q" + std::to_string(i + 10)});
-    Deliver(&HandleQuestListMessage, ListMessage(quests));
+    Deliver(&HandleQuestListMessage, QuestListMessage(quests));
     P1().Draw(nullptr);
     auto names = DrawnNames(P1());
     ASSERT_EQ(names.size(), 11u);
@@ -197,7 +197,7 @@ TEST_F(QuestBookTest, TwelveQuestsScrollElevenRowsAtATime) {
 
 TEST_F(QuestBookTest, LongNameCutInTheRowOnly) {
     const std::string name(1100, 'n');
-    Deliver(&HandleQuestListMessage, ListMessage({{1, 0, 5, name}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 5, name}}));
     P1().Draw(nullptr);
     Click(P1(), 0);
     P1().Draw(nullptr);
@@ -208,7 +208,7 @@ TEST_F(QuestBookTest, LongNameCutInTheRowOnly) {
 }
 
 TEST_F(QuestBookTest, ClickAsksForAnEmptyTextOncePerPress) {
-    Deliver(&HandleQuestListMessage, ListMessage({{7, 0, 5, "A"}, {7, 0, 5, "B"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{7, 0, 5, "A"}, {7, 0, 5, "B"}}));
     P1().Draw(nullptr);
     Click(P1(), 0);
     P1().QuestClicked();
@@ -228,13 +228,13 @@ TEST_F(QuestBookTest, ClickAsksForAnEmptyTextOncePerPress) {
 }
 
 TEST_F(QuestBookTest, NewListForgetsTextsAndTheClick) {
-    Deliver(&HandleQuestListMessage, ListMessage({{7, 0, 5, "A"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{7, 0, 5, "A"}}));
     P1().Draw(nullptr);
     Deliver(&HandleQuestTextMessage, TextMessage(7, "Go north"));
     Click(P1(), 0);
     P1().Draw(nullptr);
     ASSERT_EQ(P1().QuestText().GetLabel()->GetText(), "Go north");
-    Deliver(&HandleQuestListMessage, ListMessage({{7, 0, 5, "A"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{7, 0, 5, "A"}}));
     P1().Draw(nullptr);
     EXPECT_EQ(P1().QuestList().GetClickedRow(), -1);
     EXPECT_EQ(P1().QuestText().GetLabel()->GetText(), "");
@@ -303,7 +303,7 @@ TEST_F(QuestBookTest, MainBarButtonHidesTheFirstOpenPage) {
 }
 
 TEST_F(QuestBookTest, MessagesCutShortKeepTheDisplayAndFreeTheLock) {
-    Deliver(&HandleQuestListMessage, ListMessage({{1, 0, 5, "Kept"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 5, "Kept"}}));
     Deliver(&HandleQuestDetailsMessage, DetailMessage({{1, 0, 5, "Kept", 1, {"s"}}}));
     Deliver(&HandleQuestThirdPageMessage, ThirdMessage({{1, 0, 5, "Kept"}}));
     for (QuestBookPage* p : Pages()) p->Draw(nullptr);
@@ -314,7 +314,7 @@ TEST_F(QuestBookTest, MessagesCutShortKeepTheDisplayAndFreeTheLock) {
         CriticalSectionWrapper* lock;
     };
     const std::vector<Case> cases = {
-        {&HandleQuestListMessage, ListMessage({{2, 0, 1, "New"}, {3, 0, 1, "Newer"}}), &P1(), &P1().Data().Lock()},
+        {&HandleQuestListMessage, QuestListMessage({{2, 0, 1, "New"}, {3, 0, 1, "Newer"}}), &P1(), &P1().Data().Lock()},
         {&HandleQuestDetailsMessage, DetailMessage({{2, 0, 1, "New", 1, {"a", "b"}}}), &P2(), &P2().Data().Lock()},
         {&HandleQuestThirdPageMessage, ThirdMessage({{2, 0, 1, "New"}}), &P3(), &P3().Data().Lock()},
     };
@@ -349,7 +349,7 @@ TEST_F(QuestBookTest, NegativeCountAddsNothing) {
 }
 
 TEST_F(QuestBookTest, TaggedNamesDrawWithoutFault) {
-    Deliver(&HandleQuestListMessage, ListMessage({{1, 0, 5, "\"quoted"}, {2, 0, 5, "{brace"}, {3, 0, 5, "cut {12"}}));
+    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 5, "\"quoted"}, {2, 0, 5, "{brace"}, {3, 0, 5, "cut {12"}}));
     P1().Draw(nullptr);
     EXPECT_EQ(P1().QuestList().RowCount(), 3);
 }

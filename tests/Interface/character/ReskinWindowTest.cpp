@@ -5,17 +5,17 @@
 #include "Interface/character/ReskinMessages.h"
 #include "Interface/character/V3_Reskin.h"
 #include "tests/Interface/CharacterWindowSupport.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "core/StringUtils.h"
 #include "sprites/TextLabel.h"
 #include "world/VRKObject.h"
 
 namespace {
 
-std::string Text(int id) { return LocalizedTextTable::Get(id); }
-std::string Label(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
-std::string RowText(ListUI& list, int row) {
+std::string ReskinText(int id) { return LocalizedTextTable::Get(id); }
+std::string ReskinRowText(ListUI& list, int row) {
     auto* cell = dynamic_cast<StaticTextUI*>(list.GetCell(0, row));
-    return cell ? Label(*cell) : std::string("<none>");
+    return cell ? ShownText(*cell) : std::string("<none>");
 }
 
 // Records what the window does with the world objects; the worn items come from a table.
@@ -89,7 +89,7 @@ TEST_F(ReskinWindowTest, OpeningDressesThePreviewFromWhatIsWornAndASecondOpening
     const std::array<uint16_t, 9> worn{500, 501, 502, 503, 504, 508, 509, 515, 77};
     EXPECT_EQ(figure.dressed.back(), worn);
     EXPECT_EQ(W().GetContextName(), "npc");
-    EXPECT_EQ(Label(W().StatusLine()), Text(1358));
+    EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1358));
     EXPECT_EQ(W().ButtonForSlot(3)->GetItemId(), 503);
     EXPECT_FALSE(W().IsTwoHanded());
 
@@ -105,7 +105,7 @@ TEST_F(ReskinWindowTest, SlotClickAsksForItsSkinsWithTheContextName) {
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0].id, 301);
     EXPECT_EQ(Sent()[0].payload, (std::vector<uint8_t>{0, 3, 'n', 'p', 'c', 0, 3, 0x01, 0xF7}));
-    EXPECT_EQ(Label(W().StatusLine()), Text(1116));
+    EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1116));
 }
 
 TEST_F(ReskinWindowTest, SameGraphicInBothHandsAsksForBothHandsTogether) {
@@ -135,7 +135,7 @@ TEST_F(ReskinWindowTest, SameGraphicInBothHandsAsksForBothHandsTogether) {
             const uint16_t expected = c.twoHanded ? 10 : uint16_t(8 + i);
             EXPECT_EQ(p.Get16(), expected);
         }
-        if (c.twoHanded && c.requests) { EXPECT_EQ(Label(W().StatusLine()), Text(1124)); }
+        if (c.twoHanded && c.requests) { EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1124)); }
         W().Hide();
     }
 }
@@ -151,7 +151,7 @@ TEST_F(ReskinWindowTest, BothHandsChoiceDressesBothAndOnlyTheRightHandPays) {
     EXPECT_TRUE(W().ButtonForSlot(9)->IsListEmpty());
     EXPECT_EQ(figure.dressed.back()[5], 700);
     EXPECT_EQ(figure.dressed.back()[6], 700);
-    EXPECT_EQ(Label(W().Total()), "40");
+    EXPECT_EQ(ShownText(W().Total()), "40");
 
     W().Accept();
     ASSERT_EQ(Sent().size(), 2u);
@@ -168,18 +168,18 @@ TEST_F(ReskinWindowTest, ChoicesReplaceAndTakeBack) {
     ClickRow(0);
     EXPECT_EQ(W().ButtonForSlot(3)->GetAltItemId(), 703);
     EXPECT_TRUE(W().ButtonForSlot(3)->HasAlternative());
-    EXPECT_EQ(Label(W().Total()), "10");
+    EXPECT_EQ(ShownText(W().Total()), "10");
 
     ClickRow(1);  // a second choice replaces the first and its price
     EXPECT_EQ(W().ButtonForSlot(3)->GetAltItemId(), 704);
-    EXPECT_EQ(Label(W().Total()), "20");
+    EXPECT_EQ(ShownText(W().Total()), "20");
     EXPECT_EQ(figure.dressed.back()[3], 704);
 
     ClickRow(2);  // the worn look takes the choice back
     EXPECT_EQ(W().ButtonForSlot(3)->GetAltItemId(), 0);
     EXPECT_FALSE(W().ButtonForSlot(3)->HasAlternative());
     EXPECT_TRUE(W().ButtonForSlot(3)->IsListEmpty());
-    EXPECT_EQ(Label(W().Total()), Text(1359));
+    EXPECT_EQ(ShownText(W().Total()), ReskinText(1359));
     EXPECT_EQ(figure.dressed.back()[3], 503);
 
     W().Accept();  // nothing chosen: closes without a message
@@ -204,7 +204,7 @@ TEST_F(ReskinWindowTest, ResetSendsNothingAndRestoresEverySlot) {
     const size_t before = figure.dressed.size();
     W().ResetChoices();
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Label(W().StatusLine()), Text(1358));
+    EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1358));
     EXPECT_EQ(W().ButtonForSlot(0)->GetAltItemId(), 0);
     EXPECT_EQ(W().Skins().RowCount(), 0);
     ASSERT_GT(figure.dressed.size(), before);
@@ -230,9 +230,9 @@ TEST_F(ReskinWindowTest, SkinRowsAreLabelledFromTheSkinTextsInMessageOrder) {
     Open();
     Offer(4, {{12, Price(1)}, {5, Price(1)}, {40, Price(1)}});
     ASSERT_EQ(W().Skins().RowCount(), 3);
-    EXPECT_EQ(RowText(W().Skins(), 0), Text(10012));
-    EXPECT_EQ(RowText(W().Skins(), 1), Text(10005));
-    EXPECT_EQ(RowText(W().Skins(), 2), Text(10040));
+    EXPECT_EQ(ReskinRowText(W().Skins(), 0), ReskinText(10012));
+    EXPECT_EQ(ReskinRowText(W().Skins(), 1), ReskinText(10005));
+    EXPECT_EQ(ReskinRowText(W().Skins(), 2), ReskinText(10040));
     EXPECT_EQ(W().Skins().GetPosition(), 0u);
 }
 
@@ -251,7 +251,7 @@ TEST_F(ReskinWindowTest, APriceModeChangeResetsChoicesAndSwitchesThePriceControl
     EXPECT_TRUE(W().IsUniformPrice());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(W().ButtonForSlot(0)->GetAltItemId(), 0);
-    EXPECT_EQ(Label(W().StatusLine()), Text(1358));
+    EXPECT_EQ(ShownText(W().StatusLine()), ReskinText(1358));
     EXPECT_FALSE(W().CostCaption().IsVisible());
     EXPECT_FALSE(W().Costs().IsVisible());
     EXPECT_TRUE(W().SinglePrice().IsVisible());
@@ -301,11 +301,11 @@ TEST_F(ReskinWindowTest, PricesMergeByItemInSlotOrder) {
     ClickRow(0);
     Offer(2, {{802, Price(1233467, {{7, "Gem again", 3}})}});
     ClickRow(0);
-    EXPECT_EQ(Label(W().CostCaption()), FormatString("%s (%d)", Text(75).c_str(), 2));
+    EXPECT_EQ(ShownText(W().CostCaption()), FormatString("%s (%d)", ReskinText(75).c_str(), 2));
     ASSERT_EQ(W().Costs().RowCount(), 2);
-    EXPECT_EQ(RowText(W().Costs(), 0), "5 x Gem");
-    EXPECT_EQ(RowText(W().Costs(), 1), "1 x Pearl");
-    EXPECT_EQ(Label(W().Total()), "1 234 567");
+    EXPECT_EQ(ReskinRowText(W().Costs(), 0), "5 x Gem");
+    EXPECT_EQ(ReskinRowText(W().Costs(), 1), "1 x Pearl");
+    EXPECT_EQ(ShownText(W().Total()), "1 234 567");
 }
 
 TEST_F(ReskinWindowTest, NoChoiceShowsTheNoPriceTexts) {
@@ -313,12 +313,12 @@ TEST_F(ReskinWindowTest, NoChoiceShowsTheNoPriceTexts) {
         SCOPED_TRACE(uniform);
         W().SetCost(25, 7, "Gem", 3);
         Open(uniform);
-        EXPECT_EQ(Label(W().Total()), Text(1359));
-        EXPECT_EQ(Label(W().SinglePrice()), Text(1359));
+        EXPECT_EQ(ShownText(W().Total()), ReskinText(1359));
+        EXPECT_EQ(ShownText(W().SinglePrice()), ReskinText(1359));
         if (!uniform) {
-            EXPECT_EQ(Label(W().CostCaption()), Text(75));
+            EXPECT_EQ(ShownText(W().CostCaption()), ReskinText(75));
             ASSERT_EQ(W().Costs().RowCount(), 1);
-            EXPECT_EQ(RowText(W().Costs(), 0), Text(1359));
+            EXPECT_EQ(ReskinRowText(W().Costs(), 0), ReskinText(1359));
         }
         W().Hide();
     }
@@ -331,8 +331,8 @@ TEST_F(ReskinWindowTest, UniformPriceWithTwoChoicesShowsOneLine) {
     ClickRow(0);
     Offer(3, {{803, {}}}, true);
     ClickRow(0);
-    EXPECT_EQ(Label(W().SinglePrice()), "1 234 x Gem");
-    EXPECT_EQ(Label(W().Total()), "1 234");
+    EXPECT_EQ(ShownText(W().SinglePrice()), "1 234 x Gem");
+    EXPECT_EQ(ShownText(W().Total()), "1 234");
 }
 
 TEST_F(ReskinWindowTest, TheTotalIsNotCutAt32Bits) {
@@ -343,7 +343,7 @@ TEST_F(ReskinWindowTest, TheTotalIsNotCutAt32Bits) {
         Offer(slot, {{uint16_t(900 + slot), Price(big)}});
         ClickRow(0);
     }
-    EXPECT_EQ(Label(W().Total()), "4 000 000 000");
+    EXPECT_EQ(ShownText(W().Total()), "4 000 000 000");
 }
 
 TEST(SkinPriceSum, AddPricesSkipsEmptyEntriesAndMergesByItemId) {
@@ -379,10 +379,8 @@ TEST_F(ReskinWindowTest, AcceptSendsThePairsInSlotOrder) {
 
 // ---- messages ----
 
-VRKPacket Body(std::vector<uint8_t> bytes) { return VRKPacket(bytes.data(), bytes.size()); }
-
 TEST(ReskinMessages, SkinsAreDecodedInBothPriceModes) {
-    VRKPacket perSkin = Body({0, 3, 0, 0, 0, 0, 1, 0x02, 0xBC, 0, 0, 0, 40, 0, 0, 0, 1, 0, 7, 0, 3, 'G', 'e', 'm', 0, 0, 0, 2});
+    VRKPacket perSkin = PacketOf({0, 3, 0, 0, 0, 0, 1, 0x02, 0xBC, 0, 0, 0, 40, 0, 0, 0, 1, 0, 7, 0, 3, 'G', 'e', 'm', 0, 0, 0, 2});
     auto s = reskinmsg::DecodeSkins(perSkin);
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->uniform);
@@ -393,7 +391,7 @@ TEST(ReskinMessages, SkinsAreDecodedInBothPriceModes) {
     ASSERT_EQ(s->offers.offers[0].price.entries.size(), 1u);
     EXPECT_EQ(s->offers.offers[0].price.entries[0].name, "Gem");
 
-    VRKPacket uniform = Body({0, 10, 1, 0, 0, 0, 25, 0, 7, 0, 1, 'G', 0, 0, 0, 3, 0, 0, 0, 2, 0, 1, 0, 2});
+    VRKPacket uniform = PacketOf({0, 10, 1, 0, 0, 0, 25, 0, 7, 0, 1, 'G', 0, 0, 0, 3, 0, 0, 0, 2, 0, 1, 0, 2});
     s = reskinmsg::DecodeSkins(uniform);
     ASSERT_TRUE(s);
     EXPECT_TRUE(s->uniform);
@@ -411,25 +409,25 @@ TEST(ReskinMessages, CountsBeyondTheBytesLeftAndCutMessagesAreRefused) {
         {0, 3},
     };
     for (const auto& b : bad) {
-        VRKPacket p = Body(b);
+        VRKPacket p = PacketOf(b);
         EXPECT_FALSE(reskinmsg::DecodeSkins(p));
     }
-    VRKPacket cut = Body({0, 5, 'a'});
+    VRKPacket cut = PacketOf({0, 5, 'a'});
     EXPECT_FALSE(reskinmsg::DecodeOpening(cut));
 }
 
 TEST_F(ReskinWindowTest, MessagesOpenFillAndClose) {
-    VRKPacket open = Body({0, 3, 'n', 'p', 'c', 0});
+    VRKPacket open = PacketOf({0, 3, 'n', 'p', 'c', 0});
     HandleReskinOpenMessage(open);
     ASSERT_TRUE(W().IsVisible());
     EXPECT_EQ(W().GetContextName(), "npc");
-    VRKPacket skins = Body({0, 3, 1, 0, 0, 0, 25, 0, 7, 0, 1, 'G', 0, 0, 0, 3, 0, 0, 0, 1, 0x02, 0xBC});
+    VRKPacket skins = PacketOf({0, 3, 1, 0, 0, 0, 25, 0, 7, 0, 1, 'G', 0, 0, 0, 3, 0, 0, 0, 1, 0x02, 0xBC});
     HandleReskinSkinsMessage(skins);
     EXPECT_TRUE(W().IsUniformPrice());
     ASSERT_EQ(W().Skins().RowCount(), 1);
     ClickRow(0);
-    EXPECT_EQ(Label(W().SinglePrice()), "3 x G");
-    VRKPacket close = Body({});
+    EXPECT_EQ(ShownText(W().SinglePrice()), "3 x G");
+    VRKPacket close = PacketOf({});
     HandleReskinCloseMessage(close);
     EXPECT_FALSE(W().IsVisible());
 }

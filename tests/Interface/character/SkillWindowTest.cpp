@@ -19,7 +19,6 @@
 #include "world/VRKPlayer.h"
 
 using skills::SkillInfo;
-using namespace pickworld;
 
 namespace {
 
@@ -47,7 +46,7 @@ VRKPacket SkillMessage(const std::vector<SkillInfo>& list) {
 }
 
 std::vector<uint8_t> Use(uint16_t skill, uint16_t x, uint16_t y, uint32_t target) {
-    return pickworld::Bytes(skills::UseRequest(skill, x, y, target));
+    return pickworld::PacketBytes(skills::UseRequest(skill, x, y, target));
 }
 
 class GloveSprite : public CV2Sprite {};
@@ -104,7 +103,7 @@ protected:
         return out;
     }
 
-    FakeWorld world;
+    pickworld::FakeWorld world;
     GloveSprite glove;
     std::array<CV2Sprite*, MouseCursor::kTableSize> cursors{};
 };
@@ -144,7 +143,7 @@ TEST_F(SkillWindowTest, RowsShowValueAgainstBaseInTheirColour) {
 TEST_F(SkillWindowTest, AMessageCutShortChangesNothing) {
     SetList({Skill(3, 1)});
     VRKPacket whole = SkillMessage({Skill(4, 1), Skill(5, 2)});
-    std::vector<uint8_t> bytes = pickworld::Bytes(whole);
+    std::vector<uint8_t> bytes = pickworld::PacketBytes(whole);
     for (size_t cut : {bytes.size() - 1, size_t(13), size_t(2), size_t(1)}) {
         VRKPacket p;
         p.PutBytes(std::string(bytes.begin(), bytes.begin() + long(cut)));
@@ -197,16 +196,16 @@ TEST_F(SkillWindowTest, APickedUseTargetsSelfAnObjectOrTheGround) {
         Pointer pointer;
         std::optional<std::vector<uint8_t>> request;
     } cases[] = {
-        {2, kOverSelf, Use(8, kOwnX, kOwnY, kOwn)},
-        {2, kOverObject, Use(8, kOwnX - 4, kOwnY + 6, kChest)},
+        {2, kOverSelf, Use(8, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)},
+        {2, kOverObject, Use(8, pickworld::kOwnX - 4, pickworld::kOwnY + 6, kChest)},
         {2, kOverGround, Use(8, 5, 7, 0)},
-        {3, kOverSelf, Use(8, kOwnX, kOwnY, kOwn)},
-        {3, kOverObject, Use(8, kOwnX - 4, kOwnY + 6, kChest)},
+        {3, kOverSelf, Use(8, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)},
+        {3, kOverObject, Use(8, pickworld::kOwnX - 4, pickworld::kOwnY + 6, kChest)},
         {3, kOverGround, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "kind " << int(c.kind) << " pointer " << c.pointer);
-        world = FakeWorld();
+        world = pickworld::FakeWorld();
         world.objects[kChest] = {-4, 6};
         Stats().Show(false, false);
         Stats().UseSkill(Skill(8, c.kind));
@@ -214,7 +213,7 @@ TEST_F(SkillWindowTest, APickedUseTargetsSelfAnObjectOrTheGround) {
         EXPECT_FALSE(Stats().IsVisible()) << "the window makes way for the pick";
         EXPECT_EQ(world.notices, std::vector<std::string>{"Pick a target for skill8.!"});
         EXPECT_TRUE(world.sent.empty()) << "nothing before the click";
-        world.hover = c.pointer == kOverSelf ? kOwn : c.pointer == kOverObject ? kChest : 0;
+        world.hover = c.pointer == kOverSelf ? pickworld::kOwn : c.pointer == kOverObject ? kChest : 0;
         ASSERT_TRUE(world.Click());
         if (c.request)
             EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{*c.request});

@@ -8,7 +8,7 @@ using namespace spellbook;
 
 namespace {
 
-struct Entry {
+struct SpellBookEntry {
     uint16_t id;
     uint8_t kind = 0;
     uint16_t order = 0;
@@ -19,11 +19,11 @@ struct Entry {
 };
 
 // Message 62 after its id.
-VRKPacket KnownSpellsMessage(uint16_t mana, uint16_t maxMana, const std::vector<Entry>& entries,
+VRKPacket KnownSpellsMessage(uint16_t mana, uint16_t maxMana, const std::vector<SpellBookEntry>& entries,
                              int countDelta = 0) {
     VRKPacket p;
     p.Put16(62).Put8(9).Put16(mana).Put16(maxMana).Put16(uint32_t(int(entries.size()) + countDelta));
-    for (const Entry& e : entries) {
+    for (const SpellBookEntry& e : entries) {
         p.Put16(e.id);
         if (e.id == 0) continue;
         p.Put8(e.kind).Put8(0xEE).Put16(77).Put32(1234).Put16(e.order).Put16(e.elementCode).Put16(e.flagCode);
@@ -265,7 +265,7 @@ protected:
 }  // namespace
 
 TEST_F(KnownSpellsHandlerTest, AWholeMessageFillsTheBookAndTheManaACutOneChangesNothing) {
-    const std::vector<Entry> entries{{5, 0, 5, 4}, {0}, {9, 0, 9, 1}, {2, 0, 2, 1}, {1, 0, 1, 0}};
+    const std::vector<SpellBookEntry> entries{{5, 0, 5, 4}, {0}, {9, 0, 9, 1}, {2, 0, 2, 1}, {1, 0, 1, 0}};
     VRKPacket whole = KnownSpellsMessage(33, 80, entries);
     HandleKnownSpellsMessage(whole);
     std::vector<uint16_t> ids;

@@ -17,10 +17,8 @@ using spellbook::SpellInfo;
 
 namespace {
 
-using namespace pickworld;
-
 std::vector<uint8_t> Cast(uint16_t spell, uint16_t x, uint16_t y, uint32_t target) {
-    return Bytes(spellbook::CastRequest(spell, x, y, target));
+    return pickworld::PacketBytes(spellbook::CastRequest(spell, x, y, target));
 }
 
 SpellInfo CastingSpell(uint16_t id, uint8_t kind) {
@@ -54,7 +52,7 @@ protected:
     }
     static V3_SpellDlg& Book() { return V3_SpellDlg::GetInstance(); }
 
-    FakeWorld world;
+    pickworld::FakeWorld world;
     ManualClock clock_;
 };
 
@@ -70,25 +68,25 @@ TEST_F(SpellCastingTest, EachKindSendsItsFormAtOnceOrAfterThePick) {
         std::optional<std::vector<uint8_t>> request;  // none: nothing sent
         int32_t relationMode;
     } cases[] = {
-        {0, true, kOverGround, Cast(7, kOwnX, kOwnY, kOwn), 0},
-        {25, true, kOverGround, Cast(7, kOwnX, kOwnY, kOwn), 0},
+        {0, true, kOverGround, Cast(7, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn), 0},
+        {25, true, kOverGround, Cast(7, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn), 0},
         {5, true, kOverGround, Cast(7, 0, 0, 0), 0},
         {15, false, kOverGround, Cast(7, 0, 0, 0), 0},
         {18, false, kOverSelf, Cast(7, 0, 0, 0), 0},
-        {0, false, kOverSelf, Cast(7, kOwnX, kOwnY, kOwn), 1},
-        {0, false, kOverMonster, Cast(7, kOwnX - 3, kOwnY + 2, kMonster), 1},
+        {0, false, kOverSelf, Cast(7, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn), 1},
+        {0, false, kOverMonster, Cast(7, pickworld::kOwnX - 3, pickworld::kOwnY + 2, kMonster), 1},
         {0, false, kOverGround, std::nullopt, 1},
-        {3, false, kOverMonster, Cast(7, kOwnX - 3, kOwnY + 2, kMonster), 2},
+        {3, false, kOverMonster, Cast(7, pickworld::kOwnX - 3, pickworld::kOwnY + 2, kMonster), 2},
         {1, false, kOverGround, std::nullopt, 0},
         {6, false, kOverGround, Cast(7, 5, 7, 0), 0},
         {16, true, kOverGround, Cast(7, 5, 7, 0), 0},
-        {19, false, kOverMonster, Cast(7, kOwnX - 3, kOwnY + 2, kMonster), 0},
+        {19, false, kOverMonster, Cast(7, pickworld::kOwnX - 3, pickworld::kOwnY + 2, kMonster), 0},
         {20, false, kOverMonster, std::nullopt, 0},
     };
     for (const auto& c : cases) {
-        world = FakeWorld();
+        world = pickworld::FakeWorld();
         world.units[kMonster] = {-3, 2};
-        world.hover = c.pointer == kOverSelf ? kOwn : c.pointer == kOverMonster ? kMonster : 0;
+        world.hover = c.pointer == kOverSelf ? pickworld::kOwn : c.pointer == kOverMonster ? kMonster : 0;
         Book().Show(false, false);
         Book().CastSpell(CastingSpell(7, c.kind), c.onSelf, false);
         world.Click();
@@ -117,7 +115,7 @@ TEST_F(SpellCastingTest, UnitSumsAreSigned16BitAdditions) {
     world.hover = 9;
     Book().CastSpell(CastingSpell(4, 1), false, false);
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(4, 0xFFFF, uint16_t(kOwnY + 32767), 9)});
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(4, 0xFFFF, uint16_t(pickworld::kOwnY + 32767), 9)});
 }
 
 TEST_F(SpellCastingTest, WindowsUnderThePointerNameTheTarget) {
@@ -129,14 +127,14 @@ TEST_F(SpellCastingTest, WindowsUnderThePointerNameTheTarget) {
         bool lifeBar;
         std::vector<uint8_t> request;
     } cases[] = {
-        {"target frame", true, 0, false, Cast(3, kOwnX + 1, kOwnY + 1, kFoe)},
-        {"party row", false, kFriend, false, Cast(3, kOwnX + 2, kOwnY + 2, kFriend)},
-        {"life drag bar", false, 0, true, Cast(3, kOwnX, kOwnY, kOwn)},
-        {"target frame before the life bar", true, 0, true, Cast(3, kOwnX + 1, kOwnY + 1, kFoe)},
-        {"nothing: the hovered unit", false, 0, false, Cast(3, kOwnX + 3, kOwnY + 3, kHovered)},
+        {"target frame", true, 0, false, Cast(3, pickworld::kOwnX + 1, pickworld::kOwnY + 1, kFoe)},
+        {"party row", false, kFriend, false, Cast(3, pickworld::kOwnX + 2, pickworld::kOwnY + 2, kFriend)},
+        {"life drag bar", false, 0, true, Cast(3, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)},
+        {"target frame before the life bar", true, 0, true, Cast(3, pickworld::kOwnX + 1, pickworld::kOwnY + 1, kFoe)},
+        {"nothing: the hovered unit", false, 0, false, Cast(3, pickworld::kOwnX + 3, pickworld::kOwnY + 3, kHovered)},
     };
     for (const auto& c : cases) {
-        world = FakeWorld();
+        world = pickworld::FakeWorld();
         world.units = {{kFoe, {1, 1}}, {kFriend, {2, 2}}, {kHovered, {3, 3}}};
         world.current = kFoe;
         world.hover = kHovered;
@@ -155,11 +153,11 @@ TEST_F(SpellCastingTest, ALockedTargetCountsOnlyWhenItIsThePlayer) {
     Book().CastSpell(CastingSpell(3, 6), false, false);
     world.Click();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, 5, 7, 0)}) << "to the ground, not the lock";
-    world = FakeWorld();
-    world.locked = kOwn;
+    world = pickworld::FakeWorld();
+    world.locked = pickworld::kOwn;
     Book().CastSpell(CastingSpell(3, 1), false, false);
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, kOwnX, kOwnY, kOwn)});
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
 }
 
 TEST_F(SpellCastingTest, ASecondCastKeepsTheFirstPick) {
@@ -175,13 +173,13 @@ TEST_F(SpellCastingTest, ASecondCastKeepsTheFirstPick) {
     EXPECT_FALSE(Book().IsVisible()) << "the book hides even so";
     EXPECT_TRUE(Book().IsAwaitingTarget());
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(1, kOwnX, kOwnY + 1, 0x42)});
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(1, pickworld::kOwnX, pickworld::kOwnY + 1, 0x42)});
     EXPECT_FALSE(Book().IsDragSource());
     EXPECT_EQ(Book().LastSpellId(), 2u);
 }
 
 TEST_F(SpellCastingTest, CtrlReCastWaits200MsAndNeedsTheOptionAndAKnownSpell) {
-    world.hover = kOwn;
+    world.hover = pickworld::kOwn;
     Book().SetSpells({CastingSpell(12, 0), CastingSpell(13, 5)});
     Book().CastSpell(CastingSpell(12, 0), false, true);
     world.sent.clear();
@@ -211,7 +209,7 @@ TEST_F(SpellCastingTest, CtrlReCastWaits200MsAndNeedsTheOptionAndAKnownSpell) {
 TEST_F(SpellCastingTest, EffectIconsCastKnownSpellsOnSelfExceptThoseThatRefuseIt) {
     Book().SetSpells({CastingSpell(30, 0), CastingSpell(31, 16)});
     EXPECT_TRUE(Book().FindSpell(30, true));
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(30, kOwnX, kOwnY, kOwn)});
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(30, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
     EXPECT_FALSE(world.armed);
     world.sent.clear();
     EXPECT_TRUE(Book().FindSpell(31, true));

@@ -15,7 +15,6 @@
 #include "ui/RootBoxUI.h"
 
 using spellbook::SpellInfo;
-using namespace pickworld;
 
 namespace {
 
@@ -61,7 +60,7 @@ protected:
         return out;
     }
 
-    FakeWorld world;
+    pickworld::FakeWorld world;
 };
 
 }  // namespace
@@ -109,7 +108,7 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     source.Run(SpellMacros()[0]);
     ASSERT_NE(world.armed, nullptr) << "kind 6 waits for its target";
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Bytes(spellbook::CastRequest(4, 5, 7, 0))});
+    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{pickworld::PacketBytes(spellbook::CastRequest(4, 5, 7, 0))});
     EXPECT_EQ(source.GetCount(SpellMacros()[0]), 0);
 
     world.sent.clear();

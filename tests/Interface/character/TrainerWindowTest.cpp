@@ -7,6 +7,7 @@
 #include "Interface/hud/WorldHud.h"
 #include "core/ConversationPartner.h"
 #include "tests/Interface/CharacterWindowSupport.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "sprites/TextLabel.h"
 #include "world/VRKPlayer.h"
 
@@ -246,10 +247,8 @@ TEST(TrainerSpinner, TheUpperHalfOfTheArrowsIsTheUpArrow) {
 
 // ---- messages ----
 
-VRKPacket Body(const std::vector<uint8_t>& b) { return VRKPacket(b.data(), b.size()); }
-
 TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
-    VRKPacket points = Body({0, 10, 0, 1, 1, 0, 5, 0, 3, 0, 9, 0, 0, 0, 20, 0, 2, 'a', 'b'});
+    VRKPacket points = PacketOf({0, 10, 0, 1, 1, 0, 5, 0, 3, 0, 9, 0, 0, 0, 20, 0, 2, 'a', 'b'});
     auto p = trainmsg::DecodePoints(points);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->points, 10);
@@ -262,7 +261,7 @@ TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
     EXPECT_EQ(p->rows[0].name, "ab");
 
     VRKPacket choices =
-        Body({0, 4, 0, 1, 0, 0x27, 0x10, 0, 0, 0, 7, 0, 1, 'n', 0, 1, 'd', 0, 0, 0, 2, 0, 0, 0, 33});
+        PacketOf({0, 4, 0, 1, 0, 0x27, 0x10, 0, 0, 0, 7, 0, 1, 'n', 0, 1, 'd', 0, 0, 0, 2, 0, 0, 0, 33});
     auto c = trainmsg::DecodeChoices(choices);
     ASSERT_TRUE(c);
     ASSERT_EQ(c->rows.size(), 1u);
@@ -272,7 +271,7 @@ TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
     EXPECT_EQ(c->rows[0].pointCost, 2u);
     EXPECT_EQ(c->rows[0].iconId, 33u);
 
-    VRKPacket prof = Body({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0, 1, 1, 9, 0, 7, 0, 12, 0, 0, 0, 60, 0, 0});
+    VRKPacket prof = PacketOf({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0, 1, 1, 9, 0, 7, 0, 12, 0, 0, 0, 60, 0, 0});
     auto f = trainmsg::DecodeProfessions(prof);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->values[5], 6);
@@ -285,12 +284,12 @@ TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
 TEST(TrainerMessages, CountsBeyondTheBytesAndCutRowsAreRefused) {
     const std::vector<std::vector<uint8_t>> points{{0, 1, 0xFF, 0xFF, 1, 0, 5}, {0, 1, 0, 1, 1, 0, 5, 0, 3, 0, 9, 0, 0, 0, 20, 0, 9, 'a'}, {0}};
     for (const auto& b : points) {
-        VRKPacket p = Body(b);
+        VRKPacket p = PacketOf(b);
         EXPECT_FALSE(trainmsg::DecodePoints(p));
-        VRKPacket c = Body(b);
+        VRKPacket c = PacketOf(b);
         EXPECT_FALSE(trainmsg::DecodeChoices(c));
     }
-    VRKPacket prof = Body({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0x10, 0});
+    VRKPacket prof = PacketOf({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0x10, 0});
     EXPECT_FALSE(trainmsg::DecodeProfessions(prof));
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kGold = 0x00DCFF, kOrange = 0x0080FF;
+constexpr uint32_t kChatCommandGold = 0x00DCFF, kChatCommandOrange = 0x0080FF;
 
 bool operator==(const DisplaySwitchesView& a, const DisplaySwitchesView& b) {
     return a.winterMode == b.winterMode && a.hideDecors == b.hideDecors && a.customLightColour == b.customLightColour &&
@@ -78,42 +78,42 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"!light"}, false, Switch(), {}, {}},
         {{"$mp"}, false, Switch(), {}, {}},
         {{"!"}, true, Switch(), {}, {}},
-        {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kOrange}}, {}},
-        {{"!LIGHT", "!light"}, true, Switch(), {{"Hide All Light.", kOrange}, {"Show All Light.", kOrange}}, {}},
+        {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kChatCommandOrange}}, {}},
+        {{"!LIGHT", "!light"}, true, Switch(), {{"Hide All Light.", kChatCommandOrange}, {"Show All Light.", kChatCommandOrange}}, {}},
         {{"!lightcolor"}, true, Switch().Custom(),
-         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kOrange}}, {}},
+         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kChatCommandOrange}}, {}},
         {{"!lcr 5"}, true, Switch().Red(5), {}, {}},
-        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(), {{range31, kOrange}, {range31, kOrange}, {range31, kOrange}}, {}},
-        {{"!day", "!day"}, true, Switch(), {{"Day Always!", kOrange}, {"Use server time.", kOrange}}, {}},
-        {{"!day", "!night"}, true, Switch().Night(), {{"Day Always!", kOrange}, {"Night Always!", kOrange}}, {}},
-        {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kOrange}}, {}},
-        {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kOrange}}, {}},
+        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(), {{range31, kChatCommandOrange}, {range31, kChatCommandOrange}, {range31, kChatCommandOrange}}, {}},
+        {{"!day", "!day"}, true, Switch(), {{"Day Always!", kChatCommandOrange}, {"Use server time.", kChatCommandOrange}}, {}},
+        {{"!day", "!night"}, true, Switch().Night(), {{"Day Always!", kChatCommandOrange}, {"Night Always!", kChatCommandOrange}}, {}},
+        {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kChatCommandOrange}}, {}},
+        {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kChatCommandOrange}}, {}},
         {{"!winterize", "!winterize"}, true, Switch(),
-         {{"LH in Winter mode. teleport to refrest effect.", kOrange},
-          {"LH in Summer mode. teleport to refrest effect.", kOrange}},
+         {{"LH in Winter mode. teleport to refrest effect.", kChatCommandOrange},
+          {"LH in Summer mode. teleport to refrest effect.", kChatCommandOrange}},
          {}},
         {{"!smile 136"}, true, Switch(), {}, {Bytes().U16(159).U16(136).b}},
         {{"!smile 137", "!smile 0", "!smile 65537"}, true, Switch(),
-         {{"The value must be between 1 and 136.", kOrange},
-          {"The value must be between 1 and 136.", kOrange},
-          {"The value must be between 1 and 136.", kOrange}},
+         {{"The value must be between 1 and 136.", kChatCommandOrange},
+          {"The value must be between 1 and 136.", kChatCommandOrange},
+          {"The value must be between 1 and 136.", kChatCommandOrange}},
          {}},
-        {{"!weather", "!weather"}, true, Switch(), {{"Weather Override ON", kOrange}, {"Weather Override OFF", kOrange}}, {}},
-        {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kOrange}}, {}},
-        {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kOrange}}, {}},
+        {{"!weather", "!weather"}, true, Switch(), {{"Weather Override ON", kChatCommandOrange}, {"Weather Override OFF", kChatCommandOrange}}, {}},
+        {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kChatCommandOrange}}, {}},
+        {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kChatCommandOrange}}, {}},
         {{"!fps 1"}, true, Switch(), {}, {}},
-        {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kOrange}, {"Hide FPS.", kOrange}}, {}},
+        {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kChatCommandOrange}, {"Hide FPS.", kChatCommandOrange}}, {}},
         {{"!stop"}, true, Switch(), {}, {}},
         {{"!run"}, true, Switch(), {}, {}},
         {{"!sleep 10"}, true, Switch(), {}, {}},
-        {{"$info"}, true, Switch(), {{"Information: none.", kOrange}}, {}},
+        {{"$info"}, true, Switch(), {{"Information: none.", kChatCommandOrange}}, {}},
         {{"!afk"}, false, Switch(),
-         {{"T619", kGold}, {"T620", kGold}, {"T621", kGold}, {"T622", kGold}, {"T623", kGold}, {"T624", kGold}}, {}},
-        {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kGold}, {"T628 on ", kGold}}, {}},
+         {{"T619", kChatCommandGold}, {"T620", kChatCommandGold}, {"T621", kChatCommandGold}, {"T622", kChatCommandGold}, {"T623", kChatCommandGold}, {"T624", kChatCommandGold}}, {}},
+        {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kChatCommandGold}, {"T628 on ", kChatCommandGold}}, {}},
         {{"!afk Back at Six", "!afk on my way", "!afk view"}, false, Switch(),
-         {{"T627 Back at Six", kGold}, {"T625", kGold}, {"T628 on Back at Six", kGold}}, {}},
-        {{"!afk  on"}, false, Switch(), {{"T627  on", kGold}}, {}},
-        {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kGold}}, {}},
+         {{"T627 Back at Six", kChatCommandGold}, {"T625", kChatCommandGold}, {"T628 on Back at Six", kChatCommandGold}}, {}},
+        {{"!afk  on"}, false, Switch(), {{"T627  on", kChatCommandGold}}, {}},
+        {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kChatCommandGold}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front() + (c.gameMaster ? " (GM)" : ""));
@@ -152,7 +152,7 @@ TEST_F(ChatCommandTest, TimeIsShownAndSpoken) {
     UserSettings::Instance().SetGameLanguage(language);
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].colour, kGold);
+    EXPECT_EQ(log[0].colour, kChatCommandGold);
     // "T1327 " then "hh:mm:ss AM" in English, "hh:mm:ss" in the other languages.
     EXPECT_EQ(log[0].text.size(), 6u + 11u) << log[0].text;
     EXPECT_EQ(log[2].text.size(), 6u + 8u) << log[2].text;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kChatDlgRed = 0x0000FF;
 
 class ChatDlgTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ TEST_F(ChatDlgTest, ReplyTargetAnnouncesEveryChange) {
     EXPECT_EQ(entries[1].text, "Reply target Ann -> ANN");
     EXPECT_EQ(entries[2].text, "Reply target ANN -> %s%n[:red:]") << "the name as typed";
     EXPECT_EQ(entries[2].pieces.back(), (TextPiece{"%s%n[:red:]", true})) << "drawn as typed";
-    for (const auto& e : entries) EXPECT_EQ(e.colour, kRed);
+    for (const auto& e : entries) EXPECT_EQ(e.colour, kChatDlgRed);
 }
 
 TEST_F(ChatDlgTest, PageClicksChooseTheRecipient) {

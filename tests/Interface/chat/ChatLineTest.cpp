@@ -13,6 +13,7 @@
 #include "core/WindowEvents.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
@@ -351,19 +352,12 @@ TEST_F(ChatLineTest, ChannelDropDownStartsThreeRowsAboveTheCurrentChannel) {
     EXPECT_EQ(comboFirstRow, -1) << "and does not open again";
 }
 
-// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
-// one that draws its text as it comes measures every character.
-bool ChatLineDrawsTextAsItComes(TextLabel* label) {
-    RecordingTextDevice device;
-    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
-}
-
 TEST_F(ChatLineTest, ChannelNamesAreDrawnAsTheyCome) {
     line->OnComboResult(0, "[:red:]Trade \"x\"");
     TextLabel* label = line->ChannelName().GetLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->GetText(), "[:red:]Trade \"x\"");
-    EXPECT_TRUE(ChatLineDrawsTextAsItComes(label)) << "a channel name cannot colour the line";
+    EXPECT_TRUE(DrawsTextAsItComes(label)) << "a channel name cannot colour the line";
 }
 
 // Message 75 fills the program's line.

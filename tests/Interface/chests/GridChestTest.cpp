@@ -29,27 +29,17 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
 namespace {
 
-class SizedSprite : public CV2Sprite {
-public:
-    SizedSprite(uint16_t w, uint16_t h) : w_(w), h_(h) {}
-    uint16_t GetWidth() const override { return w_; }
-    uint16_t GetHeight() const override { return h_; }
-
-private:
-    uint16_t w_, h_;
-};
-
-std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
 std::string Tooltip(StaticTextUI& t) { return t.GetTooltipLabel() ? t.GetTooltipLabel()->GetText() : std::string(); }
 
 // What each chest must send and where it keeps its layout, written out independently of the code.
-struct Member {
+struct GridChestMember {
     const char* name;
     GridChestDlg& (*window)();
     uint16_t put, take;
@@ -58,7 +48,7 @@ struct Member {
     size_t (SaveGame::*count)() const;
     std::optional<GridLayoutRecord> (SaveGame::*get)(size_t) const;
 };
-const Member kMembers[] = {
+const GridChestMember kMembers[] = {
     {"personal", [] () -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1,
      &SaveGame::AddChestGridRecord, &SaveGame::ChestGridRecordCount, &SaveGame::GetChestGridRecord},
     {"account", [] () -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }, 304, 305, 6,
@@ -78,7 +68,7 @@ std::vector<uint8_t> NameRequest(uint8_t kind, uint32_t id) {
     return {kind, uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
 }
 
-ArrivingItem Item(uint32_t id, uint16_t key, int64_t quantity = 1, uint16_t type = 100) {
+ArrivingItem GridChestItem(uint32_t id, uint16_t key, int64_t quantity = 1, uint16_t type = 100) {
     ArrivingItem a;
     a.id = id;
     a.layoutKey = key;
@@ -87,7 +77,7 @@ ArrivingItem Item(uint32_t id, uint16_t key, int64_t quantity = 1, uint16_t type
     return a;
 }
 
-class GridChestTest : public ::testing::TestWithParam<Member> {
+class GridChestTest : public ::testing::TestWithParam<GridChestMember> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
@@ -159,11 +149,11 @@ protected:
 
 TEST_P(GridChestTest, ItemsThatStayKeepTheirCellsAndControlsWhateverTheOrderAndQuantity) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(1, 10), Item(2, 11), Item(3, 12, 4)}, 3, 40);
+    chest.SetItems({GridChestItem(1, 10), GridChestItem(2, 11), GridChestItem(3, 12, 4)}, 3, 40);
     const GridCell one = CellOf(1), two = CellOf(2), three = CellOf(3);
     ItemUI* control = Record(3)->control;
     ASSERT_NE(control, nullptr);
-    chest.SetItems({Item(3, 12, 9), Item(2, 11), Item(1, 10)}, 3, 40);
+    chest.SetItems({GridChestItem(3, 12, 9), GridChestItem(2, 11), GridChestItem(1, 10)}, 3, 40);
     EXPECT_EQ(CellOf(1), one);
     EXPECT_EQ(CellOf(2), two);
     EXPECT_EQ(CellOf(3), three);
@@ -172,13 +162,13 @@ TEST_P(GridChestTest, ItemsThatStayKeepTheirCellsAndControlsWhateverTheOrderAndQ
     EXPECT_EQ(Sent(59).size(), 3u) << "names are asked for the new items only";
     for (const nettest::Sent& s : Sent(59)) EXPECT_EQ(s.payload[0], GetParam().kind);
 
-    chest.SetItems({Item(3, 12, 9), Item(1, 10)}, 2, 40);
+    chest.SetItems({GridChestItem(3, 12, 9), GridChestItem(1, 10)}, 2, 40);
     EXPECT_EQ(Record(2), nullptr);
     EXPECT_EQ(CellOf(2), (GridCell{-1, -1})) << "a missing item leaves the grid";
     EXPECT_EQ(chest.Items().size(), 2u);
 
     // A received id 0 would claim every placeholder: it is dropped.
-    chest.SetItems({Item(0, 12), Item(3, 12, 9), Item(1, 10)}, 2, 40);
+    chest.SetItems({GridChestItem(0, 12), GridChestItem(3, 12, 9), GridChestItem(1, 10)}, 2, 40);
     EXPECT_EQ(chest.Items().size(), 2u);
 }
 
@@ -191,8 +181,8 @@ TEST_P(GridChestTest, PlaceholdersAreClaimedByLayoutKeyOnceAndTheRestGo) {
     chest.RestoreGridLayout();
     ASSERT_EQ(chest.Items().size(), 3u);
 
-    ArrivingItem other = Item(7, 20, 1, 200);
-    chest.SetItems({Item(8, 21), Item(9, 21), other}, 0, 0);
+    ArrivingItem other = GridChestItem(7, 20, 1, 200);
+    chest.SetItems({GridChestItem(8, 21), GridChestItem(9, 21), other}, 0, 0);
     EXPECT_EQ(CellOf(7), (GridCell{5, 3}));
     EXPECT_EQ(Record(7)->iconId, 200) << "the placeholder takes the new type";
     EXPECT_EQ(Record(7)->control->GetRect().Width(), 55) << "and shows its icon";
@@ -212,7 +202,7 @@ TEST_P(GridChestTest, ADraggedPlaceholderThatTakesAnotherTypeStaysOnThePointer) 
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ASSERT_NE(control, nullptr);
 
-    chest.SetItems({Item(7, 20, 1, 200)}, 0, 0);
+    chest.SetItems({GridChestItem(7, 20, 1, 200)}, 0, 0);
     ASSERT_EQ(Record(7), control->GetItem());
     EXPECT_EQ(UiDrag::GetItem(), control);
     EXPECT_EQ(CellOf(7), (GridCell{-1, -1})) << "the grid does not take back what the pointer holds";
@@ -230,12 +220,12 @@ TEST_P(GridChestTest, ADraggedPlaceholderThatTakesAnotherTypeStaysOnThePointer) 
 
 TEST_P(GridChestTest, AnItemDraggedOutOfTheChestThatVanishesEndsTheDrag) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(1, 10), Item(2, 11)}, 0, 0);
+    chest.SetItems({GridChestItem(1, 10), GridChestItem(2, 11)}, 0, 0);
     chest.Grid().BeginItemDrag(PointAt(chest.Grid(), CellOf(2)));
     ASSERT_NE(UiDrag::GetItem(), nullptr);
-    chest.SetItems({Item(1, 10), Item(2, 11, 3)}, 0, 0);
+    chest.SetItems({GridChestItem(1, 10), GridChestItem(2, 11, 3)}, 0, 0);
     EXPECT_EQ(UiDrag::GetItem(), Record(2)->control) << "a kept item stays in the drag";
-    chest.SetItems({Item(1, 10)}, 0, 0);
+    chest.SetItems({GridChestItem(1, 10)}, 0, 0);
     EXPECT_EQ(UiDrag::GetItem(), nullptr);
     EXPECT_EQ(UiDrag::GetEvent(), nullptr);
 }
@@ -245,15 +235,15 @@ TEST_P(GridChestTest, TheCountersShowBothValuesWithTheirSignsAndTheWeight) {
     VRKPlayer::Set(p.m_weight, 12);
     VRKPlayer::Set(p.m_weightMax, 300);
     Chest().SetItems({}, -5, 80);
-    EXPECT_EQ(Text(Chest().CounterText()), "-5/80");
+    EXPECT_EQ(ShownText(Chest().CounterText()), "-5/80");
     EXPECT_EQ(Tooltip(Chest().CounterText()), "-5 / 80");
-    EXPECT_EQ(Text(Chest().WeightText()), "12/300");
+    EXPECT_EQ(ShownText(Chest().WeightText()), "12/300");
     EXPECT_EQ(Tooltip(Chest().WeightText()), "12/300");
 }
 
 TEST_P(GridChestTest, NamesAttachByIdAndAreCutTo255Characters) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(1, 10, 3)}, 0, 0);
+    chest.SetItems({GridChestItem(1, 10, 3)}, 0, 0);
     EXPECT_FALSE(chest.SetItemName(99, "nobody", 0));
     EXPECT_TRUE(chest.SetItemName(1, std::string(300, 'a'), 0x123456));
     EXPECT_EQ(Record(1)->name, std::string(255, 'a'));
@@ -262,7 +252,7 @@ TEST_P(GridChestTest, NamesAttachByIdAndAreCutTo255Characters) {
 }
 
 TEST_P(GridChestTest, ClearItemsEmptiesTheListAndTheGrid) {
-    Chest().SetItems({Item(1, 10), Item(2, 11)}, 0, 0);
+    Chest().SetItems({GridChestItem(1, 10), GridChestItem(2, 11)}, 0, 0);
     Chest().ClearItems();
     EXPECT_TRUE(Chest().Items().empty());
     EXPECT_TRUE(Chest().Grid().Placements().empty());
@@ -273,7 +263,7 @@ TEST_P(GridChestTest, ClearItemsEmptiesTheListAndTheGrid) {
 TEST_P(GridChestTest, TheLayoutIsStoredAndRestoredWithDuplicatesCollisionsAndFarRowsDropped) {
     GridChestDlg& chest = Chest();
     SaveGame& save = SaveGame::GetInstance();
-    const Member& m = GetParam();
+    const GridChestMember& m = GetParam();
     (save.*m.add)({30, 100, 3, 1});
     (save.*m.add)({30, 100, 6, 6});                          // the key again: dropped
     (save.*m.add)({31, 100, 3, 1});                          // the same cell: dropped
@@ -305,7 +295,7 @@ TEST_P(GridChestTest, TheLayoutIsStoredAndRestoredWithDuplicatesCollisionsAndFar
 
 TEST_P(GridChestTest, SavingTheCharacterStoresEachChestInItsOwnList) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(1, 40), Item(2, 41)}, 0, 0);
+    chest.SetItems({GridChestItem(1, 40), GridChestItem(2, 41)}, 0, 0);
     SaveGame& save = SaveGame::GetInstance();
     save.ClearLists();
     chest.StoreGridLayout();
@@ -318,7 +308,7 @@ TEST_P(GridChestTest, SavingTheCharacterStoresEachChestInItsOwnList) {
 // ---- put and take ----
 
 TEST_P(GridChestTest, PutsAndTakesSendAtOnceForOneAndAskForMore) {
-    const Member& m = GetParam();
+    const GridChestMember& m = GetParam();
     GridChestDlg& chest = Chest();
     V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
     struct Case {
@@ -333,11 +323,11 @@ TEST_P(GridChestTest, PutsAndTakesSendAtOnceForOneAndAskForMore) {
         chest.Toggle();
         uint32_t id = 0;
         if (c.take) {
-            chest.SetItems({Item(70, 1, c.stack)}, 0, 0);
+            chest.SetItems({GridChestItem(70, 1, c.stack)}, 0, 0);
             id = 70;
             chest.StartTransfer(Record(70)->control, GridChestDlg::kTakeMode);
         } else {
-            inventory.ApplyItemList({Item(80, 1, c.stack)});
+            inventory.ApplyItemList({GridChestItem(80, 1, c.stack)});
             id = 80;
             ItemUI* lifted = LiftFromInventory(80);
             ASSERT_NE(lifted, nullptr);
@@ -373,10 +363,10 @@ TEST_P(GridChestTest, PutsAndTakesSendAtOnceForOneAndAskForMore) {
 }
 
 TEST_P(GridChestTest, SingleItemsAreSentWithQuantityOne) {
-    const Member& m = GetParam();
+    const GridChestMember& m = GetParam();
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(70, 1, 1)}, 0, 0);
-    inventory.ApplyItemList({Item(80, 1, 1)});
+    chest.SetItems({GridChestItem(70, 1, 1)}, 0, 0);
+    inventory.ApplyItemList({GridChestItem(80, 1, 1)});
     sent.clear();
     chest.StartTransfer(Record(70)->control, GridChestDlg::kTakeMode);
     LiftFromInventory(80);
@@ -386,8 +376,8 @@ TEST_P(GridChestTest, SingleItemsAreSentWithQuantityOne) {
 
 TEST_P(GridChestTest, StacksBelowOneAndOtherElementsAreRefused) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(70, 1, 0)}, 0, 0);
-    inventory.ApplyItemList({Item(80, 1, -2)});
+    chest.SetItems({GridChestItem(70, 1, 0)}, 0, 0);
+    inventory.ApplyItemList({GridChestItem(80, 1, -2)});
     sent.clear();
     EXPECT_FALSE(chest.StartTransfer(Record(70)->control, GridChestDlg::kTakeMode));
     LiftFromInventory(80);
@@ -406,7 +396,7 @@ TEST_P(GridChestTest, StacksBelowOneAndOtherElementsAreRefused) {
 
 TEST_P(GridChestTest, AChestItemDroppedOnTheChestMovesThereAndSendsNothing) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(70, 1, 5)}, 0, 0);
+    chest.SetItems({GridChestItem(70, 1, 5)}, 0, 0);
     sent.clear();
     chest.Grid().BeginItemDrag(PointAt(chest.Grid(), CellOf(70)));
     chest.Grid().DropDraggedItem(PointAt(chest.Grid(), {6, 4}), true);
@@ -416,7 +406,7 @@ TEST_P(GridChestTest, AChestItemDroppedOnTheChestMovesThereAndSendsNothing) {
 
 TEST_P(GridChestTest, ADoubleClickTakesTheWholeStackWithoutPrompt) {
     GridChestDlg& chest = Chest();
-    chest.SetItems({Item(70, 1, 12)}, 0, 0);
+    chest.SetItems({GridChestItem(70, 1, 12)}, 0, 0);
     sent.clear();
     const UIPoint at = PointAt(chest.Grid(), CellOf(70));
     chest.Grid().BeginItemDrag(at);
@@ -510,7 +500,7 @@ TEST_P(GridChestTest, EscapeHidesAndEveryKeyIsHandled) {
 TEST_P(GridChestTest, AnOpenPromptBlocksHideAndShowButAToggleStillSends154) {
     GridChestDlg& chest = Chest();
     chest.Toggle();
-    chest.SetItems({Item(70, 1, 5)}, 0, 0);
+    chest.SetItems({GridChestItem(70, 1, 5)}, 0, 0);
     chest.StartTransfer(Record(70)->control, GridChestDlg::kTakeMode);
     ASSERT_TRUE(V3_AskValueSldDlg::GetInstance().IsVisible());
     chest.Hide();
@@ -532,8 +522,8 @@ TEST_P(GridChestTest, AnOpenPromptBlocksHideAndShowButAToggleStillSends154) {
 TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
     GridChestDlg& chest = Chest();
     chest.Toggle();
-    chest.SetItems({Item(70, 1, 5)}, 0, 0);
-    inventory.ApplyItemList({Item(80, 1, 2)});
+    chest.SetItems({GridChestItem(70, 1, 5)}, 0, 0);
+    inventory.ApplyItemList({GridChestItem(80, 1, 2)});
     sent.clear();
     const UIPoint overChest = PointAt(chest.Grid(), CellOf(70));
     GridCell inventoryCell{-1, -1};
@@ -548,13 +538,13 @@ TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
     EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, NameRequest(GetParam().kind, 70)}, {59, NameRequest(0, 80)}}));
     chest.SetItemName(70, "Lantern", 0xFF);
     EXPECT_TRUE(chest.HoverName(overChest));
-    EXPECT_NE(Text(inventory.NameLabel()).find("Lantern"), std::string::npos);
+    EXPECT_NE(ShownText(inventory.NameLabel()).find("Lantern"), std::string::npos);
 }
 
-void PrintTo(const Member& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const GridChestMember& m, std::ostream* os) { *os << m.name; }
 
 INSTANTIATE_TEST_SUITE_P(Chests, GridChestTest, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<Member>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GridChestMember>& info) { return std::string(info.param.name); });
 
 // ---- the shared chest messages ----
 
@@ -572,11 +562,11 @@ TEST(ChestWindowsTest, TheCarriedWeightGoesToTheFirstVisibleChestOnly) {
     VRKPlayer::Set(p.m_weight, 4464);
     VRKPlayer::Set(p.m_weightMax, 500);
     EXPECT_TRUE(chests::UpdateWeightOfFirstVisible());
-    EXPECT_EQ(Text(personal.WeightText()), "4464/500");
-    EXPECT_EQ(Text(guild.WeightText()), "1/2");
+    EXPECT_EQ(ShownText(personal.WeightText()), "4464/500");
+    EXPECT_EQ(ShownText(guild.WeightText()), "1/2");
     personal.Hide();
     EXPECT_TRUE(chests::UpdateWeightOfFirstVisible());
-    EXPECT_EQ(Text(guild.WeightText()), "4464/500");
+    EXPECT_EQ(ShownText(guild.WeightText()), "4464/500");
     guild.Hide();
 }
 

@@ -23,6 +23,7 @@
 #include "ui/WindowLayout.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/GridUI.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -31,17 +32,7 @@
 
 namespace {
 
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
-    std::vector<uint8_t> out;
-    for (auto [v, bytes] : fields)
-        for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
-    return out;
-}
-
-// What a text control shows ("" before its first text).
-std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
-
-ChestListEntry Entry(const std::string& name, uint32_t category, uint32_t id, int64_t quantity = 1,
+ChestListEntry ListChestEntry(const std::string& name, uint32_t category, uint32_t id, int64_t quantity = 1,
                      uint32_t type = 500) {
     ChestListEntry e;
     e.name = name;
@@ -106,7 +97,7 @@ protected:
     // Selects the row's entry as a click on it does.
     void ClickRow(int row) { w().List().SelectAt(RowPoint(row)); }
     std::vector<nettest::Sent> Request(uint16_t id, uint32_t item, int64_t quantity) {
-        return {{id, Be({{item, 4}, {uint64_t(quantity), 8}})}};
+        return {{id, BigEndian({{item, 4}, {uint64_t(quantity), 8}})}};
     }
     // An inventory item in the inventory's grid, lifted by a press on it.
     ItemUI* LiftInventoryItem(uint32_t id, int64_t count) {
@@ -147,9 +138,9 @@ protected:
 };
 
 TEST_P(ListChestWindowTest, TabsAndSearch) {
-    const std::vector<ChestListEntry> contents = {Entry("Ring of Fire", 4, 1), Entry("Axe", 0, 2),
-                                                  Entry("Earring", 11, 3), Entry("Bow", 0, 4),
-                                                  Entry("Shield", 4, 5)};
+    const std::vector<ChestListEntry> contents = {ListChestEntry("Ring of Fire", 4, 1), ListChestEntry("Axe", 0, 2),
+                                                  ListChestEntry("Earring", 11, 3), ListChestEntry("Bow", 0, 4),
+                                                  ListChestEntry("Shield", 4, 5)};
     w().SetItems(contents, 5, 50);
     struct Step {
         const char* what;
@@ -200,7 +191,7 @@ TEST_P(ListChestWindowTest, TabFifteenOpensTheSearchPrompt) {
 
 TEST_P(ListChestWindowTest, ScrollKeptForTheSameCategory) {
     std::vector<ChestListEntry> contents;
-    for (int i = 0; i < 30; ++i) contents.push_back(Entry("Item " + std::to_string(100 + i), i < 20 ? 0 : 4, i + 1));
+    for (int i = 0; i < 30; ++i) contents.push_back(ListChestEntry("Item " + std::to_string(100 + i), i < 20 ? 0 : 4, i + 1));
     w().SetItems(contents, 30, 100);
     struct Step {
         const char* what;
@@ -235,24 +226,24 @@ TEST_P(ListChestWindowTest, GoldTextAndGoldButton) {
         int64_t buttonQuantity;  // 0: the gold button selects nothing
     };
     const Case cases[] = {
-        {"no gold", {Entry("Axe", 0, 1)}, "x 0", 0},
-        {"one gold", {Entry("Gold", 0, 2, 1234567, 161)}, account ? "x 1234567" : "1 234 567", 1234567},
+        {"no gold", {ListChestEntry("Axe", 0, 1)}, "x 0", 0},
+        {"one gold", {ListChestEntry("Gold", 0, 2, 1234567, 161)}, account ? "x 1234567" : "1 234 567", 1234567},
         {"two gold: text of the last in the message, button on the first by name",
-         {Entry("Agold", 0, 3, 5, 161), Entry("Zgold", 0, 4, 7, 161)}, account ? "x 7" : "7", 5},
-        {"two gold, message order reversed", {Entry("Zgold", 0, 4, 7, 161), Entry("Agold", 0, 3, 5, 161)},
+         {ListChestEntry("Agold", 0, 3, 5, 161), ListChestEntry("Zgold", 0, 4, 7, 161)}, account ? "x 7" : "7", 5},
+        {"two gold, message order reversed", {ListChestEntry("Zgold", 0, 4, 7, 161), ListChestEntry("Agold", 0, 3, 5, 161)},
          account ? "x 5" : "5", 5},
     };
     for (const Case& c : cases) {
         w().SetItems(c.contents, 1, 2);
-        EXPECT_EQ(Shown(w().GoldText()), c.gold) << c.what;
+        EXPECT_EQ(ShownText(w().GoldText()), c.gold) << c.what;
         w().GoldButton().GetEvent()->LeftClicked();
         if (c.buttonQuantity == 0) {
             EXPECT_EQ(w().PreviewControl(), nullptr) << c.what;
-            EXPECT_EQ(Shown(w().QuantityText()), "") << c.what;
+            EXPECT_EQ(ShownText(w().QuantityText()), "") << c.what;
         } else {
             ASSERT_NE(w().PreviewEntry(), nullptr) << c.what;
             EXPECT_EQ(w().PreviewEntry()->count, c.buttonQuantity) << c.what;
-            EXPECT_EQ(Shown(w().QuantityText()), "x " + std::to_string(c.buttonQuantity)) << c.what;
+            EXPECT_EQ(ShownText(w().QuantityText()), "x " + std::to_string(c.buttonQuantity)) << c.what;
         }
         sent.clear();
         w().GoldButton().GetEvent()->LeftDoubleClicked();
@@ -269,17 +260,17 @@ TEST_P(ListChestWindowTest, CountersAndWeight) {
     VRKPlayer::Set(p.m_weight, 40);
     VRKPlayer::Set(p.m_weightMax, 250);
     w().SetItems({}, 7, 120);
-    EXPECT_EQ(Shown(w().CounterText()), "7/120");
-    EXPECT_EQ(Shown(w().WeightText()), "40/250");
-    EXPECT_EQ(Shown(w().GoldText()), "x 0");
+    EXPECT_EQ(ShownText(w().CounterText()), "7/120");
+    EXPECT_EQ(ShownText(w().WeightText()), "40/250");
+    EXPECT_EQ(ShownText(w().GoldText()), "x 0");
     EXPECT_TRUE(Rows().empty());
     VRKPlayer::Set(p.m_weight, 41);
     w().UpdateWeightText();
-    EXPECT_EQ(Shown(w().WeightText()), "41/250");
+    EXPECT_EQ(ShownText(w().WeightText()), "41/250");
 }
 
 TEST_P(ListChestWindowTest, SelectionAndPreview) {
-    w().SetItems({Entry("Bow", 0, 21, 4), Entry("Axe", 0, 20, 12)}, 2, 10);
+    w().SetItems({ListChestEntry("Bow", 0, 21, 4), ListChestEntry("Axe", 0, 20, 12)}, 2, 10);
     ClickRow(1);
     ASSERT_NE(w().PreviewEntry(), nullptr);
     const ItemEntry& shown = *w().PreviewEntry();
@@ -291,13 +282,13 @@ TEST_P(ListChestWindowTest, SelectionAndPreview) {
     EXPECT_EQ(shown.gridColumn, -1);
     EXPECT_EQ(w().PreviewZone().GetItem(), w().PreviewControl());
     EXPECT_EQ(w().PreviewControl()->GetItem(), &shown);
-    EXPECT_EQ(Shown(w().QuantityText()), "x 4");
+    EXPECT_EQ(ShownText(w().QuantityText()), "x 4");
     // A click beside the rows leaves the selection; clearing the contents empties it.
     w().List().SelectAt({RowPoint(0).x, RowPoint(0).y + 28 * 5});
     EXPECT_NE(w().PreviewControl(), nullptr);
     w().ClearItems();
     EXPECT_EQ(w().PreviewControl(), nullptr);
-    EXPECT_EQ(Shown(w().QuantityText()), "");
+    EXPECT_EQ(ShownText(w().QuantityText()), "");
     EXPECT_TRUE(Rows().empty());
 }
 
@@ -318,7 +309,7 @@ TEST_P(ListChestWindowTest, PutByDrop) {
     GridUI& grid = V3_InvDlg::GetInstance().Grid();
     for (const Case& c : cases) {
         PromptWorld::Reset();
-        w().SetItems({Entry("Axe", 0, 20, 12)}, 1, 10);
+        w().SetItems({ListChestEntry("Axe", 0, 20, 12)}, 1, 10);
         if (c.selected) ClickRow(0);
         sent.clear();
         ItemUI* control = LiftInventoryItem(77, c.stack);
@@ -345,7 +336,7 @@ TEST_P(ListChestWindowTest, PutByDrop) {
         ForgetInventoryItems();
     }
     // The occupied preview zone refuses the drop before the window is asked.
-    w().SetItems({Entry("Axe", 0, 20, 12)}, 1, 10);
+    w().SetItems({ListChestEntry("Axe", 0, 20, 12)}, 1, 10);
     ClickRow(0);
     sent.clear();
     LiftInventoryItem(78, 1);
@@ -357,7 +348,7 @@ TEST_P(ListChestWindowTest, PutByDrop) {
 }
 
 TEST_P(ListChestWindowTest, QuantityAnswers) {
-    w().SetItems({Entry("Axe", 0, 20, 12)}, 1, 10);
+    w().SetItems({ListChestEntry("Axe", 0, 20, 12)}, 1, 10);
     ItemEntry record;
     record.objectId = 20;
     record.count = 12;
@@ -406,7 +397,7 @@ TEST_P(ListChestWindowTest, QuantityAnswers) {
 }
 
 TEST_P(ListChestWindowTest, DoubleClicksTakeTheWholeStack) {
-    w().SetItems({Entry("Bow", 0, 21, 4), Entry("Axe", 0, 20, 12)}, 2, 10);
+    w().SetItems({ListChestEntry("Bow", 0, 21, 4), ListChestEntry("Axe", 0, 20, 12)}, 2, 10);
     // A row.
     w().List().SelectDoubleClicked(RowPoint(1));
     EXPECT_EQ(sent, Request(GetParam().take, 21, 4));
@@ -431,13 +422,13 @@ TEST_P(ListChestWindowTest, DoubleClicksTakeTheWholeStack) {
 }
 
 TEST_P(ListChestWindowTest, RightClickAsksForTheItemInformation) {
-    w().SetItems({Entry("Axe", 0, 20, 12)}, 1, 10);
+    w().SetItems({ListChestEntry("Axe", 0, 20, 12)}, 1, 10);
     const UIPoint p = ZonePoint(w().PreviewZone());
     w().PreviewZone().RightButtonUp(p);
     EXPECT_TRUE(sent.empty()) << "nothing selected";
     ClickRow(0);
     w().PreviewZone().RightButtonUp(p);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{122, Be({{20, 4}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{122, BigEndian({{20, 4}})}}));
     EXPECT_EQ(Global::GetInstance().GetItemInfo().objectId, 20u);
     // The upper zone does not report right clicks.
     sent.clear();
@@ -446,7 +437,7 @@ TEST_P(ListChestWindowTest, RightClickAsksForTheItemInformation) {
 }
 
 TEST_P(ListChestWindowTest, ThePreviewNeverOutlivesItsRecord) {
-    w().SetItems({Entry("Axe", 0, 20, 12)}, 1, 10);
+    w().SetItems({ListChestEntry("Axe", 0, 20, 12)}, 1, 10);
     ClickRow(0);
     // Dropped on the upper zone: back in its own zone, nothing sent.
     LiftPreview();
@@ -462,7 +453,7 @@ TEST_P(ListChestWindowTest, ThePreviewNeverOutlivesItsRecord) {
     EXPECT_EQ(w().PreviewZone().GetItem(), w().PreviewControl());
     // New contents while it is on the pointer: the drag ends before the control goes.
     LiftPreview();
-    w().SetItems({Entry("Bow", 0, 21, 1)}, 1, 10);
+    w().SetItems({ListChestEntry("Bow", 0, 21, 1)}, 1, 10);
     EXPECT_EQ(UiDrag::GetItem(), nullptr);
     EXPECT_EQ(w().PreviewControl(), nullptr);
     // Something that is not an item control is refused.
@@ -476,7 +467,7 @@ TEST_P(ListChestWindowTest, ThePreviewNeverOutlivesItsRecord) {
 
 TEST_P(ListChestWindowTest, LongNamesAreCutForTheRow) {
     const std::string longName(300, 'n');
-    w().SetItems({Entry(longName, 0, 1)}, 1, 1);
+    w().SetItems({ListChestEntry(longName, 0, 1)}, 1, 1);
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0], std::string(254, 'n'));
     EXPECT_EQ(w().Entries()[0].name, longName) << "the entry keeps its name";
@@ -486,18 +477,18 @@ TEST_P(ListChestWindowTest, ContentsMessage) {
     VRKPlayer& p = VRKPlayer::Instance();
     VRKPlayer::Set(p.m_weight, 1);
     VRKPlayer::Set(p.m_weightMax, 2);
-    std::vector<uint8_t> bytes = Be({{33, 2}, {400, 2}, {3, 4}, {60, 4}, {2, 2}});
+    std::vector<uint8_t> bytes = BigEndian({{33, 2}, {400, 2}, {3, 4}, {60, 4}, {2, 2}});
     auto entry = [&](const std::string& name, uint32_t type, uint32_t id, int64_t quantity, uint32_t category) {
-        const auto head = Be({{name.size(), 2}});
+        const auto head = BigEndian({{name.size(), 2}});
         bytes.insert(bytes.end(), head.begin(), head.end());
         bytes.insert(bytes.end(), name.begin(), name.end());
-        const auto rest = Be({{type, 2}, {id, 4}, {7, 2}, {uint64_t(quantity), 8}, {uint32_t(-2), 4}, {category, 4}});
+        const auto rest = BigEndian({{type, 2}, {id, 4}, {7, 2}, {uint64_t(quantity), 8}, {uint32_t(-2), 4}, {category, 4}});
         bytes.insert(bytes.end(), rest.begin(), rest.end());
     };
     entry("Sword", 500, 41, 2, 0);
     entry("Gold", 161, 42, 900, 0);
     // Every cut leaves the window and the weights as they were.
-    w().SetItems({Entry("Before", 0, 1)}, 1, 1);
+    w().SetItems({ListChestEntry("Before", 0, 1)}, 1, 1);
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
         VRKPacket packet(bytes.data(), cut);
         EXPECT_ANY_THROW(ApplyListChestContents(w(), packet)) << cut;
@@ -515,8 +506,8 @@ TEST_P(ListChestWindowTest, ContentsMessage) {
     EXPECT_EQ(gold.layoutKey, 7u);
     EXPECT_EQ(gold.quantity, 900);
     EXPECT_EQ(gold.charges, -2);
-    EXPECT_EQ(Shown(w().CounterText()), "3/60");
-    EXPECT_EQ(Shown(w().WeightText()), "33/400");
+    EXPECT_EQ(ShownText(w().CounterText()), "3/60");
+    EXPECT_EQ(ShownText(w().WeightText()), "33/400");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Gold", "Sword"}));
 }
 
@@ -596,10 +587,10 @@ TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsAskedForOnceThenNam
     Mouse::SetPosition(over.x, over.y);
     sent.clear();
     for (int frame = 0; frame < 3; ++frame) w().Draw(nullptr);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, Be({{0, 1}, {77, 4}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, BigEndian({{0, 1}, {77, 4}})}}));
     record->name = "Lantern";
     w().Draw(nullptr);
-    EXPECT_NE(Shown(V3_InvDlg::GetInstance().NameLabel()).find("Lantern"), std::string::npos);
+    EXPECT_NE(ShownText(V3_InvDlg::GetInstance().NameLabel()).find("Lantern"), std::string::npos);
     EXPECT_EQ(sent.size(), 1u);
     ForgetInventoryItems();
     w().Hide();
@@ -622,7 +613,7 @@ TEST_P(ListChestWindowTest, ToggleAndHide) {
 TEST_P(ListChestWindowTest, EscapeThroughTheRootClosesItUnlessATextPromptIsModal) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     const HotKey escape = HotKey::Make(27, false, false, false);
-    w().SetItems({Entry("Sword", 0, 1), Entry("Axe", 0, 2)}, 2, 60);
+    w().SetItems({ListChestEntry("Sword", 0, 1), ListChestEntry("Axe", 0, 2)}, 2, 60);
     const struct {
         const char* what;
         std::function<void()> before;
@@ -684,7 +675,7 @@ TEST(ListChestWeight, FirstVisibleListChestOnly) {
         VRKPlayer::Set(p.m_weightMax, 300);
         EXPECT_EQ(chests::UpdateWeightOfFirstVisible(), c.updated >= 0);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Shown(chests[i]->WeightText()) == std::to_string(weight) + "/300", i == c.updated)
+            EXPECT_EQ(ShownText(chests[i]->WeightText()) == std::to_string(weight) + "/300", i == c.updated)
                 << c.updated << " " << i;
     }
     for (ListChestDlg* chest : chests) chest->Hide();

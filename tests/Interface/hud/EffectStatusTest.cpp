@@ -18,6 +18,7 @@
 #include "game/GameFlow.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
@@ -25,14 +26,7 @@
 
 namespace {
 
-using Requests = std::vector<std::vector<uint8_t>>;
-
-// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
-// one that draws its text as it comes measures every character.
-bool DrawsTextAsItComes(TextLabel* label) {
-    RecordingTextDevice device;
-    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
-}
+using EffectRequests = std::vector<std::vector<uint8_t>>;
 
 class EffectStatusTest : public UiTest {
 protected:
@@ -345,7 +339,7 @@ TEST_F(EffectStatusTest, SlotClickCastsTheSpellElseUsesTheItemAndThrottlesTheLin
     VRKPlayer::Set(self.m_y, 410);
     struct SentCasts : SpellCastWorld {
         void Send(const VRKPacket& p) override { sent.emplace_back(p.Data(), p.Data() + p.Size()); }
-        Requests sent;
+        EffectRequests sent;
     } casts;
     SetSpellCastWorld(&casts);
     int formatted = 0;
@@ -364,10 +358,10 @@ TEST_F(EffectStatusTest, SlotClickCastsTheSpellElseUsesTheItemAndThrottlesTheLin
     TakeLogLines();
     Click(Inside(0));
     SetSpellCastWorld(nullptr);
-    EXPECT_EQ(casts.sent, Requests{Bytes().U16(32).U16(40).U16(300).U16(410).U32(0x0A0B0C0D).b})
+    EXPECT_EQ(casts.sent, EffectRequests{Bytes().U16(32).U16(40).U16(300).U16(410).U32(0x0A0B0C0D).b})
         << "a spell of the book is cast on the player even from an item";
     EXPECT_TRUE(caught.Take().empty());
-    const Requests use{Bytes().U16(23).U16(0).U16(0).U32(0xCAFE0001).b};
+    const EffectRequests use{Bytes().U16(23).U16(0).U16(0).U32(0xCAFE0001).b};
     for (int64_t t : {5000, 5001, 5002, 5003}) {
         wallSeconds = t;
         Click(Inside(1));

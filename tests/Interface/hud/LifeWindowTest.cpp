@@ -31,26 +31,12 @@
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
 #include "sprites/TextLabel.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
 
 namespace {
-
-// A sprite of solid white pixels.
-class SolidSprite {
-public:
-    SolidSprite(uint16_t w, uint16_t h) : image_(size_t(w) * h, 1), palette_(768, 0) {
-        palette_[3] = palette_[4] = palette_[5] = 255;
-        palette_[765] = 255, palette_[767] = 255;  // 255: magenta, the colour key
-        ok = sprite.LoadSpriteData(image_.data(), palette_.data(), w, h, 1) == DD_OK;
-    }
-    CV2Sprite sprite;
-    bool ok = false;
-
-private:
-    std::vector<uint8_t> image_, palette_;
-};
 
 // Pixels of one back-buffer row between two columns lit by a bar's white (the window's other
 // pictures are never pure white).
@@ -82,7 +68,7 @@ V3_LifeDlg::Sources RecordingSources() {
     return s;
 }
 
-VRKPacket Message(std::initializer_list<uint8_t> bytes) {
+VRKPacket LifeMessage(std::initializer_list<uint8_t> bytes) {
     const std::vector<uint8_t> v(bytes);
     return VRKPacket(v.data(), v.size());
 }
@@ -358,13 +344,13 @@ TEST_F(LifeWindowTest, MessagesArriveWhileTheRenderThreadDraws) {
     for (int round = 0; round < 400; ++round) {
         VRKPacket life(lives[round % 2].data(), lives[round % 2].size());
         HandleLifeAndStatusMessage(life);
-        VRKPacket gold = Message({0, 0x00, 0x07});
+        VRKPacket gold = LifeMessage({0, 0x00, 0x07});
         HandleGoldScrollMessage(gold);
-        VRKPacket experience = Message({0, 0x00, 0x07});
+        VRKPacket experience = LifeMessage({0, 0x00, 0x07});
         HandleExperienceScrollMessage(experience);
-        VRKPacket off = Message({uint8_t(round % 2)});
+        VRKPacket off = LifeMessage({uint8_t(round % 2)});
         HandleExperienceOffMessage(off);
-        VRKPacket progress = Message({0, uint8_t(round % 10), 0, 10, 1});
+        VRKPacket progress = LifeMessage({0, uint8_t(round % 10), 0, 10, 1});
         HandleDeathProgressMessage(progress);
         if (round % 50 == 0) std::this_thread::yield();
     }
@@ -384,10 +370,10 @@ TEST_F(LifeWindowTest, DeathModesOfMessage200) {
     } cases[] = {{1, true, false, true}, {0, false, true, false}, {2, false, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
-        VRKPacket progress = Message({0, 5, 0, 10, 1});
+        VRKPacket progress = LifeMessage({0, 5, 0, 10, 1});
         HandleDeathProgressMessage(progress);
         ASSERT_TRUE(w.RestoreButton().IsVisible());
-        VRKPacket m = Message({c.mode});
+        VRKPacket m = LifeMessage({c.mode});
         HandleDeathModeMessage(m);
         EXPECT_EQ(V3_LifeDlg::GetDeathMode(), c.mode);
         EXPECT_EQ(w.DeathBar().IsVisible(), c.deathBar);
@@ -403,7 +389,7 @@ TEST_F(LifeWindowTest, DeathModesOfMessage200) {
     EXPECT_TRUE(w.DeathBar().IsVisible());
     EXPECT_FALSE(w.LifeBar().IsVisible());
     EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1);
-    VRKPacket back = Message({0});
+    VRKPacket back = LifeMessage({0});
     HandleDeathModeMessage(back);
     EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 0) << "mode 0: normal again, the red light gone";
     EXPECT_TRUE(w.LifeBar().IsVisible());
@@ -413,7 +399,7 @@ TEST_F(LifeWindowTest, Message201BeforeAnyMessage200SwitchesAtTheNextDrawAndEmpt
     V3_LifeDlg& w = Window();
     SolidSprite white(100, 13);
     w.DeathBar().SetExternalSprite(&white.sprite);
-    VRKPacket progress = Message({0, 50, 0, 100, 1});
+    VRKPacket progress = LifeMessage({0, 50, 0, 100, 1});
     HandleDeathProgressMessage(progress);
     EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1);
     EXPECT_EQ(w.GetDeathProgress(), 50);
@@ -470,12 +456,12 @@ TEST_F(LifeWindowTest, IndicatorAndStatusMessagesFillWhatTheWindowReads) {
     player.m_health = 7;
     player.m_nameColorCode = 0;
 
-    VRKPacket life = Message({0, 0, 1, 44, 0xDE, 0xAD, 0xBE, 0xEF, 0xFB});  // 300, ignored, -5
+    VRKPacket life = LifeMessage({0, 0, 1, 44, 0xDE, 0xAD, 0xBE, 0xEF, 0xFB});  // 300, ignored, -5
     HandleLifeAndStatusMessage(life);
     EXPECT_EQ(player.m_health.load(), 300u);
     EXPECT_EQ(static_cast<int8_t>(player.m_nameColorCode.load()), -5);
 
-    VRKPacket off = Message({1});
+    VRKPacket off = LifeMessage({1});
     HandleExperienceOffMessage(off);
     EXPECT_EQ(state.experienceOff.load(), 1);
 
@@ -508,7 +494,7 @@ TEST_F(LifeWindowTest, IndicatorAndStatusMessagesFillWhatTheWindowReads) {
     }
     EXPECT_EQ(state.experienceScrollCounter.load(), 0);
     EXPECT_EQ(state.experienceScrollValue.load(), 9);
-    VRKPacket shortLife = Message({0, 0, 0, 9, 0, 0, 0, 0});
+    VRKPacket shortLife = LifeMessage({0, 0, 0, 9, 0, 0, 0, 0});
     EXPECT_ANY_THROW(HandleLifeAndStatusMessage(shortLife));
     EXPECT_EQ(player.m_health.load(), 300u);
     VRKPacket noByte;
@@ -523,7 +509,7 @@ TEST_F(LifeWindowTest, IndicatorAndStatusMessagesFillWhatTheWindowReads) {
 
 TEST_F(LifeWindowTest, TheRestoreButtonSendsRequest202OnEveryClick) {
     V3_LifeDlg& w = Window();
-    VRKPacket m = Message({0, 1, 0, 2, 1});
+    VRKPacket m = LifeMessage({0, 1, 0, 2, 1});
     HandleDeathProgressMessage(m);
     ASSERT_TRUE(w.RestoreButton().IsVisible());
     w.RestoreButton().GetEvent()->LeftClicked();
@@ -720,7 +706,7 @@ TEST_F(LifeWindowTest, AClickOnTheRestoreButtonThroughTheRootSendsRequest202) {
     V3_LifeDlg& w = Window();
     RootBoxUI& root = RootBoxUI::GetInstance();
     root.RegisterHudWindow(HudRole::kLife, &w);
-    VRKPacket m = Message({0, 8, 0, 20, 1});
+    VRKPacket m = LifeMessage({0, 8, 0, 20, 1});
     HandleDeathProgressMessage(m);
     w.Draw(nullptr);
     ASSERT_TRUE(w.RestoreButton().IsVisible());

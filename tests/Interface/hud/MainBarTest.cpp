@@ -48,7 +48,7 @@
 
 namespace {
 
-using Requests = std::vector<std::vector<uint8_t>>;
+using MainBarRequests = std::vector<std::vector<uint8_t>>;
 
 class MainBarTest : public UiTest {
 protected:
@@ -381,7 +381,7 @@ TEST_F(MainBarTest, TheEmoteButtonOpensThePickerAboveTheBar) {
         EXPECT_EQ(picker.GetRect().left, b.x + 216 - shift);
         EXPECT_EQ(picker.GetRect().top, b.y - 176);
         picker.Cell(0, 1).GetEvent()->LeftClicked();
-        EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(2).b})) << "the bar sends the emote";
+        EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(159).U16(2).b})) << "the bar sends the emote";
         EXPECT_FALSE(picker.IsVisible());
         bar().EmoteButton().GetEvent()->LeftClicked();
         bar().EmoteButton().GetEvent()->LeftClicked();
@@ -406,7 +406,7 @@ TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
         ASSERT_EQ(later.size(), 1u);
         EXPECT_EQ(later[0].first, 10u);
         RunLater();
-        const Requests logout{{0x00, 0x14}};
+        const MainBarRequests logout{{0x00, 0x14}};
         EXPECT_EQ(caught.Take(), logout);
         const std::vector<uint32_t> expectedCloses = talking ? std::vector<uint32_t>{} : std::vector<uint32_t>{0x6969};
         EXPECT_EQ(closes, expectedCloses);
@@ -442,7 +442,7 @@ TEST_F(MainBarTest, ButtonsSendTheirRequests) {
     bar().QuestBookButton().GetEvent()->LeftClicked();
     V3_ArenePointsDlg::GetInstance().SetScores(0x01020304, 0xA0B0C0D0, 0, 0, 0, 0);
     bar().ArenaButton().GetEvent()->LeftClicked();
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(159).U16(42).b, Bytes().U16(184).b,
                                        Bytes().U16(231).U32(0x01020304).U32(0xA0B0C0D0).b}));
 }
 
@@ -567,7 +567,7 @@ TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
     bar().OnAskValueResult(false, 1, "no", "", HotKey{});
     bar().OnAskValueResult(true, 6, "no", "", HotKey{});
     bar().OnAskValueResult(true, 2, nullptr, "", HotKey{});
-    Requests sent = caught.Take();
+    MainBarRequests sent = caught.Take();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], Bytes().U16(157).U8(20).Raw(twenty).b);
     EXPECT_EQ(sent[1], Bytes().U16(104).U8(2).Raw("ok").b);
@@ -575,18 +575,18 @@ TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
 
 TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
     bar().AcceptServerQuestion();
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(47).b}));
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].first, 100u);
     RunLater();
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(126).b}));
     bar().AskServerQuestion();
     ASSERT_EQ(confirms.size(), 1u);
     EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
     bar().OnConfirmResult(false, V3_MainBarDlg::kServerQuestion);
     EXPECT_TRUE(caught.Take().empty());
     bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(47).b}));
 }
 
 std::map<uint16_t, void (*)(VRKPacket&)> g_registered;
@@ -614,11 +614,11 @@ TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
     };
     question({0});
     EXPECT_TRUE(confirms.empty()) << "false accepts without asking";
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(47).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(47).b}));
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].first, 100u) << "the follow-up waits on a timer, not on the dispatcher";
     RunLater();
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(126).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(126).b}));
     question({1});
     ASSERT_EQ(confirms.size(), 1u);
     EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
@@ -634,7 +634,7 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     hooks.receivingRecently = [] { return true; };
     hooks.postClose = [this](uint32_t code) { closes.push_back(code); };
     V3_MainBarDlg::SetHooks(hooks);
-    Requests sent;
+    MainBarRequests sent;
     auto waitFor = [&](size_t count) {
         for (int i = 0; i < 1000 && sent.size() < count; ++i) {
             for (auto& r : caught.Take()) sent.push_back(std::move(r));
@@ -643,11 +643,11 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     };
     bar().AcceptServerQuestion();
     waitFor(2);
-    EXPECT_EQ(sent, (Requests{Bytes().U16(47).b, Bytes().U16(126).b}));
+    EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(47).b, Bytes().U16(126).b}));
     sent.clear();
     bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
     waitFor(1);
-    EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
+    EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
 }
 

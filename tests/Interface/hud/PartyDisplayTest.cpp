@@ -14,6 +14,7 @@
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
 #include "sprites/TextLabel.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kOwn = 500;
-
-// With every character 7 pixels wide, a label that reads colour tags measures them as nothing;
-// one that draws its text as it comes measures every character.
-bool PartyLabelDrawsTextAsItComes(TextLabel* label) {
-    RecordingTextDevice device;
-    return label && label->GetTextWidth("[:red:]ab") == 7 * 9;
-}
+constexpr uint32_t kPartyDisplayOwn = 500;
 
 class PartyDisplayTest : public UiTest {
 protected:
@@ -41,7 +35,7 @@ protected:
         o.SetGroupMembers(1);
         o.SetShowHpMpValues(0);
         o.SetCustomizableInterfaces(1);
-        VRKPlayer::Instance().m_id = kOwn;
+        VRKPlayer::Instance().m_id = kPartyDisplayOwn;
         // The display's clock only moves forward, across the tests too, past the last rebuild time.
         partyClock.Advance(1000);
         V3_GroupOSDlg::SetClock(&partyClock);
@@ -89,13 +83,13 @@ protected:
 };
 
 TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
-    party().SetMembers({Member(kOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
+    party().SetMembers({Member(kPartyDisplayOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
     d().ShowAtSavedPosition();
     Rebuild();
     ASSERT_EQ(d().RowCount(), 3u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(d().RowBackground(r).GetRect().top, 100 + 46 * r);
-    for (int r = 0; r < 3; ++r) EXPECT_TRUE(PartyLabelDrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(DrawsTextAsItComes(d().RowName(r).GetLabel())) << "names draw as they come";
     EXPECT_EQ(d().GetRect(), UIRect(100, 100, 236, 238)) << "136 x 138";
     EXPECT_EQ(d().DragArea().GetRect(), UIRect(120, 100, 236, 238)) << "right of the 20-pixel strip";
     EXPECT_EQ(d().PinOffButton().GetRect(), UIRect(100, 100, 120, 120));
@@ -109,15 +103,15 @@ TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
 }
 
 TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRows) {
-    // Seen by a character of another id, kOwn is an ordinary member.
+    // Seen by a character of another id, kPartyDisplayOwn is an ordinary member.
     VRKPlayer::Instance().m_id = 99;
     party().SetMembers({Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
-    party().SetMembers({Member(1, "Ann"), Member(kOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
-    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, 3, kOwn}));
+    party().SetMembers({Member(1, "Ann"), Member(kPartyDisplayOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, 3, kPartyDisplayOwn}));
     party().MoveMemberUp(3);
     party().MoveMemberUp(2);
-    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, kOwn, 2, 3}));
-    VRKPlayer::Instance().m_id = kOwn;
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, kPartyDisplayOwn, 2, 3}));
+    VRKPlayer::Instance().m_id = kPartyDisplayOwn;
     Rebuild();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
     for (int r = 0; r < 3; ++r) {
@@ -130,10 +124,10 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
     EXPECT_EQ(d().UpArrow(1).GetEvent() != nullptr, true);
     d().UpArrow(1).GetEvent()->LeftClicked();  // Bo is at position 2 of the order
     // The swap puts Bo before the own id; the rebuild then puts the own id first again.
-    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kOwn, 1, 2, 3}));
+    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kPartyDisplayOwn, 1, 2, 3}));
     Rebuild();
     d().UpArrow(1).GetEvent()->LeftClicked();  // Bo, now right behind Ann, passes her
-    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kOwn, 2, 1, 3}));
+    ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kPartyDisplayOwn, 2, 1, 3}));
     ASSERT_TRUE(d().MemberAtPoint({105, 110}, id));
     EXPECT_EQ(id, 1u) << "until the next rebuild the first row still shows Ann";
     Rebuild();
@@ -188,7 +182,7 @@ TEST_F(PartyDisplayTest, RebuildsEveryTenthOfASecondAndAtMostEightRows) {
     EXPECT_EQ(d().RowCount(), 8u) << "ten others never overrun the eight rows";
     uint32_t id = 0;
     EXPECT_FALSE(d().MemberAtPoint({110, 100 + 46 * 8 + 5}, id)) << "no hit below the drawn rows";
-    party().SetMembers({Member(kOwn, "Me")}, false, false);
+    party().SetMembers({Member(kPartyDisplayOwn, "Me")}, false, false);
     Rebuild();
     EXPECT_EQ(d().RowCount(), 0u) << "only the own character: no row";
     CharacterOptions::Instance().SetGroupMembers(0);

@@ -33,6 +33,7 @@
 #include "input/HotKey.h"
 #include "input/Mouse.h"
 #include "input/WorldActions.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/Network/RecordingTransport.h"
 #include "tests/world/ObjectServicesFake.h"
 #include "tests/world/ViewFixture.h"
@@ -54,13 +55,6 @@ public:
     int32_t OwnX() override { return 100; }
     int32_t OwnY() override { return 100; }
 };
-
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint32_t, int>> fields) {
-    std::vector<uint8_t> out;
-    for (auto [v, bytes] : fields)
-        for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
-    return out;
-}
 
 class WorldHudTest : public ::testing::Test {
 protected:
@@ -123,7 +117,7 @@ TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameAtMostOnceASecond) {
     EXPECT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
     ASSERT_EQ(svc.sent.size(), 1u);
     const int16_t vx = o->m_viewX, vy = o->m_viewY;
-    EXPECT_EQ(svc.sent[0], Be({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
+    EXPECT_EQ(svc.sent[0], BigEndian({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
     for (int frame = 0; frame < 20; ++frame) {
         env.clock.Advance(50);
         DrawTargetFrameStep();
@@ -151,7 +145,7 @@ TEST_F(WorldHudTest, TheTargetFrameAndTheRightClickShareOneNamePause) {
     env.clock.Advance(501);
     GetWorldActionEnv().RequestObjectName(kTarget);
     ASSERT_EQ(svc.sent.size(), 2u);
-    EXPECT_EQ(std::vector<uint8_t>(svc.sent[1].end() - 2, svc.sent[1].end()), Be({{1, 2}})) << "mode 1";
+    EXPECT_EQ(std::vector<uint8_t>(svc.sent[1].end() - 2, svc.sent[1].end()), BigEndian({{1, 2}})) << "mode 1";
     env.clock.Advance(200);
     DrawTargetFrameStep();
     EXPECT_EQ(svc.sent.size(), 2u) << "and the frame waits for the right click's";
@@ -185,7 +179,7 @@ TEST_F(WorldHudTest, AnEmptyItemInformationAsksForTheNameAndOpensNoWindow) {
     g.Unlock();
     ASSERT_EQ(svc.sent.size(), 1u);
     EXPECT_EQ(svc.sent[0][1], 152);
-    EXPECT_EQ(std::vector<uint8_t>(svc.sent[0].end() - 2, svc.sent[0].end()), Be({{1, 2}}));
+    EXPECT_EQ(std::vector<uint8_t>(svc.sent[0].end() - 2, svc.sent[0].end()), BigEndian({{1, 2}}));
 }
 
 TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {

@@ -19,20 +19,14 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
 namespace {
 
-constexpr int32_t kOwn = 7;
-
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
-    std::vector<uint8_t> out;
-    for (auto [v, bytes] : fields)
-        for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
-    return out;
-}
+constexpr int32_t kAuctionOwn = 7;
 
 struct E {
     const char* name;
@@ -68,8 +62,6 @@ std::vector<AuctionEntry> Entries(std::initializer_list<E> list) {
     return out;
 }
 
-std::string Shown(StaticTextUI& text) { return text.GetLabel() ? text.GetLabel()->GetText() : ""; }
-
 class AuctionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +77,7 @@ protected:
         w.Toggle();
         w.ClickSort(V3_AHDlg::Sort::kNameUp);
         w.Hide();
-        w.SetEntries(kOwn, {});
+        w.SetEntries(kAuctionOwn, {});
         w.ClickTab(0);
         VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(1000000));
         sent.clear();
@@ -144,7 +136,7 @@ protected:
 };
 
 TEST_F(AuctionWindowTest, EachTabListsItsCategoryAndTheOwnTabTheOwnAuctions) {
-    w.SetEntries(kOwn, Entries({{"Sword", 0}, {"Ring", 4}, {"Own ring", 4, kOwn}, {"Odd", 11, kOwn}, {"Cape", 65535}}));
+    w.SetEntries(kAuctionOwn, Entries({{"Sword", 0}, {"Ring", 4}, {"Own ring", 4, kAuctionOwn}, {"Odd", 11, kAuctionOwn}, {"Cape", 65535}}));
     struct Case {
         int tab;
         std::vector<std::string> rows;
@@ -172,7 +164,7 @@ TEST_F(AuctionWindowTest, EachTabListsItsCategoryAndTheOwnTabTheOwnAuctions) {
 }
 
 TEST_F(AuctionWindowTest, RowColoursMarkOwnAuctionsAndOwnBids) {
-    w.SetEntries(kOwn, Entries({{"A", 0, kOwn}, {"B", 0, 100, 1, 0, 10, 20, kOwn}, {"C", 0}}));
+    w.SetEntries(kAuctionOwn, Entries({{"A", 0, kAuctionOwn}, {"B", 0, 100, 1, 0, 10, 20, kAuctionOwn}, {"C", 0}}));
     ASSERT_EQ(Rows(), (std::vector<std::string>{"A", "B", "C"}));
     struct Case {
         int row;
@@ -186,7 +178,7 @@ TEST_F(AuctionWindowTest, RowColoursMarkOwnAuctionsAndOwnBids) {
 }
 
 TEST_F(AuctionWindowTest, SearchUsesAndKeepsItsSavedText) {
-    w.SetEntries(kOwn, Entries({{"Iron SWORD", 0}, {"Sword \xC9lite", 4}, {"sword \xE9lite", 4}, {"Shield", 1}}));
+    w.SetEntries(kAuctionOwn, Entries({{"Iron SWORD", 0}, {"Sword \xC9lite", 4}, {"sword \xE9lite", 4}, {"Shield", 1}}));
     Show();
     // Tab 15 only opens the prompt: the tab changes when the prompt answers.
     w.ClickTab(V3_AHDlg::kSearchTab);
@@ -226,7 +218,7 @@ TEST_F(AuctionWindowTest, SearchUsesAndKeepsItsSavedText) {
     w.OnAskValueResult(true, 0, "shi", "", HotKey{});
     w.OnAskValueResult(true, 0, "", "", HotKey{});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Shield"});
-    w.SetEntries(kOwn, Entries({{"Shiny shield", 0}, {"Axe", 0}}));
+    w.SetEntries(kAuctionOwn, Entries({{"Shiny shield", 0}, {"Axe", 0}}));
     EXPECT_EQ(Rows(), std::vector<std::string>{"Shiny shield"});
     // On another tab the saved text has no effect.
     w.ClickTab(0);
@@ -239,10 +231,10 @@ TEST(AuctionSearchFirstTime, AnEmptyFirstSearchListsAllAndTheNextListNothing) {
     RecordingComm comm;
     V3_AHDlg& w = V3_AHDlg::GetInstance();
     if (!w.SavedSearch().empty()) GTEST_SKIP() << "a search ran earlier in this process";
-    w.SetEntries(kOwn, Entries({{"A", 0}, {"B", 4}}));
+    w.SetEntries(kAuctionOwn, Entries({{"A", 0}, {"B", 4}}));
     w.OnAskValueResult(true, 0, "", "", HotKey{});
     EXPECT_EQ(w.List().RowCount(), 2);
-    w.SetEntries(kOwn, Entries({{"A", 0}, {"B", 4}}));
+    w.SetEntries(kAuctionOwn, Entries({{"A", 0}, {"B", 4}}));
     EXPECT_EQ(w.List().RowCount(), 0);
     w.ClickTab(0);
 }
@@ -273,7 +265,7 @@ TEST_F(AuctionWindowTest, SortOrdersWithNameTies) {
 }
 
 TEST_F(AuctionWindowTest, ExactlyOneArrowIsCheckedAndOnlyAShownWindowResorts) {
-    w.SetEntries(kOwn, Entries({{"b", 0, 1, 1}, {"a", 0, 1, 2}}));
+    w.SetEntries(kAuctionOwn, Entries({{"b", 0, 1, 1}, {"a", 0, 1, 2}}));
     auto checked = [&] {
         std::vector<int> on;
         for (int i = 0; i < V3_AHDlg::kSortCount; ++i)
@@ -305,7 +297,7 @@ TEST_F(AuctionWindowTest, CellTexts) {
 
     auto entries = Entries({{"Gem", 0, 100, 12000, 2500000, 1000, 0}});
     entries[0].secondsLeft = 90061;
-    w.SetEntries(kOwn, entries);
+    w.SetEntries(kAuctionOwn, entries);
     const std::vector<std::string> expected = {"Gem", "12 000", "1d 1h1", "2 500 000", "", "1 000", "0"};
     for (int c = 0; c < V3_AHDlg::kColumns; ++c) {
         EXPECT_EQ(Cell(c, 0)->text, expected[size_t(c)]) << c;
@@ -322,7 +314,7 @@ TEST_F(AuctionWindowTest, UnitPriceTooltipNeedsAPriceAndAQuantity) {
     };
     const Case cases[] = {{3, 10000, "3 333"}, {7, 0, nullptr}, {0, 500, nullptr}, {1, 1500, "1 500"}};
     for (const Case& c : cases) {
-        w.SetEntries(kOwn, Entries({{"Gem", 0, 100, c.quantity, c.buyNow}}));
+        w.SetEntries(kAuctionOwn, Entries({{"Gem", 0, 100, c.quantity, c.buyNow}}));
         TextLabel* label = Cell(V3_AHDlg::kPriceColumn, 0)->GetTooltipLabel();
         if (!c.tooltip) {
             EXPECT_EQ(label, nullptr) << c.quantity << " " << c.buyNow;
@@ -335,7 +327,7 @@ TEST_F(AuctionWindowTest, UnitPriceTooltipNeedsAPriceAndAQuantity) {
 }
 
 TEST_F(AuctionWindowTest, ActionButtonsFollowTheSelection) {
-    w.SetEntries(kOwn, Entries({{"a own", 0, kOwn, 1, 100, 50}, {"b both", 0, 100, 1, 100, 50},
+    w.SetEntries(kAuctionOwn, Entries({{"a own", 0, kAuctionOwn, 1, 100, 50}, {"b both", 0, 100, 1, 100, 50},
                                 {"c bid only", 0, 100, 1, 0, 50}, {"d none", 0, 100, 1, 0, 0},
                                 {"e buy only", 0, 100, 1, 100, 0}}));
     struct Case {
@@ -359,17 +351,17 @@ TEST_F(AuctionWindowTest, ActionButtonsFollowTheSelection) {
 }
 
 TEST_F(AuctionWindowTest, BuyNowAndCancelRequests) {
-    w.SetEntries(kOwn, Entries({{"a own", 0, kOwn, 1, 700, 0}, {"b", 0, 100, 4, 2500, 0}}));
+    w.SetEntries(kAuctionOwn, Entries({{"a own", 0, kAuctionOwn, 1, 700, 0}, {"b", 0, 100, 4, 2500, 0}}));
     LeftClick(1);
     w.BuyNow();
     w.CancelAuction();  // another seller's: nothing
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{142, Be({{2, 4}, {1, 1}, {2500, 8}, {0, 8}, {1002, 4}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{142, BigEndian({{2, 4}, {1, 1}, {2500, 8}, {0, 8}, {1002, 4}})}}));
     sent.clear();
     LeftClick(0);
     w.BuyNow();  // own: nothing
     w.OpenBidPrompt();
     w.CancelAuction();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{143, Be({{1, 4}, {1001, 4}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{143, BigEndian({{1, 4}, {1001, 4}})}}));
     EXPECT_FALSE(V3_AskValueSldDlg::GetInstance().IsVisible());
     sent.clear();
     w.List().Clear();
@@ -384,7 +376,7 @@ TEST_F(AuctionWindowTest, TheBidPromptStartsAtTheMinimumBid) {
     };
     for (const Case c : {Case{500, 0, 500}, Case{500, 700, 701}, Case{500, 500, 501}}) {
         PromptWorld::Reset();
-        w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
+        w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
         EXPECT_EQ(V3_AHDlg::MinimumBid(w.Entries()[0]), c.minimum);
         Show();
         LeftClick(0);
@@ -411,12 +403,12 @@ TEST_F(AuctionWindowTest, TheMinimumBidStopsAtTheTopOfTheRange) {
     for (const Case c : {Case{0, INT64_MAX, INT64_MAX}, Case{INT64_MAX, INT64_MAX, INT64_MAX},
                          Case{INT64_MAX, 0, INT64_MAX}, Case{0, INT64_MAX - 1, INT64_MAX},
                          Case{INT64_MIN, INT64_MIN, INT64_MIN + 1}}) {
-        w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
+        w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, c.start, c.highest}}));
         EXPECT_EQ(V3_AHDlg::MinimumBid(w.Entries()[0]), c.minimum) << c.start << " " << c.highest;
     }
     // A highest bid at the top leaves nothing higher to bid: no prompt opens.
     PromptWorld::Reset();
-    w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, 500, INT64_MAX}}));
+    w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, 500, INT64_MAX}}));
     Show();
     LeftClick(0);
     w.OpenBidPrompt();
@@ -425,7 +417,7 @@ TEST_F(AuctionWindowTest, TheMinimumBidStopsAtTheTopOfTheRange) {
 }
 
 TEST_F(AuctionWindowTest, ABidWithoutGoldOpensNoPrompt) {
-    w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, 500}}));
+    w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, 500}}));
     VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(0));
     LeftClick(0);
     w.OpenBidPrompt();
@@ -433,12 +425,12 @@ TEST_F(AuctionWindowTest, ABidWithoutGoldOpensNoPrompt) {
 }
 
 TEST_F(AuctionWindowTest, TheBidAnswerSendsWhatWasEnteredForTheAuctionOfTheClick) {
-    w.SetEntries(kOwn, Entries({{"x", 0, 100, 1, 0, 500}, {"y", 0, 100, 1, 0, 100}}));
+    w.SetEntries(kAuctionOwn, Entries({{"x", 0, 100, 1, 0, 500}, {"y", 0, 100, 1, 0, 100}}));
     LeftClick(0);
     w.OpenBidPrompt();
     PromptWorld::Reset();
     // A new list while the prompt is open: the answer still names the auction of the click.
-    w.SetEntries(kOwn, Entries({{"y", 0, 100, 1, 0, 100}}));
+    w.SetEntries(kAuctionOwn, Entries({{"y", 0, 100, 1, 0, 100}}));
     struct Case {
         bool ok;
         int mode;
@@ -450,7 +442,7 @@ TEST_F(AuctionWindowTest, TheBidAnswerSendsWhatWasEnteredForTheAuctionOfTheClick
         sent.clear();
         w.OnAskValueSldResult(c.ok, c.mode, "", c.value);
         if (c.sends) {
-            EXPECT_EQ(sent, (std::vector<nettest::Sent>{{142, Be({{1, 4}, {0, 1}, {c.value, 8}, {0, 8}, {1001, 4}})}}))
+            EXPECT_EQ(sent, (std::vector<nettest::Sent>{{142, BigEndian({{1, 4}, {0, 1}, {c.value, 8}, {0, 8}, {1001, 4}})}}))
                 << "below the minimum goes as entered";
         } else {
             EXPECT_TRUE(sent.empty()) << c.value;
@@ -459,14 +451,14 @@ TEST_F(AuctionWindowTest, TheBidAnswerSendsWhatWasEnteredForTheAuctionOfTheClick
 }
 
 TEST_F(AuctionWindowTest, RightClickShowsTheUnitPriceInThePriceColumnAndAsksElsewhere) {
-    w.SetEntries(kOwn, Entries({{"a", 0, 100, 2, 1000, 10}, {"b", 0, 100, 1, 0, 10}}));
+    w.SetEntries(kAuctionOwn, Entries({{"a", 0, 100, 2, 1000, 10}, {"b", 0, 100, 1, 0, 10}}));
     RightClick(0, V3_AHDlg::kPriceColumn);
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(Cell(V3_AHDlg::kPriceColumn, 0)->IsTooltipShown());
     for (int column : {0, 1, 2, 4, 5, 6}) {
         sent.clear();
         RightClick(1, column);
-        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{144, Be({{2, 4}})}})) << column;
+        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{144, BigEndian({{2, 4}})}})) << column;
     }
     // After a left click on one row and a right click on another, the buttons keep the left
     // click's state but act on the right-clicked row.
@@ -477,7 +469,7 @@ TEST_F(AuctionWindowTest, RightClickShowsTheUnitPriceInThePriceColumnAndAsksElse
     sent.clear();
     w.BuyNow();
     EXPECT_EQ(Sent(142).size(), 1u);
-    EXPECT_EQ(Sent(142)[0].payload, Be({{2, 4}, {1, 1}, {0, 8}, {0, 8}, {1002, 4}}));
+    EXPECT_EQ(Sent(142)[0].payload, BigEndian({{2, 4}, {1, 1}, {0, 8}, {0, 8}, {1002, 4}}));
 }
 
 TEST_F(AuctionWindowTest, SellOpensTheFormAsTheModalBox) {
@@ -494,14 +486,14 @@ TEST_F(AuctionWindowTest, TheGoldTextIsMadeAgainOnlyWhenTheGoldChanges) {
     Show();
     w.Draw(nullptr);
     const uint64_t first = w.GoldTextUpdates();
-    EXPECT_EQ(Shown(w.GoldText()), "1 000 000");
+    EXPECT_EQ(ShownText(w.GoldText()), "1 000 000");
     w.Draw(nullptr);
     w.Draw(nullptr);
     EXPECT_EQ(w.GoldTextUpdates(), first);
     VRKPlayer::Set(VRKPlayer::Instance().m_gold, int64_t(1500));
     w.Draw(nullptr);
     EXPECT_EQ(w.GoldTextUpdates(), first + 1);
-    EXPECT_EQ(Shown(w.GoldText()), "1 500");
+    EXPECT_EQ(ShownText(w.GoldText()), "1 500");
 }
 
 TEST_F(AuctionWindowTest, AMoveStopsAtTheEdgesOfTheViewAndIsStored) {
@@ -538,16 +530,16 @@ TEST_F(AuctionWindowTest, AMoveStopsAtTheEdgesOfTheViewAndIsStored) {
 // ---- the list message ----
 
 std::vector<uint8_t> EntryBytes(int32_t seller, const std::string& name, int32_t id, int32_t category) {
-    std::vector<uint8_t> out = Be({{uint32_t(seller), 4}, {name.size(), 2}});
+    std::vector<uint8_t> out = BigEndian({{uint32_t(seller), 4}, {name.size(), 2}});
     out.insert(out.end(), name.begin(), name.end());
-    const auto rest = Be({{uint32_t(id), 4}, {5, 8}, {90061, 4}, {600, 8}, {100, 8}, {150, 8}, {kOwn, 4},
+    const auto rest = BigEndian({{uint32_t(id), 4}, {5, 8}, {90061, 4}, {600, 8}, {100, 8}, {150, 8}, {kAuctionOwn, 4},
                           {uint32_t(category), 4}, {uint32_t(id + 50), 4}});
     out.insert(out.end(), rest.begin(), rest.end());
     return out;
 }
 
-VRKPacket ListMessage(bool open, uint16_t count, std::vector<std::vector<uint8_t>> entries) {
-    std::vector<uint8_t> bytes = Be({{140, 2}, {kOwn, 4}, {open ? 1u : 0u, 1}, {count, 2}});
+VRKPacket AuctionListMessage(bool open, uint16_t count, std::vector<std::vector<uint8_t>> entries) {
+    std::vector<uint8_t> bytes = BigEndian({{140, 2}, {kAuctionOwn, 4}, {open ? 1u : 0u, 1}, {count, 2}});
     for (auto& e : entries) bytes.insert(bytes.end(), e.begin(), e.end());
     VRKPacket p(bytes.data(), bytes.size());
     p.Get16();
@@ -555,7 +547,7 @@ VRKPacket ListMessage(bool open, uint16_t count, std::vector<std::vector<uint8_t
 }
 
 TEST_F(AuctionWindowTest, TheListMessageFillsTheWindowAndTheOpenFlagToggles) {
-    VRKPacket p = ListMessage(false, 2, {EntryBytes(3, "Bow", 11, 0), EntryBytes(kOwn, "Axe", 12, 4)});
+    VRKPacket p = AuctionListMessage(false, 2, {EntryBytes(3, "Bow", 11, 0), EntryBytes(kAuctionOwn, "Axe", 12, 4)});
     HandleAuctionList(p);
     ASSERT_EQ(w.Entries().size(), 2u);
     const AuctionEntry& bow = w.Entries()[1];  // sorted by name
@@ -567,24 +559,24 @@ TEST_F(AuctionWindowTest, TheListMessageFillsTheWindowAndTheOpenFlagToggles) {
     EXPECT_EQ(bow.buyNowPrice, 600);
     EXPECT_EQ(bow.startingPrice, 100);
     EXPECT_EQ(bow.highestBid, 150);
-    EXPECT_EQ(bow.highestBidderId, kOwn);
+    EXPECT_EQ(bow.highestBidderId, kAuctionOwn);
     EXPECT_EQ(bow.category, 0);
     EXPECT_EQ(bow.reference, 61);
-    EXPECT_EQ(w.OwnId(), kOwn);
+    EXPECT_EQ(w.OwnId(), kAuctionOwn);
     EXPECT_FALSE(w.IsVisible());
-    VRKPacket open = ListMessage(true, 0, {});
+    VRKPacket open = AuctionListMessage(true, 0, {});
     HandleAuctionList(open);
     EXPECT_TRUE(w.IsVisible());
     EXPECT_TRUE(w.Entries().empty());
     EXPECT_EQ(w.List().RowCount(), 0);
     w.Draw(nullptr);  // an empty list still draws
-    VRKPacket again = ListMessage(true, 0, {});
+    VRKPacket again = AuctionListMessage(true, 0, {});
     HandleAuctionList(again);
     EXPECT_FALSE(w.IsVisible()) << "the open flag while shown hides";
 }
 
 TEST_F(AuctionWindowTest, ACutOrOversizedListMessageChangesNothing) {
-    w.SetEntries(kOwn, Entries({{"Kept", 0}}));
+    w.SetEntries(kAuctionOwn, Entries({{"Kept", 0}}));
     std::vector<uint8_t> cut = EntryBytes(3, "Bow", 11, 0);
     cut.resize(cut.size() - 1);
     struct Case {
@@ -598,13 +590,13 @@ TEST_F(AuctionWindowTest, ACutOrOversizedListMessageChangesNothing) {
         {"second entry missing", 2, {EntryBytes(3, "Bow", 11, 0)}},
     };
     for (const Case& c : cases) {
-        VRKPacket p = ListMessage(true, c.count, c.entries);
+        VRKPacket p = AuctionListMessage(true, c.count, c.entries);
         EXPECT_THROW(HandleAuctionList(p), VRKPacketException) << c.what;
         ASSERT_EQ(w.Entries().size(), 1u) << c.what;
         EXPECT_EQ(w.Entries()[0].name, "Kept");
         EXPECT_FALSE(w.IsVisible()) << c.what;
     }
-    std::vector<uint8_t> header = Be({{kOwn, 4}});
+    std::vector<uint8_t> header = BigEndian({{kAuctionOwn, 4}});
     VRKPacket shortHeader(header.data(), header.size());
     EXPECT_THROW(HandleAuctionList(shortHeader), VRKPacketException);
 }

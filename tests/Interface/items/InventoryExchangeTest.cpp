@@ -19,16 +19,11 @@
 #include "sprites/CV2Sprite.h"
 #include "tests/Interface/PromptTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/GridUI.h"
 #include "ui/UiState.h"
 
 namespace {
-
-class SizedSprite : public CV2Sprite {
-public:
-    uint16_t GetWidth() const override { return 26; }
-    uint16_t GetHeight() const override { return 26; }
-};
 
 std::vector<uint8_t> InventoryExchangeBe(std::initializer_list<std::pair<uint64_t, int>> fields) {
     std::vector<uint8_t> out;
@@ -37,7 +32,7 @@ std::vector<uint8_t> InventoryExchangeBe(std::initializer_list<std::pair<uint64_
     return out;
 }
 
-ArrivingItem Item(uint32_t id, int64_t quantity) {
+ArrivingItem ExchangeItem(uint32_t id, int64_t quantity) {
     ArrivingItem a;
     a.id = id;
     a.type = 100;
@@ -78,7 +73,7 @@ protected:
     }
     // Lifts the carried item with the id, as the first press of a double click does.
     ItemUI* LiftCarried(uint32_t id, int64_t count) {
-        inventory.ApplyItemList({Item(id, count)});
+        inventory.ApplyItemList({ExchangeItem(id, count)});
         ItemEntry* e = InventoryItemList::Instance().FindById(id);
         if (!e || !e->control) return nullptr;
         e->name = "Gem";
@@ -182,7 +177,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
             GridChestDlg& chest = std::string(c.chest) == "account grid"
                                       ? static_cast<GridChestDlg&>(V3_AccountChestDlg::GetInstance())
                                       : static_cast<GridChestDlg&>(V3_ChestDlg::GetInstance());
-            chest.SetItems({Item(70, c.quantity)}, 0, 0);
+            chest.SetItems({ExchangeItem(70, c.quantity)}, 0, 0);
             ASSERT_EQ(chest.Items().size(), 1u);
             control = chest.Items()[0]->control;
             Lift(control, chest.Grid());
@@ -230,7 +225,7 @@ TEST_F(InventoryExchangeTest, AChestItemDroppedOnTheInventoryIsTakenAtOnceOrAfte
 
 TEST_F(InventoryExchangeTest, AnOwnOfferItemDroppedOnTheInventoryIsAskedBack) {
     trade.Begin("Mira");
-    ArrivingItem offered = Item(78, 1);
+    ArrivingItem offered = ExchangeItem(78, 1);
     trade.SetItems(0, {offered});
     ItemEntry* e = trade.OwnOffer().FindById(78);
     ASSERT_NE(e, nullptr);
@@ -256,12 +251,12 @@ TEST_F(InventoryExchangeTest, TrashAndDropRefuseItemsThatAreNotCarried) {
             ItemUI* control = nullptr;
             if (source == 0) {
                 trade.Begin("Mira");
-                trade.SetItems(0, {Item(78, 4)});
+                trade.SetItems(0, {ExchangeItem(78, 4)});
                 control = trade.OwnOffer().FindById(78)->control;
                 Lift(control, trade.OwnGrid());
             } else if (source == 1) {
                 GridChestDlg& chest = V3_ChestDlg::GetInstance();
-                chest.SetItems({Item(70, 4)}, 0, 0);
+                chest.SetItems({ExchangeItem(70, 4)}, 0, 0);
                 control = chest.Items()[0]->control;
                 Lift(control, chest.Grid());
             } else {

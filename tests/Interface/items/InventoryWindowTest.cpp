@@ -23,6 +23,7 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 
@@ -37,8 +38,6 @@ public:
 private:
     uint16_t w_, h_;
 };
-
-std::string Text(StaticTextUI& t) { return t.GetLabel() ? t.GetLabel()->GetText() : std::string(); }
 
 // Waits for a condition that another thread brings about; false after five seconds.
 template <typename F>
@@ -458,8 +457,8 @@ TEST_F(InventoryWindowTest, TheStatusTextsShowAttributesOneToSixButFourAndTheArm
     VRKPlayer::Set(p.m_gold, int64_t(1234567));
     window.Refresh();
     const std::vector<std::string> expected = {"10", "20", "30", "50", "60", "12/150", "33"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(Text(window.StatusText(i)), expected[size_t(i)]) << i;
-    EXPECT_EQ(Text(window.GoldText()), "1 234 567");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ShownText(window.StatusText(i)), expected[size_t(i)]) << i;
+    EXPECT_EQ(ShownText(window.GoldText()), "1 234 567");
     VRKPlayer::Set(p.m_gold, int64_t(0));
 }
 

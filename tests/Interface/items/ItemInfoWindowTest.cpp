@@ -12,8 +12,8 @@
 namespace {
 
 constexpr uint32_t kItemColour = 0x00C0FFEE;
-constexpr uint32_t kGold = V3_ItemInfoDlg::kLabelColour;
-constexpr uint32_t kRed = V3_ItemInfoDlg::kRed;
+constexpr uint32_t kItemInfoGold = V3_ItemInfoDlg::kLabelColour;
+constexpr uint32_t kItemInfoRed = V3_ItemInfoDlg::kRed;
 
 int32_t TenPerChar(const std::string& s) { return int32_t(s.size()) * 10; }
 
@@ -83,17 +83,17 @@ TEST(ItemInfoLayoutTest, RequirementsAreRedOnlyAboveThePlayersValue) {
     const std::vector<ItemInfoLine> lines = Lines(d, p);
     const std::string title = LocalizedTextTable::Get(930);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0], (ItemInfoLine{(381 - TenPerChar(title)) / 2, 70, kGold, title}));
+    EXPECT_EQ(lines[0], (ItemInfoLine{(381 - TenPerChar(title)) / 2, 70, kItemInfoGold, title}));
     EXPECT_EQ(lines[1].y, 75);
     // Rows from 96: the plain requirement first, then 1, 2, 3 and the skill.
     const std::vector<ItemInfoLine> values(lines.begin() + 2, lines.end());
     ASSERT_EQ(values.size(), 10u);
     EXPECT_EQ(values[1], (ItemInfoLine{190, 96, kItemColour, "3"}));
     EXPECT_EQ(values[3], (ItemInfoLine{190, 111, kItemColour, "10"}));
-    EXPECT_EQ(values[5], (ItemInfoLine{190, 126, kRed, "11"}));
-    EXPECT_EQ(values[7], (ItemInfoLine{190, 141, kRed, "-1"}));
+    EXPECT_EQ(values[5], (ItemInfoLine{190, 126, kItemInfoRed, "11"}));
+    EXPECT_EQ(values[7], (ItemInfoLine{190, 141, kItemInfoRed, "-1"}));
     EXPECT_EQ(values[9], (ItemInfoLine{190, 156, kItemColour, "5"}));
-    EXPECT_EQ(values[8], (ItemInfoLine{100, 156, kGold, LocalizedTextTable::Get(936)}));
+    EXPECT_EQ(values[8], (ItemInfoLine{100, 156, kItemInfoGold, LocalizedTextTable::Get(936)}));
 }
 
 TEST(ItemInfoLayoutTest, DamageRateAndDamagePerSecond) {
@@ -105,7 +105,7 @@ TEST(ItemInfoLayoutTest, DamageRateAndDamagePerSecond) {
     const Case cases[] = {
         {10, 20, 1000, ":  ( 10 - 20 )", ":  1.00", ":  15.00", kItemColour, kItemColour},
         {5, 0, 0, ":  ( 5 - 0 )", ":  inf", ":  inf", kItemColour, kItemColour},
-        {0, 0, 500, ":  ( 0 - 0 )", ":  2.00", ":  0.00", kItemColour, kRed},
+        {0, 0, 500, ":  ( 0 - 0 )", ":  2.00", ":  0.00", kItemColour, kItemInfoRed},
         // The sum passes 32 bits.
         {1073741824, 1073741824, 1, ":  ( 1073741824 - 1073741824 )", ":  1000.00", ":  1073741824000.00",
          kItemColour, kItemColour},
@@ -119,7 +119,7 @@ TEST(ItemInfoLayoutTest, DamageRateAndDamagePerSecond) {
         ASSERT_EQ(lines.size(), 8u) << c.damage;
         EXPECT_EQ(lines[3], (ItemInfoLine{190, 91, kItemColour, c.damage}));
         EXPECT_EQ(lines[5], (ItemInfoLine{190, 106, c.rateColour, c.rate})) << c.damage;
-        EXPECT_EQ(lines[6], (ItemInfoLine{100, 121, kGold, "DPS"}));
+        EXPECT_EQ(lines[6], (ItemInfoLine{100, 121, kItemInfoGold, "DPS"}));
         EXPECT_EQ(lines[7], (ItemInfoLine{190, 121, c.dpsColour, c.dps})) << c.damage;
     }
 }
@@ -136,9 +136,9 @@ TEST(ItemInfoLayoutTest, BonusTotalsAndEntries) {
     const std::vector<ItemInfoLine> lines = Lines(d);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[2], (ItemInfoLine{95, 96, kItemColour, "+3"})) << "no gap without a total";
-    EXPECT_EQ(lines[3], (ItemInfoLine{140, 96, kGold, ""}));
-    EXPECT_EQ(lines[4], (ItemInfoLine{95, 109, kRed, "+0"}));
-    EXPECT_EQ(lines[5], (ItemInfoLine{140, 109, kGold, LocalizedTextTable::Get(1028)}));
+    EXPECT_EQ(lines[3], (ItemInfoLine{140, 96, kItemInfoGold, ""}));
+    EXPECT_EQ(lines[4], (ItemInfoLine{95, 109, kItemInfoRed, "+0"}));
+    EXPECT_EQ(lines[5], (ItemInfoLine{140, 109, kItemInfoGold, LocalizedTextTable::Get(1028)}));
 
     ItemInfoData e = Record();
     e.InsertBonus({20, 0, 4});
@@ -146,8 +146,8 @@ TEST(ItemInfoLayoutTest, BonusTotalsAndEntries) {
     const std::vector<ItemInfoLine> more = Lines(e);
     ASSERT_EQ(more.size(), 6u);
     EXPECT_EQ(more[2], (ItemInfoLine{95, 96, kItemColour, "+4"}));
-    EXPECT_EQ(more[3], (ItemInfoLine{140, 96, kGold, LocalizedTextTable::Get(1036)}));
-    EXPECT_EQ(more[4], (ItemInfoLine{95, 115, kRed, "-2"})) << "6 pixels after the totals";
+    EXPECT_EQ(more[3], (ItemInfoLine{140, 96, kItemInfoGold, LocalizedTextTable::Get(1036)}));
+    EXPECT_EQ(more[4], (ItemInfoLine{95, 115, kItemInfoRed, "-2"})) << "6 pixels after the totals";
 }
 
 TEST(ItemInfoLayoutTest, BonusLabels) {

@@ -15,29 +15,13 @@
 #include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
-
-class SizedSprite : public CV2Sprite {
-public:
-    SizedSprite(uint16_t w, uint16_t h) : w_(w), h_(h) {}
-    uint16_t GetWidth() const override { return w_; }
-    uint16_t GetHeight() const override { return h_; }
-
-private:
-    uint16_t w_, h_;
-};
-
-std::vector<uint8_t> Be(std::initializer_list<std::pair<uint64_t, int>> fields) {
-    std::vector<uint8_t> out;
-    for (auto [v, bytes] : fields)
-        for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
-    return out;
-}
 
 ArrivingItem Offered(uint32_t id, int64_t quantity, uint16_t type = 100) {
     ArrivingItem a;
@@ -152,19 +136,19 @@ TEST_F(TradeWindowTest, ReadyAndConfirmAskForTheNextStateOfTheOwnSide) {
         window.SetStates(c.own, 0);
         sent.clear();
         window.PressReady();
-        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{117, Be({{uint64_t(c.readySends), 2}})}})) << c.own;
+        EXPECT_EQ(sent, (std::vector<nettest::Sent>{{117, BigEndian({{uint64_t(c.readySends), 2}})}})) << c.own;
         sent.clear();
         window.PressConfirm();
         const std::vector<nettest::Sent> confirm =
             c.confirmSends < 0 ? std::vector<nettest::Sent>{}
-                               : std::vector<nettest::Sent>{{117, Be({{uint64_t(c.confirmSends), 2}})}};
+                               : std::vector<nettest::Sent>{{117, BigEndian({{uint64_t(c.confirmSends), 2}})}};
         EXPECT_EQ(sent, confirm) << c.own;
     }
 }
 
 TEST_F(TradeWindowTest, AListRepeatingAnItemKeepsItsControlAndOnlyNewItemsAreNamed) {
     window.SetItems(0, {Offered(5, 1), Offered(6, 2)});
-    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, Be({{2, 1}, {5, 4}})}, {59, Be({{2, 1}, {6, 4}})}}));
+    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {5, 4}})}, {59, BigEndian({{2, 1}, {6, 4}})}}));
     ItemEntry* kept = window.OwnOffer().FindById(5);
     ASSERT_NE(kept, nullptr);
     ItemUI* control = kept->control;
@@ -180,10 +164,10 @@ TEST_F(TradeWindowTest, AListRepeatingAnItemKeepsItsControlAndOnlyNewItemsAreNam
     std::vector<GameUi*> shown;
     window.OwnGrid().GetItems(shown);
     EXPECT_EQ(shown.size(), 2u);
-    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, Be({{2, 1}, {9, 4}})}})) << "only the new item is asked for";
+    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {9, 4}})}})) << "only the new item is asked for";
 
     window.SetItems(1, {Offered(40, 3)});
-    EXPECT_EQ(Sent(59).back(), (nettest::Sent{59, Be({{3, 1}, {40, 4}})})) << "the partner side asks with kind 3";
+    EXPECT_EQ(Sent(59).back(), (nettest::Sent{59, BigEndian({{3, 1}, {40, 4}})})) << "the partner side asks with kind 3";
     window.SetItems(2, {Offered(41, 3)});
     EXPECT_EQ(window.PartnerOffer().FindById(41), nullptr) << "another side is ignored";
     window.SetItemName(40, "Axe", 1, 4);
@@ -223,7 +207,7 @@ TEST_F(TradeWindowTest, AddingAndTakingBackAskTheQuantityOfStacksAboveOne) {
             window.OnAskValueSldResult(true, V3_TradeDlg::kModeAdd, "3", 3);
         }
         const uint64_t added = c.prompts ? 3 : 1;
-        EXPECT_EQ(Sent(112), (std::vector<nettest::Sent>{{112, Be({{77, 4}, {added, 8}})}})) << c.stack;
+        EXPECT_EQ(Sent(112), (std::vector<nettest::Sent>{{112, BigEndian({{77, 4}, {added, 8}})}})) << c.stack;
 
         // Taken back: an own-offer item released on the inventory grid.
         window.SetItems(0, {Offered(78, c.stack)});
@@ -236,7 +220,7 @@ TEST_F(TradeWindowTest, AddingAndTakingBackAskTheQuantityOfStacksAboveOne) {
             prompt.Hide();
             window.OnAskValueSldResult(true, V3_TradeDlg::kModeRemove, "2", 2);
         }
-        EXPECT_EQ(Sent(113), (std::vector<nettest::Sent>{{113, Be({{78, 4}, {c.prompts ? 2u : 1u, 8}})}}));
+        EXPECT_EQ(Sent(113), (std::vector<nettest::Sent>{{113, BigEndian({{78, 4}, {c.prompts ? 2u : 1u, 8}})}}));
         EXPECT_NE(window.OwnOffer().FindById(78), nullptr) << "the item stays until message 111";
     }
     sent.clear();
@@ -279,7 +263,7 @@ TEST_F(TradeWindowTest, ThePickInvitesTheObjectInTheCellOrNothingAndReopens) {
     EXPECT_TRUE(Mouse::HasButtonCallback(Mouse::kLeft));
     Mouse::SetPosition(3 * 32 - 48 + 5, 4 * 16 + 8 + 3);
     window.InviteAtPointer();
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{116, Be({{4242, 4}, {300, 2}, {400, 2}})}}));
+    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{116, BigEndian({{4242, 4}, {300, 2}, {400, 2}})}}));
     EXPECT_TRUE(window.IsVisible());
 
     sent.clear();
@@ -331,7 +315,7 @@ TEST_F(TradeWindowTest, AnInvitationIsAskedUnlessAModalBoxIsUpOrTheNameIgnored) 
             box.Accept();
         else
             box.Hide();
-        const std::vector<nettest::Sent> answer = {{116, Be({{900, 4}, {11, 2}, {12, 2}})}};
+        const std::vector<nettest::Sent> answer = {{116, BigEndian({{900, 4}, {11, 2}, {12, 2}})}};
         EXPECT_EQ(sent, yes ? answer : std::vector<nettest::Sent>{}) << yes;
     }
 }

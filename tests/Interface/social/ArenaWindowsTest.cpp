@@ -25,7 +25,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 
 // The message's fields after its id, as the dispatcher hands them over.
 VRKPacket ArenaBody(const VRKPacket& built) {
@@ -33,7 +32,7 @@ VRKPacket ArenaBody(const VRKPacket& built) {
     p.SetPosition(2);
     return p;
 }
-VRKPacket& Text(VRKPacket& p, const std::string& s) { return p.Put16(uint32_t(s.size())).PutBytes(s); }
+VRKPacket& ArenaText(VRKPacket& p, const std::string& s) { return p.Put16(uint32_t(s.size())).PutBytes(s); }
 
 struct Arena {
     uint8_t key1, key2, active;
@@ -44,8 +43,8 @@ VRKPacket ArenaListMessage(const std::vector<Arena>& arenas) {
     p.Put16(180).Put16(uint32_t(arenas.size()));
     for (const Arena& a : arenas) {
         p.Put8(a.key1).Put8(a.key2).Put8(a.active);
-        Text(p, a.name);
-        Text(p, a.text);
+        ArenaText(p, a.name);
+        ArenaText(p, a.text);
     }
     return p;
 }
@@ -60,7 +59,7 @@ VRKPacket StatesMessage(const std::vector<State>& states) {
     for (const State& s : states) p.Put8(s.active).Put8(s.state).Put16(s.low).Put16(s.high).Put8(s.seconds).Put8(s.minutes);
     return p;
 }
-struct Player {
+struct ArenaPlayer {
     uint32_t id;
     std::string name;
     int16_t team;
@@ -72,14 +71,14 @@ struct MatchFields {
     uint8_t leave = 1;
     int16_t headingNumber1 = 1, headingNumber2 = -3, blue = 7, red = 4;
 };
-VRKPacket MatchMessage(const std::vector<Player>& players, MatchFields f = {}) {
+VRKPacket MatchMessage(const std::vector<ArenaPlayer>& players, MatchFields f = {}) {
     VRKPacket p;
     p.Put16(232).Put32(f.key1).Put32(f.key2).Put16(uint16_t(f.minutes)).Put16(uint16_t(f.seconds)).Put8(f.leave);
     p.Put16(uint16_t(f.headingNumber1)).Put16(uint16_t(f.headingNumber2)).Put16(uint16_t(f.blue));
     p.Put16(uint16_t(f.red));
     p.Put16(uint32_t(players.size()));
-    for (const Player& pl : players) {
-        Text(p.Put32(pl.id), pl.name);
+    for (const ArenaPlayer& pl : players) {
+        ArenaText(p.Put32(pl.id), pl.name);
         p.Put16(uint16_t(pl.team));
         for (int16_t v : pl.values) p.Put16(uint16_t(v));
     }
@@ -90,7 +89,7 @@ VRKPacket QueueMessage(const std::vector<std::string>& names, int16_t minutes = 
     p.Put16(231).Put32(0x11).Put32(0x22).Put16(uint16_t(minutes)).Put16(uint16_t(seconds)).Put16(5).Put16(6);
     p.Put16(uint32_t(names.size()));
     uint32_t id = 100;
-    for (const std::string& n : names) Text(p.Put32(id++), n);
+    for (const std::string& n : names) ArenaText(p.Put32(id++), n);
     return p;
 }
 VRKPacket TimeMessage(uint8_t kind, int16_t minutes, int16_t seconds, std::vector<uint8_t> scores = {}) {
@@ -128,7 +127,7 @@ void DeliverCuts(const VRKPacket& message) {
 }
 
 std::string LabelText(StaticTextUI& s) { return s.GetLabel() ? s.GetLabel()->GetText() : std::string("<none>"); }
-Bytes Keys(uint32_t a, uint32_t b) {
+std::vector<uint8_t> Keys(uint32_t a, uint32_t b) {
     return {uint8_t(a >> 24), uint8_t(a >> 16), uint8_t(a >> 8), uint8_t(a), uint8_t(b >> 24), uint8_t(b >> 16),
             uint8_t(b >> 8), uint8_t(b)};
 }
@@ -413,7 +412,7 @@ TEST_F(ArenaListTest, RefreshIsArmedByOpeningAndStoppedByEveryClose) {
     EXPECT_EQ(comm.Count(181), 0u);
     Pvp().Timer().Tick();
     EXPECT_EQ(comm.Count(181), 1u);
-    ASSERT_EQ(Sent().back().payload, Bytes{});
+    ASSERT_EQ(Sent().back().payload, std::vector<uint8_t>{});
 
     Deliver(ArenaListMessage(kFive));
     Pvp().Draw(nullptr);
@@ -463,8 +462,8 @@ TEST_F(ArenaListTest, MessagesCutShortChangeNothingAndLeaveTheLockFree) {
 class MatchTest : public ArenaTest {
 protected:
     int32_t Left() { return Match().GetRect().left; }
-    static std::vector<Player> Named(const std::vector<std::pair<std::string, int16_t>>& teams) {
-        std::vector<Player> out;
+    static std::vector<ArenaPlayer> Named(const std::vector<std::pair<std::string, int16_t>>& teams) {
+        std::vector<ArenaPlayer> out;
         uint32_t id = 1;
         for (const auto& [name, team] : teams) out.push_back({id++, name, team});
         return out;
@@ -496,8 +495,8 @@ TEST_F(MatchTest, EveryTeamButOneIsRed) {
 }
 
 TEST_F(MatchTest, ValuesLandInColumnsOneToFourInOrder) {
-    Player blue{1, "Ann", 1, {11, 22, -2, 44}};
-    Player red{2, "Grim", 2, {5, 6, 7, -32768}};
+    ArenaPlayer blue{1, "Ann", 1, {11, 22, -2, 44}};
+    ArenaPlayer red{2, "Grim", 2, {5, 6, 7, -32768}};
     Deliver(MatchMessage({blue, red}));
     Match().Draw(nullptr);
     const int32_t x[4] = {284, 356, 428, 491};

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Entry = V3_GuildListDlg::GuildEntry;
+using GuildListEntry = V3_GuildListDlg::GuildEntry;
 
 struct Guild {
     std::string name;
@@ -23,7 +23,7 @@ struct Guild {
 };
 
 // A 259 after its id, read position past the id.
-VRKPacket ListMessage(const std::vector<Guild>& guilds) {
+VRKPacket GuildListMessage(const std::vector<Guild>& guilds) {
     VRKPacket p;
     p.Put16(259).Put16(uint32_t(guilds.size()));
     for (const Guild& g : guilds)
@@ -32,9 +32,9 @@ VRKPacket ListMessage(const std::vector<Guild>& guilds) {
     return p;
 }
 
-std::vector<std::string> Names(const std::vector<Entry>& entries) {
+std::vector<std::string> Names(const std::vector<GuildListEntry>& entries) {
     std::vector<std::string> out;
-    for (const Entry& e : entries) out.push_back(e.name);
+    for (const GuildListEntry& e : entries) out.push_back(e.name);
     return out;
 }
 
@@ -51,7 +51,7 @@ protected:
     }
     static V3_GuildListDlg& Window() { return V3_GuildListDlg::GetInstance(); }
     void Deliver(const std::vector<Guild>& guilds) {
-        VRKPacket p = ListMessage(guilds);
+        VRKPacket p = GuildListMessage(guilds);
         HandleGuildListMessage(p);
         Window().Refresh();
     }
@@ -63,7 +63,7 @@ TEST_F(GuildListTest, NumbersAbove20000AreMarked) {
     };
     const Case cases[] = {{20000, 20000, 0}, {20001, 1, 1}, {32767, 12767, 1}, {0, 0, 0}, {-5, -5, 0}, {-32768, -32768, 0}};
     for (const Case& c : cases) {
-        const Entry e = V3_GuildListDlg::MakeEntry("g", c.number, "t");
+        const GuildListEntry e = V3_GuildListDlg::MakeEntry("g", c.number, "t");
         EXPECT_EQ(e.count, c.count) << c.number;
         EXPECT_EQ(e.mark, c.mark) << c.number;
     }
@@ -72,11 +72,11 @@ TEST_F(GuildListTest, NumbersAbove20000AreMarked) {
 TEST_F(GuildListTest, EachSortButtonHasItsOrder) {
     struct Case {
         int sort;
-        std::vector<Entry> entries;
+        std::vector<GuildListEntry> entries;
         std::vector<std::string> names;
     };
-    const std::vector<Entry> counts{{"five", "", 5, 0}, {"b", "", 12, 0}, {"a", "", 12, 0}};
-    const std::vector<Entry> prefixes{{"a", "", 1, 0}, {"ab", "", 1, 0}, {"B", "", 1, 0}};
+    const std::vector<GuildListEntry> counts{{"five", "", 5, 0}, {"b", "", 12, 0}, {"a", "", 12, 0}};
+    const std::vector<GuildListEntry> prefixes{{"a", "", 1, 0}, {"ab", "", 1, 0}, {"B", "", 1, 0}};
     const Case cases[] = {
         {V3_GuildListDlg::kCountDown, counts, {"a", "b", "five"}},
         {V3_GuildListDlg::kCountUp, counts, {"five", "a", "b"}},
@@ -84,7 +84,7 @@ TEST_F(GuildListTest, EachSortButtonHasItsOrder) {
         {V3_GuildListDlg::kNameUp, prefixes, {"B", "a", "ab"}},
     };
     for (const Case& c : cases) {
-        std::vector<Entry> e = c.entries;
+        std::vector<GuildListEntry> e = c.entries;
         V3_GuildListDlg::SortEntries(e, c.sort);
         EXPECT_EQ(Names(e), c.names) << "sort " << c.sort;
     }

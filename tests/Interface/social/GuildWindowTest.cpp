@@ -20,7 +20,7 @@ namespace {
 
 using User = V3_GuildDlg::User;
 
-User Member(const std::string& name, uint32_t rank, uint32_t id = 1, uint32_t permissions = 0, bool online = true) {
+User GuildWindowMember(const std::string& name, uint32_t rank, uint32_t id = 1, uint32_t permissions = 0, bool online = true) {
     User u;
     u.name = name;
     u.rank = rank;
@@ -119,7 +119,7 @@ TEST_F(GuildWindowTest, OwnPermissionsGateTheButtonsAtEveryDraw) {
     };
     for (const Case& c : cases) {
         // No member: the guild name is emptied by the message itself.
-        OpenWith(Info(c.named ? std::vector<User>{Member("al", 2)} : std::vector<User>{}, c.own));
+        OpenWith(Info(c.named ? std::vector<User>{GuildWindowMember("al", 2)} : std::vector<User>{}, c.own));
         Window().Draw(nullptr);
         const std::string at = "own " + std::to_string(c.own) + (c.named ? " named" : " nameless");
         EXPECT_EQ(Window().LeaveButton().IsVisible(), c.leave) << at;
@@ -133,7 +133,7 @@ TEST_F(GuildWindowTest, OwnPermissionsGateTheButtonsAtEveryDraw) {
 }
 
 TEST_F(GuildWindowTest, OpeningEmptiesTheDataAndAsksForThem) {
-    OpenWith(Info({Member("al", 2)}, 511));
+    OpenWith(Info({GuildWindowMember("al", 2)}, 511));
     EXPECT_EQ(Window().TitleText(), "Guild - Oaks");
     Window().Hide();
     EXPECT_EQ(Window().GuildName(), "Oaks") << "hiding keeps the data";
@@ -154,8 +154,8 @@ TEST_F(GuildWindowTest, MembersAreSortedByTheFirstCheckedButton) {
         std::vector<std::string> names;
         std::vector<uint32_t> ranks;
     };
-    const std::vector<User> byName{Member("bob", 2), Member("Bob", 3), Member("al", 4)};
-    const std::vector<User> byRank{Member("b", 2), Member("a", 5), Member("a", 2)};
+    const std::vector<User> byName{GuildWindowMember("bob", 2), GuildWindowMember("Bob", 3), GuildWindowMember("al", 4)};
+    const std::vector<User> byRank{GuildWindowMember("b", 2), GuildWindowMember("a", 5), GuildWindowMember("a", 2)};
     const Case cases[] = {
         {0, byName, {"Bob", "al", "bob"}, {3, 4, 2}},
         {1, byName, {"bob", "al", "Bob"}, {2, 4, 3}},
@@ -177,7 +177,7 @@ TEST_F(GuildWindowTest, MembersAreSortedByTheFirstCheckedButton) {
 }
 
 TEST_F(GuildWindowTest, NamesCompareAsUnsignedBytes) {
-    std::vector<User> m{Member("\xC3\xA9mile", 1), Member("zed", 1), Member("ab", 1), Member("a", 1)};
+    std::vector<User> m{GuildWindowMember("\xC3\xA9mile", 1), GuildWindowMember("zed", 1), GuildWindowMember("ab", 1), GuildWindowMember("a", 1)};
     V3_GuildDlg::SortMembersByNameUp(m);
     EXPECT_EQ(m[0].name, "a");
     EXPECT_EQ(m[1].name, "ab");
@@ -196,7 +196,7 @@ TEST_F(GuildWindowTest, RowColoursFollowPermissionsAndOnlineState) {
     };
     const Case cases[] = {{511, true, 0x0080FF}, {511, false, 0x004080}, {0x1FE, true, 0x00FF00}, {0, false, 0x808080}};
     for (const Case& c : cases) {
-        OpenWith(Info({Member("al", 2, 7, c.permissions, c.online)}));
+        OpenWith(Info({GuildWindowMember("al", 2, 7, c.permissions, c.online)}));
         for (int col = 0; col < 2; ++col) {
             auto* cell = dynamic_cast<StaticTextUI*>(Window().MemberList().GetCell(col, 0));
             ASSERT_NE(cell->GetLabel(), nullptr);
@@ -206,8 +206,8 @@ TEST_F(GuildWindowTest, RowColoursFollowPermissionsAndOnlineState) {
 }
 
 TEST_F(GuildWindowTest, RankCellsOutsideTheFiveRanksStayEmpty) {
-    OpenWith(Info({Member("a", 0, 1), Member("b", 1, 2), Member("c", 5, 3), Member("d", 6, 4),
-                   Member("e", 0xFFFFFFFF, 5)}));
+    OpenWith(Info({GuildWindowMember("a", 0, 1), GuildWindowMember("b", 1, 2), GuildWindowMember("c", 5, 3), GuildWindowMember("d", 6, 4),
+                   GuildWindowMember("e", 0xFFFFFFFF, 5)}));
     ListUI& list = Window().MemberList();
     ASSERT_EQ(list.RowCount(), 5);
     EXPECT_EQ(CellText(list.GetCell(1, 0)), "");
@@ -218,7 +218,7 @@ TEST_F(GuildWindowTest, RankCellsOutsideTheFiveRanksStayEmpty) {
 }
 
 TEST_F(GuildWindowTest, LongServerTextsAreCutToTheirFields) {
-    V3_GuildDlg::GuildInfo info = Info({Member("a", 2)});
+    V3_GuildDlg::GuildInfo info = Info({GuildWindowMember("a", 2)});
     info.name = std::string(80, 'n');
     info.note = std::string(300, 'o');
     info.description = std::string(2000, 'd');
@@ -272,7 +272,7 @@ TEST_F(GuildWindowTest, TheHotkeyPausesAfterAnOpening) {
 }
 
 TEST_F(GuildWindowTest, SortClicksAskAgainOncePerAnswerAndSecond) {
-    OpenWith(Info({Member("a", 2)}));
+    OpenWith(Info({GuildWindowMember("a", 2)}));
     // The clock starts at 1 s: the first request passes the gate.
     Window().SortClicked(0);
     EXPECT_TRUE(Sent().empty()) << "the checked button";
@@ -284,7 +284,7 @@ TEST_F(GuildWindowTest, SortClicksAskAgainOncePerAnswerAndSecond) {
     EXPECT_EQ(Sent().size(), 1u);
 
     clock.Advance(300);
-    Window().SetGuildInfo(Info({Member("b", 2), Member("a", 5)}));
+    Window().SetGuildInfo(Info({GuildWindowMember("b", 2), GuildWindowMember("a", 5)}));
     EXPECT_EQ(MemberNames(), (std::vector<std::string>{"b", "a"})) << "rank up";
     Window().SortClicked(3);
     EXPECT_TRUE(Window().SortButton(3).IsChecked());
@@ -295,7 +295,7 @@ TEST_F(GuildWindowTest, SortClicksAskAgainOncePerAnswerAndSecond) {
     clock.Advance(700);
     Window().SortClicked(0);
     EXPECT_EQ(Sent().size(), 2u);
-    Window().SetGuildInfo(Info({Member("b", 2)}));
+    Window().SetGuildInfo(Info({GuildWindowMember("b", 2)}));
     Window().Hide();
     clock.Advance(5000);
     Window().SortClicked(1);
@@ -348,12 +348,12 @@ TEST_F(GuildWindowTest, AMemberClickFillsTheEditorOnlyForAnEditableMember) {
         bool filled;
     };
     const Case cases[] = {
-        {"editable", 0x80, Member("al", 4, 42, 0x46), true},
-        {"full permissions", 0x1FF & ~0x1u, Member("al", 4, 42, 511), false},
-        {"own without 0x80", 0x7F, Member("al", 4, 42, 0x46), false},
-        {"rank 1", 0x80, Member("al", 1, 42, 0x46), false},
-        {"rank 6", 0x80, Member("al", 6, 42, 0x46), false},
-        {"rank 0", 0x80, Member("al", 0, 42, 0x46), false},
+        {"editable", 0x80, GuildWindowMember("al", 4, 42, 0x46), true},
+        {"full permissions", 0x1FF & ~0x1u, GuildWindowMember("al", 4, 42, 511), false},
+        {"own without 0x80", 0x7F, GuildWindowMember("al", 4, 42, 0x46), false},
+        {"rank 1", 0x80, GuildWindowMember("al", 1, 42, 0x46), false},
+        {"rank 6", 0x80, GuildWindowMember("al", 6, 42, 0x46), false},
+        {"rank 0", 0x80, GuildWindowMember("al", 0, 42, 0x46), false},
     };
     for (const Case& c : cases) {
         OpenWith(Info({c.member}, c.own));
@@ -372,7 +372,7 @@ TEST_F(GuildWindowTest, AMemberClickFillsTheEditorOnlyForAnEditableMember) {
 }
 
 TEST_F(GuildWindowTest, EditorClicksActOnTheCheckBoxColumnOnly) {
-    OpenWith(Info({Member("al", 3, 9, 0x001)}));
+    OpenWith(Info({GuildWindowMember("al", 3, 9, 0x001)}));
     ClickMember(0);
     ListUI& perms = Window().PermissionList();
     ClickCell(perms, 0, 0, 171);
@@ -412,7 +412,7 @@ TEST_F(GuildWindowTest, EditorClicksActOnTheCheckBoxColumnOnly) {
 }
 
 TEST_F(GuildWindowTest, AKickSendsTheIdTakenAtTheClick) {
-    OpenWith(Info({Member("bob", 3, 77)}, 0x46));
+    OpenWith(Info({GuildWindowMember("bob", 3, 77)}, 0x46));
     Window().KickClicked();
     EXPECT_FALSE(V3_ConfirmDlg::GetInstance().IsVisible()) << "no member row clicked";
     ClickMember(0);
@@ -421,7 +421,7 @@ TEST_F(GuildWindowTest, AKickSendsTheIdTakenAtTheClick) {
     ASSERT_TRUE(box.IsVisible());
     EXPECT_EQ(box.GetMessage(), "Kick bob?");
     EXPECT_EQ(GetModalBox(), &box);
-    Window().SetGuildInfo(Info({Member("zed", 2, 5), Member("bob", 3, 78)}, 0x46));
+    Window().SetGuildInfo(Info({GuildWindowMember("zed", 2, 5), GuildWindowMember("bob", 3, 78)}, 0x46));
     box.Accept();
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{130});
     EXPECT_EQ(Sent()[0].payload, GuildBytes({0, 0, 0, 77}));
@@ -431,7 +431,7 @@ TEST_F(GuildWindowTest, AKickSendsTheIdTakenAtTheClick) {
 }
 
 TEST_F(GuildWindowTest, TheLeaveConfirmationEmptiesTheGuild) {
-    OpenWith(Info({Member("bob", 3, 77)}, 0x46));
+    OpenWith(Info({GuildWindowMember("bob", 3, 77)}, 0x46));
     Window().LeaveButton().GetEvent()->LeftClicked();
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     ASSERT_TRUE(box.IsVisible());
@@ -464,7 +464,7 @@ TEST_F(GuildWindowTest, NotesLongerThan255AreCutTo254) {
 }
 
 TEST_F(GuildWindowTest, TheNotePromptStartsWithTheNote) {
-    OpenWith(Info({Member("bob", 3, 77)}, 0x46));
+    OpenWith(Info({GuildWindowMember("bob", 3, 77)}, 0x46));
     Window().ChangeNoteButton().GetEvent()->LeftClicked();
     V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
     ASSERT_TRUE(prompt.IsVisible());
@@ -524,7 +524,7 @@ TEST_F(GuildWindowTest, InvitationsAreAnsweredOrDeclined) {
 }
 
 TEST_F(GuildWindowTest, TheDescriptionPromptStoresAndSendsTheText) {
-    OpenWith(Info({Member("bob", 3, 77)}, 0x80));
+    OpenWith(Info({GuildWindowMember("bob", 3, 77)}, 0x80));
     Window().OnAskValueResult(true, V3_GuildDlg::kAskDescription, "We fish", "", HotKey{});
     EXPECT_EQ(Window().Description(), "We fish");
     ASSERT_EQ(SentIds(), std::vector<uint16_t>{239});
@@ -542,7 +542,7 @@ TEST_F(GuildWindowTest, ViewLogEmptiesTheLogAndAsks) {
 TEST_F(GuildWindowTest, InvitePicksAPlayerAndReopensWithAnEmptyEditor) {
     Mouse::Reset();
     VisualObjectList::Instance().PickIdGrid().Clear();
-    OpenWith(Info({Member("al", 3, 9, 0x46)}, 0x1FE));
+    OpenWith(Info({GuildWindowMember("al", 3, 9, 0x46)}, 0x1FE));
     ClickMember(0);
     ASSERT_TRUE(Window().ChangeSettingsButton().IsVisible());
     Window().InviteButton().GetEvent()->LeftClicked();
@@ -612,7 +612,7 @@ TEST_F(GuildWindowTest, PopupsRefusedByAnotherModalBoxAreDropped) {
 // ---- settings popup ----
 
 TEST_F(GuildWindowTest, SettingsFlipsSendTheFourFlags) {
-    V3_GuildDlg::GuildInfo info = Info({Member("al", 2)}, 0x80);
+    V3_GuildDlg::GuildInfo info = Info({GuildWindowMember("al", 2)}, 0x80);
     info.flags = {1, 0, 0, 1};
     OpenWith(info);
     Window().ViewSettingsButton().GetEvent()->LeftClicked();
@@ -642,7 +642,7 @@ TEST_F(GuildWindowTest, SettingsFlipsSendTheFourFlags) {
 }
 
 TEST_F(GuildWindowTest, AFlagSetToAnotherValueIsSentBackAsItIs) {
-    V3_GuildDlg::GuildInfo info = Info({Member("al", 2)}, 0x80);
+    V3_GuildDlg::GuildInfo info = Info({GuildWindowMember("al", 2)}, 0x80);
     info.flags = {7, 0, 0xF0, 1};
     OpenWith(info);
     Window().OpenSettings();
@@ -657,7 +657,7 @@ TEST_F(GuildWindowTest, AFlagSetToAnotherValueIsSentBackAsItIs) {
 }
 
 TEST_F(GuildWindowTest, TheDescriptionButtonClosesThePopupThenPrompts) {
-    V3_GuildDlg::GuildInfo info = Info({Member("al", 2)}, 0x80);
+    V3_GuildDlg::GuildInfo info = Info({GuildWindowMember("al", 2)}, 0x80);
     info.description = std::string(1023, 'd');
     OpenWith(info);
     Window().OpenSettings();

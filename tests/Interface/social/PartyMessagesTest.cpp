@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kOwn = 700;
+constexpr uint32_t kPartyMessagesOwn = 700;
 
 struct ListedMember {
     uint32_t id;
@@ -38,7 +38,7 @@ std::vector<uint8_t> MemberList(const std::vector<ListedMember>& members, bool a
 class PartyMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VRKPlayer::Instance().m_id = kOwn;
+        VRKPlayer::Instance().m_id = kPartyMessagesOwn;
         LocalizedTextTable::Instance().LoadFromText(R"({"en": {"519": "The party ended.", "520": "You left."}})", 0);
         party().SetMembers({}, false, false);
         TakeLogLines();
@@ -58,8 +58,8 @@ protected:
 
 TEST_F(PartyMessagesTest, TheMemberListPutsTheOwnCharacterFirstAndBarsFollowTheirMember) {
     Deliver(&HandlePartyListMessage,
-            MemberList({{4001, 80, 60, false, "Mira"}, {kOwn, 100, 100, true, "Hero"}, {4002, 250, 7, false, "%s%n"}}));
-    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kOwn, 4001, 4002}));
+            MemberList({{4001, 80, 60, false, "Mira"}, {kPartyMessagesOwn, 100, 100, true, "Hero"}, {4002, 250, 7, false, "%s%n"}}));
+    EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kPartyMessagesOwn, 4001, 4002}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Hero", "Mira", "%s%n"})) << "names are taken literally";
     EXPECT_TRUE(party().MemberList()[0].leader);
     EXPECT_EQ(party().MemberList()[2].lifePercent, 100) << "above 100 shows as 100";
@@ -73,7 +73,7 @@ TEST_F(PartyMessagesTest, TheMemberListPutsTheOwnCharacterFirstAndBarsFollowThei
 
     // A later list keeps the members' places and appends a newcomer.
     Deliver(&HandlePartyListMessage, MemberList({{4003, 1, 1, false, "Ansel"}, {4001, 9, 9, false, "Mira"},
-                                                 {kOwn, 100, 100, true, "Hero"}}));
+                                                 {kPartyMessagesOwn, 100, 100, true, "Hero"}}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Hero", "Mira", "Ansel"}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
         std::string line;
     };
     for (const Case& c : {Case{&HandlePartyLeftMessage, "You left."}, Case{&HandlePartyEndedMessage, "The party ended."}}) {
-        Deliver(&HandlePartyListMessage, MemberList({{kOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
+        Deliver(&HandlePartyListMessage, MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
         Deliver(c.handler, {});
         EXPECT_EQ(party().RowCount(), 0u) << c.line;
         EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, Notices::kColour}}));
@@ -93,8 +93,8 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
 }
 
 TEST_F(PartyMessagesTest, MessagesCutShortChangeNothing) {
-    Deliver(&HandlePartyListMessage, MemberList({{kOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
-    const std::vector<uint8_t> list = MemberList({{kOwn, 90, 90, true, "Hero"}, {4002, 50, 50, false, "Ansel"}});
+    Deliver(&HandlePartyListMessage, MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
+    const std::vector<uint8_t> list = MemberList({{kPartyMessagesOwn, 90, 90, true, "Hero"}, {4002, 50, 50, false, "Ansel"}});
     for (size_t cut = 0; cut < list.size(); ++cut) {
         const std::vector<uint8_t> part(list.begin(), list.begin() + std::ptrdiff_t(cut));
         EXPECT_ANY_THROW(Deliver(&HandlePartyListMessage, part)) << cut;

@@ -18,6 +18,7 @@
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/WindowTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
@@ -38,21 +39,6 @@ PartyMember M(uint32_t id, const std::string& name, bool leader = false, uint8_t
     m.name = name;
     return m;
 }
-
-// A sprite of solid white pixels.
-class SolidSprite {
-public:
-    SolidSprite(uint16_t w, uint16_t h) : image_(size_t(w) * h, 1), palette_(768, 0) {
-        palette_[3] = palette_[4] = palette_[5] = 255;
-        palette_[765] = 255, palette_[767] = 255;
-        ok = sprite.LoadSpriteData(image_.data(), palette_.data(), w, h, 1) == DD_OK;
-    }
-    CV2Sprite sprite;
-    bool ok = false;
-
-private:
-    std::vector<uint8_t> image_, palette_;
-};
 
 class PartyWindowTest : public UiTest {
 protected:

@@ -37,14 +37,14 @@ struct Phrase {
     uint32_t id;
     std::string name, phrase;
 };
-struct Player {
+struct RolePlayer {
     uint32_t id;
     std::string name;
 };
 
 // Message 170 as the server sends it (without the id).
 std::vector<uint8_t> Data(int32_t percentage, int32_t number, const std::vector<Phrase>& phrases, int8_t state = 0,
-                          const std::string& text = "", const std::vector<Player>& players = {}) {
+                          const std::string& text = "", const std::vector<RolePlayer>& players = {}) {
     VRKPacket p;
     p.Put32(uint32_t(percentage)).Put32(uint32_t(number)).Put32(7).Put16(uint32_t(phrases.size()));
     if (!phrases.empty()) {
@@ -53,7 +53,7 @@ std::vector<uint8_t> Data(int32_t percentage, int32_t number, const std::vector<
         p.Put8(uint8_t(state));
         if (state > 0) {
             p.Put16(uint32_t(text.size())).PutBytes(text).Put16(uint32_t(players.size()));
-            for (const Player& e : players) p.Put32(e.id).Put16(uint32_t(e.name.size())).PutBytes(e.name);
+            for (const RolePlayer& e : players) p.Put32(e.id).Put16(uint32_t(e.name.size())).PutBytes(e.name);
         }
     }
     return {p.Data(), p.Data() + p.Size()};
@@ -127,7 +127,7 @@ TEST_F(RolePlayWindowTest, TheDataShowsAtTheNextDrawByState) {
         uint32_t textColour;  // 0: no group text drawn
     };
     const std::vector<Phrase> two{{11, "Tavern", "Songs all night long"}, {12, "Guard", "Keep the gate"}};
-    const std::vector<Player> three{{21, "Ann"}, {22, "Bo"}, {23, "Cy"}};
+    const std::vector<RolePlayer> three{{21, "Ann"}, {22, "Bo"}, {23, "Cy"}};
     // Each case follows the one before: state 5 keeps the buttons of the state before it.
     const Case cases[] = {
         {"no phrases", Data(40, 3, {}), none, 0, 0, 0, 0},
@@ -230,7 +230,7 @@ TEST_F(RolePlayWindowTest, ThePhraseColumnShowsTheFirstLineOfFiftyCharacters) {
 }
 
 TEST_F(RolePlayWindowTest, OnlyTheFirstPlayerIsRedAndOnlyWhileHisRowShows) {
-    std::vector<Player> players;
+    std::vector<RolePlayer> players;
     for (uint32_t i = 0; i < 7; ++i) players.push_back({100 + i, "P" + std::to_string(i)});
     Deliver(Data(0, 0, {{1, "G", "x"}}, 1, "t", players));
     w().Draw(nullptr);
