@@ -18,12 +18,11 @@
 #include "tests/Interface/character/FakePickWorld.h"
 #include "world/VRKPlayer.h"
 
-using skills::SkillInfo;
 
 namespace {
 
-SkillInfo Skill(uint16_t id, uint8_t kind, uint16_t value = 5, uint16_t base = 5) {
-    SkillInfo s;
+skills::SkillInfo Skill(uint16_t id, uint8_t kind, uint16_t value = 5, uint16_t base = 5) {
+    skills::SkillInfo s;
     s.id = id;
     s.kind = kind;
     s.value = value;
@@ -34,10 +33,10 @@ SkillInfo Skill(uint16_t id, uint8_t kind, uint16_t value = 5, uint16_t base = 5
 }
 
 // Message 39 after its id.
-VRKPacket SkillMessage(const std::vector<SkillInfo>& list) {
+VRKPacket SkillMessage(const std::vector<skills::SkillInfo>& list) {
     VRKPacket p;
     p.Put16(uint16_t(list.size()));
-    for (const SkillInfo& s : list) {
+    for (const skills::SkillInfo& s : list) {
         p.Put16(s.id).Put8(s.kind).Put16(s.value).Put16(s.baseValue);
         p.Put16(uint16_t(s.name.size())).PutBytes(s.name);
         p.Put16(uint16_t(s.tooltip.size())).PutBytes(s.tooltip);
@@ -81,7 +80,7 @@ protected:
     }
     static V3_StatsDlg& Stats() { return V3_StatsDlg::GetInstance(); }
     // What the dispatcher does with message 39.
-    static void SetList(const std::vector<SkillInfo>& list) {
+    static void SetList(const std::vector<skills::SkillInfo>& list) {
         VRKPacket p = SkillMessage(list);
         HandleSkillListMessage(p);
     }
@@ -246,7 +245,7 @@ TEST_F(SkillWindowTest, ANewListWhileAPickWaitsLeavesThePickWhole) {
     SetList({Skill(8, 2)});
     Rows().SelectDoubleClicked(CellPoint(0, 0));
     ASSERT_NE(world.armed, nullptr);
-    SkillInfo longer = Skill(30, 1);
+    skills::SkillInfo longer = Skill(30, 1);
     longer.name = std::string(300, 'n');
     SetList({longer, Skill(31, 1)});
     world.Click();

@@ -8,12 +8,11 @@
 #include "core/LocalizedTextTable.h"
 #include "tests/Interface/CharacterWindowSupport.h"
 
-using spellbook::SpellInfo;
 
 namespace {
 
-SpellInfo BookWindowSpell(uint16_t id, int32_t element, uint16_t order) {
-    SpellInfo s;
+spellbook::SpellInfo BookWindowSpell(uint16_t id, int32_t element, uint16_t order) {
+    spellbook::SpellInfo s;
     s.id = id;
     s.element = element;
     s.orderValue = order;
@@ -68,7 +67,7 @@ TEST_F(SpellBookWindowTest, SignetsStandAroundTheOpenElement) {
 }
 
 TEST_F(SpellBookWindowTest, LinesArrowsAndTheSelectionFollowThePages) {
-    std::vector<SpellInfo> spells;
+    std::vector<spellbook::SpellInfo> spells;
     for (uint16_t i = 1; i <= 13; ++i) spells.push_back(BookWindowSpell(i, spellbook::kFire, i));
     Book().SetSpells(spells);
     Book().Show(false, false);
@@ -109,7 +108,7 @@ TEST_F(SpellBookWindowTest, OpeningAsksForTheListAndADoubleClickOnAnEmptyLineCas
     Book().CastLine(4);
     EXPECT_EQ(world.ids, std::vector<uint16_t>{62});
     EXPECT_TRUE(Book().IsVisible());
-    SpellInfo now = BookWindowSpell(8, spellbook::kFire, 1);
+    spellbook::SpellInfo now = BookWindowSpell(8, spellbook::kFire, 1);
     now.targetKind = 5;
     Book().SetSpells({now});
     Book().CastLine(0);

@@ -13,7 +13,6 @@
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "tests/Interface/character/FakePickWorld.h"
 
-using spellbook::SpellInfo;
 
 namespace {
 
@@ -21,8 +20,8 @@ std::vector<uint8_t> Cast(uint16_t spell, uint16_t x, uint16_t y, uint32_t targe
     return pickworld::PacketBytes(spellbook::CastRequest(spell, x, y, target));
 }
 
-SpellInfo CastingSpell(uint16_t id, uint8_t kind) {
-    SpellInfo s;
+spellbook::SpellInfo CastingSpell(uint16_t id, uint8_t kind) {
+    spellbook::SpellInfo s;
     s.id = id;
     s.targetKind = kind;
     s.name = "spell" + std::to_string(id);

@@ -14,12 +14,11 @@
 #include "tests/Interface/character/FakePickWorld.h"
 #include "ui/RootBoxUI.h"
 
-using spellbook::SpellInfo;
 
 namespace {
 
-SpellInfo MacroSpell(uint16_t id, uint8_t kind, uint32_t icon) {
-    SpellInfo s;
+spellbook::SpellInfo MacroSpell(uint16_t id, uint8_t kind, uint32_t icon) {
+    spellbook::SpellInfo s;
     s.id = id;
     s.targetKind = kind;
     s.iconId = icon;
@@ -66,7 +65,7 @@ protected:
 }  // namespace
 
 TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
-    std::vector<SpellInfo> spells;
+    std::vector<spellbook::SpellInfo> spells;
     for (uint16_t id = 1; id <= 8; ++id) spells.push_back(MacroSpell(id, 5, 0x10000 + id));
     Book().SetSpells(spells);
 
@@ -103,7 +102,7 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     V3_SpellDlg::SpellMacroEvent& source = Book().SpellMacroSource();
 
     // The server now describes spell 4 with another kind: the macro casts it as described now.
-    SpellInfo changed = MacroSpell(4, 6, 9);
+    spellbook::SpellInfo changed = MacroSpell(4, 6, 9);
     Book().SetSpells({changed});
     source.Run(SpellMacros()[0]);
     ASSERT_NE(world.armed, nullptr) << "kind 6 waits for its target";
@@ -165,7 +164,7 @@ TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
 }
 
 TEST_F(SpellMacroTest, ALineShowsTheDescriptionOrTheNameAsItsTooltip) {
-    SpellInfo described = MacroSpell(1, 5, 1);
+    spellbook::SpellInfo described = MacroSpell(1, 5, 1);
     described.description = "Burns a foe";
     Book().SetSpells({described, MacroSpell(2, 5, 2)});
     auto tip = [](int line) {

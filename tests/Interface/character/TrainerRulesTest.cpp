@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-using train::Outcome;
-using train::Sound;
 
-const Outcome kAccepted{true, 0, Sound::Accept};
-const Outcome kRefused{false, 0, Sound::Refuse};
-Outcome Says(int text, Sound sound = Sound::Refuse) { return {false, text, sound}; }
+const train::Outcome kAccepted{true, 0, train::Sound::Accept};
+const train::Outcome kRefused{false, 0, train::Sound::Refuse};
+train::Outcome Says(int text, train::Sound sound = train::Sound::Refuse) { return {false, text, sound}; }
 
 TrainEntry PointRow(uint16_t current, uint16_t maximum, uint32_t cost = 1, bool enabled = true) {
     TrainEntry e;
@@ -23,7 +21,7 @@ TEST(TrainPointSpinner, SingleClicksFollowTheRowTheGoldAndThePoints) {
     struct Click {
         bool up;
         int32_t repeat;
-        Outcome expected;
+        train::Outcome expected;
         uint16_t current;
     };
     struct Case {
@@ -43,11 +41,11 @@ TEST(TrainPointSpinner, SingleClicksFollowTheRowTheGoldAndThePoints) {
         {"lower stops at base", PointRow(5, 9), 5, 1000, 1,
          {{false, 0, kRefused, 5}, {true, 0, kAccepted, 6}, {false, 0, kAccepted, 5}, {false, 0, kRefused, 5}}},
         {"step 4 over the gold, one unit within: silent", PointRow(0, 50, 30), 50, 100, 4,
-         {{true, 11, Outcome{}, 0}}},
+         {{true, 11, train::Outcome{}, 0}}},
         {"one unit over the gold: text 536 without sound", PointRow(0, 50, 30), 50, 20, 4,
-         {{true, 11, Says(536, Sound::None), 0}}},
+         {{true, 11, Says(536, train::Sound::None), 0}}},
         {"gold above 2^32 still pays", PointRow(0, 9, 0xFFFFFFFFu), 9, (int64_t(1) << 32) + 5,
-         1, {{true, 0, kAccepted, 1}, {true, 0, Says(536, Sound::None), 1}}},
+         1, {{true, 0, kAccepted, 1}, {true, 0, Says(536, train::Sound::None), 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +56,7 @@ TEST(TrainPointSpinner, SingleClicksFollowTheRowTheGoldAndThePoints) {
         for (size_t i = 0; i < c.clicks.size(); ++i) {
             SCOPED_TRACE(i);
             const Click& k = c.clicks[i];
-            const Outcome o = k.up ? train::RaisePoints(row, totals, c.gold, spin, k.repeat)
+            const train::Outcome o = k.up ? train::RaisePoints(row, totals, c.gold, spin, k.repeat)
                                    : train::LowerPoints(row, totals);
             EXPECT_EQ(o, k.expected);
             EXPECT_EQ(row.current, k.current);
@@ -108,7 +106,7 @@ TEST(TrainChoiceSpinner, ChoosingAndUnchoosing) {
         bool enabled;
         uint16_t points;
         int64_t gold;
-        Outcome up;
+        train::Outcome up;
     };
     const Case cases[] = {
         {"too few points", 3, 10, true, 2, 100, Says(538)},
@@ -132,7 +130,7 @@ TEST(TrainChoiceSpinner, ChoosingAndUnchoosing) {
         }
         EXPECT_EQ(totals.points, c.points - c.pointCost);
         EXPECT_EQ(totals.total, int64_t(c.cost));
-        EXPECT_EQ(train::Choose(row, totals, c.gold), Outcome{});  // a chosen row: nothing at all
+        EXPECT_EQ(train::Choose(row, totals, c.gold), train::Outcome{});  // a chosen row: nothing at all
         EXPECT_EQ(train::Unchoose(row, totals), kAccepted);
         EXPECT_EQ(totals.points, c.points);
         EXPECT_EQ(totals.total, 0);
@@ -153,7 +151,7 @@ TEST(ProfessionChoice, ChoicesStayWithinTheGold) {
     EXPECT_EQ(train::ChooseTraining(first, total, 100), kAccepted);
     EXPECT_EQ(total, 60u);
     EXPECT_EQ(train::ChooseTraining(second, total, 100), Says(536));
-    EXPECT_EQ(train::ChooseTraining(first, total, 100), Outcome{});
+    EXPECT_EQ(train::ChooseTraining(first, total, 100), train::Outcome{});
     EXPECT_EQ(train::UnchooseTraining(first, total), kAccepted);
     EXPECT_EQ(total, 0u);
     EXPECT_EQ(train::UnchooseTraining(first, total), kRefused);
@@ -161,7 +159,7 @@ TEST(ProfessionChoice, ChoicesStayWithinTheGold) {
     struct Case {
         const char* name;
         TrainProfEntry row;
-        Outcome expected;
+        train::Outcome expected;
     };
     const Case cases[] = {
         {"state 0 over the gold: the price comes first", Training(0, 500), Says(536)},

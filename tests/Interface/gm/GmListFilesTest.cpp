@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace gmfiles;
 
 std::vector<uint8_t> Packed(const std::vector<uint8_t>& raw) {
     uLongf n = compressBound(uLong(raw.size()));
@@ -24,44 +23,44 @@ std::vector<uint8_t> Packed(const std::vector<uint8_t>& raw) {
 
 // Pixels whose top row is all `top` and the rest `rest`; a grey palette.
 struct Image {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(kPixelBytes, 0), palette = std::vector<uint8_t>(kPaletteBytes, 0);
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(gmfiles::kPixelBytes, 0), palette = std::vector<uint8_t>(gmfiles::kPaletteBytes, 0);
     Image(uint8_t top, uint8_t rest) {
         std::fill(pixels.begin(), pixels.end(), rest);
-        std::fill(pixels.begin(), pixels.begin() + kMapWidth, top);
-        for (size_t i = 0; i < kPaletteBytes; ++i) palette[i] = uint8_t(i / 3);
+        std::fill(pixels.begin(), pixels.begin() + gmfiles::kMapWidth, top);
+        for (size_t i = 0; i < gmfiles::kPaletteBytes; ++i) palette[i] = uint8_t(i / 3);
     }
 };
 
 GmDrawPattern Pattern(const std::string& name) {
     GmDrawPattern p;
-    std::memcpy(p.name, name.data(), name.size() < kPatternNameBytes ? name.size() : kPatternNameBytes);
+    std::memcpy(p.name, name.data(), name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
     return p;
 }
 
 TEST(GmMapIndex, NamesAndOffsetsComeFromTheirSlotsAndWorldsAreFoundIgnoringCase) {
-    const auto file = BuildMapIndex({{"GMMap00", 10}, {"gmmap03", 500}, {"GMMap03", 900}, {"Other", 7}}, 4);
+    const auto file = gmfiles::BuildMapIndex({{"GMMap00", 10}, {"gmmap03", 500}, {"GMMap03", 900}, {"Other", 7}}, 4);
     std::vector<GmMapIndexEntry> index;
-    ASSERT_TRUE(ParseMapIndex(file.data(), file.size(), index));
+    ASSERT_TRUE(gmfiles::ParseMapIndex(file.data(), file.size(), index));
     ASSERT_EQ(index.size(), 4u);
     EXPECT_STREQ(index[1].name, "gmmap03");
     EXPECT_EQ(index[1].offset, 500u);
     struct Case {
         int world, entry;
     } cases[] = {{0, 0}, {3, 1}, {1, -1}, {7, -1}};
-    for (const Case& c : cases) EXPECT_EQ(FindWorld(index, c.world), c.entry) << c.world;
+    for (const Case& c : cases) EXPECT_EQ(gmfiles::FindWorld(index, c.world), c.entry) << c.world;
 }
 
 TEST(GmMapIndex, ACountBeyondTheNamesGivesEmptyNamesAtOffsetZero) {
-    const auto file = BuildMapIndex({{"GMMap00", 10}}, 3);
+    const auto file = gmfiles::BuildMapIndex({{"GMMap00", 10}}, 3);
     std::vector<GmMapIndexEntry> index;
-    ASSERT_TRUE(ParseMapIndex(file.data(), file.size(), index));
+    ASSERT_TRUE(gmfiles::ParseMapIndex(file.data(), file.size(), index));
     ASSERT_EQ(index.size(), 3u);
     EXPECT_STREQ(index[2].name, "");
     EXPECT_EQ(index[2].offset, 0u);
 }
 
 TEST(GmMapIndex, HostileFilesAreRefused) {
-    const auto good = BuildMapIndex({{"GMMap00", 10}}, 1);
+    const auto good = gmfiles::BuildMapIndex({{"GMMap00", 10}}, 1);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -69,10 +68,10 @@ TEST(GmMapIndex, HostileFilesAreRefused) {
         size_t entries;
     };
     std::vector<Case> cases;
-    cases.push_back({"count above 1000", BuildMapIndex({{"GMMap00", 10}}, 1001), false, 0});
-    cases.push_back({"exactly 1000", BuildMapIndex({{"GMMap00", 10}}, 1000), true, 1000});
-    cases.push_back({"zero count", BuildMapIndex({}, 0), true, 0});
-    cases.push_back({"negative count", BuildMapIndex({}, -5), true, 0});
+    cases.push_back({"count above 1000", gmfiles::BuildMapIndex({{"GMMap00", 10}}, 1001), false, 0});
+    cases.push_back({"exactly 1000", gmfiles::BuildMapIndex({{"GMMap00", 10}}, 1000), true, 1000});
+    cases.push_back({"zero count", gmfiles::BuildMapIndex({}, 0), true, 0});
+    cases.push_back({"negative count", gmfiles::BuildMapIndex({}, -5), true, 0});
     auto past = good;
     past[4] = uint8_t(past[4] + 1);  // packed size one byte past the end
     cases.push_back({"packed size past the end", past, false, 0});
@@ -81,7 +80,7 @@ TEST(GmMapIndex, HostileFilesAreRefused) {
     cases.push_back({"packed size 4 GiB", huge, false, 0});
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 7), false, 0});
     // A block that unpacks to more than the 54000 bytes the index holds.
-    std::vector<uint8_t> big(kIndexUnpackedBytes + 1, 0);
+    std::vector<uint8_t> big(gmfiles::kIndexUnpackedBytes + 1, 0);
     auto bigPacked = Packed(big);
     std::vector<uint8_t> oversize;
     AppendLE32(oversize, 1);
@@ -93,7 +92,7 @@ TEST(GmMapIndex, HostileFilesAreRefused) {
     cases.push_back({"block is not a zlib stream", garbage, false, 0});
     for (const Case& c : cases) {
         std::vector<GmMapIndexEntry> index(2);
-        EXPECT_EQ(ParseMapIndex(c.bytes.data(), c.bytes.size(), index), c.accepted) << c.what;
+        EXPECT_EQ(gmfiles::ParseMapIndex(c.bytes.data(), c.bytes.size(), index), c.accepted) << c.what;
         EXPECT_EQ(index.size(), c.entries) << c.what;
     }
 }
@@ -101,29 +100,29 @@ TEST(GmMapIndex, HostileFilesAreRefused) {
 TEST(GmMapImage, TheRecordAtItsOffsetIsTurnedTopRowFirst) {
     const Image image(7, 9);
     std::vector<uint8_t> file(33, 0xEE);  // other bytes before the record
-    const auto record = BuildImageRecord(image.pixels, image.palette);
+    const auto record = gmfiles::BuildImageRecord(image.pixels, image.palette);
     file.insert(file.end(), record.begin(), record.end());
-    std::vector<uint8_t> pixels(kPixelBytes, 1), palette(kPaletteBytes, 1);
-    ASSERT_TRUE(ReadImageRecord(file.data(), file.size(), 33, pixels.data(), palette.data()));
+    std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 1), palette(gmfiles::kPaletteBytes, 1);
+    ASSERT_TRUE(gmfiles::ReadImageRecord(file.data(), file.size(), 33, pixels.data(), palette.data()));
     EXPECT_EQ(pixels, image.pixels);
     EXPECT_EQ(palette, image.palette);
     // The file itself holds the bottom row first.
-    std::vector<uint8_t> raw(kImageBytes);
+    std::vector<uint8_t> raw(gmfiles::kImageBytes);
     uLongf n = uLongf(raw.size());
     ASSERT_EQ(uncompress(raw.data(), &n, record.data() + 4, uLong(record.size() - 4)), Z_OK);
     EXPECT_EQ(raw[0], 9);
-    EXPECT_EQ(raw[kPixelBytes - 1], 7);
+    EXPECT_EQ(raw[gmfiles::kPixelBytes - 1], 7);
 }
 
 TEST(GmMapImage, DamagedRecordsLeaveTheBuffersAsTheyWere) {
     const Image image(7, 9);
-    const auto record = BuildImageRecord(image.pixels, image.palette);
-    std::vector<uint8_t> shortRaw(kImageBytes - 1, 3);
+    const auto record = gmfiles::BuildImageRecord(image.pixels, image.palette);
+    std::vector<uint8_t> shortRaw(gmfiles::kImageBytes - 1, 3);
     std::vector<uint8_t> shortRecord;
     const auto shortPacked = Packed(shortRaw);
     AppendLE32(shortRecord, uint32_t(shortPacked.size()));
     AppendBytes(shortRecord, shortPacked.data(), shortPacked.size());
-    std::vector<uint8_t> longRaw(kImageBytes + 1, 3);
+    std::vector<uint8_t> longRaw(gmfiles::kImageBytes + 1, 3);
     std::vector<uint8_t> longRecord;
     const auto longPacked = Packed(longRaw);
     AppendLE32(longRecord, uint32_t(longPacked.size()));
@@ -141,10 +140,10 @@ TEST(GmMapImage, DamagedRecordsLeaveTheBuffersAsTheyWere) {
                  {"offset leaves no size", record, record.size() - 3},
                  {"offset far away", record, 1ull << 31}};
     for (const Case& c : cases) {
-        std::vector<uint8_t> pixels(kPixelBytes, 1), palette(kPaletteBytes, 1);
-        EXPECT_FALSE(ReadImageRecord(c.file.data(), c.file.size(), c.offset, pixels.data(), palette.data())) << c.what;
-        EXPECT_EQ(pixels, std::vector<uint8_t>(kPixelBytes, 1)) << c.what;
-        EXPECT_EQ(palette, std::vector<uint8_t>(kPaletteBytes, 1)) << c.what;
+        std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 1), palette(gmfiles::kPaletteBytes, 1);
+        EXPECT_FALSE(gmfiles::ReadImageRecord(c.file.data(), c.file.size(), c.offset, pixels.data(), palette.data())) << c.what;
+        EXPECT_EQ(pixels, std::vector<uint8_t>(gmfiles::kPixelBytes, 1)) << c.what;
+        EXPECT_EQ(palette, std::vector<uint8_t>(gmfiles::kPaletteBytes, 1)) << c.what;
     }
 }
 
@@ -153,9 +152,9 @@ TEST(GmDrawPatterns, NamesOfAHundredBytesStayWholeAndEveryNonZeroCellMarks) {
     full.cells[0][0] = -1;
     full.cells[45][35] = 7;
     full.cells[10][3] = 0;
-    const auto file = BuildPatterns({Pattern("cross"), full}, 2);
+    const auto file = gmfiles::BuildPatterns({Pattern("cross"), full}, 2);
     std::vector<GmDrawPattern> patterns;
-    ASSERT_TRUE(ParsePatterns(file.data(), file.size(), patterns));
+    ASSERT_TRUE(gmfiles::ParsePatterns(file.data(), file.size(), patterns));
     ASSERT_EQ(patterns.size(), 2u);
     EXPECT_STREQ(patterns[0].name, "cross");
     EXPECT_EQ(std::string(patterns[1].name), std::string(100, 'p'));
@@ -165,7 +164,7 @@ TEST(GmDrawPatterns, NamesOfAHundredBytesStayWholeAndEveryNonZeroCellMarks) {
 }
 
 TEST(GmDrawPatterns, ShortFilesKeepTheWholeRecordsAndLargeCountsAreRefused) {
-    const auto three = BuildPatterns({Pattern("a"), Pattern("b"), Pattern("c")}, 3);
+    const auto three = gmfiles::BuildPatterns({Pattern("a"), Pattern("b"), Pattern("c")}, 3);
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -173,15 +172,15 @@ TEST(GmDrawPatterns, ShortFilesKeepTheWholeRecordsAndLargeCountsAreRefused) {
         size_t kept;
     };
     std::vector<Case> cases = {
-        {"count above the records", BuildPatterns({Pattern("a"), Pattern("b")}, 5), true, 2},
+        {"count above the records", gmfiles::BuildPatterns({Pattern("a"), Pattern("b")}, 5), true, 2},
         {"last record cut", std::vector<uint8_t>(three.begin(), three.end() - 1), true, 2},
-        {"count above 1000", BuildPatterns({Pattern("a")}, 1001), false, 0},
-        {"negative count", BuildPatterns({Pattern("a")}, -1), true, 0},
+        {"count above 1000", gmfiles::BuildPatterns({Pattern("a")}, 1001), false, 0},
+        {"negative count", gmfiles::BuildPatterns({Pattern("a")}, -1), true, 0},
         {"no count", std::vector<uint8_t>(three.begin(), three.begin() + 3), false, 0},
     };
     for (const Case& c : cases) {
         std::vector<GmDrawPattern> patterns(1);
-        EXPECT_EQ(ParsePatterns(c.bytes.data(), c.bytes.size(), patterns), c.accepted) << c.what;
+        EXPECT_EQ(gmfiles::ParsePatterns(c.bytes.data(), c.bytes.size(), patterns), c.accepted) << c.what;
         EXPECT_EQ(patterns.size(), c.kept) << c.what;
     }
 }

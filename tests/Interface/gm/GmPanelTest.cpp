@@ -35,7 +35,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace gmfiles;
 
 // The text of a speech message 27, or "#<id>" for any other request.
 std::string Describe(const std::vector<uint8_t>& b) {
@@ -77,7 +76,7 @@ GmRequestEntry Request(int32_t id, const std::string& first) {
 
 GmDrawPattern MarkedPattern(const std::string& name, std::initializer_list<std::pair<int, int>> marked) {
     GmDrawPattern p;
-    std::memcpy(p.name, name.data(), name.size() < kPatternNameBytes ? name.size() : kPatternNameBytes);
+    std::memcpy(p.name, name.data(), name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
     for (auto [r, c] : marked) p.cells[r][c] = -3;
     return p;
 }
@@ -124,15 +123,15 @@ protected:
     // An image file holding one image per entry (top rows of the given colour), and its index.
     void WriteMaps(const std::vector<std::pair<std::string, uint8_t>>& entries, const std::string& folder = "game") {
         std::vector<uint8_t> images(16, 0);
-        std::vector<IndexSlot> slots;
+        std::vector<gmfiles::IndexSlot> slots;
         for (const auto& [name, colour] : entries) {
-            std::vector<uint8_t> pixels(kPixelBytes, 0);
-            std::fill(pixels.begin(), pixels.begin() + kMapWidth, colour);
+            std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 0);
+            std::fill(pixels.begin(), pixels.begin() + gmfiles::kMapWidth, colour);
             slots.push_back({name, uint32_t(images.size())});
-            const auto record = BuildImageRecord(pixels, std::vector<uint8_t>(kPaletteBytes, colour));
+            const auto record = gmfiles::BuildImageRecord(pixels, std::vector<uint8_t>(gmfiles::kPaletteBytes, colour));
             images.insert(images.end(), record.begin(), record.end());
         }
-        Write(folder, "UseMapBDI.dat", BuildMapIndex(slots, int32_t(slots.size())));
+        Write(folder, "UseMapBDI.dat", gmfiles::BuildMapIndex(slots, int32_t(slots.size())));
         Write(folder, "UseMapBDD.dat", images);
     }
 
@@ -266,11 +265,11 @@ TEST_F(GmPanelTest, EachPageShowsItsOwnControlsAndTitle) {
 TEST_F(GmPanelTest, TheDrawTabShowsOnlyWhileThePatternFileOpensInEitherFolder) {
     panel().ShowPage(true, 0, 0);
     EXPECT_FALSE(panel().DrawTab().IsVisible());
-    Write("game", "gmtdr.bin", BuildPatterns({}, 0));
+    Write("game", "gmtdr.bin", gmfiles::BuildPatterns({}, 0));
     panel().ShowPage(true, 0, 0);
     EXPECT_TRUE(panel().DrawTab().IsVisible());
     fs::remove(dir_ / "game" / "gmtdr.bin");
-    Write("server", "gmtdr.bin", BuildPatterns({}, 0));
+    Write("server", "gmtdr.bin", gmfiles::BuildPatterns({}, 0));
     panel().ShowPage(true, 1, 0);
     EXPECT_TRUE(panel().DrawTab().IsVisible());
 }
@@ -281,7 +280,7 @@ TEST_F(GmPanelTest, WorldImagesLoadOnceAFailedWorldIsNotRetriedAndTheFirstOfTwoN
     panel().ShowPage(true, 0, 3);
     EXPECT_EQ(panel().GetLoadedWorld(), 3);
     EXPECT_EQ(panel().Pixels()[0], 30);
-    EXPECT_EQ(panel().Pixels()[kPixelBytes - 1], 0);
+    EXPECT_EQ(panel().Pixels()[gmfiles::kPixelBytes - 1], 0);
     EXPECT_EQ(panel().Palette()[5], 30);
     EXPECT_TRUE(panel().IsMapImageChanged());
     panel().Draw(nullptr);
@@ -356,7 +355,7 @@ TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanel
 TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     const std::string longName(100, 'L');
     Write("game", "gmtdr.bin",
-          BuildPatterns({MarkedPattern("Ring", {{0, 0}, {45, 35}}), MarkedPattern(longName, {{10, 10}}), MarkedPattern("Ring", {{1, 1}})}, 3));
+          gmfiles::BuildPatterns({MarkedPattern("Ring", {{0, 0}, {45, 35}}), MarkedPattern(longName, {{10, 10}}), MarkedPattern("Ring", {{1, 1}})}, 3));
     panel().ShowPage(true, 9, 0);
     panel().SetCell(20, 20, true);
     panel().OpenPatternList();
@@ -373,7 +372,7 @@ TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     panel().OnComboResult(0, "ring");
     EXPECT_TRUE(panel().IsCellMarked(10, 10));
 
-    Write("game", "gmtdr.bin", BuildPatterns({MarkedPattern("Only", {})}, 1));
+    Write("game", "gmtdr.bin", gmfiles::BuildPatterns({MarkedPattern("Only", {})}, 1));
     BoxUi::ClearModalBox();
     panel().OpenPatternList();
     EXPECT_EQ(combo.Entries(), (std::vector<std::string>{"Only"}));

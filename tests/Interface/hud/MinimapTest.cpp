@@ -39,8 +39,6 @@
 
 namespace {
 
-using minimap::MapView;
-using minimap::ObjectSquare;
 namespace pt = qyx::platform;
 
 constexpr int kPicW = WorldMapPicture::kWidth, kPicH = WorldMapPicture::kHeight;
@@ -139,7 +137,7 @@ protected:
         std::filesystem::remove(guiPath_);
         UiTest::TearDown();
     }
-    static MapView::Frame Plain() { return MapView::Frame{}; }
+    static minimap::MapView::Frame Plain() { return minimap::MapView::Frame{}; }
 
     HeadlessView view_{1024, 768};
     std::filesystem::path guiPath_;
@@ -154,7 +152,7 @@ TEST_F(MinimapTest, ThePictureIsCentredOnThePlayerAndBlackBeyondTheWorld) {
     const Case cases[] = {{192, 225, 1536, 1536}, {192, 225, 0, 1536},  {192, 225, 3071, 1536}, {192, 225, 1536, 0},
                           {192, 225, 1536, 3071}, {640, 480, 0, 0},     {640, 480, 3071, 3071}, {356, 225, 40, 3060}};
     for (const Case& c : cases) {
-        MapView view;
+        minimap::MapView view;
         view.SetSize(c.w, c.h);
         ASSERT_TRUE(view.Compose(2 * c.px, c.py, 0, Plain()));
         const int ox = 2 * c.px - c.w / 2, oy = c.py - c.h / 2;
@@ -183,9 +181,9 @@ TEST_F(MinimapTest, FogAndBookmarksStayAlignedWithThePictureAtTheWorldEdges) {
         ClearBookmarks();
         World().explored = {{at.first / 16, at.second / 16}};
         ASSERT_TRUE(Bookmarks::GetInstance().Add(0, int16_t(at.first), int16_t(at.second), ""));
-        MapView view;
+        minimap::MapView view;
         view.SetSize(192, 225);
-        MapView::Frame f;
+        minimap::MapView::Frame f;
         f.fog = true;
         f.stamp = &stamp.sprite;
         ASSERT_TRUE(view.Compose(2 * at.first, at.second, 0, f));
@@ -214,9 +212,9 @@ TEST_F(MinimapTest, OneExploredCellShowsExactlyTheStampsArea) {
     World().explored = {{62, 100}};
     const int cellX = 62 * 32, cellY = 100 * 16;
     for (CV2Sprite* s : {&stamp.sprite, &wide.sprite}) {
-        MapView view;
+        minimap::MapView view;
         view.SetSize(640, 480);
-        MapView::Frame f;
+        minimap::MapView::Frame f;
         f.fog = true;
         f.stamp = s;
         ASSERT_TRUE(view.Compose(2 * 990, 1605, 0, f));
@@ -234,9 +232,9 @@ TEST_F(MinimapTest, OneExploredCellShowsExactlyTheStampsArea) {
         EXPECT_GT(shownCount, 0);
     }
     // Without the stamp sprite nothing of the picture shows.
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
-    MapView::Frame f;
+    minimap::MapView::Frame f;
     f.fog = true;
     ASSERT_TRUE(view.Compose(2 * 990, 1605, 0, f));
     int lit = 0;
@@ -250,7 +248,7 @@ TEST_F(MinimapTest, GridAndMaskSizesFollowTheMapSize) {
         int w, h, columns, rows, maskW, maskH;
     };
     for (const Case& c : {Case{192, 225, 7, 15, 240, 256}, Case{356, 225, 12, 15, 400, 256}, Case{640, 480, 21, 31, 688, 512}}) {
-        MapView view;
+        minimap::MapView view;
         view.SetSize(c.w, c.h);
         EXPECT_EQ(view.Grid().Width(), c.columns);
         EXPECT_EQ(view.Grid().Height(), c.rows);
@@ -261,7 +259,7 @@ TEST_F(MinimapTest, GridAndMaskSizesFollowTheMapSize) {
     World().explored.clear();
     for (int gy = 0; gy < 192; ++gy)
         for (int gx = 0; gx < 192; ++gx) World().explored.insert({gx, gy});
-    MapView view;
+    minimap::MapView view;
     view.SetSize(640, 480);
     ASSERT_TRUE(view.Compose(2 * 1000 + 1, 1000, 0, Plain()));
     int set = 0;
@@ -273,7 +271,7 @@ TEST_F(MinimapTest, GridAndMaskSizesFollowTheMapSize) {
 TEST_F(MinimapTest, TheCopyLeavesTheCanvasColourKeyAlone) {
     KeyedSprite canvas(192, 225, [](int c, int r) { return !(c < 20 || (r > 100 && r < 110) || (c + r) % 9 == 0); });
     ASSERT_TRUE(canvas.ok);
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
     ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, Plain()));
     DDrawSurface* surface = minimap::SpriteSurface(&canvas.sprite);
@@ -305,13 +303,13 @@ TEST_F(MinimapTest, SquaresTakeTheStyleColourWithAHalfBrightRing) {
     // Squares: top-left at the object's view pixel, only strictly inside 0 < col < W - 8 and
     // 0 < row < H - 8; a later one overwrites an earlier one.
     const int px = 1000, py = 1000, ox = 2 * px - 96, oy = py - 112;
-    auto tileFor = [&](int col, int row) { return ObjectSquare{(col + ox) / 2, row + oy, 0x04DF}; };
-    std::vector<ObjectSquare> squares = {tileFor(10, 20),  tileFor(0, 40),   tileFor(184, 60), tileFor(50, 0),
+    auto tileFor = [&](int col, int row) { return minimap::ObjectSquare{(col + ox) / 2, row + oy, 0x04DF}; };
+    std::vector<minimap::ObjectSquare> squares = {tileFor(10, 20),  tileFor(0, 40),   tileFor(184, 60), tileFor(50, 0),
                                          tileFor(50, 217), tileFor(182, 216), tileFor(12, 20)};
     squares.back().colour = 0xFD29;
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
-    MapView::Frame f;
+    minimap::MapView::Frame f;
     f.squares = &squares;
     ASSERT_TRUE(view.Compose(2 * px, py, 0, f));
     EXPECT_EQ(view.Pixel(10, 20), 0x026F);
@@ -328,9 +326,9 @@ TEST_F(MinimapTest, SquaresTakeTheStyleColourWithAHalfBrightRing) {
 TEST_F(MinimapTest, TheMarkerAndTheBookmarkDiscs) {
     ASSERT_TRUE(Bookmarks::GetInstance().Add(0, 1010, 1005, "a"));
     ASSERT_TRUE(Bookmarks::GetInstance().Add(1, 1000, 1000, "other world"));
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
-    MapView::Frame f;
+    minimap::MapView::Frame f;
     f.playerMarker = true;
     ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, f));
     EXPECT_EQ(view.Pixel(96, 112), 0x0000);
@@ -348,7 +346,7 @@ TEST_F(MinimapTest, TheMarkerAndTheBookmarkDiscs) {
 }
 
 TEST_F(MinimapTest, AWorldOutsideZeroToSevenKeepsThePicture) {
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
     ASSERT_TRUE(view.Compose(2 * 1000, 1000, 3, Plain()));
     const uint16_t before = view.Pixel(50, 50);
@@ -359,7 +357,7 @@ TEST_F(MinimapTest, AWorldOutsideZeroToSevenKeepsThePicture) {
 }
 
 TEST_F(MinimapTest, OneExploredQuestionPerCellTheViewTouches) {
-    MapView view;
+    minimap::MapView view;
     view.SetSize(640, 480);
     ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, Plain()));
     EXPECT_LE(view.ExploredQueries(), 1u + 21 * 31);
@@ -416,7 +414,7 @@ TEST_F(MinimapTest, LabelsAreDrawnWithAShadowOnlyForNamedBookmarksOfTheWorldInVi
     ASSERT_TRUE(b.Add(0, 1001, 1001, ""));
     ASSERT_TRUE(b.Add(1, 1000, 1000, "Elsewhere"));
     ASSERT_TRUE(b.Add(0, 1500, 1000, "Far"));
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
     RecordingDevice device;
     view.DrawBookmarkLabels(device);
@@ -446,7 +444,7 @@ TEST_F(MinimapTest, LabelsAreWrittenOntoTheCanvasWithTheirShadow) {
     ASSERT_TRUE(canvas.ok);
     DDrawSurface* surface = minimap::SpriteSurface(&canvas.sprite);
     ASSERT_NE(surface, nullptr);
-    MapView view;
+    minimap::MapView view;
     view.SetSize(192, 225);
     ASSERT_TRUE(view.Compose(2 * 1000, 1000, 0, Plain()));
     ASSERT_TRUE(view.CopyTo(surface));
@@ -889,9 +887,9 @@ TEST_F(RadarTest, TheRadarComposesEveryDrawWithItsSquares) {
 // ---- the large map ----
 
 TEST_F(MinimapTest, TheLargeMapComposesOncePerMoveOrWorldChange) {
-    MapView view;
+    minimap::MapView view;
     view.SetSize(640, 480);
-    MapView::Frame f;
+    minimap::MapView::Frame f;
     f.onlyWhenMoved = true;
     EXPECT_TRUE(view.Compose(2 * 1000, 1000, 0, f));
     EXPECT_FALSE(view.Compose(2 * 1000, 1000, 0, f)) << "standing";
@@ -1035,10 +1033,10 @@ TEST_F(MinimapTest, SquaresAreGatheredForNpcsAndMonstersButNeverForPlayers) {
         ASSERT_TRUE(list.AddObject(o));
     }
     auto gathered = [] {
-        std::vector<ObjectSquare> squares;
+        std::vector<minimap::ObjectSquare> squares;
         minimap::GatherObjectSquares(squares);
         std::vector<std::pair<int, uint16_t>> out;
-        for (const ObjectSquare& s : squares) out.push_back({s.tileX, s.colour});
+        for (const minimap::ObjectSquare& s : squares) out.push_back({s.tileX, s.colour});
         return out;
     };
     EXPECT_EQ(gathered(), (std::vector<std::pair<int, uint16_t>>{{1010, 0x04DF}, {1011, 0xFD29}}));

@@ -33,8 +33,6 @@
 
 namespace {
 
-using minimap::ObjectSquare;
-using tmimap::WorldPicture;
 
 // A world picture whose every tile has its own colour pattern, as the file holds it.
 std::vector<uint8_t> WorldContent(uint8_t seed, size_t size = tmimap::kNeededBytes) {
@@ -47,9 +45,9 @@ std::vector<uint8_t> WorldContent(uint8_t seed, size_t size = tmimap::kNeededByt
     return c;
 }
 
-const WorldPicture& Picture() {
-    static const WorldPicture picture = [] {
-        WorldPicture p;
+const tmimap::WorldPicture& Picture() {
+    static const tmimap::WorldPicture picture = [] {
+        tmimap::WorldPicture p;
         const std::vector<uint8_t> file = MapImageFile::Build({WorldContent(0)}, 0, 1);
         if (!tmimap::ReadWorld(file.data(), file.size(), 0, p)) std::abort();
         return p;
@@ -57,7 +55,7 @@ const WorldPicture& Picture() {
     return picture;
 }
 
-uint16_t Colour(const WorldPicture& p, int x, int y) {
+uint16_t Colour(const tmimap::WorldPicture& p, int x, int y) {
     const uint8_t k = p.indexes[size_t(y) * tmimap::kWorldSize + size_t(x)];
     return minimap::Rgb565(uint32_t(p.palette[k * 3u]) | uint32_t(p.palette[k * 3u + 1]) << 8 |
                            uint32_t(p.palette[k * 3u + 2]) << 16);
@@ -102,7 +100,7 @@ TEST(OldMapCompose, TheCellsShowTheTilesAroundThePlayerAndBlackBeyondTheWorld) {
 TEST(OldMapCompose, SquaresCoverTheirFiveByFiveCellsOnlyWellInsideTheMap) {
     std::vector<uint16_t> cells(96 * 96);
     const int px = 1500, py = 1500;
-    const std::vector<ObjectSquare> squares = {{px + 10, py + 5, 0x04DF}, {px - 48, py, 0xFD29}, {px + 43, py, 0xFD29},
+    const std::vector<minimap::ObjectSquare> squares = {{px + 10, py + 5, 0x04DF}, {px - 48, py, 0xFD29}, {px + 43, py, 0xFD29},
                                                {px, py - 48, 0xFD29},     {px, py + 43, 0xFD29}};
     tmimap::Compose(cells.data(), Picture(), px, py, squares);
     int ring = 0, centre = 0, other = 0;
@@ -149,12 +147,12 @@ TEST(OldMapFile, HostileFilesGiveNoPicture) {
         {"an empty file", {}},
     };
     for (const Case& c : cases) {
-        WorldPicture p;
+        tmimap::WorldPicture p;
         p.palette.fill(7);
         EXPECT_FALSE(tmimap::ReadWorld(c.file.data(), c.file.size(), 0, p)) << c.what;
         EXPECT_EQ(p.palette[100], 7) << c.what;
     }
-    WorldPicture p;
+    tmimap::WorldPicture p;
     ASSERT_TRUE(tmimap::ReadWorld(valid.data(), valid.size(), 0, p));
     EXPECT_TRUE(std::equal(p.indexes.begin(), p.indexes.end(), good.begin()));
     EXPECT_TRUE(std::equal(p.palette.begin(), p.palette.end(), good.begin() + tmimap::kPictureBytes));
@@ -189,7 +187,7 @@ TEST(OldMapFile, ABlockReachingPastTheEndIsReadAsFarAsTheFileGoes) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("oldmap_past_end_" + std::to_string(::getpid()) + ".dat");
     for (const Case& c : cases) {
-        WorldPicture p;
+        tmimap::WorldPicture p;
         p.palette.fill(7);
         EXPECT_EQ(tmimap::ReadWorld(c.file.data(), c.file.size(), 0, p), c.picture) << c.what;
         EXPECT_EQ(std::equal(p.indexes.begin(), p.indexes.end(), good.begin()), c.picture) << c.what;
@@ -197,7 +195,7 @@ TEST(OldMapFile, ABlockReachingPastTheEndIsReadAsFarAsTheFileGoes) {
 
         std::ofstream(path, std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
-        WorldPicture fromDisk;
+        tmimap::WorldPicture fromDisk;
         EXPECT_EQ(tmimap::LoadWorld(path.string(), 0, fromDisk),
                   c.picture ? tmimap::Load::kOk : tmimap::Load::kBad)
             << c.what;
