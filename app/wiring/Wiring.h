@@ -2,7 +2,9 @@
 // registrations to the areas it serves. One source file per area in this folder; the world
 // entry's options and test access are in WorldEntry.h.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Interface/windowkit/InterfaceModule.h"
@@ -70,6 +72,15 @@ void WireCharacterScreens();
 void WireKeyboard();
 void AddInputGameThreadHooks(VRKSocketHooks& hooks);
 void AcquireInput(bool acquire);
+// The window thread's typing (Typing.cpp). A key down, after the window's own keys (Alt+Enter,
+// paste): the front-end screens' key; in game Enter's chat typing flag, then the hotkeys and key
+// takers, else the interface. Typed text (in the code page): each character to the front-end
+// screens and, in game, through the typing gates to the interface.
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt);
+// A key down the window took itself (Alt+Enter, paste): the typed-character filter sees it, and
+// the front-end screens when frontEndSees.
+void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees);
+void OnTypedText(const std::string& cp1252);
 
 // The game thread (GameThread.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
 void WireGameThread();
