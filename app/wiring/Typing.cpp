@@ -1,6 +1,7 @@
 // Wiring of the keyboard's typing on the window thread: a key down goes to the front-end screens,
 // in game to Enter's chat typing flag, the hotkeys and the interface; typed text goes character by
 // character to the front-end screens and, in game, to the interface's typed-character path.
+#include <cstdint>
 #include <string>
 
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -13,6 +14,7 @@
 #include "core/WindowEvents.h"
 #include "input/HotKey.h"
 #include "input/HotKeyList.h"
+#include "platform/CodePage.h"
 #include "ui/RootBoxUI.h"
 
 namespace startup {
@@ -22,6 +24,42 @@ namespace {
 TypedCharFilter g_typingCharFilter;
 
 bool TypingInGame() { return GetClientState().inGame.load() != 0; }
+
+// Control characters come from the key downs alone: a platform that also types one (a "\r" for
+// Enter) cannot deliver it twice.
+bool TypingIsControlChar(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// One character on its way to the interface, past the filter and the typing gates. A key down's
+// control character skips the front-end screens, which took the key down itself.
+void RouteTypedChar(char c, bool fromKeyDown) {
+    if (!g_typingCharFilter.Pass()) return;
+    if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
+    if (!TypingInGame()) return;
+    const CharacterOptions& options = CharacterOptions::Instance();
+    if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) return;
+    if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
+}
+
+// In game: Enter's chat typing flag, then the hotkeys, the key takers, else the interface. False
+// when a hotkey or a key taker used the key.
+bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
+    if (vk == kVkReturn) {
+        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
+        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
+    }
+    const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
+    if (combination.GetKey() == 0) return true;
+    if (HotKeyList::Instance().Dispatch(combination)) {
+        Global::GetInstance().ClearItemInfo();
+        return false;
+    }
+    if (HotKeyList::Instance().OfferToTakers(combination)) return false;
+    RootBoxUI::GetInstance().OnKeyDown(combination);
+    return true;
+}
 
 }  // namespace
 
@@ -33,30 +71,16 @@ void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees) {
 void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
     g_typingCharFilter.OnKeyDown(vk);
     FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
-    if (!TypingInGame()) return;
-    if (vk == kVkReturn) {
-        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
-    }
-    const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
-    if (combination.GetKey() == 0) return;
-    if (HotKeyList::Instance().Dispatch(combination)) {
-        Global::GetInstance().ClearItemInfo();
-        return;
-    }
-    if (HotKeyList::Instance().OfferToTakers(combination)) return;
-    RootBoxUI::GetInstance().OnKeyDown(combination);
+    if (TypingInGame() && !RouteGameKeyDown(vk, ctrl, shift, alt)) return;
+    // The window system types no character for Backspace, Tab, Enter, Escape or Ctrl with a
+    // letter: the key down brings it, after the key itself, on the typed characters' way.
+    const int c = qyx::platform::KeyToControlChar(int(vk), (ctrl ? 2 : 0) | (alt ? 4 : 0));
+    if (c != 0) RouteTypedChar(static_cast<char>(c), true);
 }
 
 void OnTypedText(const std::string& cp1252) {
-    for (char c : cp1252) {
-        if (!g_typingCharFilter.Pass()) continue;
-        FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
-        if (!TypingInGame()) continue;
-        const CharacterOptions& options = CharacterOptions::Instance();
-        if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) continue;
-        if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
-    }
+    for (char c : cp1252)
+        if (!TypingIsControlChar(c)) RouteTypedChar(c, false);
 }
 
 }  // namespace startup
