@@ -1,6 +1,8 @@
 // Wiring of the keyboard's typing on the window thread: a key down goes to the front-end screens,
-// in game to Enter's chat typing flag, the hotkeys and the interface; typed text goes character by
-// character to the front-end screens and, in game, to the interface's typed-character path.
+// in game to Enter's chat typing flag, the hotkeys and the interface, and brings the control
+// character of Backspace, Tab, Enter, Escape or Ctrl with a letter; typed text brings the other
+// characters. Every character goes the same way: the front-end screens and, in game, through the
+// typing gates to the interface.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
 #include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
 
 namespace startup {
 
@@ -44,7 +47,7 @@ void RouteTypedChar(char c, bool fromKeyDown) {
 }
 
 // In game: Enter's chat typing flag, then the hotkeys, the key takers, else the interface. False
-// when a hotkey or a key taker used the key.
+// when a hotkey or a key taker used the key, or it closed the modal box.
 bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
     if (vk == kVkReturn) {
         const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
@@ -57,8 +60,11 @@ bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
         return false;
     }
     if (HotKeyList::Instance().OfferToTakers(combination)) return false;
+    BoxUi* const modal = GetModalBox();
     RootBoxUI::GetInstance().OnKeyDown(combination);
-    return true;
+    // A key that closed the modal box it went to (a key capture's OK) has done its work: its
+    // character would reach the windows behind.
+    return !modal || GetModalBox() == modal;
 }
 
 }  // namespace

@@ -784,6 +784,27 @@ TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
     }
 }
 
+// A key capture takes Enter's key down as its OK and closes: the key has done its work, and
+// its character does not go on to the chat line behind.
+TEST_F(TypingKeysTest, EnterThatClosesAKeyCaptureSendsNoLine) {
+    struct CaptureOwner final : BoxUi {
+        void OnAskValueResult(bool ok, int, const char*, const char*, HotKey) override { answers += ok ? 1 : 0; }
+        int answers = 0;
+    } owner;
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    line().Edit().SetText("hello");
+    prompt.SetPrompt(true, HotKey{}, "Key", "", 100, 0);
+    prompt.SetOwner(&owner);
+    prompt.Open(0, false);
+    owner.SetModalBox(&prompt);
+    Press(kVkReturn);
+    EXPECT_FALSE(prompt.IsVisible());
+    EXPECT_EQ(owner.answers, 1) << "Enter is the capture's OK";
+    EXPECT_TRUE(caught.Take().empty()) << "no line goes out";
+    EXPECT_EQ(line().Edit().GetText(), "hello");
+    prompt.SetOwner(nullptr);
+}
+
 // In page mode Tab (like Enter) on the name field hands the typing to the line; Enter pages.
 TEST_F(TypingKeysTest, TabMovesFromThePageNameFieldToTheLine) {
     line().SetRecipient("");
