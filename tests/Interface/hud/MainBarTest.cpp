@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -654,6 +655,28 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     waitFor(1);
     EXPECT_EQ(sent, (Requests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
+}
+
+// The bar's own timer runs the delayed logout on its thread under the timer's lock, here with a
+// hook that takes the UI lock: the bar arms its timer after leaving the UI lock it takes itself,
+// so a caller that holds no lock closes no cycle (under ThreadSanitizer the other order is a
+// reported lock-order inversion).
+TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
+    std::atomic<int> closed{0};
+    MainBarHooks hooks;
+    hooks.receivingRecently = [] {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        return false;
+    };
+    hooks.postClose = [&closed](uint32_t) { closed.fetch_add(1); };
+    V3_MainBarDlg::SetHooks(hooks);
+    for (int round = 1; round <= 2; ++round) {
+        bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+        for (int i = 0; i < 1000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(closed.load(), round);
+    }
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(20).b, Bytes().U16(20).b}));
+    V3_MainBarDlg::SetHooks({});
 }
 
 }  // namespace
