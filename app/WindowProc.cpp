@@ -7,15 +7,11 @@
 #include <string>
 
 #include "Interface/hud/PromptPaste.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "SoundEngine/GameMusic.h"
-#include "core/CharacterOptions.h"
 #include "core/Clock.h"
-#include "core/DebugLog.h"
 #include "core/ExitState.h"
 #include "core/Global.h"
-#include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
@@ -38,7 +34,6 @@ namespace {
 constexpr int kEventsPerTurn = 64;
 
 std::atomic<uint8_t> g_shiftHeld{0};
-TypedCharFilter g_charFilter;
 PasteGate g_paste;
 
 uint32_t VirtualKey(SDL_Keycode key) { return qyx::platform::KeycodeToVirtualKey(key); }
@@ -94,42 +89,20 @@ void OnKeyDown(const SDL_KeyboardEvent& key) {
     const bool shift = key.mod & SDL_KMOD_SHIFT;
     const bool alt = key.mod & SDL_KMOD_ALT;
     if (vk == kVkShift) g_shiftHeld = 1;
-    g_charFilter.OnKeyDown(vk);
-    if (!(alt && vk == kVkReturn)) FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
     if (alt && vk == kVkReturn) {
+        OnKeyTakenByWindow(vk, false);
         ApplyWindowMode(true, GetAppWindow().oversize);
         return;
     }
     if ((ctrl && vk == 'V') || (shift && vk == 45)) {
+        OnKeyTakenByWindow(vk, true);
         Paste();
         return;
     }
-    if (!InGame()) return;
-    if (vk == kVkReturn) {
-        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
-    }
-    const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
-    if (combination.GetKey() == 0) return;
-    if (HotKeyList::Instance().Dispatch(combination)) {
-        Global::GetInstance().ClearItemInfo();
-        return;
-    }
-    if (HotKeyList::Instance().OfferToTakers(combination)) return;
-    RootBoxUI::GetInstance().OnKeyDown(combination);
+    OnTypingKeyDown(vk, ctrl, shift, alt);
 }
 
-void OnText(const char* utf8) {
-    const std::string text = qyx::platform::Utf8ToCp1252(utf8 ? utf8 : "");
-    for (char c : text) {
-        if (!g_charFilter.Pass()) continue;
-        FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
-        if (!InGame()) continue;
-        const CharacterOptions& options = CharacterOptions::Instance();
-        if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) continue;
-        if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
-    }
-}
+void OnText(const char* utf8) { OnTypedText(qyx::platform::Utf8ToCp1252(utf8 ? utf8 : "")); }
 
 }  // namespace
 

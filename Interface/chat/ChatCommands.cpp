@@ -1,6 +1,7 @@
 #include "Interface/chat/ChatCommands.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "core/ProcessState.h"
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
+#include "platform/ThreadName.h"
 #include "display/ScreenMessage.h"
 #include "game/GameFlow.h"
 #include "game/RenderFrame.h"
@@ -67,10 +69,22 @@ struct ScriptRun {
     ~ScriptRun() {
         if (thread.joinable()) thread.detach();
     }
+    // The go and stop flags are set under the wake lock and wake the run's waits.
+    void Go() { Set(go); }
+    void Stop() { Set(stop); }
+    void Set(std::atomic<bool>& flag) {
+        {
+            std::lock_guard<std::mutex> hold(wakeLock);
+            flag = true;
+        }
+        wake.notify_all();
+    }
     std::string name;
     std::atomic<bool> go{false};  // set once the start line is shown
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
+    std::mutex wakeLock;
+    std::condition_variable wake;
     std::thread thread;
 };
 
@@ -80,7 +94,7 @@ struct ScriptState {
     // At exit no script thread is left running or unjoined.
     ~ScriptState() {
         for (auto& run : runs) {
-            run->stop = true;
+            run->Stop();
             if (run->thread.joinable()) {
                 if (run->thread.get_id() == std::this_thread::get_id())
                     run->thread.detach();
@@ -103,13 +117,11 @@ ScriptState& Scripts() {
     return state;
 }
 
+// Sleeps until the pause is over or the run is stopped (the exit stops every run).
 void PauseRun(ScriptRun& run, std::chrono::milliseconds total) {
     const auto end = std::chrono::steady_clock::now() + total;
-    while (!run.stop.load() && !g_boQuitApp.load()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end) return;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, std::chrono::milliseconds(10)));
-    }
+    std::unique_lock<std::mutex> hold(run.wakeLock);
+    run.wake.wait_until(hold, end, [&run] { return run.stop.load() || g_boQuitApp.load(); });
 }
 
 thread_local ScriptRun* t_run = nullptr;
@@ -139,7 +151,11 @@ void FinishRun(const std::shared_ptr<ScriptRun>& run) {
 void RunChatScript(std::shared_ptr<ScriptRun> run) {
     t_scriptThread = true;
     t_run = run.get();
-    while (!run->go.load() && !run->stop.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    qyx::platform::NameThisThread("chat-script");
+    {
+        std::unique_lock<std::mutex> hold(run->wakeLock);
+        run->wake.wait(hold, [&run] { return run->go.load() || run->stop.load(); });
+    }
     try {
         const std::string path = ScriptPath(run->name);
         std::ifstream file;
@@ -206,7 +222,7 @@ bool StartScript(const std::string& name) {
         return true;
     }
     Say(FormatString("Running the script: %s.", name.c_str()), kChatCommandsOrange);
-    run->go = true;
+    run->Go();
     return true;
 }
 
@@ -218,7 +234,7 @@ bool StopScript() {
         std::lock_guard<std::mutex> hold(s.lock);
         if (!s.running.load()) return false;
         stopped = s.current;
-        if (stopped) stopped->stop = true;
+        if (stopped) stopped->Stop();
         name = s.name;
     }
     // The stop line is said before the script counts as ended, so that whoever waits for the end
@@ -486,7 +502,7 @@ void StopAll() {
     std::vector<std::shared_ptr<ScriptRun>> runs;
     {
         std::lock_guard<std::mutex> hold(s.lock);
-        for (auto& run : s.runs) run->stop = true;
+        for (auto& run : s.runs) run->Stop();
         s.running = false;
         s.current.reset();
         runs.swap(s.runs);

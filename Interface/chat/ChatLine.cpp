@@ -308,9 +308,7 @@ void ChatLine::AddToHistory(const std::string& line) {
 
 bool ChatLine::OnKeyDown(HotKey key) {
     const uint32_t vk = key.GetKey();
-    // The window system hands Enter, Backspace and Tab over as keys only.
-    if (!key.HasAlt() && !key.HasCtrl() && (vk == kVkReturn || vk == kVkBackspace || vk == kVkTab))
-        return OnChar(char(vk));
+    // Enter, Backspace and Tab arrive as typed characters (OnChar), past the typing gates.
     if (key.HasAlt()) return false;
     if (key.HasCtrl() && (vk < kVkLeft || vk > kVkDown)) return false;
     CriticalSectionLock hold(InterfaceUiLock());

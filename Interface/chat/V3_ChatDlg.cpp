@@ -32,6 +32,7 @@
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
+#include "platform/ThreadName.h"
 
 namespace {
 
@@ -851,6 +852,7 @@ void V3_ChatDlg::StartRefreshThread() {
     std::lock_guard<std::mutex> hold(r.lock);
     if (r.thread.joinable() || r.stop) return;
     r.thread = std::thread([this] {
+        qyx::platform::NameThisThread("chat-refresh");
         RefreshThreadState& state = Refresh();
         while (!g_boQuitApp.load()) {
             try {

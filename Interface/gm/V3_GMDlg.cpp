@@ -67,7 +67,8 @@ const TabSpec kTabs[] = {
 
 TextFont* g_small = nullptr;
 TextFont* g_medium = nullptr;
-IClock* g_clock = nullptr;
+// Read by the panel's timer thread.
+std::atomic<IClock*> g_clock{nullptr};
 
 std::mutex& SeamLock() {
     static std::mutex lock;
@@ -82,7 +83,10 @@ std::function<std::vector<std::string>(const std::string&)>& Locator() {
     return locate;
 }
 
-IClock& PanelClock() { return g_clock ? *g_clock : SystemClock(); }
+IClock& PanelClock() {
+    IClock* clock = g_clock.load();
+    return clock ? *clock : SystemClock();
+}
 
 void SendBare(uint16_t id) { SendChatPacket(VRKPacket::Bare(id)); }
 
@@ -902,12 +906,16 @@ void V3_GMDlg::SetFonts(TextFont* small13, TextFont* medium15) {
 }
 
 void V3_GMDlg::Schedule(uint32_t delayMs, uint16_t id) {
-    std::lock_guard<std::mutex> hold(delayedLock_);
-    delayed_.push_back({PanelClock().NowMs64() + delayMs, id});
-    if (!timer_) {
+    {
+        std::lock_guard<std::mutex> hold(delayedLock_);
+        delayed_.push_back({PanelClock().NowMs64() + delayMs, id});
+    }
+    // The timer's callback takes the delayed lock inside the timer's lock: the timer is started
+    // and armed with the delayed lock left.
+    std::call_once(timerStarted_, [this] {
         timer_ = std::make_unique<KWTimerUtils>();
         timer_->SetTimer(1, KWTimerUtils::kTickMs, [this](void*, int) { RunDueRequests(); }, nullptr);
-    }
+    });
 }
 
 void V3_GMDlg::RunDueRequests() {

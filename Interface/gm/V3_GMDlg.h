@@ -292,6 +292,8 @@ private:
     };
     std::mutex delayedLock_;
     std::vector<Delayed> delayed_;
+    // Started by the first Schedule, once, outside the delayed lock.
+    std::once_flag timerStarted_;
     std::unique_ptr<KWTimerUtils> timer_;
 
     // Handlers (before the controls that hold them).

@@ -347,12 +347,14 @@ void V3_LifeDlg::DrawScrollIndicator(int which, int32_t x, int32_t y, int32_t co
         }
     }
     // A counter of drawn frames: past ten seconds of frames (or wrapping from 65535) it is cleared.
-    // The delivery thread restarts it at any time: the step is one exchange, so that a restart
-    // stored between reading and writing the count is never overwritten by the older count.
+    // The delivery thread restarts it, or clears it on a reload, at any time: the step is one
+    // exchange, so that a restart stored between reading and writing the count is never
+    // overwritten by the older count, and a count cleared since the frame looked stays cleared.
     const uint32_t limit = 10 * uint32_t(TickTimer::Instance().GetRate());
     uint16_t seen = counter.load();
     uint16_t next;
     do {
+        if (seen == 0) return;
         next = static_cast<uint16_t>(seen + 1);
         if (next > limit) next = 0;
     } while (!counter.compare_exchange_weak(seen, next));

@@ -267,11 +267,17 @@ void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
         hooks.runLater(delayMs, std::move(action));
         return;
     }
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
-    const int slot = nextTimerSlot_;
-    nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
-    KWTimerUtils* timer = timer_.get();
+    // The timer's callbacks run under its lock: it is armed after the UI lock is left, so that a
+    // later step may take the UI lock.
+    KWTimerUtils* timer = nullptr;
+    int slot = 0;
+    {
+        CriticalSectionLock hold(InterfaceUiLock());
+        if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
+        slot = nextTimerSlot_;
+        nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
+        timer = timer_.get();
+    }
     timer->SetTimer(
         slot, int(delayMs),
         [timer, action = std::move(action)](void*, int firing) {

@@ -1,6 +1,7 @@
 #include "Interface/hud/WorldHud.h"
 
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/UiLock.h"
 #include "Interface/social/V3_Arene1PlayDlg.h"
 #include "Interface/social/V3_Arene1WaitDlg.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
@@ -160,6 +161,10 @@ bool AtArenaDragBar(UIPoint p) {
 }  // namespace
 
 bool AtWindowDragControl(UIPoint p) {
+    // Asked by the mouse-actions thread, which holds no lock: the windows are read, and the ones
+    // not yet built are built (joining the root and hiding themselves), under the UI lock, while
+    // the render thread hit-tests and moves them under it too.
+    CriticalSectionLock hold(InterfaceUiLock());
     V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
     V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
     V3_TargetDlg& target = V3_TargetDlg::GetInstance();

@@ -27,6 +27,7 @@
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "platform/ThreadName.h"
 
 namespace {
 
@@ -330,6 +331,7 @@ void V3_InvDlg::JoinRefreshThreads() {
 }
 
 void V3_InvDlg::RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done) {
+    qyx::platform::NameThisThread("inv-refresh");
     auto current = [&] { return refreshRunning_.load() && generation_.load() == generation; };
     std::unique_lock<std::mutex> l(refreshMutex_);
     while (current() && !g_boQuitApp.load()) {

@@ -25,6 +25,7 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VisualObjectList.h"
+#include "platform/ThreadName.h"
 
 // The three addresses are fixed when the program is built.
 #ifndef MORVANE_SITE_ADDRESS
@@ -399,7 +400,10 @@ void V3_SettingsDlg::PressReload() {
     // A countdown that ended is joined before the next one starts.
     if (countdown_.joinable()) countdown_.join();
     stopCountdown_ = false;
-    countdown_ = std::thread([this] { Countdown(); });
+    countdown_ = std::thread([this] {
+        qyx::platform::NameThisThread("char-countdown");
+        Countdown();
+    });
 }
 
 void V3_SettingsDlg::SleepFor(uint32_t ms) {

@@ -90,6 +90,9 @@ public:
     }
     bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
     bool AtPartyList(int32_t x, int32_t y) override {
+        // The render thread moves the display while it draws it, under the UI lock; the
+        // mouse-actions thread holds no lock here.
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
         V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
         return At(party, party.GetRect(), x, y);
     }

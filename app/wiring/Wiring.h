@@ -2,7 +2,9 @@
 // registrations to the areas it serves. One source file per area in this folder; the world
 // entry's options and test access are in WorldEntry.h.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Interface/windowkit/InterfaceModule.h"
@@ -70,6 +72,18 @@ void WireCharacterScreens();
 void WireKeyboard();
 void AddInputGameThreadHooks(VRKSocketHooks& hooks);
 void AcquireInput(bool acquire);
+// The window thread's typing (Typing.cpp). A key down, after the window's own keys (Alt+Enter,
+// paste): the front-end screens' key; in game Enter's chat typing flag, then the hotkeys and key
+// takers, else the interface; then, unless a hotkey or key taker used it or it closed the modal
+// box, its control character (Backspace, Tab, Enter, Escape, Ctrl with a letter) as a typed
+// character. Typed text (in the code page): each character but the control characters, which
+// come from key downs alone, to the front-end screens and, in game, through the typing gates to
+// the interface.
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt);
+void OnTypedText(const std::string& cp1252);
+// A key down the window took itself (Alt+Enter, paste): the typed-character filter sees it, and
+// the front-end screens when frontEndSees.
+void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees);
 
 // The game thread (GameThread.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
 void WireGameThread();

@@ -105,13 +105,13 @@ TEST_F(ChatDlgTest, MainBarSendsItsLine) {
     ChatLine& line = ChatLine::GetInstance();
     line.EnterChatMode();
     for (char c : std::string("hi")) line.Edit().OnChar(c);
-    EXPECT_TRUE(bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false)));
+    EXPECT_TRUE(bar.OnChar(13));
     EXPECT_EQ(line.Edit().GetText(), "");
     line.SetRecipient("Grey Wolf");
     line.EnterPageMode();
     for (char c : std::string("yo")) line.Edit().OnChar(c);
-    bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false));
-    EXPECT_TRUE(bar.OnKeyDown(HotKey::Make(kVkReturn, false, false, false))) << "an empty line sends nothing";
+    bar.OnChar(13);
+    EXPECT_TRUE(bar.OnChar(13)) << "an empty line sends nothing";
     bar.OnSmileResult(300);
     EXPECT_EQ(caught.Take(), (std::vector<std::vector<uint8_t>>{
                                  Bytes().U16(27).U8(0).U32(0x01020304).U32(0x0A0B0C0D).U32(0x00DCFF).Text("hi").b,

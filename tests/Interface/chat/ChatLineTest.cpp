@@ -296,7 +296,12 @@ TEST_F(ChatLineTest, EditingKeys) {
     Key(46, false, true);
     EXPECT_EQ(line->Edit().GetText(), "") << "Shift+Delete empties the line";
     Type("xy");
-    EXPECT_TRUE(Key(kVkReturn)) << "Enter comes as a key";
+    EXPECT_TRUE(Key(kVkReturn));
+    Key(kVkBackspace);
+    Key(kVkTab);
+    EXPECT_EQ(line->Edit().GetText(), "xy") << "Enter, Backspace and Tab come as typed characters, not keys";
+    EXPECT_TRUE(caught.Take().empty());
+    EXPECT_TRUE(line->OnChar(13));
     EXPECT_EQ(caught.Take().size(), 1u);
     EXPECT_EQ(line->Edit().GetText(), "");
 }

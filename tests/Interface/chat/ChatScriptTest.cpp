@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/Interface/ThreadSupport.h"
 
 namespace {
 
@@ -61,6 +62,32 @@ TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("hello"), ScriptSpeech(""), ScriptSpeech("bye")}));
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: tour.txt.", kChatScriptOrange},
                                                     {"Script execution asleep for 1000 milliseconds.", kChatScriptOrange}}));
+}
+
+// The script's thread is named, and it sleeps through a pause and its wait for the start rather
+// than waking every few milliseconds to look; a stop wakes it at once.
+TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
+    Write("nap.txt", "!sleep 5000\nafter\n");
+    RunChatCommand("!run nap.txt");
+    // Asleep once it said so.
+    std::vector<LogLine> said;
+    for (int i = 0; i < 500 && said.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (auto& line : TakeLogLines()) said.push_back(line);
+    }
+    ASSERT_EQ(said.size(), 2u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const long before = InterfaceThreadWakeUps("chat-script");
+    ASSERT_GE(before, 0) << "no thread named chat-script";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const long after = InterfaceThreadWakeUps("chat-script");
+    EXPECT_LE(after - before, 5) << "the paused script thread woke " << after - before << " times in half a second";
+    const auto stopAt = std::chrono::steady_clock::now();
+    RunChatCommand("!stop");
+    ChatScripts::StopAll();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(2));
+    EXPECT_TRUE(caught_->Take().empty()) << "the line after the pause is never said";
+    TakeLogLines();
 }
 
 TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,7 @@ protected:
             clipboard_.push_back(text);
             return clipboardWorks_;
         });
+        clock_.Set(1000);
         V3_GMDlg::SetClock(&clock_);
         BoxUi::ClearModalBox();
         panel().Hide();
@@ -157,7 +159,9 @@ protected:
     fs::path dir_;
     std::vector<std::string> clipboard_;
     bool clipboardWorks_ = true;
-    ManualClock clock_{1000};
+    // The panel's timer thread reads the clock until the process ends: it outlives the tests.
+    static inline ManualClock sharedClock_{1000};
+    ManualClock& clock_ = sharedClock_;
     CaughtRequests caught_;
 };
 
@@ -484,6 +488,27 @@ TEST_F(GmPanelTest, SwitchRowsSendTheirTextThenOptionsAfterAQuarterSecond) {
     clock_.Advance(250);
     panel().RunDueRequests();
     EXPECT_EQ(Described(caught_.Take()), (std::vector<std::string>{"#191", "#191"}));
+}
+
+// The panel's own timer sends a due request by itself: its callback takes the delayed requests'
+// lock inside the timer's lock, so a click never holds that lock while it arms the timer (under
+// ThreadSanitizer the other order is a reported lock-order inversion).
+TEST_F(GmPanelTest, ADueRequestLeavesOnThePanelsOwnTimer) {
+    std::vector<GmOptionEntry> options;
+    for (int i = 0; i < 4; ++i) options.push_back(Option("option " + std::to_string(i), 0));
+    panel().SetOptions(options);
+    panel().ShowPage(true, 7, 0);
+    for (int round = 0; round < 2; ++round) {
+        ClickRow(panel().OptionList(), 3, 1);
+        EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"UDPLOGSYSTEM on"});
+        clock_.Advance(250);
+        std::vector<std::string> sent;
+        for (int wait = 0; wait < 1000 && sent.empty(); ++wait) {
+            sent = Described(caught_.Take());
+            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(sent, std::vector<std::string>{"#191"}) << "round " << round;
+    }
 }
 
 TEST_F(GmPanelTest, TheTwentyThirdSwitchRowSendsNothing) {

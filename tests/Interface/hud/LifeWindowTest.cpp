@@ -326,6 +326,38 @@ TEST_F(LifeWindowTest, AScrollRestartDuringAFrameIsNotLost) {
     EXPECT_EQ(lost, 0) << "restarts overwritten by an older count";
 }
 
+// A reload clears both counters on the delivery thread while the render thread draws: a frame
+// that saw the counter set before the clear must not step it from 0 back to 1, which would show
+// the indicator again for a full ten seconds.
+TEST_F(LifeWindowTest, AClearedScrollCounterStaysClearedWhileFramesAreDrawn) {
+    TickTimer::Instance().SetRate(16);
+    ClientState& state = GetClientState();
+    std::atomic<bool> done{false};
+    std::atomic<uint64_t> frames{0};
+    std::thread render([&] {
+        while (!done.load()) {
+            Window().Draw(nullptr);
+            frames.fetch_add(1);
+        }
+    });
+    auto waitFrames = [&](uint64_t n) {
+        const uint64_t until = frames.load() + n;
+        for (int wait = 0; wait < 2000000 && frames.load() < until; ++wait) std::this_thread::yield();
+    };
+    int broughtBack = 0;
+    for (int round = 0; round < 3000 && broughtBack == 0; ++round) {
+        state.experienceScrollCounter = 1;
+        state.goldScrollCounter = 1;
+        waitFrames(1);
+        state.ClearScrollIndicators();
+        waitFrames(2);  // the frame under way at the clear, then one that starts after it
+        if ((state.experienceScrollCounter.load() | state.goldScrollCounter.load()) != 0) ++broughtBack;
+    }
+    done = true;
+    render.join();
+    EXPECT_EQ(broughtBack, 0) << "a cleared scroll counter was stepped back to life";
+}
+
 // The delivery thread hands the life window its messages (life and status, the gold and
 // experience scrolls, the experience switch, the death progress) while the render thread draws
 // it: every value the draw reads is stored under the window's lock or atomically.

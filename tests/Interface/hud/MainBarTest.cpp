@@ -1,7 +1,8 @@
 // The main bar: its controls at both widths, the experience percentage, the Escape presets and the
 // chat log's docking, the quit confirmation and its logout, the window buttons' requests, the
 // emote picker above it, the chat line it hosts (placed with it, typed into through it, its
-// drop-down answered through it, pastes), the server's prompts and question. The chat line's own
+// drop-down answered through it, pastes), the server's prompts and question, typing keys through
+// the window thread's key path into the prompts and the line. The chat line's own
 // rules are tested in tests/Interface/chat/ChatLineTest.cpp.
 #include "app/wiring/Wiring.h"
 #include "Interface/hud/V3_MainBarDlg.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,8 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_Discovery.h"
 #include "Interface/character/V3_MacroDlg.h"
+#include "Interface/chests/V3_ChestNewDlg.h"
+#include "core/ProcessState.h"
 #include "core/Clock.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
@@ -232,7 +236,9 @@ TEST_F(MainBarTest, TheBarHostsTheChatLine) {
     Type("hi");
     EXPECT_EQ(line().Edit().GetText(), "hi");
     EXPECT_TRUE(Key(kVkReturn));
-    EXPECT_EQ(caught.Take().size(), 1u) << "Enter on the bar sends the line";
+    EXPECT_TRUE(caught.Take().empty()) << "Enter's key down sends nothing: its typed character does";
+    EXPECT_TRUE(bar().OnChar(13));
+    EXPECT_EQ(caught.Take().size(), 1u) << "Enter typed on the bar sends the line";
     EXPECT_TRUE(Key(kVkUp, true));
     EXPECT_EQ(line().Edit().GetText(), "hi") << "Ctrl+Up on the bar recalls it";
     EXPECT_TRUE(bar().OnChar(27)) << "Escape typed is swallowed";
@@ -649,6 +655,251 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     waitFor(1);
     EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
+}
+
+// The bar's own timer runs the delayed logout on its thread under the timer's lock, here with a
+// hook that takes the UI lock: the bar arms its timer after leaving the UI lock it takes itself,
+// so a caller that holds no lock closes no cycle (under ThreadSanitizer the other order is a
+// reported lock-order inversion).
+TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
+    std::atomic<int> closed{0};
+    MainBarHooks hooks;
+    hooks.receivingRecently = [] {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        return false;
+    };
+    hooks.postClose = [&closed](uint32_t) { closed.fetch_add(1); };
+    V3_MainBarDlg::SetHooks(hooks);
+    for (int round = 1; round <= 2; ++round) {
+        bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+        for (int i = 0; i < 1000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(closed.load(), round);
+    }
+    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(20).b, Bytes().U16(20).b}));
+    V3_MainBarDlg::SetHooks({});
+}
+
+}  // namespace
+
+// Typing through the window thread's own key path: key downs and typed text as the window
+// procedure hands them on, into the text prompt, the chest's search prompt and the bar's chat
+// line; Backspace, Tab, Enter and Escape come from their key downs alone, past the same typing
+// gates as every typed character (walking mode, Enter-to-chat mode).
+namespace {
+
+using TypingKeysRequests = std::vector<std::vector<uint8_t>>;
+
+class TypingKeysTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        ResetChatWorld();
+        Global::GetInstance().SetViewSize(1024, 768);
+        CharacterOptions& o = CharacterOptions::Instance();
+        o.SetWasdModeEnabled(0);
+        o.SetChatUseEnterKey(0);
+        g_boChatTyping = false;
+        ChatLineHooks lineHooks;
+        lineHooks.comboVisible = [] { return false; };
+        lineHooks.wallClockSeconds = [this] { return ++wallSeconds; };
+        ChatLine::SetHooks(lineHooks);
+        RootBoxUI& root = RootBoxUI::GetInstance();
+        std::vector<GameUi*> open;
+        {
+            CriticalSectionLock hold(root.GetElementLock());
+            for (GameUi* child : root.Children())
+                if (child->IsVisible() && child->GetHudRole() == HudRole::kNone) open.push_back(child);
+        }
+        for (GameUi* w : open) w->Hide();
+        startup::RegisterInterfaceWithRoot({});
+        line().EnterChatMode();
+        line().Edit().SetText("");
+        bar().Open();
+        frontEndState = g_FrontEndState.load();
+        g_FrontEndState = 25;
+        GetClientState().inGame = 1;
+        FrontEndKey::Instance().Clear();
+    }
+    void TearDown() override {
+        GetClientState().inGame = 0;
+        g_FrontEndState = frontEndState;
+        FrontEndKey::Instance().Clear();
+        CharacterOptions::Instance().SetWasdModeEnabled(0);
+        CharacterOptions::Instance().SetChatUseEnterKey(0);
+        g_boChatTyping = false;
+        V3_AskValueDlg::GetInstance().Hide();
+        V3_ChestNewDlg::GetInstance().Hide();
+        line().Edit().SetText("");
+        line().EnterChatMode();
+        bar().Hide();
+        ChatLine::SetHooks({});
+        UiTest::TearDown();
+    }
+    static V3_MainBarDlg& bar() { return V3_MainBarDlg::GetInstance(); }
+    static ChatLine& line() { return ChatLine::GetInstance(); }
+
+    // A key down as the window procedure passes it on.
+    static void Press(uint32_t vk) { startup::OnTypingKeyDown(vk, false, false, false); }
+    // Each letter as the window system brings it: its key down, then its typed text.
+    static void Type(const std::string& text) {
+        for (char c : text) {
+            Press(uint32_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+            startup::OnTypedText(std::string(1, c));
+        }
+    }
+    // A speech request of the own character with the given text.
+    static std::vector<uint8_t> Speech(const std::string& text) {
+        return Bytes().U16(27).U8(0).U32(0x01020304).U32(0x0A0B0C0D).U32(0x00DCFF).Text(text).b;
+    }
+
+    CaughtRequests caught;
+    int64_t wallSeconds = 1000;
+    int8_t frontEndState = 0;
+};
+
+// Each field the player types into: how it opens, what it holds, and what its Enter answered.
+struct TypingKeysField {
+    const char* name;
+    bool prompt;
+    std::function<void()> open;
+    std::function<std::string()> text;
+    std::function<bool(const TypingKeysRequests&)> answered;
+};
+
+TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
+    V3_ChestNewDlg& chest = V3_ChestNewDlg::GetInstance();
+    const TypingKeysField fields[] = {
+        {"the server's text prompt", true, [] { bar().PromptText(157); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [](const TypingKeysRequests& sent) {
+             return sent == TypingKeysRequests{Bytes().U16(157).U8(2).Raw("ab").b};
+         }},
+        {"the chest's search prompt", true, [&] { chest.ClickTab(15); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [&](const TypingKeysRequests& sent) { return sent.empty() && chest.SearchText() == "ab"; }},
+        {"the main bar's chat line", false, [] {}, [] { return line().Edit().GetText(); },
+         [](const TypingKeysRequests& sent) { return sent == TypingKeysRequests{Speech("ab")}; }},
+    };
+    for (const TypingKeysField& f : fields) {
+        f.open();
+        if (f.prompt) {
+            ASSERT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
+        }
+        Type("abcd");
+        EXPECT_EQ(f.text(), "abcd") << f.name;
+        Press(kVkBackspace);
+        Press(kVkBackspace);
+        EXPECT_EQ(f.text(), "ab") << f.name << ": two Backspaces";
+        Press(kVkEscape);
+        EXPECT_EQ(f.text(), "ab") << f.name << ": Escape types nothing";
+        if (f.prompt) {
+            Press(kVkTab);
+            EXPECT_EQ(f.text(), "ab") << f.name << ": Tab keeps the typing in the only field";
+        }
+        EXPECT_TRUE(caught.Take().empty()) << f.name << ": nothing before Enter";
+        Press(kVkReturn);
+        EXPECT_TRUE(f.answered(caught.Take())) << f.name << ": Enter answers what was typed";
+        if (f.prompt) {
+            EXPECT_FALSE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
+        }
+        EXPECT_EQ(line().Edit().GetText(), "") << f.name;
+        BoxUi::ClearModalBox();
+    }
+}
+
+// A key capture takes Enter's key down as its OK and closes: the key has done its work, and
+// its character does not go on to the chat line behind.
+TEST_F(TypingKeysTest, EnterThatClosesAKeyCaptureSendsNoLine) {
+    struct CaptureOwner final : BoxUi {
+        void OnAskValueResult(bool ok, int, const char*, const char*, HotKey) override { answers += ok ? 1 : 0; }
+        int answers = 0;
+    } owner;
+    V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+    line().Edit().SetText("hello");
+    prompt.SetPrompt(true, HotKey{}, "Key", "", 100, 0);
+    prompt.SetOwner(&owner);
+    prompt.Open(0, false);
+    owner.SetModalBox(&prompt);
+    Press(kVkReturn);
+    EXPECT_FALSE(prompt.IsVisible());
+    EXPECT_EQ(owner.answers, 1) << "Enter is the capture's OK";
+    EXPECT_TRUE(caught.Take().empty()) << "no line goes out";
+    EXPECT_EQ(line().Edit().GetText(), "hello");
+    prompt.SetOwner(nullptr);
+}
+
+// In page mode Tab (like Enter) on the name field hands the typing to the line; Enter pages.
+TEST_F(TypingKeysTest, TabMovesFromThePageNameFieldToTheLine) {
+    line().SetRecipient("");
+    line().EnterPageMode();
+    bar().SetActiveChild(&line().RecipientField());
+    Type("mira");
+    Press(kVkTab);
+    Type("yo");
+    EXPECT_EQ(line().GetRecipient(), "mira");
+    EXPECT_EQ(line().Edit().GetText(), "yo");
+    Press(kVkReturn);
+    EXPECT_EQ(caught.Take(), TypingKeysRequests{Bytes().U16(29).Text("mira").Text("yo").b});
+}
+
+// While the player is not typing, walking mode and Enter-to-chat mode keep every character from
+// the chat line, Enter and Backspace as well as letters.
+TEST_F(TypingKeysTest, TheTypingGatesHoldBackEnterAndBackspace) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetWasdModeEnabled(1);
+    line().Edit().SetText("xy");
+    Press(kVkBackspace);
+    EXPECT_EQ(line().Edit().GetText(), "xy") << "walking mode: Backspace edits nothing";
+    Press(kVkReturn);
+    Press(kVkReturn);
+    EXPECT_TRUE(caught.Take().empty()) << "walking mode: Enter sends nothing";
+    EXPECT_EQ(line().Edit().GetText(), "xy");
+    o.SetWasdModeEnabled(0);
+
+    o.SetChatUseEnterKey(1);
+    line().Edit().SetText("");
+    ASSERT_FALSE(g_boChatTyping.load());
+    Press(kVkReturn);
+    ASSERT_TRUE(g_boChatTyping.load()) << "Enter starts the typing";
+    caught.Take();
+    Type("hey");
+    Press(kVkBackspace);
+    EXPECT_EQ(line().Edit().GetText(), "he") << "while typing Backspace edits";
+    Press(kVkReturn);
+    EXPECT_FALSE(g_boChatTyping.load()) << "Enter ends the typing";
+    EXPECT_TRUE(caught.Take().empty()) << "the Enter that ends the typing sends nothing";
+    Press(kVkBackspace);
+    EXPECT_EQ(line().Edit().GetText(), "he") << "after the typing Backspace edits nothing";
+}
+
+// A platform that also types the character of Backspace, Enter, Tab or Escape delivers it once:
+// from the key down.
+TEST_F(TypingKeysTest, AControlCharacterTypedAsTextIsNotDeliveredTwice) {
+    Type("abcd");
+    Press(kVkBackspace);
+    startup::OnTypedText("\b");
+    EXPECT_EQ(line().Edit().GetText(), "abc");
+    Press(kVkTab);
+    startup::OnTypedText("\t");
+    Press(kVkEscape);
+    startup::OnTypedText("\x1b");
+    EXPECT_EQ(line().Edit().GetText(), "abc\t") << "one Tab, no Escape";
+    Press(kVkReturn);
+    startup::OnTypedText("\r");
+    startup::OnTypedText("\r\n");
+    EXPECT_EQ(caught.Take(), TypingKeysRequests{Speech("abc\t")}) << "one Enter, one line";
+
+    // The front-end screens: the key down's code once.
+    GetClientState().inGame = 0;
+    g_FrontEndState = 0;
+    for (uint32_t vk : {kVkReturn, kVkBackspace, kVkEscape}) {
+        Press(vk);
+        startup::OnTypedText(std::string(1, char(vk)));
+        EXPECT_EQ(FrontEndKey::Instance().Take(), vk);
+        EXPECT_EQ(FrontEndKey::Instance().Take(), 0) << vk << " once";
+    }
+    Type("q");
+    EXPECT_EQ(FrontEndKey::Instance().Take(), 'q') << "typed letters still reach the screens";
 }
 
 }  // namespace

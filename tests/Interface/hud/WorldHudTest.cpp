@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -200,6 +202,22 @@ TEST_F(WorldHudTest, ItemInformationOverAnItemWindowBecomesTheModalBox) {
     ItemInfoStep();
     EXPECT_FALSE(info.IsVisible()) << "without a record the window goes";
     V3_InvDlg::GetInstance().Hide();
+}
+
+// The mouse-actions thread asks the windows for their drag bars (building the trainers', guild
+// and arena windows on first use) while the render thread hit-tests the root for the cursor: both
+// under the UI lock, so that ThreadSanitizer sees no window joining the root and hiding itself
+// during a hit test.
+TEST_F(WorldHudTest, TheDragBarQuestionsAndTheCursorsHitTestShareTheUiLock) {
+    startup::RegisterInterfaceWithRoot({});
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    std::atomic<bool> asked{false};
+    std::thread mouseActions([&] {
+        for (int i = 0; i < 200; ++i) AtWindowDragControl({5 + i, 5});
+        asked = true;
+    });
+    for (int i = 0; !asked.load(); ++i) root.IsPointOverUi({5 + i % 300, 5});
+    mouseActions.join();
 }
 
 TEST_F(WorldHudTest, ClosedItemInformationFreesTheItemWindowAndStaysClosed) {

@@ -23,6 +23,7 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
+#include "tests/Interface/ThreadSupport.h"
 #include "tests/Interface/WindowTestSupport.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
@@ -118,6 +119,14 @@ TEST_F(InventoryWindowTest, ATabOpensItsWindowAndHidesTheInventoryATabWithoutOne
         if (window.IsVisible()) window.Toggle();
     }
     for (int tab : {1, 3, 9}) V3_InvDlg::SetTabAction(tab, {});
+}
+
+TEST_F(InventoryWindowTest, TheRefreshThreadIsNamedWhileTheWindowIsOpen) {
+    window.Toggle();
+    EXPECT_TRUE(Eventually([] { return InterfaceThreadWakeUps("inv-refresh") >= 0; }));
+    window.Toggle();
+    EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 0; }));
+    EXPECT_EQ(InterfaceThreadWakeUps("inv-refresh"), -1);
 }
 
 TEST_F(InventoryWindowTest, CloseAndReopenLeaveOneRefreshThread) {

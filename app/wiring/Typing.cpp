@@ -1,0 +1,92 @@
+// Wiring of the keyboard's typing on the window thread: a key down goes to the front-end screens,
+// in game to Enter's chat typing flag, the hotkeys and the interface, and brings the control
+// character of Backspace, Tab, Enter, Escape or Ctrl with a letter; typed text brings the other
+// characters. Every character goes the same way: the front-end screens and, in game, through the
+// typing gates to the interface.
+#include <cstdint>
+#include <string>
+
+#include "Interface/chat/V3_ChatLogDlg.h"
+#include "app/wiring/Wiring.h"
+#include "core/CharacterOptions.h"
+#include "core/DebugLog.h"
+#include "core/Global.h"
+#include "core/LocalizedTextTable.h"
+#include "core/ProcessState.h"
+#include "core/WindowEvents.h"
+#include "input/HotKey.h"
+#include "input/HotKeyList.h"
+#include "platform/CodePage.h"
+#include "ui/RootBoxUI.h"
+#include "ui/UiState.h"
+
+namespace startup {
+
+namespace {
+
+TypedCharFilter g_typingCharFilter;
+
+bool TypingInGame() { return GetClientState().inGame.load() != 0; }
+
+// Control characters come from the key downs alone: a platform that also types one (a "\r" for
+// Enter) cannot deliver it twice.
+bool TypingIsControlChar(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// One character on its way to the interface, past the filter and the typing gates. A key down's
+// control character skips the front-end screens, which took the key down itself.
+void RouteTypedChar(char c, bool fromKeyDown) {
+    if (!g_typingCharFilter.Pass()) return;
+    if (!fromKeyDown) FrontEndKey::Instance().OnChar(static_cast<uint8_t>(c), g_FrontEndState.load());
+    if (!TypingInGame()) return;
+    const CharacterOptions& options = CharacterOptions::Instance();
+    if (!CharReachesChatInput(options.GetChatUseEnterKey() || options.GetWasdModeEnabled())) return;
+    if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
+}
+
+// In game: Enter's chat typing flag, then the hotkeys, the key takers, else the interface. False
+// when a hotkey or a key taker used the key, or it closed the modal box.
+bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
+    if (vk == kVkReturn) {
+        const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
+        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
+    }
+    const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
+    if (combination.GetKey() == 0) return true;
+    if (HotKeyList::Instance().Dispatch(combination)) {
+        Global::GetInstance().ClearItemInfo();
+        return false;
+    }
+    if (HotKeyList::Instance().OfferToTakers(combination)) return false;
+    BoxUi* const modal = GetModalBox();
+    RootBoxUI::GetInstance().OnKeyDown(combination);
+    // A key that closed the modal box it went to (a key capture's OK) has done its work: its
+    // character would reach the windows behind.
+    return !modal || GetModalBox() == modal;
+}
+
+}  // namespace
+
+void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees) {
+    g_typingCharFilter.OnKeyDown(vk);
+    if (frontEndSees) FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+}
+
+void OnTypingKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
+    g_typingCharFilter.OnKeyDown(vk);
+    FrontEndKey::Instance().OnKeyDown(vk, g_FrontEndState.load());
+    if (TypingInGame() && !RouteGameKeyDown(vk, ctrl, shift, alt)) return;
+    // The window system types no character for Backspace, Tab, Enter, Escape or Ctrl with a
+    // letter: the key down brings it, after the key itself, on the typed characters' way.
+    const int c = qyx::platform::KeyToControlChar(int(vk), (ctrl ? 2 : 0) | (alt ? 4 : 0));
+    if (c != 0) RouteTypedChar(static_cast<char>(c), true);
+}
+
+void OnTypedText(const std::string& cp1252) {
+    for (char c : cp1252)
+        if (!TypingIsControlChar(c)) RouteTypedChar(c, false);
+}
+
+}  // namespace startup
