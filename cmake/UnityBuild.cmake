@@ -45,10 +45,9 @@ set(MORVANE_UNITY_BUCKETS
 # target's files with the same file-local name fail it, not only two that share a batch today. The
 # targets named here still hold files with the same file-local names: they keep their batches of
 # eight files by their place (which compile, as they did before the buckets) and are left out of
-# unity_whole_check (their whole_<target> can still be built by name). That is the windows' test
-# program, whose test files share helper names. Take a target off the list once its files' names
-# are apart: it then gets its buckets and the check.
-set(MORVANE_WHOLE_CHECK_EXEMPT test_Interface)
+# unity_whole_check (their whole_<target> can still be built by name). None does today. Take a
+# target off the list once its files' names are apart: it then gets its buckets and the check.
+set(MORVANE_WHOLE_CHECK_EXEMPT)
 if(NOT TARGET unity_whole_check)
   add_custom_target(unity_whole_check)
 endif()
