@@ -1,6 +1,6 @@
 // The character's files as the program wires them: entering the game reads the chosen
 // character's options.ini and save files before request 13 goes out and names the day's chat-log
-// file after the account and the character; an accepted character switch (38) writes the
+// file after the account and the character, and the frames take the character's rate; an accepted character switch (38) writes the
 // playing character's files and reads the next one's.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "core/Clock.h"
 #include "core/ProcessState.h"
 #include "core/SaveGame.h"
+#include "core/TickTimer.h"
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
@@ -121,7 +122,7 @@ protected:
 };
 
 TEST_F(CharacterFilesWiring, EnteringTheGameReadsTheChosenCharactersFilesBeforeRequest13) {
-    WriteCharacter(first, "Traders", "Potion", "[GRAPHIC]\nHIDE_MACRO_BAR=1\nCLICK_TO_MOVE=0\n");
+    WriteCharacter(first, "Traders", "Potion", "[GRAPHIC]\nHIDE_MACRO_BAR=1\nCLICK_TO_MOVE=0\n32_FPS=0\n64_FPS=1\n");
     ManualClock clock;
     clock.Set(100000);
     std::atomic<bool> quit{false};
@@ -156,6 +157,7 @@ TEST_F(CharacterFilesWiring, EnteringTheGameReadsTheChosenCharactersFilesBeforeR
     EXPECT_STREQ(save.GetItemMacro(0)->name, "Potion");
     EXPECT_TRUE(CharacterOptions::Instance().GetHideMacroBar());
     EXPECT_FALSE(CharacterOptions::Instance().GetClickToMove());
+    EXPECT_EQ(TickTimer::Instance().GetRate(), 64) << "the frames come at the rate the character's options ask for";
     const std::vector<std::string> logNames = CharacterFilesLogNames(before, after, "zq", first);
     EXPECT_TRUE(CharacterOptions::Instance().GetLogFileName() == logNames[0] ||
                 CharacterOptions::Instance().GetLogFileName() == logNames[1])
