@@ -76,6 +76,10 @@ protected:
     void SetUp() override {
         savedFlowHooks = GetGameFlowHooks();
         savedServer = UserSettings::Instance().GetServerName();
+        savedRate = TickTimer::Instance().GetRate();
+        for (size_t i = 0; i < CharacterOptions::kCount; ++i)
+            savedOptions[i] = CharacterOptions::Instance().Get(static_cast<CharacterOptions::Id>(i));
+        savedLogName = CharacterOptions::Instance().GetLogFileName();
         UserSettings::Instance().SetServerName("");
         SaveGame::GetInstance().Unload();
         const std::string tag = std::to_string(::getpid());
@@ -94,7 +98,11 @@ protected:
     }
     void TearDown() override {
         SaveGame::GetInstance().Unload();
-        CharacterOptions::Instance().Load((Folder(first) / "absent.ini").string());
+        // The other tests of this program find the options and the frame rate as they were.
+        for (size_t i = 0; i < CharacterOptions::kCount; ++i)
+            CharacterOptions::Instance().Set(static_cast<CharacterOptions::Id>(i), savedOptions[i]);
+        CharacterOptions::Instance().SetLogFileName(savedLogName);
+        TickTimer::Instance().SetRate(savedRate);
         for (const std::string& name : {first, second}) fs::remove_all(Folder(name));
         UserSettings::Instance().SetServerName(savedServer);
         SetGameFlowHooks(savedFlowHooks);
@@ -117,6 +125,9 @@ protected:
 
     GameFlowHooks savedFlowHooks;
     std::string savedServer;
+    int savedRate = 0;
+    std::array<uint8_t, CharacterOptions::kCount> savedOptions{};
+    std::string savedLogName;
     std::string first, second;
     std::vector<std::vector<uint8_t>> sent;
 };
