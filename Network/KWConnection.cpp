@@ -378,7 +378,7 @@ KWDropReason KWConnection::Consume(const KWWire::Header& h, const uint8_t* plain
         a.active = false;
         return KWDropReason::BadFragment;
     }
-    std::memcpy(a.data.data() + static_cast<size_t>(f.index) * kPieceSize, piece, pieceLength);
+    std::memcpy(a.data.data() + static_cast<size_t>(f.index) * KWWire::kPieceSize, piece, pieceLength);
     if (++a.next < a.count) return KWDropReason::None;
     a.active = false;
     const KWDropReason finished = Finish(h, compressed, std::move(a.data), r);

@@ -204,6 +204,7 @@ void InstallExitHooks() {
     WireSpellCastWorld();
     WireRenderThread(h);
     WireOptions(h);
+    WireCharacterFiles();
     WirePromptLinks();
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);

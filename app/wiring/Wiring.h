@@ -11,6 +11,7 @@
 
 #include "catalogue/CatalogueSteps.h"
 #include "core/ExitState.h"
+#include "core/SaveGame.h"
 
 struct VRKSocketHooks;
 struct RenderHooks;
@@ -104,6 +105,13 @@ void FreeRenderFonts();
 // The options and settings windows' effects outside the interface, and the countdown's stop at
 // shutdown (Options.cpp).
 void WireOptions(ExitState::Hooks& exitHooks);
+// The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
+// on an accepted character switch, written before the switch; the exit's save is ExitState's.
+// The folder is the character in play's under the server's save-game folder; the chat log's file
+// name is set from the account and the chosen character.
+void WireCharacterFiles();
+SaveGame::Identity CharacterFilesIdentity();
+void LoadCharacterFiles();
 // The shared prompts behind the main bar's and the inventory's questions, and the macro keys
 // behind the key capture.
 void WirePromptLinks();
