@@ -168,7 +168,8 @@ TEST(QuestSort, LevelThenNameInByteOrder) {
 }
 
 TEST_F(QuestBookTest, ListOpensSortedAndColouredAtTheNextDraw) {
-    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 14, "Dragon"}, {2, 0, 6, "Rats"}, {3, 0xABCDEF, 6, "Apples"}}));
+    Deliver(&HandleQuestListMessage,
+            QuestListMessage({{1, 0, 14, "Dragon"}, {2, 0, 6, "Rats"}, {3, 0xABCDEF, 6, "Apples"}}));
     EXPECT_TRUE(P1().IsVisible());
     EXPECT_EQ(P1().QuestList().RowCount(), 0) << "rows change at the draw";
     P1().Draw(nullptr);
@@ -349,7 +350,8 @@ TEST_F(QuestBookTest, NegativeCountAddsNothing) {
 }
 
 TEST_F(QuestBookTest, TaggedNamesDrawWithoutFault) {
-    Deliver(&HandleQuestListMessage, QuestListMessage({{1, 0, 5, "\"quoted"}, {2, 0, 5, "{brace"}, {3, 0, 5, "cut {12"}}));
+    Deliver(&HandleQuestListMessage,
+            QuestListMessage({{1, 0, 5, "\"quoted"}, {2, 0, 5, "{brace"}, {3, 0, 5, "cut {12"}}));
     P1().Draw(nullptr);
     EXPECT_EQ(P1().QuestList().RowCount(), 3);
 }

@@ -380,7 +380,8 @@ TEST_F(ReskinWindowTest, AcceptSendsThePairsInSlotOrder) {
 // ---- messages ----
 
 TEST(ReskinMessages, SkinsAreDecodedInBothPriceModes) {
-    VRKPacket perSkin = PacketOf({0, 3, 0, 0, 0, 0, 1, 0x02, 0xBC, 0, 0, 0, 40, 0, 0, 0, 1, 0, 7, 0, 3, 'G', 'e', 'm', 0, 0, 0, 2});
+    VRKPacket perSkin =
+        PacketOf({0, 3, 0, 0, 0, 0, 1, 0x02, 0xBC, 0, 0, 0, 40, 0, 0, 0, 1, 0, 7, 0, 3, 'G', 'e', 'm', 0, 0, 0, 2});
     auto s = reskinmsg::DecodeSkins(perSkin);
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->uniform);

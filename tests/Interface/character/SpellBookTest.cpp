@@ -79,8 +79,9 @@ TEST(KnownSpellsMessage, CodesMapToElementsAndUnknownCodesGiveNoElement) {
     const struct {
         uint16_t code;
         int32_t element;
-    } cases[] = {{0, spellbook::kDark}, {1, spellbook::kFire}, {2, spellbook::kEarth}, {3, spellbook::kAir}, {4, spellbook::kWater}, {5, spellbook::kLight}, {6, spellbook::kNeutral},
-                 {7, spellbook::kNoElement}, {0xFFFF, spellbook::kNoElement}};
+    } cases[] = {{0, spellbook::kDark},    {1, spellbook::kFire},      {2, spellbook::kEarth},
+                 {3, spellbook::kAir},     {4, spellbook::kWater},     {5, spellbook::kLight},
+                 {6, spellbook::kNeutral}, {7, spellbook::kNoElement}, {0xFFFF, spellbook::kNoElement}};
     for (const auto& c : cases) EXPECT_EQ(spellbook::ElementFromCode(c.code), c.element) << c.code;
     for (uint16_t code : {0, 2, 3, 0xFFFF}) EXPECT_EQ(spellbook::FlagFromCode(code), 0u) << code;
     EXPECT_EQ(spellbook::FlagFromCode(1), 1u);
@@ -98,8 +99,10 @@ TEST(KnownSpellsMessage, EveryCutShortMessageThrows) {
 }
 
 TEST(SpellOrder, ElementThenOrderValueKeepingMessageOrderOfEquals) {
-    std::vector<spellbook::SpellInfo> spells{Spell(1, spellbook::kWater, 5), Spell(2, spellbook::kFire, 9), Spell(3, spellbook::kFire, 2), Spell(4, spellbook::kDark, 1),
-                                  Spell(5, spellbook::kNoElement, 0), Spell(6, spellbook::kWater, 5), Spell(7, spellbook::kWater, 5)};
+    std::vector<spellbook::SpellInfo> spells{Spell(1, spellbook::kWater, 5),     Spell(2, spellbook::kFire, 9),
+                                             Spell(3, spellbook::kFire, 2),      Spell(4, spellbook::kDark, 1),
+                                             Spell(5, spellbook::kNoElement, 0), Spell(6, spellbook::kWater, 5),
+                                             Spell(7, spellbook::kWater, 5)};
     spellbook::SortSpells(spells);
     std::vector<uint16_t> ids;
     for (const spellbook::SpellInfo& s : spells) ids.push_back(s.id);
@@ -182,11 +185,15 @@ TEST(SignetPlacement, ElementsBeforeTheOpenOneStandOnTheLeftPage) {
         int32_t element;
         int32_t open;
         int32_t x;
-    } cases[] = {{spellbook::kFire, spellbook::kAir, 250},   {spellbook::kWater, spellbook::kAir, 210},   {spellbook::kEarth, spellbook::kAir, 407}, {spellbook::kLight, spellbook::kAir, 447},
-                 {spellbook::kNeutral, spellbook::kAir, 487}, {spellbook::kDark, spellbook::kAir, 527},   {spellbook::kAir, spellbook::kAir, 367},   {spellbook::kFire, spellbook::kFire, 250},
-                 {spellbook::kWater, spellbook::kFire, 327},  {spellbook::kNeutral, spellbook::kFire, 487}, {spellbook::kDark, spellbook::kDark, 527}, {spellbook::kNeutral, spellbook::kDark, 50},
+    } cases[] = {{spellbook::kFire, spellbook::kAir, 250},        {spellbook::kWater, spellbook::kAir, 210},
+                 {spellbook::kEarth, spellbook::kAir, 407},       {spellbook::kLight, spellbook::kAir, 447},
+                 {spellbook::kNeutral, spellbook::kAir, 487},     {spellbook::kDark, spellbook::kAir, 527},
+                 {spellbook::kAir, spellbook::kAir, 367},         {spellbook::kFire, spellbook::kFire, 250},
+                 {spellbook::kWater, spellbook::kFire, 327},      {spellbook::kNeutral, spellbook::kFire, 487},
+                 {spellbook::kDark, spellbook::kDark, 527},       {spellbook::kNeutral, spellbook::kDark, 50},
                  {spellbook::kWater, spellbook::kNoElement, 210}, {spellbook::kNoElement, spellbook::kFire, -1}};
-    for (const auto& c : cases) EXPECT_EQ(spellbook::SignetX(c.element, c.open), c.x) << c.element << " open " << c.open;
+    for (const auto& c : cases)
+        EXPECT_EQ(spellbook::SignetX(c.element, c.open), c.x) << c.element << " open " << c.open;
 }
 
 TEST(SpellTimeText, MinutesSecondsAndMilliseconds) {

@@ -156,7 +156,8 @@ TEST_F(SpellCastingTest, ALockedTargetCountsOnlyWhenItIsThePlayer) {
     world.locked = pickworld::kOwn;
     Book().CastSpell(CastingSpell(3, 1), false, false);
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(3, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
+    EXPECT_EQ(world.sent,
+              std::vector<std::vector<uint8_t>>{Cast(3, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
 }
 
 TEST_F(SpellCastingTest, ASecondCastKeepsTheFirstPick) {
@@ -208,7 +209,8 @@ TEST_F(SpellCastingTest, CtrlReCastWaits200MsAndNeedsTheOptionAndAKnownSpell) {
 TEST_F(SpellCastingTest, EffectIconsCastKnownSpellsOnSelfExceptThoseThatRefuseIt) {
     Book().SetSpells({CastingSpell(30, 0), CastingSpell(31, 16)});
     EXPECT_TRUE(Book().FindSpell(30, true));
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Cast(30, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
+    EXPECT_EQ(world.sent,
+              std::vector<std::vector<uint8_t>>{Cast(30, pickworld::kOwnX, pickworld::kOwnY, pickworld::kOwn)});
     EXPECT_FALSE(world.armed);
     world.sent.clear();
     EXPECT_TRUE(Book().FindSpell(31, true));

@@ -107,7 +107,8 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     source.Run(SpellMacros()[0]);
     ASSERT_NE(world.armed, nullptr) << "kind 6 waits for its target";
     world.Click();
-    EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{pickworld::PacketBytes(spellbook::CastRequest(4, 5, 7, 0))});
+    EXPECT_EQ(world.sent,
+              std::vector<std::vector<uint8_t>>{pickworld::PacketBytes(spellbook::CastRequest(4, 5, 7, 0))});
     EXPECT_EQ(source.GetCount(SpellMacros()[0]), 0);
 
     world.sent.clear();

@@ -271,7 +271,8 @@ TEST(TrainerMessages, RowsAreDecodedFromEachLayout) {
     EXPECT_EQ(c->rows[0].pointCost, 2u);
     EXPECT_EQ(c->rows[0].iconId, 33u);
 
-    VRKPacket prof = PacketOf({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0, 1, 1, 9, 0, 7, 0, 12, 0, 0, 0, 60, 0, 0});
+    VRKPacket prof =
+        PacketOf({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 0, 0, 100, 0, 1, 1, 9, 0, 7, 0, 12, 0, 0, 0, 60, 0, 0});
     auto f = trainmsg::DecodeProfessions(prof);
     ASSERT_TRUE(f);
     EXPECT_EQ(f->values[5], 6);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kChatCommandGold = 0x00DCFF, kChatCommandOrange = 0x0080FF;
+constexpr uint32_t kCommandGold = 0x00DCFF, kCommandOrange = 0x0080FF;
 
 bool operator==(const DisplaySwitchesView& a, const DisplaySwitchesView& b) {
     return a.winterMode == b.winterMode && a.hideDecors == b.hideDecors && a.customLightColour == b.customLightColour &&
@@ -78,42 +78,48 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"!light"}, false, Switch(), {}, {}},
         {{"$mp"}, false, Switch(), {}, {}},
         {{"!"}, true, Switch(), {}, {}},
-        {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kChatCommandOrange}}, {}},
-        {{"!LIGHT", "!light"}, true, Switch(), {{"Hide All Light.", kChatCommandOrange}, {"Show All Light.", kChatCommandOrange}}, {}},
+        {{"!light"}, true, Switch().Lights(), {{"Hide All Light.", kCommandOrange}}, {}},
+        {{"!LIGHT", "!light"}, true, Switch(),
+         {{"Hide All Light.", kCommandOrange}, {"Show All Light.", kCommandOrange}}, {}},
         {{"!lightcolor"}, true, Switch().Custom(),
-         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kChatCommandOrange}}, {}},
+         {{"Custom Time RGB Enable (!lcr 1-31 OR !lcg 1-31 OR !lcb 1-31).", kCommandOrange}}, {}},
         {{"!lcr 5"}, true, Switch().Red(5), {}, {}},
-        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(), {{range31, kChatCommandOrange}, {range31, kChatCommandOrange}, {range31, kChatCommandOrange}}, {}},
-        {{"!day", "!day"}, true, Switch(), {{"Day Always!", kChatCommandOrange}, {"Use server time.", kChatCommandOrange}}, {}},
-        {{"!day", "!night"}, true, Switch().Night(), {{"Day Always!", kChatCommandOrange}, {"Night Always!", kChatCommandOrange}}, {}},
-        {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kChatCommandOrange}}, {}},
-        {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kChatCommandOrange}}, {}},
+        {{"!lcr 0", "!lcr 32", "!lcr x", "!lcr"}, true, Switch(),
+         {{range31, kCommandOrange}, {range31, kCommandOrange}, {range31, kCommandOrange}}, {}},
+        {{"!day", "!day"}, true, Switch(), {{"Day Always!", kCommandOrange}, {"Use server time.", kCommandOrange}}, {}},
+        {{"!day", "!night"}, true, Switch().Night(),
+         {{"Day Always!", kCommandOrange}, {"Night Always!", kCommandOrange}}, {}},
+        {{"!gui"}, true, Switch().Gui(), {{"User Interface hidded.", kCommandOrange}}, {}},
+        {{"!decors"}, true, Switch().Decors(), {{"Hide all decors. Done!", kCommandOrange}}, {}},
         {{"!winterize", "!winterize"}, true, Switch(),
-         {{"LH in Winter mode. teleport to refrest effect.", kChatCommandOrange},
-          {"LH in Summer mode. teleport to refrest effect.", kChatCommandOrange}},
+         {{"LH in Winter mode. teleport to refrest effect.", kCommandOrange},
+          {"LH in Summer mode. teleport to refrest effect.", kCommandOrange}},
          {}},
         {{"!smile 136"}, true, Switch(), {}, {Bytes().U16(159).U16(136).b}},
         {{"!smile 137", "!smile 0", "!smile 65537"}, true, Switch(),
-         {{"The value must be between 1 and 136.", kChatCommandOrange},
-          {"The value must be between 1 and 136.", kChatCommandOrange},
-          {"The value must be between 1 and 136.", kChatCommandOrange}},
+         {{"The value must be between 1 and 136.", kCommandOrange},
+          {"The value must be between 1 and 136.", kCommandOrange},
+          {"The value must be between 1 and 136.", kCommandOrange}},
          {}},
-        {{"!weather", "!weather"}, true, Switch(), {{"Weather Override ON", kChatCommandOrange}, {"Weather Override OFF", kChatCommandOrange}}, {}},
-        {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kChatCommandOrange}}, {}},
-        {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kChatCommandOrange}}, {}},
+        {{"!weather", "!weather"}, true, Switch(),
+         {{"Weather Override ON", kCommandOrange}, {"Weather Override OFF", kCommandOrange}}, {}},
+        {{"!storm"}, true, Switch(), {{"Storm Weather Enabled", kCommandOrange}}, {}},
+        {{"!cleararealink"}, true, Switch(), {{"Area links cleared!", kCommandOrange}}, {}},
         {{"!fps 1"}, true, Switch(), {}, {}},
-        {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kChatCommandOrange}, {"Hide FPS.", kChatCommandOrange}}, {}},
+        {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kCommandOrange}, {"Hide FPS.", kCommandOrange}}, {}},
         {{"!stop"}, true, Switch(), {}, {}},
         {{"!run"}, true, Switch(), {}, {}},
         {{"!sleep 10"}, true, Switch(), {}, {}},
-        {{"$info"}, true, Switch(), {{"Information: none.", kChatCommandOrange}}, {}},
+        {{"$info"}, true, Switch(), {{"Information: none.", kCommandOrange}}, {}},
         {{"!afk"}, false, Switch(),
-         {{"T619", kChatCommandGold}, {"T620", kChatCommandGold}, {"T621", kChatCommandGold}, {"T622", kChatCommandGold}, {"T623", kChatCommandGold}, {"T624", kChatCommandGold}}, {}},
-        {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kChatCommandGold}, {"T628 on ", kChatCommandGold}}, {}},
+         {{"T619", kCommandGold}, {"T620", kCommandGold}, {"T621", kCommandGold}, {"T622", kCommandGold},
+          {"T623", kCommandGold}, {"T624", kCommandGold}},
+         {}},
+        {{"!afk ON", "!afk view"}, false, Switch(), {{"T625", kCommandGold}, {"T628 on ", kCommandGold}}, {}},
         {{"!afk Back at Six", "!afk on my way", "!afk view"}, false, Switch(),
-         {{"T627 Back at Six", kChatCommandGold}, {"T625", kChatCommandGold}, {"T628 on Back at Six", kChatCommandGold}}, {}},
-        {{"!afk  on"}, false, Switch(), {{"T627  on", kChatCommandGold}}, {}},
-        {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kChatCommandGold}}, {}},
+         {{"T627 Back at Six", kCommandGold}, {"T625", kCommandGold}, {"T628 on Back at Six", kCommandGold}}, {}},
+        {{"!afk  on"}, false, Switch(), {{"T627  on", kCommandGold}}, {}},
+        {{"!afk %s%n%s"}, false, Switch(), {{"T627 %s%n%s", kCommandGold}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front() + (c.gameMaster ? " (GM)" : ""));
@@ -152,7 +158,7 @@ TEST_F(ChatCommandTest, TimeIsShownAndSpoken) {
     UserSettings::Instance().SetGameLanguage(language);
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0].colour, kChatCommandGold);
+    EXPECT_EQ(log[0].colour, kCommandGold);
     // "T1327 " then "hh:mm:ss AM" in English, "hh:mm:ss" in the other languages.
     EXPECT_EQ(log[0].text.size(), 6u + 11u) << log[0].text;
     EXPECT_EQ(log[2].text.size(), 6u + 8u) << log[2].text;

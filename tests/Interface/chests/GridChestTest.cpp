@@ -544,7 +544,9 @@ TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
 void PrintTo(const GridChestMember& m, std::ostream* os) { *os << m.name; }
 
 INSTANTIATE_TEST_SUITE_P(Chests, GridChestTest, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<GridChestMember>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GridChestMember>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- the shared chest messages ----
 

@@ -191,7 +191,8 @@ TEST_P(ListChestWindowTest, TabFifteenOpensTheSearchPrompt) {
 
 TEST_P(ListChestWindowTest, ScrollKeptForTheSameCategory) {
     std::vector<ChestListEntry> contents;
-    for (int i = 0; i < 30; ++i) contents.push_back(ListChestEntry("Item " + std::to_string(100 + i), i < 20 ? 0 : 4, i + 1));
+    for (int i = 0; i < 30; ++i)
+        contents.push_back(ListChestEntry("Item " + std::to_string(100 + i), i < 20 ? 0 : 4, i + 1));
     w().SetItems(contents, 30, 100);
     struct Step {
         const char* what;
@@ -230,8 +231,8 @@ TEST_P(ListChestWindowTest, GoldTextAndGoldButton) {
         {"one gold", {ListChestEntry("Gold", 0, 2, 1234567, 161)}, account ? "x 1234567" : "1 234 567", 1234567},
         {"two gold: text of the last in the message, button on the first by name",
          {ListChestEntry("Agold", 0, 3, 5, 161), ListChestEntry("Zgold", 0, 4, 7, 161)}, account ? "x 7" : "7", 5},
-        {"two gold, message order reversed", {ListChestEntry("Zgold", 0, 4, 7, 161), ListChestEntry("Agold", 0, 3, 5, 161)},
-         account ? "x 5" : "5", 5},
+        {"two gold, message order reversed",
+         {ListChestEntry("Zgold", 0, 4, 7, 161), ListChestEntry("Agold", 0, 3, 5, 161)}, account ? "x 5" : "5", 5},
     };
     for (const Case& c : cases) {
         w().SetItems(c.contents, 1, 2);
@@ -482,7 +483,8 @@ TEST_P(ListChestWindowTest, ContentsMessage) {
         const auto head = BigEndian({{name.size(), 2}});
         bytes.insert(bytes.end(), head.begin(), head.end());
         bytes.insert(bytes.end(), name.begin(), name.end());
-        const auto rest = BigEndian({{type, 2}, {id, 4}, {7, 2}, {uint64_t(quantity), 8}, {uint32_t(-2), 4}, {category, 4}});
+        const auto rest =
+            BigEndian({{type, 2}, {id, 4}, {7, 2}, {uint64_t(quantity), 8}, {uint32_t(-2), 4}, {category, 4}});
         bytes.insert(bytes.end(), rest.begin(), rest.end());
     };
     entry("Sword", 500, 41, 2, 0);

@@ -23,7 +23,8 @@ std::vector<uint8_t> Packed(const std::vector<uint8_t>& raw) {
 
 // Pixels whose top row is all `top` and the rest `rest`; a grey palette.
 struct Image {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(gmfiles::kPixelBytes, 0), palette = std::vector<uint8_t>(gmfiles::kPaletteBytes, 0);
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(gmfiles::kPixelBytes, 0),
+                         palette = std::vector<uint8_t>(gmfiles::kPaletteBytes, 0);
     Image(uint8_t top, uint8_t rest) {
         std::fill(pixels.begin(), pixels.end(), rest);
         std::fill(pixels.begin(), pixels.begin() + gmfiles::kMapWidth, top);
@@ -33,7 +34,8 @@ struct Image {
 
 GmDrawPattern Pattern(const std::string& name) {
     GmDrawPattern p;
-    std::memcpy(p.name, name.data(), name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
+    std::memcpy(p.name, name.data(),
+                name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
     return p;
 }
 
@@ -141,7 +143,8 @@ TEST(GmMapImage, DamagedRecordsLeaveTheBuffersAsTheyWere) {
                  {"offset far away", record, 1ull << 31}};
     for (const Case& c : cases) {
         std::vector<uint8_t> pixels(gmfiles::kPixelBytes, 1), palette(gmfiles::kPaletteBytes, 1);
-        EXPECT_FALSE(gmfiles::ReadImageRecord(c.file.data(), c.file.size(), c.offset, pixels.data(), palette.data())) << c.what;
+        EXPECT_FALSE(gmfiles::ReadImageRecord(c.file.data(), c.file.size(), c.offset, pixels.data(), palette.data()))
+            << c.what;
         EXPECT_EQ(pixels, std::vector<uint8_t>(gmfiles::kPixelBytes, 1)) << c.what;
         EXPECT_EQ(palette, std::vector<uint8_t>(gmfiles::kPaletteBytes, 1)) << c.what;
     }

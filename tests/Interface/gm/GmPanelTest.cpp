@@ -77,7 +77,8 @@ GmRequestEntry Request(int32_t id, const std::string& first) {
 
 GmDrawPattern MarkedPattern(const std::string& name, std::initializer_list<std::pair<int, int>> marked) {
     GmDrawPattern p;
-    std::memcpy(p.name, name.data(), name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
+    std::memcpy(p.name, name.data(),
+                name.size() < gmfiles::kPatternNameBytes ? name.size() : gmfiles::kPatternNameBytes);
     for (auto [r, c] : marked) p.cells[r][c] = -3;
     return p;
 }
@@ -359,7 +360,9 @@ TEST_F(GmPanelTest, TheIndexIsReadAgainFromTheFolderOfAServerChosenAfterThePanel
 TEST_F(GmPanelTest, PatternsReplaceTheCellsByExactNameAndAreReadAgainEachTime) {
     const std::string longName(100, 'L');
     Write("game", "gmtdr.bin",
-          gmfiles::BuildPatterns({MarkedPattern("Ring", {{0, 0}, {45, 35}}), MarkedPattern(longName, {{10, 10}}), MarkedPattern("Ring", {{1, 1}})}, 3));
+          gmfiles::BuildPatterns({MarkedPattern("Ring", {{0, 0}, {45, 35}}), MarkedPattern(longName, {{10, 10}}),
+                                  MarkedPattern("Ring", {{1, 1}})},
+                                 3));
     panel().ShowPage(true, 9, 0);
     panel().SetCell(20, 20, true);
     panel().OpenPatternList();

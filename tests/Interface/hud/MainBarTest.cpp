@@ -675,7 +675,7 @@ TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
         for (int i = 0; i < 1000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(closed.load(), round);
     }
-    EXPECT_EQ(caught.Take(), (Requests{Bytes().U16(20).b, Bytes().U16(20).b}));
+    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(20).b, Bytes().U16(20).b}));
     V3_MainBarDlg::SetHooks({});
 }
 

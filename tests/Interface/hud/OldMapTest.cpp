@@ -100,8 +100,11 @@ TEST(OldMapCompose, TheCellsShowTheTilesAroundThePlayerAndBlackBeyondTheWorld) {
 TEST(OldMapCompose, SquaresCoverTheirFiveByFiveCellsOnlyWellInsideTheMap) {
     std::vector<uint16_t> cells(96 * 96);
     const int px = 1500, py = 1500;
-    const std::vector<minimap::ObjectSquare> squares = {{px + 10, py + 5, 0x04DF}, {px - 48, py, 0xFD29}, {px + 43, py, 0xFD29},
-                                               {px, py - 48, 0xFD29},     {px, py + 43, 0xFD29}};
+    const std::vector<minimap::ObjectSquare> squares = {{px + 10, py + 5, 0x04DF},
+                                                        {px - 48, py, 0xFD29},
+                                                        {px + 43, py, 0xFD29},
+                                                        {px, py - 48, 0xFD29},
+                                                        {px, py + 43, 0xFD29}};
     tmimap::Compose(cells.data(), Picture(), px, py, squares);
     int ring = 0, centre = 0, other = 0;
     for (int r = 0; r < 96; ++r)

@@ -83,7 +83,8 @@ protected:
 };
 
 TEST_F(PartyDisplayTest, OwnCharacterFirstAndThreeOthers) {
-    party().SetMembers({Member(kPartyDisplayOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
+    party().SetMembers({Member(kPartyDisplayOwn, "Me"), Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false,
+                       false);
     d().ShowAtSavedPosition();
     Rebuild();
     ASSERT_EQ(d().RowCount(), 3u);
@@ -106,7 +107,8 @@ TEST_F(PartyDisplayTest, OwnCharacterInTheMiddleIsSkippedAndHitsMatchTheDrawnRow
     // Seen by a character of another id, kPartyDisplayOwn is an ordinary member.
     VRKPlayer::Instance().m_id = 99;
     party().SetMembers({Member(1, "Ann"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
-    party().SetMembers({Member(1, "Ann"), Member(kPartyDisplayOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, false, false);
+    party().SetMembers({Member(1, "Ann"), Member(kPartyDisplayOwn, "Me"), Member(2, "Bo"), Member(3, "Cy")}, false,
+                       false);
     ASSERT_EQ(party().MemberOrder(), (std::vector<uint32_t>{1, 2, 3, kPartyDisplayOwn}));
     party().MoveMemberUp(3);
     party().MoveMemberUp(2);

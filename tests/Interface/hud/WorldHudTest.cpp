@@ -119,7 +119,8 @@ TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameAtMostOnceASecond) {
     EXPECT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
     ASSERT_EQ(svc.sent.size(), 1u);
     const int16_t vx = o->m_viewX, vy = o->m_viewY;
-    EXPECT_EQ(svc.sent[0], BigEndian({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
+    EXPECT_EQ(svc.sent[0],
+              BigEndian({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
     for (int frame = 0; frame < 20; ++frame) {
         env.clock.Advance(50);
         DrawTargetFrameStep();

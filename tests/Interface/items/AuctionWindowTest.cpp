@@ -136,7 +136,9 @@ protected:
 };
 
 TEST_F(AuctionWindowTest, EachTabListsItsCategoryAndTheOwnTabTheOwnAuctions) {
-    w.SetEntries(kAuctionOwn, Entries({{"Sword", 0}, {"Ring", 4}, {"Own ring", 4, kAuctionOwn}, {"Odd", 11, kAuctionOwn}, {"Cape", 65535}}));
+    w.SetEntries(
+        kAuctionOwn,
+        Entries({{"Sword", 0}, {"Ring", 4}, {"Own ring", 4, kAuctionOwn}, {"Odd", 11, kAuctionOwn}, {"Cape", 65535}}));
     struct Case {
         int tab;
         std::vector<std::string> rows;
@@ -178,7 +180,8 @@ TEST_F(AuctionWindowTest, RowColoursMarkOwnAuctionsAndOwnBids) {
 }
 
 TEST_F(AuctionWindowTest, SearchUsesAndKeepsItsSavedText) {
-    w.SetEntries(kAuctionOwn, Entries({{"Iron SWORD", 0}, {"Sword \xC9lite", 4}, {"sword \xE9lite", 4}, {"Shield", 1}}));
+    w.SetEntries(kAuctionOwn,
+                 Entries({{"Iron SWORD", 0}, {"Sword \xC9lite", 4}, {"sword \xE9lite", 4}, {"Shield", 1}}));
     Show();
     // Tab 15 only opens the prompt: the tab changes when the prompt answers.
     w.ClickTab(V3_AHDlg::kSearchTab);
@@ -442,7 +445,8 @@ TEST_F(AuctionWindowTest, TheBidAnswerSendsWhatWasEnteredForTheAuctionOfTheClick
         sent.clear();
         w.OnAskValueSldResult(c.ok, c.mode, "", c.value);
         if (c.sends) {
-            EXPECT_EQ(sent, (std::vector<nettest::Sent>{{142, BigEndian({{1, 4}, {0, 1}, {c.value, 8}, {0, 8}, {1001, 4}})}}))
+            EXPECT_EQ(sent,
+                      (std::vector<nettest::Sent>{{142, BigEndian({{1, 4}, {0, 1}, {c.value, 8}, {0, 8}, {1001, 4}})}}))
                 << "below the minimum goes as entered";
         } else {
             EXPECT_TRUE(sent.empty()) << c.value;

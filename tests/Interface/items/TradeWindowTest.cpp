@@ -148,7 +148,8 @@ TEST_F(TradeWindowTest, ReadyAndConfirmAskForTheNextStateOfTheOwnSide) {
 
 TEST_F(TradeWindowTest, AListRepeatingAnItemKeepsItsControlAndOnlyNewItemsAreNamed) {
     window.SetItems(0, {Offered(5, 1), Offered(6, 2)});
-    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {5, 4}})}, {59, BigEndian({{2, 1}, {6, 4}})}}));
+    EXPECT_EQ(Sent(59),
+              (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {5, 4}})}, {59, BigEndian({{2, 1}, {6, 4}})}}));
     ItemEntry* kept = window.OwnOffer().FindById(5);
     ASSERT_NE(kept, nullptr);
     ItemUI* control = kept->control;
@@ -164,10 +165,12 @@ TEST_F(TradeWindowTest, AListRepeatingAnItemKeepsItsControlAndOnlyNewItemsAreNam
     std::vector<GameUi*> shown;
     window.OwnGrid().GetItems(shown);
     EXPECT_EQ(shown.size(), 2u);
-    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {9, 4}})}})) << "only the new item is asked for";
+    EXPECT_EQ(Sent(59), (std::vector<nettest::Sent>{{59, BigEndian({{2, 1}, {9, 4}})}}))
+        << "only the new item is asked for";
 
     window.SetItems(1, {Offered(40, 3)});
-    EXPECT_EQ(Sent(59).back(), (nettest::Sent{59, BigEndian({{3, 1}, {40, 4}})})) << "the partner side asks with kind 3";
+    EXPECT_EQ(Sent(59).back(), (nettest::Sent{59, BigEndian({{3, 1}, {40, 4}})}))
+        << "the partner side asks with kind 3";
     window.SetItems(2, {Offered(41, 3)});
     EXPECT_EQ(window.PartnerOffer().FindById(41), nullptr) << "another side is ignored";
     window.SetItemName(40, "Axe", 1, 4);

@@ -20,7 +20,8 @@ namespace {
 
 using User = V3_GuildDlg::User;
 
-User GuildWindowMember(const std::string& name, uint32_t rank, uint32_t id = 1, uint32_t permissions = 0, bool online = true) {
+User GuildWindowMember(const std::string& name, uint32_t rank, uint32_t id = 1, uint32_t permissions = 0,
+                       bool online = true) {
     User u;
     u.name = name;
     u.rank = rank;
@@ -154,7 +155,8 @@ TEST_F(GuildWindowTest, MembersAreSortedByTheFirstCheckedButton) {
         std::vector<std::string> names;
         std::vector<uint32_t> ranks;
     };
-    const std::vector<User> byName{GuildWindowMember("bob", 2), GuildWindowMember("Bob", 3), GuildWindowMember("al", 4)};
+    const std::vector<User> byName{GuildWindowMember("bob", 2), GuildWindowMember("Bob", 3),
+                                   GuildWindowMember("al", 4)};
     const std::vector<User> byRank{GuildWindowMember("b", 2), GuildWindowMember("a", 5), GuildWindowMember("a", 2)};
     const Case cases[] = {
         {0, byName, {"Bob", "al", "bob"}, {3, 4, 2}},
@@ -177,7 +179,8 @@ TEST_F(GuildWindowTest, MembersAreSortedByTheFirstCheckedButton) {
 }
 
 TEST_F(GuildWindowTest, NamesCompareAsUnsignedBytes) {
-    std::vector<User> m{GuildWindowMember("\xC3\xA9mile", 1), GuildWindowMember("zed", 1), GuildWindowMember("ab", 1), GuildWindowMember("a", 1)};
+    std::vector<User> m{GuildWindowMember("\xC3\xA9mile", 1), GuildWindowMember("zed", 1), GuildWindowMember("ab", 1),
+                        GuildWindowMember("a", 1)};
     V3_GuildDlg::SortMembersByNameUp(m);
     EXPECT_EQ(m[0].name, "a");
     EXPECT_EQ(m[1].name, "ab");
@@ -206,8 +209,8 @@ TEST_F(GuildWindowTest, RowColoursFollowPermissionsAndOnlineState) {
 }
 
 TEST_F(GuildWindowTest, RankCellsOutsideTheFiveRanksStayEmpty) {
-    OpenWith(Info({GuildWindowMember("a", 0, 1), GuildWindowMember("b", 1, 2), GuildWindowMember("c", 5, 3), GuildWindowMember("d", 6, 4),
-                   GuildWindowMember("e", 0xFFFFFFFF, 5)}));
+    OpenWith(Info({GuildWindowMember("a", 0, 1), GuildWindowMember("b", 1, 2), GuildWindowMember("c", 5, 3),
+                   GuildWindowMember("d", 6, 4), GuildWindowMember("e", 0xFFFFFFFF, 5)}));
     ListUI& list = Window().MemberList();
     ASSERT_EQ(list.RowCount(), 5);
     EXPECT_EQ(CellText(list.GetCell(1, 0)), "");

@@ -57,8 +57,9 @@ protected:
 };
 
 TEST_F(PartyMessagesTest, TheMemberListPutsTheOwnCharacterFirstAndBarsFollowTheirMember) {
-    Deliver(&HandlePartyListMessage,
-            MemberList({{4001, 80, 60, false, "Mira"}, {kPartyMessagesOwn, 100, 100, true, "Hero"}, {4002, 250, 7, false, "%s%n"}}));
+    Deliver(&HandlePartyListMessage, MemberList({{4001, 80, 60, false, "Mira"},
+                                                 {kPartyMessagesOwn, 100, 100, true, "Hero"},
+                                                 {4002, 250, 7, false, "%s%n"}}));
     EXPECT_EQ(party().MemberOrder(), (std::vector<uint32_t>{kPartyMessagesOwn, 4001, 4002}));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Hero", "Mira", "%s%n"})) << "names are taken literally";
     EXPECT_TRUE(party().MemberList()[0].leader);
@@ -83,7 +84,8 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
         std::string line;
     };
     for (const Case& c : {Case{&HandlePartyLeftMessage, "You left."}, Case{&HandlePartyEndedMessage, "The party ended."}}) {
-        Deliver(&HandlePartyListMessage, MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
+        Deliver(&HandlePartyListMessage,
+                MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
         Deliver(c.handler, {});
         EXPECT_EQ(party().RowCount(), 0u) << c.line;
         EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{c.line, Notices::kColour}}));
@@ -93,8 +95,10 @@ TEST_F(PartyMessagesTest, LeavingAndTheEndOfThePartyEmptyTheListWithTheirLine) {
 }
 
 TEST_F(PartyMessagesTest, MessagesCutShortChangeNothing) {
-    Deliver(&HandlePartyListMessage, MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
-    const std::vector<uint8_t> list = MemberList({{kPartyMessagesOwn, 90, 90, true, "Hero"}, {4002, 50, 50, false, "Ansel"}});
+    Deliver(&HandlePartyListMessage,
+            MemberList({{kPartyMessagesOwn, 100, 100, true, "Hero"}, {4001, 80, 60, false, "Mira"}}));
+    const std::vector<uint8_t> list =
+        MemberList({{kPartyMessagesOwn, 90, 90, true, "Hero"}, {4002, 50, 50, false, "Ansel"}});
     for (size_t cut = 0; cut < list.size(); ++cut) {
         const std::vector<uint8_t> part(list.begin(), list.begin() + std::ptrdiff_t(cut));
         EXPECT_ANY_THROW(Deliver(&HandlePartyListMessage, part)) << cut;
