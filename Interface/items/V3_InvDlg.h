@@ -356,8 +356,6 @@ private:
     // The prompts keep the item's id: an item gone before the answer is not touched.
     uint32_t pendingItemId_ = 0;
     int64_t pendingJunkQuantity_ = 0;
-    void* dropSound_ = nullptr;
-    void* refusedSound_ = nullptr;
     std::function<void(uint16_t)> dragSound_;
     std::unique_ptr<AnimV2Sprite> pickCursor_;
     // The sound of the item being dragged.

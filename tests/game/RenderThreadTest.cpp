@@ -18,6 +18,7 @@
 #include "game/GameFlow.h"
 #include "game/Walking.h"
 #include "Network/VRKPacket.h"
+#include "tests/ThreadWakeUps.h"
 
 namespace {
 
@@ -350,21 +351,6 @@ bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
     return true;
 }
 
-// The times the thread named `name` went to sleep and was woken, from the kernel; -1 when there is
-// no such thread.
-long WakeUpsOfThread(const std::string& name) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string shown;
-        std::getline(comm, shown);
-        if (shown != name) continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
-    }
-    return -1;
-}
-
 // The statistics are taken once a second and the thread sleeps in between: it wakes for the next
 // second or for its stop, not every few milliseconds to look at the stop flag.
 TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
@@ -377,11 +363,11 @@ TEST(FrameStats, SleepsASecondBetweenUpdatesAndWakesForItsStop) {
     stats.Start();
     ASSERT_TRUE(WaitFor([&] { return state.framesPerSecond.load() == 7; }));
     long before = -1;
-    ASSERT_TRUE(WaitFor([&] { return (before = WakeUpsOfThread("frame-stats")) >= 0; }));
+    ASSERT_TRUE(WaitFor([&] { return (before = ThreadWakeUps("frame-stats")) >= 0; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(WakeUpsOfThread("frame-stats") - before, 1) << "woken within the second";
+    EXPECT_LE(ThreadWakeUps("frame-stats") - before, 1) << "woken within the second";
     stats.Stop();
-    EXPECT_EQ(WakeUpsOfThread("frame-stats"), -1) << "ended and joined";
+    EXPECT_EQ(ThreadWakeUps("frame-stats"), -1) << "ended and joined";
     state.framesPerSecond = 0;
     state.frameCounter = 0;
     state.drawTimeSumMs = 0;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/Interface/ChatTestSupport.h"
-#include "tests/Interface/ThreadSupport.h"
+#include "tests/ThreadWakeUps.h"
 
 namespace {
 
@@ -77,10 +77,10 @@ TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     }
     ASSERT_EQ(said.size(), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const long before = InterfaceThreadWakeUps("chat-script");
+    const long before = ThreadWakeUps("chat-script");
     ASSERT_GE(before, 0) << "no thread named chat-script";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long after = InterfaceThreadWakeUps("chat-script");
+    const long after = ThreadWakeUps("chat-script");
     EXPECT_LE(after - before, 5) << "the paused script thread woke " << after - before << " times in half a second";
     const auto stopAt = std::chrono::steady_clock::now();
     RunChatCommand("!stop");

@@ -23,7 +23,7 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
-#include "tests/Interface/ThreadSupport.h"
+#include "tests/ThreadWakeUps.h"
 #include "tests/Interface/WindowTestSupport.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
@@ -123,10 +123,10 @@ TEST_F(InventoryWindowTest, ATabOpensItsWindowAndHidesTheInventoryATabWithoutOne
 
 TEST_F(InventoryWindowTest, TheRefreshThreadIsNamedWhileTheWindowIsOpen) {
     window.Toggle();
-    EXPECT_TRUE(Eventually([] { return InterfaceThreadWakeUps("inv-refresh") >= 0; }));
+    EXPECT_TRUE(Eventually([] { return ThreadWakeUps("inv-refresh") >= 0; }));
     window.Toggle();
     EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 0; }));
-    EXPECT_EQ(InterfaceThreadWakeUps("inv-refresh"), -1);
+    EXPECT_EQ(ThreadWakeUps("inv-refresh"), -1);
 }
 
 TEST_F(InventoryWindowTest, CloseAndReopenLeaveOneRefreshThread) {

@@ -32,7 +32,7 @@
 #include "tests/Interface/RecordingComm.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
-#include "tests/Interface/ThreadSupport.h"
+#include "tests/ThreadWakeUps.h"
 #include "ui/WindowLayout.h"
 #include "world/VisualObjectList.h"
 
@@ -325,7 +325,7 @@ TEST_F(SettingsWindowTest, TheCountdownCountsInRedThenSendsTheSwitchOnce) {
     window().ClickCharacterRow(2);
     EXPECT_EQ(AccountCharacters::Instance().SwitchIndex(), 1) << "the list ignores clicks meanwhile";
     ASSERT_TRUE(sleep.WaitForSleep(1));
-    EXPECT_GE(InterfaceThreadWakeUps("char-countdown"), 0) << "the countdown's thread is named";
+    EXPECT_GE(ThreadWakeUps("char-countdown"), 0) << "the countdown's thread is named";
     EXPECT_EQ(comm.Count(38), 0u);
     sleep.Release();
     ASSERT_TRUE(sleep.WaitForSleep(2));

@@ -1,4 +1,5 @@
-// The program's threads as the kernel shows them: by the name a thread gave itself.
+// The program's threads as the kernel shows them, by the name a thread gave itself (any test
+// program of this process's threads).
 #pragma once
 
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 // How many times the thread named `name` went to sleep and was woken; -1 when no thread of this
 // process has that name.
-inline long InterfaceThreadWakeUps(const std::string& name) {
+inline long ThreadWakeUps(const std::string& name) {
     std::error_code ec;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
         std::ifstream comm(task.path() / "comm");
