@@ -528,6 +528,7 @@ struct GivenUpServer {
     std::mutex gate;
     std::condition_variable opened;
     bool open = true;
+    int entered = 0;  // handler calls that have begun
     KWNetworkPacketM server{clock};
     const KWPeerAddress peer{0x7F000001, 40010};
 
@@ -536,6 +537,7 @@ struct GivenUpServer {
         o.peerTimeoutMs = 60000;
         o.onMessage = [this](const KWPeerAddress&, uint16_t, const uint8_t*, int32_t) {
             std::unique_lock<std::mutex> l(gate);
+            ++entered;
             opened.wait(l, [&] { return open; });
         };
         EXPECT_TRUE(server.StartServing(o));
@@ -666,7 +668,10 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
              }
              for (uint16_t i = 0; i < 3; ++i) s.Take(GivenUpDatagram(uint16_t(200 + i), 0, {1}));
              // The first is in the handler; the shutdown waits for it and forgets the two others.
-             ASSERT_TRUE(WaitUntil([&] { return s.server.DeliveryBacklog() == 3; }));
+             ASSERT_TRUE(WaitUntil([&] {
+                 std::lock_guard<std::mutex> l(s.gate);
+                 return s.entered == 1 && s.server.DeliveryBacklog() == 3;
+             }));
              std::thread stop([&] { s.server.Shutdown(); });
              ASSERT_TRUE(WaitUntil([&] { return !s.server.IsRunning(); }));
              // (the stop flag follows the running flag at once)
