@@ -8,7 +8,7 @@ TimedText::TimedText(const IClock& clock) : clock_(clock) {}
 TimedText::~TimedText() = default;
 
 void TimedText::Set(std::string_view text, uint32_t color, uint32_t durationMs, bool parseLineBreaks,
-                    int32_t wrapWidth, bool literal) {
+                    int32_t wrapWidth, Kind kind) {
     expiry_ = clock_.NowMs() + durationMs;
     label_.reset();
     const CharacterOptions& options = CharacterOptions::Instance();
@@ -18,7 +18,7 @@ void TimedText::Set(std::string_view text, uint32_t color, uint32_t durationMs, 
                               : (gameFont ? fonts.NewLabelFont10() : fonts.NewLabelFont9());
     label_.reset(label);
     label_->SetOutline(2);
-    if (literal) label_->SetStyle(TextLabel::kStyleLiteral);
+    if (kind == Kind::Mixed) label_->SetStyle(TextLabel::kStyleMixed);
     label_->SetText(text, color, wrapWidth, 0, false, parseLineBreaks, false, false);
 }
 

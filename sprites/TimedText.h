@@ -16,11 +16,13 @@ public:
     TimedText(const TimedText&) = delete;
     TimedText& operator=(const TimedText&) = delete;
 
+    // How the text of a label reads: the game's own tagged text, or a line that mixes it with text
+    // written by other players, drawn exactly as written (display/TextFont.h, EncodeMixedText).
+    enum class Kind { Tagged, Mixed };
     // Replaces the label with a new one holding the text, expiring `durationMs` from now. The font
-    // follows the chat-text options (bigger chat text, game font for chat). `literal` draws the
-    // text exactly as it is (text written by other players).
+    // follows the chat-text options (bigger chat text, game font for chat).
     void Set(std::string_view text, uint32_t color, uint32_t durationMs, bool parseLineBreaks, int32_t wrapWidth,
-             bool literal = false);
+             Kind kind = Kind::Tagged);
     void Draw(int32_t x, int32_t y);
     int32_t GetHeight();
     uint32_t GetExpiry() const { return expiry_; }

@@ -149,10 +149,7 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line,
                                bool lineBreaks) {
     if (V3_ChatDlg::GetInstance().IsIgnored(sender)) return;
     const std::string text = JoinPieces(line);
-    if (onScreen) {
-        const bool literal = HasLiteralPiece(line);
-        ShowScreenMessage(text, colour, kScreenCopyMs, lineBreaks && !literal, literal);
-    }
+    if (onScreen) ShowScreenMessage(line, colour, kScreenCopyMs, lineBreaks);
     page_.AddText(sender, line, colour, "", true);
     if (CharacterOptions::Instance().GetLogEnabled()) {
         const std::string path = ChatLogFile::CurrentPath();
@@ -432,7 +429,9 @@ TemplateList<TimedText>& ChatScreenCopies() {
     return copies;
 }
 
-void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks, bool literal) {
+namespace {
+void QueueScreenCopy(std::string_view text, uint32_t colour, uint32_t durationMs, bool lineBreaks,
+                     TimedText::Kind kind) {
     TemplateList<TimedText>& list = ChatScreenCopies();
     TemplateListWalk<TimedText> hold(list);
     if (V3_ChatLogDlg::GetInstance().IsVisible()) {
@@ -440,12 +439,24 @@ void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durati
         return;
     }
     auto* copy = new TimedText;
-    copy->Set(text, colour, durationMs, lineBreaks, kScreenCopyWrapWidth, literal);
+    copy->Set(text, colour, durationMs, lineBreaks, kScreenCopyWrapWidth, kind);
     list.AddToTail(copy);
     while (static_cast<size_t>(list.GetCount()) > kMaxScreenCopies) {
         list.Reset();
         list.DeleteCurrent();
     }
+}
+}  // namespace
+
+void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks) {
+    QueueScreenCopy(text, colour, durationMs, lineBreaks, TimedText::Kind::Tagged);
+}
+
+void ShowScreenMessage(const MixedText& line, uint32_t colour, uint32_t durationMs, bool lineBreaks) {
+    if (HasLiteralPiece(line))
+        QueueScreenCopy(EncodeMixedText(line), colour, durationMs, lineBreaks, TimedText::Kind::Mixed);
+    else
+        QueueScreenCopy(JoinPieces(line), colour, durationMs, lineBreaks, TimedText::Kind::Tagged);
 }
 
 void DeleteAllScreenCopies() {

@@ -143,9 +143,11 @@ TemplateList<TimedText>& ChatScreenCopies();
 
 // Queues an on-screen copy while the chat log is hidden (dropping the oldest beyond five); while it
 // is shown, every queued copy is deleted and the new one is not queued.
-// `literal`: the text is drawn exactly as it is (it holds player text).
-void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks,
-                       bool literal = false);
+void ShowScreenMessage(const std::string& text, uint32_t colour, uint32_t durationMs, bool lineBreaks);
+// The same for a line that may hold text of other players: the copy is drawn as the chat page draws
+// the line, the game's pieces with their markup (and, with `lineBreaks`, their line breaks), the
+// players' pieces exactly as written.
+void ShowScreenMessage(const MixedText& line, uint32_t colour, uint32_t durationMs, bool lineBreaks);
 // Deletes every copy.
 void DeleteAllScreenCopies();
 

@@ -38,6 +38,8 @@
 #include "input/Mouse.h"
 #include "sprites/TimedText.h"
 #include "tests/Interface/ChatTestSupport.h"
+#include "tests/display/RecordingTextDevice.h"
+#include "tests/sprites/SpriteTestSupport.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
 #include "world/Zoom.h"
@@ -111,6 +113,64 @@ TEST_F(ChatLogTest, TheWindowsNoticesAreLinesOfTheChatLog) {
     Notices::PostInColour("Too short!", 0x0000FF, false, true);
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Nothing to pick.", 0x00E38D}, {"Too short!", 0x0000FF}}));
     EXPECT_EQ(Copies(), 1) << "the on-screen notice is copied over the game view while the log is hidden";
+}
+
+// An on-screen copy draws a line as the chat page does: the game's pieces with their markup (braces
+// and quote marks colour the name and the colon, tags colour, "<>" breaks the line), the players'
+// pieces exactly as written, in the line's colour.
+TEST_F(ChatLogTest, ScreenCopiesDrawPlayersTextAsWrittenAndTheGamesWithItsMarkup) {
+    HeadlessDisplay display{1024, 256};
+    RecordingTextDevice device;
+    constexpr uint32_t kLine = 0x00C0C0;
+    struct Case {
+        const char* what;
+        MixedText line;
+        std::vector<std::pair<uint32_t, std::string>> drawn;  // (colour, text) of the coloured passes
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"a whisper: braces and quotes are markup, the words are not",
+         ChatLogLine("Mira", "hi {all} \"you\" [:red:]x[/] <> y"),
+         {{0x969696, "Mira"}, {0xFFFFFF, ":"}, {kLine, " hi {all} \"you\" [:red:]x[/] <> y"}},
+         1},
+        {"a localized text around two names keeps its tags and its line break",
+         FillLiteral("[:yellow:]Reply[/] %s<>to %s", {"[:red:]Ann", "{Bob}"}),
+         {{0x00FFFF, "Reply"}, {kLine, " [:red:]Ann"}, {kLine, "to {Bob}"}},
+         2},
+        {"the game's own notice is tagged text", MixedText{{"[:yellow:]Saved[/] <>ok", false}},
+         {{0x00FFFF, "Saved"}, {kLine, "ok"}},
+         2},
+    };
+    V3_ChatLogDlg& log = V3_ChatLogDlg::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Hide();
+        DeleteAllScreenCopies();
+        device.Forget();
+        log.AddMessage("", c.line, kLine, true, true);
+        ASSERT_EQ(Copies(), 1);
+        TemplateList<TimedText>& list = ChatScreenCopies();
+        list.SeekEnd();
+        TextLabel* label = list.GetObject()->GetLabel();
+        ASSERT_NE(label, nullptr);
+        list.GetObject()->Draw(0, 0);
+        EXPECT_EQ(label->GetLineCount(), c.lines);
+        // The outline's black passes come first; the coloured pass is what the player reads. Pieces
+        // that run on in one colour are joined, as the device may get them in parts.
+        std::vector<std::pair<uint32_t, std::string>> drawn;
+        int32_t lastY = -1;
+        for (const DrawnPiece& p : device.drawn) {
+            if (p.color == 0) continue;
+            if (!drawn.empty() && drawn.back().first == p.color && p.y == lastY) drawn.back().second += p.text;
+            else drawn.emplace_back(p.color, p.text);
+            lastY = p.y;
+        }
+        // Blanks between differently coloured runs belong to either side: compare without them.
+        for (auto& d : drawn) d.second.erase(0, d.second.find_first_not_of(' '));
+        std::vector<std::pair<uint32_t, std::string>> want = c.drawn;
+        for (auto& d : want) d.second.erase(0, d.second.find_first_not_of(' '));
+        EXPECT_EQ(drawn, want);
+    }
 }
 
 // One row per message sink case: what the page, the copies and the log file hold afterwards.
