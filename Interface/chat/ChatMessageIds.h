@@ -8,4 +8,7 @@ namespace chatmsg {
 constexpr uint16_t kChannelList = 75;
 // The users of one channel (the chat window's user list).
 constexpr uint16_t kUserList = 51;
+// A line said on a channel, in the channel's colour; the server's own lines on the "Raids" and
+// "PvP" channels are its boss and death announcements.
+constexpr uint16_t kChannelLine = 49;
 }  // namespace chatmsg

@@ -1,7 +1,10 @@
 #include "Interface/chat/ChatWindowMessages.h"
 
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"
+#include "core/CharacterOptions.h"
+#include "game/WorldMessages.h"
 
 namespace {
 // The smallest user record: three empty strings and four bytes.
@@ -60,6 +63,39 @@ UserListMessage DecodeUserList(VRKPacket& packet) {
     return m;
 }
 
+ChannelLineMessage DecodeChannelLine(VRKPacket& packet) {
+    ChannelLineMessage m;
+    m.channel = packet.GetString();
+    m.speaker = packet.GetString();
+    m.text = packet.GetString();
+    return m;
+}
+
+MixedText ChannelLogLine(const ChannelLineMessage& m) {
+    MixedText line{{"[", false}, {m.channel, true}, {"] ", false}};
+    const MixedText said = m.speaker.empty() ? MixedText{{m.text, true}} : ChatLogLine(m.speaker, m.text);
+    line.insert(line.end(), said.begin(), said.end());
+    return line;
+}
+
+void HandleChannelLineMessage(VRKPacket& packet) {
+    const ChannelLineMessage m = DecodeChannelLine(packet);
+    if (m.text.empty()) return;
+    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
+    const CharacterOptions& options = CharacterOptions::Instance();
+    uint32_t colour = 0;
+    if (ChatNamesEqual(m.channel, "Raids")) {
+        if (!options.GetAnnounceBosses()) return;
+        colour = chat.GetRaidsColour();
+    } else if (ChatNamesEqual(m.channel, "PvP")) {
+        if (!options.GetAnnounceDeaths()) return;
+        colour = chat.GetPvpColour();
+    } else {
+        colour = chat.GetChannelColour(m.channel);
+    }
+    V3_ChatLogDlg::GetInstance().AddMessage(m.speaker, ChannelLogLine(m), colour, true, false);
+}
+
 void HandleChannelListMessage(VRKPacket& packet) {
     const std::vector<ChatChannelEntry> channels = DecodeWholeChannelList(packet);
     V3_ChatDlg::GetInstance().SetChannelList(channels);
@@ -80,4 +116,5 @@ void RegisterChatWindowHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPa
     if (!registerHandler) return;
     registerHandler(chatmsg::kChannelList, &HandleChannelListMessage);
     registerHandler(chatmsg::kUserList, &HandleUserListMessage);
+    registerHandler(chatmsg::kChannelLine, &HandleChannelLineMessage);
 }

@@ -5,6 +5,7 @@
 
 #include "game/GameFlow.h"
 #include "game/WorldMessages.h"
+#include "Interface/chat/ChatWindowMessages.h"
 #include "tools/testserver/LoginScript.h"
 #include "tests/Network/ServerRequests.h"
 
@@ -309,6 +310,44 @@ TEST(LoginScriptWorld, PrivateMessagesWhisperAndAnswerPages) {
     EXPECT_EQ(back.text, "I got your message: \"thanks\"");
     VRKPacket cut(page.Bytes().data(), page.Bytes().size() - 2);
     EXPECT_TRUE(script.Handle(cut).empty()) << "a page cut short gets no answer";
+}
+
+}  // namespace
+
+namespace {
+
+// The passer-by's line on "Trade" and a boss announcement come a little later than her whisper, in
+// the form the client's decoder reads; a line the character sends to a channel comes back on it.
+TEST(LoginScriptWorld, ChannelLinesComeFromThePasserbyAndEchoTheCharacter) {
+    LoginScript script{LoginScriptOptions{}};
+    VRKPacket said;
+    said.Put16(49).Put16(5).PutBytes("Trade").Put16(5).PutBytes("hello");
+    EXPECT_TRUE(script.Handle(said).empty()) << "nothing before the world";
+    script.Handle(nettest::EnterRequest("Ann"));
+    EXPECT_TRUE(script.ChannelBeat(LoginScript::kChannelBeat - 1).empty());
+    struct Want {
+        std::string channel, speaker;
+    };
+    const std::vector<Want> wants = {{"Trade", "Mira"}, {"Raids", ""}};
+    const std::vector<VRKPacket> beat = script.ChannelBeat(LoginScript::kChannelBeat);
+    ASSERT_EQ(beat.size(), wants.size());
+    for (size_t i = 0; i < wants.size(); ++i) {
+        VRKPacket p = beat[i];
+        EXPECT_EQ(p.Get16(), chatmsg::kChannelLine);
+        const ChannelLineMessage m = DecodeChannelLine(p);
+        EXPECT_EQ(m.channel, wants[i].channel);
+        EXPECT_EQ(m.speaker, wants[i].speaker);
+        EXPECT_FALSE(m.text.empty());
+        EXPECT_EQ(p.GetRemaining(), 0u);
+    }
+    const std::vector<VRKPacket> echo = script.Handle(said);
+    ASSERT_EQ(echo.size(), 1u);
+    VRKPacket e = echo[0];
+    EXPECT_EQ(e.Get16(), chatmsg::kChannelLine);
+    const ChannelLineMessage back = DecodeChannelLine(e);
+    EXPECT_EQ(back.channel, "Trade");
+    EXPECT_EQ(back.speaker, "Ann");
+    EXPECT_EQ(back.text, "hello");
 }
 
 }  // namespace

@@ -173,6 +173,12 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                     replies.push_back(PrivateMessage(to, "I got your message: \"" + text + "\""));
                 break;
             }
+            case 49: {  // a line for a channel: heard back on it
+                const std::string channel = request.GetString();
+                const std::string text = request.GetString();
+                if (!entered_.empty() && !channel.empty()) replies.push_back(ChannelLine(channel, entered_, text));
+                break;
+            }
             case 27:  // speech: heard back as the character's own chat line
             case 28:  // a colon message: the same
                 Echo(id, request, replies);
@@ -202,6 +208,20 @@ VRKPacket LoginScript::PrivateMessage(const std::string& sender, const std::stri
 std::vector<VRKPacket> LoginScript::WhisperBeat(uint32_t beat) const {
     if (beat != kWhisperBeat || entered_.empty()) return {};
     return {PrivateMessage(kWhisperer, "Psst, over here! Answer me with .r")};
+}
+
+VRKPacket LoginScript::ChannelLine(const std::string& channel, const std::string& speaker, const std::string& text) {
+    VRKPacket r = Reply(49);
+    PutString16(r, channel);
+    PutString16(r, speaker);
+    PutString16(r, text);
+    return r;
+}
+
+std::vector<VRKPacket> LoginScript::ChannelBeat(uint32_t beat) const {
+    if (beat != kChannelBeat || entered_.empty()) return {};
+    return {ChannelLine("Trade", kWhisperer, "Selling rope and lamp oil by the well."),
+            ChannelLine("Raids", "", "The Lich stirs beneath the old mill.")};
 }
 
 VRKPacket LoginScript::NpcLine(uint32_t npc, const std::string& text) const {

@@ -95,6 +95,13 @@ public:
     static constexpr const char* kWhisperer = "Mira";
     std::vector<VRKPacket> WhisperBeat(uint32_t beat) const;
     static VRKPacket PrivateMessage(const std::string& sender, const std::string& text);
+    // Channel lines (49): channel, speaker, text (u16 length each); an empty speaker is the
+    // server's own line. At kChannelBeat the passer-by offers her wares on "Trade" and the "Raids"
+    // channel announces a boss; a line the character sends to a channel (request 49: channel,
+    // text) comes back as its own line there.
+    static constexpr uint32_t kChannelBeat = 11;
+    std::vector<VRKPacket> ChannelBeat(uint32_t beat) const;
+    static VRKPacket ChannelLine(const std::string& channel, const std::string& speaker, const std::string& text);
     // Replies to one message (id first). Malformed requests get no reply.
     std::vector<VRKPacket> Handle(const VRKPacket& message);
 

@@ -93,6 +93,7 @@ void TestServer::SendWorldLife() {
         for (const VRKPacket& message : life) Send(message);
         for (const VRKPacket& message : script_.LifeCycleBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : script_.WhisperBeat(nextBeat_)) Send(message);
+        for (const VRKPacket& message : script_.ChannelBeat(nextBeat_)) Send(message);
         for (const VRKPacket& message : played) Send(message);
         for (const VRKPacket& message : HudPlayBeat(nextBeat_, options_.hud)) Send(message);
         for (const VRKPacket& message : testserver::ExperienceBeat(nextBeat_)) Send(message);

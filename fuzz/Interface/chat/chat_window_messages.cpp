@@ -1,6 +1,8 @@
 // The chat window's server messages and saved password fields, arbitrary: the first byte chooses
-// the channel list (even) or the user list (odd); a decoded user list never holds more users than
-// the bytes allow, and a saved password field is never read past its 256 bytes.
+// the channel list, the user list or a channel line (its value modulo 3); a decoded user list never
+// holds more users than the bytes allow, a channel line's log line never holds more characters than
+// the message (and its brackets and marks), and a saved password field is never read past its 256
+// bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     VRKPacket packet(data + 1, size - 1);
     try {
-        if (data[0] & 1) {
+        if (data[0] % 3 == 1) {
             const UserListMessage m = DecodeUserList(packet);
             if (m.users.size() > size / 10) std::abort();
+        } else if (data[0] % 3 == 2) {
+            const ChannelLineMessage m = DecodeChannelLine(packet);
+            if (JoinPieces(ChannelLogLine(m)).size() > size + 16) std::abort();
         } else {
             const std::vector<ChatChannelEntry> entries = DecodeChannelList(packet);
             if (entries.size() > size / 3) std::abort();

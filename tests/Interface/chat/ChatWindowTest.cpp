@@ -590,3 +590,56 @@ TEST_F(ChatWindowTest, PromptsAnswerTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+void (*g_channelLineHandler)(VRKPacket&) = nullptr;
+void TakeChannelLineHandler(uint16_t id, void (*handler)(VRKPacket&)) {
+    if (id == chatmsg::kChannelLine) g_channelLineHandler = handler;
+}
+}  // namespace
+
+// A line said on a channel reaches the chat log in the colour of the channel's row; the server's
+// boss and death announcements ("Raids", "PvP") in theirs, and only while their options are on.
+TEST_F(ChatWindowTest, ChannelLinesTakeTheColourOfTheirChannel) {
+    RegisterChatWindowHandlers(&TakeChannelLineHandler);
+    ASSERT_NE(g_channelLineHandler, nullptr) << "the chat family handles channel lines";
+    V3_ChatDlg& w = Chat();
+    w.AddChannel("Trade", "", 0x00FF00, true, true, true);
+    w.AddChannel("Raids", "", 0x0000FF, true, true, true);
+    w.AddChannel("PvP", "", 0xFF0000, true, true, true);
+    w.AddIgnored("Pest");
+    CharacterOptions& options = CharacterOptions::Instance();
+    const int bosses = options.GetAnnounceBosses(), deaths = options.GetAnnounceDeaths();
+    struct Case {
+        const char* what;
+        std::string channel, speaker, text;
+        int bosses, deaths;
+        std::vector<LogLine> log;
+    } cases[] = {
+        {"a player on a channel", "trade", "Mira", "selling {rope}", 1, 1,
+         {{"[trade] {Mira}\":\" selling {rope}", 0x00FF00}}},
+        {"a channel without a row", "Elsewhere", "Mira", "hi", 1, 1,
+         {{"[Elsewhere] {Mira}\":\" hi", V3_ChatDlg::kDefaultChannelColour}}},
+        {"a boss announcement", "RAIDS", "", "The Lich wakes.", 1, 0, {{"[RAIDS] The Lich wakes.", 0x0000FF}}},
+        {"a boss announcement not wanted", "Raids", "", "The Lich wakes.", 0, 1, {}},
+        {"a death announcement", "PvP", "", "Ann fell.", 0, 1, {{"[PvP] Ann fell.", 0xFF0000}}},
+        {"a death announcement not wanted", "pvp", "", "Ann fell.", 1, 0, {}},
+        {"an ignored speaker", "Trade", "pest", "spam", 1, 1, {}},
+        {"an empty line", "Trade", "Mira", "", 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TakeLogLines();
+        options.SetAnnounceBosses(c.bosses);
+        options.SetAnnounceDeaths(c.deaths);
+        const std::vector<uint8_t> body = Bytes().Text(c.channel).Text(c.speaker).Text(c.text).b;
+        VRKPacket p(body.data(), body.size());
+        g_channelLineHandler(p);
+        EXPECT_EQ(TakeLogLines(), c.log);
+    }
+    options.SetAnnounceBosses(bosses);
+    options.SetAnnounceDeaths(deaths);
+    const std::vector<uint8_t> cut = Bytes().Text("Trade").Text("Mira").b;
+    VRKPacket p(cut.data(), cut.size());
+    EXPECT_THROW(g_channelLineHandler(p), VRKPacketException) << "a line cut short is the dispatcher's to drop";
+}
