@@ -46,6 +46,7 @@ struct Owned {
 const Owned kOwnedIds[] = {
     {chatmsg::kChannelList, "chat"},
     {chatmsg::kUserList, "chat"},
+    {chatmsg::kChannelLine, "chat"},
     {partymsg::kMembers, "social"},
     {partymsg::kInvitation, "social"},
     {partymsg::kLeft, "social"},
@@ -142,6 +143,7 @@ struct Reaches {
 const Reaches kNamedHandlers[] = {
     {chatmsg::kChannelList, &HandleChannelListMessage},
     {chatmsg::kUserList, &HandleUserListMessage},
+    {chatmsg::kChannelLine, &HandleChannelLineMessage},
     {guildmsg::kInfo, &HandleGuildInfoMessage},
     {guildmsg::kList, &HandleGuildListMessage},
     {auctionmsg::kList, &HandleAuctionList},
