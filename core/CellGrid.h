@@ -2,6 +2,7 @@
 // cell of the grid, set to 0 each time it is handed out: writes there are lost, reads give 0.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,22 @@ public:
         return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
     }
 
+    // For a grid that a thread reads without the lock of its writers (the cursor reading the pick
+    // grid while the delivery thread rebuilds it): every cell is read and written whole, as a
+    // relaxed atomic. The writers use Store and FillShared, the lock-free readers Load. Outside the
+    // grid a read gives 0 and a write is lost.
+    uint32_t Load(int column, int row) const {
+        if (!Contains(column, row)) return 0;
+        return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(Cell(column, row))).load(std::memory_order_relaxed);
+    }
+    void Store(int column, int row, uint32_t value) {
+        if (Contains(column, row))
+            std::atomic_ref<uint32_t>(Cell(column, row)).store(value, std::memory_order_relaxed);
+    }
+    void FillShared(uint32_t value) {
+        for (uint32_t& cell : cells_) std::atomic_ref<uint32_t>(cell).store(value, std::memory_order_relaxed);
+    }
+
     int Width() const { return columns_; }
     int Height() const { return rows_; }
     // The drawn size of the grid in pixels: 32 x 16 per cell plus a 16-pixel margin.
@@ -54,6 +71,13 @@ public:
     const uint32_t* Data() const { return cells_.data(); }
 
 private:
+    uint32_t& Cell(int column, int row) {
+        return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+    }
+    const uint32_t& Cell(int column, int row) const {
+        return cells_[static_cast<size_t>(row) * static_cast<size_t>(columns_) + static_cast<size_t>(column)];
+    }
+
     int columns_ = 0;
     int rows_ = 0;
     std::vector<uint32_t> cells_;

@@ -54,7 +54,8 @@ bool MouseCursor::Choose(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHe
         const bool overUi = hooks.overUi && hooks.overUi(x, y);
         CriticalSectionLock again(lock_);
         if (!overUi) {
-            const uint32_t c = g_pickClassGrid.At((x + 32) / 32, (y - 8) / 16);
+            // Read without the object list's lock: a cell being rebuilt shows for one frame at most.
+            const uint32_t c = g_pickClassGrid.Load((x + 32) / 32, (y - 8) / 16);
             if (c != 0 && hooks.spellTargeting && hooks.spellTargeting()) {
                 out.sprite = hooks.spellCursor ? hooks.spellCursor() : nullptr;
                 return out.sprite != nullptr;

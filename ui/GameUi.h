@@ -6,6 +6,7 @@
 // Elements are built hidden. Every entry into the tree from outside first takes the root's UI
 // lock; the element locks are taken inside it, parents before children.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -161,7 +162,9 @@ protected:
     std::string spriteName_, maskName_;
     CV2Sprite sprite_, maskSprite_;
     std::unique_ptr<TextLabel> tooltip_;
-    bool hidden_ = true;
+    // Changed under the UI lock; asked without it by other threads (the mouse-action thread asks
+    // whether a window is open).
+    std::atomic<bool> hidden_{true};
     bool tooltipShown_ = false;
     bool translucent_ = false;
     bool highlighted_ = false;

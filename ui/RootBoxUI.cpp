@@ -69,11 +69,12 @@ GameUi* RootBoxUI::HudWindowAt(UIPoint p, bool skipArenaScore) const {
 
 bool RootBoxUI::RouteButton(UIPoint p, bool left, bool down) {
     const uint32_t now = UiClock().NowMs();
+    // The click state is the windows' (the root's draw and the widgets read it under this lock).
+    CriticalSectionLock hold(uiLock_);
     if (down)
         UiClick::OnPress(left, now);
     else
         UiClick::OnRelease(left, now);
-    CriticalSectionLock hold(uiLock_);
     bool result = false;
     if (GameUi* hud = HudWindowAt(p, false)) {
         if (left)

@@ -191,7 +191,7 @@ void VisualObjectList::FillPattern(int32_t column0, int32_t row0, int32_t left, 
                     continue;
                 if (depth == kColourFivePriority) continue;
             }
-            g_pickClassGrid.At(cx, cy) = colour;
+            g_pickClassGrid.Store(cx, cy, colour);
             g_pickIdGrid.At(cx, cy) = id;
             depth = p;
         }

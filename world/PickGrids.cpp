@@ -3,7 +3,8 @@
 #include "core/ProcessState.h"
 
 void ClearPickGrids() {
-    g_pickClassGrid.Fill(0);
+    // The cursor reads the class grid without the object list's lock (CellGrid::Load).
+    g_pickClassGrid.FillShared(0);
     g_pickIdGrid.Fill(0);
     g_pickDepthGrid.Fill(kEmptyPickDepth);
     g_pickUnitGrid.Fill(0);
