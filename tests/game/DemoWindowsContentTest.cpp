@@ -68,8 +68,10 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     if (!e.IsVisible()) return;
     const std::string at = window + " " + Place(e);
     if (!e.GetSpriteName().empty()) {
+        // A missing picture falls back to the database's "Black Tile", which has a record too.
         CV2Sprite* sprite = e.GetSprite();
-        if (!sprite || !sprite->GetRecord()) faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
+        if (!sprite || !sprite->GetRecord() || (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == "Black Tile"))
+            faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
     }
     if (auto* graph = dynamic_cast<GraphUI*>(&e)) {
         CV2Sprite* icon = graph->GetExternalSprite();
