@@ -31,6 +31,7 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "core/Global.h"
@@ -133,7 +134,7 @@ void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
 constexpr uint32_t kDemoPotionId = 6002;
 
 // The words of the README's chat-line table that have the test server open a window or ask a
-// question (".r" answers a whisper; "close chests" closes; "die" changes the life window).
+// question (".r" answers a whisper; "close chests" closes; "die", last, changes the life window).
 constexpr const char* kChatWords[] = {
     "chest",     "account chest", "guild chest", "list chest", "account list chest", "guild list chest",
     "auction",   "trade",         "merchant",    "reskin",     "train",              "learn",
@@ -262,6 +263,8 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
             ASSERT_TRUE(scene.Act([&] {
                 for (BoxUi* w : openWindows()) w->Hide();
             }));
+        // The arena's score bar, a window of the HUD the arena opens beside its queue.
+        ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
     };
     closeAll();
     for (const char* word : kChatWords) {
@@ -276,8 +279,17 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
             Walk(*w, std::string("\"") + word + "\" window", faults);
             CheckInsideTheView(*w, std::string("\"") + word + "\" window", faults);
         }
+        if (std::string(word) == "arena") Walk(V3_ArenePointsDlg::GetInstance(), "arena score bar", faults);
         closeAll();
     }
+    // "die": at the next beat the life window turns to its death layout.
+    ASSERT_TRUE(scene.Say("die")) << scene.Error();
+    ASSERT_TRUE(scene.Beats(2)) << scene.Error();
+    scene.DrawFrame();
+    EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1) << "\"die\" did not turn the life window";
+    Walk(V3_LifeDlg::GetInstance(), "life window after \"die\"", faults);
+    // Back to life, as the server's answer to the restore does: the death layout is the process's.
+    ASSERT_TRUE(scene.Act([] { V3_LifeDlg::GetInstance().SetDeathMode(0, false); }));
 
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;

@@ -106,7 +106,9 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
 }  // namespace
 
 struct DemoScene::State {
-    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {}
+    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {
+        script.Life().SetFirstDeathBeat(0);  // the world that waits: a death only when asked
+    }
     ManualClock clock{kClockStartMs};
     IDirectXDraw display;
     LoginScript script;
@@ -421,6 +423,7 @@ bool DemoScene::Pump() {
             append(s.arena.OpenBySaying(said, s.clock.NowMs64()));
             append(s.social.OpenBySaying(said));
             append(HudPlayBySaying(said));
+            if (said == "die") s.script.Life().AskDeath();
         }
         for (VRKPacket& reply : replies) {
             ProcessPacket(reply);
@@ -502,6 +505,7 @@ bool DemoScene::Beats(int count) {
         append(HudPlayBeat(s.nextBeat, hud));
         append(testserver::ExperienceBeat(s.nextBeat));
         append(charsheet::Beat(s.nextBeat));
+        append(s.script.LifeCycleBeat(s.nextBeat));
         for (VRKPacket& p : messages) ProcessPacket(p);
         if (!Pump()) return false;
         Ticks(int(worldlife::kBeatMs / kTickMs));

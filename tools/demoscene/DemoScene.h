@@ -65,8 +65,8 @@ public:
     // The other player of the test server (the passer-by) says a line.
     bool Overhear(const std::string& line);
     // The next `count` beats of the world's life after the entry (creatures, life and mana,
-    // effects, experience, the character sheet's values; no prompt and no question), each drawn
-    // into the world.
+    // effects, experience, the character sheet's values, a death asked for with "die"; no prompt
+    // and no question), each drawn into the world.
     bool Beats(int count);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
