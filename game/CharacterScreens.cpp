@@ -77,6 +77,9 @@ constexpr FontSpec kFonts[kFontCount] = {
     {"Verdana", 13, 6, 400},           // hints
 };
 
+// The pixels a button's caption keeps clear inside each edge of its button: its frame and a gap.
+constexpr int kCaptionMargin = 4;
+
 // The plain arrow drawn when no game cursor is hooked in: white with a black edge.
 constexpr const char* kArrow[] = {
     "X", "XX", "X.X", "X..X", "X...X", "X....X", "X.....X", "X......X", "X.......X", "X....XXXX", "X..X..X",
@@ -236,6 +239,20 @@ struct CharacterScreens::Painter {
     // Centred in `span` pixels from `left`.
     void Centred(int f, int left, int span, int y, uint32_t colour, std::string_view t) const {
         Draw(f, left + (span - Width(f, t)) / 2, y, colour, t);
+    }
+    // A caption in the label font at `y`, given `room` pixels from `left`: a typeface wider than
+    // the game's own would cross the button's edges (or the arrow beside it), so a caption that
+    // does not fit with kCaptionMargin clear on each side is drawn in the bold list font, and
+    // failing that in the menu font, on the label line's middle. Centred, or from `left`.
+    void Caption(int left, int room, int y, uint32_t colour, std::string_view t, bool centred) const {
+        int font = kLabelFont;
+        for (const int f : {kLabelFont, kListFont, kMenuFont}) {
+            font = f;
+            if (Width(f, t) <= room - 2 * kCaptionMargin) break;
+        }
+        const int line = font == kLabelFont ? y : y + (LineHeight(kLabelFont) - LineHeight(font)) / 2;
+        const int x = centred ? left + (room - Width(font, t)) / 2 : left;
+        Draw(font, x, line, colour, t);
     }
 
     void Wrap(WordWrap& wrap, int width, int font) {
@@ -619,11 +636,12 @@ void CharacterScreens::DrawFrame() {
             cornerBack();
             button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 24, y + 324);
             button(S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, x + 103, y + 324);
-            p.Centred(kLabelFont, x + 24, 79, y + 326, kWhite, p.Text(4));
-            p.Centred(kLabelFont, x + 103, 79, y + 326, kWhite, p.Text(7));
+            p.Caption(x + 24, 79, y + 326, kWhite, p.Text(4), true);
+            p.Caption(x + 103, 79, y + 326, kWhite, p.Text(7), true);
             const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
             p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
-            p.Draw(kLabelFont, x + 418, y + 324, inEnter ? kHighlight : kWhite, p.Text(105));
+            // Its room ends at the arrow (the margin's left half is the text's own left edge).
+            p.Caption(x + 418, 468 - 418 + kCaptionMargin, y + 324, inEnter ? kHighlight : kWhite, p.Text(105), false);
             const auto shown = listParts(true);
             title(690, true);
             if (shown) listFigure(*shown, true);
@@ -634,8 +652,8 @@ void CharacterScreens::DrawFrame() {
             cornerBack();
             button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 343, y + 324);
             button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 427, y + 324);
-            p.Centred(kLabelFont, x + 343, 79, y + 326, kWhite, p.Text(25));
-            p.Centred(kLabelFont, x + 427, 79, y + 326, kWhite, p.Text(26));
+            p.Caption(x + 343, 79, y + 326, kWhite, p.Text(25), true);
+            p.Caption(x + 427, 79, y + 326, kWhite, p.Text(26), true);
             const auto shown = listParts(false);
             title(693, true);
             if (shown) listFigure(*shown, false);

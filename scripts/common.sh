@@ -25,13 +25,28 @@ use_own_user_folder() {  # <folder>
 }
 
 # The demo's settings in a user folder that has none yet: the demo character is a returning
-# player's, so the first start does not open the help book over the town (F1 opens it). A
-# qyx.ini already there is left as it is.
+# player's, so the first start does not open the help book over the town (F1 opens it), and the
+# language is English, the language of the stand-in texts (without the setting the client speaks
+# French: the launcher's rules page and the characters' farewells). A qyx.ini already there is
+# left as it is, except that one naming no language gets English in its SETTINGS section.
 seed_demo_settings() {  # <data folder (XDG_DATA_HOME)>
-  local folder="$1/Quillmont"
-  [ -e "$folder/qyx.ini" ] && return 0
-  mkdir -p "$folder"
-  printf '[SETTINGS]\nFIRST_TIME_CONNECTION = 0\n' >"$folder/qyx.ini"
+  local folder="$1/Quillmont" ini
+  ini="$folder/qyx.ini"
+  if [ ! -e "$ini" ]; then
+    mkdir -p "$folder"
+    printf '[SETTINGS]\nFIRST_TIME_CONNECTION = 0\nGAME_LANGUAGE = 0\n' >"$ini"
+    return 0
+  fi
+  # The key as the client reads it: in SETTINGS, blanks around the name and the section trimmed.
+  awk '/^[ \t]*\[.*\][ \t]*$/ { gsub(/^[ \t]*\[[ \t]*|[ \t]*\][ \t]*$/, ""); section = $0; next }
+       section == "SETTINGS" && /^[ \t]*GAME_LANGUAGE[ \t]*=/ { found = 1 }
+       END { exit !found }' "$ini" && return 0
+  local updated="$ini.demo-settings"
+  awk 'BEGIN { done = 0 }
+       { print }
+       !done && /^[ \t]*\[[ \t]*SETTINGS[ \t]*\][ \t]*$/ { print "GAME_LANGUAGE = 0"; done = 1 }
+       END { if (!done) { print "[SETTINGS]"; print "GAME_LANGUAGE = 0" } }' "$ini" >"$updated" &&
+    mv "$updated" "$ini"
 }
 
 # configure <build-dir> <cmake args...>

@@ -12,10 +12,15 @@ V3_DisplaySpecialDlg& V3_DisplaySpecialDlg::GetInstance() {
     return viewer;
 }
 
-V3_DisplaySpecialDlg::V3_DisplaySpecialDlg() {
+UIPoint V3_DisplaySpecialDlg::OpeningPosition() {
     const Global& g = Global::GetInstance();
-    x_ = (g.GetViewWidth() - kWidth) / 2;
-    y_ = (g.GetViewHeight() - kHeight) / 2 - 42;
+    return PlaceInView((g.GetViewWidth() - kWidth) / 2, (g.GetViewHeight() - kHeight) / 2 - 42, kWidth, kHeight);
+}
+
+V3_DisplaySpecialDlg::V3_DisplaySpecialDlg() {
+    const UIPoint at = OpeningPosition();
+    x_ = at.x;
+    y_ = at.y;
     SetTooltipTextId(kTextTooltip);
     imageMask_.Load("ImageBDIMask", 0, 1);
     const std::string language = UserSettings::Instance().GetHelpLanguageName();
@@ -41,6 +46,8 @@ V3_DisplaySpecialDlg::V3_DisplaySpecialDlg() {
 V3_DisplaySpecialDlg::~V3_DisplaySpecialDlg() = default;
 
 void V3_DisplaySpecialDlg::MoveTo(int32_t x, int32_t y) {
+    x_ = x;
+    y_ = y;
     SetRect(UIRect(x, y, x + kWidth, y + kHeight));
     for (GraphUI& page : letters_) page.SetRect(UIRect(x, y, x + kWidth, y + kHeight));
     for (GraphUI& page : maps_) page.SetRect(UIRect(x, y, x + kWidth, y + kHeight));
@@ -59,8 +66,17 @@ bool V3_DisplaySpecialDlg::ShowImage(const uint8_t* pixels, const uint8_t* palet
     image_.LoadSpriteData(pixels, imagePalette_.data(), uint16_t(width), uint16_t(height), 12);
     title_ = title;
     imageShown_ = true;
+    PlaceForOpening();
     Show(true, true);
     return true;
+}
+
+void V3_DisplaySpecialDlg::PlaceForOpening() {
+    // The viewer is built with the other windows, before the game view has its size (or the view
+    // changed since): it opens centred in the view as it is now, and stays put while it is open.
+    if (IsVisible()) return;
+    const UIPoint at = OpeningPosition();
+    MoveTo(at.x, at.y);
 }
 
 void V3_DisplaySpecialDlg::LoadMask() {
@@ -73,6 +89,7 @@ void V3_DisplaySpecialDlg::ShowLetter(int page, const std::string& title) {
     title_ = title;
     letterPage_ = (page < 0 || page >= kLetterPages) ? 0 : page;
     letters_[size_t(letterPage_)].Unhide();
+    PlaceForOpening();
     Show(true, true);
 }
 
@@ -82,6 +99,7 @@ void V3_DisplaySpecialDlg::ShowWorldMap() {
     maps_[0].Unhide();
     next_.Unhide();
     previous_.Hide();
+    PlaceForOpening();
     Show(true, true);
 }
 

@@ -1,8 +1,9 @@
 // The special image viewer: a 608 x 455 window showing one full-size picture under a title: a
 // letter page (two letters and the labyrinth map), an image handed over as 8-bit pixels, or one of
 // the four world-map pages leafed through with Previous and Next. The inventory opens it on
-// particular items; Ctrl plus the world-map key opens the world maps. It takes no keys: its close
-// button closes it, and closing forgets every picture.
+// particular items; Ctrl plus the world-map key opens the world maps. It opens centred in the view
+// as the view is at that moment (pulled inside it), and stays put while open. It takes no keys:
+// its close button closes it, and closing forgets every picture.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -62,6 +63,10 @@ private:
     using NextButtonEvent = ActionEvent<&V3_DisplaySpecialDlg::NextMap>;
 
     V3_DisplaySpecialDlg();
+    // 42 pixels above the middle of the view, pulled inside it.
+    static UIPoint OpeningPosition();
+    // A closed viewer about to open moves to OpeningPosition.
+    void PlaceForOpening();
     void LoadMask();
 
     int32_t x_ = 0, y_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,7 +18,10 @@
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/SurfaceSprite.h"
+#include "platform/PortableText.h"
+#include "tests/Prerequisites.h"
 #include "tests/sprites/SpriteTestSupport.h"
+#include "tools/demodata/DemoData.h"
 #include "tools/SpriteWriter.h"
 
 namespace {
@@ -638,6 +642,72 @@ TEST_F(CharacterScreensDrawing, PageTextClimbingOutOfTheBoxIsCutAtItsBorder) {
         }
     EXPECT_EQ(onBorder, 0) << "text drawn over the box's top border";
     EXPECT_GT(inBox, 0) << "the part of the line inside the box is drawn";
+}
+
+TEST_F(CharacterScreensDrawing, ButtonCaptionsStayInsideTheirButtonsInTheGamesTypeface) {
+    // The captions of the list's Create and Delete buttons, of the deletion's two buttons and the
+    // list's Enter before its arrow, in the stand-in typeface the run installs as the game's: none
+    // touches its button's edges, and Enter ends before the arrow.
+    MORVANE_REQUIRE_PREREQUISITE(std::filesystem::exists(demodata::kStandInTypeface),
+                                 "fonts-dejavu-extra is not installed");
+    TempFolder install;
+    ASSERT_TRUE(demodata::WriteDemoTypeface(install.Path()).ok);
+    const std::string face = install.Path() + "/Fonts/" + demodata::kTypefaceFile;
+    ASSERT_NE(qyx::platform::PortableAddFontResourceEx(face.c_str(), qyx::platform::FR_PRIVATE, nullptr), 0);
+    WriteSprites(true);
+    CharacterScreensEnvironment env = h.Env(true);
+    env.frontEnd.text = [](int id) -> std::string {
+        switch (id) {
+            case 4: return "Create";
+            case 7: return "Delete";
+            case 25: return "Delete";
+            case 26: return "Cancel";
+            case 105: return "Enter";
+            default: return "";
+        }
+    };
+    screens = std::make_unique<CharacterScreens>(env);
+    screens->Enter(kScreenCharacterList);
+    h.mouse = {2, 2, 0};
+    const FrontEndGeometry g = screens->Geometry();
+    constexpr int kCaptionMargin = 4;  // pixels kept clear inside a button's edges (its frame and a gap)
+    // The columns holding caption pixels (white, or blended from white: a high green channel,
+    // which none of the test sprites has) in the rows of the buttons, from `left` to `right`.
+    auto captionColumns = [&](int left, int right, int top) {
+        const std::vector<uint16_t> px = ReadPixels(display.Get().GetBackBuffer());
+        std::pair<int, int> span{INT32_MAX, INT32_MIN};
+        for (int y = top - 4; y < top + 30; ++y)
+            for (int x = left; x < right; ++x)
+                if (((px.at(size_t(y) * kViewWidth + size_t(x)) >> 5) & 63) >= 40)
+                    span = {std::min(span.first, x), std::max(span.second, x)};
+        return span;
+    };
+    const struct {
+        int8_t state;
+        const char* caption;
+        int buttonLeft;  // from the panel's left
+        int end;         // the first column the caption must stay clear of
+    } captions[] = {
+        {kScreenCharacterList, "Create", 24, 24 + 79},
+        {kScreenCharacterList, "Delete", 103, 103 + 79},
+        {kScreenCharacterList, "Enter", 418, 468},
+        {kScreenDeleteCharacter, "Delete", 343, 343 + 79},
+        {kScreenDeleteCharacter, "Cancel", 427, 427 + 79},
+    };
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.caption);
+        screens->Machine().SetState(c.state);
+        screens->DrawFrame();
+        const ScreenPanel panel = PanelOf(c.state, g);
+        // Within the button only: a caption that crosses an edge has pixels on the edge, and the
+        // neighbouring button's caption stays out.
+        const auto [first, last] = captionColumns(panel.x + c.buttonLeft, panel.x + c.end, panel.y + 324);
+        ASSERT_LE(first, last) << "no caption drawn";
+        if (c.buttonLeft != 418) EXPECT_GE(first, panel.x + c.buttonLeft + kCaptionMargin);
+        EXPECT_LT(last, panel.x + c.end - kCaptionMargin);
+    }
+    screens.reset();
+    qyx::platform::PortableRemoveFontResourceEx(face.c_str(), qyx::platform::FR_PRIVATE, nullptr);
 }
 
 TEST_F(CharacterScreensDrawing, MissingSpritesAndHooksDrawWhatExists) {

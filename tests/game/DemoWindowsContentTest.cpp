@@ -1,8 +1,9 @@
 // The windows of the demo world have nothing empty in them: every window the keys of the run
-// command open, over the stand-in data, is drawn once and walked control by control. A picture
+// command open and every window a word said in the chat line has the test server open, over the
+// stand-in data, is drawn once and walked control by control. A picture
 // that did not load, an icon that fell back to the shared "???" one, a text the text table does
-// not hold, or a button caption wider than its button in the game's typeface is reported with
-// the window and the control's place.
+// not hold, a button caption wider than its button in the game's typeface, or a window opening
+// partly off the view is reported with the window and the control's place.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,16 +19,22 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/gm/V3_GMDlg.h"
+#include "Interface/hud/V3_Discovery.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/V3_DisplayHelpDlg.h"
+#include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
+#include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
@@ -36,6 +43,7 @@
 #include "tools/demoscene/DemoScene.h"
 #include "ui/ButtonUi.h"
 #include "ui/GameIcons.h"
+#include "ui/RootBoxUI.h"
 #include "ui/StaticTextUI.h"
 
 namespace {
@@ -61,8 +69,10 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     if (!e.IsVisible()) return;
     const std::string at = window + " " + Place(e);
     if (!e.GetSpriteName().empty()) {
+        // A missing picture falls back to the database's "Black Tile", which has a record too.
         CV2Sprite* sprite = e.GetSprite();
-        if (!sprite || !sprite->GetRecord()) faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
+        if (!sprite || !sprite->GetRecord() || (sprite->GetName() != e.GetSpriteName() && sprite->GetName() == "Black Tile"))
+            faults.push_back(at + ": no picture \"" + e.GetSpriteName() + "\"");
     }
     if (auto* graph = dynamic_cast<GraphUI*>(&e)) {
         CV2Sprite* icon = graph->GetExternalSprite();
@@ -90,6 +100,15 @@ void Walk(GameUi& e, const std::string& window, std::vector<std::string>& faults
     for (GameUi* child : children) Walk(*child, window, faults);
 }
 
+// A window that opens partly off the view is cut: its title or close button may be out of reach.
+void CheckInsideTheView(BoxUi& w, const std::string& window, std::vector<std::string>& faults) {
+    const Global& g = Global::GetInstance();
+    const UIRect r = w.GetRect();
+    if (r.left < 0 || r.top < 0 || r.right > g.GetViewWidth() || r.bottom > g.GetViewHeight())
+        faults.push_back(window + " " + Place(w) + ": not inside the " + std::to_string(g.GetViewWidth()) + " x " +
+                         std::to_string(g.GetViewHeight()) + " view");
+}
+
 // The sheet's values come from the entry and the server's status and power messages: a value the
 // sheet shows with no text means one of those never reached it.
 void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
@@ -110,6 +129,18 @@ void CheckSheetValues(V3_StatsDlg& sheet, std::vector<std::string>& faults) {
             faults.push_back("character sheet " + Place(*text) + ": the " + name + " value is empty");
     }
 }
+
+// A potion the test server's character carries.
+constexpr uint32_t kDemoPotionId = 6002;
+
+// The words of the README's chat-line table that have the test server open a window or ask a
+// question (".r" answers a whisper; "close chests" closes; "die", last, changes the life window).
+constexpr const char* kChatWords[] = {
+    "chest",     "account chest", "guild chest", "list chest", "account list chest", "guild list chest",
+    "auction",   "trade",         "merchant",    "reskin",     "train",              "learn",
+    "professions", "arena",       "party",       "roleplay",   "roleplay invite",    "steal",
+    "prompt",    "question",
+};
 
 struct Opening {
     const char* window;
@@ -172,6 +203,24 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
              w.ShowPage(true, 0, 0);
              return w;
          }},
+        {"world map (Ctrl+W)",
+         []() -> BoxUi& {
+             V3_DisplaySpecialDlg& w = V3_DisplaySpecialDlg::GetInstance();
+             w.OnWorldMapHotkey();
+             return w;
+         }},
+        {"help book (F1)", nullptr,
+         [&]() -> BoxUi* { return scene.OpenHelpBook(1) ? &V3_DisplayHelpDlg::GetInstance() : nullptr; }},
+        {"large map (Tab)",
+         []() -> BoxUi& {
+             V3_Discovery& w = V3_Discovery::GetInstance();
+             if (!w.IsVisible()) w.Toggle();
+             return w;
+         }},
+        {"item information (right click on an item)", nullptr,
+         [&]() -> BoxUi* {
+             return scene.OpenItemInformation(kDemoPotionId) ? &V3_ItemInfoDlg::GetInstance() : nullptr;
+         }},
     };
     std::vector<std::string> faults;
     for (const Opening& o : openings) {
@@ -186,6 +235,7 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
         ASSERT_TRUE(window->IsVisible()) << o.window << " did not open";
         scene.DrawFrame();  // pictures load when first drawn
         Walk(*window, o.window, faults);
+        CheckInsideTheView(*window, o.window, faults);
         if (window == &V3_StatsDlg::GetInstance()) CheckSheetValues(V3_StatsDlg::GetInstance(), faults);
         const bool hud = window == &V3_MainBarDlg::GetInstance() || window == &V3_LifeDlg::GetInstance() ||
                          window == &V3_Radar::GetInstance() || window == &V3_ChatLogDlg::GetInstance() ||
@@ -194,6 +244,53 @@ TEST(DemoWindowsContent, TheWindowsOfTheRunCommandDrawNothingEmpty) {
             ASSERT_TRUE(scene.Act([&] { window->Hide(); }));
         }
     }
+
+    // The words of the chat line: what the test server opens for each, every window and question
+    // that came up walked as above, then closed.
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    auto openWindows = [&root] {
+        std::vector<BoxUi*> open;
+        CriticalSectionLock hold(root.GetLock());
+        if (BoxUi* modal = GetModalBox()) open.push_back(modal);
+        for (GameUi* child : root.Children()) {
+            auto* box = dynamic_cast<BoxUi*>(child);
+            if (box && box->IsVisible() && !box->IsDrawnByRoot() && box != GetModalBox()) open.push_back(box);
+        }
+        return open;
+    };
+    auto closeAll = [&] {
+        for (int round = 0; round < 4 && !openWindows().empty(); ++round)
+            ASSERT_TRUE(scene.Act([&] {
+                for (BoxUi* w : openWindows()) w->Hide();
+            }));
+        // The arena's score bar, a window of the HUD the arena opens beside its queue.
+        ASSERT_TRUE(scene.Act([] { V3_ArenePointsDlg::GetInstance().Hide(); }));
+    };
+    closeAll();
+    for (const char* word : kChatWords) {
+        SCOPED_TRACE(word);
+        ASSERT_TRUE(scene.Say(word)) << scene.Error();
+        scene.DrawFrame();
+        std::vector<BoxUi*> opened = openWindows();
+        EXPECT_FALSE(opened.empty()) << "\"" << word << "\" opened nothing";
+        scene.DrawFrame();  // pictures load when first drawn
+        for (BoxUi* w : opened) {
+            if (!w->IsVisible()) continue;  // hidden by the one in front at the frame
+            Walk(*w, std::string("\"") + word + "\" window", faults);
+            CheckInsideTheView(*w, std::string("\"") + word + "\" window", faults);
+        }
+        if (std::string(word) == "arena") Walk(V3_ArenePointsDlg::GetInstance(), "arena score bar", faults);
+        closeAll();
+    }
+    // "die": at the next beat the life window turns to its death layout.
+    ASSERT_TRUE(scene.Say("die")) << scene.Error();
+    ASSERT_TRUE(scene.Beats(2)) << scene.Error();
+    scene.DrawFrame();
+    EXPECT_EQ(V3_LifeDlg::GetDeathMode(), 1) << "\"die\" did not turn the life window";
+    Walk(V3_LifeDlg::GetInstance(), "life window after \"die\"", faults);
+    // Back to life, as the server's answer to the restore does: the death layout is the process's.
+    ASSERT_TRUE(scene.Act([] { V3_LifeDlg::GetInstance().SetDeathMode(0, false); }));
+
     std::string all;
     for (const std::string& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " empty or cut places:" << all;

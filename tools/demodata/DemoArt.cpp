@@ -542,7 +542,42 @@ ArtCanvas Swords(int w, int h) {
     return cv;
 }
 
+// A square scroll button of the chat log: a small gold triangle up or down, with a bar above
+// (to the first line) or below (to the last) for the Home and End buttons.
+ArtCanvas ScrollButton(int size, bool up, bool bar) {
+    ArtCanvas cv = ArtButton(size, size, false);
+    const int mid = size / 2, top = size / 2 - 3 + (bar ? (up ? 2 : -2) : 0);
+    for (int row = 0; row < 5; ++row) {
+        const int y = up ? top + row : top + 4 - row;
+        for (int x = mid - row; x <= mid + row - 1; ++x) cv.Set(x, y, bright::Gold(0.9));
+    }
+    if (bar)
+        for (int x = mid - 5; x <= mid + 4; ++x) cv.Set(x, up ? top - 2 : top + 6, bright::Gold(0.9));
+    return cv;
+}
+
+// The chat log's scroll column: a dark rail the height of the tallest view (the window cuts it).
+ArtCanvas ScrollColumn(int w, int h) {
+    ArtCanvas cv(w, h);
+    cv.Each([&](int x, int y) {
+        cv.px[size_t(y) * w + x] = x == 0 || x == w - 1 ? bright::Gold(0.45) : bright::Blue(0.12 + Dither(x, y));
+    });
+    return cv;
+}
+
 void AddHudSprites(std::vector<SpriteSpec>& s) {
+    // The chat log's scroll column, its four buttons and its thumb (its background stays clear:
+    // the lines are drawn over the world as they are).
+    ArtAddWithMask(s, "V3_ChatLogScroll", ScrollColumn(20, 1200), "V3_ChatLogScrollMask");
+    ArtAdd(s, "V3_BtnSliderUP_N", ScrollButton(20, true, false));
+    ArtAdd(s, "V3_BtnSliderDN_N", ScrollButton(20, false, false));
+    ArtAdd(s, "V3_BtnSliderHome_N", ScrollButton(20, true, true));
+    ArtAdd(s, "V3_BtnSliderEnd_N", ScrollButton(20, false, true));
+    ArtAddWithMask(s, "V3_VSliderTickA", ArtButton(16, 20, true), "V3_VSliderTickAMask");
+    // The game-master panel's pages.
+    for (const char* back : {"V3_GMMapBack", "V3_GMListBack", "V3_GMOptionBack", "V3_GMListGMMsgBack", "V3_GMDrawBack"})
+        ArtAddWithMask(s, back, ArtPanel(668, 540), std::string(back) + "Mask");
+
     // The life window, normal and dead, without and with the armour column.
     const ArtCanvas life = ArtPanel(216, 74, {{46, 30, 100, 13}, {46, 47, 100, 13}, {154, 7, 35, 54}});
     const ArtCanvas lifeArmour = ArtPanel(220, 74, {{50, 30, 100, 13}, {50, 47, 100, 13}, {158, 7, 35, 54}, {8, 47, 24, 13}});

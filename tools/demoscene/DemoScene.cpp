@@ -60,16 +60,22 @@
 #include "display/TextFont.h"
 #include "sprites/RandomGenerator.h"
 #include "tools/demodata/DemoData.h"
+#include "tools/testserver/Arena.h"
 #include "tools/testserver/CharacterExperience.h"
 #include "tools/testserver/CharacterSheet.h"
 #include "tools/testserver/HudPlay.h"
 #include "tools/testserver/LoginScript.h"
+#include "tools/testserver/Social.h"
+#include "tools/testserver/Trade.h"
+#include "tools/testserver/Trainers.h"
 #include "tools/testserver/WorldLife.h"
 #include "tools/testserver/WorldPlay.h"
+#include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/WorldMapCache.h"
 #include "ui/RootBoxUI.h"
 #include "ui/EditUI.h"
+#include "ui/ItemUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/LightMap.h"
@@ -100,11 +106,19 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
 }  // namespace
 
 struct DemoScene::State {
-    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {}
+    explicit State(uint32_t seed) : play(WorldPlayOptions{WorldLifeOptions{}, seed}) {
+        script.Life().SetFirstDeathBeat(0);  // the world that waits: a death only when asked
+    }
     ManualClock clock{kClockStartMs};
     IDirectXDraw display;
     LoginScript script;
     WorldPlay play;
+    // The test server's desks of the world that waits: each opens its windows only when the
+    // character says its word, and answers their requests.
+    testtrade::TradeDesk trade{0};
+    testtrainers::TrainerDesk trainers{0};
+    testsocial::SocialDesk social{0};
+    testarena::ArenaDesk arena{false};
     std::mutex outboxMutex;
     std::deque<VRKPacket> outbox;  // the client's requests, for the script
     RenderHooks hooks;
@@ -283,6 +297,8 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     ui.isGameMaster = [] { return false; };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     startup::RegisterInterfaceWithRoot(ui);
+    // The shared prompts behind the main bar's questions and the inventory, as start-up links them.
+    startup::WirePromptLinks();
 
     // The frame as the render thread draws it, without the flip and the overlays of the screen
     // (cursor, statistics, connection signs).
@@ -325,6 +341,10 @@ DemoScene::~DemoScene() {
         root.Reset();
     }
     V3_DisplayHelpDlg::SetPagePath(nullptr);
+    V3_MainBarDlg::SetHooks({});
+    ChatLine::SetHooks({});
+    V3_InvDlg::SetHooks({});
+    V3_AskValueDlg::SetMacroKeyCheck(nullptr);
     UserSettings::Instance().SetFirstTimeConnection(s.firstConnection);
     UserSettings::Instance().SetGameLanguage(s.language);
     ResetHelpOnEntryMark();
@@ -384,9 +404,28 @@ bool DemoScene::Pump() {
         }
         request.SetPosition(0);
         if (const uint16_t id = request.PeekId(); id >= 211 && id <= 218) ++s.stepRequests;
+        // In the order the test server asks its parts.
         std::optional<std::vector<VRKPacket>> played;
         if (s.entered) played = s.play.Handle(request);
-        for (VRKPacket& reply : played ? *played : s.script.Handle(request)) {
+        if (!played && s.entered) played = s.trainers.Handle(request);
+        if (!played && s.entered) played = s.arena.Handle(request, s.clock.NowMs64());
+        if (!played && s.entered) played = s.trade.Handle(request);
+        if (!played && s.entered) played = s.social.Handle(request);
+        std::vector<VRKPacket> replies = played ? std::move(*played) : s.script.Handle(request);
+        // A word said in the chat line opens what the test server opens for it.
+        const std::string said = s.script.TakeSaid();
+        if (s.entered && !said.empty()) {
+            auto append = [&replies](std::vector<VRKPacket> more) {
+                for (VRKPacket& p : more) replies.push_back(std::move(p));
+            };
+            append(s.trade.OpenBySaying(said));
+            append(s.trainers.OpenBySaying(said));
+            append(s.arena.OpenBySaying(said, s.clock.NowMs64()));
+            append(s.social.OpenBySaying(said));
+            append(HudPlayBySaying(said));
+            if (said == "die") s.script.Life().AskDeath();
+        }
+        for (VRKPacket& reply : replies) {
             ProcessPacket(reply);
             // The enter-game reply starts the placement on its own thread: what follows the reply
             // is taken once the character is placed, always in the same order.
@@ -466,6 +505,7 @@ bool DemoScene::Beats(int count) {
         append(HudPlayBeat(s.nextBeat, hud));
         append(testserver::ExperienceBeat(s.nextBeat));
         append(charsheet::Beat(s.nextBeat));
+        append(s.script.LifeCycleBeat(s.nextBeat));
         for (VRKPacket& p : messages) ProcessPacket(p);
         if (!Pump()) return false;
         Ticks(int(worldlife::kBeatMs / kTickMs));
@@ -591,6 +631,21 @@ bool DemoScene::OpenCharacterSheet() {
         state_->Send(request);
     }
     return Pump();
+}
+
+bool DemoScene::OpenItemInformation(uint32_t itemId) {
+    if (!state_->entered || !options_.interface) return false;
+    {
+        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+        ItemUI::AskInformation(itemId);
+    }
+    // The request the right click sends on the connection, which the scene has not.
+    VRKPacket request;
+    request.Put16(122).Put32(itemId);
+    state_->Send(request);
+    if (!Pump()) return false;
+    DrawFrame();  // the frame's interface step opens the window once the information is there
+    return V3_ItemInfoDlg::GetInstance().IsVisible();
 }
 
 bool DemoScene::OpenHelpBook(int page) {

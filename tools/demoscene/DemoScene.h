@@ -58,13 +58,15 @@ public:
     bool ClickWalk(int x, int y);
     // The step requests of the walk (ids 211 to 218) the client has sent so far.
     int StepRequests() const;
-    // A line typed into the chat and sent: the server says it back as the character's speech.
+    // A line typed into the chat and sent: the server says it back as the character's speech, and
+    // a word of the test server's (a chest, the merchant, a trainer, a question...) opens what it
+    // opens in the run.
     bool Say(const std::string& line);
     // The other player of the test server (the passer-by) says a line.
     bool Overhear(const std::string& line);
     // The next `count` beats of the world's life after the entry (creatures, life and mana,
-    // effects, experience, the character sheet's values; no prompt and no question), each drawn
-    // into the world.
+    // effects, experience, the character sheet's values, a death asked for with "die"; no prompt
+    // and no question), each drawn into the world.
     bool Beats(int count);
     // Moves the clock on by whole world ticks, updating the world objects at each.
     void Ticks(int count);
@@ -73,6 +75,9 @@ public:
     // Opens the character sheet over the world with the server's answers to its opening requests
     // (skill list, power values, status), which fill its values.
     bool OpenCharacterSheet();
+    // Right-clicks an item (by its id) as the inventory does: asks the server for its information,
+    // whose answer opens the item information window at the next frame; false when it did not open.
+    bool OpenItemInformation(uint32_t itemId);
     // Opens the help book at a page, as F1 does at page 1 (its pages are the stand-in ones).
     bool OpenHelpBook(int page);
     // A step of the player's (a window opened, a button pressed) under the UI lock, then the

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/wiring/Wiring.h"
@@ -173,6 +174,59 @@ TEST_F(PictureWindowTest, TheWorldMapHotkeyOpensOnceWithinHalfASecond) {
     v.OnWorldMapHotkey();
     EXPECT_TRUE(v.IsVisible());
     EXPECT_EQ(GetModalBox(), nullptr) << "the hotkey does not make the viewer modal";
+}
+
+TEST_F(PictureWindowTest, TheViewerOpensCentredInsideTheViewItFindsWhenItOpens) {
+    // The viewer is built with the other windows, before the view has its size; whichever way it
+    // opens (the world-map key, a letter, an image), it opens centred in the view as it is then,
+    // its title and buttons with it, and stays where it is while it is open.
+    Global& g = Global::GetInstance();
+    const int width = g.GetClientWidth(), height = g.GetClientHeight();
+    g.SetViewSize(0, 0);
+    Viewer().Hide();
+    const std::vector<uint8_t> pixels(size_t(V3_DisplaySpecialDlg::kWidth) * V3_DisplaySpecialDlg::kHeight, 7);
+    const std::vector<uint8_t> palette = TestPalette();
+    const std::function<void()> openings[] = {
+        [] { Viewer().OnWorldMapHotkey(); },
+        [] { Viewer().ShowLetter(1, "A letter"); },
+        [&] {
+            Viewer().ShowImage(pixels.data(), palette.data(), V3_DisplaySpecialDlg::kWidth,
+                               V3_DisplaySpecialDlg::kHeight, "A picture");
+        },
+    };
+    const struct {
+        int width, height;
+        UIPoint at;
+    } cases[] = {
+        {1280, 1024, {336, 242}},  // (1280 - 608) / 2, (1024 - 455) / 2 - 42
+        {800, 600, {96, 26}},      // 600 rows hold 37 whole cells: a view of 592
+        {640, 464, {16, 0}},       // 42 above the middle would pass the top edge
+        {560, 400, {0, 0}},        // smaller than the viewer: its top-left corner stays in view
+    };
+    int opening = 0;
+    for (const auto& c : cases) {
+        for (const std::function<void()>& open : openings) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", opening " +
+                         std::to_string(opening++ % 3));
+            g.SetViewSize(c.width, c.height);
+            world.clock.Advance(V3_DisplaySpecialDlg::kHotkeyGuardMs + 1);
+            open();
+            ASSERT_TRUE(Viewer().IsVisible());
+            EXPECT_EQ(Viewer().GetPosition(), c.at);
+            const UIRect r = Viewer().GetRect(), close = Viewer().CloseButton().GetRect();
+            EXPECT_EQ(r.left, c.at.x);
+            EXPECT_EQ(r.top, c.at.y);
+            EXPECT_EQ(close.left, c.at.x + 554);
+            EXPECT_EQ(close.top, c.at.y + 27);
+            EXPECT_EQ(Viewer().NextButton().GetRect().left, c.at.x + 562);
+            // Opened again while open (another page, another letter): it stays where it is.
+            g.SetViewSize(1280, 1024);
+            open();
+            EXPECT_EQ(Viewer().GetPosition(), c.at);
+            Viewer().Hide();
+        }
+    }
+    g.SetViewSize(width, height);
 }
 
 TEST_F(PictureWindowTest, AClosedImageLeavesNoTrace) {
