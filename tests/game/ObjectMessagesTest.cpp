@@ -49,8 +49,8 @@ public:
     void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
         calls.push_back("own form " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
     }
-    EffectMessage effect;
-    void AddEffect(const EffectMessage& m) override {
+    SpellEffectMessage effect;
+    void AddSpellEffect(const SpellEffectMessage& m) override {
         effect = m;
         calls.push_back("effect " + std::to_string(m.type));
     }
@@ -108,7 +108,7 @@ TEST_F(ObjectMessages, PositionMessageRoundTripsAndIsRangeChecked) {
 TEST_F(ObjectMessages, ShortMessagesChangeNothing) {
     for (VRKPacket full : {EncodeObjectPosition({}), EncodeObjectType({7, 1, 0}), EncodeObjectRemoved(7),
                            EncodeObjectAppearance({}), EncodeObjectSmiley({7, 1}),
-                           EncodeEffect({30001, 100, 100, 7, 8, 0, 0})}) {
+                           EncodeSpellEffect({30001, 100, 100, 7, 8, 0, 0})}) {
         VRKPacket cut;
         for (size_t i = 0; i + 1 < full.Size(); ++i) cut.Put8(full.Data()[i]);
         EXPECT_THROW(Deliver(cut), VRKPacketException);
@@ -174,7 +174,7 @@ TEST_F(ObjectMessages, AnEffectArrivesAsMessage64WithEveryField) {
     EXPECT_EQ(target.effect.targetId, 4001u);
     EXPECT_EQ(target.effect.effectValue, 0x01020304u);
     EXPECT_EQ(target.effect.linkedId, 77u);
-    EXPECT_EQ(EncodeEffect(target.effect).Bytes(), cast.Bytes()) << "the encoder writes the same message";
+    EXPECT_EQ(EncodeSpellEffect(target.effect).Bytes(), cast.Bytes()) << "the encoder writes the same message";
 }
 
 TEST_F(ObjectMessages, OnlyEffectTypesInsideTheWorldAreAdded) {
@@ -188,7 +188,7 @@ TEST_F(ObjectMessages, OnlyEffectTypesInsideTheWorldAreAdded) {
     };
     for (const Case& c : cases) {
         target.calls.clear();
-        Deliver(EncodeEffect({c.type, c.x, c.y, 7, 8, 0, 0}));
+        Deliver(EncodeSpellEffect({c.type, c.x, c.y, 7, 8, 0, 0}));
         EXPECT_EQ(target.calls.size(), c.added ? 1u : 0u) << c.type << " at " << c.x << "," << c.y;
     }
 }

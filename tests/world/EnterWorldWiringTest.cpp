@@ -313,7 +313,7 @@ TEST_F(EnterWorldWiring, AnEffectMessageAddsTheEffect) {
     Enter(50, 60, 0);
     VisualObjectList& objects = VisualObjectList::Instance();
     const int32_t id = objects.PeekLocalObjectId();
-    Dispatch(EncodeEffect({30001, 52, 61, 2000, 1000, 9, 31}));
+    Dispatch(EncodeSpellEffect({30001, 52, 61, 2000, 1000, 9, 31}));
     {
         ObjectsHold held(objects);
         const VRKObject* effect = objects.Find(static_cast<uint32_t>(id));
@@ -333,10 +333,10 @@ TEST_F(EnterWorldWiring, AnEffectMessageAddsTheEffect) {
 
     // A short one and a type that is no effect change nothing.
     const int32_t count = objects.Count();
-    VRKPacket cut = EncodeEffect({30001, 52, 61, 2000, 1000, 9, 31});
+    VRKPacket cut = EncodeSpellEffect({30001, 52, 61, 2000, 1000, 9, 31});
     VRKPacket shortened(cut.Data(), cut.Size() - 1);
     ProcessPacket(shortened);
-    Dispatch(EncodeEffect({20001, 52, 61, 2000, 1000, 9, 31}));
+    Dispatch(EncodeSpellEffect({20001, 52, 61, 2000, 1000, 9, 31}));
     EXPECT_EQ(objects.Count(), count);
     EXPECT_EQ(PacketDispatcher::Instance().Failed(), 1u);
 }
