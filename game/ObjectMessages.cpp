@@ -94,8 +94,8 @@ ObjectPositionMessage CharacterAsObject(const CharacterMessage& m) {
     return at;
 }
 
-EffectMessage DecodeEffect(VRKPacket& p) {
-    EffectMessage m;
+SpellEffectMessage DecodeSpellEffect(VRKPacket& p) {
+    SpellEffectMessage m;
     m.type = p.Get16();
     m.x = p.Get16();
     m.y = p.Get16();
@@ -152,9 +152,9 @@ VRKPacket EncodeCharacter(const CharacterMessage& m) {
     return p;
 }
 
-VRKPacket EncodeEffect(const EffectMessage& m) {
+VRKPacket EncodeSpellEffect(const SpellEffectMessage& m) {
     VRKPacket p;
-    p.Put16(objmsg::kEffect).Put16(m.type).Put16(m.x).Put16(m.y).Put32(m.casterId).Put32(m.targetId);
+    p.Put16(objmsg::kSpellEffect).Put16(m.type).Put16(m.x).Put16(m.y).Put32(m.casterId).Put32(m.targetId);
     p.Put32(m.effectValue).Put32(m.linkedId);
     return p;
 }
@@ -240,11 +240,11 @@ void HandleCharacter(VRKPacket& packet) {
     t->ObjectAtPosition(CharacterAsObject(m));
 }
 
-void HandleEffect(VRKPacket& packet) {
-    const EffectMessage m = DecodeEffect(packet);
+void HandleSpellEffect(VRKPacket& packet) {
+    const SpellEffectMessage m = DecodeSpellEffect(packet);
     ObjectMessageTarget* t = g_objectMessageTarget.load();
-    if (!t || !IsEffectMessageType(m.type) || !InWorld(m.x, m.y)) return;
-    t->AddEffect(m);
+    if (!t || !IsSpellEffectType(m.type) || !InWorld(m.x, m.y)) return;
+    t->AddSpellEffect(m);
 }
 
 void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
@@ -256,5 +256,5 @@ void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VR
     registerHandler(objmsg::kObjectSmiley, &HandleObjectSmiley);
     registerHandler(objmsg::kAllHostile, &HandleAllHostile);
     registerHandler(objmsg::kCharacter, &HandleCharacter);
-    registerHandler(objmsg::kEffect, &HandleEffect);
+    registerHandler(objmsg::kSpellEffect, &HandleSpellEffect);
 }

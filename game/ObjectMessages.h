@@ -37,7 +37,7 @@ constexpr uint16_t kObjectAppearance = 68;
 constexpr uint16_t kObjectSmiley = 10006;
 constexpr uint16_t kAllHostile = 198;
 constexpr uint16_t kCharacter = 98;
-constexpr uint16_t kEffect = 64;
+constexpr uint16_t kSpellEffect = 64;
 constexpr uint8_t kCharacterStatus = 1;
 constexpr uint16_t kFirstEffectType = 30000, kLastEffectType = 39999, kIceCloudEffect = 40001;
 // The character types a seraph arrival has a decoration for.
@@ -76,7 +76,7 @@ struct CharacterMessage {
     uint8_t health = 0;
     uint16_t appearance = 0;
 };
-struct EffectMessage {
+struct SpellEffectMessage {
     uint16_t type = 0;
     uint16_t x = 0, y = 0;
     uint32_t casterId = 0, targetId = 0;
@@ -93,7 +93,7 @@ struct SeraphForms {
 // Null for any other value.
 const SeraphForms* SeraphFormsOf(uint16_t appearance);
 // Whether a type may arrive as a spell effect (message 64).
-inline bool IsEffectMessageType(uint16_t type) {
+inline bool IsSpellEffectType(uint16_t type) {
     return (type >= objmsg::kFirstEffectType && type <= objmsg::kLastEffectType) || type == objmsg::kIceCloudEffect;
 }
 
@@ -112,7 +112,7 @@ ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& packet);
 ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& packet);
 AllHostileMessage DecodeAllHostile(VRKPacket& packet);
 CharacterMessage DecodeCharacter(VRKPacket& packet);
-EffectMessage DecodeEffect(VRKPacket& packet);
+SpellEffectMessage DecodeSpellEffect(VRKPacket& packet);
 
 // The encoders of the same formats (for the test server and tests); the id comes first.
 VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m);
@@ -121,7 +121,7 @@ VRKPacket EncodeObjectRemoved(uint32_t id);
 VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m);
 VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m);
 VRKPacket EncodeCharacter(const CharacterMessage& m);
-VRKPacket EncodeEffect(const EffectMessage& m);
+VRKPacket EncodeSpellEffect(const SpellEffectMessage& m);
 
 // What the handlers change; the implementation takes the World lock, then the Objects lock,
 // around each call.
@@ -146,7 +146,7 @@ public:
     // The own character arriving as a seraph: the transformation form `type` on its cell.
     virtual void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) = 0;
     // A spell effect under a new id of the program's own.
-    virtual void AddEffect(const EffectMessage& m) = 0;
+    virtual void AddSpellEffect(const SpellEffectMessage& m) = 0;
 };
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
@@ -159,7 +159,7 @@ void HandleObjectAppearance(VRKPacket& packet);
 void HandleObjectSmiley(VRKPacket& packet);
 void HandleAllHostile(VRKPacket& packet);
 void HandleCharacter(VRKPacket& packet);
-void HandleEffect(VRKPacket& packet);
+void HandleSpellEffect(VRKPacket& packet);
 
 // The process-wide sound "Seraph" of the arrivals as a seraph: loaded by the first arrival,
 // played by each, and released with force when the world objects release their skins.

@@ -397,7 +397,7 @@ public:
         spawn.y = y;
         objects_.AddObject(spawn);
     }
-    void AddEffect(const EffectMessage& m) override {
+    void AddSpellEffect(const SpellEffectMessage& m) override {
         // A new object may ask the map view for its overlap: the World lock comes first.
         WorldThenObjects held(tiles_, objects_);
         ObjectSpawn spawn;

@@ -58,7 +58,7 @@ public:
         s.y = y;
         list_.AddObject(s);
     }
-    void AddEffect(const EffectMessage& m) override {
+    void AddSpellEffect(const SpellEffectMessage& m) override {
         ObjectSpawn s;
         s.id = static_cast<uint32_t>(list_.TakeLocalObjectId());
         s.type = m.type;
@@ -78,7 +78,7 @@ private:
 
 constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
                              objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile,
-                             objmsg::kCharacter, objmsg::kEffect};
+                             objmsg::kCharacter, objmsg::kSpellEffect};
 
 }  // namespace
 
