@@ -161,8 +161,9 @@ void HandleAllHostile(VRKPacket& packet);
 void HandleCharacter(VRKPacket& packet);
 void HandleSpellEffect(VRKPacket& packet);
 
-// The process-wide sound "Seraph" of the arrivals as a seraph: loaded by the first arrival,
-// played by each, and released with force when the world objects release their skins.
+// The process-wide sound "Seraph" of the own character's arrival as a seraph (another
+// character's decoration plays its skin's sound): loaded by the first arrival, played by each, and
+// released with force when the world objects release their skins.
 SoundObject& SeraphSound();
 void PlaySeraphSound();
 void ReleaseSeraphSound();
