@@ -1,12 +1,22 @@
 #include "game/ObjectMessages.h"
 
 #include <atomic>
+#include <iterator>
 
+#include "SoundEngine/SoundObject.h"
 #include "game/GameFlow.h"
 #include "game/Placement.h"
 
 namespace {
 std::atomic<ObjectMessageTarget*> g_objectMessageTarget{nullptr};
+
+constexpr SeraphForms kSeraphArrivals[] = {
+    {30126, 30127, 30128, 100},  // 1: the white seraph
+    {30129, 30130, 30131, 0},    // 2: the dark seraph
+    {30305, 30306, 30307, 0},    // 3: the tavro
+};
+// The sound's flags: it plays in the game.
+constexpr int kSeraphSoundFlags = 2;
 
 bool InWorld(uint16_t x, uint16_t y) { return x < objmsg::kWorldTiles && y < objmsg::kWorldTiles; }
 }  // namespace
@@ -72,6 +82,35 @@ CharacterMessage DecodeCharacter(VRKPacket& p) {
     return m;
 }
 
+ObjectPositionMessage CharacterAsObject(const CharacterMessage& m) {
+    ObjectPositionMessage at;
+    at.x = m.x;
+    at.y = m.y;
+    at.type = m.type;
+    at.id = m.id;
+    at.status = objmsg::kCharacterStatus;
+    at.light = m.light;
+    at.health = m.health;
+    return at;
+}
+
+SpellEffectMessage DecodeSpellEffect(VRKPacket& p) {
+    SpellEffectMessage m;
+    m.type = p.Get16();
+    m.x = p.Get16();
+    m.y = p.Get16();
+    m.casterId = p.Get32();
+    m.targetId = p.Get32();
+    m.effectValue = p.Get32();
+    m.linkedId = p.Get32();
+    return m;
+}
+
+const SeraphForms* SeraphFormsOf(uint16_t appearance) {
+    if (appearance < 1 || appearance > std::size(kSeraphArrivals)) return nullptr;
+    return &kSeraphArrivals[appearance - 1];
+}
+
 VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m) {
     VRKPacket p;
     p.Put16(objmsg::kObjectAtPosition).Put16(m.x).Put16(m.y).Put16(m.type).Put32(m.id);
@@ -112,6 +151,27 @@ VRKPacket EncodeCharacter(const CharacterMessage& m) {
     p.Put8(static_cast<uint8_t>(m.light)).Put8(m.health).Put16(m.appearance);
     return p;
 }
+
+VRKPacket EncodeSpellEffect(const SpellEffectMessage& m) {
+    VRKPacket p;
+    p.Put16(objmsg::kSpellEffect).Put16(m.type).Put16(m.x).Put16(m.y).Put32(m.casterId).Put32(m.targetId);
+    p.Put32(m.effectValue).Put32(m.linkedId);
+    return p;
+}
+
+SoundObject& SeraphSound() {
+    // Never destroyed: the world objects release it from their own destructor at exit.
+    static SoundObject* const sound = new SoundObject;
+    return *sound;
+}
+
+void PlaySeraphSound() {
+    SoundObject& sound = SeraphSound();
+    if (!sound.IsLoaded()) sound.Create("Seraph", kSeraphSoundFlags);
+    sound.Play(0);
+}
+
+void ReleaseSeraphSound() { SeraphSound().Release(true); }
 
 void HandleObjectPosition(VRKPacket& packet) {
     const ObjectPositionMessage m = DecodeObjectPosition(packet);
@@ -162,20 +222,29 @@ void HandleCharacter(VRKPacket& packet) {
     const CharacterMessage m = DecodeCharacter(packet);
     ObjectMessageTarget* t = g_objectMessageTarget.load();
     if (!t || m.id == 0 || !InWorld(m.x, m.y)) return;
+    const SeraphForms* seraph = t->SeraphAnimation() ? SeraphFormsOf(m.appearance) : nullptr;
     if (m.id == t->OwnId()) {
         // Only the first one about the own character until a character switch clears the flag.
-        if (!GetGameFlow().ownPositionTaken.exchange(true)) TakeOwnPosition(m.x, m.y);
+        if (GetGameFlow().ownPositionTaken.exchange(true)) return;
+        TakeOwnPosition(m.x, m.y);
+        if (seraph) {
+            t->AddOwnTransformation(seraph->own, m.x, m.y);
+            PlaySeraphSound();
+        }
         return;
     }
-    ObjectPositionMessage at;
-    at.x = m.x;
-    at.y = m.y;
-    at.type = m.type;
-    at.id = m.id;
-    at.status = objmsg::kCharacterStatus;
-    at.light = m.light;
-    at.health = m.health;
-    t->ObjectAtPosition(at);
+    if (seraph && (m.type == objmsg::kManType || m.type == objmsg::kWomanType)) {
+        t->AddCharacterDecoration(m, m.type == objmsg::kManType ? seraph->man : seraph->woman, seraph->light);
+        return;
+    }
+    t->ObjectAtPosition(CharacterAsObject(m));
+}
+
+void HandleSpellEffect(VRKPacket& packet) {
+    const SpellEffectMessage m = DecodeSpellEffect(packet);
+    ObjectMessageTarget* t = g_objectMessageTarget.load();
+    if (!t || !IsSpellEffectType(m.type) || !InWorld(m.x, m.y)) return;
+    t->AddSpellEffect(m);
 }
 
 void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
@@ -187,4 +256,5 @@ void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VR
     registerHandler(objmsg::kObjectSmiley, &HandleObjectSmiley);
     registerHandler(objmsg::kAllHostile, &HandleAllHostile);
     registerHandler(objmsg::kCharacter, &HandleCharacter);
+    registerHandler(objmsg::kSpellEffect, &HandleSpellEffect);
 }

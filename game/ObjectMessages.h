@@ -1,6 +1,6 @@
 // Server messages about world objects: an object at a position (entering the view, moving, or
 // refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance (68), a
-// smiley over it, and the all-hostile mode (198).
+// smiley over it, the all-hostile mode (198), a character (98) and a spell effect (64).
 //
 // Wire formats (big-endian, the read position after the 16-bit id):
 //   10004 object at a position: u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light,
@@ -27,6 +27,8 @@
 
 #include "Network/VRKPacket.h"
 
+class SoundObject;
+
 namespace objmsg {
 constexpr uint16_t kObjectAtPosition = 10004;
 constexpr uint16_t kObjectType = 10002;
@@ -35,7 +37,11 @@ constexpr uint16_t kObjectAppearance = 68;
 constexpr uint16_t kObjectSmiley = 10006;
 constexpr uint16_t kAllHostile = 198;
 constexpr uint16_t kCharacter = 98;
+constexpr uint16_t kSpellEffect = 64;
 constexpr uint8_t kCharacterStatus = 1;
+constexpr uint16_t kFirstEffectType = 30000, kLastEffectType = 39999, kIceCloudEffect = 40001;
+// The character types a seraph arrival has a decoration for.
+constexpr uint16_t kManType = 10011, kWomanType = 10012;
 constexpr int32_t kWorldTiles = 3072;
 constexpr uint16_t kMaxTag = 7;
 constexpr uint16_t kMaxSmiley = 136;
@@ -70,10 +76,34 @@ struct CharacterMessage {
     uint8_t health = 0;
     uint16_t appearance = 0;
 };
+struct SpellEffectMessage {
+    uint16_t type = 0;
+    uint16_t x = 0, y = 0;
+    uint32_t casterId = 0, targetId = 0;
+    uint32_t effectValue = 0, linkedId = 0;
+};
+// The forms of one seraph arrival: the decorations of another man or woman and their light, and
+// the own character's transformation form.
+struct SeraphForms {
+    uint16_t man = 0, woman = 0, own = 0;
+    int8_t light = 0;
+};
+// The forms of an appearance value of message 98: 1 the white seraph (30126, 30127, light 100;
+// own 30128), 2 the dark seraph (30129, 30130; own 30131), 3 the tavro (30305, 30306; own 30307).
+// Null for any other value.
+const SeraphForms* SeraphFormsOf(uint16_t appearance);
+// Whether a type may arrive as a spell effect (message 64).
+inline bool IsSpellEffectType(uint16_t type) {
+    return (type >= objmsg::kFirstEffectType && type <= objmsg::kLastEffectType) || type == objmsg::kIceCloudEffect;
+}
+
 struct AllHostileMessage {
     uint32_t value = 0;
     uint32_t apply = 0;
 };
+
+// Another character of message 98 as an object at its position, marked as a character.
+ObjectPositionMessage CharacterAsObject(const CharacterMessage& m);
 
 ObjectPositionMessage DecodeObjectPosition(VRKPacket& packet);
 ObjectTypeMessage DecodeObjectType(VRKPacket& packet);
@@ -82,6 +112,7 @@ ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& packet);
 ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& packet);
 AllHostileMessage DecodeAllHostile(VRKPacket& packet);
 CharacterMessage DecodeCharacter(VRKPacket& packet);
+SpellEffectMessage DecodeSpellEffect(VRKPacket& packet);
 
 // The encoders of the same formats (for the test server and tests); the id comes first.
 VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m);
@@ -90,6 +121,7 @@ VRKPacket EncodeObjectRemoved(uint32_t id);
 VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m);
 VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m);
 VRKPacket EncodeCharacter(const CharacterMessage& m);
+VRKPacket EncodeSpellEffect(const SpellEffectMessage& m);
 
 // What the handlers change; the implementation takes the World lock, then the Objects lock,
 // around each call.
@@ -105,6 +137,16 @@ public:
     virtual void ShowSmiley(uint32_t id, uint16_t smiley) = 0;
     // Sets the mode when `apply`, then recolours the objects.
     virtual void SetAllHostile(bool apply, bool on) = 0;
+    // The display option SERAPH_ANIMATION: characters may arrive as seraphs.
+    virtual bool SeraphAnimation() const = 0;
+    // Another character arriving as a seraph: the decoration `type` with `light` at its cell,
+    // standing for the character until its animation has run. A character already in view is
+    // placed as a character instead (CharacterAsObject): it has arrived.
+    virtual void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) = 0;
+    // The own character arriving as a seraph: the transformation form `type` on its cell.
+    virtual void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) = 0;
+    // A spell effect under a new id of the program's own.
+    virtual void AddSpellEffect(const SpellEffectMessage& m) = 0;
 };
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
@@ -117,5 +159,13 @@ void HandleObjectAppearance(VRKPacket& packet);
 void HandleObjectSmiley(VRKPacket& packet);
 void HandleAllHostile(VRKPacket& packet);
 void HandleCharacter(VRKPacket& packet);
+void HandleSpellEffect(VRKPacket& packet);
+
+// The process-wide sound "Seraph" of the own character's arrival as a seraph (another
+// character's decoration plays its skin's sound): loaded by the first arrival, played by each, and
+// released with force when the world objects release their skins.
+SoundObject& SeraphSound();
+void PlaySeraphSound();
+void ReleaseSeraphSound();
 
 void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t id, void (*handler)(VRKPacket&)));

@@ -174,6 +174,8 @@ void VisualObjectList::ReleaseSkins(bool force) {
         m_skinSoundIds[i].fill(0);
     }
     if (ownInStore) ReleaseSkinSlot(m_ownSkinIndex, force);
+    // The arrivals' sound goes with the skins, whatever its references.
+    Services().ReleaseSeraphSound();
 }
 
 int32_t VisualObjectList::SkinIndexOfType(int32_t type) {

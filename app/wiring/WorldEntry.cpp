@@ -373,6 +373,44 @@ public:
         }
         objects_.RecolourByRelation();
     }
+    bool SeraphAnimation() const override { return CharacterOptions::Instance().GetSeraphAnimation(); }
+    void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
+        WorldThenObjects held(tiles_, objects_);
+        if (objects_.Find(m.id)) {
+            objects_.MoveObject(SpawnOfPositionMessage(CharacterAsObject(m)), true);
+            return;
+        }
+        ObjectSpawn spawn;
+        spawn.id = m.id;
+        spawn.type = type;
+        spawn.x = m.x;
+        spawn.y = m.y;
+        spawn.light = light;
+        objects_.AddObject(spawn);
+    }
+    void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
+        WorldThenObjects held(tiles_, objects_);
+        ObjectSpawn spawn;
+        spawn.id = static_cast<uint32_t>(objects_.TakeLocalObjectId());
+        spawn.type = type;
+        spawn.x = x;
+        spawn.y = y;
+        objects_.AddObject(spawn);
+    }
+    void AddSpellEffect(const SpellEffectMessage& m) override {
+        // A new object may ask the map view for its overlap: the World lock comes first.
+        WorldThenObjects held(tiles_, objects_);
+        ObjectSpawn spawn;
+        spawn.id = static_cast<uint32_t>(objects_.TakeLocalObjectId());
+        spawn.type = m.type;
+        spawn.x = m.x;
+        spawn.y = m.y;
+        spawn.attackerId = m.casterId;
+        spawn.targetId = m.targetId;
+        spawn.effectArg = m.effectValue;
+        spawn.linkedId = m.linkedId;
+        objects_.AddObject(spawn);
+    }
 
     // ---- WalkWorld (the world half; the pointer and input options stay at their defaults) ----
     int TicksPerTile() const override { return TickTimer::Instance().GetTicksPerTile(); }
@@ -487,6 +525,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
         // The objects' random start phases come from the program's generator (seeded per run).
         services.random = &RandomGenerator::Get();
+        // The sound "Seraph" of the arrivals goes with the skins.
+        services.releaseSeraph = &ReleaseSeraphSound;
         SetObjectServiceHooks(services);
     }
     VisualObjectList::Instance().SetSortedFlag(&GetInGameFlags().objectsSorted);

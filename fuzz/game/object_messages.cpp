@@ -1,5 +1,6 @@
-// Arbitrary object messages through the handlers into a real world-object list. The input is a
-// sequence of records: a selector byte (which message), a length byte and that many body bytes.
+// Arbitrary object messages (the effects and the seraph arrivals too) through the handlers into a
+// real world-object list. The input is a sequence of records: a selector byte (which message), a
+// length byte and that many body bytes.
 // A short body must throw VRKPacketException and nothing else; the list must stay consistent.
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,40 @@ public:
         if (apply) svc_.allHostile = on;
         list_.RecolourByRelation();
     }
+    bool SeraphAnimation() const override { return true; }
+    void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
+        if (list_.Find(m.id)) {
+            list_.MoveObject(startup::SpawnOfPositionMessage(CharacterAsObject(m)), true);
+            return;
+        }
+        ObjectSpawn s;
+        s.id = m.id;
+        s.type = type;
+        s.x = m.x;
+        s.y = m.y;
+        s.light = light;
+        list_.AddObject(s);
+    }
+    void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
+        ObjectSpawn s;
+        s.id = static_cast<uint32_t>(list_.TakeLocalObjectId());
+        s.type = type;
+        s.x = x;
+        s.y = y;
+        list_.AddObject(s);
+    }
+    void AddSpellEffect(const SpellEffectMessage& m) override {
+        ObjectSpawn s;
+        s.id = static_cast<uint32_t>(list_.TakeLocalObjectId());
+        s.type = m.type;
+        s.x = m.x;
+        s.y = m.y;
+        s.attackerId = m.casterId;
+        s.targetId = m.targetId;
+        s.effectArg = m.effectValue;
+        s.linkedId = m.linkedId;
+        list_.AddObject(s);
+    }
 
 private:
     VisualObjectList& list_;
@@ -43,7 +78,7 @@ private:
 
 constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
                              objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile,
-                             objmsg::kCharacter};
+                             objmsg::kCharacter, objmsg::kSpellEffect};
 
 }  // namespace
 

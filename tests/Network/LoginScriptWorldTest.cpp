@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameFlow.h"
+#include "game/ObjectMessages.h"
 #include "game/WorldMessages.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "tools/testserver/LoginScript.h"
@@ -242,6 +243,30 @@ TEST(LoginScriptWorld, SpeechAndColonMessagesAreHeardBack) {
         EXPECT_EQ(line.text, heard);
         EXPECT_EQ(reply.GetRemaining(), 0u);
     }
+}
+
+// Saying "seraph" brings the character in as a white seraph where it stands (message 98 about its
+// own id, which the client takes once per entry).
+TEST(LoginScriptWorld, SayingSeraphSendsTheOwnCharacterAsASeraph) {
+    LoginScript script{LoginScriptOptions{}};
+    script.Handle(nettest::EnterRequest("Ann"));
+    VRKPacket step;
+    step.Put16(215);
+    script.Handle(step);
+    VRKPacket say;
+    say.Put16(27).Put8(0).Put32(1000).Put32(7).Put32(0xDCFF).Put16(6).PutBytes("seraph");
+    const std::vector<VRKPacket> replies = script.Handle(say);
+    ASSERT_EQ(replies.size(), 2u) << "the speech heard back, then the arrival";
+    VRKPacket arrival = replies[1];
+    EXPECT_EQ(arrival.Get16(), objmsg::kCharacter);
+    const CharacterMessage m = DecodeCharacter(arrival);
+    EXPECT_EQ(arrival.GetRemaining(), 0u);
+    EXPECT_EQ(m.id, LoginScript::kOwnId);
+    const LoginScriptOptions defaults;
+    EXPECT_EQ(m.x, defaults.teleportX);
+    EXPECT_EQ(m.y, defaults.teleportY + 1) << "where the step south took it";
+    ASSERT_NE(SeraphFormsOf(m.appearance), nullptr);
+    EXPECT_EQ(SeraphFormsOf(m.appearance)->own, 30128);
 }
 
 TEST(LoginScriptWorld, ChatWindowGetsChannelsAndUsers) {

@@ -1,7 +1,8 @@
 // What the test server plays in the world beyond its script: the sword picked up and back, the
-// door used, the creatures fought, and the passer-by who walks, talks and tells its name, all fixed
-// by the seed.
+// door used, the creatures fought, the passer-by who walks, talks and tells its name, the guide's
+// spells and the visitor who arrives as a seraph, all fixed by the seed.
 #include "tools/testserver/WorldPlay.h"
+#include "game/ObjectMessages.h"
 #include "tests/Network/ServerRequests.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,62 @@ TEST(WorldPlay, ThePasserbyIsDressedOnArrivalAndOnRequest) {
     VRKPacket cut;
     cut.Put16(kAppearance).Put16(1);
     EXPECT_TRUE(play.Handle(cut)->empty()) << "a malformed request gets no reply";
+}
+
+// The guide casts a healing on the passer-by where it walks and a greater one on himself in turn;
+// the visitor arrives as each kind of seraph in turn and leaves. Every message reads whole with
+// the client's decoders, and the arrival beat (the golden frames' world) has neither.
+TEST(WorldPlay, TheGuideCastsSpellsAndAVisitorArrivesAsASeraphInTurn) {
+    WorldPlay play;
+    const WorldLifeOptions life;
+    std::vector<std::string> casts, visits;
+    for (uint32_t beat = 0; beat <= kFirstVisitBeat + 2 * kVisitEveryBeats + kVisitBeats; ++beat)
+        for (VRKPacket p : play.Beat(beat)) {
+            p.SetPosition(0);
+            const uint16_t id = p.Get16();
+            if (id == objmsg::kSpellEffect) {
+                const SpellEffectMessage e = DecodeSpellEffect(p);
+                EXPECT_EQ(p.GetRemaining(), 0u);
+                EXPECT_TRUE(IsSpellEffectType(e.type));
+                EXPECT_EQ(e.casterId, life.guideId);
+                if (e.type == kHealingEffect) {
+                    EXPECT_EQ(e.targetId, kPasserbyId);
+                    const auto [x, y] = play.PasserbyAt(beat);
+                    EXPECT_EQ(e.x, x) << "on the passer-by's cell";
+                    EXPECT_EQ(e.y, y);
+                } else {
+                    EXPECT_EQ(e.targetId, life.guideId);
+                }
+                casts.push_back(std::to_string(beat) + " " + std::to_string(e.type));
+            } else if (id == objmsg::kCharacter) {
+                const CharacterMessage c = DecodeCharacter(p);
+                EXPECT_EQ(p.GetRemaining(), 0u);
+                EXPECT_EQ(c.id, kVisitorId);
+                EXPECT_EQ(c.type, kVisitorType);
+                ASSERT_NE(SeraphFormsOf(c.appearance), nullptr) << c.appearance;
+                visits.push_back(std::to_string(beat) + " arrives as " + std::to_string(c.appearance));
+            } else if (id == objmsg::kObjectRemoved && p.Get32() == kVisitorId) {
+                visits.push_back(std::to_string(beat) + " leaves");
+            }
+        }
+    ASSERT_GE(casts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(casts.begin(), casts.begin() + 4),
+              (std::vector<std::string>{"6 30001", "18 30132", "30 30001", "42 30132"}));
+    EXPECT_EQ(visits, (std::vector<std::string>{"16 arrives as 1", "56 leaves", "96 arrives as 2", "136 leaves",
+                                                "176 arrives as 3", "216 leaves"}));
+
+    // The visitor tells its name and what it wears.
+    VRKPacket name;
+    name.Put16(kNameRequest).Put32(kVisitorId);
+    const auto named = play.Handle(name);
+    ASSERT_TRUE(named.has_value());
+    ASSERT_EQ(named->size(), 1u);
+    VRKPacket ask;
+    ask.Put16(kAppearance).Put32(kVisitorId).Put16(124).Put16(339);
+    const auto worn = play.Handle(ask);
+    ASSERT_TRUE(worn.has_value());
+    ASSERT_EQ(worn->size(), 1u);
+    EXPECT_EQ(nettest::IdOf((*worn)[0]), kAppearance);
 }
 
 TEST(WorldPlay, TheCombatModeIsGrantedAsAsked) {

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "SoundEngine/SoundObject.h"
 #include "game/GameFlow.h"
 #include "game/Placement.h"
 
@@ -38,6 +39,20 @@ public:
     }
     void SetAllHostile(bool apply, bool on) override {
         calls.push_back(std::string("hostile ") + (apply ? "set " : "keep ") + (on ? "on" : "off"));
+    }
+    bool seraph = true;
+    bool SeraphAnimation() const override { return seraph; }
+    void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
+        calls.push_back("decoration " + std::to_string(m.id) + " " + std::to_string(type) + " light " +
+                        std::to_string(light) + " at " + std::to_string(m.x) + "," + std::to_string(m.y));
+    }
+    void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
+        calls.push_back("own form " + std::to_string(type) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+    SpellEffectMessage effect;
+    void AddSpellEffect(const SpellEffectMessage& m) override {
+        effect = m;
+        calls.push_back("effect " + std::to_string(m.type));
     }
 };
 
@@ -92,7 +107,8 @@ TEST_F(ObjectMessages, PositionMessageRoundTripsAndIsRangeChecked) {
 
 TEST_F(ObjectMessages, ShortMessagesChangeNothing) {
     for (VRKPacket full : {EncodeObjectPosition({}), EncodeObjectType({7, 1, 0}), EncodeObjectRemoved(7),
-                           EncodeObjectAppearance({}), EncodeObjectSmiley({7, 1})}) {
+                           EncodeObjectAppearance({}), EncodeObjectSmiley({7, 1}),
+                           EncodeSpellEffect({30001, 100, 100, 7, 8, 0, 0})}) {
         VRKPacket cut;
         for (size_t i = 0; i + 1 < full.Size(); ++i) cut.Put8(full.Data()[i]);
         EXPECT_THROW(Deliver(cut), VRKPacketException);
@@ -141,6 +157,40 @@ TEST_F(ObjectMessages, WornAppearanceArrivesAsMessage68) {
     EXPECT_EQ(target.calls.back(), "appearance 1 0 0") << "the own character is dressed too";
 
     EXPECT_EQ(IdOf(EncodeObjectAppearance({})), 68u) << "the encoder writes the same message";
+}
+
+// ---- the spell effect (64) ----
+
+// Message 64 as the server writes it, big-endian after the id: type, x, y, caster, target, effect
+// value, linked id.
+TEST_F(ObjectMessages, AnEffectArrivesAsMessage64WithEveryField) {
+    VRKPacket cast;
+    cast.Put16(64).Put16(30001).Put16(1500).Put16(1499).Put32(2000).Put32(4001).Put32(0x01020304).Put32(77);
+    Deliver(cast);
+    ASSERT_EQ(target.calls, std::vector<std::string>{"effect 30001"});
+    EXPECT_EQ(target.effect.x, 1500);
+    EXPECT_EQ(target.effect.y, 1499);
+    EXPECT_EQ(target.effect.casterId, 2000u);
+    EXPECT_EQ(target.effect.targetId, 4001u);
+    EXPECT_EQ(target.effect.effectValue, 0x01020304u);
+    EXPECT_EQ(target.effect.linkedId, 77u);
+    EXPECT_EQ(EncodeSpellEffect(target.effect).Bytes(), cast.Bytes()) << "the encoder writes the same message";
+}
+
+TEST_F(ObjectMessages, OnlyEffectTypesInsideTheWorldAreAdded) {
+    struct Case {
+        uint16_t type, x, y;
+        bool added;
+    } cases[] = {
+        {30000, 5, 5, true},  {30304, 5, 5, true},   {39999, 5, 5, true},   {40001, 5, 5, true},
+        {29999, 5, 5, false}, {40000, 5, 5, false},  {10011, 5, 5, false},  {1, 5, 5, false},
+        {0, 5, 5, false},     {30001, 3072, 5, false}, {30001, 5, 65535, false},
+    };
+    for (const Case& c : cases) {
+        target.calls.clear();
+        Deliver(EncodeSpellEffect({c.type, c.x, c.y, 7, 8, 0, 0}));
+        EXPECT_EQ(target.calls.size(), c.added ? 1u : 0u) << c.type << " at " << c.x << "," << c.y;
+    }
 }
 
 // ---- the character message (98) ----
@@ -228,6 +278,74 @@ TEST_F(CharacterMessages, AnotherCharacterIsPlacedAsACharacterWithoutTouchingThe
     target.calls.clear();
     for (CharacterMessage bad : {Character(0, 5, 5), Character(77, 5, 3072)}) Deliver(EncodeCharacter(bad));
     EXPECT_TRUE(target.calls.empty()) << "id 0 and places outside the world are refused";
+}
+
+// With the option on, appearance 1, 2 and 3 bring another man or woman in as the matching seraph
+// decoration; any other value, type or the option off place the character as it is.
+TEST_F(CharacterMessages, AnotherCharacterArrivesAsASeraphWhenTheOptionIsOn) {
+    ReleaseSeraphSound();
+    struct Case {
+        bool option;
+        uint16_t type, appearance;
+        std::string call;
+    } cases[] = {
+        {true, 10011, 1, "decoration 77 30126 light 100 at 1500,1499"},
+        {true, 10012, 1, "decoration 77 30127 light 100 at 1500,1499"},
+        {true, 10011, 2, "decoration 77 30129 light 0 at 1500,1499"},
+        {true, 10012, 2, "decoration 77 30130 light 0 at 1500,1499"},
+        {true, 10011, 3, "decoration 77 30305 light 0 at 1500,1499"},
+        {true, 10012, 3, "decoration 77 30306 light 0 at 1500,1499"},
+        {true, 10012, 0, "at 77"},
+        {true, 10012, 4, "at 77"},
+        {true, 10012, 0xFFFF, "at 77"},
+        {true, 11011, 1, "at 77"},
+        {true, 20001, 1, "at 77"},
+        {false, 10011, 1, "at 77"},
+    };
+    for (const Case& c : cases) {
+        target.calls.clear();
+        target.seraph = c.option;
+        CharacterMessage m = Character(77, 1500, 1499);
+        m.type = c.type;
+        m.appearance = c.appearance;
+        Deliver(EncodeCharacter(m));
+        EXPECT_EQ(target.calls, std::vector<std::string>{c.call})
+            << "option " << c.option << ", type " << c.type << ", appearance " << c.appearance;
+    }
+    EXPECT_FALSE(SeraphSound().IsLoaded()) << "another character's arrival plays its own decoration's sound";
+}
+
+// The own character arrives as a seraph with the message that takes its position: its
+// transformation form on its cell, and the sound "Seraph", loaded once; later messages and the
+// option off bring no form.
+TEST_F(CharacterMessages, TheOwnCharacterArrivesAsASeraphWithTheFirstMessageOnly) {
+    ReleaseSeraphSound();
+    struct Case {
+        bool option, clearFlagFirst;
+        uint16_t appearance;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {true, false, 1, {"own form 30128 at 100,200"}},
+        {true, false, 1, {}},
+        {true, true, 2, {"own form 30131 at 100,200"}},
+        {true, true, 3, {"own form 30307 at 100,200"}},
+        {true, true, 5, {}},
+        {false, true, 1, {}},
+    };
+    for (const Case& c : cases) {
+        target.calls.clear();
+        target.seraph = c.option;
+        if (c.clearFlagFirst) GetGameFlow().ownPositionTaken = false;
+        CharacterMessage m = Character(target.own, 100, 200);
+        m.appearance = c.appearance;
+        Deliver(EncodeCharacter(m));
+        EXPECT_EQ(target.calls, c.calls) << "option " << c.option << ", appearance " << c.appearance;
+        EXPECT_EQ(Position(), (std::pair<int, int>{100, 200}));
+    }
+    EXPECT_TRUE(SeraphSound().IsLoaded());
+    EXPECT_EQ(SeraphSound().GetRefCount(), 1u) << "loaded by the first arrival, played by the others";
+    ReleaseSeraphSound();
+    EXPECT_FALSE(SeraphSound().IsLoaded());
 }
 
 TEST_F(CharacterMessages, ACutMessageChangesNothing) {

@@ -17,7 +17,9 @@
 #include "sprites/Spell.h"
 #include "sprites/Sprite3D.h"
 #include "tools/demodata/DemoData.h"
+#include "game/ObjectMessages.h"
 #include "tools/testserver/WorldLife.h"
+#include "tools/testserver/WorldPlay.h"
 #include "world/ObjectTypeTables.h"
 #include "world/VisualObjectList.h"
 #include "DrawTestSupport.h"
@@ -163,6 +165,20 @@ TEST_F(DemoObjects, TheUnitsSkinsLoadEveryFrameTheirLoadersAskFor) {
         skin.Unload();
     }
     EXPECT_FALSE(log.Contains("SPRITE ERROR")) << "a frame fell back to \"Black Tile\"";
+}
+
+// Every effect the test server casts, and every form a seraph arrival takes, has its frames in the
+// stand-in data: none shows as nothing.
+TEST_F(DemoObjects, EveryEffectTheServerPlaysHasItsFrames) {
+    const std::vector<uint16_t> effects = demodata::DemoEffectTypes();
+    const auto has = [&](uint16_t type) { return std::find(effects.begin(), effects.end(), type) != effects.end(); };
+    EXPECT_TRUE(has(worldplay::kHealingEffect));
+    EXPECT_TRUE(has(worldplay::kGreaterHealingEffect));
+    for (uint16_t appearance = 1; appearance <= 3; ++appearance) {
+        const SeraphForms* forms = SeraphFormsOf(appearance);
+        ASSERT_NE(forms, nullptr);
+        for (uint16_t type : {forms->man, forms->woman, forms->own}) EXPECT_TRUE(has(type)) << type;
+    }
 }
 
 TEST_F(DemoObjects, TheLevelUpEffectLoadsEveryFrameAndShowsOverTheCell) {

@@ -13,12 +13,14 @@
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
+#include "SoundEngine/SoundObject.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
+#include "game/ObjectMessages.h"
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
@@ -303,6 +305,122 @@ TEST_F(EnterWorldWiring, ShortMessagesChangeNothing) {
     EXPECT_EQ(VisualObjectList::Instance().Count(), countBefore);
     EXPECT_EQ(GetPlayer().x.load(), 50);
     EXPECT_EQ(closes, 0);
+}
+
+// A spell effect (64) enters the objects under the next id of the program's own, with the
+// message's place, caster, target, effect value and linked id, light 0, health 100 and direction 2.
+TEST_F(EnterWorldWiring, AnEffectMessageAddsTheEffect) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const int32_t id = objects.PeekLocalObjectId();
+    Dispatch(EncodeSpellEffect({30001, 52, 61, 2000, 1000, 9, 31}));
+    {
+        ObjectsHold held(objects);
+        const VRKObject* effect = objects.Find(static_cast<uint32_t>(id));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->m_type, 30001);
+        EXPECT_EQ(effect->m_viewX, 2);
+        EXPECT_EQ(effect->m_viewY, 1);
+        EXPECT_EQ(effect->m_sourceId, 2000u);
+        EXPECT_EQ(effect->m_targetId, 1000u);
+        EXPECT_EQ(effect->m_effectArg, 9u);
+        EXPECT_EQ(effect->m_linkedId, 31u);
+        EXPECT_EQ(effect->m_light, 0);
+        EXPECT_EQ(effect->m_healthPercent, 100);
+        EXPECT_EQ(effect->m_direction, 2);
+    }
+    EXPECT_EQ(objects.PeekLocalObjectId(), id - 1);
+
+    // A short one and a type that is no effect change nothing.
+    const int32_t count = objects.Count();
+    VRKPacket cut = EncodeSpellEffect({30001, 52, 61, 2000, 1000, 9, 31});
+    VRKPacket shortened(cut.Data(), cut.Size() - 1);
+    ProcessPacket(shortened);
+    Dispatch(EncodeSpellEffect({20001, 52, 61, 2000, 1000, 9, 31}));
+    EXPECT_EQ(objects.Count(), count);
+    EXPECT_EQ(PacketDispatcher::Instance().Failed(), 1u);
+}
+
+// With SERAPH_ANIMATION on, a character of a seraph appearance arrives as its decoration, which
+// stands for it under its id; one already in view stays as it is; with the option off it is placed
+// at once.
+TEST_F(EnterWorldWiring, CharactersArriveAsSeraphsWhileTheOptionIsOn) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const auto character = [](uint32_t id, uint16_t x, uint16_t appearance) {
+        CharacterMessage m;
+        m.id = id;
+        m.x = x;
+        m.y = 61;
+        m.type = 10012;
+        m.health = 90;
+        m.appearance = appearance;
+        return EncodeCharacter(m);
+    };
+    const int32_t id = objects.PeekLocalObjectId();
+    Dispatch(character(3000, 53, 2));
+    {
+        ObjectsHold held(objects);
+        const VRKObject* arrival = objects.Find(static_cast<uint32_t>(id));
+        ASSERT_NE(arrival, nullptr);
+        EXPECT_EQ(arrival->m_type, 30130) << "the dark seraph of a woman";
+        EXPECT_EQ(arrival->m_serverId, 3000u);
+        EXPECT_EQ(arrival->m_effectValue, 10012u) << "what it becomes";
+        EXPECT_EQ(arrival->m_viewX, 3);
+        EXPECT_EQ(objects.Find(3000), nullptr) << "the character comes with the end of the arrival";
+    }
+
+    Dispatch(character(3001, 54, 0));
+    const int32_t count = objects.Count();
+    Dispatch(character(3001, 55, 1));
+    {
+        ObjectsHold held(objects);
+        ASSERT_NE(objects.Find(3001), nullptr);
+        EXPECT_EQ(objects.Find(3001)->m_status, objmsg::kCharacterStatus) << "a character in view stays one";
+        EXPECT_EQ(objects.Count(), count) << "no arrival for a character in view";
+    }
+
+    CharacterOptions::Instance().SetSeraphAnimation(0);
+    Dispatch(character(3002, 56, 1));
+    CharacterOptions::Instance().SetSeraphAnimation(1);
+    ObjectsHold held(objects);
+    ASSERT_NE(objects.Find(3002), nullptr);
+    EXPECT_EQ(objects.Find(3002)->m_type, 10012);
+    EXPECT_EQ(objects.Count(), count + 1);
+}
+
+// The own character's first message 98 with a seraph appearance puts its transformation form on
+// its cell (the own figure waits for it) and plays the sound "Seraph"; the objects' reset at the
+// next entry releases the sound.
+TEST_F(EnterWorldWiring, TheOwnCharacterArrivesAsASeraph) {
+    Enter(50, 60, 0);
+    ReleaseSeraphSound();
+    GetGameFlow().ownPositionTaken = false;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    const int32_t id = objects.PeekLocalObjectId();
+    CharacterMessage own;
+    own.id = 1000;
+    own.x = 50;
+    own.y = 60;
+    own.type = 10011;
+    own.appearance = 1;
+    Dispatch(EncodeCharacter(own));
+    {
+        ObjectsHold held(objects);
+        const VRKObject* form = objects.Find(static_cast<uint32_t>(id));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->m_type, 30128);
+        EXPECT_EQ(form->m_viewX, 0);
+        EXPECT_FALSE(g_boOwnFigureVisible.load()) << "the own figure shows when the form has run far enough";
+    }
+    EXPECT_TRUE(SeraphSound().IsLoaded());
+
+    {
+        ObjectsHold held(objects);
+        objects.Reset();
+    }
+    EXPECT_FALSE(SeraphSound().IsLoaded()) << "released with the skins";
+    g_boOwnFigureVisible = true;
 }
 
 // Combat mode (message 198 with a non-zero second field) turns the attack-range ring red, and

@@ -171,6 +171,17 @@ TEST_F(ObjectEntry, DecorationsTakeNewIdsUnlessTheCharacterIsListed) {
     EXPECT_NE(list.Find(static_cast<uint32_t>(next - 1)), nullptr);
 }
 
+// The sound "Seraph" of the arrivals goes with the skins: a reset of the list (entering the world,
+// a character switch) and the forced release both let go of it.
+TEST_F(ObjectEntry, ReleasingTheSkinsReleasesTheSeraphSound) {
+    list.ReleaseSkins(false);
+    EXPECT_EQ(svc.seraphReleases, 1);
+    list.ReleaseSkins(true);
+    EXPECT_EQ(svc.seraphReleases, 2);
+    list.Reset();
+    EXPECT_EQ(svc.seraphReleases, 3);
+}
+
 TEST_F(ObjectEntry, MidStepShiftsTheObjectButNotItsOverlap) {
     list.GetGraphic(1);
     svc.midStep = true;

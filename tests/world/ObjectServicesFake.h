@@ -56,7 +56,8 @@ public:
         return reinterpret_cast<void*>(static_cast<uintptr_t>(duplicates.size()));
     }
     void ReleaseSound(uint16_t, bool) override {}
-    void ReleaseSeraphSound() override {}
+    int seraphReleases = 0;
+    void ReleaseSeraphSound() override { ++seraphReleases; }
     void Send(const VRKPacket& p) override { sent.push_back(p.Bytes()); }
     bool AllHostile() override { return allHostile; }
     int32_t TargetPickMode() override { return pickMode; }

@@ -35,8 +35,8 @@ std::vector<spritewriter::PaletteSpec> Palettes(int set);
 // graphics and creature-skin frames they are drawn with (part of set 0).
 std::vector<uint16_t> DemoObjectItemTypes();
 std::vector<uint16_t> DemoObjectUnitTypes();
-// The effect types the test server's world life plays (the level-up effect); their spell frames
-// are part of the sprites below.
+// The effect types the test server plays (the level-up, the guide's healings, the arrivals as a
+// seraph); their spell frames are part of the sprites below.
 std::vector<uint16_t> DemoEffectTypes();
 std::vector<spritewriter::SpriteSpec> DemoObjectSprites();
 

@@ -385,10 +385,27 @@ void AddSkin(std::vector<SpriteSpec>& out, std::set<std::string>& names, const s
 
 // ---- effects ----
 
-// One frame of the level-up effect over the own character: a beam of light shoots up from the
-// cell, golden sparks spiral up around the figure and a ring spreads on the ground; the last
-// frames fade out.
-SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
+// How an effect looks: the colour of its ring, beam and sparks, the colour of their bright cores,
+// and whether a pair of wings unfolds over the figure.
+struct EffectLook {
+    ObjectColour main, core;
+    bool wings;
+};
+
+// The level-up's gold; the healings teal; the arrivals as a seraph (white, dark, the tavro's gold)
+// with wings.
+EffectLook LookOfEffect(const std::string& baseName) {
+    if (baseName == "HealingSpell-" || baseName == "SpellMediumHealing-") return {bright::Teal, bright::Grey, false};
+    if (baseName == "64kSpellSeraphArrival-") return {bright::Grey, bright::Grey, true};
+    if (baseName == "64kSeraphArivalBlack-") return {bright::Blue, bright::Teal, true};
+    if (baseName == "KW_TavroArival-") return {bright::Gold, bright::Blue, true};
+    return {bright::Gold, bright::Grey, false};
+}
+
+// One frame of an effect over a cell: a beam of light shoots up from the cell, sparks spiral up
+// around the figure and a ring spreads on the ground (with wings, they open over the figure in
+// the first half); the last frames fade out.
+SpriteSpec EffectFrame(const std::string& name, int frame, int frames, const EffectLook& look) {
     ObjectCanvas c(96, 150);
     const double cx = 48, foot = 140;
     const double t = frames > 1 ? double(frame) / (frames - 1) : 0.0;
@@ -398,13 +415,24 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
     for (int k = 0; k < 28; ++k) {
         if (fade < 1.0 && (k % 4) >= int(4 * fade + 0.5)) continue;
         const double a = 2 * std::numbers::pi * k / 28;
-        c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, bright::Gold, 0.75);
+        c.Blob(cx + rx * std::cos(a), foot + ry * std::sin(a), 1.4, 1.0, look.main, 0.75);
+    }
+    // The wings: five feathers a side from the shoulders, from upright to spread.
+    if (look.wings && fade > 0.2) {
+        const double open = std::min(1.0, t * 2.0);
+        for (int side : {-1, 1})
+            for (int f = 0; f < 5; ++f) {
+                const double a = (0.15 + open * (0.25 + 0.22 * f)) * std::numbers::pi / 2;
+                const double len = (18 + 4 * f) * (0.5 + 0.5 * open) * fade;
+                const double sx = cx + side * 4, sy = foot - 62;
+                c.Limb(sx, sy, sx + side * len * std::sin(a), sy - len * std::cos(a), 2.2, look.main, 0.8);
+            }
     }
     // The beam, thinning as it fades.
     const double top = foot - 120 * std::min(1.0, t * 3.0);
     if (fade > 0.1) {
-        c.Limb(cx, foot - 2, cx, top, 3.5 * fade, bright::Gold, 0.7);
-        c.Limb(cx, foot - 2, cx, top, 1.5 * fade, bright::Grey, 0.95);
+        c.Limb(cx, foot - 2, cx, top, 3.5 * fade, look.main, 0.7);
+        c.Limb(cx, foot - 2, cx, top, 1.5 * fade, look.core, 0.95);
     }
     // The sparks, each climbing its own turn of the spiral.
     constexpr int kSparks = 14;
@@ -414,8 +442,8 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
         const double a = 2 * std::numbers::pi * (double(s) / kSparks + 2 * t);
         const double radius = 20 - 10 * rise;
         const double x = cx + radius * std::cos(a), y = foot - 110 * rise + 0.45 * radius * std::sin(a);
-        c.Blob(x, y, 2.2, 2.2, bright::Gold, 0.9);
-        c.Put(int(x), int(y), bright::Grey(0.98));
+        c.Blob(x, y, 2.2, 2.2, look.main, 0.9);
+        c.Put(int(x), int(y), look.core(0.98));
     }
     return Cut(name, c, int(cx), int(foot), kFootX, kFootY, kObjectRunCoded);
 }
@@ -424,15 +452,20 @@ SpriteSpec LevelUpFrame(const std::string& name, int frame, int frames) {
 void AddEffect(std::vector<SpriteSpec>& out, std::set<std::string>& names, uint16_t type) {
     const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type));
     if (!e || e->loader != skins::SkinLoader::Frames || !e->baseName) return;
+    const EffectLook look = LookOfEffect(e->baseName);
     for (int i = 0; i < e->walk; ++i) {
         const std::string name = Spell::FrameName(e->baseName, i);
-        if (names.insert(name).second) out.push_back(LevelUpFrame(name, i, e->walk));
+        if (names.insert(name).second) out.push_back(EffectFrame(name, i, e->walk, look));
     }
 }
 
 }  // namespace
 
-std::vector<uint16_t> DemoEffectTypes() { return {levelmsg::kLevelUpEffect}; }
+// The level-up, the guide's two healings, and the arrivals as a seraph of a man, a woman and the
+// own character (the three kinds share their skins).
+std::vector<uint16_t> DemoEffectTypes() {
+    return {levelmsg::kLevelUpEffect, 30001, 30132, 30126, 30127, 30128, 30129, 30130, 30131, 30305, 30306, 30307};
+}
 
 std::vector<uint16_t> DemoObjectItemTypes() { return {kSword, kClosedDoor, kOpenDoor, kPotion, kPost, kMirroredPost}; }
 
@@ -463,7 +496,7 @@ std::vector<SpriteSpec> DemoObjectSprites() {
     // The units: every frame their skins load.
     for (uint16_t type : DemoObjectUnitTypes())
         if (const skins::SkinEntry* e = skins::FindSkinEntry(objtables::SkinOfType(type))) AddSkin(out, names, *e);
-    // The effects the test server's world life plays: the level-up effect.
+    // The effects the test server plays: the level-up, the guide's spells, the seraphs.
     for (uint16_t type : DemoEffectTypes()) AddEffect(out, names, type);
     return out;
 }

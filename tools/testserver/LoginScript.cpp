@@ -307,6 +307,9 @@ void LoginScript::Echo(uint16_t id, VRKPacket& request, std::vector<VRKPacket>& 
     if (chests_.OpenBySaying(text, replies)) listChests_.Close();
     listChests_.OpenBySaying(text, replies);
     auction_.OpenBySaying(text, replies);
+    // The character arrives as a seraph where it stands: the client takes the first message 98
+    // about its own character of an entry.
+    if (text == "seraph") replies.push_back(testserver::CharacterAt(kOwnId, position_.first, position_.second, 10011, 1));
 }
 
 void LoginScript::Step(int direction, std::vector<VRKPacket>& replies) {

@@ -81,11 +81,11 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
         const uint16_t id = request.Get16();
         if (id == kNameRequest) {
             const uint32_t object = request.Get32();
-            if (object != kPasserbyId) return std::nullopt;
+            if (object != kPasserbyId && object != kVisitorId) return std::nullopt;
             // id, name, name colour, name flags, guild, guild colour
             VRKPacket r;
             r.Put16(kNameRequest).Put32(object);
-            PutString16(r, options_.passerbyName);
+            PutString16(r, object == kVisitorId ? options_.visitorName : options_.passerbyName);
             r.Put32(0xFFFFFF).Put16(0);
             PutString16(r, "Wayfarers");
             r.Put32(0xC8C8C8);
@@ -101,7 +101,7 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
         }
         if (id == kAppearance) {  // object id, x, y: a character came into the client's view
             const uint32_t object = request.Get32();
-            if (object != kPasserbyId) return std::nullopt;
+            if (object != kPasserbyId && object != kVisitorId) return std::nullopt;
             replies.push_back(Worn(object, kPasserbyOutfit));
             return replies;
         }
@@ -223,5 +223,28 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     if (beat == 0) out.push_back(Worn(kPasserbyId, kPasserbyOutfit));
     if (beat % kLineEveryBeats == kLineEveryBeats / 2)
         out.push_back(PasserbySays(PasserbyLine(beat / kLineEveryBeats)));
+    // The guide's spells: a healing on the passer-by where it walks, then a greater one on himself.
+    if (beat % kCastEveryBeats == kCastBeat) {
+        const uint32_t guide = options_.life.guideId;
+        if (beat / kCastEveryBeats % 2 == 0)
+            out.push_back(testserver::EffectAt(kHealingEffect, x, y, guide, kPasserbyId));
+        else
+            out.push_back(testserver::EffectAt(kGreaterHealingEffect, static_cast<int16_t>(options_.life.centreX - 2),
+                                               static_cast<int16_t>(options_.life.centreY - 2), guide, guide));
+    }
+    // The visitor arrives as a seraph of each kind in turn, and leaves again.
+    if (beat >= kFirstVisitBeat) {
+        const uint32_t since = (beat - kFirstVisitBeat) % kVisitEveryBeats;
+        const uint32_t visit = (beat - kFirstVisitBeat) / kVisitEveryBeats;
+        if (since == 0)
+            out.push_back(testserver::CharacterAt(kVisitorId, static_cast<int16_t>(options_.life.centreX + kVisitorDx),
+                                                  static_cast<int16_t>(options_.life.centreY + kVisitorDy),
+                                                  kVisitorType, static_cast<uint16_t>(1 + visit % 3)));
+        if (since == kVisitBeats) {
+            VRKPacket gone;
+            gone.Put16(10003).Put32(kVisitorId);
+            out.push_back(std::move(gone));
+        }
+    }
     return out;
 }

@@ -6,8 +6,12 @@
 // with what it wears. The combat-mode key's request (198) is granted at once. The creatures can be
 // fought (request 24): each blow takes a quarter of the creature's life, shown on its health bar and
 // confirmed as the player's attack on it (96), and the last one fells it; it comes back whole a
-// while later. The seed picks where on its round the passer-by starts and the order of its lines;
-// the same seed always plays the same.
+// while later. Every kCastEveryBeats the guide casts a spell (64): a healing on the passer-by, the
+// next time a greater healing on himself. A visitor arrives as a seraph (98 with a seraph
+// appearance: white, dark and the tavro in turn) at kFirstVisitBeat and every kVisitEveryBeats
+// after, stays kVisitBeats and leaves (10003); it answers the name and appearance requests as the
+// passer-by does. The seed picks where on its round the passer-by starts and the order of its
+// lines; the same seed always plays the same.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -31,12 +35,21 @@ constexpr uint16_t kPasserbyType = 10012;
 constexpr uint32_t kSwordAwayBeats = 40;
 // The passer-by says a line every this many beats.
 constexpr uint32_t kLineEveryBeats = 24;
+// The guide's spells: the beat of the cycle, the cycle, and the effects.
+constexpr uint32_t kCastBeat = 6, kCastEveryBeats = 12;
+constexpr uint16_t kHealingEffect = 30001, kGreaterHealingEffect = 30132;
+// The visitor who arrives as a seraph, where it stands (from the arrival cell), and when.
+constexpr uint32_t kVisitorId = 4101;
+constexpr uint16_t kVisitorType = 10011;
+constexpr int16_t kVisitorDx = 2, kVisitorDy = -2;
+constexpr uint32_t kFirstVisitBeat = 16, kVisitEveryBeats = 80, kVisitBeats = 40;
 }  // namespace worldplay
 
 struct WorldPlayOptions {
     WorldLifeOptions life;
     uint32_t seed = 1;
     std::string passerbyName = "Mira";
+    std::string visitorName = "Aurel";
 };
 
 class WorldPlay {
