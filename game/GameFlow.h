@@ -112,7 +112,8 @@ struct GameFlowHooks {
     // After a reload, the windows re-read their settings and macros.
     std::function<void()> afterReload;
     // Enter game (13), before the placement: the item windows are built (or, after a reload,
-    // take their saved layouts again) and show the character's values.
+    // take their saved layouts again) and show the character's values; an entry that is no
+    // reload opens the HUD windows.
     std::function<void(bool reload)> enterGame;
     // First world message: clear and flip the back buffer twice, start the render thread and the
     // mouse-action thread.

@@ -61,9 +61,12 @@ void VisualObjectList::RequestObjectName(uint32_t id, bool force) {
 }
 
 bool VisualObjectList::RequestTargetName(uint32_t id) {
+    // Every frame until the name arrives, apart from the right click's pause: the frame's
+    // requests neither wait for a right click's nor hold the next one back.
     const VRKObject* o = FindObject(id);
     if (!o || !o->m_name.empty()) return false;
-    return SendSingleNameRequest(*o, 0, false);
+    SendNameRequest(*o, 0);
+    return true;
 }
 
 bool VisualObjectList::SendSingleNameRequest(const VRKObject& o, uint16_t mode, bool force) {

@@ -384,8 +384,9 @@ public:
     // A named object shows its labels and loses its chat line; an unnamed one is asked for by
     // request 152 (mode 1), at most once a second unless forced.
     void RequestObjectName(uint32_t id, bool force);
-    // The target frame's request for an unnamed object (request 152, mode 0). It shares the pause
-    // of RequestObjectName: one single name request a second, whoever asks. True when it was sent.
+    // The target frame's request for an unnamed object (request 152, mode 0), sent at every call
+    // (the frame asks every frame until the name arrives) and apart from RequestObjectName's
+    // pause, which it neither waits for nor sets. True when it was sent.
     bool RequestTargetName(uint32_t id);
     // At most every 2 s (takes the Objects lock): every listed object without a name is asked for
     // (mode 2), every one with a name shows its labels (label flag clear) and loses its chat line.

@@ -169,8 +169,8 @@ void V3_QuestBookP1::SetQuestText(uint16_t id, const std::string& text) {
 }
 
 void V3_QuestBookP1::QuestClicked() {
-    // Dragging over the list repeats the click: only the press's first call asks.
-    if (list_.GetRepeatCount() != 0) return;
+    // No pending state: every click on a quest without its text asks again, the repeats that a
+    // drag over the list fires among them.
     CriticalSectionLock hold(data_.Lock());
     const int32_t r = list_.GetClickedRow();
     const QuestListRecord* record = data_.ShownAt(r);

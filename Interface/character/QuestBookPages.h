@@ -130,7 +130,7 @@ public:
     void MarkDirty() { data_.MarkDirty(); }
 
     void Draw(const DrawParams* params) override;
-    // Asks for the clicked quest's text, once per press.
+    // Asks for the clicked quest's text while it is empty, at every click (a drag's repeats too).
     void QuestClicked() override;
 
     ServerFilledList<QuestListRecord>& Data() { return data_; }

@@ -193,6 +193,8 @@ VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& pa
 }
 
 VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening) {
+    // The last byte is the channel's new state: 1 listening, 0 not listening. Every sender (the
+    // saved channels, the channel list's toggle, the options' announcement rows) means the same.
     VRKPacket p;
     p.Put16(86);
     PutText16(p, name);

@@ -298,4 +298,5 @@ private:
 // Request bytes of the chat window (the 16-bit id first, big-endian fields).
 VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& password, bool firstOfBatch,
                                   bool lastOfBatch);
+// 86: the channel's name, then one byte: 1 listening, 0 not listening.
 VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening);

@@ -391,16 +391,16 @@ void GridChestDlg::StoreGridLayout() {
 
 bool GridChestDlg::HoverName(UIPoint p) {
     ItemUI* control = nullptr;
-    uint8_t kind = values_.nameKind;
-    if (inventoryGrid_ && inventoryGrid_->GetRect().Contains(p)) {
+    if (inventoryGrid_ && inventoryGrid_->GetRect().Contains(p))
         control = dynamic_cast<ItemUI*>(inventoryGrid_->GetItemAt(p));
-        kind = 0;  // the inventory's own items are named by the inventory's answers
-    } else if (grid_.GetRect().Contains(p)) {
+    else if (grid_.GetRect().Contains(p))
         control = dynamic_cast<ItemUI*>(grid_.GetItemAt(p));
-    }
     // A placeholder has no id to ask about yet.
     if (!control || !control->GetItem() || control->GetItem()->objectId == 0) return false;
-    return V3_InvDlg::GetInstance().ShowItemName(control, kind);
+    // The chest's kind in either grid: the answer of that kind names a carried item too (the
+    // wiring hands it to the inventory when the chest has no item of that id).
+    const auto ask = values_.hoverAsksOnce ? V3_InvDlg::NameAsk::kOnce : V3_InvDlg::NameAsk::kEveryCall;
+    return V3_InvDlg::GetInstance().ShowItemName(control, values_.nameKind, ask);
 }
 
 void GridChestDlg::Draw(const DrawParams* params) {

@@ -35,6 +35,9 @@ struct GridChestValues {
     // Where the chest stands among the windows the inventory exchanges items with (the list
     // form of the same chest comes right after it).
     int exchangeRank;
+    // A hovered item without a name: true asks once (the name becomes a blank until the answer),
+    // false asks at every frame until the answer comes.
+    bool hoverAsksOnce;
 };
 
 class GridChestDlg : public LayoutWindow, public ChestWindow, public InventoryExchangePeer {
@@ -102,8 +105,9 @@ public:
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
 
     // The hover step of Draw: the item under the pointer in the inventory grid, else in the chest
-    // grid. An unnamed item is asked for once (the chest's kind for a chest item, kind 0 for an
-    // inventory item); a named one fills the item-name line. True when the line is to be drawn.
+    // grid. An unnamed item of either grid is asked for with the chest's kind, once or at every
+    // frame as hoverAsksOnce says; a named one fills the item-name line. True when the line is to
+    // be drawn.
     bool HoverName(UIPoint p);
 
     uint32_t PendingItemId() const { return pendingItemId_; }

@@ -569,7 +569,8 @@ void ListChestDlg::Draw(const DrawParams* params) {
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};
     if (!invGrid_->GetRect().Contains(p)) return;
-    // The inventory's own hover step: the name line of the item under the pointer.
+    // The name line of the item under the pointer, as it stands: the inventory asks for its items'
+    // names itself.
     auto* control = dynamic_cast<ItemUI*>(invGrid_->GetItemAt(p));
-    if (V3_InvDlg::GetInstance().ShowItemName(control, 0)) invNameLabel_->Draw(params);
+    if (V3_InvDlg::GetInstance().ShowItemLabel(control)) invNameLabel_->Draw(params);
 }

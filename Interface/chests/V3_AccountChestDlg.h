@@ -6,7 +6,7 @@
 class V3_AccountChestDlg : public GridChestDlg {
 public:
     static constexpr GridChestValues kValues{972, 304, 305, 6, SaveGame::StoreStep::AccountChestGrid,
-                                             gridlayout::AccountChestList(), 2};
+                                             gridlayout::AccountChestList(), 2, false};
     static V3_AccountChestDlg& GetInstance();
 
 private:

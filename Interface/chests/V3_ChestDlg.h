@@ -6,7 +6,7 @@
 class V3_ChestDlg : public GridChestDlg {
 public:
     static constexpr GridChestValues kValues{939, 107, 108, 1, SaveGame::StoreStep::ChestGrid,
-                                             gridlayout::ChestList(), 0};
+                                             gridlayout::ChestList(), 0, false};
     static V3_ChestDlg& GetInstance();
 
 private:

@@ -6,7 +6,7 @@
 class V3_GuildChestDlg : public GridChestDlg {
 public:
     static constexpr GridChestValues kValues{1107, 137, 138, 4, SaveGame::StoreStep::GuildChestGrid,
-                                             gridlayout::GuildChestList(), 4};
+                                             gridlayout::GuildChestList(), 4, true};
     static V3_GuildChestDlg& GetInstance();
 
 private:

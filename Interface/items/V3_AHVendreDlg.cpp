@@ -298,8 +298,9 @@ void V3_AHVendreDlg::Draw(const DrawParams* params) {
     if (!grid_->GetRect().Contains(p)) return;
     auto* control = dynamic_cast<ItemUI*>(grid_->GetItemAt(p));
     if (!control || !control->GetItem()) return;
-    // Asked once with kind 0; the name line of the inventory shows a named item.
-    if (!V3_InvDlg::GetInstance().ShowItemName(control, 0)) return;
+    // Asked with kind 0 at every frame until the name comes; the name line of the inventory shows
+    // a named item.
+    if (!V3_InvDlg::GetInstance().ShowItemName(control, 0, V3_InvDlg::NameAsk::kEveryCall)) return;
     const UIRect saved = nameLabel_->GetRect();
     const bool centred = nameLabel_->centred;
     nameLabel_->SetRect(UIRect(x_ + 306, y_ + 69, x_ + 540, y_ + 94));

@@ -571,18 +571,24 @@ ItemUI* V3_InvDlg::ItemAt(UIPoint p) {
     return nullptr;
 }
 
-bool V3_InvDlg::HoverName(UIPoint p) { return ShowItemName(ItemAt(p), 0); }
+bool V3_InvDlg::HoverName(UIPoint p) { return ShowItemName(ItemAt(p), 0, NameAsk::kOnce); }
 
-bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind) {
+bool V3_InvDlg::ShowItemName(ItemUI* control, uint8_t kind, NameAsk ask) {
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
     if (item->name.empty()) {
         VRKPacket request;
         request.Put16(kNameRequest).Put8(kind).Put32(item->objectId);
         Comm::Get().SendPacket(request);
-        item->name = " ";
+        if (ask == NameAsk::kOnce) item->name = " ";
         return false;
     }
+    return ShowItemLabel(control);
+}
+
+bool V3_InvDlg::ShowItemLabel(ItemUI* control) {
+    ItemEntry* item = control ? control->GetItem() : nullptr;
+    if (!item) return false;
     control->UpdateLabel();
     nameLabel_.SetText(control->GetLabel(), item->textColour, kInvNameWrap, 0, false, 1, false);
     return true;

@@ -256,9 +256,15 @@ public:
     // The hover step of Draw: asks once for a missing name, else sets the name label; true when
     // the label is to be drawn.
     bool HoverName(UIPoint p);
-    // An unnamed item is asked for once (request 59 with the kind); a named one fills the name
-    // label. True when the label is to be drawn.
-    bool ShowItemName(ItemUI* control, uint8_t kind);
+    // How a hovered item without a name is asked for: once (its name becomes a blank until the
+    // answer), or at every call until the answer fills the name.
+    enum class NameAsk { kOnce, kEveryCall };
+    // An unnamed item is asked for (request 59 with the kind) as the ask says; a named one fills
+    // the name label. True when the label is to be drawn.
+    bool ShowItemName(ItemUI* control, uint8_t kind, NameAsk ask);
+    // The name label takes the item's label text (name and count), named or not, without asking
+    // for the name; false for no item.
+    bool ShowItemLabel(ItemUI* control);
     UIPoint Position() const { return {placement_.X(), placement_.Y()}; }
     // The frame counter of the turning figure: direction of the current position.
     static int FigureDirection();

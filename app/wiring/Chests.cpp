@@ -1,8 +1,11 @@
 // Wiring of the grid chests: the dispatcher's chest messages reach the three chest windows, the
-// contents first storing the carried weight; item names of the chests' kinds go to their chest.
+// contents first storing the carried weight; item names of the chests' kinds go to their chest,
+// or to the inventory when the chest holds no item of that id (a chest asks for the carried items
+// it shows with its own kind).
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_ChestDlg.h"
 #include "Interface/chests/V3_GuildChestDlg.h"
+#include "Interface/items/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/ChestMessages.h"
 #include "game/InventoryMessages.h"
@@ -39,7 +42,7 @@ bool ApplyChestItemName(const ItemNameMessage& m) {
                                 static_cast<GridChestDlg*>(&V3_AccountChestDlg::GetInstance()),
                                 static_cast<GridChestDlg*>(&V3_GuildChestDlg::GetInstance())}) {
         if (chest->Values().nameKind != m.kind) continue;
-        chest->SetItemName(m.id, m.name, m.colour);
+        if (!chest->SetItemName(m.id, m.name, m.colour)) V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
         return true;
     }
     return false;

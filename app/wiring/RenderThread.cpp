@@ -90,22 +90,26 @@ MouseActionHooks ProgramMouseHooks() {
     return h;
 }
 
-// The first world message: a clean screen twice, then the two threads.
+// The enter-game reply: the root's windows start afresh and the HUD opens, the chat window with
+// its saved channels and page state (requests 48, 86 and 89).
+void OpenHudWindowsOnEntry() {
+    // The chat window reads the save game's chat lists while opening: the save lock comes before
+    // the UI lock.
+    CriticalSectionLock saving(SaveGame::GetInstance().GetLock());
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    CriticalSectionLock hold(root.GetLock());
+    root.Reset();
+    root.OpenHudWindows(true);
+}
+
+// The first world message: a clean screen twice, then the two threads (the HUD opened at the
+// enter-game reply).
 void StartProgramWorldThreads() {
     for (int i = 0; i < 2; ++i) {
         ClearBackBuffer();
         FlipBackBuffer();
     }
     LoadRenderAssets();
-    RootBoxUI& root = RootBoxUI::GetInstance();
-    {
-        // The chat window reads the save game's chat lists while opening: the save lock comes
-        // before the UI lock.
-        CriticalSectionLock saving(SaveGame::GetInstance().GetLock());
-        CriticalSectionLock hold(root.GetLock());
-        root.Reset();
-        root.OpenHudWindows(true);
-    }
     StartProgramMouseThread();
     StartWorldThreads(ProgramRenderHooks(), ProgramMouseHooks());
 }
@@ -160,6 +164,8 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         V3_GuildDlg::GetInstance();
         V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
         V3_SpellDlg::GetInstance().RequestSpells();
+        // After a reload the HUD opens once the character is placed (afterReload).
+        if (!reload) OpenHudWindowsOnEntry();
     };
     flow.clearChatHistory = [] { V3_ChatLogDlg::GetInstance().Clear(); };
     // Entering again after a reload: the HUD windows take the display options again and open.

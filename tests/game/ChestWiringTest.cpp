@@ -202,6 +202,28 @@ TEST_F(ChestWiringTest, ItemNamesGoToTheChestOfTheirKind) {
     }
 }
 
+// A grid chest asks for the inventory's items it shows with its own kind: the answer of that kind
+// names the carried item when the chest holds no item of that id.
+TEST_F(ChestWiringTest, AChestKindsNameForACarriedItemNamesTheCarriedItem) {
+    ArrivingItem carried;
+    carried.id = 80;
+    carried.layoutKey = 1;
+    carried.type = 100;
+    carried.quantity = 1;
+    V3_InvDlg::GetInstance().ApplyItemList({carried});
+    Deliver(106, GridContents(1, 2, {70}));
+    Deliver(59, Name(1, 80, "Lantern"));
+    InventoryItemList& list = InventoryItemList::Instance();
+    std::vector<std::string> names;
+    for (ItemEntry* e : list.Items())
+        if (e->objectId == 80) names.push_back(e->name);
+    EXPECT_EQ(names, std::vector<std::string>{"Lantern"});
+    ASSERT_EQ(Grids()[0]->Items().size(), 1u);
+    EXPECT_TRUE(Grids()[0]->Items()[0]->name.empty()) << "the chest's own item keeps waiting for its name";
+    Deliver(59, Name(1, 70, "Rope"));
+    EXPECT_EQ(Grids()[0]->Items()[0]->name, "Rope");
+}
+
 TEST_F(ChestWiringTest, TheCarriedWeightKeepsItsLow16BitsAndReachesTheFirstVisibleChestOnly) {
     for (BoxUi* w : Windows()) {
         if (auto* grid = dynamic_cast<GridChestDlg*>(w)) grid->SetItems({}, 0, 0);

@@ -16,6 +16,7 @@
 #include "tests/Interface/CharacterWindowSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/world/ViewFixture.h"
+#include "ui/ListUI.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -208,7 +209,7 @@ TEST_F(QuestBookTest, LongNameCutInTheRowOnly) {
     EXPECT_EQ(P1().QuestName().GetLabel()->GetText(), name);
 }
 
-TEST_F(QuestBookTest, ClickAsksForAnEmptyTextOncePerPress) {
+TEST_F(QuestBookTest, ClickAsksForAnEmptyTextEveryTime) {
     Deliver(&HandleQuestListMessage, QuestListMessage({{7, 0, 5, "A"}, {7, 0, 5, "B"}}));
     P1().Draw(nullptr);
     Click(P1(), 0);
@@ -226,6 +227,26 @@ TEST_F(QuestBookTest, ClickAsksForAnEmptyTextOncePerPress) {
     Click(P1(), 1);
     P1().QuestClicked();
     EXPECT_EQ(Sent().size(), 3u) << "the second record has no text";
+}
+
+// Dragging over the list with the button held repeats the click on the row under the pointer: each
+// repeat on a quest without its text asks for it again.
+TEST_F(QuestBookTest, DraggingOverTheListAsksAgainAtEveryRepeat) {
+    Deliver(&HandleQuestListMessage, QuestListMessage({{7, 0, 5, "A"}}));
+    P1().Draw(nullptr);
+    ListUI& list = P1().QuestList();
+    const UIRect r = list.GetRect();
+    UIPoint over{-1, -1};
+    for (int32_t y = r.top; y < r.bottom && over.x < 0; ++y)
+        if (list.GetItemAt({r.left + 5, y})) over = {r.left + 5, y};
+    ASSERT_GE(over.x, 0) << "a row under the pointer";
+    for (int repeat = 0; repeat < 3; ++repeat) ASSERT_TRUE(list.MouseDrag(over));
+    EXPECT_EQ(SentIds(), (std::vector<uint16_t>{183, 183, 183}));
+    for (const auto& sent : Sent()) EXPECT_EQ(sent.payload, (std::vector<uint8_t>{0, 7}));
+    Deliver(&HandleQuestTextMessage, TextMessage(7, "Go north"));
+    list.MouseDrag(over);
+    EXPECT_EQ(Sent().size(), 3u) << "a known text asks nothing";
+    list.LeftButtonUp(over);
 }
 
 TEST_F(QuestBookTest, NewListForgetsTextsAndTheClick) {

@@ -44,17 +44,18 @@ struct GridChestMember {
     GridChestDlg& (*window)();
     uint16_t put, take;
     uint8_t kind;
+    bool hoverAsksOnce;  // false: a hovered item without a name is asked for at every frame
     void (SaveGame::*add)(const GridLayoutRecord&);
     size_t (SaveGame::*count)() const;
     std::optional<GridLayoutRecord> (SaveGame::*get)(size_t) const;
 };
 const GridChestMember kMembers[] = {
-    {"personal", [] () -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1,
+    {"personal", [] () -> GridChestDlg& { return V3_ChestDlg::GetInstance(); }, 107, 108, 1, false,
      &SaveGame::AddChestGridRecord, &SaveGame::ChestGridRecordCount, &SaveGame::GetChestGridRecord},
-    {"account", [] () -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }, 304, 305, 6,
+    {"account", [] () -> GridChestDlg& { return V3_AccountChestDlg::GetInstance(); }, 304, 305, 6, false,
      &SaveGame::AddAccountChestGridRecord, &SaveGame::AccountChestGridRecordCount,
      &SaveGame::GetAccountChestGridRecord},
-    {"guild", [] () -> GridChestDlg& { return V3_GuildChestDlg::GetInstance(); }, 137, 138, 4,
+    {"guild", [] () -> GridChestDlg& { return V3_GuildChestDlg::GetInstance(); }, 137, 138, 4, true,
      &SaveGame::AddGuildChestGridRecord, &SaveGame::GuildChestGridRecordCount, &SaveGame::GetGuildChestGridRecord},
 };
 
@@ -519,7 +520,7 @@ TEST_P(GridChestTest, AnOpenPromptBlocksHideAndShowButAToggleStillSends154) {
     EXPECT_EQ(sent, (std::vector<nettest::Sent>{{154, {}}}));
 }
 
-TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
+TEST_P(GridChestTest, HoverAsksForAMissingNameWithTheChestsKindInEitherGrid) {
     GridChestDlg& chest = Chest();
     chest.Toggle();
     chest.SetItems({GridChestItem(70, 1, 5)}, 0, 0);
@@ -529,16 +530,25 @@ TEST_P(GridChestTest, HoverAsksOnceForEachItemWithItsGridsKind) {
     GridCell inventoryCell{-1, -1};
     for (const GridPlacement& p : inventory.Grid().Placements()) inventoryCell = {p.column, p.row};
     const UIPoint overInventory = PointAt(inventory.Grid(), inventoryCell);
+    const int frames = 3;
     EXPECT_FALSE(chest.HoverName(overChest)) << "nothing to show before the name comes";
     EXPECT_FALSE(chest.HoverName(overInventory));
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 1; frame < frames; ++frame) {
         chest.HoverName(overChest);
         chest.HoverName(overInventory);
     }
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, NameRequest(GetParam().kind, 70)}, {59, NameRequest(0, 80)}}));
+    const uint8_t kind = GetParam().kind;
+    std::vector<nettest::Sent> expected;
+    for (int frame = 0; frame < (GetParam().hoverAsksOnce ? 1 : frames); ++frame) {
+        expected.push_back({59, NameRequest(kind, 70)});
+        expected.push_back({59, NameRequest(kind, 80)});
+    }
+    EXPECT_EQ(sent, expected) << "the chest's kind for the inventory's item too";
     chest.SetItemName(70, "Lantern", 0xFF);
+    sent.clear();
     EXPECT_TRUE(chest.HoverName(overChest));
     EXPECT_NE(ShownText(inventory.NameLabel()).find("Lantern"), std::string::npos);
+    EXPECT_TRUE(sent.empty()) << "a named item is not asked for";
 }
 
 void PrintTo(const GridChestMember& m, std::ostream* os) { *os << m.name; }

@@ -567,9 +567,9 @@ TEST_P(ListChestWindowTest, AMoveFollowsThePointerStopsAtTheViewAndIsStored) {
     std::filesystem::remove(file);
 }
 
-// Over the inventory grid the window shows the name of the item under the pointer; an item without
-// a name yet is asked for once, with the inventory's kind.
-TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsAskedForOnceThenNamed) {
+// Over the inventory grid the window shows the name of the item under the pointer; it asks for no
+// name (the inventory asks for its items' names itself).
+TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsNamedWithoutAsking) {
     w().Hide();
     w().Toggle();
     auto* record = new ItemEntry;
@@ -589,11 +589,12 @@ TEST_P(ListChestWindowTest, TheInventoryItemUnderThePointerIsAskedForOnceThenNam
     Mouse::SetPosition(over.x, over.y);
     sent.clear();
     for (int frame = 0; frame < 3; ++frame) w().Draw(nullptr);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, BigEndian({{0, 1}, {77, 4}})}}));
+    EXPECT_TRUE(sent.empty()) << "no name request from the list chest";
+    EXPECT_TRUE(record->name.empty());
     record->name = "Lantern";
     w().Draw(nullptr);
     EXPECT_NE(ShownText(V3_InvDlg::GetInstance().NameLabel()).find("Lantern"), std::string::npos);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent.empty());
     ForgetInventoryItems();
     w().Hide();
 }

@@ -1,6 +1,7 @@
-// The interface's frame steps that follow the world: the target frame (its name request at most
-// once a second, its clearing when the target is gone), the item information (asks for the name
-// when the record is empty, opens as the modal box over an item window), and the wheel's zoom.
+// The interface's frame steps that follow the world: the target frame (its name request every
+// frame until the name arrives, its clearing when the target is gone), the item information
+// (asks for the name when the record is empty, opens as the modal box over an item window), and
+// the wheel's zoom.
 #include "app/wiring/Wiring.h"
 #include "Interface/hud/WorldHud.h"
 
@@ -111,47 +112,42 @@ protected:
     RecordingEnv env;
 };
 
-TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameAtMostOnceASecond) {
+TEST_F(WorldHudTest, AnUnnamedTargetIsAskedForItsNameEveryFrameUntilItArrives) {
     VRKObject* o = AddTarget();
     ASSERT_NE(o, nullptr);
     ActionTargetId = kTarget;
-    DrawTargetFrameStep();
-    EXPECT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
-    ASSERT_EQ(svc.sent.size(), 1u);
     const int16_t vx = o->m_viewX, vy = o->m_viewY;
-    EXPECT_EQ(svc.sent[0],
-              BigEndian({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}}));
-    for (int frame = 0; frame < 20; ++frame) {
-        env.clock.Advance(50);
+    const std::vector<uint8_t> request =
+        BigEndian({{152, 2}, {kTarget, 4}, {uint32_t(vx + 100), 2}, {uint32_t(vy + 100), 2}, {0, 2}});
+    for (int frame = 0; frame < 5; ++frame) {
         DrawTargetFrameStep();
+        env.clock.Advance(16);
     }
-    EXPECT_EQ(svc.sent.size(), 1u) << "every frame for a second: no second request";
-    env.clock.Advance(1);
-    DrawTargetFrameStep();
-    EXPECT_EQ(svc.sent.size(), 2u) << "after a second the next one";
+    EXPECT_TRUE(V3_TargetDlg::GetInstance().IsVisible());
+    EXPECT_EQ(svc.sent, std::vector<std::vector<uint8_t>>(5, request)) << "one request a frame, mode 0";
 
     o->m_name = "Wolf";
-    env.clock.Advance(5000);
     DrawTargetFrameStep();
-    EXPECT_EQ(svc.sent.size(), 2u) << "a named target is not asked";
+    EXPECT_EQ(svc.sent.size(), 5u) << "a named target is not asked";
     EXPECT_EQ(V3_TargetDlg::GetInstance().GetTargetName(), "Wolf");
 }
 
-TEST_F(WorldHudTest, TheTargetFrameAndTheRightClickShareOneNamePause) {
+TEST_F(WorldHudTest, TheTargetFramesRequestsHoldNoRightClickBack) {
     AddTarget();
     ActionTargetId = kTarget;
     DrawTargetFrameStep();
     ASSERT_EQ(svc.sent.size(), 1u);
-    env.clock.Advance(500);
+    env.clock.Advance(10);
     GetWorldActionEnv().RequestObjectName(kTarget);
-    EXPECT_EQ(svc.sent.size(), 1u) << "a right click half a second after the frame's request waits";
-    env.clock.Advance(501);
-    GetWorldActionEnv().RequestObjectName(kTarget);
-    ASSERT_EQ(svc.sent.size(), 2u);
+    ASSERT_EQ(svc.sent.size(), 2u) << "a right click just after the frame's request goes out";
     EXPECT_EQ(std::vector<uint8_t>(svc.sent[1].end() - 2, svc.sent[1].end()), BigEndian({{1, 2}})) << "mode 1";
-    env.clock.Advance(200);
+    env.clock.Advance(10);
     DrawTargetFrameStep();
-    EXPECT_EQ(svc.sent.size(), 2u) << "and the frame waits for the right click's";
+    ASSERT_EQ(svc.sent.size(), 3u) << "nor does the right click hold the frame back";
+    EXPECT_EQ(std::vector<uint8_t>(svc.sent[2].end() - 2, svc.sent[2].end()), BigEndian({{0, 2}}));
+    env.clock.Advance(10);
+    GetWorldActionEnv().RequestObjectName(kTarget);
+    EXPECT_EQ(svc.sent.size(), 3u) << "right clicks keep their own pause of a second";
 }
 
 TEST_F(WorldHudTest, ATargetThatIsGoneClearsBothTargetsAndHidesTheFrame) {

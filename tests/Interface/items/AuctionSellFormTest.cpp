@@ -247,7 +247,7 @@ TEST_F(AuctionSellFormTest, AnEmptyFieldHoldsTheSaleBack) {
     }
 }
 
-TEST_F(AuctionSellFormTest, AHoveredItemWithoutANameIsAskedForOnce) {
+TEST_F(AuctionSellFormTest, AHoveredItemWithoutANameIsAskedForEveryFrameUntilItComes) {
     ItemUI* control = Carried(44, 2);
     ASSERT_NE(control, nullptr);
     control->GetItem()->name.clear();
@@ -256,7 +256,13 @@ TEST_F(AuctionSellFormTest, AHoveredItemWithoutANameIsAskedForOnce) {
     Mouse::SetPosition(g.left + 5, g.top + 5);
     sent.clear();
     for (int frame = 0; frame < 3; ++frame) form.Draw(nullptr);
-    EXPECT_EQ(sent, (std::vector<nettest::Sent>{{59, SellFormBe({{0, 1}, {44, 4}})}})) << "kind 0, once";
+    const nettest::Sent request{59, SellFormBe({{0, 1}, {44, 4}})};
+    EXPECT_EQ(sent, std::vector<nettest::Sent>(3, request)) << "kind 0, at every frame";
+    EXPECT_TRUE(control->GetItem()->name.empty()) << "no blank stands in for the name";
+    control->GetItem()->name = "Lantern";
+    sent.clear();
+    form.Draw(nullptr);
+    EXPECT_TRUE(sent.empty()) << "a named item is not asked for";
 }
 
 TEST(AuctionSellFormFirstUse, EnterBeforeAnyItemSendsNothing) {

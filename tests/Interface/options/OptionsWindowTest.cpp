@@ -448,7 +448,13 @@ TEST_F(OptionsWindowTest, AnnouncementRowsListenOnTheirChannelWhenTheChatHasIt) 
     o.SetAnnounceBosses(1);
     Tick(options::kCombat, 1288);
     EXPECT_FALSE(o.GetAnnounceDeaths());
-    EXPECT_EQ(requests.Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(86).Text("PvP").U8(0).b}));
+    EXPECT_EQ(requests.Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(86).Text("PvP").U8(0).b}))
+        << "0: not listening";
+    Tick(options::kCombat, 1288);
+    EXPECT_TRUE(o.GetAnnounceDeaths());
+    EXPECT_EQ(requests.Take(), (std::vector<std::vector<uint8_t>>{Bytes().U16(86).Text("PvP").U8(1).b}))
+        << "1: listening";
+    EXPECT_TRUE(chat.FindChannel("PvP")->listening);
     Tick(options::kCombat, 1316);
     EXPECT_FALSE(o.GetAnnounceBosses()) << "no Raids channel: flipped all the same";
     EXPECT_TRUE(requests.Take().empty());
