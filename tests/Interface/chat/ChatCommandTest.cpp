@@ -42,6 +42,7 @@ protected:
         caught_ = std::make_unique<CaughtRequests>();
     }
     void TearDown() override {
+        ChatScripts::StopAll();  // the typed pause of "!sleep"
         caught_.reset();
         ResetSwitches();
         UserSettings::Instance().SetShowFps(false);
@@ -109,7 +110,7 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kCommandOrange}, {"Hide FPS.", kCommandOrange}}, {}},
         {{"!stop"}, true, Switch(), {}, {}},
         {{"!run"}, true, Switch(), {}, {}},
-        {{"!sleep 10"}, true, Switch(), {}, {}},
+        {{"!sleep 10"}, true, Switch(), {{"Script execution asleep for 10 milliseconds.", kCommandOrange}}, {}},
         {{"$info"}, true, Switch(), {{"Information: none.", kCommandOrange}}, {}},
         {{"!afk"}, false, Switch(),
          {{"T619", kCommandGold}, {"T620", kCommandGold}, {"T621", kCommandGold}, {"T622", kCommandGold},
