@@ -437,14 +437,15 @@ void ObjectInformation() {
         text.push_back({o->m_guildName, true});
         text.push_back({")", false});
     }
-    std::string fields = FormatString("Id: %d; Internal Id: %lu; New Id: %lu; Summon Id: %lu; <>", int(o->m_type),
-                                      static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
-                                      static_cast<unsigned long>(o->m_hostId));
+    // The level ends the first line; the numbers follow the name (or the level) directly.
+    std::string fields = o->m_level > 0 ? FormatString(" Lvl: %d<>", int(o->m_level)) : std::string();
+    fields += FormatString("Id: %d; Internal Id: %lu; New Id: %lu; Summon Id: %lu; <>", int(o->m_type),
+                           static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
+                           static_cast<unsigned long>(o->m_hostId));
     fields += FormatString("Coordinates X: %d; Y: %d; ", int(o->m_mapX), int(o->m_mapY));
     fields += FormatString("W: %d; <>", int(GetPlayer().world.load()));
-    fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_kind) + ";";
+    fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_friendlyKind) + ";";
     objects.Unlock();
-    text.push_back({" ", false});
     text.push_back({fields, false});
     Say(text, kChatCommandsOrange);
 }
