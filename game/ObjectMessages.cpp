@@ -56,13 +56,6 @@ ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& p) {
     return m;
 }
 
-ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& p) {
-    ObjectSmileyMessage m;
-    m.id = p.Get32();
-    m.smiley = p.Get16();
-    return m;
-}
-
 AllHostileMessage DecodeAllHostile(VRKPacket& p) {
     AllHostileMessage m;
     m.value = p.Get32();
@@ -139,12 +132,6 @@ VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m) {
     return p;
 }
 
-VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m) {
-    VRKPacket p;
-    p.Put16(objmsg::kObjectSmiley).Put32(m.id).Put16(m.smiley);
-    return p;
-}
-
 VRKPacket EncodeCharacter(const CharacterMessage& m) {
     VRKPacket p;
     p.Put16(objmsg::kCharacter).Put32(m.id).Put16(m.x).Put16(m.y).Put16(m.type);
@@ -204,13 +191,6 @@ void HandleObjectAppearance(VRKPacket& packet) {
     t->SetAppearance(m.id, m.ids, m.tag <= objmsg::kMaxTag ? m.tag : 0);
 }
 
-void HandleObjectSmiley(VRKPacket& packet) {
-    const ObjectSmileyMessage m = DecodeObjectSmiley(packet);
-    ObjectMessageTarget* t = g_objectMessageTarget.load();
-    if (!t || m.id == 0 || m.smiley > objmsg::kMaxSmiley) return;
-    t->ShowSmiley(m.id, m.smiley);
-}
-
 void HandleAllHostile(VRKPacket& packet) {
     const AllHostileMessage m = DecodeAllHostile(packet);
     ObjectMessageTarget* t = g_objectMessageTarget.load();
@@ -253,7 +233,6 @@ void RegisterObjectMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VR
     registerHandler(objmsg::kObjectType, &HandleObjectType);
     registerHandler(objmsg::kObjectRemoved, &HandleObjectRemoved);
     registerHandler(objmsg::kObjectAppearance, &HandleObjectAppearance);
-    registerHandler(objmsg::kObjectSmiley, &HandleObjectSmiley);
     registerHandler(objmsg::kAllHostile, &HandleAllHostile);
     registerHandler(objmsg::kCharacter, &HandleCharacter);
     registerHandler(objmsg::kSpellEffect, &HandleSpellEffect);

@@ -1,6 +1,7 @@
 // Server messages about world objects: an object at a position (entering the view, moving, or
-// refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance (68), a
-// smiley over it, the all-hostile mode (198), a character (98) and a spell effect (64).
+// refreshed), a new type (doors, dying, vanishing), its removal, its worn appearance (68), the
+// all-hostile mode (198), a character (98) and a spell effect (64). An emote over an object is
+// message 159 (game/WorldMessages.h).
 //
 // Wire formats (big-endian, the read position after the 16-bit id):
 //   10004 object at a position: u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light,
@@ -10,7 +11,6 @@
 //   68    worn appearance: u32 id, 9 x u16 appearance ids (body, feet, hands, head, legs, weapon,
 //         second hand, cape, hair), u16 tag. The answer to request 68 too, which asks for a
 //         character that came into view without it.
-//   10006 smiley: u32 id, u16 smiley
 //   198   all-hostile mode: u32 value, u32 apply (the mode is set only when apply is not 0; the
 //         objects are recoloured either way)
 //   98    a character: u32 id, u16 x, u16 y, u16 type, i8 light, u8 health, u16 appearance. Another
@@ -19,8 +19,7 @@
 //         which a character switch clears so that the next one is taken again).
 //
 // Each message is decoded whole first; a short one throws VRKPacketException and changes nothing.
-// Positions outside the world (3072 x 3072 tiles), the id 0, tags above 7 and smileys above 136
-// are refused before anything is looked up; the own id goes to the own object's operations.
+// Positions outside the world (3072 x 3072 tiles), the id 0 and tags above 7 are refused before anything is looked up; the own id goes to the own object's operations.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -34,7 +33,6 @@ constexpr uint16_t kObjectAtPosition = 10004;
 constexpr uint16_t kObjectType = 10002;
 constexpr uint16_t kObjectRemoved = 10003;
 constexpr uint16_t kObjectAppearance = 68;
-constexpr uint16_t kObjectSmiley = 10006;
 constexpr uint16_t kAllHostile = 198;
 constexpr uint16_t kCharacter = 98;
 constexpr uint16_t kSpellEffect = 64;
@@ -44,7 +42,6 @@ constexpr uint16_t kFirstEffectType = 30000, kLastEffectType = 39999, kIceCloudE
 constexpr uint16_t kManType = 10011, kWomanType = 10012;
 constexpr int32_t kWorldTiles = 3072;
 constexpr uint16_t kMaxTag = 7;
-constexpr uint16_t kMaxSmiley = 136;
 }  // namespace objmsg
 
 struct ObjectPositionMessage {
@@ -64,10 +61,6 @@ struct ObjectAppearanceMessage {
     uint32_t id = 0;
     std::array<uint16_t, 9> ids{};
     uint16_t tag = 0;
-};
-struct ObjectSmileyMessage {
-    uint32_t id = 0;
-    uint16_t smiley = 0;
 };
 struct CharacterMessage {
     uint32_t id = 0;
@@ -109,7 +102,6 @@ ObjectPositionMessage DecodeObjectPosition(VRKPacket& packet);
 ObjectTypeMessage DecodeObjectType(VRKPacket& packet);
 uint32_t DecodeObjectRemoved(VRKPacket& packet);
 ObjectAppearanceMessage DecodeObjectAppearance(VRKPacket& packet);
-ObjectSmileyMessage DecodeObjectSmiley(VRKPacket& packet);
 AllHostileMessage DecodeAllHostile(VRKPacket& packet);
 CharacterMessage DecodeCharacter(VRKPacket& packet);
 SpellEffectMessage DecodeSpellEffect(VRKPacket& packet);
@@ -119,7 +111,6 @@ VRKPacket EncodeObjectPosition(const ObjectPositionMessage& m);
 VRKPacket EncodeObjectType(const ObjectTypeMessage& m);
 VRKPacket EncodeObjectRemoved(uint32_t id);
 VRKPacket EncodeObjectAppearance(const ObjectAppearanceMessage& m);
-VRKPacket EncodeObjectSmiley(const ObjectSmileyMessage& m);
 VRKPacket EncodeCharacter(const CharacterMessage& m);
 VRKPacket EncodeSpellEffect(const SpellEffectMessage& m);
 
@@ -134,7 +125,6 @@ public:
     virtual void SetOwnType(uint16_t type) = 0;
     virtual void RemoveObject(uint32_t id) = 0;
     virtual void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) = 0;
-    virtual void ShowSmiley(uint32_t id, uint16_t smiley) = 0;
     // Sets the mode when `apply`, then recolours the objects.
     virtual void SetAllHostile(bool apply, bool on) = 0;
     // The display option SERAPH_ANIMATION: characters may arrive as seraphs.
@@ -156,7 +146,6 @@ void HandleObjectPosition(VRKPacket& packet);
 void HandleObjectType(VRKPacket& packet);
 void HandleObjectRemoved(VRKPacket& packet);
 void HandleObjectAppearance(VRKPacket& packet);
-void HandleObjectSmiley(VRKPacket& packet);
 void HandleAllHostile(VRKPacket& packet);
 void HandleCharacter(VRKPacket& packet);
 void HandleSpellEffect(VRKPacket& packet);

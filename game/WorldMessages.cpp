@@ -23,6 +23,10 @@ ObjectNameMessage DecodeObjectName(VRKPacket& p) {
     m.nameFlags = p.Get16();
     m.guild = ReadName(p);
     m.guildColour = p.Get32();
+    if (p.GetRemaining() >= 2) {
+        m.hasLevel = true;
+        m.level = p.Get16();
+    }
     if (m.name.size() > worldmsg::kMaxNameBytes) m.name.resize(worldmsg::kMaxNameBytes);
     if (m.guild.size() > worldmsg::kMaxNameBytes) m.guild.resize(worldmsg::kMaxNameBytes);
     return m;
@@ -335,6 +339,7 @@ void HandleObjectName(VRKPacket& packet) {
     // An empty guild text leaves the guild line as it was.
     if (!m.guild.empty()) t->SetObjectGuild(m.objectId, GuildLine(m.guild), m.guildColour);
     t->SetObjectName(m.objectId, m.name, 1, m.nameColour, m.nameFlags);
+    if (m.hasLevel) t->SetObjectLevel(m.objectId, m.level);
 }
 
 void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {

@@ -1,7 +1,8 @@
 // Server messages about the world that the dispatcher hands off: a chat line (27), a private
 // message (29), the player's
-// equipment (19), missiles (95, 96), an object's light and status (69), a value shown on an
-// object (159) and an object's name (152).
+// equipment (19), missiles (95, 96), an object's light and status (69), an emote over an object
+// (159: u16 emote, u32 object id; the own character's too, the echo of its own request 159) and an
+// object's name (152).
 //
 // Each message is decoded whole into a plain struct first; a message shorter than its fields
 // throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
@@ -106,7 +107,8 @@ struct ObjectValueMessage {
 };
 
 // Message 152: u32 id, the name, u32 name colour (0x00BBGGRR), u16 name flags, the guild text,
-// u32 guild colour; texts with a 16-bit length.
+// u32 guild colour, and optionally a u16 level (the object information shows it); texts with a
+// 16-bit length.
 struct ObjectNameMessage {
     uint32_t objectId = 0;
     std::string name;
@@ -114,6 +116,9 @@ struct ObjectNameMessage {
     uint16_t nameFlags = 0;
     std::string guild;
     uint32_t guildColour = 0;
+    // A u16 after the guild colour, when the message has one: the object's level.
+    bool hasLevel = false;
+    uint16_t level = 0;
 };
 
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
@@ -208,6 +213,7 @@ public:
     // the name labels, 2 without the label flag).
     virtual void SetObjectGuild(uint32_t, const std::string&, uint32_t) {}
     virtual void SetObjectName(uint32_t, const std::string&, int16_t, uint32_t, uint16_t) {}
+    virtual void SetObjectLevel(uint32_t, uint16_t) {}
 };
 
 // The registered target (none: the handlers decode and change nothing). Not owned.

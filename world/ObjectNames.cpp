@@ -49,6 +49,10 @@ void VisualObjectList::SetObjectGuild(uint32_t id, const std::string& text, uint
     o->m_guildColor = colour;
 }
 
+void VisualObjectList::SetObjectLevel(uint32_t id, uint16_t level) {
+    if (VRKObject* o = Find(id)) o->m_level = level;
+}
+
 void VisualObjectList::RequestObjectName(uint32_t id, bool force) {
     VRKObject* o = Find(id);
     if (!o) return;

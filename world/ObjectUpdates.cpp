@@ -129,6 +129,7 @@ void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t code, 
             const int8_t kind = objtables::KindOfCode(code);
             if (kind != o.m_kind && (kind == 2 || kind == 4)) recolour = true;
             o.m_kind = kind;
+            o.m_friendlyKind = kind;
         }
         o.m_markerKind = combatMode;
         o.m_visibility = static_cast<int8_t>(status3);
@@ -139,15 +140,6 @@ void VisualObjectList::SetObjectLight(uint32_t id, uint8_t light, uint8_t code, 
     }
     if (recolour) RecolourByRelation();
     if (changed) UpdateLightLevel(1, 100);
-}
-
-void VisualObjectList::ShowSmiley(uint32_t id, uint16_t smiley) {
-    const int32_t rate = Services().TickRate();
-    VRKObject* o = id == m_ownObject.m_id ? &m_ownObject : FindListed(id);
-    if (!o) return;
-    o->m_emoteIndex = static_cast<int16_t>(smiley);
-    o->m_emoteTicks = static_cast<int16_t>(std::clamp<int32_t>(rate * 8, 0, INT16_MAX));
-    o->ClearTalk();
 }
 
 bool VisualObjectList::CountHit(uint32_t id, bool probe) {

@@ -202,6 +202,11 @@ public:
     uint8_t m_idleStarted = 0;
     uint8_t m_removePending = 0;
     int8_t m_kind = 0;
+    // The kind the object-status message (69) last gave: how the object stands toward this
+    // player's group (0 until such a message came).
+    int8_t m_friendlyKind = 0;
+    // The level the name message (152) gave; 0 when unknown.
+    uint16_t m_level = 0;
     uint32_t m_hostId = 0;
     uint8_t m_attachedCount = 0;
     void* m_hostViewX = nullptr;
@@ -229,10 +234,8 @@ public:
     int16_t m_emoteTicks = 0;
     uint8_t m_hitCount = 0;  // own confirmed actions on the object since it last moved
 
-    // Values of the object-status and shown-value messages.
+    // Values of the object-status message.
     std::array<uint8_t, 3> m_statusValues{};
-    uint16_t m_shownValue = 0;
-    int32_t m_shownValueTicks = 0;
     std::array<uint16_t, 9> m_appearance{};
 
 private:

@@ -266,12 +266,10 @@ void VisualObjectList::UpdateObjects(bool) {
         if (o.HasNameLabel() && now - o.m_speechTime > kTalkLifeMs) o.ClearTalk();
         ExpireNameLabels(o, now);
         o.ExpireSpeech(now);
-        if (o.m_shownValueTicks > 0) --o.m_shownValueTicks;
     }
     if (m_ownObject.HasNameLabel() && now - m_ownObject.m_speechTime > kOwnTalkLifeMs) m_ownObject.ClearTalk();
     ExpireNameLabels(m_ownObject, now);
     m_ownObject.ExpireSpeech(now);
-    if (m_ownObject.m_shownValueTicks > 0) --m_ownObject.m_shownValueTicks;
     UpdateObjectTimers();
     StoreCount();
     ExpireSkins();
@@ -301,8 +299,9 @@ bool VisualObjectList::IsMonster(uint32_t id) {
 void VisualObjectList::SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate) {
     VRKObject* o = Find(id);
     if (!o) return;
-    o->m_shownValue = value;
-    o->m_shownValueTicks = 8 * tickRate;
+    o->m_emoteIndex = static_cast<int16_t>(value);
+    o->m_emoteTicks = static_cast<int16_t>(std::clamp<int64_t>(int64_t{8} * tickRate, 0, INT16_MAX));
+    o->ClearTalk();
     o->ReleaseLabels();
 }
 

@@ -253,7 +253,6 @@ public:
     void RemoveObject(uint32_t id);
     void SetObjectAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag);
     void ApplyAppearance(VRKObject& object, const std::array<uint16_t, 9>& ids);
-    void ShowSmiley(uint32_t id, uint16_t smiley);
     bool CountHit(uint32_t id, bool probe);
     // The three display filters of new spell effects: true when the effect is to be dropped.
     bool FilterSelfEffects(uint16_t type, uint32_t sourceId, uint32_t targetId);
@@ -315,6 +314,9 @@ public:
     // the own id the own light. A changed light recomputes the near-light range.
     void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t health, uint8_t combatMode, uint8_t status3,
                         bool apply);
+    // An emote over an object (the own character included): emote `value` (1 to 136; any other
+    // number shows nothing) for 8 x `tickRate` frames drawn; the object's talk text and name
+    // labels go (the next draw builds the labels again).
     void SetObjectValue(uint32_t id, uint16_t value, int32_t tickRate);
 
     // The own skin from its type; counts rebuilds.
@@ -381,6 +383,7 @@ public:
     void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags);
     // The guild line under the name (the caller encloses the guild in brackets) and its colour.
     void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour);
+    void SetObjectLevel(uint32_t id, uint16_t level);
     // A named object shows its labels and loses its chat line; an unnamed one is asked for by
     // request 152 (mode 1), at most once a second unless forced.
     void RequestObjectName(uint32_t id, bool force);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -251,13 +252,118 @@ bool StopScript() {
     return true;
 }
 
+// ---- the typed input's pause ----
+
+// A "!sleep" typed outside a script: the lines entered meanwhile wait in `held` and are handed on
+// by the pause's thread once the pause is over. The window and mouse threads never block on it.
+struct TypedPause {
+    // At exit the pause's thread is stopped and joined (or left to end by itself if it is us).
+    ~TypedPause() { Stop(); }
+    void Stop() {
+        std::thread ending;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+            held.clear();
+            ending = std::move(thread);
+        }
+        wake.notify_all();
+        if (ending.joinable()) {
+            if (ending.get_id() == std::this_thread::get_id())
+                ending.detach();
+            else
+                ending.join();
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        paused = false;
+        stop = false;
+    }
+    std::mutex lock;
+    std::condition_variable wake;
+    bool paused = false;  // lines entered now are held
+    bool stop = false;
+    std::deque<std::function<void()>> held;
+    std::thread thread;
+};
+
+TypedPause& Pause() {
+    static TypedPause pause;
+    return pause;
+}
+
+thread_local bool t_pauseThread = false;
+
+// Waits `ms` unless the pause is stopped or the program quits; false when it was stopped.
+bool WaitTypedPause(TypedPause& p, int32_t ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.wake.wait_until(hold, end, [&p] { return p.stop || g_boQuitApp.load(); });
+    return !p.stop && !g_boQuitApp.load();
+}
+
+// The pause's thread: the first wait, then the held lines one by one (each may pause again, in
+// place), until none is left; then the typed input flows again.
+void RunTypedPause(int32_t ms) {
+    t_pauseThread = true;
+    qyx::platform::NameThisThread("chat-sleep");
+    TypedPause& p = Pause();
+    bool go = WaitTypedPause(p, ms);
+    while (go) {
+        std::function<void()> next;
+        {
+            std::lock_guard<std::mutex> hold(p.lock);
+            if (p.stop || p.held.empty()) {
+                p.paused = false;
+                return;
+            }
+            next = std::move(p.held.front());
+            p.held.pop_front();
+        }
+        try {
+            next();
+        } catch (const std::exception& e) {
+            DEBUG_LOG("Exception: %s", e.what());
+        } catch (...) {
+            DEBUG_LOG("Exception: Unknowed");
+        }
+        std::lock_guard<std::mutex> hold(p.lock);
+        go = !p.stop && !g_boQuitApp.load();
+    }
+}
+
+// Pauses the typed input for `ms` (the pause's own thread waits in place).
+void PauseTypedInput(int32_t ms) {
+    if (t_pauseThread) {
+        WaitTypedPause(Pause(), ms);
+        return;
+    }
+    TypedPause& p = Pause();
+    std::lock_guard<std::mutex> hold(p.lock);
+    if (p.paused) {
+        // Another thread's "!sleep" during a pause: it waits its turn behind the held lines.
+        p.held.push_back([ms] { WaitTypedPause(Pause(), ms); });
+        return;
+    }
+    // The previous pause's thread cleared the flag as its last step under this lock: it needs
+    // the lock no more, so it is joined here.
+    if (p.thread.joinable()) p.thread.join();
+    try {
+        p.thread = std::thread(RunTypedPause, ms);
+        p.paused = true;
+    } catch (const std::system_error& e) {
+        // No thread, no pause: the typed lines go on at once.
+        DEBUG_LOG("pause thread not started: %s", e.what());
+    }
+}
+
 void SleepScript(const std::vector<std::string>& args) {
     const int32_t ms = ToInt(args[0]);
     if (ms < 1 || ms > kMaxSleepMs) return;
-    // Only a script pauses: the window and mouse threads never block on a typed "!sleep".
-    if (!t_scriptThread || !t_run) return;
     Say(FormatString("Script execution asleep for %d milliseconds.", ms), kChatCommandsOrange);
-    PauseRun(*t_run, std::chrono::milliseconds(ms));
+    if (t_scriptThread && t_run)
+        PauseRun(*t_run, std::chrono::milliseconds(ms));
+    else
+        PauseTypedInput(ms);
 }
 
 // ---- commands of every player ----
@@ -331,14 +437,15 @@ void ObjectInformation() {
         text.push_back({o->m_guildName, true});
         text.push_back({")", false});
     }
-    std::string fields = FormatString("Id: %d; Internal Id: %lu; New Id: %lu; Summon Id: %lu; <>", int(o->m_type),
-                                      static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
-                                      static_cast<unsigned long>(o->m_hostId));
+    // The level ends the first line; the numbers follow the name (or the level) directly.
+    std::string fields = o->m_level > 0 ? FormatString(" Lvl: %d<>", int(o->m_level)) : std::string();
+    fields += FormatString("Id: %d; Internal Id: %lu; New Id: %lu; Summon Id: %lu; <>", int(o->m_type),
+                           static_cast<unsigned long>(o->m_id), static_cast<unsigned long>(o->m_id),
+                           static_cast<unsigned long>(o->m_hostId));
     fields += FormatString("Coordinates X: %d; Y: %d; ", int(o->m_mapX), int(o->m_mapY));
     fields += FormatString("W: %d; <>", int(GetPlayer().world.load()));
-    fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_kind) + ";";
+    fields += std::string("Unit Type: ") + KindName(o->m_kind) + "; Friendly: " + KindName(o->m_friendlyKind) + ";";
     objects.Unlock();
-    text.push_back({" ", false});
     text.push_back({fields, false});
     Say(text, kChatCommandsOrange);
 }
@@ -497,7 +604,21 @@ void SetThreadStart(ThreadStart start) {
     Scripts().threadStart = std::move(start);
 }
 
+bool HoldTypedLine(std::function<void()> handOn) {
+    TypedPause& p = Pause();
+    std::lock_guard<std::mutex> hold(p.lock);
+    if (!p.paused) return false;
+    p.held.push_back(std::move(handOn));
+    return true;
+}
+
+bool TypedInputPaused() {
+    std::lock_guard<std::mutex> hold(Pause().lock);
+    return Pause().paused;
+}
+
 void StopAll() {
+    Pause().Stop();
     ScriptState& s = Scripts();
     std::vector<std::shared_ptr<ScriptRun>> runs;
     {

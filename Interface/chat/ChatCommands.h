@@ -23,13 +23,22 @@ bool RunChatCommand(const std::string& line);
 
 // The chat scripts: "!run NAME" plays a text file of chat lines from the install folder, one line
 // every 100 ms, on a thread of its own; "!stop" ends it; "!sleep N" in a script pauses it.
+// "!sleep N" typed outside a script pauses the typed input instead, without blocking the thread
+// that typed it: for N milliseconds the lines entered in the chat line are held (HoldTypedLine),
+// then handed on in their order on a thread of the pause ("chat-sleep"), where a "!sleep" among
+// them pauses again.
 namespace ChatScripts {
 bool IsRunning();
 std::string GetName();
 // Where scripts are read (the install folder unless a test sets another; "" restores it).
 void SetFolder(const std::string& folder);
-// Stops every script and waits for their threads (exit, tests).
+// Stops every script and the typed input's pause (its held lines are dropped), and waits for their
+// threads (exit, tests).
 void StopAll();
+// While the typed input is paused: keeps `handOn` (what an entered line does) for the end of the
+// pause and answers true. Otherwise false: the caller hands the line on itself.
+bool HoldTypedLine(std::function<void()> handOn);
+bool TypedInputPaused();
 // Whether the calling thread is a script thread.
 bool OnScriptThread();
 // How a script thread starts: std::thread unless a test sets another (empty restores it). A start

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -255,20 +256,16 @@ int64_t ChatLine::WallSeconds() {
     return hooks.wallClockSeconds ? hooks.wallClockSeconds() : int64_t(std::time(nullptr));
 }
 
-void ChatLine::EnterLine() {
-    const int64_t now = WallSeconds();
-    const std::string text = edit_.GetText();
-    const bool isNew = text != lastEntry_ || lastEntryTime_ + 1 < now || GetPlayer().gameMaster.load();
-    if (isNew) {
-        lastEntry_ = text;
-        lastEntryTime_ = now;
-    }
-    switch (mode_.load()) {
-        case kChatMode:
+namespace {
+// What an entered line does, by the line's mode, with the recipient and channel it had when it
+// was entered: at once, or at the end of a typed "!sleep" (ChatScripts::HoldTypedLine).
+void ChatLineHandOn(int mode, const std::string& text, const std::string& name, const std::string& channel,
+                    bool isNew) {
+    switch (mode) {
+        case ChatLine::kChatMode:
             if (isNew) ProcessChatInput(text);
             break;
-        case kPageMode: {
-            const std::string name = recipient_.GetText();
+        case ChatLine::kPageMode: {
             if (UserSettings::Instance().GetAfkStatus())
                 ChatLineLog(kChatLineAfkRefusal, kChatLineRefusalColour, true, false);
             else if (!CharacterOptions::Instance().GetPageEnable())
@@ -283,18 +280,33 @@ void ChatLine::EnterLine() {
             }
             break;
         }
-        case kChannelMode:
-            if (channel_.empty()) {
+        case ChatLine::kChannelMode:
+            if (channel.empty()) {
                 PlayRefusalSound();
-                Notices::Post(LocalizedTextTable::Get(kNoChannelText), false, true);
+                Notices::Post(LocalizedTextTable::Get(ChatLine::kNoChannelText), false, true);
             } else if (isNew) {
-                ChatLineSendChannel(channel_, text);
+                ChatLineSendChannel(channel, text);
             } else {
                 PlayRefusalSound();
             }
             break;
         default: break;
     }
+}
+}  // namespace
+
+void ChatLine::EnterLine() {
+    const int64_t now = WallSeconds();
+    const std::string text = edit_.GetText();
+    const bool isNew = text != lastEntry_ || lastEntryTime_ + 1 < now || GetPlayer().gameMaster.load();
+    if (isNew) {
+        lastEntry_ = text;
+        lastEntryTime_ = now;
+    }
+    const int mode = mode_.load();
+    const std::string name = mode == kPageMode ? recipient_.GetText() : std::string();
+    auto handOn = [mode, text, name, channel = channel_, isNew] { ChatLineHandOn(mode, text, name, channel, isNew); };
+    if (!ChatScripts::HoldTypedLine(handOn)) handOn();
     AddToHistory(text);
     edit_.SetText("");
 }

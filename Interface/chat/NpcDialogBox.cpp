@@ -49,8 +49,11 @@ const char* FarewellLine(uint8_t language) {
 
 // ---- layout ----
 
-std::string GetQuotedPhrase(std::string_view text, size_t n) {
-    size_t count = 0;
+namespace {
+// Walks the quoted phrases of the text in order, handing each closed one to `take` until it
+// answers false.
+template <typename Take>
+void ForEachQuotedPhrase(std::string_view text, Take take) {
     bool inside = false;
     std::string phrase;
     for (size_t j = 0; j < text.size(); ++j) {
@@ -69,15 +72,34 @@ std::string GetQuotedPhrase(std::string_view text, size_t n) {
                 inside = true;
                 continue;
             }
-            if (count == n) return phrase;
+            if (!take(std::move(phrase))) return;
             phrase.clear();
-            ++count;
         } else if (inside) {
             phrase.push_back(c);
             if (j + 2 < text.size() && text[j + 1] == '"' && text[j + 2] == ' ') phrase.push_back(' ');
         }
     }
-    return {};
+}
+}  // namespace
+
+std::string GetQuotedPhrase(std::string_view text, size_t n) {
+    std::string found;
+    size_t count = 0;
+    ForEachQuotedPhrase(text, [&](std::string&& phrase) {
+        if (count++ < n) return true;
+        found = std::move(phrase);
+        return false;
+    });
+    return found;
+}
+
+std::vector<std::string> GetQuotedPhrases(std::string_view text) {
+    std::vector<std::string> phrases;
+    ForEachQuotedPhrase(text, [&](std::string&& phrase) {
+        phrases.push_back(std::move(phrase));
+        return true;
+    });
+    return phrases;
 }
 
 std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, int32_t maxWidth, uint32_t baseColour,
@@ -95,6 +117,9 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
                                                                                            : baseColour;
     };
     ColorTagScanner scanner(text);
+    // The text's quoted phrases, read in one pass at the first link: link n shows phrase n.
+    std::vector<std::string> phrases;
+    bool phrasesRead = false;
     std::string measured;  // the last line's characters
     size_t i = 0;
     while (i < text.size()) {
@@ -125,8 +150,12 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, HFONT* font, in
                 speech = true;
                 if (keywordMode) {
                     const size_t n = links.size();
+                    if (!phrasesRead) {
+                        phrases = GetQuotedPhrases(text);
+                        phrasesRead = true;
+                    }
                     DialogKeywordLink l;
-                    l.displayPhrase = GetQuotedPhrase(text, n);
+                    if (n < phrases.size()) l.displayPhrase = phrases[n];
                     l.sendText = n < quotedPhrases.size() ? quotedPhrases[n] : l.displayPhrase;
                     l.speakerId = speakerId;
                     links.push_back(std::move(l));

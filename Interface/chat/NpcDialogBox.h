@@ -57,6 +57,8 @@ std::vector<DialogLine> LayoutDialogLines(std::string_view text, qyx::platform::
 // The n-th quoted phrase (from 0); quotes separated only by spaces join into one phrase. Empty when
 // the text has fewer closed phrases.
 std::string GetQuotedPhrase(std::string_view text, size_t n);
+// Every closed quoted phrase of the text in order, in one pass: element n is GetQuotedPhrase(text, n).
+std::vector<std::string> GetQuotedPhrases(std::string_view text);
 
 class NpcDialogBox final : public TalkBox {
 public:

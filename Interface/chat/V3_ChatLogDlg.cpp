@@ -520,10 +520,9 @@ std::string FormatLine(std::time_t when, std::string_view text) {
         line = FormatString("%02u/%02u/%u %02u:%02u:%02u-- ", unsigned(t.tm_mon + 1), unsigned(t.tm_mday),
                             unsigned(t.tm_year + 1900), unsigned(t.tm_hour), unsigned(t.tm_min), unsigned(t.tm_sec));
     line.reserve(line.size() + text.size() + 2);
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        line += b < 0x20 || b == 0x7F ? ' ' : c;
-    }
+    // The text as it stands, but for the two bytes that end a line: a CR or LF inside a text
+    // would start a line of its own, stamp and all, so each is written as a blank.
+    for (char c : text) line += c == '\r' || c == '\n' ? ' ' : c;
     line += "\r\n";
     return line;
 }

@@ -251,6 +251,10 @@ public:
         ObjectsHold s(objects_);
         objects_.SetObjectName(id, name, show, colour, flags);
     }
+    void SetObjectLevel(uint32_t id, uint16_t level) override {
+        ObjectsHold s(objects_);
+        objects_.SetObjectLevel(id, level);
+    }
     void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
@@ -359,10 +363,6 @@ public:
     void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
         ObjectsHold s(objects_);
         objects_.SetObjectAppearance(id, ids, tag);
-    }
-    void ShowSmiley(uint32_t id, uint16_t smiley) override {
-        ObjectsHold s(objects_);
-        objects_.ShowSmiley(id, smiley);
     }
     void SetAllHostile(bool apply, bool on) override {
         ObjectsHold s(objects_);

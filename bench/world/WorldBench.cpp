@@ -153,7 +153,12 @@ void BM_ObjectMessages10000Into500(benchmark::State& state) {
         const uint32_t i = (n * 7) % 500;
         switch (n % 10) {
             case 0: messages.push_back(EncodeObjectType({5000 + i, static_cast<uint16_t>(20001 + (n / 10) % 40), 0})); break;
-            case 1: messages.push_back(EncodeObjectSmiley({5000 + i, static_cast<uint16_t>(1 + n % 136)})); break;
+            case 1: {
+                VRKPacket p;  // an emote over the object (159)
+                p.Put16(159).Put16(static_cast<uint16_t>(1 + n % 136)).Put32(5000 + i);
+                messages.push_back(std::move(p));
+                break;
+            }
             case 2: {
                 VRKPacket p;
                 p.Put16(69).Put32(1).Put16(0).Put16(0).Put32(5000 + i).Put8(0).Put8(n % 20).Put8(2).Put8(90).Put8(255).Put8(255);

@@ -31,7 +31,6 @@ public:
     void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
         list_.SetObjectAppearance(id, ids, tag);
     }
-    void ShowSmiley(uint32_t id, uint16_t smiley) override { list_.ShowSmiley(id, smiley); }
     void SetAllHostile(bool apply, bool on) override {
         if (apply) svc_.allHostile = on;
         list_.RecolourByRelation();
@@ -77,7 +76,7 @@ private:
 };
 
 constexpr uint16_t kObjectMessageIds[] = {objmsg::kObjectAtPosition, objmsg::kObjectType,  objmsg::kObjectRemoved,
-                             objmsg::kObjectAppearance, objmsg::kObjectSmiley, objmsg::kAllHostile,
+                             objmsg::kObjectAppearance, objmsg::kAllHostile,
                              objmsg::kCharacter, objmsg::kSpellEffect};
 
 }  // namespace

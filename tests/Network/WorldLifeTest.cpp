@@ -65,7 +65,7 @@ TEST(WorldLife, DoorOpensAndClosesAndAMonsterLeavesForAWhile) {
     EXPECT_EQ(Read(WorldLifeBeat(o, 9)).positions.count(third), 0u) << "away";
     EXPECT_EQ(Read(WorldLifeBeat(o, 12)).positions.count(third), 1u) << "back";
     const Seen smiles = Read(WorldLifeBeat(o, 5));
-    EXPECT_EQ(smiles.ids.count(10006), 1u);
+    EXPECT_EQ(smiles.ids.count(159), 1u);
     EXPECT_EQ(smiles.ids.count(69), 1u);
 }
 

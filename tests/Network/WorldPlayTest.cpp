@@ -9,6 +9,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "tools/testserver/LoginScript.h"
 
 namespace {
 
@@ -160,6 +163,13 @@ TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
     EXPECT_EQ(n.Get16(), kNameRequest);
     EXPECT_EQ(n.Get32(), kPasserbyId);
     EXPECT_EQ(n.Get16(), 4u);
+    for (int i = 0; i < 4; ++i) n.Get8();
+    n.Get32(), n.Get16();  // colour, flags
+    EXPECT_EQ(n.Get16(), 9u);
+    for (int i = 0; i < 9; ++i) n.Get8();
+    n.Get32();  // the guild's colour
+    EXPECT_EQ(n.Get16(), kPasserbyLevel) << "her level for the object information";
+    EXPECT_EQ(n.GetRemaining(), 0u);
 
     int lines = 0;
     std::pair<int16_t, int16_t> last = play.PasserbyAt(0);
@@ -174,6 +184,35 @@ TEST(WorldPlay, ThePasserbyWalksTalksAndTellsItsName) {
             }
     }
     EXPECT_EQ(lines, 3);
+}
+
+// Once a round the passer-by shows an emote over her head (159: the emote, then her id), and the
+// character's own emote request comes back as 159 on the character.
+TEST(WorldPlay, ThePasserbyShowsEmotesAndTheOwnEmoteComesBack) {
+    WorldPlay play;
+    std::vector<uint32_t> beats;
+    for (uint32_t beat = 0; beat < 3 * kLineEveryBeats; ++beat)
+        for (VRKPacket p : play.Beat(beat)) {
+            if (nettest::IdOf(p) != kEmote) continue;
+            beats.push_back(beat);
+            p.SetPosition(2);
+            const uint16_t emote = p.Get16();
+            EXPECT_GE(emote, 1u);
+            EXPECT_LE(emote, 136u);
+            EXPECT_EQ(p.Get32(), kPasserbyId);
+        }
+    EXPECT_EQ(beats, (std::vector<uint32_t>{kEmoteBeat, kLineEveryBeats + kEmoteBeat, 2 * kLineEveryBeats + kEmoteBeat}));
+
+    VRKPacket own;
+    own.Put16(kEmote).Put16(12);
+    const auto echo = play.Handle(own);
+    ASSERT_TRUE(echo.has_value());
+    ASSERT_EQ(echo->size(), 1u);
+    VRKPacket e = (*echo)[0];
+    e.SetPosition(0);
+    EXPECT_EQ(e.Get16(), kEmote);
+    EXPECT_EQ(e.Get16(), 12u);
+    EXPECT_EQ(e.Get32(), LoginScript::kOwnId);
 }
 
 // A client that sees the passer-by without knowing its clothes asks with request 68 (object id,

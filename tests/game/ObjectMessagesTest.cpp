@@ -34,9 +34,6 @@ public:
     void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
         calls.push_back("appearance " + std::to_string(id) + " " + std::to_string(ids[8]) + " " + std::to_string(tag));
     }
-    void ShowSmiley(uint32_t id, uint16_t smiley) override {
-        calls.push_back("smiley " + std::to_string(id) + " " + std::to_string(smiley));
-    }
     void SetAllHostile(bool apply, bool on) override {
         calls.push_back(std::string("hostile ") + (apply ? "set " : "keep ") + (on ? "on" : "off"));
     }
@@ -107,8 +104,7 @@ TEST_F(ObjectMessages, PositionMessageRoundTripsAndIsRangeChecked) {
 
 TEST_F(ObjectMessages, ShortMessagesChangeNothing) {
     for (VRKPacket full : {EncodeObjectPosition({}), EncodeObjectType({7, 1, 0}), EncodeObjectRemoved(7),
-                           EncodeObjectAppearance({}), EncodeObjectSmiley({7, 1}),
-                           EncodeSpellEffect({30001, 100, 100, 7, 8, 0, 0})}) {
+                           EncodeObjectAppearance({}), EncodeSpellEffect({30001, 100, 100, 7, 8, 0, 0})}) {
         VRKPacket cut;
         for (size_t i = 0; i + 1 < full.Size(); ++i) cut.Put8(full.Data()[i]);
         EXPECT_THROW(Deliver(cut), VRKPacketException);
@@ -116,7 +112,7 @@ TEST_F(ObjectMessages, ShortMessagesChangeNothing) {
     EXPECT_TRUE(target.calls.empty());
 }
 
-TEST_F(ObjectMessages, TypeRemovalAppearanceSmileyAndHostility) {
+TEST_F(ObjectMessages, TypeRemovalAppearanceAndHostility) {
     Deliver(EncodeObjectType({7, 16, 1}));
     Deliver(EncodeObjectType({1, 10012, 0}));
     Deliver(EncodeObjectRemoved(7));
@@ -126,18 +122,15 @@ TEST_F(ObjectMessages, TypeRemovalAppearanceSmileyAndHostility) {
     a.ids[8] = 44;
     a.tag = 8;
     Deliver(EncodeObjectAppearance(a));
-    Deliver(EncodeObjectSmiley({9, 136}));
-    Deliver(EncodeObjectSmiley({9, 137}));
     VRKPacket hostile;
     hostile.Put16(198).Put32(1).Put32(0);
     Deliver(hostile);
     hostile.Clear();
     hostile.Put16(198).Put32(1).Put32(1);
     Deliver(hostile);
-    const std::vector<std::string> expected = {"type 7 16 1",          "own type 10012",   "remove 7",
-                                               "appearance 9 44 0",    "smiley 9 136",     "hostile keep on",
-                                               "hostile set on"};
-    EXPECT_EQ(target.calls, expected) << "the own id is not removed; tag 8 and smiley 137 are refused";
+    const std::vector<std::string> expected = {"type 7 16 1", "own type 10012", "remove 7", "appearance 9 44 0",
+                                               "hostile keep on", "hostile set on"};
+    EXPECT_EQ(target.calls, expected) << "the own id is not removed; tag 8 is refused";
 }
 
 // Message 68, as the server writes it: the object id, then the nine worn places in the order

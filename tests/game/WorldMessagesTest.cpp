@@ -99,6 +99,7 @@ public:
     void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags) override {
         names.push_back({"name", id, name, colour, show, flags});
     }
+    void SetObjectLevel(uint32_t id, uint16_t level) override { names.push_back({"level", id, "", 0, 0, level}); }
 
     struct NameCall {
         std::string what;
@@ -522,6 +523,19 @@ TEST_F(WorldMessagesTest, NameMessageSetsTheGuildInBracketsThenTheName) {
     VRKPacket q = NamePacket(78, "Bob", 1, 0, "", 2);
     HandleObjectName(q);
     EXPECT_EQ(target.names, (std::vector<N>{{"name", 78, "Bob", 1, 1, 0}}));
+}
+
+// A level after the guild colour is the object's level; a message without one leaves it alone
+// (above: no level call).
+TEST_F(WorldMessagesTest, NameMessageMayCarryTheLevel) {
+    using N = FakeTarget::NameCall;
+    for (uint16_t level : {0, 12, 65535}) {
+        target.names.clear();
+        VRKPacket p = NamePacket(79, "Cy", 3, 0, "", 4);
+        p.Put16(level);
+        HandleObjectName(p);
+        EXPECT_EQ(target.names, (std::vector<N>{{"name", 79, "Cy", 3, 1, 0}, {"level", 79, "", 0, 0, level}}));
+    }
 }
 
 TEST_F(WorldMessagesTest, OverlongNamesAreCut) {

@@ -377,6 +377,22 @@ TEST_F(DrawPass, TagsAndSmileysAreRangeChecked) {
     EXPECT_EQ(c.m_emoteIndex, 0) << "cleared when its countdown ran out";
 }
 
+// Message 159 puts an emote over a character for eight seconds' worth of frames (8 x the tick
+// rate): it is drawn on each of those frames and then no more.
+TEST_F(DrawPass, AnEmoteShowsOverACharacterForItsCountdown) {
+    Add(7, 10012, 0, -1).m_appearanceKnown = 1;
+    list.SetObjectValue(7, 5, 2);
+    list.SortForDrawing();
+    list.CreateDrawParams();
+    for (int frame = 0; frame < 20; ++frame) list.DrawTagsAndSmileys(0, 0, 0, nullptr, 1, 0);
+    list.DeleteDrawParams();
+    std::vector<std::pair<std::string, int>> smileys;
+    for (const auto& m : rec.marks)
+        if (m.first == "smiley") smileys.push_back(m);
+    EXPECT_EQ(smileys, (std::vector<std::pair<std::string, int>>(16, {"smiley", 5})));
+    EXPECT_EQ(list.Find(7)->m_emoteIndex, 0);
+}
+
 // The fir (decoration 2055) stands on the map view's fir base: the decoration pass draws the base
 // first and the lights over it, and the redraw over the character draws the base in the record's
 // clip. Without a base nothing but the lights is drawn.

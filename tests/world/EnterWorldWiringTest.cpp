@@ -12,6 +12,7 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
+#include "core/TickTimer.h"
 #include "core/UserSettings.h"
 #include "SoundEngine/SoundObject.h"
 #include "Interface/chat/ChatInput.h"
@@ -289,6 +290,43 @@ TEST_F(EnterWorldWiring, WorldMessagesReachTheObjects) {
     objects.Lock();
     EXPECT_EQ(objects.Find(2000)->m_kind, 4) << "gated off: the code became 0 (a monster)";
     EXPECT_EQ(objects.Find(2000)->m_relation, 2) << "recoloured hostile";
+    objects.Unlock();
+}
+
+// An emote (159: the emote, then the id) shows over another character and over the own one (the
+// echo of its own request) for eight seconds of frames; a name message's level and the status
+// message's standing land where the object information reads them.
+TEST_F(EnterWorldWiring, EmotesLevelsAndStandingReachTheObjects) {
+    Enter(50, 60, 0);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        Tileset::Instance().Lock();
+        objects.Lock();
+        objects.AddObject({4001, 10012, 52, 60});
+        objects.Unlock();
+        Tileset::Instance().Unlock();
+    }
+    VRKPacket hers = Message(159);
+    hers.Put16(17).Put32(4001);
+    Dispatch(hers);
+    VRKPacket own = Message(159);
+    own.Put16(136).Put32(1000);
+    Dispatch(own);
+    VRKPacket name = Message(152);
+    name.Put32(4001).Put16(4).PutBytes("Mira").Put32(0xFFFFFF).Put16(0).Put16(9).PutBytes("Wayfarers").Put32(0xC8C8C8);
+    name.Put16(12);
+    Dispatch(name);
+    VRKPacket status = Message(69);
+    status.Put32(0).Put16(0).Put16(0).Put32(4001).Put8(0).Put8(0).Put8(1).Put8(100).Put8(255).Put8(255);
+    Dispatch(status);
+    const int32_t ticks = 8 * TickTimer::Instance().GetRate();
+    objects.Lock();
+    EXPECT_EQ(objects.Find(4001)->m_emoteIndex, 17);
+    EXPECT_EQ(objects.Find(4001)->m_emoteTicks, ticks);
+    EXPECT_EQ(objects.GetOwnObject()->m_emoteIndex, 136);
+    EXPECT_EQ(objects.GetOwnObject()->m_emoteTicks, ticks);
+    EXPECT_EQ(objects.Find(4001)->m_level, 12);
+    EXPECT_EQ(objects.Find(4001)->m_friendlyKind, 2) << "relation code 1: an NPC's standing";
     objects.Unlock();
 }
 

@@ -363,9 +363,9 @@ TEST_F(ObjectEntry, SecondConfirmedHitRemovesWithAnEffect) {
     EXPECT_FALSE(list.CountHit(4242, false));
 }
 
-TEST_F(ObjectEntry, SmileyOnTheOwnCharacterClearsItsChatLine) {
+TEST_F(ObjectEntry, AnEmoteOnTheOwnCharacterClearsItsChatLine) {
     list.GetOwnObject()->Say("hello", 0xFFFFFF);
-    list.ShowSmiley(kOwnId, 12);
+    list.SetObjectValue(kOwnId, 12, 16);
     EXPECT_EQ(list.GetOwnObject()->m_emoteIndex, 12);
     EXPECT_EQ(list.GetOwnObject()->m_emoteTicks, 16 * 8);
     EXPECT_EQ(list.GetOwnObject()->GetTalkText(), "");

@@ -2,6 +2,8 @@
 // expiring, the status setters, the pick grid and the drawn frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <algorithm>
 #include <vector>
 
@@ -98,9 +100,11 @@ TEST(VisualObjectList, LightKindsBecomeRelationStates) {
     list.UpdateLightLevel(1, 100);
     EXPECT_EQ(list.LightLevel(), 42);
 
-    list.SetObjectValue(2, 500, 32);
-    EXPECT_EQ(list.Find(2)->m_shownValue, 500);
-    EXPECT_EQ(list.Find(2)->m_shownValueTicks, 8 * 32);
+    list.SetObjectValue(2, 136, 32);
+    EXPECT_EQ(list.Find(2)->m_emoteIndex, 136);
+    EXPECT_EQ(list.Find(2)->m_emoteTicks, 8 * 32);
+    list.SetObjectValue(2, 7, 8000);
+    EXPECT_EQ(list.Find(2)->m_emoteTicks, INT16_MAX) << "a countdown too long for its field is cut";
     list.SetObjectValue(99, 1, 32);  // not in view: nothing
 }
 

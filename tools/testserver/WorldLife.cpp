@@ -26,9 +26,10 @@ VRKPacket Removed(uint32_t id) {
     return p;
 }
 
+// Message 159: an emote over an object (the emote, then the object's id).
 VRKPacket Smiley(uint32_t id, uint16_t smiley) {
     VRKPacket p;
-    p.Put16(10006).Put32(id).Put16(smiley);
+    p.Put16(159).Put16(smiley).Put32(id);
     return p;
 }
 

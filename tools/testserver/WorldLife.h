@@ -5,7 +5,7 @@
 // Object messages (the server's side of the client's object messages, big-endian after the id):
 //   10004 u16 x, u16 y, u16 type, u32 id, u8 flag byte, i8 light, u8 relation code, u8 health,
 //         u8 combat mode, u8 status byte 3
-//   10002 u32 id, u16 type, u8 remove flag;  10003 u32 id;  10006 u32 id, u16 smiley
+//   10002 u32 id, u16 type, u8 remove flag;  10003 u32 id;  159 u16 emote, u32 id
 //   69    u32 group mask, i16 gate, u16 -, u32 id, u8 -, u8 light, u8 relation code, u8 health,
 //         u8 combat mode, u8 status byte 3
 #pragma once

@@ -30,6 +30,14 @@ VRKPacket WorldPlayObjectAt(int16_t x, int16_t y, uint16_t type, uint32_t id, ui
     return p;
 }
 
+// Message 69 as the passer-by's placement gives it (light 0, relation code 1, health 100): her
+// standing toward the character's group, which the object information shows as her friendly kind.
+VRKPacket WorldPlayStanding(uint32_t id) {
+    VRKPacket p;
+    p.Put16(69).Put32(0).Put16(0).Put16(0).Put32(id).Put8(0).Put8(0).Put8(1).Put8(100).Put8(255).Put8(255);
+    return p;
+}
+
 // Message 68: the object id, the nine worn places and the tag.
 VRKPacket Worn(uint32_t id, const std::array<uint16_t, 9>& outfit) {
     VRKPacket p;
@@ -73,6 +81,19 @@ VRKPacket WorldPlay::PasserbySays(const std::string& text) const {
     return ChatLine(kPasserbyId, options_.passerbyName, text, 0xFFFFFF);
 }
 
+uint16_t WorldPlay::PasserbyEmote(uint32_t n) const {
+    return static_cast<uint16_t>(1 + (n * 7 + Mix(options_.seed + 2)) % 136);
+}
+
+namespace {
+// Message 159: an emote over an object (the emote, then the object's id).
+VRKPacket WorldPlayEmote(uint16_t emote, uint32_t object) {
+    VRKPacket p;
+    p.Put16(worldplay::kEmote).Put16(emote).Put32(object);
+    return p;
+}
+}  // namespace
+
 std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message) {
     VRKPacket request = message;
     request.SetPosition(0);
@@ -88,7 +109,7 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             PutString16(r, object == kVisitorId ? options_.visitorName : options_.passerbyName);
             r.Put32(0xFFFFFF).Put16(0);
             PutString16(r, "Wayfarers");
-            r.Put32(0xC8C8C8);
+            r.Put32(0xC8C8C8).Put16(kPasserbyLevel);
             replies.push_back(std::move(r));
             return replies;
         }
@@ -97,6 +118,10 @@ std::optional<std::vector<VRKPacket>> WorldPlay::Handle(const VRKPacket& message
             VRKPacket mode;
             mode.Put16(kHostility).Put32(on).Put32(1);  // the mode, and "apply it"
             replies.push_back(std::move(mode));
+            return replies;
+        }
+        if (id == kEmote) {  // the character's emote: shown over it, as to everyone around
+            replies.push_back(WorldPlayEmote(request.Get16(), LoginScript::kOwnId));
             return replies;
         }
         if (id == kAppearance) {  // object id, x, y: a character came into the client's view
@@ -220,7 +245,10 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
     const auto [x, y] = PasserbyAt(beat);
     // Relation code 1: a friendly character; status 2 as the guide's.
     out.push_back(WorldPlayObjectAt(x, y, kPasserbyType, kPasserbyId, 1, 2));
-    if (beat == 0) out.push_back(Worn(kPasserbyId, kPasserbyOutfit));
+    if (beat == 0) {
+        out.push_back(Worn(kPasserbyId, kPasserbyOutfit));
+        out.push_back(WorldPlayStanding(kPasserbyId));
+    }
     if (beat % kLineEveryBeats == kLineEveryBeats / 2)
         out.push_back(PasserbySays(PasserbyLine(beat / kLineEveryBeats)));
     // The guide's spells: a healing on the passer-by where it walks, then a greater one on himself.
@@ -246,5 +274,7 @@ std::vector<VRKPacket> WorldPlay::Beat(uint32_t beat) {
             out.push_back(std::move(gone));
         }
     }
+    if (beat % kLineEveryBeats == kEmoteBeat)
+        out.push_back(WorldPlayEmote(PasserbyEmote(beat / kLineEveryBeats), kPasserbyId));
     return out;
 }

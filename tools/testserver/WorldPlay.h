@@ -2,8 +2,10 @@
 // sword can be picked up (request 11: it leaves the ground, a line says so, and a while later it
 // lies there again), the door opens and closes when used (request 23), and another player walks
 // a round along the road near the arrival, dressed (tools/testserver/PasserbyOutfit.h), saying a
-// line now and then, and answers a name request (152) with its name and an appearance request (68)
-// with what it wears. The combat-mode key's request (198) is granted at once. The creatures can be
+// line now and then, shows an emote over her head now and then (159), and answers a name request
+// (152) with its name, guild and level and an appearance request (68) with what it wears; her
+// standing (69) comes with her arrival. The character's own emote
+// (request 159) comes back as message 159 on the character. The combat-mode key's request (198) is granted at once. The creatures can be
 // fought (request 24): each blow takes a quarter of the creature's life, shown on its health bar and
 // confirmed as the player's attack on it (96), and the last one fells it; it comes back whole a
 // while later. Every kCastEveryBeats the guide casts a spell (64): a healing on the passer-by, the
@@ -25,15 +27,18 @@
 
 namespace worldplay {
 constexpr uint16_t kPickUp = 11, kUse = 23, kAttack = 24, kNameRequest = 152, kAppearance = 68,
-                   kHostility = 198;
+                   kHostility = 198, kEmote = 159;
 // The life a blow takes (of 100), and the beats a felled creature stays away.
 constexpr uint8_t kBlow = 25;
 constexpr uint32_t kFelledBeats = 20;
 constexpr uint32_t kPasserbyId = 4001;
 constexpr uint16_t kPasserbyType = 10012;
+// The level the passer-by's name reply (152) gives after her guild colour.
+constexpr uint16_t kPasserbyLevel = 12;
 // Beats a picked-up sword stays away.
 constexpr uint32_t kSwordAwayBeats = 40;
-// The passer-by says a line every this many beats.
+// The passer-by says a line every this many beats, and shows an emote at this beat of each such
+// round.
 constexpr uint32_t kLineEveryBeats = 24;
 // The guide's spells: the beat of the cycle, the cycle, and the effects.
 constexpr uint32_t kCastBeat = 6, kCastEveryBeats = 12;
@@ -43,6 +48,7 @@ constexpr uint32_t kVisitorId = 4101;
 constexpr uint16_t kVisitorType = 10011;
 constexpr int16_t kVisitorDx = 2, kVisitorDy = -2;
 constexpr uint32_t kFirstVisitBeat = 16, kVisitEveryBeats = 80, kVisitBeats = 40;
+constexpr uint32_t kEmoteBeat = 4;
 }  // namespace worldplay
 
 struct WorldPlayOptions {
@@ -72,6 +78,8 @@ public:
     const std::string& PasserbyLine(uint32_t n) const;
     // The chat line (27) in which the passer-by says `text`.
     VRKPacket PasserbySays(const std::string& text) const;
+    // The emote (1 to 136) the passer-by shows at her n-th emote.
+    uint16_t PasserbyEmote(uint32_t n) const;
     // A creature's life (0 to 100; 0 while felled), by its place in the herd.
     uint8_t CreatureLife(int i) const { return creatures_[static_cast<size_t>(i)].life; }
 

@@ -1,5 +1,6 @@
-// The chat window's per-message work: a user list of 2,000 users sorted and rebuilt; and an NPC's
-// speech of 1,250 bytes with 10 links parsed, laid out and rendered into its surface.
+// The chat window's per-message work: a user list of 2,000 users sorted and rebuilt; an NPC's
+// speech of 1,250 bytes with 10 links parsed, laid out and rendered into its surface; and the
+// layout of an NPC's speech of 1 to 64 KB made of quotes (a link for every opening quote).
 #include <benchmark/benchmark.h>
 
 #include "bench/Interface/BenchScreen.h"
@@ -64,5 +65,35 @@ void BM_NpcSpeech(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NpcSpeech)->Unit(benchmark::kMicrosecond);
+
+// Layout in keyword mode of a text of `bytes` bytes: shape 0 nothing but quotes (one phrase that
+// never closes, with a link at every other byte), shape 1 short phrases ("q" x) one after the other.
+void BM_NpcLayoutOfQuotes(benchmark::State& state) {
+    BenchScreen screen;
+    const auto bytes = size_t(state.range(0));
+    std::string text;
+    if (state.range(1) == 0) {
+        text.assign(bytes, '"');
+    } else {
+        while (text.size() + 6 <= bytes) text += "\"q\" x ";
+    }
+    for (auto _ : state) {
+        std::vector<DialogKeywordLink> links;
+        const auto lines = LayoutDialogLines(text, nullptr, dialogbox::kMaxLineWidth, dialogbox::kNpcBaseColour, true,
+                                             1, {}, links);
+        benchmark::DoNotOptimize(lines.size());
+        benchmark::DoNotOptimize(links.size());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_NpcLayoutOfQuotes)
+    ->ArgNames({"bytes", "phrases"})
+    ->Args({1 << 10, 0})
+    ->Args({16 << 10, 0})
+    ->Args({64 << 10, 0})
+    ->Args({1 << 10, 1})
+    ->Args({16 << 10, 1})
+    ->Args({64 << 10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "display/TextFont.h"
 #include "game/RenderFrame.h"
+#include "input/Mouse.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "world/LightMap.h"
 #include "world/NTime.h"
 #include "world/Tileset.h"
+#include "world/VRKObject.h"
+#include "world/VisualObjectList.h"
 #include "world/Weather.h"
 
 namespace {
@@ -42,6 +46,7 @@ protected:
         caught_ = std::make_unique<CaughtRequests>();
     }
     void TearDown() override {
+        ChatScripts::StopAll();  // the typed pause of "!sleep"
         caught_.reset();
         ResetSwitches();
         UserSettings::Instance().SetShowFps(false);
@@ -109,7 +114,7 @@ TEST_F(ChatCommandTest, CommandTable) {
         {{"!fps", "!fps"}, true, Switch(), {{"Show FPS.", kCommandOrange}, {"Hide FPS.", kCommandOrange}}, {}},
         {{"!stop"}, true, Switch(), {}, {}},
         {{"!run"}, true, Switch(), {}, {}},
-        {{"!sleep 10"}, true, Switch(), {}, {}},
+        {{"!sleep 10"}, true, Switch(), {{"Script execution asleep for 10 milliseconds.", kCommandOrange}}, {}},
         {{"$info"}, true, Switch(), {{"Information: none.", kCommandOrange}}, {}},
         {{"!afk"}, false, Switch(),
          {{"T619", kCommandGold}, {"T620", kCommandGold}, {"T621", kCommandGold}, {"T622", kCommandGold},
@@ -133,6 +138,63 @@ TEST_F(ChatCommandTest, CommandTable) {
         EXPECT_EQ(TakeLogLines(), c.log);
         EXPECT_EQ(caught_->Take(), c.requests);
     }
+}
+
+// "$info" on the object under the pointer: its name, guild line and level (when above 0, ending
+// its line), then its numbers, and its kind and friendly kind by name.
+TEST_F(ChatCommandTest, ObjectInformationOfTheObjectUnderThePointer) {
+    struct Case {
+        std::string name, guild;
+        uint16_t level;
+        int8_t kind, friendly;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Mira", "[Wayfarers]", 12, 1, 2,
+         "Information of Mira ([Wayfarers]) Lvl: 12<>Id: 10012; Internal Id: 4001; New Id: 4001; Summon Id: 0; <>"
+         "Coordinates X: 120; Y: 341; W: 3; <>Unit Type: Player; Friendly: Npc;"},
+        {"Mira", "", 0, 4, 0,
+         "Information of MiraId: 10012; Internal Id: 4001; New Id: 4001; Summon Id: 0; <>"
+         "Coordinates X: 120; Y: 341; W: 3; <>Unit Type: Monster; Friendly: None;"},
+        {"", "", 65535, 5, 3,
+         "Information Lvl: 65535<>Id: 10012; Internal Id: 4001; New Id: 4001; Summon Id: 0; <>"
+         "Coordinates X: 120; Y: 341; W: 3; <>Unit Type: Minion; Friendly: Object;"},
+    };
+    VisualObjectList& objects = VisualObjectList::Instance();
+    GetPlayer().gameMaster = true;
+    const uint16_t world = GetPlayer().world.load();
+    GetPlayer().world = 3;
+    // The pointer at (300, 200) is over the cell (10, 12).
+    Mouse::SetPosition(300, 200);
+    objects.PickIdGrid().Resize(40, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        objects.RemoveAll();
+        ObjectSpawn spawn;
+        spawn.id = 4001;
+        spawn.type = 10012;
+        spawn.x = 120;
+        spawn.y = 341;
+        ASSERT_TRUE(objects.AddObject(spawn));
+        VRKObject* o = objects.FindObject(4001);
+        ASSERT_NE(o, nullptr);
+        o->m_name = c.name;
+        o->m_guildName = c.guild;
+        o->m_level = c.level;
+        o->m_kind = c.kind;
+        o->m_friendlyKind = c.friendly;
+        objects.PickIdGrid().Clear();
+        objects.PickIdGrid().At(10, 12) = 4001;
+        EXPECT_FALSE(RunChatCommand("$info"));
+        const auto log = TakeLogLines();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(JoinPieces(DecodeMixedText(log[0].text)), c.text);
+        EXPECT_EQ(log[0].colour, kCommandOrange);
+    }
+    objects.RemoveAll();
+    objects.PickIdGrid().Clear();
+    Mouse::SetPosition(0, 0);
+    GetPlayer().world = world;
 }
 
 TEST_F(ChatCommandTest, ClearWordsClearForEveryone) {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "core/WindowEvents.h"
 #include "sprites/TextLabel.h"
@@ -199,6 +202,42 @@ TEST_F(ChatLineTest, SpeechLinesGoToTheInterpreterOnce) {
     Enter("hi");
     EXPECT_EQ(caught.Take().size(), 1u);
     EXPECT_EQ(line->Edit().GetText(), "");
+}
+
+// A game master's "!sleep N" typed in the chat line pauses the typed input: it says so at once and
+// the typing thread goes on, while the lines entered meanwhile are held and handed on, in their
+// order, when the pause is over.
+TEST_F(ChatLineTest, ATypedSleepHoldsTheLinesEnteredDuringIt) {
+    using namespace std::chrono;
+    GetPlayer().gameMaster = true;
+    line->SetMode(ChatLine::kChatMode);
+    const auto start = steady_clock::now();
+    Enter("!sleep 1500");
+    Enter("one");
+    Enter("two");
+    EXPECT_LT(steady_clock::now() - start, milliseconds(1000)) << "the typing thread is not blocked";
+    EXPECT_TRUE(ChatScripts::TypedInputPaused());
+    EXPECT_TRUE(caught.Take().empty()) << "held while the pause lasts";
+    EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Script execution asleep for 1500 milliseconds.", 0x0080FF}}));
+    EXPECT_EQ(line->History().back(), "two") << "the line itself is taken at once";
+
+    ChatLineRequests sent;
+    for (int i = 0; i < 2000 && (sent.size() < 2 || ChatScripts::TypedInputPaused()); ++i) {
+        std::this_thread::sleep_for(milliseconds(10));
+        for (auto& r : caught.Take()) sent.push_back(std::move(r));
+    }
+    EXPECT_GE(steady_clock::now() - start, milliseconds(1500));
+    ASSERT_EQ(sent.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        const std::string said = k == 0 ? "one" : "two";
+        EXPECT_EQ(sent[k][1], 27u);
+        EXPECT_EQ(std::string(sent[k].end() - 3, sent[k].end()), said);
+    }
+    EXPECT_FALSE(ChatScripts::TypedInputPaused());
+    Enter("three");
+    EXPECT_EQ(caught.Take().size(), 1u) << "after the pause a line goes at once";
+    ChatScripts::StopAll();
+    GetPlayer().gameMaster = false;
 }
 
 TEST_F(ChatLineTest, PageAndChannelRequestsAndRefusals) {

@@ -235,10 +235,14 @@ TEST_F(ChatLogTest, LogLineIsStampedAndCannotBeForged) {
     log.AddMessage("", "{Ann}\":\" hi [:red:]there", 0x123456, false, false);
     log.AddMessage("", "", 0, false, false);
     log.AddMessage("", "fake\r\n12/13/2026 09:05:04-- admin: hello\x7F", 0, false, false);
+    log.AddMessage("", std::string("a\x01" "b\tc\x1B[0m\x00" "d\x0B\x0C\x1F\x7F\xE9", 16), 0, false, false);
+    // The text is written as it stands; only the two bytes that end a line (CR and LF) become
+    // blanks, so that no text can start a log line of its own.
     EXPECT_EQ(ReadFile(logPath_),
               "12/13/2026 09:05:03-- {Ann}\":\" hi [:red:]there\r\n"
               "12/13/2026 09:05:03-- \r\n"
-              "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello \r\n");
+              "12/13/2026 09:05:03-- fake  12/13/2026 09:05:04-- admin: hello\x7F\r\n" +
+                  std::string("12/13/2026 09:05:03-- a\x01" "b\tc\x1B[0m\x00" "d\x0B\x0C\x1F\x7F\xE9\r\n", 40));
 }
 
 TEST_F(ChatLogTest, TwoThreadsAppendWholeLines) {

@@ -142,13 +142,19 @@ TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: a.txt.", kChatScriptOrange}}));
 }
 
+// Outside a script "!sleep" pauses the typed input (tests/Interface/chat/ChatLineTest.cpp) and
+// never the thread that typed it.
 TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
     const auto start = std::chrono::steady_clock::now();
     RunChatCommand("!sleep 5000");
     RunChatCommand("!sleep 0");
     RunChatCommand("!sleep 5001");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-    EXPECT_TRUE(TakeLogLines().empty());
+    EXPECT_TRUE(ChatScripts::TypedInputPaused());
+    EXPECT_EQ(TakeLogLines(),
+              (std::vector<LogLine>{{"Script execution asleep for 5000 milliseconds.", kChatScriptOrange}}));
+    ChatScripts::StopAll();
+    EXPECT_FALSE(ChatScripts::TypedInputPaused()) << "the exit ends the pause";
 }
 
 TEST_F(ChatScriptTest, AScriptOfAPlayerWhoLostTheFlagGoesOnWithoutCommands) {

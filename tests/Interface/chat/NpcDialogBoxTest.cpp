@@ -116,6 +116,45 @@ TEST_F(NpcBoxTest, LayoutColoursLinksAndWraps) {
     EXPECT_EQ(LayoutDialogLines("", nullptr, 350, 0, false, 0, {}, links).size(), 1u);
 }
 
+// The links of a layout, each with the phrase it shows: the n-th quoted phrase of the text
+// (GetQuotedPhrase), whatever else the text holds. The table pins whole layouts (their lines and
+// their links' phrases) so that the layout reads the same however it finds the phrases.
+TEST_F(NpcBoxTest, LayoutsAndTheirLinksPhrases) {
+    const char mark = kLiteralMark;
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines, phrases;
+    } cases[] = {
+        {"\"a\" \"b\" \"c\"", {"a b c"}, {"a b c", "", ""}},
+        {"\"a\"  x \"b\"", {"a  x b"}, {"a ", "b"}},
+        {"say \"hi\"! then \"bye\" <>\"> Bye.\"", {"say hi! then bye ", "> Bye."}, {"hi", "bye ", "> Bye."}},
+        {"\"open", {"open"}, {""}},
+        {"\"\"\"\"", {""}, {"", ""}},
+        {"\"x\"\"y\"", {"xy"}, {"xy", ""}},
+        {"\"[:red:]r[/]\" {g} \"t\"", {"r g t"}, {"[:red:]r[/] ", "t"}},
+        {std::string("\"a") + mark + "\"b\" \"c\"", {"a\"b c"}, {"a\"b c", ""}},
+        {std::string(1, mark) + "\"q" + mark + "\" \"w\"", {"\"q\" w"}, {"w"}},
+        {"<>\"a<>b\"<>", {"", "a", "b", ""}, {"a<>b"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<DialogKeywordLink> links;
+        const auto lines = LayoutDialogLines(c.text, nullptr, 350, 0x1, true, 3, {}, links);
+        std::vector<std::string> shown, phrases;
+        for (const DialogLine& l : lines) shown.push_back(LineText(l));
+        for (const DialogKeywordLink& l : links) phrases.push_back(l.displayPhrase);
+        EXPECT_EQ(shown, c.lines) << c.text;
+        EXPECT_EQ(phrases, c.phrases) << c.text;
+        for (size_t n = 0; n < links.size(); ++n) EXPECT_EQ(links[n].displayPhrase, GetQuotedPhrase(c.text, n)) << c.text;
+    }
+    // A long text of quotes: every link still shows its own phrase.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "\"p" + std::to_string(i) + "\" x ";
+    std::vector<DialogKeywordLink> links;
+    LayoutDialogLines(many, nullptr, 350, 0x1, true, 3, {}, links);
+    ASSERT_EQ(links.size(), 300u);
+    for (size_t n = 0; n < links.size(); ++n) EXPECT_EQ(links[n].displayPhrase, "p" + std::to_string(n) + " ") << n;
+}
+
 // A player's line comes as a literal piece: its tags, quotes, braces and "<>" are characters in
 // the box's plain colour, and no link is made of them.
 TEST_F(NpcBoxTest, PlayersLinesShowAsTyped) {
