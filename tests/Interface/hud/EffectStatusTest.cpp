@@ -314,6 +314,14 @@ TEST_F(EffectStatusTest, ResizeStepsByFortyTwoPixelsBetweenTwoAndThirty) {
 // with no modal box over it, and not while it is pinned (a press there resizes nothing).
 TEST_F(EffectStatusTest, TheProgramsWorldActionsFindTheSizeHandleForTheResizeCursor) {
     startup::WireInput();
+    struct Unwire {
+        ~Unwire() {
+            UIMouseEvent::SetReceiver(nullptr);
+            MouseCursor::SetTable(nullptr, nullptr);
+            MouseCursor::SetDrawHooks({});
+            SetWorldActionEnv(nullptr);
+        }
+    } unwire;
     WorldActionEnv& env = GetWorldActionEnv();
     const auto at = [&](GameUi& control, bool side) {
         const UIRect r = control.GetRect();
@@ -341,11 +349,6 @@ TEST_F(EffectStatusTest, TheProgramsWorldActionsFindTheSizeHandleForTheResizeCur
     EXPECT_TRUE(at(w().HorizontalSizeHandle(), true)) << "horizontal bar";
     w().Hide();
     EXPECT_FALSE(at(w().HorizontalSizeHandle(), true)) << "hidden";
-
-    UIMouseEvent::SetReceiver(nullptr);
-    MouseCursor::SetTable(nullptr, nullptr);
-    MouseCursor::SetDrawHooks({});
-    SetWorldActionEnv(nullptr);
 }
 
 TEST_F(EffectStatusTest, MovesInsideTheViewAndPinningStopsMovesAndResizes) {
