@@ -183,8 +183,11 @@ void UpdateKeyboardWalk(uint8_t* keys) {
     KeyboardWalkState& k = g_keyboard;
 
     bool insert = keys[walk::kKeyInsert] != 0;
+    // Insert with Shift (the paste key) or with Ctrl is not the auto-walk's key.
+    const bool pasteOrCopy = keys[walk::kKeyLeftShift] || keys[walk::kKeyRightShift] || keys[walk::kKeyLeftCtrl] ||
+                             keys[walk::kKeyRightCtrl];
     bool forced = k.forceOff.load() != 0;
-    if ((insert && !k.previousInsert.load()) || forced) {
+    if ((insert && !k.previousInsert.load() && !pasteOrCopy) || forced) {
         bool on = forced ? false : !k.mode.load();
         k.mode = on ? 1 : 0;
         k.forceOff = 0;

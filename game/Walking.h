@@ -39,6 +39,7 @@ Step StepOf(int direction);
 // DirectInput key codes read by the keyboard auto-walk.
 constexpr uint8_t kKeyInsert = 0xD2, kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB, kKeyRight = 0xCD;
 constexpr uint8_t kKeyW = 0x11, kKeyA = 0x1E, kKeyS = 0x1F, kKeyD = 0x20;
+constexpr uint8_t kKeyLeftShift = 0x2A, kKeyRightShift = 0x36, kKeyLeftCtrl = 0x1D, kKeyRightCtrl = 0x9D;
 constexpr uint8_t kPad1 = 0x4F, kPad2 = 0x50, kPad3 = 0x51, kPad4 = 0x4B, kPad5 = 0x4C, kPad6 = 0x4D,
                   kPad7 = 0x47, kPad8 = 0x48, kPad9 = 0x49;
 

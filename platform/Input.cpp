@@ -76,6 +76,8 @@ void HandleInputEvent(const SDL_Event& event) {
         case SDL_EVENT_KEY_UP: {
             const uint8_t dik = ScancodeToDik(event.key.scancode);
             if (dik != 0) s.keys[dik] = event.type == SDL_EVENT_KEY_DOWN ? 0x80 : 0;
+            // The lock state comes with every key, so a key that depends on it finds it current.
+            s.numLock = (event.key.mod & SDL_KMOD_NUM) != 0 ? 1 : 0;
             break;
         }
         case SDL_EVENT_MOUSE_MOTION:

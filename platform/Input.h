@@ -15,6 +15,7 @@ struct InputState {
     int32_t y;
     uint8_t mouseInside;   // 1 while the mouse is over the window
     uint8_t focused;       // 1 while the window has keyboard focus
+    uint8_t numLock;       // 1 while NumLock is on, as the last key event found it
 };
 
 // The DirectInput key code of an SDL scancode; 0 for keys the game does not know.

@@ -23,6 +23,7 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/hud/V3_Radar.h"
@@ -175,6 +176,15 @@ bool AtWindowDragControl(UIPoint p) {
            (!target.IsPinned() && WindowAt(target, target.DragArea(), p)) || WindowAt(radar, radar.DragArea(), p) ||
            WindowAt(largeMap, largeMap.DragArea(), p) || WindowAt(oldMap, oldMap.DragArea(), p) ||
            AtTrainerDragBar(p) || AtGuildDragBar(p) || AtArenaDragBar(p);
+}
+
+bool EffectSizeControlAt(UIPoint p, bool side) {
+    // Asked by the mouse-actions thread, which holds no lock, while the render thread lays the
+    // window out under the UI lock.
+    CriticalSectionLock hold(InterfaceUiLock());
+    V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
+    ButtonUi& handle = side ? effects.HorizontalSizeHandle() : effects.VerticalSizeHandle();
+    return handle.IsVisible() && WindowAt(effects, handle, p);
 }
 
 int ChatLogSizeControlAt(UIPoint p) {

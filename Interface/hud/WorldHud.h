@@ -34,3 +34,7 @@ bool RouteHudWheel(UIPoint p, bool towardUser);
 bool AtWindowDragControl(UIPoint p);
 // The chat log at its size controls: 1 the vertical one (its top edge), 2 the side one, 0 none.
 int ChatLogSizeControlAt(UIPoint p);
+// The active effects window at the size handle of its orientation (`side`: the horizontal bar's,
+// at its end; else the vertical bar's, at its bottom), while the handle is shown: not while the
+// window is pinned, where a press there resizes nothing.
+bool EffectSizeControlAt(UIPoint p, bool side);

@@ -111,6 +111,7 @@ public:
     bool EffectStatusOpen() override {
         return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
     }
+    bool AtEffectSizeControl(int32_t x, int32_t y, bool side) override { return EffectSizeControlAt({x, y}, side); }
     CV2Sprite* CursorSprite(const std::string& name) override {
         static const CursorSource source = DatabaseCursorSource();
         return source.sprite ? source.sprite(name) : nullptr;

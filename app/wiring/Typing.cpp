@@ -1,19 +1,20 @@
 // Wiring of the keyboard's typing on the window thread: a key down goes to the front-end screens,
-// in game to Enter's chat typing flag, the hotkeys and the interface, and brings the control
-// character of Backspace, Tab, Enter, Escape or Ctrl with a letter; typed text brings the other
-// characters. Every character goes the same way: the front-end screens and, in game, through the
-// typing gates to the interface.
+// in game to Ctrl+Enter's switch of the walking keys, Enter's chat typing flag, the hotkeys and
+// the interface, and brings the control character of Backspace, Tab, Enter, Escape or Ctrl with a
+// letter; typed text brings the other characters. Every character goes the same way: the
+// front-end screens and, in game, through the typing gates to the interface.
 #include <cstdint>
 #include <string>
 
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
-#include "core/DebugLog.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
 #include "core/WindowEvents.h"
+#include "game/VRKSocket.h"
 #include "input/HotKey.h"
 #include "input/HotKeyList.h"
 #include "platform/CodePage.h"
@@ -46,12 +47,17 @@ void RouteTypedChar(char c, bool fromKeyDown) {
     if (!RootBoxUI::GetInstance().OnChar(c)) V3_ChatLogDlg::GetInstance().OnChar(c);
 }
 
-// In game: Enter's chat typing flag, then the hotkeys, the key takers, else the interface. False
-// when a hotkey or a key taker used the key, or it closed the modal box.
+// In game: Ctrl+Enter switches the walking keys and does nothing more; Enter's chat typing flag
+// (its notice in the chat log), then the hotkeys, the key takers, else the interface. False when
+// Ctrl+Enter, a hotkey or a key taker used the key, or it closed the modal box.
 bool RouteGameKeyDown(uint32_t vk, bool ctrl, bool shift, bool alt) {
+    if (vk == kVkReturn && ctrl) {
+        VRKSocket::Instance().ToggleWasdMode(true);
+        return false;
+    }
     if (vk == kVkReturn) {
         const int text = OnChatEnterKey(CharacterOptions::Instance().GetChatUseEnterKey());
-        if (text) DEBUG_LOG("%s", LocalizedTextTable::Get(text).c_str());
+        if (text) Notices::Post(LocalizedTextTable::Get(text), true, false);
     }
     const HotKey combination = HotKey::Make(vk, ctrl, shift, alt);
     if (combination.GetKey() == 0) return true;

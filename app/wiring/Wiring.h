@@ -74,8 +74,9 @@ void WireKeyboard();
 void AddInputGameThreadHooks(VRKSocketHooks& hooks);
 void AcquireInput(bool acquire);
 // The window thread's typing (Typing.cpp). A key down, after the window's own keys (Alt+Enter,
-// paste): the front-end screens' key; in game Enter's chat typing flag, then the hotkeys and key
-// takers, else the interface; then, unless a hotkey or key taker used it or it closed the modal
+// paste): the front-end screens' key; in game Ctrl+Enter switches the W/A/S/D walking keys
+// (VRKSocket::ToggleWasdMode) and goes no further; Enter's chat typing flag (its notice in the
+// chat log), then the hotkeys and key takers, else the interface; then, unless a hotkey or key taker used it or it closed the modal
 // box, its control character (Backspace, Tab, Enter, Escape, Ctrl with a letter) as a typed
 // character. Typed text (in the code page): each character but the control characters, which
 // come from key downs alone, to the front-end screens and, in game, through the typing gates to

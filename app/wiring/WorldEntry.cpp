@@ -26,6 +26,7 @@
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
 #include "input/Mouse.h"
+#include "platform/Input.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -56,6 +57,7 @@ constexpr int kTextBadPlacement = 98;
 // The game clock: second, minute, hour, week, day, month and year.
 constexpr uint16_t kGameClockMessage = 45;
 constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kCloseDelayMs = 2500;
 // The attack-range ring (0x00BBGGRR) in and out of combat.
 constexpr uint32_t kCombatRing = 0x0000FF;
@@ -412,9 +414,25 @@ public:
         objects_.AddObject(spawn);
     }
 
-    // ---- WalkWorld (the world half; the pointer and input options stay at their defaults) ----
+    // ---- WalkWorld ----
     int TicksPerTile() const override { return TickTimer::Instance().GetTicksPerTile(); }
     bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
+    // The walking keys' options, the chat typing flag of the window thread's keys and NumLock as
+    // the window's last key event found it.
+    bool WasdAllowed() const override {
+        const CharacterOptions& o = CharacterOptions::Instance();
+        return o.GetCanUseWasd() && o.GetWasdModeEnabled();
+    }
+    bool ChatTyping() const override { return g_boChatTyping.load(); }
+    bool NumLockOn() const override {
+        qyx::platform::InputState input;
+        qyx::platform::GetInputState(input);
+        return input.numLock != 0;
+    }
+    // The auto-walk's lines: no sender, white, also over the game view.
+    void SystemLine(int textId) override {
+        ChatLine(*Options(), "", MixedText{{LocalizedText(textId), false}}, kWhite, true);
+    }
     void CompleteMove(uint8_t ownFacing) override {
         const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
         objects_.GetOwnObject()->m_direction = ownFacing;

@@ -231,6 +231,21 @@ TEST_F(AutoWalk, InsertTogglesOncePerPress) {
     EXPECT_EQ(world.lines, (std::vector<int>{842, 843}));
 }
 
+// Shift+Insert pastes and Ctrl+Insert copies: neither is the auto-walk's key, and Insert still
+// held once the modifier is let go does not count as a new press.
+TEST_F(AutoWalk, InsertWithShiftOrCtrlDoesNotToggle) {
+    for (uint8_t modifier : {uint8_t(0x2A), uint8_t(0x36), uint8_t(0x1D), uint8_t(0x9D)}) {
+        SCOPED_TRACE(int(modifier));
+        Pass({modifier, walk::kKeyInsert});
+        Pass({walk::kKeyInsert});
+        Pass({});
+        EXPECT_EQ(GetKeyboardWalkState().mode.load(), 0);
+    }
+    EXPECT_TRUE(world.lines.empty());
+    Pass({walk::kKeyInsert});
+    EXPECT_EQ(GetKeyboardWalkState().mode.load(), 1) << "Insert alone";
+}
+
 TEST_F(AutoWalk, DirectionPersistsAndPressesArrows) {
     Pass({walk::kKeyInsert});
     auto k = Pass({walk::kKeyRight});

@@ -9,6 +9,8 @@
 #                  server, exit code 0;
 #   display-lost   enters the world, then the X server is killed under it: the client leaves with
 #                  exit code 0;
+#   walking-keys   enters the world; Insert's auto-walk goes on walking after the arrow is let go,
+#                  until Insert again; keypad 8 walks while NumLock is off, not while it is on;
 #   character-list stays on the character list (CHARACTER_LIST_SECONDS, default 45: longer than the test server's idle limit of 30 s) without being
 #                  disconnected, then is closed there: the test server stops within 5 seconds.
 # In every mode no crash report may be written.
@@ -81,8 +83,11 @@ perf_lines() { grep -c "perf [0-9.]*s: [1-9][0-9]* frames" "$ROOT/install/QYX_SD
 mkdir -p "$ROOT/install" "$ROOT/home"
 cp "$MORVANE" "$ROOT/install/morvane"
 
-# The timed tour: its windows, questions and deaths come while the client stays in the world.
-"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 --tour 1 >"$ROOT/server.out" 2>"$ROOT/server.err" &
+# The timed tour: its windows, questions and deaths come while the client stays in the world (not
+# while the walking keys are tried: its trade window holds the keyboard's steps back).
+TOUR=1
+[ "$MODE" = walking-keys ] && TOUR=0
+"$TESTSERVER" --port 0 --idle-limit 30 --time-limit 240 --tour "$TOUR" >"$ROOT/server.out" 2>"$ROOT/server.err" &
 SERVER_PID=$!
 wait_for 10 grep -q "listening on 127.0.0.1:" "$ROOT/server.out" || fail "the test server did not start"
 PORT=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$ROOT/server.out")
@@ -226,6 +231,50 @@ if [ "$MODE" = display-lost ]; then
     fail "the client did not notice the display going"
   no_crash_report
   echo "the display went away under the client in the world: exit code 0, no crash report"
+  exit 0
+fi
+
+# Keys through the X server's test extension to the focused client window, as a player types them.
+key_to_client() {  # xdotool key command and its arguments
+  local w
+  w=$(window_id)
+  [ -n "$w" ] && timeout 5 xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool "$@" 2>/dev/null
+}
+count_of() { grep -c "^testserver: message $1\$" "$ROOT/server.err"; }
+count_reaches() { [ "$(count_of "$1")" -ge "$2" ]; }  # <message> <count>
+# Holds a key for about 300 ms: the game thread reads the keys as they are at each pass, so a tap
+# whose press and release the window takes in one turn would pass unseen; 300 ms are also at least
+# two passes of the step pacing.
+hold_key() { key_to_client keydown "$1"; sleep 0.3; key_to_client keyup "$1"; }
+
+if [ "$MODE" = walking-keys ]; then
+  sleep 2
+  # Auto-walk on, then one press of the right arrow: the steps east (213) go on after its release.
+  hold_key Insert
+  hold_key Right
+  released=$(count_of 213)
+  [ "$released" -ge 1 ] || fail "the right arrow sent no step east (213)"
+  wait_for 20 count_reaches 213 $((released + 3)) ||
+    fail "with the auto-walk on the steps east stopped when the arrow was let go ($(count_of 213) after $released)"
+  hold_key Insert
+  sleep 1
+  stopped=$(count_of 213)
+  sleep 2
+  [ "$(count_of 213)" -le $((stopped + 1)) ] || fail "the steps east went on after Insert turned the auto-walk off"
+  # Keypad 8 (north, 211) with NumLock on: no step; with NumLock off: steps.
+  key_to_client key Num_Lock
+  before=$(count_of 211)
+  hold_key KP_Up
+  sleep 1
+  [ "$(count_of 211)" = "$before" ] || fail "keypad 8 walked with NumLock on"
+  key_to_client key Num_Lock
+  hold_key KP_Up
+  wait_for 10 count_reaches 211 $((before + 1)) || fail "keypad 8 did not walk with NumLock off"
+  kill -TERM "$CLIENT_PID"
+  client_ends_with_0 60 "a termination signal"
+  no_crash_report
+  echo "auto-walk: $((stopped - released)) steps east after the arrow was let go, none after Insert again; keypad 8 walked with NumLock off only"
   exit 0
 fi
 

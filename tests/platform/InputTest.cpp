@@ -154,6 +154,26 @@ TEST_F(Input, WheelSumSaturatesInsteadOfOverflowing) {
     EXPECT_EQ(TakeMouseWheel(), 120);
 }
 
+// NumLock is a state of the keyboard, not a held key: each key event brings it, the NumLock key's
+// own press and the press of any other key alike.
+TEST_F(Input, KeyEventsBringTheNumLockState) {
+    const auto key = [](SDL_Scancode sc, bool down, SDL_Keymod mod) {
+        SDL_Event e = sdltest::Key(sc, down);
+        e.key.mod = mod;
+        return e;
+    };
+    EXPECT_EQ(Snapshot().numLock, 0);
+    HandleInputEvent(key(SDL_SCANCODE_NUMLOCKCLEAR, true, SDL_KMOD_NUM));
+    EXPECT_EQ(Snapshot().numLock, 1);
+    HandleInputEvent(key(SDL_SCANCODE_NUMLOCKCLEAR, false, SDL_KMOD_NUM));
+    HandleInputEvent(key(SDL_SCANCODE_KP_8, true, SDL_KMOD_NUM | SDL_KMOD_LSHIFT));
+    EXPECT_EQ(Snapshot().numLock, 1);
+    HandleInputEvent(key(SDL_SCANCODE_KP_8, false, SDL_KMOD_NONE));
+    EXPECT_EQ(Snapshot().numLock, 0) << "turned off while the window did not look";
+    HandleInputEvent(key(SDL_SCANCODE_A, true, SDL_KMOD_NUM));
+    EXPECT_EQ(Snapshot().numLock, 1);
+}
+
 TEST_F(Input, LosingFocusReleasesEveryKeyAndButton) {
     HandleInputEvent(sdltest::Key(SDL_SCANCODE_LALT, true));
     HandleInputEvent(sdltest::Key(SDL_SCANCODE_W, true));

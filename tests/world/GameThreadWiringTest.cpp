@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "app/wiring/WorldEntry.h"
+#include "core/CharacterOptions.h"
+#include "core/WindowEvents.h"
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "game/Walking.h"
+#include "platform/Input.h"
+#include "tests/SdlInputEvents.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
@@ -44,7 +48,9 @@ protected:
         clock.Set(500000);
         startup::WorldEntryOptions options;
         options.registerHandlers = false;
-        options.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
+        options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
+            chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
+        };
         options.text = [](int id) { return "T" + std::to_string(id); };
         options.clock = &clock;
         startup::WireWorldEntry(options);
@@ -77,6 +83,11 @@ protected:
         socket.SetHooks(h);
     }
     void TearDown() override {
+        CharacterOptions& o = CharacterOptions::Instance();
+        o.SetCanUseWasd(0);
+        o.SetWasdModeEnabled(0);
+        g_boChatTyping = false;
+        SetNumLock(false);
         startup::UnwireWorldEntry();
         SetWalkClock(nullptr);
         ResetWalking();
@@ -121,11 +132,22 @@ protected:
         return steps;
     }
 
+    // NumLock as the window's key events bring it: the modifier state of a key press.
+    static void SetNumLock(bool on) {
+        SDL_Event e = sdltest::Key(SDL_SCANCODE_NUMLOCKCLEAR, true);
+        e.key.mod = on ? SDL_KMOD_NUM : SDL_KMOD_NONE;
+        qyx::platform::HandleInputEvent(e);
+        e = sdltest::Key(SDL_SCANCODE_NUMLOCKCLEAR, false);
+        e.key.mod = on ? SDL_KMOD_NUM : SDL_KMOD_NONE;
+        qyx::platform::HandleInputEvent(e);
+    }
+
     ManualClock clock;
     std::atomic<bool> quit{false};
     VRKSocket socket;
     std::array<uint8_t, 256> keys{};
     std::vector<uint16_t> sent;
+    std::vector<std::string> chat;
 };
 
 TEST_F(GameThreadWiring, PassesTickTheClockAndExpireTheBannerWhileDrawnFramesMoveTheObjects) {
@@ -215,6 +237,54 @@ TEST_F(GameThreadWiring, NoStepBetweenAnAddedObjectAndTheNextSort) {
     DrawFrame();
     EXPECT_TRUE(GetInGameFlags().objectsSorted.load()) << "the sort for drawing sets it";
     EXPECT_EQ(Press(kLeft), std::vector<uint16_t>{217});
+}
+
+// The keyboard step asks the program's own conditions: W, A, S and D walk only while the
+// character may use them (CAN_USE_WASD), has them turned on (WASD_MODE_ENABLED) and types no chat
+// line; the keypad and Home, End, Page Up and Page Down only while NumLock is off.
+TEST_F(GameThreadWiring, KeyStepsFollowTheWalkingKeysOptionsTheTypingAndNumLock) {
+    struct Case {
+        const char* name;
+        uint8_t key;
+        bool canUseWasd, wasdMode, typing, numLock;
+        std::vector<uint16_t> steps;
+    };
+    const Case cases[] = {
+        {"W with both options", kW, true, true, false, false, {211}},
+        {"D with both options", kD, true, true, false, false, {213}},
+        {"W without CAN_USE_WASD", kW, false, true, false, false, {}},
+        {"W with WASD_MODE_ENABLED off", kW, true, false, false, false, {}},
+        {"W while a chat line is typed", kW, true, true, true, false, {}},
+        {"keypad 8 with NumLock off", kPad8, false, false, false, false, {211}},
+        {"keypad 8 with NumLock on", kPad8, false, false, false, true, {}},
+        {"Home with NumLock off", kHome, false, false, false, false, {218}},
+        {"Home with NumLock on", kHome, false, false, false, true, {}},
+        {"Up with NumLock on", kUp, false, false, false, true, {211}},
+        {"Up while a chat line is typed", kUp, true, true, true, false, {211}},
+    };
+    DrawFrame();
+    CharacterOptions& o = CharacterOptions::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        o.SetCanUseWasd(c.canUseWasd ? 1 : 0);
+        o.SetWasdModeEnabled(c.wasdMode ? 1 : 0);
+        g_boChatTyping = c.typing;
+        SetNumLock(c.numLock);
+        EXPECT_EQ(Press(c.key), c.steps);
+    }
+}
+
+// Insert turns the keyboard's auto-walk on and off, each time with its line in the chat log:
+// no sender, white, also over the game view. While it is on a direction pressed once goes on.
+TEST_F(GameThreadWiring, InsertTogglesTheAutoWalkWithItsChatLine) {
+    DrawFrame();
+    Press(walk::kKeyInsert);
+    EXPECT_EQ(chat, std::vector<std::string>{"|T842|16777215|screen"});
+    EXPECT_EQ(Press(kRight), std::vector<uint16_t>{213});
+    EXPECT_EQ(Press(kS), std::vector<uint16_t>{213}) << "released, the right arrow stays held";
+    Press(walk::kKeyInsert);
+    EXPECT_EQ(chat, (std::vector<std::string>{"|T842|16777215|screen", "|T843|16777215|screen"}));
+    EXPECT_EQ(Press(kS), std::vector<uint16_t>{}) << "off: nothing is held any more";
 }
 
 TEST_F(GameThreadWiring, TheLoginRegistersTheWorldsFromWorldZeroAndResetsTheObjects) {

@@ -1,6 +1,7 @@
 // The active effects window: adding, updating, removing and expiring effects in expiry order, the
 // slot assignment with scrolling, the time bar and blinking, tooltips, the layout's fit to the
-// screen, moving and resizing, and a click on a slot (the spell again, else the item, request 23).
+// screen, moving and resizing (and the size handle as the world mouse pass finds it for the resize
+// cursor), and a click on a slot (the spell again, else the item, request 23).
 #include "Interface/hud/V3_EffectStatusDlg.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,13 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/character/SpellCasting.h"
+#include "app/wiring/Wiring.h"
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
+#include "input/Mouse.h"
+#include "input/UIMouseEvent.h"
+#include "input/WorldActions.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/WindowTestSupport.h"
@@ -302,6 +307,48 @@ TEST_F(EffectStatusTest, ResizeStepsByFortyTwoPixelsBetweenTwoAndThirty) {
     w().Draw(nullptr);
     w().EndResize();
     EXPECT_EQ(WindowLayout::Instance().GetEffectSize(), 12) << "(60 + 24) / 42 more, stored at the release";
+}
+
+// The world mouse pass asks the program's world actions whether the pointer is on the size
+// handle, for the resize cursor: the handle of the bar's orientation, while the window is shown
+// with no modal box over it, and not while it is pinned (a press there resizes nothing).
+TEST_F(EffectStatusTest, TheProgramsWorldActionsFindTheSizeHandleForTheResizeCursor) {
+    startup::WireInput();
+    struct Unwire {
+        ~Unwire() {
+            UIMouseEvent::SetReceiver(nullptr);
+            MouseCursor::SetTable(nullptr, nullptr);
+            MouseCursor::SetDrawHooks({});
+            SetWorldActionEnv(nullptr);
+        }
+    } unwire;
+    WorldActionEnv& env = GetWorldActionEnv();
+    const auto at = [&](GameUi& control, bool side) {
+        const UIRect r = control.GetRect();
+        return env.AtEffectSizeControl((r.left + r.right) / 2, (r.top + r.bottom) / 2, side);
+    };
+    EXPECT_TRUE(at(w().VerticalSizeHandle(), false)) << "vertical bar";
+    EXPECT_FALSE(at(w().Slot(0), false)) << "a slot";
+    EXPECT_FALSE(at(w().MoveButton(), false)) << "the move button";
+
+    struct Modal final : BoxUi {} modal;
+    modal.Show(true, true);
+    modal.SetModalBox(&modal);
+    EXPECT_FALSE(at(w().VerticalSizeHandle(), false)) << "under a modal box";
+    BoxUi::ClearModalBox();
+
+    const UIRect pin = w().PinOffButton().GetRect();
+    w().LeftButtonDown({pin.left + 1, pin.top + 1});
+    ASSERT_TRUE(w().IsPinned());
+    EXPECT_FALSE(at(w().VerticalSizeHandle(), false)) << "pinned";
+    w().LeftButtonDown({pin.left + 1, pin.top + 1});
+    ASSERT_FALSE(w().IsPinned());
+
+    CharacterOptions::Instance().SetHorizontalEffectBar(1);
+    w().ApplySettings(true);
+    EXPECT_TRUE(at(w().HorizontalSizeHandle(), true)) << "horizontal bar";
+    w().Hide();
+    EXPECT_FALSE(at(w().HorizontalSizeHandle(), true)) << "hidden";
 }
 
 TEST_F(EffectStatusTest, MovesInsideTheViewAndPinningStopsMovesAndResizes) {

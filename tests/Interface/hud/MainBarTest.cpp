@@ -46,7 +46,10 @@
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
 #include "tests/ui/UiTestSupport.h"
+#include "core/LocalizedTextTable.h"
 #include "core/WindowEvents.h"
+#include "game/VRKSocket.h"
+#include "Interface/windowkit/Notices.h"
 #include "tests/world/ViewFixture.h"
 #include "world/VRKPlayer.h"
 
@@ -725,6 +728,7 @@ protected:
         g_FrontEndState = frontEndState;
         FrontEndKey::Instance().Clear();
         CharacterOptions::Instance().SetWasdModeEnabled(0);
+        CharacterOptions::Instance().SetCanUseWasd(0);
         CharacterOptions::Instance().SetChatUseEnterKey(0);
         g_boChatTyping = false;
         V3_AskValueDlg::GetInstance().Hide();
@@ -870,6 +874,60 @@ TEST_F(TypingKeysTest, TheTypingGatesHoldBackEnterAndBackspace) {
     EXPECT_TRUE(caught.Take().empty()) << "the Enter that ends the typing sends nothing";
     Press(kVkBackspace);
     EXPECT_EQ(line().Edit().GetText(), "he") << "after the typing Backspace edits nothing";
+}
+
+// Each Enter of the Enter-to-chat mode tells in the chat log, as a notice also shown over the
+// game view, whether the typing is now on or off.
+namespace {
+std::vector<std::string> g_typingKeysNotices;
+void RecordTypingKeysNotice(const std::string& text, uint32_t colour, bool onScreen, bool) {
+    g_typingKeysNotices.push_back(text + (colour == Notices::kColour ? "" : "|other colour") +
+                                  (onScreen ? "|screen" : ""));
+}
+}  // namespace
+
+TEST_F(TypingKeysTest, EnterToChatTellsTheChatLogWhetherTypingIsOn) {
+    g_typingKeysNotices.clear();
+    const Notices::Target before = Notices::SetTarget(&RecordTypingKeysNotice);
+    Press(kVkReturn);
+    EXPECT_TRUE(g_typingKeysNotices.empty()) << "the option is off: Enter only sends the line";
+    CharacterOptions::Instance().SetChatUseEnterKey(1);
+    Press(kVkReturn);
+    Press(kVkReturn);
+    Notices::SetTarget(before);
+    EXPECT_EQ(g_typingKeysNotices, (std::vector<std::string>{LocalizedTextTable::Get(kTextChatTypingOn) + "|screen",
+                                                             LocalizedTextTable::Get(kTextChatTypingOff) + "|screen"}));
+}
+
+// Ctrl+Enter turns the W/A/S/D walking keys on and off, when the character may use them, and
+// says which in the chat log. It is no Enter of the chat line: the line is neither sent nor
+// cleared, and the Enter-to-chat typing stays as it was.
+TEST_F(TypingKeysTest, CtrlEnterTogglesTheWalkingKeysAndIsNoChatEnter) {
+    VRKSocket& socket = VRKSocket::Instance();
+    const VRKSocketHooks saved = socket.Hooks();
+    std::vector<std::string> lines;
+    VRKSocketHooks hooks = saved;
+    hooks.chatLine = [&](const std::string& text, uint32_t colour) { lines.push_back(text + "|" + std::to_string(colour)); };
+    hooks.text = [](int id) { return "T" + std::to_string(id); };
+    socket.SetHooks(hooks);
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetChatUseEnterKey(1);
+    line().Edit().SetText("hello");
+    const auto ctrlEnter = [] { startup::OnTypingKeyDown(kVkReturn, true, false, false); };
+
+    ctrlEnter();
+    EXPECT_EQ(o.GetWasdModeEnabled(), 0) << "CAN_USE_WASD is off";
+    EXPECT_TRUE(lines.empty());
+    o.SetCanUseWasd(1);
+    ctrlEnter();
+    EXPECT_EQ(o.GetWasdModeEnabled(), 1);
+    ctrlEnter();
+    EXPECT_EQ(o.GetWasdModeEnabled(), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"T1331|56575", "T1332|56575"}));
+    EXPECT_FALSE(g_boChatTyping.load());
+    EXPECT_TRUE(caught.Take().empty());
+    EXPECT_EQ(line().Edit().GetText(), "hello");
+    socket.SetHooks(saved);
 }
 
 // A platform that also types the character of Backspace, Enter, Tab or Escape delivers it once:
