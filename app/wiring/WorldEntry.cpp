@@ -230,7 +230,8 @@ public:
     bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
     void SetReplyTarget(const std::string& name) override { V3_ChatDlg::GetInstance().SetReplyTarget(name); }
     uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
-    uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
+    // The object under the pointer, as the world mouse pass last saw it.
+    uint32_t MouseTarget() const override { return static_cast<uint32_t>(HoveredObjectId.load()); }
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
         ObjectsHold s(objects_);
         VRKObject& own = *objects_.GetOwnObject();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
@@ -22,6 +23,7 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
 #include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
@@ -503,6 +505,49 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
+}
+
+// A character's line goes to the chat log by LOG/NPC and LOG/NPC_PERSONAL, which tell apart the
+// character under the pointer (the world mouse pass's hovered object) from every other one.
+TEST_F(EnterWorldWiring, CharacterLinesAreLoggedByWhetherTheSpeakerIsUnderThePointer) {
+    Enter(50, 60, 0);
+    ConversationPartner::Clear();
+    const auto line = [](uint32_t speaker, const std::string& name) {
+        VRKPacket p = Message(worldmsg::kChatLine);
+        p.Put8(0).Put8(1).Put32(speaker).Put32(0xC0C000).Put32(0);
+        p.Put16(uint16_t(name.size())).PutBytes(name).Put16(5).PutBytes("hello");
+        p.Put8(1).Put8(0);  // logged unless the options say otherwise; no monster speech
+        return p;
+    };
+    struct Case {
+        bool logNpc, logPersonal;
+        bool hoveredLogged, otherLogged;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {false, true, true, false},
+        {true, false, false, true},
+        {false, false, false, false},
+    };
+    CharacterOptions& options = CharacterOptions::Instance();
+    HoveredObjectId = 2301;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LOG/NPC " << c.logNpc << ", LOG/NPC_PERSONAL " << c.logPersonal);
+        options.SetLogNpc(c.logNpc);
+        options.SetLogNpcPersonal(c.logPersonal);
+        chat.clear();
+        Dispatch(line(2301, "Guide"));
+        Dispatch(line(2302, "Brom"));
+        std::vector<std::string> senders;
+        for (const std::string& entry : chat) senders.push_back(entry.substr(0, entry.find('|')));
+        std::vector<std::string> expected;
+        if (c.hoveredLogged) expected.push_back("Guide");
+        if (c.otherLogged) expected.push_back("Brom");
+        EXPECT_EQ(senders, expected);
+    }
+    HoveredObjectId = 0;
+    options.SetLogNpc(1);
+    options.SetLogNpcPersonal(1);
 }
 
 // A creature or item that comes into view two rows above a table's cell stands on the table: the
