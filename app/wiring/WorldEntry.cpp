@@ -26,6 +26,7 @@
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
 #include "input/Mouse.h"
+#include "platform/Input.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -486,6 +487,14 @@ void WireWorldEntry(WorldEntryOptions options) {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
         services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
+        // An item to pick up claims its cells like any object while a left-button pick waits or
+        // Ctrl or Alt is held; otherwise every creature over it is picked first.
+        services.hasPickCallback = [] { return Mouse::HasButtonCallback(Mouse::kLeft); };
+        services.ctrlOrAltHeld = [] {
+            qyx::platform::InputState keys;
+            qyx::platform::GetInputState(keys);
+            return ((keys.keys[0x1D] | keys.keys[0x9D] | keys.keys[0x38] | keys.keys[0xB8]) & 0x80) != 0;
+        };
         // The objects' random start phases come from the program's generator (seeded per run).
         services.random = &RandomGenerator::Get();
         SetObjectServiceHooks(services);
