@@ -22,7 +22,10 @@
 #include "app/wiring/Wiring.h"
 #include "app/wiring/WorldEntry.h"
 #include "SoundEngine/SoundSystem.h"
+#include "display/GameFonts.h"
 #include "display/IDirectXDraw.h"
+#include "display/TextDevice.h"
+#include "display/TextFont.h"
 #include "game/GameFlow.h"
 #include "game/VRKSocket.h"
 #include "platform/PortableText.h"
@@ -34,52 +37,44 @@ namespace pt = qyx::platform;
 
 namespace {
 
-// Face, height, width and weight of the twelve game fonts, in creation order.
-struct FontSpec {
-    const char* face;
-    int32_t height, width, weight;
-};
-constexpr std::array<FontSpec, 12> kGameFonts = {{
-    {"Verdana", 14, 6, 400},
-    {"Verdana", 13, 5, 400},
-    {"Verdana", 13, 6, 400},
-    {"Verdana", 14, 6, 400},
-    {"Verdana", 15, 6, 400},  // item information
-    {"Verdana", 17, 5, 600},
-    {"QYX BrackwellV2", 23, 0, 400},
-    {"QYX BrackwellV2", 24, 5, 600},
-    {"QYX BrackwellV2", 33, 10, 600},  // zone banner
-    {"QYX BrackwellV2", 34, 12, 600},
-    {"QYX BrackwellV2", 60, 20, 600},
-    {"Verdana", 15, 0, 400},  // scaled with the display
-}};
 constexpr int kLargeFont = 7;
 constexpr const char* kLegalLine = "Morvane - all rights reserved";
 
-std::array<pt::HFONT, kGameFonts.size()> g_gameFonts{};
+// Made after the font list (CreateTextServices), kept for the whole run.
+GameFontSet g_gameFonts;
 pt::HFONT g_smallVerdana = nullptr;
 LoadingThread g_loader("loader");
 LoadingThread g_resourceLoader("resource-load");
 std::atomic<int> g_loadingDots{0};
 
-pt::HFONT MakeFont(const FontSpec& spec) {
+pt::HFONT MakeFont(const char* face, int32_t height, int32_t width, int32_t weight) {
     pt::LOGFONTA lf{};
-    lf.lfHeight = spec.height;
-    lf.lfWidth = spec.width;
-    lf.lfWeight = spec.weight;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfWeight = weight;
     lf.lfQuality = pt::ANTIALIASED_QUALITY;
-    std::strncpy(lf.lfFaceName, spec.face, sizeof lf.lfFaceName - 1);
+    std::strncpy(lf.lfFaceName, face, sizeof lf.lfFaceName - 1);
     return pt::PortableCreateFontIndirect(&lf);
 }
 
+pt::HFONT GameFont(size_t index) { return g_gameFonts[index] ? g_gameFonts[index]->GetHandle() : nullptr; }
+
+// The twelve game fonts from the font list's descriptions (display/GameFonts.h).
 void CreateFonts() {
-    g_smallVerdana = MakeFont({"Verdana", 14, 6, 400});
-    int made = 0;
-    for (size_t i = 0; i < kGameFonts.size(); ++i) {
-        g_gameFonts[i] = MakeFont(kGameFonts[i]);
-        made += g_gameFonts[i] != nullptr;
+    g_smallVerdana = MakeFont("Verdana", 14, 6, 400);
+    FontList* list = GetFontList();
+    if (!list) {
+        Trace("loader: no font list; the game fonts are not made");
+        return;
     }
-    Trace("loader: %d of %zu game fonts made", made, kGameFonts.size());
+    g_gameFonts = MakeGameFonts(*list, GetMeasureDC());
+    int made = 0;
+    for (const auto& font : g_gameFonts) made += font && font->GetHandle() != nullptr;
+    Trace("loader: %d of %zu game fonts made", made, g_gameFonts.size());
+    for (size_t i : {size_t(6), size_t(11)}) {
+        const pt::LOGFONTA& lf = g_gameFonts[i]->GetLogFont();
+        Trace("loader: game font %zu \"%s\" %d high, %d wide", i, lf.lfFaceName, lf.lfHeight, lf.lfWidth);
+    }
 }
 
 // Draws `text` centred on a line `fromBottom` pixels above the bottom of the back buffer.
@@ -102,14 +97,14 @@ void DrawCentredLine(pt::HFONT font, const std::string& text, int fromBottom, in
     display->ReleaseBackBufferDC(hdc);
 }
 
-void DrawLegalLine() { DrawCentredLine(g_gameFonts[0], kLegalLine, 20, 14); }
+void DrawLegalLine() { DrawCentredLine(GameFont(0), kLegalLine, 20, 14); }
 
 // The text in the large font 100 pixels above the bottom, with a row of dots under it that grows
 // by one per call (1 to 29).
 void DrawLoadingText(const std::string& text) {
     const int dots = g_loadingDots.fetch_add(1) % 29 + 1;
-    DrawCentredLine(g_gameFonts[kLargeFont], text, 100, 26);
-    DrawCentredLine(g_gameFonts[kLargeFont], std::string(static_cast<size_t>(dots), '.'), 74, 26);
+    DrawCentredLine(GameFont(kLargeFont), text, 100, 26);
+    DrawCentredLine(GameFont(kLargeFont), std::string(static_cast<size_t>(dots), '.'), 74, 26);
 }
 
 void ShowLoadingScreen() {
@@ -183,8 +178,9 @@ void ResourceLoaderThread() {
 }
 
 void LoaderThread() {
-    CreateFonts();
+    // The font list first: the game fonts take their faces' descriptions from it.
     CreateTextServices();
+    CreateFonts();
     FillDisplayColourTables();
     ShowLoadingScreen();
     StartSound();
@@ -221,10 +217,7 @@ void JoinLoaderThreads(uint32_t timeoutMs) {
 
 void FreeLoaderResources() {
     FreeTextServices();
-    for (auto& font : g_gameFonts) {
-        if (font) pt::PortableDeleteObject(font);
-        font = nullptr;
-    }
+    for (auto& font : g_gameFonts) font.reset();
     if (g_smallVerdana) pt::PortableDeleteObject(g_smallVerdana);
     g_smallVerdana = nullptr;
     g_pickClassGrid.Resize(0, 0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -196,6 +197,20 @@ const char* ScreenshotExtension(int format) {
         case kScreenshotTiff: return "tif";
         default: return "png";
     }
+}
+
+std::vector<uint8_t> EncodeScreenshotPng(const Rgb565Surface& surface) {
+    if (!Usable(surface)) return {};
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
+    if (!f) return {};
+    const bool ok = WritePng(surface, f);
+    const bool closed = std::fclose(f) == 0;
+    std::vector<uint8_t> out;
+    if (ok && closed && buffer) out.assign(buffer, buffer + size);
+    std::free(buffer);
+    return out;
 }
 
 bool WriteScreenshotFile(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path) {

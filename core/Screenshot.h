@@ -1,11 +1,12 @@
 // Screenshots: an RGB565 surface written as BMP (by hand), PNG, JPEG (with a quality) or TIFF into
 // the screenshot folder, named "%Y%m%d_%H%M%S.<ext>" (local time; "_2", "_3"... when taken twice in
 // one second). Before the file is written the surface is offered to the clipboard hook, which the
-// platform layer sets; it does nothing until then.
+// program sets (app/wiring/Screenshot.cpp: a PNG on the system clipboard); nothing until then.
 #pragma once
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // Pixels are 16-bit little-endian RGB565 (5 red, 6 green, 5 blue bits); rows are pitchBytes apart.
 struct Rgb565Surface {
@@ -37,6 +38,10 @@ std::string TakeScreenshot(const ScreenshotOptions& options, int format, float j
 // Into the user's "Screenshot" folder (UserSettings), now.
 std::string TakeScreenshot(const ScreenshotOptions& options, int format, float jpegQuality,
                            const Rgb565Surface& surface);
+
+// The surface as the bytes of a PNG file (as WriteScreenshotFile writes it); empty when the surface
+// is not usable.
+std::vector<uint8_t> EncodeScreenshotPng(const Rgb565Surface& surface);
 
 // Writes the surface to path in the format (through a temporary file renamed at the end).
 bool WriteScreenshotFile(const Rgb565Surface& surface, int format, float jpegQuality, const std::string& path);

@@ -74,6 +74,13 @@ std::vector<LOGFONTA> ListSystemFonts() {
         out.push_back(Record(f.name, 16, 7, FW_NORMAL,
                              f.mono ? uint8_t(kFixedPitch | kFamilyModern) : uint8_t(kVariablePitch | kFamilySwiss)));
     }
+    // The process's own fonts, as a font added for the process alone is enumerated with the
+    // system's.
+    for (const std::string& name : RegisteredFontFamilies()) {
+        if (name.empty() || name.size() >= sizeof(LOGFONTA{}.lfFaceName)) continue;
+        if (!seen.insert(ToLowerString(name)).second) continue;
+        out.push_back(Record(name, 16, 7, FW_NORMAL, kVariablePitch | kFamilySwiss));
+    }
     struct Usual {
         const char* face;
         uint8_t pitchAndFamily;

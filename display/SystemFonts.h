@@ -1,6 +1,7 @@
 // The fonts this machine offers, reported the way a font enumeration reports them: one LOGFONTA
 // per family. The list starts with a "System" entry (16 px, bold, as the system font is), then the
-// families fontconfig knows (sorted, each once), then the usual game faces (Verdana, Arial,
+// families fontconfig knows (sorted, each once), then the families of the font files the process
+// registered for itself (platform/PortableFont.h), then the usual game faces (Verdana, Arial,
 // Tahoma, Times New Roman, Courier New) that the portable font engine draws with an installed
 // font when the machine has no such family of its own.
 #pragma once

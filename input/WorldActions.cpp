@@ -134,7 +134,7 @@ bool WorldActionEnv::IsLivingObject(uint32_t id, uint8_t& colour) {
     colour = o->m_relation;
     return true;
 }
-void WorldActionEnv::ResetObjectLabels(uint32_t) {}
+void WorldActionEnv::ResetObjectLabels(uint32_t id) { VisualObjectList::Instance().ResetObjectLabels(id); }
 void WorldActionEnv::SetOwnDirection(uint8_t facing) {
     VisualObjectList::Instance().GetOwnObject()->m_direction = facing;
 }

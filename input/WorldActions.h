@@ -74,6 +74,7 @@ public:
     virtual bool IsTargetable(uint32_t id);
     // Listed and not dying; its relation colour.
     virtual bool IsLivingObject(uint32_t id, uint8_t& colour);
+    // Frees the object's name labels, so that the next name shown builds them anew.
     virtual void ResetObjectLabels(uint32_t id);
     virtual void SetOwnDirection(uint8_t facing);
     virtual bool ObjectAtCell(int16_t viewX, int16_t viewY, int16_t& x, int16_t& y);

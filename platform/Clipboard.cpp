@@ -2,11 +2,61 @@
 
 #include <SDL3/SDL.h>
 
+#include <utility>
+
 namespace qyx::platform {
+
+namespace {
+
+// An image on offer: SDL hands it to other programs from the window thread until the next offer
+// (or the end of video) calls ReleaseClipboardImage.
+struct ClipboardImageOffer {
+    std::vector<uint8_t> bytes;
+    std::string mimeType;
+};
+
+const void* ProvideClipboardImage(void* userdata, const char* mimeType, size_t* size) {
+    const auto* offer = static_cast<const ClipboardImageOffer*>(userdata);
+    if (!offer || !mimeType || offer->mimeType != mimeType) {
+        *size = 0;
+        return nullptr;
+    }
+    *size = offer->bytes.size();
+    return offer->bytes.data();
+}
+
+void ReleaseClipboardImage(void* userdata) { delete static_cast<ClipboardImageOffer*>(userdata); }
+
+// On the window thread. From here on SDL owns the offer (its cleanup deletes it), even when the
+// system clipboard refused it.
+void PutImageOnClipboard(void* userdata) {
+    auto* offer = static_cast<ClipboardImageOffer*>(userdata);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        delete offer;
+        return;
+    }
+    const char* types[] = {offer->mimeType.c_str()};
+    if (!SDL_SetClipboardData(&ProvideClipboardImage, &ReleaseClipboardImage, offer, types, 1))
+        SDL_Log("clipboard: the image was not taken: %s", SDL_GetError());
+}
+
+}  // namespace
 
 bool CopyTextToClipboard(const std::string& text) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
     return SDL_SetClipboardText(text.c_str());
+}
+
+bool OfferImageToClipboard(std::vector<uint8_t> image, const std::string& mimeType) {
+    if (image.empty() || mimeType.empty() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    auto* offer = new ClipboardImageOffer{std::move(image), mimeType};
+    if (SDL_IsMainThread()) {
+        PutImageOnClipboard(offer);
+        return true;
+    }
+    if (SDL_RunOnMainThread(&PutImageOnClipboard, offer, false)) return true;
+    delete offer;
+    return false;
 }
 
 }  // namespace qyx::platform

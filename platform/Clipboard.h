@@ -1,10 +1,19 @@
-// The system clipboard: plain text in, through SDL (the video subsystem must be up).
+// The system clipboard through SDL (the video subsystem must be up): plain text, and an image
+// (encoded bytes of one MIME type) offered from any thread.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qyx::platform {
 
 // Puts the text on the clipboard as plain text; false when the clipboard cannot be reached.
 bool CopyTextToClipboard(const std::string& text);
+
+// Offers the encoded image under `mimeType` (e.g. "image/png") in place of what the clipboard
+// held. SDL's clipboard belongs to the window thread: called there, the image is on the clipboard
+// on return; called on another thread, it is handed over and arrives with the window thread's next
+// events. False when there is nothing to offer or the clipboard cannot be reached.
+bool OfferImageToClipboard(std::vector<uint8_t> image, const std::string& mimeType);
 
 }  // namespace qyx::platform

@@ -46,6 +46,7 @@ constexpr FallbackRow kFallbackFontTable[] = {
 
 struct Engine {
     std::map<std::string, std::vector<std::string>> registered;  // family (lower case) -> paths
+    std::map<std::string, std::string> registeredNames;          // family (lower case) -> as the file names it
     std::map<std::string, std::string> index;                    // file name (lower case) -> path
     bool indexBuilt = false;
     std::optional<std::vector<std::string>> foldersOverride;
@@ -227,6 +228,7 @@ bool RegisterFontFile(const std::string& file) {
     const std::string key = ToLowerString(name);
     if (key.empty()) return false;
     auto& list = E().registered[key];
+    if (list.empty()) E().registeredNames[key] = name;
     if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
     TraceLog("text: registered '%s' as '%s'", path.c_str(), name.c_str());
     return true;
@@ -237,6 +239,17 @@ void UnregisterFontFile(const std::string& file) {
     const std::string path = ResolvePathIgnoringCase(file);
     if (path.empty()) return;
     for (auto& [family, list] : E().registered) list.erase(std::remove(list.begin(), list.end(), path), list.end());
+}
+
+std::vector<std::string> RegisteredFontFamilies() {
+    std::lock_guard<std::mutex> lock(FontEngineMutex());
+    std::vector<std::string> out;
+    for (const auto& [key, list] : E().registered) {
+        if (list.empty()) continue;
+        auto name = E().registeredNames.find(key);
+        out.push_back(name != E().registeredNames.end() ? name->second : key);
+    }
+    return out;
 }
 
 PortableFont* OpenPortableFont(const std::string& face, int32_t height, bool bold, bool antialiased) {

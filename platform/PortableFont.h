@@ -69,6 +69,9 @@ void DestroyPortableFont(PortableFont* font);
 bool RegisterFontFile(const std::string& file);
 // Removes the file from every family.
 void UnregisterFontFile(const std::string& file);
+// The families that registered files give (at least one file each), each once, named as the
+// family's first file names it.
+std::vector<std::string> RegisteredFontFamilies();
 
 // The ordered candidates for a face: a path, the registered files, the table of common faces, then
 // the fall-backs. Duplicates stay; the first that opens wins.

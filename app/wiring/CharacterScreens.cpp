@@ -1,7 +1,7 @@
 // Wiring of the character screens (game/CharacterScreens.h) to the areas above the game flow: the
 // shared click sound of the front-end screens, the legal line of the loading screen and the
 // character figure, drawn by the world objects' skins. The game cursor stays with the input area,
-// which fills that hook when it exists; until then the screens draw a plain arrow.
+// whose wiring (Input.cpp) fills those two hooks before the loader thread runs.
 #include <memory>
 #include <mutex>
 

@@ -1,6 +1,7 @@
 // Wiring of the mouse: the UI mouse events into the UI root, the cursor table and the cursor's
-// questions to the interface, and the world actions' environment over the world-object list, the
-// game flow's walking, the keyboard snapshot and the interface's windows.
+// questions to the interface, the game cursor of the character screens, and the world actions'
+// environment over the world-object list, the game flow's walking, the keyboard snapshot and the
+// interface's windows.
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "app/wiring/ItemWindows.h"
@@ -13,6 +14,7 @@
 #include "app/wiring/Wiring.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
+#include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
 #include "game/LoginScreen.h"
 #include "game/Walking.h"
@@ -25,10 +27,15 @@
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
+#include <utility>
+
 namespace startup {
 namespace pt = qyx::platform;
 
 namespace {
+
+// The cursor table's entry for the character screens' pointer.
+constexpr uint8_t kInputFrontEndPointer = 15;
 
 bool KeyDown(uint8_t a, uint8_t b) {
     pt::InputState s;
@@ -150,6 +157,12 @@ void WireInput() {
     draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
     draw.rangedAttack = [] { return VRKPlayer::Get(VRKPlayer::Instance().m_rangedAttack) != 0; };
     MouseCursor::SetDrawHooks(draw);
+    // The character screens show the game cursor in its front-end pointer shape, the fixed arrow
+    // for which no walk direction is chosen.
+    CharacterScreenHooks screens = GetCharacterScreenHooks();
+    screens.showCursor = [] { WalkModeCursor = kInputFrontEndPointer; };
+    screens.drawCursor = [](int x, int y) { MouseCursor::Instance().Draw(x, y); };
+    SetCharacterScreenHooks(std::move(screens));
 }
 
 void StartProgramMouseThread() {

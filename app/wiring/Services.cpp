@@ -1,6 +1,7 @@
 // Services of the lower areas that need the start-up code to hand them their neighbours: the data
-// files' index-error exit, the font list and the font manager's twelve fonts, and the display
-// object's colour lookup tables used by the sprite blends.
+// files' index-error exit, the screenshots' clipboard copy (Screenshot.cpp), the font list and the
+// font manager's twelve fonts, and the display object's colour lookup tables used by the sprite
+// blends.
 #include <memory>
 
 #include "core/DataFile.h"
@@ -25,7 +26,10 @@ void OnIndexError(int exitCode, const char* message) {
 
 }  // namespace
 
-void WireCoreServices() { DataFile::SetIndexErrorHandler(&OnIndexError); }
+void WireCoreServices() {
+    DataFile::SetIndexErrorHandler(&OnIndexError);
+    WireScreenshotClipboard();
+}
 
 void CreateTextServices() {
     if (!g_fontList) {

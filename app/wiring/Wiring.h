@@ -52,6 +52,8 @@ void WireCoreServices();
 void CreateTextServices();
 void FillDisplayColourTables();
 void FreeTextServices();
+// Every screenshot also offered on the clipboard as a PNG (Screenshot.cpp; by WireCoreServices).
+void WireScreenshotClipboard();
 
 // The catalogue set-up run by the SecondInitObject thread, its table steps adding to the
 // program's icon and sound registries (Catalogue.cpp).

@@ -232,7 +232,8 @@ public:
     bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
     void SetReplyTarget(const std::string& name) override { V3_ChatDlg::GetInstance().SetReplyTarget(name); }
     uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
-    uint32_t MouseTarget() const override { return 0; }  // the world mouse actions set it
+    // The object under the pointer, as the world mouse pass last saw it.
+    uint32_t MouseTarget() const override { return static_cast<uint32_t>(HoveredObjectId.load()); }
     void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
         ObjectsHold s(objects_);
         VRKObject& own = *objects_.GetOwnObject();
@@ -541,6 +542,14 @@ void WireWorldEntry(WorldEntryOptions options) {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
         services.isPartyMember = [](uint32_t id) { return V3_GroupeDlg::IsPartyMember(id); };
+        // An item to pick up claims its cells like any object while a left-button pick waits or
+        // Ctrl or Alt is held; otherwise every creature over it is picked first.
+        services.hasPickCallback = [] { return Mouse::HasButtonCallback(Mouse::kLeft); };
+        services.ctrlOrAltHeld = [] {
+            qyx::platform::InputState keys;
+            qyx::platform::GetInputState(keys);
+            return ((keys.keys[0x1D] | keys.keys[0x9D] | keys.keys[0x38] | keys.keys[0xB8]) & 0x80) != 0;
+        };
         // The objects' random start phases come from the program's generator (seeded per run).
         services.random = &RandomGenerator::Get();
         // The sound "Seraph" of the arrivals goes with the skins.

@@ -3,6 +3,7 @@
 // screen into an in-memory back buffer from generated sprites.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -11,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/wiring/Wiring.h"
 #include "core/Global.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/GameFlow.h"
+#include "input/Mouse.h"
+#include "input/UIMouseEvent.h"
+#include "input/WorldActions.h"
 #include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
 #include "sprites/SurfaceSprite.h"
@@ -708,6 +713,34 @@ TEST_F(CharacterScreensDrawing, ButtonCaptionsStayInsideTheirButtonsInTheGamesTy
     }
     screens.reset();
     qyx::platform::PortableRemoveFontResourceEx(face.c_str(), qyx::platform::FR_PRIVATE, nullptr);
+}
+
+// As the program's input wiring fills them, the screens switch the game cursor to the front-end pointer (entry 15
+// of the cursor table, no walk direction) and draw it at the pointer, not the plain arrow.
+TEST_F(CharacterScreensDrawing, TheProgramsScreensDrawTheGameCursorsFrontEndPointer) {
+    WriteSprites(true);
+    startup::WireInput();
+    CV2Sprite pointer, arrow;
+    ASSERT_NE(pointer.LoadFromDatabase(FrontEndSpriteName(S::PrevN, 2), 0, 1), 0);
+    ASSERT_NE(arrow.LoadFromDatabase(FrontEndSpriteName(S::NextN, 2), 0, 1), 0);
+    std::array<CV2Sprite*, MouseCursor::kTableSize> table{}, masks{};
+    table[MouseCursor::kArrow] = &arrow;
+    table[15] = &pointer;
+    MouseCursor::SetTable(table.data(), masks.data());
+    Mouse::SetPointerInside(true);
+    WalkModeCursor = 0;
+    Start(kScreenMainMenu, true);
+    EXPECT_EQ(WalkModeCursor.load(), 15) << "the front-end pointer, chosen on entry";
+    h.mouse = {400, 300, 0};
+    screens->Pass();
+    EXPECT_EQ(At(401, 302), Pack(uint8_t(IndexOf(S::PrevN)))) << "the pointer sprite at the pointer";
+    EXPECT_EQ(WalkModeCursor.load(), 15) << "no walk direction replaces it";
+    WalkModeCursor = 0;
+    Mouse::SetPointerInside(false);
+    MouseCursor::SetTable(nullptr, nullptr);
+    MouseCursor::SetDrawHooks({});
+    UIMouseEvent::SetReceiver(nullptr);
+    SetWorldActionEnv(nullptr);
 }
 
 TEST_F(CharacterScreensDrawing, MissingSpritesAndHooksDrawWhatExists) {

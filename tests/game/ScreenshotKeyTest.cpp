@@ -2,6 +2,8 @@
 // writes the back buffer as a PNG into the user folder's "Screenshot" and says so in the chat log.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +13,7 @@
 #include "app/wiring/Wiring.h"
 #include "core/LocalizedTextTable.h"
 #include "core/ProcessState.h"
+#include "core/Screenshot.h"
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "game/RenderFrame.h"
@@ -87,6 +90,32 @@ TEST_F(ScreenshotKeyTest, OutsideTheGameTheKeyTakesNothing) {
     TakeRequestedScreenshot(startup::InterfaceRenderHooks());
     EXPECT_EQ(PicturesIn(folder_), before_);
     EXPECT_TRUE(V3_ChatLogDlg::GetInstance().Page().GetEntries().empty());
+}
+
+// With the program's clipboard wiring (part of its core services), the screenshot is also offered to other programs on the
+// clipboard: the same PNG as the file.
+TEST_F(ScreenshotKeyTest, TheScreenshotIsAlsoOnTheClipboardAsThePng) {
+    ASSERT_TRUE(SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
+    startup::WireScreenshotClipboard();
+    GetClientState().inGame = 1;
+    ASSERT_TRUE(OnScreenshotKeyUp(kScreenshotKey));
+    TakeRequestedScreenshot(startup::InterfaceRenderHooks());
+    SetScreenshotClipboardHook(nullptr);
+
+    std::vector<fs::path> added;
+    for (const fs::path& p : PicturesIn(folder_))
+        if (!before_.count(p)) added.push_back(p);
+    ASSERT_EQ(added.size(), 1u);
+    const std::string file = FirstBytes(added[0], size_t(fs::file_size(added[0])));
+    ASSERT_TRUE(SDL_HasClipboardData("image/png"));
+    size_t size = 0;
+    void* data = SDL_GetClipboardData("image/png", &size);
+    ASSERT_NE(data, nullptr);
+    const std::string offered(static_cast<const char*>(data), size);
+    SDL_free(data);
+    EXPECT_EQ(offered.size(), file.size());
+    EXPECT_TRUE(offered == file) << "the clipboard holds the file's picture";
+    SDL_Quit();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "core/Global.h"
 #include "input/WorldActions.h"
+#include "world/ObjectServices.h"
+#include "world/VisualObjectList.h"
 #include "tests/input/WorldActionsFixture.h"
 
 namespace actiontest {
@@ -35,6 +37,42 @@ TEST_F(WorldActionsTest, TalkSendsRequest30WithTheTileFacingColourAndLoginValue)
     EXPECT_EQ(r.x, 100);
     EXPECT_EQ(r.y, 195);
     EXPECT_EQ(r.world, 3);
+}
+
+// Talking to a character frees its name labels in the world-object list (they are built anew with
+// the next name shown): the environment's own label reset, which the program does not override.
+TEST_F(WorldActionsTest, TalkingToACharacterResetsItsLabelsInTheObjectList) {
+    DetachedObjectServices services;
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    objects.SetServices(&services);
+    objects.Reset();
+    objects.SetCentre(100, 200);
+    ObjectSpawn guide;
+    guide.id = 500;
+    guide.type = 20001;
+    guide.x = 100;
+    guide.y = 195;
+    ASSERT_TRUE(objects.AddObject(guide));
+    ObjectSpawn bystander = guide;
+    bystander.id = 501;
+    bystander.x = 102;
+    ASSERT_TRUE(objects.AddObject(bystander));
+    objects.SetObjectName(500, "Guide", 1, 0xFFFFFF, 0);
+    objects.SetObjectName(501, "Brom", 1, 0xFFFFFF, 0);
+    ASSERT_TRUE(objects.Find(500)->HasLabels());
+    objects.Unlock();
+
+    world.Place(500, 10, 12, {0, -5, 3});
+    Hover(10, 12);
+    TalkToNpc(kClick, 0, 0, 0);
+
+    objects.Lock();
+    EXPECT_FALSE(objects.Find(500)->HasLabels()) << "the character talked to";
+    EXPECT_TRUE(objects.Find(501)->HasLabels()) << "another character keeps its labels";
+    objects.Reset();
+    objects.SetServices(nullptr);
+    objects.Unlock();
 }
 
 TEST_F(WorldActionsTest, ACharacterIsGreetedOnceIn5SecondsAndTheFormerOneGetsAFarewellFirst) {

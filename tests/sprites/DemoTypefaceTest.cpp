@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "display/SystemFonts.h"
+#include "display/TextFont.h"
 #include "platform/PortableFont.h"
 #include "tools/demodata/DemoData.h"
 #include "tools/demodata/FontFamily.h"
@@ -181,6 +184,34 @@ TEST_F(DemoTypefaceFile, TheClientFilesItUnderTheGameFamilyAndItIsNarrower) {
     EXPECT_LT(game->GetTextWidth("Create Delete Enter"), fallBack->GetTextWidth("Create Delete Enter"));
     qyx::platform::DestroyPortableFont(game);
     qyx::platform::DestroyPortableFont(fallBack);
+}
+
+// A registered typeface is listed among the machine's fonts under its family, as a font the
+// process added for itself is on the system it comes from, so that the game's fonts find its
+// description; once taken back it is gone from the list.
+TEST_F(DemoTypefaceFile, TheRegisteredTypefaceIsEnumeratedUnderItsFamily) {
+    const auto listed = [] {
+        std::vector<std::string> faces;
+        for (const qyx::platform::LOGFONTA& lf : ListSystemFonts()) faces.emplace_back(lf.lfFaceName);
+        return faces;
+    };
+    const auto count = [](const std::vector<std::string>& faces) {
+        return std::count(faces.begin(), faces.end(), demodata::kTypefaceFamily);
+    };
+    ASSERT_EQ(count(listed()), 0) << "not a family of the machine's own";
+    ASSERT_TRUE(demodata::WriteDemoTypeface(dir.Path()).ok);
+    const std::string path = dir.Path() + "/Fonts/" + demodata::kTypefaceFile;
+    ASSERT_TRUE(qyx::platform::RegisterFontFile(path));
+    ASSERT_TRUE(qyx::platform::RegisterFontFile(path));
+    const std::vector<std::string> withIt = listed();
+    EXPECT_EQ(count(withIt), 1) << "listed once";
+    EXPECT_EQ(withIt.front(), "System");
+    FontList list;
+    list.EnumerateFonts();
+    const std::unique_ptr<TextFont> game(list.CreateTextFont(demodata::kTypefaceFamily));
+    EXPECT_STREQ(game->GetLogFont().lfFaceName, demodata::kTypefaceFamily);
+    qyx::platform::UnregisterFontFile(path);
+    EXPECT_EQ(count(listed()), 0);
 }
 
 TEST_F(DemoTypefaceFile, AFileOfTheNameIsKeptWhateverItsCase) {

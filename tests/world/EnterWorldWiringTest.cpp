@@ -3,6 +3,8 @@
 // objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/TickTimer.h"
@@ -25,6 +28,9 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
+#include "platform/Input.h"
+#include "tests/SdlInputEvents.h"
 #include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
@@ -659,6 +665,113 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
+}
+
+// An item to pick up claims its cells with the weakest priority (10), so that any creature over it
+// is picked first, except while a pick with the left button is armed or Ctrl or Alt is held: then
+// it claims like any other object.
+TEST_F(EnterWorldWiring, AnItemYieldsItsCellsUnlessAPickIsArmedOrCtrlOrAltIsHeld) {
+    Enter(50, 60, 0);
+    CellGrid* const grids[] = {&g_pickClassGrid, &g_pickIdGrid, &g_pickDepthGrid, &g_pickUnitGrid};
+    for (CellGrid* g : grids) g->Resize(64, 64);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    objects.Lock();
+    objects.GetGraphic(1);
+    objects.SetItemClass(1, 5);
+    ObjectSpawn item;
+    item.id = 2401;
+    item.type = 1;
+    item.x = 51;
+    item.y = 60;
+    ASSERT_TRUE(objects.AddObject(item));
+    ASSERT_EQ(objects.Find(2401)->m_relation, 5);
+    objects.Unlock();
+    // The strongest (lowest) priority among the item's cells; 99 when it claims none.
+    const auto itemPriority = [&] {
+        objects.Lock();
+        objects.RebuildPickGrids();
+        uint32_t best = 99;
+        for (int32_t y = 0; y < 64; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                if (g_pickIdGrid.At(x, y) == 2401u) best = std::min(best, g_pickDepthGrid.At(x, y));
+        objects.Unlock();
+        return best;
+    };
+    const auto key = [](SDL_Scancode scancode, bool down) { qyx::platform::HandleInputEvent(sdltest::Key(scancode, down)); };
+    struct Case {
+        const char* what;
+        std::function<void()> press, release;
+    };
+    const Case cases[] = {
+        {"a left-button pick armed",
+         [] { Mouse::SetButtonCallback(2, nullptr, [](void*, int) {}, Mouse::kLeft); }, [] { Mouse::Reset(); }},
+        {"left Ctrl", [&] { key(SDL_SCANCODE_LCTRL, true); }, [&] { key(SDL_SCANCODE_LCTRL, false); }},
+        {"right Ctrl", [&] { key(SDL_SCANCODE_RCTRL, true); }, [&] { key(SDL_SCANCODE_RCTRL, false); }},
+        {"left Alt", [&] { key(SDL_SCANCODE_LALT, true); }, [&] { key(SDL_SCANCODE_LALT, false); }},
+        {"right Alt", [&] { key(SDL_SCANCODE_RALT, true); }, [&] { key(SDL_SCANCODE_RALT, false); }},
+    };
+    qyx::platform::ResetInputState(true, true);
+    Mouse::Reset();
+    EXPECT_EQ(itemPriority(), 10u) << "nothing held";
+    key(SDL_SCANCODE_LSHIFT, true);
+    EXPECT_EQ(itemPriority(), 10u) << "Shift changes nothing";
+    key(SDL_SCANCODE_LSHIFT, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.press();
+        EXPECT_LT(itemPriority(), 10u);
+        c.release();
+        EXPECT_EQ(itemPriority(), 10u);
+    }
+    objects.Lock();
+    objects.RemoveObject(2401);
+    objects.SetItemClass(1, 0);
+    objects.Unlock();
+    for (CellGrid* g : grids) g->Resize(0, 0);
+    qyx::platform::ResetInputState(false, false);
+}
+
+// A character's line goes to the chat log by LOG/NPC and LOG/NPC_PERSONAL, which tell apart the
+// character under the pointer (the world mouse pass's hovered object) from every other one.
+TEST_F(EnterWorldWiring, CharacterLinesAreLoggedByWhetherTheSpeakerIsUnderThePointer) {
+    Enter(50, 60, 0);
+    ConversationPartner::Clear();
+    const auto line = [](uint32_t speaker, const std::string& name) {
+        VRKPacket p = Message(worldmsg::kChatLine);
+        p.Put8(0).Put8(1).Put32(speaker).Put32(0xC0C000).Put32(0);
+        p.Put16(uint16_t(name.size())).PutBytes(name).Put16(5).PutBytes("hello");
+        p.Put8(1).Put8(0);  // logged unless the options say otherwise; no monster speech
+        return p;
+    };
+    struct Case {
+        bool logNpc, logPersonal;
+        bool hoveredLogged, otherLogged;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {false, true, true, false},
+        {true, false, false, true},
+        {false, false, false, false},
+    };
+    CharacterOptions& options = CharacterOptions::Instance();
+    HoveredObjectId = 2301;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "LOG/NPC " << c.logNpc << ", LOG/NPC_PERSONAL " << c.logPersonal);
+        options.SetLogNpc(c.logNpc);
+        options.SetLogNpcPersonal(c.logPersonal);
+        chat.clear();
+        Dispatch(line(2301, "Guide"));
+        Dispatch(line(2302, "Brom"));
+        std::vector<std::string> senders;
+        for (const std::string& entry : chat) senders.push_back(entry.substr(0, entry.find('|')));
+        std::vector<std::string> expected;
+        if (c.hoveredLogged) expected.push_back("Guide");
+        if (c.otherLogged) expected.push_back("Brom");
+        EXPECT_EQ(senders, expected);
+    }
+    HoveredObjectId = 0;
+    options.SetLogNpc(1);
+    options.SetLogNpcPersonal(1);
 }
 
 // A creature or item that comes into view two rows above a table's cell stands on the table: the
