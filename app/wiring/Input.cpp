@@ -151,7 +151,7 @@ void WireInput() {
     MouseCursor::SetDrawHooks(draw);
 }
 
-void StartProgramMouseThread() {
+MouseThreadHooks ProgramMouseThreadHooks() {
     MouseThreadHooks hooks;
     hooks.windowMoving = [] { return WindowLayout::IsWindowMoving(); };
     hooks.showRoot = [] {
@@ -159,7 +159,9 @@ void StartProgramMouseThread() {
         CriticalSectionLock hold(root.GetLock());
         root.Show(true, true);
     };
-    StartMouseThread(hooks);
+    return hooks;
 }
+
+void StartProgramMouseThread() { StartMouseThread(ProgramMouseThreadHooks()); }
 
 }  // namespace startup

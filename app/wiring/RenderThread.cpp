@@ -65,8 +65,6 @@
 namespace startup {
 namespace pt = qyx::platform;
 
-namespace {
-
 RenderHooks ProgramRenderHooks() {
     RenderHooks h = InterfaceRenderHooks();
     h.updateDirectionCursor = [] {
@@ -89,6 +87,8 @@ MouseActionHooks ProgramMouseHooks() {
     h.worldReloading = [] { return GetGameFlow().worldReload.load() != 0; };
     return h;
 }
+
+namespace {
 
 // The first world message: a clean screen twice, then the two threads.
 void StartProgramWorldThreads() {
