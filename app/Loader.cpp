@@ -184,10 +184,7 @@ void LoaderThread() {
     FillDisplayColourTables();
     ShowLoadingScreen();
     StartSound();
-    InstallGameDispatcher();
-    WireWorldEntry();
-    WireCharacterScreens();
-    WireKeyboard();
+    WireLoaderAreas();
     g_resourceLoader.Start(ResourceLoaderThread);
     while (!GetClientState().resourcesLoaded.load() && !g_boQuitApp.load()) g_resourceLoader.WaitDone(50);
     // The timer resolution needs no raising here: the clocks are already fine-grained.
@@ -203,6 +200,13 @@ void LoaderThread() {
 }  // namespace
 
 void StartLoaderThread() { g_loader.Start(LoaderThread); }
+
+void WireLoaderAreas() {
+    InstallGameDispatcher();
+    WireWorldEntry();
+    WireCharacterScreens();
+    WireKeyboard();
+}
 
 void DrawFrontEndLegalLine() { DrawLegalLine(); }
 void DrawLoadingTextOnBackBuffer(const std::string& text) { DrawLoadingText(text); }

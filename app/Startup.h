@@ -49,6 +49,9 @@ void CloseWindowFromOutside(const char* why);
 
 // The loader thread and its resource loader; joined by the shutdown.
 void StartLoaderThread();
+// The loader's wiring once the sound runs: the message dispatcher with every area's handlers, the
+// world entry, the character screens and the keyboard.
+void WireLoaderAreas();
 void JoinLoaderThreads(uint32_t timeoutMs);
 // Fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();

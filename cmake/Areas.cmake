@@ -17,6 +17,11 @@ function(morvane_area name)
   target_link_libraries(${name} PUBLIC Threads::Threads ${A_DEPS})
   morvane_reuse_pch(${name} library)
   morvane_unity_build(${name})
+  # Each function in a section of its own: the program's link keeps only those it reaches
+  # (MORVANE_REACH_CENSUS, CMakeLists.txt).
+  if(MORVANE_REACH_CENSUS)
+    target_compile_options(${name} PRIVATE -ffunction-sections)
+  endif()
   set(MORVANE_AREAS ${MORVANE_AREAS} ${name} CACHE INTERNAL "")
 endfunction()
 

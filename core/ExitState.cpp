@@ -30,6 +30,11 @@ ExitState& ExitState::Instance() {
     return *instance;
 }
 
+ExitState::Hooks ExitState::GetHooks() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return hooks_;
+}
+
 void ExitState::SetHooks(Hooks hooks) {
     std::lock_guard<std::mutex> lock(mutex_);
     hooks_ = std::move(hooks);

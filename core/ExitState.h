@@ -92,6 +92,7 @@ public:
 
     // Before the first RequestExit (start-up, tests).
     void SetHooks(Hooks hooks);
+    Hooks GetHooks();
     void SetTimeouts(const Timeouts& timeouts);
 
     // Records the exit code and message unless the program is already quitting. With code 1 the

@@ -140,6 +140,11 @@ void SaveGame::SetStoreCallback(StoreStep step, std::function<void(SaveGame&)> s
     store_[i] = std::move(store);
 }
 
+SaveGame::OptionsHooks SaveGame::GetOptionsHooks() {
+    CriticalSectionLock guard(data_);
+    return options_;
+}
+
 void SaveGame::SetOptionsHooks(OptionsHooks hooks) {
     CriticalSectionLock guard(data_);
     options_ = std::move(hooks);

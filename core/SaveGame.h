@@ -100,6 +100,7 @@ public:
     // unregisters. Lists of a step with no registered function keep what was loaded.
     void SetStoreCallback(StoreStep step, std::function<void(SaveGame&)> store);
     void SetOptionsHooks(OptionsHooks hooks);
+    OptionsHooks GetOptionsHooks();
 
     // Empties the lists and the explored map, loads options.ini, sets LOG/FILENAME (from `now`,
     // local date) and reads the four binary files. Missing files leave their lists empty.

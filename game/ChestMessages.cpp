@@ -22,6 +22,7 @@ void HandleClose(VRKPacket& p) {
 }  // namespace
 
 void SetChestMessageTarget(ChestMessageTarget* target) { g_chestMessageTarget = target; }
+ChestMessageTarget* GetChestMessageTarget() { return g_chestMessageTarget.load(); }
 
 ChestContents DecodeChestContents(VRKPacket& packet) {
     ChestContents c;

@@ -46,6 +46,7 @@ public:
 };
 // Not owned; null: the handlers decode and call nothing.
 void SetChestMessageTarget(ChestMessageTarget* target);
+ChestMessageTarget* GetChestMessageTarget();
 
 // Handles one of the chests' messages with the read position after the id; false for an id that
 // is not a chest message.

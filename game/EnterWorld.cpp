@@ -111,6 +111,11 @@ EntryWorld& GetEntryWorld() {
 
 CriticalSectionWrapper& GetPlayerLock() { return g_playerLock; }
 
+EnterWorldHooks GetEnterWorldHooks() {
+    std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
+    return g_enterWorldHooks;
+}
+
 void SetEnterWorldHooks(EnterWorldHooks hooks) {
     std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
     g_enterWorldHooks = std::move(hooks);

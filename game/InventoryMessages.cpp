@@ -7,6 +7,7 @@ std::atomic<InventoryMessageTarget*> g_inventoryMessageTarget{nullptr};
 }
 
 void SetInventoryMessageTarget(InventoryMessageTarget* target) { g_inventoryMessageTarget = target; }
+InventoryMessageTarget* GetInventoryMessageTarget() { return g_inventoryMessageTarget.load(); }
 
 ArrivingItem ReadItemFields(VRKPacket& packet) {
     ArrivingItem a;

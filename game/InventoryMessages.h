@@ -74,6 +74,7 @@ public:
 };
 // Not owned; null: the handlers decode and change nothing.
 void SetInventoryMessageTarget(InventoryMessageTarget* target);
+InventoryMessageTarget* GetInventoryMessageTarget();
 
 // Handlers with the read position after the id. 154 deciphers the payload itself.
 void HandleItemList(VRKPacket& packet);

@@ -24,6 +24,7 @@ LevelMessage DecodeLevelMessage(VRKPacket& p) {
 }
 
 void SetLevelMessageTarget(LevelMessageTarget* target) { g_levelMessageTarget.store(target); }
+LevelMessageTarget* GetLevelMessageTarget() { return g_levelMessageTarget.load(); }
 
 void ApplyLevelMessage(const LevelMessage& m, LevelMessageTarget& target) {
     const bool rose = m.level > target.Level();

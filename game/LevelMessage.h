@@ -43,6 +43,7 @@ public:
     virtual void PlayLevelUpEffect() = 0;
 };
 void SetLevelMessageTarget(LevelMessageTarget* target);
+LevelMessageTarget* GetLevelMessageTarget();
 
 // Applies a decoded message to a target.
 void ApplyLevelMessage(const LevelMessage& message, LevelMessageTarget& target);

@@ -22,6 +22,7 @@ bool InWorld(uint16_t x, uint16_t y) { return x < objmsg::kWorldTiles && y < obj
 }  // namespace
 
 void SetObjectMessageTarget(ObjectMessageTarget* target) { g_objectMessageTarget.store(target); }
+ObjectMessageTarget* GetObjectMessageTarget() { return g_objectMessageTarget.load(); }
 
 ObjectPositionMessage DecodeObjectPosition(VRKPacket& p) {
     ObjectPositionMessage m;

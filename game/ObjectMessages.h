@@ -141,6 +141,7 @@ public:
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
 void SetObjectMessageTarget(ObjectMessageTarget* target);
+ObjectMessageTarget* GetObjectMessageTarget();
 
 void HandleObjectPosition(VRKPacket& packet);
 void HandleObjectType(VRKPacket& packet);

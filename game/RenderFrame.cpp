@@ -110,6 +110,8 @@ bool ScreenshotBackBuffer() {
 
 }  // namespace
 
+WorldRenderHooks GetWorldRenderHooks() { return *WorldHooks(); }
+
 void SetWorldRenderHooks(WorldRenderHooks hooks) {
     auto next = std::make_shared<const WorldRenderHooks>(std::move(hooks));
     std::lock_guard<std::mutex> l(g_worldHooksMutex);

@@ -95,6 +95,7 @@ struct WorldRenderHooks {
     std::function<int32_t()> objectCount;
 };
 void SetWorldRenderHooks(WorldRenderHooks hooks);
+WorldRenderHooks GetWorldRenderHooks();
 
 // The hooks of the program's own steps (screen clear, flip, statistics, indicators, banner,
 // screenshot, follow step, options, thread flags); the higher areas add theirs to a copy.

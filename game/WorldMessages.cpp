@@ -202,6 +202,7 @@ void ExtendMissileFlight(int32_t sx, int32_t sy, int32_t px, int32_t py, uint16_
 // ---- Handlers ----
 
 void SetWorldMessageTarget(WorldMessageTarget* target) { g_worldMessageTarget.store(target); }
+WorldMessageTarget* GetWorldMessageTarget() { return g_worldMessageTarget.load(); }
 
 void HandleChatLine(VRKPacket& packet) {
     ChatLineMessage m = DecodeChatLine(packet);

@@ -218,6 +218,7 @@ public:
 
 // The registered target (none: the handlers decode and change nothing). Not owned.
 void SetWorldMessageTarget(WorldMessageTarget* target);
+WorldMessageTarget* GetWorldMessageTarget();
 
 // Handlers with the read position after the id.
 void HandleChatLine(VRKPacket& packet);

@@ -113,6 +113,7 @@ public:
         bool (*rangedAttack)() = nullptr;             // the own character attacks from range
     };
     static void SetDrawHooks(DrawHooks hooks);
+    static DrawHooks GetDrawHooks();
 
     struct Choice {
         CV2Sprite* sprite = nullptr;

@@ -28,6 +28,7 @@ CV2Sprite* MouseCursor::TableMask(int entry) {
 }
 
 void MouseCursor::SetDrawHooks(DrawHooks hooks) { g_drawHooks = hooks; }
+MouseCursor::DrawHooks MouseCursor::GetDrawHooks() { return g_drawHooks; }
 
 bool MouseCursor::Choose(int32_t x, int32_t y, int32_t viewWidth, int32_t viewHeight, Choice& out) {
     out = {};

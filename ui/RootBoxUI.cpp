@@ -26,6 +26,11 @@ RootBoxUI& RootBoxUI::GetInstance() {
 RootBoxUI::RootBoxUI() = default;
 RootBoxUI::~RootBoxUI() = default;
 
+RootBoxUI::Hooks RootBoxUI::GetHooks() {
+    CriticalSectionLock hold(uiLock_);
+    return hooks_;
+}
+
 void RootBoxUI::SetHooks(Hooks hooks) {
     CriticalSectionLock hold(uiLock_);
     hooks_ = std::move(hooks);

@@ -42,6 +42,7 @@ public:
     UIPoint GetOrigin() const { return {}; }
 
     void SetHooks(Hooks hooks);
+    Hooks GetHooks();
     // A HUD window with the operation that opens it (restores its place and shows it); the
     // window is marked with its role. Null forgets the role's window.
     void RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});

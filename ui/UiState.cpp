@@ -116,6 +116,11 @@ BoxUi* TakeWaitingModalBox() {
     return box;
 }
 
+UiSoundHooks GetUiSoundHooks() {
+    std::lock_guard<std::mutex> hold(g_soundMutex);
+    return g_sounds;
+}
+
 void SetUiSoundHooks(UiSoundHooks hooks) {
     std::lock_guard<std::mutex> hold(g_soundMutex);
     g_sounds = std::move(hooks);

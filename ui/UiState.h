@@ -70,6 +70,7 @@ struct UiSoundHooks {
     std::function<void(UiSoundHandle, uint8_t context)> play;
 };
 void SetUiSoundHooks(UiSoundHooks hooks);
+UiSoundHooks GetUiSoundHooks();
 // Counts the calls of SetUiSoundHooks: a handle made under an earlier count belongs to hooks that
 // have been replaced since, and a sound kept across the change is to be made again.
 uint32_t UiSoundHooksSerial();

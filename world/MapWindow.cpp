@@ -17,6 +17,11 @@ constexpr uint8_t kMapAnimationLight = 100;
 
 }  // namespace
 
+Tileset::MapLoadHooks Tileset::GetMapLoadHooks() {
+    WorldHold hold(*this);
+    return mapLoadHooks_;
+}
+
 void Tileset::SetMapLoadHooks(MapLoadHooks hooks) {
     Lock();
     mapLoadHooks_ = std::move(hooks);

@@ -30,6 +30,17 @@ void SetObjectServiceHooks(ObjectServiceHooks hooks) {
     g_objectServicesRandom = hooks.random;
 }
 
+ObjectServiceHooks GetObjectServiceHooks() {
+    ObjectServiceHooks hooks;
+    hooks.isPartyMember = g_isPartyMember;
+    hooks.hasPickCallback = g_hasPickCallback;
+    hooks.ctrlOrAltHeld = g_ctrlOrAltHeld;
+    hooks.averageDrawMs = g_averageDrawMs;
+    hooks.releaseSeraph = g_releaseSeraph;
+    hooks.random = g_objectServicesRandom;
+    return hooks;
+}
+
 bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
     Tileset& tiles = Tileset::Instance();
     stepX = tiles.m_stepX;

@@ -81,6 +81,7 @@ struct ObjectServiceHooks {
     RandomGenerator* random = nullptr;
 };
 void SetObjectServiceHooks(ObjectServiceHooks hooks);
+ObjectServiceHooks GetObjectServiceHooks();
 
 // Services that reach nothing beyond the list: no map view (no step, lift or foreground), no
 // connection, no sounds, default options and a fixed frame rate. For tools and checks that run the

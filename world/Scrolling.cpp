@@ -29,6 +29,11 @@ void Shift(RECT& r, int32_t dx, int32_t dy) {
 
 }  // namespace
 
+Tileset::ScrollHooks Tileset::GetScrollHooks() {
+    WorldHold l(*this);
+    return scrollHooks_;
+}
+
 void Tileset::SetScrollHooks(ScrollHooks hooks) {
     WorldHold l(*this);
     scrollHooks_ = std::move(hooks);

@@ -311,6 +311,7 @@ public:
         KeepAliveSender keepAlive;
     };
     void SetMapLoadHooks(MapLoadHooks hooks);
+    MapLoadHooks GetMapLoadHooks();
     // Loads the 256 x 256 window whose corner is nearest to world cell (x, y), with its map
     // animations; the first load of the run preloads the graphics of Map.ID1 and Map.ID2. World
     // lock held. Returns the number of layer files found (0 to 6).
@@ -394,6 +395,7 @@ public:
         std::function<void(const VRKPacket&)> sendRequest;
     };
     void SetScrollHooks(ScrollHooks hooks);
+    ScrollHooks GetScrollHooks();
     // Frames per step and pixels per frame come from this timer (default: the program's).
     void SetTickTimer(const TickTimer* timer) { tickTimer_ = timer; }
     // Rebuilds the whole view around tile (x, y) of a world: the ring from its origin, the map

@@ -129,6 +129,11 @@ ChatLine& ChatLine::GetInstance() {
     return line;
 }
 
+ChatLineHooks ChatLine::GetHooks() {
+    std::lock_guard<std::mutex> hold(g_chatLineHooksMutex);
+    return g_chatLineHooks;
+}
+
 void ChatLine::SetHooks(ChatLineHooks hooks) {
     std::lock_guard<std::mutex> hold(g_chatLineHooksMutex);
     g_chatLineHooks = std::move(hooks);

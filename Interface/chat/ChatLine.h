@@ -67,6 +67,7 @@ public:
     // The program's line, the one the main bar hosts.
     static ChatLine& GetInstance();
     static void SetHooks(ChatLineHooks hooks);
+    static ChatLineHooks GetHooks();
 
     ChatLine();
     ~ChatLine();

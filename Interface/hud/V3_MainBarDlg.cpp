@@ -161,6 +161,11 @@ V3_MainBarDlg& V3_MainBarDlg::GetInstance() {
     return window;
 }
 
+MainBarHooks V3_MainBarDlg::GetHooks() {
+    std::lock_guard<std::mutex> hold(g_hooksMutex);
+    return g_hooks;
+}
+
 void V3_MainBarDlg::SetHooks(MainBarHooks hooks) {
     std::lock_guard<std::mutex> hold(g_hooksMutex);
     g_hooks = std::move(hooks);

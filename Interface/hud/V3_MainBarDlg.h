@@ -99,6 +99,7 @@ public:
 
     static V3_MainBarDlg& GetInstance();
     static void SetHooks(MainBarHooks hooks);
+    static MainBarHooks GetHooks();
 
     // Reads SHORT_MAIN_BAR: width 556 and shift 72 when on, else 700 and 0; re-places the bar.
     void ApplySettings();

@@ -46,6 +46,7 @@ void InventoryActionsSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 }  // namespace
 
 void V3_InvDlg::SetHooks(Hooks hooks) { InventoryHooks() = std::move(hooks); }
+V3_InvDlg::Hooks V3_InvDlg::GetHooks() { return InventoryHooks(); }
 
 const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
     // The two letters are signed by characters of the game world; their names are settings.

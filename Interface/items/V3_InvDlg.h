@@ -151,6 +151,7 @@ public:
             showImage;
     };
     static void SetHooks(Hooks hooks);
+    static Hooks GetHooks();
     // The letter and map items opened in the viewer by a double click (names compared without
     // regard to case), with the viewer's page.
     struct LetterItem {

@@ -27,7 +27,7 @@ void DrawFrontEndCursor(int32_t x, int32_t y) {
 
 }  // namespace
 
-void WireGameThread() {
+VRKSocketHooks GameThreadHooks() {
     VRKSocketHooks hooks;
     hooks.runLauncher = [](LauncherContext& context, int mode) { return pregame::Run(context, mode); };
     hooks.launcherActive = [] { return pregame::IsActive(); };
@@ -45,7 +45,11 @@ void WireGameThread() {
     hooks.tradeWindowShown = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
     hooks.lockUi = [] { RootBoxUI::GetInstance().GetLock().Enter(); };
     hooks.unlockUi = [] { RootBoxUI::GetInstance().GetLock().Leave(); };
-    VRKSocket::Instance().SetHooks(std::move(hooks));
+    return hooks;
+}
+
+void WireGameThread() {
+    VRKSocket::Instance().SetHooks(GameThreadHooks());
     if (StartGameThread())
         Trace("loader: game thread started");
     else

@@ -165,7 +165,7 @@ void WireInput() {
     SetCharacterScreenHooks(std::move(screens));
 }
 
-void StartProgramMouseThread() {
+MouseThreadHooks ProgramMouseThreadHooks() {
     MouseThreadHooks hooks;
     hooks.windowMoving = [] { return WindowLayout::IsWindowMoving(); };
     hooks.showRoot = [] {
@@ -173,7 +173,9 @@ void StartProgramMouseThread() {
         CriticalSectionLock hold(root.GetLock());
         root.Show(true, true);
     };
-    StartMouseThread(hooks);
+    return hooks;
 }
+
+void StartProgramMouseThread() { StartMouseThread(ProgramMouseThreadHooks()); }
 
 }  // namespace startup

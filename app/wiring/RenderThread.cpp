@@ -65,8 +65,6 @@
 namespace startup {
 namespace pt = qyx::platform;
 
-namespace {
-
 RenderHooks ProgramRenderHooks() {
     RenderHooks h = InterfaceRenderHooks();
     h.updateDirectionCursor = [] {
@@ -89,6 +87,8 @@ MouseActionHooks ProgramMouseHooks() {
     h.worldReloading = [] { return GetGameFlow().worldReload.load() != 0; };
     return h;
 }
+
+namespace {
 
 // The enter-game reply: the root's windows start afresh and the HUD opens, the chat window with
 // its saved channels and page state (requests 48, 86 and 89).

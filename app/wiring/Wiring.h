@@ -15,6 +15,8 @@
 
 struct VRKSocketHooks;
 struct RenderHooks;
+struct MouseActionHooks;
+struct MouseThreadHooks;
 
 namespace startup {
 
@@ -91,12 +93,17 @@ void OnKeyTakenByWindow(uint32_t vk, bool frontEndSees);
 
 // The game thread (GameThread.cpp): its hooks into the areas, then VRKSocket::Run on its thread.
 void WireGameThread();
+VRKSocketHooks GameThreadHooks();
 
 // The render thread, the in-game frame and their part of the shutdown (RenderThread.cpp).
 void WireRenderThread(ExitState::Hooks& exitHooks);
 // The in-game frame's steps as the program draws them, but for the window's own (the cursor, the
 // minimised window): the interface, the chat log's notices and lines (the screenshot's among them).
 RenderHooks InterfaceRenderHooks();
+// What the world's threads are started with on the first world message: the frame's hooks (the
+// interface's and the window's own) and the mouse-action thread's.
+RenderHooks ProgramRenderHooks();
+MouseActionHooks ProgramMouseHooks();
 // The fonts of the frame and of the windows' captions, rows and texts, loaded once (they stay
 // to the end of the process) and given to the windows, as the render thread does at its start.
 void LoadInterfaceFonts();
@@ -123,6 +130,7 @@ void WirePromptLinks();
 // environment; before the game thread. The mouse thread starts with the world's threads.
 void WireInput();
 void StartProgramMouseThread();
+MouseThreadHooks ProgramMouseThreadHooks();
 // The spell book's and the skill list's world: the HUD windows under the pointer
 // (SpellCastWorld.cpp).
 void WireSpellCastWorld();
