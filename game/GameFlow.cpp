@@ -232,11 +232,20 @@ void HandleEnterGameReply(VRKPacket& packet) {
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
 }
 
-void HandleFirstWorldMessage(VRKPacket&) {
+// 16 and 60, the world updates: the first after login starts the world threads; the first after
+// a placement (a teleport, a reload step, the placement of message 46) is acknowledged with
+// request 46, once.
+void HandleWorldUpdate(VRKPacket&) {
     GameFlowState& flow = GetGameFlow();
-    if (flow.worldStarted.exchange(true)) return;
-    if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
-    flow.pickGridRefresh = true;
+    if (!flow.worldStarted.exchange(true)) {
+        if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
+        flow.pickGridRefresh = true;
+    }
+    if (flow.enterAckPending.exchange(false)) {
+        VRKPacket p;
+        p.Put16(46);
+        SendRequest(p);
+    }
 }
 
 // 38: u8 result; anything but 0 is ignored, and so is an acceptance while no character of the
@@ -322,8 +331,8 @@ void HandleMaskIndex(VRKPacket& packet) { GetPlayer().maskIndex = packet.Get16()
 void RegisterGameFlowHandlers() {
     PacketDispatcher& d = PacketDispatcher::Instance();
     d.Register(13, &HandleEnterGameReply);
-    d.Register(16, &HandleFirstWorldMessage);
-    d.Register(60, &HandleFirstWorldMessage);
+    d.Register(16, &HandleWorldUpdate);
+    d.Register(60, &HandleWorldUpdate);
     d.Register(38, &HandleReloadCharacter);
     d.Register(46, &HandleEnterWorldMessage);
     d.Register(57, &HandleTeleportMessage);

@@ -81,13 +81,20 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     for (size_t i = 1; i < items.records.size(); ++i) EXPECT_EQ(items.records[i].objectId, 0u) << i;
 }
 
-TEST(LoginScriptWorld, ViewRequestIsAnsweredWithEnterWorldOnlyInTheWorld) {
+// The view request (60) brings a world update (16), and the client's acknowledgement of it (46)
+// brings the enter-world message (46); neither before the world is entered.
+TEST(LoginScriptWorld, ViewRequestAndItsAcknowledgementAreAnsweredOnlyInTheWorld) {
     LoginScript script;
-    VRKPacket view;
+    VRKPacket view, acknowledgement;
     view.Put16(60);
+    acknowledgement.Put16(46);
     EXPECT_TRUE(script.Handle(view).empty()) << "not entered yet";
+    EXPECT_TRUE(script.Handle(acknowledgement).empty()) << "not entered yet";
     script.Handle(nettest::EnterRequest("Ann"));
     std::vector<VRKPacket> replies = script.Handle(view);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].PeekId(), 16);
+    replies = script.Handle(acknowledgement);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].PeekId(), 46);
 }

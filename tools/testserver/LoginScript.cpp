@@ -126,7 +126,10 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                     if (auto answer = testserver::AnswerCharacterSwitch(request, options_.switchResult))
                         replies.push_back(std::move(*answer));
                 break;
-            case 60:  // the view after a placement: the world is entered again
+            case 60:  // the view after a placement: a world update, which the client acknowledges
+                if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(16));
+                break;
+            case 46:  // the acknowledgement of a world update: the world is entered again
                 if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
                 break;
             case 211: case 212: case 213: case 214: case 215: case 216: case 217: case 218:
