@@ -71,6 +71,7 @@ struct EnterWorldHooks {
     std::function<void()> clearSelectedTarget;
 };
 void SetEnterWorldHooks(EnterWorldHooks hooks);
+EnterWorldHooks GetEnterWorldHooks();
 // The clock of the waits and of the periodic request (tests drive it by hand).
 void SetEnterWorldClock(IClock* clock);
 

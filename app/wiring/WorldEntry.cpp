@@ -507,6 +507,13 @@ void WireWorldEntry(WorldEntryOptions options) {
     });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
+    // A teleport out of a conversation takes the target frame's object with it.
+    EnterWorldHooks entry = GetEnterWorldHooks();
+    entry.clearSelectedTarget = [] {
+        CurrentTargetId = 0;
+        ActionTargetId = 0;
+    };
+    SetEnterWorldHooks(std::move(entry));
     // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
     GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
         g_boWinterMode = s.winter != 0;
@@ -653,6 +660,9 @@ void UnwireWorldEntry() {
     h.teleport = nullptr;
     h.enterGameWorldState = nullptr;
     h.enterGameName = nullptr;
+    EnterWorldHooks entry = GetEnterWorldHooks();
+    entry.clearSelectedTarget = nullptr;
+    SetEnterWorldHooks(std::move(entry));
     JoinEntergamePart2Thread();
     // The adapter stays: a handler running on another thread may still hold it.
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CharacterOptions.h"
+#include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
@@ -22,6 +23,7 @@
 #include "game/Packet.h"
 #include "game/Walking.h"
 #include "game/WorldMessages.h"
+#include "input/Mouse.h"
 #include "sprites/RandomGenerator.h"
 #include "tests/world/ViewFixture.h"
 #include "world/LockOrder.h"
@@ -371,6 +373,30 @@ namespace {
 
 // The own position from the server: each step moves the view one tile (a step not yet committed
 // by the walk step is committed first), a far one jumps, and the objects follow.
+// A teleport while talking to a character leaves the conversation: the target frame's object
+// (the selected target and the object of the talk) goes with it. Without a conversation the
+// selected target stays.
+TEST_F(EnterWorldWiring, ATeleportDuringAConversationClearsTheSelectedTarget) {
+    Enter(50, 60, 0);
+    struct Case {
+        bool talking;
+        int32_t selectedAfter, actionAfter;
+    } cases[] = {{true, 0, 0}, {false, 501, 502}};
+    for (const Case& c : cases) {
+        ConversationPartner::Clear();
+        if (c.talking) ConversationPartner::Set({502, 52, 60, 0, 1});
+        CurrentTargetId = 501;
+        ActionTargetId = 502;
+        Teleport(70, 80, 0);
+        EXPECT_EQ(GetPlayer().x.load(), 70);
+        EXPECT_EQ(CurrentTargetId.load(), c.selectedAfter) << (c.talking ? "talking" : "not talking");
+        EXPECT_EQ(ActionTargetId.load(), c.actionAfter) << (c.talking ? "talking" : "not talking");
+    }
+    CurrentTargetId = 0;
+    ActionTargetId = 0;
+    ConversationPartner::Clear();
+}
+
 TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     Enter(50, 60, 0);
     Tileset& tiles = Tileset::Instance();
