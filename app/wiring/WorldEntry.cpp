@@ -521,6 +521,9 @@ void WireWorldEntry(WorldEntryOptions options) {
             NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
                                    .week = s.week, .month = s.month, .year = s.year});
     };
+    // The enter-game reply's wait shows the game thread's loading screen until the character is
+    // placed.
+    GetGameFlowHooks().drawLoadingScreen = [] { VRKSocket::Instance().DrawLoadingFrame(); };
     // The windows showing the character's name read it from the player record, under the UI lock.
     GetGameFlowHooks().enterGameName = [](const std::string& name) {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
@@ -660,6 +663,7 @@ void UnwireWorldEntry() {
     h.teleport = nullptr;
     h.enterGameWorldState = nullptr;
     h.enterGameName = nullptr;
+    h.drawLoadingScreen = nullptr;
     EnterWorldHooks entry = GetEnterWorldHooks();
     entry.clearSelectedTarget = nullptr;
     SetEnterWorldHooks(std::move(entry));
