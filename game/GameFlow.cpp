@@ -318,11 +318,13 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     MoveOwnCharacter(x, y, id == 1);
 }
 
-// 97: u8 kind, u8 value; kind 1 is the game-master flag.
+// 97: u8 kind, u8 value; kind 1 is the game-master flag, kind 2 the any-object switch (on when
+// the value is not 0); other kinds are ignored.
 void HandleGameMasterFlag(VRKPacket& packet) {
     const uint8_t kind = packet.Get8();
     const uint8_t value = packet.Get8();
     if (kind == 1) GetPlayer().gameMaster = value != 0;
+    if (kind == 2 && g_gameFlowHooks.anyObjectSwitch) g_gameFlowHooks.anyObjectSwitch(value != 0);
 }
 
 // 234: u16 mask index.

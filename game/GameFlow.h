@@ -138,6 +138,8 @@ struct GameFlowHooks {
     // Enter game (13), before the item windows: the name of the character entering, for the
     // windows that show it.
     std::function<void(const std::string& name)> enterGameName;
+    // Message 97, kind 2: the any-object switch of the unit position query.
+    std::function<void(bool on)> anyObjectSwitch;
 };
 void SetGameFlowHooks(GameFlowHooks hooks);
 GameFlowHooks& GetGameFlowHooks();
@@ -185,7 +187,7 @@ void HandleReloadCharacter(VRKPacket& packet);    // 38
 void HandleEnterWorldMessage(VRKPacket& packet);  // 46
 void HandleTeleportMessage(VRKPacket& packet);    // 57
 void HandleOwnPositionMessage(VRKPacket& packet); // 1 and 9
-void HandleGameMasterFlag(VRKPacket& packet);     // 97
+void HandleGameMasterFlag(VRKPacket& packet);     // 97: game master, any-object switch
 void HandleMaskIndex(VRKPacket& packet);          // 234
 
 // A well-formed example of each registered message (id first), for tests and the fuzz corpus.

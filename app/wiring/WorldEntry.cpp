@@ -524,6 +524,11 @@ void WireWorldEntry(WorldEntryOptions options) {
     // The enter-game reply's wait shows the game thread's loading screen until the character is
     // placed.
     GetGameFlowHooks().drawLoadingScreen = [] { VRKSocket::Instance().DrawLoadingFrame(); };
+    // Message 97, kind 2: the unit position queries of the item and spell targets accept any
+    // object.
+    GetGameFlowHooks().anyObjectSwitch = [](bool on) {
+        VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, on ? 1 : 0);
+    };
     // The windows showing the character's name read it from the player record, under the UI lock.
     GetGameFlowHooks().enterGameName = [](const std::string& name) {
         CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
@@ -663,6 +668,7 @@ void UnwireWorldEntry() {
     h.teleport = nullptr;
     h.enterGameWorldState = nullptr;
     h.enterGameName = nullptr;
+    h.anyObjectSwitch = nullptr;
     h.drawLoadingScreen = nullptr;
     EnterWorldHooks entry = GetEnterWorldHooks();
     entry.clearSelectedTarget = nullptr;

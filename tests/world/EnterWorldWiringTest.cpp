@@ -397,6 +397,29 @@ TEST_F(EnterWorldWiring, ATeleportDuringAConversationClearsTheSelectedTarget) {
     ConversationPartner::Clear();
 }
 
+// Message 97: kind 1 is the game-master flag, kind 2 the any-object switch of the unit position
+// query; other kinds change nothing.
+TEST_F(EnterWorldWiring, MessageNinetySevenSetsTheGameMasterFlagAndTheAnyObjectSwitch) {
+    Enter(50, 60, 0);
+    GetPlayer().gameMaster = false;
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 0);
+    struct Case {
+        uint8_t kind, value;
+        bool gameMaster, anyObject;
+    } cases[] = {{2, 1, false, true}, {1, 1, true, true}, {3, 0, true, true},
+                 {2, 0, true, false}, {2, 7, true, true}, {1, 0, false, true}};
+    for (const Case& c : cases) {
+        VRKPacket p = Message(97);
+        p.Put8(c.kind).Put8(c.value);
+        Dispatch(p);
+        const std::string what = "kind " + std::to_string(c.kind) + ", value " + std::to_string(c.value);
+        EXPECT_EQ(GetPlayer().gameMaster.load(), c.gameMaster) << what;
+        EXPECT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_targetAnyObject) != 0, c.anyObject) << what;
+    }
+    GetPlayer().gameMaster = false;
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 0);
+}
+
 TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     Enter(50, 60, 0);
     Tileset& tiles = Tileset::Instance();
