@@ -8,6 +8,7 @@
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
+#include "game/AreaLinkMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
 #include "Network/Comm.h"
@@ -342,6 +343,7 @@ void RegisterGameFlowHandlers() {
     d.Register(9, &HandleOwnPositionMessage);
     d.Register(97, &HandleGameMasterFlag);
     d.Register(234, &HandleMaskIndex);
+    d.Register(189, &HandleAreaLinks);
 }
 
 std::vector<SampleMessage> GameFlowSampleMessages() {
@@ -362,6 +364,7 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
     add(1, [](VRKPacket& p) { p.Put16(200).Put16(340); });
     add(97, [](VRKPacket& p) { p.Put8(1).Put8(1); });
     add(234, [](VRKPacket& p) { p.Put16(9); });
+    add(189, [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
     return out;
 }
 
