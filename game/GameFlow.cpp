@@ -8,6 +8,7 @@
 #include "core/ProcessState.h"
 #include "core/UserSettings.h"
 #include "game/AccountCharacters.h"
+#include "game/AreaLinkMessage.h"
 #include "game/Packet.h"
 #include "game/Placement.h"
 #include "Network/Comm.h"
@@ -232,11 +233,20 @@ void HandleEnterGameReply(VRKPacket& packet) {
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
 }
 
-void HandleFirstWorldMessage(VRKPacket&) {
+// 16 and 60, the world updates: the first after login starts the world threads; the first after
+// a placement (a teleport, a reload step, the placement of message 46) is acknowledged with
+// request 46, once.
+void HandleWorldUpdate(VRKPacket&) {
     GameFlowState& flow = GetGameFlow();
-    if (flow.worldStarted.exchange(true)) return;
-    if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
-    flow.pickGridRefresh = true;
+    if (!flow.worldStarted.exchange(true)) {
+        if (g_gameFlowHooks.startWorldThreads) g_gameFlowHooks.startWorldThreads();
+        flow.pickGridRefresh = true;
+    }
+    if (flow.enterAckPending.exchange(false)) {
+        VRKPacket p;
+        p.Put16(46);
+        SendRequest(p);
+    }
 }
 
 // 38: u8 result; anything but 0 is ignored, and so is an acceptance while no character of the
@@ -309,11 +319,13 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     MoveOwnCharacter(x, y, id == 1);
 }
 
-// 97: u8 kind, u8 value; kind 1 is the game-master flag.
+// 97: u8 kind, u8 value; kind 1 is the game-master flag, kind 2 the any-object switch (on when
+// the value is not 0); other kinds are ignored.
 void HandleGameMasterFlag(VRKPacket& packet) {
     const uint8_t kind = packet.Get8();
     const uint8_t value = packet.Get8();
     if (kind == 1) GetPlayer().gameMaster = value != 0;
+    if (kind == 2 && g_gameFlowHooks.anyObjectSwitch) g_gameFlowHooks.anyObjectSwitch(value != 0);
 }
 
 // 234: u16 mask index.
@@ -322,8 +334,8 @@ void HandleMaskIndex(VRKPacket& packet) { GetPlayer().maskIndex = packet.Get16()
 void RegisterGameFlowHandlers() {
     PacketDispatcher& d = PacketDispatcher::Instance();
     d.Register(13, &HandleEnterGameReply);
-    d.Register(16, &HandleFirstWorldMessage);
-    d.Register(60, &HandleFirstWorldMessage);
+    d.Register(16, &HandleWorldUpdate);
+    d.Register(60, &HandleWorldUpdate);
     d.Register(38, &HandleReloadCharacter);
     d.Register(46, &HandleEnterWorldMessage);
     d.Register(57, &HandleTeleportMessage);
@@ -331,6 +343,7 @@ void RegisterGameFlowHandlers() {
     d.Register(9, &HandleOwnPositionMessage);
     d.Register(97, &HandleGameMasterFlag);
     d.Register(234, &HandleMaskIndex);
+    d.Register(189, &HandleAreaLinks);
 }
 
 std::vector<SampleMessage> GameFlowSampleMessages() {
@@ -351,6 +364,7 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
     add(1, [](VRKPacket& p) { p.Put16(200).Put16(340); });
     add(97, [](VRKPacket& p) { p.Put8(1).Put8(1); });
     add(234, [](VRKPacket& p) { p.Put16(9); });
+    add(189, [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
     return out;
 }
 

@@ -1,6 +1,6 @@
 // The state of the game flow shared by the game thread, the handshake, the character screens and
-// the dispatcher, and the dispatcher's handlers of the flow messages (enter game 13, the first
-// world message 16/60, character reload 38, enter world 46, teleport 57).
+// the dispatcher, and the dispatcher's handlers of the flow messages (enter game 13, the world
+// updates 16/60, character reload 38, enter world 46, teleport 57).
 //
 // Work that belongs to higher areas (placing the character, starting the render thread, saving
 // the character, clearing the windows) is reached through hooks they register; an empty hook is
@@ -55,6 +55,7 @@ struct GameFlowState {
     std::atomic<bool> characterChosen{false};
     std::atomic<bool> entryComplete{false};
     std::atomic<bool> entryFailed{false};      // the placement thread gave up: stop waiting for it
+    // A placement waits for its acknowledgement: the next world update sends request 46.
     std::atomic<bool> enterAckPending{false};
     std::atomic<bool> positionUpdate{false};  // TeleportPending
     std::atomic<int32_t> enterState{0};       // 0 in the world, 1 reload under way, 2 first 46 of it
@@ -138,6 +139,8 @@ struct GameFlowHooks {
     // Enter game (13), before the item windows: the name of the character entering, for the
     // windows that show it.
     std::function<void(const std::string& name)> enterGameName;
+    // Message 97, kind 2: the any-object switch of the unit position query.
+    std::function<void(bool on)> anyObjectSwitch;
 };
 void SetGameFlowHooks(GameFlowHooks hooks);
 GameFlowHooks& GetGameFlowHooks();
@@ -180,12 +183,12 @@ void RegisterGameFlowHandlers();
 
 // The handlers (public for tests and the fuzz target).
 void HandleEnterGameReply(VRKPacket& packet);     // 13
-void HandleFirstWorldMessage(VRKPacket& packet);  // 16 and 60
+void HandleWorldUpdate(VRKPacket& packet);        // 16 and 60
 void HandleReloadCharacter(VRKPacket& packet);    // 38
 void HandleEnterWorldMessage(VRKPacket& packet);  // 46
 void HandleTeleportMessage(VRKPacket& packet);    // 57
 void HandleOwnPositionMessage(VRKPacket& packet); // 1 and 9
-void HandleGameMasterFlag(VRKPacket& packet);     // 97
+void HandleGameMasterFlag(VRKPacket& packet);     // 97: game master, any-object switch
 void HandleMaskIndex(VRKPacket& packet);          // 234
 
 // A well-formed example of each registered message (id first), for tests and the fuzz corpus.

@@ -176,13 +176,7 @@ void VRKSocket::LoadingScreen() {
     auto failed = [&] { return hooks_.worldGraphicsFailed ? hooks_.worldGraphicsFailed() : g_boCatalogueFailed.load() != 0; };
     while (!loaded() && !failed() && !Quitting()) {
         Clock().SleepMs(kLoadingFrameMs);
-        if (GetDirectXDraw()) {
-            ClearBackBuffer();
-            DrawLoadingBackground(background.get());
-            if (hooks_.drawLegalLine) hooks_.drawLegalLine();
-            if (hooks_.drawLoadingText) hooks_.drawLoadingText(Text(kTextLoading));
-            FlipBackBuffer();
-        }
+        DrawLoadingFrame(background.get());
         DebugLog::Write(kSocketLogSource, 603, "Wait Loaded first complete 01.");
     }
     if (background) background->Release();
@@ -201,6 +195,24 @@ void VRKSocket::LoadingScreen() {
     }
     const bool launcher = hooks_.launcherActive && hooks_.launcherActive();
     g_FrontEndState = (UserSettings::Instance().GetSkipIntro() || launcher) ? 17 : 15;
+}
+
+void VRKSocket::DrawLoadingFrame(CV2Sprite* background) {
+    if (!GetDirectXDraw()) return;
+    ClearBackBuffer();
+    DrawLoadingBackground(background);
+    if (hooks_.drawLegalLine) hooks_.drawLegalLine();
+    if (hooks_.drawLoadingText) hooks_.drawLoadingText(Text(kTextLoading));
+    FlipBackBuffer();
+}
+
+void VRKSocket::DrawLoadingFrame() {
+    if (!GetDirectXDraw()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "back-loading-%d", UserSettings::Instance().GetLoadingBackgroundId());
+    std::unique_ptr<CV2Sprite> background = LoadSpriteIfPresent(name);
+    DrawLoadingFrame(background.get());
+    if (background) background->Release();
 }
 
 bool VRKSocket::CharacterScreens() {

@@ -22,6 +22,7 @@
 #include "core/Locks.h"
 #include "Network/VRKPacket.h"
 
+class CV2Sprite;
 struct LauncherContext;
 
 // DirectInput key codes the in-game loop reads.
@@ -157,6 +158,10 @@ public:
 
     // The phases of Run, public so that tests run them one by one.
     void LoadingScreen();
+    // One frame of the loading screen, presented: the background "back-loading-%d" of the
+    // settings, the legal line and the loading text. Nothing without a display. The enter-game
+    // reply's wait draws it while the character is placed.
+    void DrawLoadingFrame();
     // Entry into the in-game loop: own facing 1, connection to dispatching mode, key array zeroed.
     void EnterInGame();
     // One pass of the in-game loop without its 1 ms sleep.
@@ -168,6 +173,7 @@ public:
     const std::array<uint8_t, 256>& Keys() const { return keys_; }
 
 private:
+    void DrawLoadingFrame(CV2Sprite* background);
     IClock& Clock() const;
     bool Quitting() const;
     void Send(uint16_t id);

@@ -5,6 +5,7 @@
 #include "core/ProcessState.h"
 #include "world/ObjectTypeTables.h"
 #include "world/PickGrids.h"
+#include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -61,6 +62,10 @@ bool VisualObjectList::GetUnitPos(int16_t& x, int16_t& y, uint32_t id, bool anyO
     x = o->m_viewX;
     y = o->m_viewY;
     return true;
+}
+
+bool VisualObjectList::GetUnitPos(int16_t& x, int16_t& y, uint32_t id) {
+    return GetUnitPos(x, y, id, VRKPlayer::Get(VRKPlayer::Instance().m_targetAnyObject) != 0);
 }
 
 bool VisualObjectList::ObjectAtCell(int16_t dx, int16_t dy, int16_t& x, int16_t& y) {

@@ -262,6 +262,8 @@ public:
     // ---- Queries, relation colours and picking (Objects lock held) ----
     bool GetObjectPosAndRelation(int16_t& x, int16_t& y, uint8_t& colour, uint32_t id);
     bool GetUnitPos(int16_t& x, int16_t& y, uint32_t id, bool anyObject);
+    // The same with the player's any-object switch (server message 97, kind 2).
+    bool GetUnitPos(int16_t& x, int16_t& y, uint32_t id);
     bool ObjectAtCell(int16_t dx, int16_t dy, int16_t& x, int16_t& y);
     bool IsTargetable(uint32_t id, bool force);
     bool IsAlive(uint32_t id);

@@ -38,7 +38,7 @@ void SpellCastWorld::SetCurrentTarget(uint32_t id) { CurrentTargetId.store(int32
 void SpellCastWorld::LockObjects() { VisualObjectList::Instance().Lock(); }
 void SpellCastWorld::UnlockObjects() { VisualObjectList::Instance().Unlock(); }
 bool SpellCastWorld::UnitPos(uint32_t id, int16_t& dx, int16_t& dy) {
-    return VisualObjectList::Instance().GetUnitPos(dx, dy, id, false);
+    return VisualObjectList::Instance().GetUnitPos(dx, dy, id);
 }
 bool SpellCastWorld::ObjectPos(uint32_t id, int16_t& dx, int16_t& dy) {
     return VisualObjectList::Instance().GetObjectPos(dx, dy, id);

@@ -217,7 +217,7 @@ void V3_InvDlg::UseOnPickedTarget(uint32_t itemId) {
         ObjectsHold hold(objects);
         if (target != own) {
             int16_t dx = 0, dy = 0;
-            if (target == 0 || !objects.GetUnitPos(dx, dy, target, false)) return;
+            if (target == 0 || !objects.GetUnitPos(dx, dy, target)) return;
             x = ownX + dx;
             y = ownY + dy;
             CurrentTargetId = static_cast<int32_t>(target);

@@ -574,12 +574,27 @@ void WireWorldEntry(WorldEntryOptions options) {
     });
     SetTalkBoxFactory([]() -> std::unique_ptr<TalkBox> { return std::make_unique<NpcDialogBox>(); });
     InstallEnterWorldHooks();
+    // A teleport out of a conversation takes the target frame's object with it.
+    EnterWorldHooks entry = GetEnterWorldHooks();
+    entry.clearSelectedTarget = [] {
+        CurrentTargetId = 0;
+        ActionTargetId = 0;
+    };
+    SetEnterWorldHooks(std::move(entry));
     // The enter-game reply sets the terrain's winter set before the map is drawn, and the clock.
     GetGameFlowHooks().enterGameWorldState = [](const EnterGameWorldState& s) {
         g_boWinterMode = s.winter != 0;
         if (s.clockSent)
             NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
                                    .week = s.week, .month = s.month, .year = s.year});
+    };
+    // The enter-game reply's wait shows the game thread's loading screen until the character is
+    // placed.
+    GetGameFlowHooks().drawLoadingScreen = [] { VRKSocket::Instance().DrawLoadingFrame(); };
+    // Message 97, kind 2: the unit position queries of the item and spell targets accept any
+    // object.
+    GetGameFlowHooks().anyObjectSwitch = [](bool on) {
+        VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, on ? 1 : 0);
     };
     // The windows showing the character's name read it from the player record, under the UI lock.
     GetGameFlowHooks().enterGameName = [](const std::string& name) {
@@ -720,6 +735,11 @@ void UnwireWorldEntry() {
     h.teleport = nullptr;
     h.enterGameWorldState = nullptr;
     h.enterGameName = nullptr;
+    h.anyObjectSwitch = nullptr;
+    h.drawLoadingScreen = nullptr;
+    EnterWorldHooks entry = GetEnterWorldHooks();
+    entry.clearSelectedTarget = nullptr;
+    SetEnterWorldHooks(std::move(entry));
     JoinEntergamePart2Thread();
     // The adapter stays: a handler running on another thread may still hold it.
 }

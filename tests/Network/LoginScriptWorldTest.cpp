@@ -1,8 +1,11 @@
 // The test server's world entry: after the enter-game reply come the first world update, enter
-// world, a teleport, a chat line, the equipment, the clock and the own light, each readable by
+// world, the area links, a teleport, a chat line, the equipment, the clock and the own light, each readable by
 // the client's decoders.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "game/AreaLinkMessage.h"
 #include "game/GameFlow.h"
 #include "game/ObjectMessages.h"
 #include "game/WorldMessages.h"
@@ -20,18 +23,18 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     options.teleportY = 5;
     LoginScript script(options);
     std::vector<VRKPacket> replies = script.Handle(nettest::EnterRequest("Ann"));
-    ASSERT_EQ(replies.size(), 11u);
+    ASSERT_EQ(replies.size(), 12u);
     std::vector<uint16_t> ids;
     for (const VRKPacket& r : replies) ids.push_back(r.PeekId());
-    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 57, 27, 19, 45, 69, 43, 53, 154}));
-    VRKPacket light = replies[7];
+    EXPECT_EQ(ids, (std::vector<uint16_t>{13, 16, 46, 189, 57, 27, 19, 45, 69, 43, 53, 154}));
+    VRKPacket light = replies[8];
     light.Get16();
     const ObjectStatusMessage own = DecodeObjectStatus(light);
     EXPECT_EQ(own.objectId, LoginScript::kOwnId);
     EXPECT_EQ(own.light, 1) << "the character carries a light";
     EXPECT_EQ(own.gate, 0);
     EXPECT_EQ(light.GetRemaining(), 0u);
-    VRKPacket clock = replies[6];
+    VRKPacket clock = replies[7];
     clock.Get16();
     const uint8_t second = clock.Get8(), minute = clock.Get8(), hour = clock.Get8();
     EXPECT_EQ(second, 0);
@@ -58,14 +61,24 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(snowy.worldState->winter, 1);
     EXPECT_EQ(snowy.worldState->year, 1204);
 
-    VRKPacket teleport = replies[3];
+    // The area links come before the teleport, whose placement loads the map that shows them.
+    VRKPacket links = replies[3];
+    links.Get16();
+    const AreaLinkMessage linked = DecodeAreaLinks(links);
+    EXPECT_EQ(links.GetRemaining(), 0u);
+    EXPECT_EQ(linked.world, 0);
+    ASSERT_EQ(linked.links.size(), 2u);
+    EXPECT_EQ(std::make_tuple(linked.links[0].x, linked.links[0].y, linked.links[0].world), std::make_tuple(100, 345, 0));
+    EXPECT_EQ(std::make_tuple(linked.links[1].x, linked.links[1].y, linked.links[1].world), std::make_tuple(100, 346, 0));
+
+    VRKPacket teleport = replies[4];
     teleport.Get16();
     EXPECT_EQ(teleport.GetSigned16(), 3072);
     EXPECT_EQ(teleport.GetSigned16(), 5);
     EXPECT_EQ(teleport.GetSigned16(), 0);
     EXPECT_EQ(teleport.GetRemaining(), 0u);
 
-    VRKPacket chat = replies[4];
+    VRKPacket chat = replies[5];
     chat.Get16();
     const ChatLineMessage line = DecodeChatLine(chat);
     EXPECT_EQ(line.speakerId, options.guideId);
@@ -74,7 +87,7 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     EXPECT_EQ(line.forceLog, 1);
     EXPECT_EQ(chat.GetRemaining(), 0u);
 
-    VRKPacket equipment = replies[5];
+    VRKPacket equipment = replies[6];
     equipment.Get16();
     const EquipmentMessage items = DecodeEquipment(equipment);
     EXPECT_EQ(equipment.GetRemaining(), 0u);
@@ -83,13 +96,20 @@ TEST(LoginScriptWorld, EnterGameIsFollowedByTheWorldMessagesInOrder) {
     for (size_t i = 1; i < items.records.size(); ++i) EXPECT_EQ(items.records[i].objectId, 0u) << i;
 }
 
-TEST(LoginScriptWorld, ViewRequestIsAnsweredWithEnterWorldOnlyInTheWorld) {
+// The view request (60) brings a world update (16), and the client's acknowledgement of it (46)
+// brings the enter-world message (46); neither before the world is entered.
+TEST(LoginScriptWorld, ViewRequestAndItsAcknowledgementAreAnsweredOnlyInTheWorld) {
     LoginScript script;
-    VRKPacket view;
+    VRKPacket view, acknowledgement;
     view.Put16(60);
+    acknowledgement.Put16(46);
     EXPECT_TRUE(script.Handle(view).empty()) << "not entered yet";
+    EXPECT_TRUE(script.Handle(acknowledgement).empty()) << "not entered yet";
     script.Handle(nettest::EnterRequest("Ann"));
     std::vector<VRKPacket> replies = script.Handle(view);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].PeekId(), 16);
+    replies = script.Handle(acknowledgement);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].PeekId(), 46);
 }

@@ -147,8 +147,9 @@ TEST_F(CharacterSwitchLoopback, AnAcceptedSwitchEntersAgainWithTheChosenCharacte
     const uint32_t entries = GetGameFlow().enterWorldCount.load();
     const int64_t annExperience = GetPlayer().experience.load();
     SwitchToSecond();
-    // 38 accepted: 13 with "Bob" goes out, its answer re-applies the options, 60 brings 46.
-    // The world entry after 13 brings one 46, the answer to 60 a second one.
+    // 38 accepted: 13 with "Bob" goes out, its answer re-applies the options, 60 brings a world
+    // update, whose acknowledgement brings 46. The world entry after 13 brings one 46, the
+    // acknowledgement a second one.
     ASSERT_TRUE(WaitForSeconds(
         [&] {
             return GetGameFlow().enterWorldCount.load() >= entries + 2 && reapplied_.load() == 1 &&
@@ -169,10 +170,10 @@ TEST_F(CharacterSwitchLoopback, ARefusedSwitchChangesNothing) {
     Enter({"--time-limit", "60", "--idle-limit", "20", "--switch-result", "1"});
     const uint32_t entries = GetGameFlow().enterWorldCount.load();
     SwitchToSecond();
-    // A view request after it: its answer (46) comes after the server's answer to 38.
-    VRKPacket view;
-    view.Put16(60);
-    Comm::Get().SendPacket(view);
+    // An acknowledgement after it: its answer (46) comes after the server's answer to 38.
+    VRKPacket acknowledgement;
+    acknowledgement.Put16(46);
+    Comm::Get().SendPacket(acknowledgement);
     ASSERT_TRUE(WaitForSeconds([&] { return GetGameFlow().enterWorldCount.load() > entries; }, 20));
     EXPECT_EQ(GetChosenCharacterName(), "Ann");
     EXPECT_EQ(GetPlayer().GetCharacterInPlay(), "Ann");

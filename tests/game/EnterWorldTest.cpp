@@ -411,6 +411,38 @@ TEST_F(EnterWorldTest, TeleportReportsTheTalkTargetThenAsksForTheView) {
     EXPECT_EQ(sent, (std::vector<Bytes>{{0, 60}}));
 }
 
+// After each placement the next world update (16 or 60) is acknowledged with request 46, once.
+TEST_F(EnterWorldTest, TheWorldUpdateAfterAPlacementIsAcknowledgedOnce) {
+    struct Case {
+        const char* placement;
+        uint16_t update;
+    } cases[] = {{"teleport", 16}, {"teleport", 60}, {"reload", 16}, {"reload", 60}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.placement) + ", update " + std::to_string(c.update));
+        GetGameFlow().enterAckPending = false;
+        GetGameFlow().enterState = 0;
+        Dispatch(c.update);
+        sent.clear();
+        Dispatch(c.update);
+        EXPECT_TRUE(sent.empty()) << "nothing placed: nothing to acknowledge";
+
+        if (std::string(c.placement) == "teleport") {
+            Dispatch(57, Teleport(300, 400, 0));
+        } else {
+            GetGameFlow().enterState = 1;
+            Dispatch(46);  // the first step of a reload asks for the view
+        }
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), (Bytes{0, 60}));
+        sent.clear();
+        Dispatch(c.update);
+        EXPECT_EQ(sent, (std::vector<Bytes>{{0, 46}}));
+        sent.clear();
+        Dispatch(c.update);
+        EXPECT_TRUE(sent.empty()) << "one acknowledgement per placement";
+    }
+}
+
 TEST_F(EnterWorldTest, TeleportBounds) {
     struct Case {
         int16_t x, y, w;

@@ -472,8 +472,8 @@ TEST_F(RenderLoopTest, TheFirstWorldMessageStartsTheThreadsOnceAndShutdownStopsT
     EXPECT_TRUE(IsRenderParked()) << "parked before it exists";
 
     VRKPacket first;
-    HandleFirstWorldMessage(first);
-    HandleFirstWorldMessage(first);  // the second one starts nothing
+    HandleWorldUpdate(first);
+    HandleWorldUpdate(first);  // the second one starts nothing
     EXPECT_TRUE(RenderThreadExists());
     EXPECT_FALSE(IsRenderThread());
     GetClientState().inGame = 1;

@@ -220,6 +220,7 @@ press_until 10 "the world" server_saw 13
 server_saw 26 || fail "the client never asked for the character list (request 26)"
 server_saw 13 || fail "no character was chosen (request 13 never came)"
 wait_for 60 server_saw 60 || fail "the client did not finish entering the world (request 60)"
+wait_for 30 server_saw 46 || fail "the client did not acknowledge the world update after its placement (request 46)"
 
 if [ "$MODE" = display-lost ]; then
   sleep 2

@@ -533,6 +533,53 @@ namespace {
 
 // The own position from the server: each step moves the view one tile (a step not yet committed
 // by the walk step is committed first), a far one jumps, and the objects follow.
+// A teleport while talking to a character leaves the conversation: the target frame's object
+// (the selected target and the object of the talk) goes with it. Without a conversation the
+// selected target stays.
+TEST_F(EnterWorldWiring, ATeleportDuringAConversationClearsTheSelectedTarget) {
+    Enter(50, 60, 0);
+    struct Case {
+        bool talking;
+        int32_t selectedAfter, actionAfter;
+    } cases[] = {{true, 0, 0}, {false, 501, 502}};
+    for (const Case& c : cases) {
+        ConversationPartner::Clear();
+        if (c.talking) ConversationPartner::Set({502, 52, 60, 0, 1});
+        CurrentTargetId = 501;
+        ActionTargetId = 502;
+        Teleport(70, 80, 0);
+        EXPECT_EQ(GetPlayer().x.load(), 70);
+        EXPECT_EQ(CurrentTargetId.load(), c.selectedAfter) << (c.talking ? "talking" : "not talking");
+        EXPECT_EQ(ActionTargetId.load(), c.actionAfter) << (c.talking ? "talking" : "not talking");
+    }
+    CurrentTargetId = 0;
+    ActionTargetId = 0;
+    ConversationPartner::Clear();
+}
+
+// Message 97: kind 1 is the game-master flag, kind 2 the any-object switch of the unit position
+// query; other kinds change nothing.
+TEST_F(EnterWorldWiring, MessageNinetySevenSetsTheGameMasterFlagAndTheAnyObjectSwitch) {
+    Enter(50, 60, 0);
+    GetPlayer().gameMaster = false;
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 0);
+    struct Case {
+        uint8_t kind, value;
+        bool gameMaster, anyObject;
+    } cases[] = {{2, 1, false, true}, {1, 1, true, true}, {3, 0, true, true},
+                 {2, 0, true, false}, {2, 7, true, true}, {1, 0, false, true}};
+    for (const Case& c : cases) {
+        VRKPacket p = Message(97);
+        p.Put8(c.kind).Put8(c.value);
+        Dispatch(p);
+        const std::string what = "kind " + std::to_string(c.kind) + ", value " + std::to_string(c.value);
+        EXPECT_EQ(GetPlayer().gameMaster.load(), c.gameMaster) << what;
+        EXPECT_EQ(VRKPlayer::Get(VRKPlayer::Instance().m_targetAnyObject) != 0, c.anyObject) << what;
+    }
+    GetPlayer().gameMaster = false;
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 0);
+}
+
 TEST_F(EnterWorldWiring, PositionMessagesMoveTheViewAndTheObjects) {
     Enter(50, 60, 0);
     Tileset& tiles = Tileset::Instance();

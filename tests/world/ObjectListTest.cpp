@@ -9,6 +9,7 @@
 #include "world/NTime.h"
 #include "world/PickGrids.h"
 #include "world/VisualObjectList.h"
+#include "world/VRKPlayer.h"
 #include "world/WorldSound.h"
 
 namespace {
@@ -527,6 +528,11 @@ TEST_F(ObjectEntry, LookupsOfAbsentAndDyingObjects) {
     list.AddObject(Spawn(961, 1));
     EXPECT_FALSE(list.GetUnitPos(x, y, 961, false));
     EXPECT_TRUE(list.GetUnitPos(x, y, 961, true));
+    // The player's any-object switch (message 97, kind 2) makes the unit query accept the item.
+    EXPECT_FALSE(list.GetUnitPos(x, y, 961));
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 1);
+    EXPECT_TRUE(list.GetUnitPos(x, y, 961));
+    VRKPlayer::Set(VRKPlayer::Instance().m_targetAnyObject, 0);
 }
 
 TEST_F(ObjectEntry, HostilityToggleRequest) {

@@ -23,6 +23,9 @@ VRKPacket Reply(uint16_t id) {
 
 using testserver::PutString16;
 
+// The cells of the two area links the world entry sends.
+constexpr uint16_t kLoginScriptAreaLinkX = 100, kLoginScriptAreaLinkY = 345;
+
 }  // namespace
 
 LoginScript::LoginScript(LoginScriptOptions options) : options_(std::move(options)) {}
@@ -126,7 +129,10 @@ std::vector<VRKPacket> LoginScript::Handle(const VRKPacket& message) {
                     if (auto answer = testserver::AnswerCharacterSwitch(request, options_.switchResult))
                         replies.push_back(std::move(*answer));
                 break;
-            case 60:  // the view after a placement: the world is entered again
+            case 60:  // the view after a placement: a world update, which the client acknowledges
+                if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(16));
+                break;
+            case 46:  // the acknowledgement of a world update: the world is entered again
                 if (options_.enterWorld && !entered_.empty()) replies.push_back(Reply(46));
                 break;
             case 211: case 212: case 213: case 214: case 215: case 216: case 217: case 218:
@@ -393,6 +399,13 @@ void LoginScript::PutEnteringWorldState(VRKPacket& reply) const {
 void LoginScript::AppendWorldEntry(std::vector<VRKPacket>& replies) const {
     replies.push_back(Reply(16));  // the first world update starts the client's drawing
     replies.push_back(Reply(46));
+    // Two area links across the road west of the start; the teleport's placement loads the map,
+    // which shows their cells (ground 1). Records: x, y, world and three values left 0.
+    VRKPacket links = Reply(189);
+    links.Put16(options_.startWorld).Put16(2);
+    for (uint16_t y : {kLoginScriptAreaLinkY, static_cast<uint16_t>(kLoginScriptAreaLinkY + 1)})
+        links.Put16(kLoginScriptAreaLinkX).Put16(y).Put16(options_.startWorld).Put16(0).Put16(0).Put16(0);
+    replies.push_back(std::move(links));
     VRKPacket teleport = Reply(57);
     teleport.Put16(static_cast<uint16_t>(options_.teleportX)).Put16(static_cast<uint16_t>(options_.teleportY));
     teleport.Put16(options_.startWorld);

@@ -2,8 +2,9 @@
 // It answers the login handshake (greeting 18, message of the day 66, login 14, version 99), the
 // character screens (list 26 with appearances 153, name check 90, creation 25, re-roll 31,
 // deletion 15), the enter-game request 13 with the world that follows it (the first world update
-// 16, enter world 46, a teleport 57, a chat line 27 and the equipment 19), the view request 60
-// after a teleport (answered with 46), the steps of the character (211 to 218 and 1 to 8,
+// 16, enter world 46, the area links 189, a teleport 57, a chat line 27 and the equipment 19), the view request 60
+// after a placement (answered with the world update 16) and the client's acknowledgement of that
+// update (46, answered with enter world 46), the steps of the character (211 to 218 and 1 to 8,
 // answered with its new position, message 9: x, y), the talk and say requests 30 and 50 (the
 // character answers with a chat line 27), the name request of an object in the world (152,
 // answered with message 152: u32 id, the name, u32 name colour, u16 name flags, the guild, u32
