@@ -120,7 +120,6 @@ void SetEnterWorldHooks(EnterWorldHooks hooks) {
     std::lock_guard<std::mutex> l(g_enterWorldHooksMutex);
     g_enterWorldHooks = std::move(hooks);
 }
-EnterWorldHooks GetEnterWorldHooks() { return Hooks(); }
 void SetEnterWorldClock(IClock* clock) { g_enterWorldClock.store(clock); }
 
 bool InEntergamePart2() { return t_inEntry; }
