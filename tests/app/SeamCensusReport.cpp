@@ -122,6 +122,7 @@ void ReportHooks() {
     }
     {
         const auto h = GetGameFlowHooks();
+        CENSUS_HOOK(GameFlowHooks, anyObjectSwitch);
         CENSUS_HOOK(GameFlowHooks, afterReload);
         CENSUS_HOOK(GameFlowHooks, clearChatHistory);
         CENSUS_HOOK(GameFlowHooks, clearWindows);
