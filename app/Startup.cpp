@@ -402,6 +402,9 @@ int RunMorvane(int argc, char** argv) {
         WipeArguments(argc, argv);
         return 1;
     }
+    // The loader thread opens the sound device later; the audio subsystem itself starts here, on
+    // the thread whose event pump updates it.
+    qyx::platform::PrepareAudio();
     const std::string title = std::string(kWindowTitle) + kWindowTitleSuffix;
     AppWindow& app = GetAppWindow();
     app.window = SDL_CreateWindow(title.c_str(), app.clientWidth, app.clientHeight, 0);

@@ -555,6 +555,13 @@ WindowPresentStats TakeWindowPresentStats() {
     return out;
 }
 
+bool PrepareAudio() {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO)) return true;
+    TraceLog("audio: SDL_InitSubSystem failed: %s", SDL_GetError());
+    return false;
+}
+
 bool StartAudio(AudioMixCallback mix, void* user) {
     PlatformState& s = S();
     std::lock_guard<std::mutex> lock(s.audioMutex);

@@ -91,6 +91,10 @@ using AudioMixCallback = void (*)(float* interleavedStereo, int frames, void* us
 // Opens the output once; later calls answer true and only replace the callback. False when there
 // is no output device (traced). Any thread.
 bool StartAudio(AudioMixCallback mix, void* user);
+// Starts the audio subsystem on the calling thread, which must be the thread that pumps the events
+// (the event pump updates the audio devices): StartAudio, on whatever thread, then finds it
+// running. False (and logged) when it cannot start; StartAudio then tries again and fails quietly.
+bool PrepareAudio();
 bool IsAudioStarted();
 
 // Destroys texture, renderer, the window when it was made here, the audio stream; quits SDL; the

@@ -340,6 +340,31 @@ void CountingMix(float* out, int frames, void* user) {
 }
 }  // namespace
 
+// The program pumps its events on the window thread, which updates the audio devices, while the
+// loader thread opens the sound device: the audio subsystem starts on the pumping thread first, so
+// the two threads meet only in SDL's own thread-safe calls (a race here is ThreadSanitizer's).
+TEST(Audio, TheDeviceOpensOnAnotherThreadWhileTheWindowThreadPumps) {
+    PlatformConfig config;
+    config.dummyDrivers = true;
+    config.width = 32;
+    config.height = 16;
+    ASSERT_TRUE(StartSdlOnWindow(config)) << GetPlatformError();
+    SDL_SetHint(SDL_HINT_AUDIO_DRIVER, "dummy");
+    ASSERT_TRUE(PrepareAudio());
+    EXPECT_TRUE(PrepareAudio()) << "a second call finds it running";
+    std::atomic<bool> opened{false}, done{false};
+    std::thread loader([&] {
+        opened = StartAudio(nullptr, nullptr);
+        done = true;
+    });
+    while (!done) SDL_PumpEvents();
+    loader.join();
+    EXPECT_TRUE(opened.load());
+    EXPECT_TRUE(IsAudioStarted());
+    StopPlatform();
+    EXPECT_FALSE(IsAudioStarted());
+}
+
 TEST(Audio, StartsOnceAndAsksTheMixerForFrames) {
     TraceCapture trace;
     static int marker = 0;
