@@ -379,40 +379,16 @@ public:
     bool SeraphAnimation() const override { return CharacterOptions::Instance().GetSeraphAnimation(); }
     void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
         WorldThenObjects held(tiles_, objects_);
-        if (objects_.Find(m.id)) {
-            objects_.MoveObject(SpawnOfPositionMessage(CharacterAsObject(m)), true);
-            return;
-        }
-        ObjectSpawn spawn;
-        spawn.id = m.id;
-        spawn.type = type;
-        spawn.x = m.x;
-        spawn.y = m.y;
-        spawn.light = light;
-        objects_.AddObject(spawn);
+        startup::AddCharacterDecoration(objects_, m, type, light);
     }
     void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
         WorldThenObjects held(tiles_, objects_);
-        ObjectSpawn spawn;
-        spawn.id = static_cast<uint32_t>(objects_.TakeLocalObjectId());
-        spawn.type = type;
-        spawn.x = x;
-        spawn.y = y;
-        objects_.AddObject(spawn);
+        startup::AddOwnTransformation(objects_, type, x, y);
     }
     void AddSpellEffect(const SpellEffectMessage& m) override {
         // A new object may ask the map view for its overlap: the World lock comes first.
         WorldThenObjects held(tiles_, objects_);
-        ObjectSpawn spawn;
-        spawn.id = static_cast<uint32_t>(objects_.TakeLocalObjectId());
-        spawn.type = m.type;
-        spawn.x = m.x;
-        spawn.y = m.y;
-        spawn.attackerId = m.casterId;
-        spawn.targetId = m.targetId;
-        spawn.effectArg = m.effectValue;
-        spawn.linkedId = m.linkedId;
-        objects_.AddObject(spawn);
+        startup::AddSpellEffect(objects_, m);
     }
 
     // ---- WalkWorld ----
@@ -689,6 +665,42 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
         ObjectsHold s(objects);
         objects.Reset();
     };
+}
+
+void AddCharacterDecoration(VisualObjectList& list, const CharacterMessage& m, uint16_t type, int8_t light) {
+    if (list.Find(m.id)) {
+        list.MoveObject(SpawnOfPositionMessage(CharacterAsObject(m)), true);
+        return;
+    }
+    ObjectSpawn spawn;
+    spawn.id = m.id;
+    spawn.type = type;
+    spawn.x = m.x;
+    spawn.y = m.y;
+    spawn.light = light;
+    list.AddObject(spawn);
+}
+
+void AddOwnTransformation(VisualObjectList& list, uint16_t type, uint16_t x, uint16_t y) {
+    ObjectSpawn spawn;
+    spawn.id = static_cast<uint32_t>(list.TakeLocalObjectId());
+    spawn.type = type;
+    spawn.x = x;
+    spawn.y = y;
+    list.AddObject(spawn);
+}
+
+void AddSpellEffect(VisualObjectList& list, const SpellEffectMessage& m) {
+    ObjectSpawn spawn;
+    spawn.id = static_cast<uint32_t>(list.TakeLocalObjectId());
+    spawn.type = m.type;
+    spawn.x = m.x;
+    spawn.y = m.y;
+    spawn.attackerId = m.casterId;
+    spawn.targetId = m.targetId;
+    spawn.effectArg = m.effectValue;
+    spawn.linkedId = m.linkedId;
+    list.AddObject(spawn);
 }
 
 ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& m) {

@@ -16,6 +16,9 @@ class WorldMessageTarget;
 struct VRKSocketHooks;
 struct ObjectPositionMessage;
 struct ObjectSpawn;
+struct CharacterMessage;
+struct SpellEffectMessage;
+class VisualObjectList;
 
 struct ItemNameMessage;
 
@@ -60,5 +63,11 @@ void UnwireWorldEntry();
 WorldMessageTarget& WorldEntryTarget();
 // The new or moved object that an object position message describes.
 ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& message);
+// The object list's side of a seraph's arrival and of a spell effect (the caller holds the
+// list's locks): a character's decoration (or the character moved, when it is in view already),
+// the own character's transformation form and the effect object, each under an id of its own.
+void AddCharacterDecoration(VisualObjectList& list, const CharacterMessage& m, uint16_t type, int8_t light);
+void AddOwnTransformation(VisualObjectList& list, uint16_t type, uint16_t x, uint16_t y);
+void AddSpellEffect(VisualObjectList& list, const SpellEffectMessage& m);
 
 }  // namespace startup

@@ -37,38 +37,12 @@ public:
     }
     bool SeraphAnimation() const override { return true; }
     void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
-        if (list_.Find(m.id)) {
-            list_.MoveObject(startup::SpawnOfPositionMessage(CharacterAsObject(m)), true);
-            return;
-        }
-        ObjectSpawn s;
-        s.id = m.id;
-        s.type = type;
-        s.x = m.x;
-        s.y = m.y;
-        s.light = light;
-        list_.AddObject(s);
+        startup::AddCharacterDecoration(list_, m, type, light);
     }
     void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
-        ObjectSpawn s;
-        s.id = static_cast<uint32_t>(list_.TakeLocalObjectId());
-        s.type = type;
-        s.x = x;
-        s.y = y;
-        list_.AddObject(s);
+        startup::AddOwnTransformation(list_, type, x, y);
     }
-    void AddSpellEffect(const SpellEffectMessage& m) override {
-        ObjectSpawn s;
-        s.id = static_cast<uint32_t>(list_.TakeLocalObjectId());
-        s.type = m.type;
-        s.x = m.x;
-        s.y = m.y;
-        s.attackerId = m.casterId;
-        s.targetId = m.targetId;
-        s.effectArg = m.effectValue;
-        s.linkedId = m.linkedId;
-        list_.AddObject(s);
-    }
+    void AddSpellEffect(const SpellEffectMessage& m) override { startup::AddSpellEffect(list_, m); }
 
 private:
     VisualObjectList& list_;
