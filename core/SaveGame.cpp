@@ -411,14 +411,18 @@ bool ExploreIndex(int x, int y, int world, size_t* index) {
 
 void SaveGame::MarkExplored(int x, int y, int world) {
     size_t i;
-    if (ExploreIndex(x, y, world, &i)) explored_[i] = 1;
+    if (!ExploreIndex(x, y, world, &i)) return;
+    CriticalSectionLock guard(data_);
+    explored_[i] = 1;
 }
 
 bool SaveGame::IsExplored(int x, int y, int world, int* column, int* row) const {
     if (column) *column = x / kExploreCellTiles;
     if (row) *row = y / kExploreCellTiles;
     size_t i;
-    return ExploreIndex(x, y, world, &i) && explored_[i] != 0;
+    if (!ExploreIndex(x, y, world, &i)) return false;
+    CriticalSectionLock guard(data_);
+    return explored_[i] != 0;
 }
 
 std::vector<uint8_t> SaveGame::EncodeGrids() const {

@@ -483,6 +483,21 @@ TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {
 // channels) while another thread refills the lists (a save at logout, a load, a removed channel):
 // what the reader gets stays its own after the lists change. Run under a sanitizer, a reader
 // that kept a pointer into the lists reads freed memory here.
+// The render thread marks the explored map every frame while the exit's save encodes it.
+TEST(SaveGameConcurrent, TheExploredMapIsMarkedWhileASaveEncodesIt) {
+    SaveGame g;
+    std::atomic<bool> done{false};
+    std::thread marker([&] {
+        for (int round = 0; round < 2000; ++round) g.MarkExplored(round % 100, 7, 0);
+        done = true;
+    });
+    size_t encodings = 0;
+    while (!done.load()) encodings += g.EncodeExplored().empty() ? 0 : 1;
+    marker.join();
+    EXPECT_GT(encodings, 0u);
+    EXPECT_TRUE(g.IsExplored(99, 7, 0, nullptr, nullptr));
+}
+
 TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
     SaveGame g;
     const auto grids = GridsFixture(258), macros = MacrosFixture(258), chat = ChatFixture(258);
