@@ -91,11 +91,14 @@ bool KWNetworkPacketM::StartThreads() {
 
 void KWNetworkPacketM::Shutdown() {
     std::lock_guard<std::mutex> guard(shutdownLock_);
-    if (!running_.exchange(false)) {
+    if (!running_.load()) {
         socket_.Close();
         return;
     }
+    // The stop flag first: once IsRunning() is false, every thread that looks sees the stop (a
+    // handler returning, a send loop taking its last batch).
     stop_ = true;
+    running_ = false;
     // Each waiter tests stop_ under its own lock: passing through that lock after the store means
     // a loop between its test and its wait cannot miss the wake-up (it would sleep for ever).
     auto wake = [](std::mutex& m, std::condition_variable& cv) {

@@ -834,6 +834,12 @@ HRESULT DDrawSurface::ReleaseDC(qyx::platform::HDC dc) {
     return DD_OK;
 }
 
+int DDrawSurface::DcWaiters() const {
+    if (!body_) return 0;
+    std::lock_guard<std::mutex> lock(g_dcMutex);
+    return body_->dcWaiters;
+}
+
 uint32_t DDrawSurface::Release() {
     if (!body_) return 0;
     {

@@ -81,6 +81,8 @@ public:
     // The pixels a device context handed out by GetDC draws into (for code that writes pixels into
     // it directly): false when `dc` is not this surface's context in use.
     bool GetDCPixels(qyx::platform::HDC dc, uint16_t** pixels, int* pitch);
+    // How many threads are waiting for this surface's device context now (in GetDC or a blit).
+    int DcWaiters() const;
     // Frees the pixels, the body and this handle. Answers 0. Threads waiting in GetDC for this
     // surface's context are sent away first (their GetDC fails) and the pixels go only after they
     // have left.

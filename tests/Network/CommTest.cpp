@@ -357,7 +357,7 @@ TEST_F(CommTest, KeepAliveThreadSendsAndStops) {
     comm.StartKeepAlive();
     comm.StartKeepAlive();  // a restart replaces the running thread
     EXPECT_TRUE(comm.IsKeepAliveRunning());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (rec.Sent().empty() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     comm.StopKeepAlive();

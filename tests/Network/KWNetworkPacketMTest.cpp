@@ -213,7 +213,8 @@ TEST_F(Loopback, WhatWasQueuedBeforeAShutdownStillGoesOut) {
     ASSERT_TRUE(WaitUntil([&] { return filter->held.load(); }));
     client_->SendUDPPacket(20, &b, 1, kPacketMUnreliable);
     std::thread stopper([&] { client_->Shutdown(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the shutdown waits for the send thread
+    // Stopped (the send thread sees it once it takes its next batch): the shutdown waits for it.
+    EXPECT_TRUE(WaitUntil([&] { return !client_->IsRunning(); }));
     OpenGate();
     stopper.join();
     ASSERT_TRUE(WaitUntil([&] { return serverInbox_.Size() == 2; }));
@@ -673,9 +674,8 @@ TEST(KWNetworkPacketM, EverythingGivenUpIsCounted) {
                  return s.entered == 1 && s.server.DeliveryBacklog() == 3;
              }));
              std::thread stop([&] { s.server.Shutdown(); });
-             ASSERT_TRUE(WaitUntil([&] { return !s.server.IsRunning(); }));
-             // (the stop flag follows the running flag at once)
-             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             // Not running: the stop flag is already set, so the handler's thread stops once it returns.
+             EXPECT_TRUE(WaitUntil([&] { return !s.server.IsRunning(); }));
              s.Open();
              stop.join();
          },

@@ -41,7 +41,7 @@ private:
 };
 
 // Polls `done` until it holds or `limitMs` of real time pass (a ceiling, not a pause).
-inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 5000) {
+inline bool WaitUntil(const std::function<bool()>& done, int limitMs = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

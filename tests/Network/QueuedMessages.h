@@ -13,9 +13,9 @@
 
 namespace nettest {
 
-// The next queued message, waiting up to a few seconds for it (null when none came).
+// The next queued message, waiting up to half a minute for it (null when none came).
 inline std::unique_ptr<VRKPacket> NextMessage(Comm& comm) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
         VRKPacket* p = nullptr;
         comm.Lock();

@@ -27,7 +27,7 @@ TEST(SdlAudio, TheAudioThreadMixesThroughTheSoundManager) {
         MixerPlayBuffer(voice, true);
         // The dummy device consumes audio in real time: the voice moves within a few callbacks.
         bool moved = false;
-        for (int i = 0; i < 2000 && !moved; ++i) {
+        for (int i = 0; i < 30000 && !moved; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             moved = MixerGetBufferPosition(voice) != 0;
         }

@@ -504,9 +504,15 @@ TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
     ASSERT_TRUE(g.DecodeGrids(grids.data(), grids.size()));
     ASSERT_TRUE(g.DecodeMacros(macros.data(), macros.size()));
     ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
+    // The refills start once the reader has read the full lists, and go on until it has read
+    // another hundred times while they ran: on a loaded machine either thread may not run for a
+    // long while.
+    std::atomic<int> passes{0};
     std::atomic<bool> done{false};
     std::thread refill([&] {
-        for (int round = 0; round < 3000; ++round) {
+        while (passes.load() == 0) std::this_thread::yield();
+        const int passesBefore = passes.load();
+        for (int round = 0; round < 3000 || passes.load() < passesBefore + 100; ++round) {
             g.ClearLists();
             g.DecodeGrids(grids.data(), grids.size());
             g.DecodeMacros(macros.data(), macros.size());
@@ -517,7 +523,7 @@ TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
         done = true;
     });
     size_t seen = 0;
-    while (!done.load()) {
+    do {
         if (const auto r = g.GetInventoryGridRecord(0)) seen += r->layoutKey == 40623u;
         if (const auto m = g.GetItemMacro(0)) seen += std::strlen(m->name) <= 255;
         if (const auto m = g.GetSkillMacro(0)) seen += m->barCells[107];
@@ -526,7 +532,8 @@ TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
         if (const auto n = g.GetIgnoredName(0)) seen += *n == "Pest";
         for (const SavedChatChannel& c : g.ChatChannels()) seen += c.name[0] != 0;
         seen += g.IgnoredNames().size();
-    }
+        ++passes;
+    } while (!done.load());
     refill.join();
     EXPECT_GT(seen, 0u);
 }

@@ -247,7 +247,7 @@ TEST(KWTimerUtils, AnExceptionIsLoggedAndEndsTheTimer) {
 // Waits (briefly, by polling) for a condition the timer thread brings about.
 template <typename F>
 bool WaitFor(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

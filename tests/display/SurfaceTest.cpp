@@ -460,16 +460,13 @@ TEST_F(Surfaces, AWaitingThreadGetsTheDeviceContextOnceItIsGivenBack) {
     DDrawSurface* s = Make(4, 4);
     qyx::platform::HDC dc = nullptr;
     ASSERT_EQ(s->GetDC(&dc), DD_OK);
-    std::atomic<bool> started{false};
     HRESULT result = DDERR_GENERIC;
     qyx::platform::HDC got = nullptr;
     std::thread other([&] {
-        started = true;
         result = s->GetDC(&got);
         if (result == DD_OK) s->ReleaseDC(got);
     });
-    while (!started) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (s->DcWaiters() < 1) std::this_thread::yield();  // waiting in GetDC
     ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
     other.join();
     EXPECT_EQ(result, DD_OK);
@@ -490,17 +487,15 @@ TEST_F(Surfaces, ReleaseSendsDeviceContextWaitersAwayBeforeFreeing) {
         ASSERT_EQ(dd->CreateSurface(&d, &s), DD_OK);
         qyx::platform::HDC dc = nullptr;
         ASSERT_EQ(s->GetDC(&dc), DD_OK);
-        std::atomic<int> started{0};
         HRESULT results[2] = {DD_OK, DD_OK};
         std::vector<std::thread> waiters;
         for (HRESULT& result : results)
             waiters.emplace_back([&] {
-                started.fetch_add(1);
                 qyx::platform::HDC got = nullptr;
                 result = s->GetDC(&got);
             });
-        while (started.load() < 2) std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // both are waiting now
+        // Both are waiting in GetDC now (a thread that only started may not have reached it yet).
+        while (s->DcWaiters() < 2) std::this_thread::yield();
         const auto before = std::chrono::steady_clock::now();
         s->Release();
         for (std::thread& t : waiters) t.join();

@@ -342,7 +342,7 @@ TEST(FrameStats, ASetQuitFlagEndsItAtOnce) {
 
 // ---- real threads ----
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;

@@ -215,7 +215,11 @@ TEST(OwnProgramProbe, ReplacesItselfAndRestarts) {
     if (!report) GTEST_SKIP() << "only run as the copy that the restart test starts";
     const std::string program = GetOwnExePath();
     const std::string folder = program.substr(0, program.rfind('/'));
-    patch_test::Put(program + ".qyxnew", "#!/bin/sh\necho \"$0\" > \"" + std::string(report) + ".restarted\"\n");
+    // The new program writes its report beside and renames it into place: the restart test waits
+    // for the name, which then stands for the whole line.
+    const std::string restartReport = std::string(report) + ".restarted";
+    patch_test::Put(program + ".qyxnew", "#!/bin/sh\necho \"$0\" > \"" + restartReport + ".part\" && mv \"" + restartReport +
+                                             ".part\" \"" + restartReport + "\"\n");
     ASSERT_EQ(::chmod((program + ".qyxnew").c_str(), 0755), 0);
     ASSERT_EQ(::rename((program + ".qyxnew").c_str(), program.c_str()), 0);
     UpdaterOverrides o;
@@ -244,8 +248,11 @@ TEST(OwnProgram, RestartsIntoTheProgramThatReplacedIt) {
     ::unsetenv("MORVANE_OWN_PROGRAM_PROBE");
     ASSERT_TRUE(ran) << error;
     EXPECT_EQ(code, 0);
-    for (int i = 0; i < 200 && !patch_test::Exists(report + ".restarted"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The restarted program runs on its own after the copy's exit; on a loaded machine it may take
+    // a while to start.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!patch_test::Exists(report + ".restarted") && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(patch_test::Get(report), copy + "\nstarted");
     EXPECT_EQ(patch_test::Get(report + ".restarted"), copy + "\n") << "the new program ran";
     std::error_code ec;

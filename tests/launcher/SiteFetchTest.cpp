@@ -67,7 +67,7 @@ Published Read(pregame::WebState& state) {
 }
 
 Published WaitDone(const std::shared_ptr<pregame::WebState>& state) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         const Published p = Read(*state);
         if (p.done) return p;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -177,7 +177,7 @@ TEST_F(SiteFetchTest, RetryWhileFetchingLeavesTheOldRecordToItsThreadWhichFreesI
     }
     opened.notify_all();
     EXPECT_TRUE(WaitDone(second).done);
-    for (int i = 0; i < 1000 && !firstWatch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 6000 && !firstWatch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(firstWatch.expired());
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -211,7 +212,11 @@ TEST(EndToEndProbe, UpdatesTheFolderItRunsFromAndRestarts) {
     SetTrustedCaFile(std::getenv("MORVANE_E2E_CA"));
     bool replaced = false;
     const int result = RunUpdate("", false, replaced);
-    Put(report + std::string(isNew ? ".new" : ".old"), std::to_string(result));
+    // Written beside and renamed into place: the end-to-end test waits for the name, which then
+    // stands for the whole result.
+    const std::string written = report + std::string(isNew ? ".new" : ".old");
+    Put(written + ".part", std::to_string(result));
+    EXPECT_EQ(::rename((written + ".part").c_str(), written.c_str()), 0);
     if (result == kUpdateRestartNeeded) {
         EXPECT_TRUE(RestartProgram());
     }

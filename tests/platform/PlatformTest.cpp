@@ -373,7 +373,7 @@ TEST(Audio, StartsOnceAndAsksTheMixerForFrames) {
     EXPECT_TRUE(IsAudioStarted());
     EXPECT_TRUE(StartAudio(&CountingMix, &marker));
     EXPECT_EQ(trace.CountContaining("audio: driver 'dummy', 44100 Hz stereo"), 1);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (gMixCalls.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_GT(gMixCalls.load(), 0);

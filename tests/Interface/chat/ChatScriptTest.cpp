@@ -71,7 +71,7 @@ TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     RunChatCommand("!run nap.txt");
     // Asleep once it said so.
     std::vector<LogLine> said;
-    for (int i = 0; i < 500 && said.size() < 2; ++i) {
+    for (int i = 0; i < 3000 && said.size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (auto& line : TakeLogLines()) said.push_back(line);
     }

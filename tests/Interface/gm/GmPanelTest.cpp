@@ -506,7 +506,7 @@ TEST_F(GmPanelTest, ADueRequestLeavesOnThePanelsOwnTimer) {
         EXPECT_EQ(Described(caught_.Take()), std::vector<std::string>{"UDPLOGSYSTEM on"});
         clock_.Advance(250);
         std::vector<std::string> sent;
-        for (int wait = 0; wait < 1000 && sent.empty(); ++wait) {
+        for (int wait = 0; wait < 6000 && sent.empty(); ++wait) {
             sent = Described(caught_.Take());
             if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

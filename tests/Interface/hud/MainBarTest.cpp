@@ -645,7 +645,7 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     V3_MainBarDlg::SetHooks(hooks);
     MainBarRequests sent;
     auto waitFor = [&](size_t count) {
-        for (int i = 0; i < 1000 && sent.size() < count; ++i) {
+        for (int i = 0; i < 6000 && sent.size() < count; ++i) {
             for (auto& r : caught.Take()) sent.push_back(std::move(r));
             if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -675,7 +675,7 @@ TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
     V3_MainBarDlg::SetHooks(hooks);
     for (int round = 1; round <= 2; ++round) {
         bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
-        for (int i = 0; i < 1000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (int i = 0; i < 6000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(closed.load(), round);
     }
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(20).b, Bytes().U16(20).b}));

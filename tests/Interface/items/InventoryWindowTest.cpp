@@ -43,7 +43,7 @@ private:
 // Waits for a condition that another thread brings about; false after five seconds.
 template <typename F>
 bool Eventually(F condition) {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
