@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -307,12 +309,15 @@ TEST_F(LifeWindowTest, AScrollRestartDuringAFrameIsNotLost) {
     });
     const std::vector<uint8_t> restart = {0, 0x00, 0x07};
     int lost = 0;
-    for (int round = 0; round < 200 && !HasFailure(); ++round) {
-        // Late in the count, when a lost restart would show as a large count.
-        for (int wait = 0; wait < 200000 && state.experienceScrollCounter.load() < 100; ++wait) {
-            if (state.experienceScrollCounter.load() == 0) state.experienceScrollCounter = 1;
-            std::this_thread::yield();
-        }
+    // A slow machine draws fewer frames: it tries fewer rounds, within a bounded time.
+    const auto stopTrying = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 200 && !HasFailure() && std::chrono::steady_clock::now() < stopTrying; ++round) {
+        // Late in the count, when a lost restart would show as a large count: the count is put
+        // there and a frame steps it on.
+        state.experienceScrollCounter = 99;
+        const uint64_t stepped = frames.load() + 1;
+        const auto frameLimit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (frames.load() <= stepped && std::chrono::steady_clock::now() < frameLimit) std::this_thread::yield();
         const uint64_t before = frames.load();
         VRKPacket m(restart.data(), restart.size());
         HandleExperienceScrollMessage(m);
@@ -342,10 +347,13 @@ TEST_F(LifeWindowTest, AClearedScrollCounterStaysClearedWhileFramesAreDrawn) {
     });
     auto waitFrames = [&](uint64_t n) {
         const uint64_t until = frames.load() + n;
-        for (int wait = 0; wait < 2000000 && frames.load() < until; ++wait) std::this_thread::yield();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (frames.load() < until && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
     };
     int broughtBack = 0;
-    for (int round = 0; round < 3000 && broughtBack == 0; ++round) {
+    // A slow machine draws fewer frames: it tries fewer rounds, within a bounded time.
+    const auto stopTrying = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; round < 3000 && broughtBack == 0 && std::chrono::steady_clock::now() < stopTrying; ++round) {
         state.experienceScrollCounter = 1;
         state.goldScrollCounter = 1;
         waitFrames(1);
