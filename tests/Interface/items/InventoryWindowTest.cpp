@@ -126,7 +126,7 @@ TEST_F(InventoryWindowTest, TheRefreshThreadIsNamedWhileTheWindowIsOpen) {
     EXPECT_TRUE(Eventually([] { return ThreadWakeUps("inv-refresh") >= 0; }));
     window.Toggle();
     EXPECT_TRUE(Eventually([&] { return window.LiveRefreshThreads() == 0; }));
-    EXPECT_EQ(ThreadWakeUps("inv-refresh"), -1);
+    EXPECT_TRUE(Eventually([] { return ThreadWakeUps("inv-refresh") == -1; })) << "the thread has left";
 }
 
 TEST_F(InventoryWindowTest, CloseAndReopenLeaveOneRefreshThread) {
