@@ -292,6 +292,13 @@ TEST_F(LifeWindowTest, ScrollCountersLastTenSecondsOfFramesOrOneFrameAfter65535)
     EXPECT_EQ(framesShown(state.goldScrollCounter, 1), 160);
 }
 
+// Until `n` more frames are counted, or 5 s have passed (a slow machine draws slowly).
+void LifeWindowWaitFrames(const std::atomic<uint64_t>& frames, uint64_t n) {
+    const uint64_t until = frames.load() + n;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (frames.load() < until && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+}
+
 // The render thread counts the frames while the delivery thread restarts the count: a restart
 // stored between the frame's reading and writing of the count must not be overwritten by the
 // older count, which would cut the new indicator short.
@@ -315,9 +322,7 @@ TEST_F(LifeWindowTest, AScrollRestartDuringAFrameIsNotLost) {
         // Late in the count, when a lost restart would show as a large count: the count is put
         // there and a frame steps it on.
         state.experienceScrollCounter = 99;
-        const uint64_t stepped = frames.load() + 1;
-        const auto frameLimit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (frames.load() <= stepped && std::chrono::steady_clock::now() < frameLimit) std::this_thread::yield();
+        LifeWindowWaitFrames(frames, 2);
         const uint64_t before = frames.load();
         VRKPacket m(restart.data(), restart.size());
         HandleExperienceScrollMessage(m);
@@ -345,20 +350,15 @@ TEST_F(LifeWindowTest, AClearedScrollCounterStaysClearedWhileFramesAreDrawn) {
             frames.fetch_add(1);
         }
     });
-    auto waitFrames = [&](uint64_t n) {
-        const uint64_t until = frames.load() + n;
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (frames.load() < until && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
-    };
     int broughtBack = 0;
     // A slow machine draws fewer frames: it tries fewer rounds, within a bounded time.
     const auto stopTrying = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int round = 0; round < 3000 && broughtBack == 0 && std::chrono::steady_clock::now() < stopTrying; ++round) {
         state.experienceScrollCounter = 1;
         state.goldScrollCounter = 1;
-        waitFrames(1);
+        LifeWindowWaitFrames(frames, 1);
         state.ClearScrollIndicators();
-        waitFrames(2);  // the frame under way at the clear, then one that starts after it
+        LifeWindowWaitFrames(frames, 2);  // the frame under way at the clear, then one that starts after it
         if ((state.experienceScrollCounter.load() | state.goldScrollCounter.load()) != 0) ++broughtBack;
     }
     done = true;
