@@ -1,6 +1,6 @@
 // The game thread's hooks into the areas above the game flow (launcher, music, cursor, loading
 // screen, chat log, UI lock), then the game thread itself.
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "app/Startup.h"
@@ -38,7 +38,7 @@ VRKSocketHooks GameThreadHooks() {
     // The click sound is the character screens' one (CreateDropItemSound and its partners).
     // System lines: empty sender, also shown over the game view.
     hooks.chatLine = [](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, false);
+        Notices::PostInColour(text, colour, true, false);
     };
     AddWorldGameThreadHooks(hooks);
     AddInputGameThreadHooks(hooks);

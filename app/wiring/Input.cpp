@@ -5,7 +5,7 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "app/wiring/ItemWindows.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
 #include "Interface/hud/V3_LifeDlg.h"
@@ -83,7 +83,7 @@ public:
     int16_t NextWalkDirection() override { return ::NextWalkDirection(); }
 
     void ChatLine(const std::string& text, uint32_t colour) override {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, false, true);
+        Notices::PostInColour(text, colour, false, true);
     }
 
     bool IsPointOverUi(int32_t x, int32_t y) override { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); }

@@ -22,17 +22,16 @@
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/social/ArenaFrame.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
-#include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "core/SaveGame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/gm/V3_GMDlg.h"
@@ -40,7 +39,6 @@
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
-#include "Interface/options/V3_SettingsDlg.h"
 #include "world/Tileset.h"
 #include "core/ExitState.h"
 #include "app/wiring/Wiring.h"
@@ -57,9 +55,7 @@
 #include "input/MouseActionPass.h"
 #include "input/MouseThread.h"
 #include "platform/Input.h"
-#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
-#include "world/Tileset.h"
 
 namespace startup {
 namespace pt = qyx::platform;
@@ -170,7 +166,7 @@ RenderHooks InterfaceRenderHooks() {
     h.mainBarShortInset = [] { return V3_MainBarDlg::GetInstance().GetShortBarInset(); };
     h.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
     h.chatLine = [](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, true);
+        Notices::PostInColour(text, colour, true, true);
     };
     return h;
 }
