@@ -20,6 +20,9 @@ inline constexpr uint32_t kGuildCaptionColour = 0x4F8AB2;
 inline constexpr uint32_t kGuildRowColour = 0x7BA5CF;
 inline constexpr int32_t kGuildRowWrap = 640;
 inline constexpr int kGuildDescriptionTitle = 1241;
+inline constexpr uint32_t kGuildNoteColour = 0x0080FF;
+inline constexpr size_t kGuildDescriptionBytes = 1024;
+inline constexpr uint16_t kGuildFlagsRequest = 240;
 
 inline int32_t GuildViewWidth() { return Global::GetInstance().GetViewWidth(); }
 inline int32_t GuildViewHeight() { return Global::GetInstance().GetViewHeight(); }

@@ -2,10 +2,10 @@
 // ranks and online state, the rank editor (title list and permission list) for a clicked member,
 // and the guild actions (invite by pick, leave, kick, note, log, settings, rank changes). The
 // server owns every datum: opening asks for them (request 126) and message 126 replaces them.
-// The window holds two popups: the guild log (filled by message 133, V3_GuildLogPopup.cpp) and
-// the guild settings (four flags sent back with request 240 at each flip, and the description
-// prompt, V3_GuildSettingsPopup.cpp); it asks through the shared confirmation and text prompt
-// (the invitation, leave and kick, the note and the description, V3_GuildPrompts.cpp).
+// The window holds two popups: the guild log (filled by message 133, V3_GuildLogPopup.h) and the
+// guild settings (four flags sent back with request 240 at each flip, and the description prompt,
+// V3_GuildSettingsPopup.h); it asks through the shared confirmation and text prompt (the
+// invitation, leave and kick, the note and the description).
 //
 // Locks: the server setters, the opening path, the hotkey and the pick callback take the UI lock;
 // the data lock is taken after it by the opening, by SetGuildInfo and by the member-list and
@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/social/GuildShared.h"
 #include "Interface/social/InviteByPick.h"
+#include "Interface/social/V3_GuildLogPopup.h"
+#include "Interface/social/V3_GuildSettingsPopup.h"
+#include "Interface/windowkit/CharacterFrame.h"
 #include "core/Locks.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -30,19 +33,19 @@ public:
     static constexpr uint32_t kFullPermissions = 511;
     static constexpr uint32_t kInviteBit = 0x002, kKickBit = 0x004, kNoteBit = 0x040, kEditBit = 0x080,
                               kLogBit = 0x100;
-    static constexpr size_t kNameBytes = 50, kNoteBytes = 255, kRankBytes = 100, kDescriptionBytes = 1024;
+    static constexpr size_t kNameBytes = 50, kNoteBytes = 255, kRankBytes = 100, kDescriptionBytes = kGuildDescriptionBytes;
     static constexpr size_t kNoteSent = 255, kNoteCut = 254;
     static constexpr uint32_t kRefreshIntervalMs = 1000;
     static constexpr uint16_t kInfoRequest = 126, kInviteRequest = 127, kAcceptRequest = 128,
                               kDeclineRequest = 129, kKickRequest = 130, kRankRequest = 131, kNoteRequest = 132,
-                              kLogRequest = 133, kDescriptionRequest = 239, kFlagsRequest = 240;
+                              kLogRequest = 133, kDescriptionRequest = 239, kFlagsRequest = kGuildFlagsRequest;
     // Confirmation and text prompt modes.
     enum ConfirmMode : int { kConfirmInvitation = 0, kConfirmLeave = 1, kConfirmKick = 2 };
     enum AskMode : int { kAskNote = 0, kAskDescription = 1 };
     // The permission list's rows and their bits (0x001 has no row).
     static constexpr std::array<uint32_t, 8> kPermissionBits{0x080, 0x002, 0x004, 0x008, 0x010, 0x020, 0x040, 0x100};
     static constexpr std::array<int, 8> kPermissionTexts{1104, 1098, 1099, 1100, 1101, 1102, 1103, 1105};
-    static constexpr uint32_t kNoteColour = 0x0080FF, kEmptyNoteColour = 0x7BA5CF;
+    static constexpr uint32_t kNoteColour = kGuildNoteColour, kEmptyNoteColour = 0x7BA5CF;
 
     // One guild member as message 126 delivers it.
     struct User {
@@ -82,99 +85,8 @@ public:
         std::array<uint8_t, 4> flags{};  // private, role-play, PvP, PvE
     };
 
-    // The guild log: rows of two texts in arrival order, the last kMaxLines kept.
-    class LogsPopup : public BoxUi {
-    public:
-        static constexpr int32_t kWidth = 780, kHeight = 450;
-        static constexpr size_t kMaxLines = 2000;
-        class LogsUI : public StaticTextUI {
-        public:
-            std::string text;
-            int32_t column = 0;
-        };
-
-        explicit LogsPopup(BoxUi* owner);
-        ~LogsPopup() override;
-        void ClearLines();
-        void AddLine(const std::string& first, const std::string& second);
-        // Shown in front and made the modal box; a show refused by another modal box is dropped.
-        void ShowModal();
-        void Hide() override { BoxUi::Hide(); }
-        void Draw(const DrawParams* params) override;
-        ListUI& List() { return list_; }
-        ButtonUi& CloseButton() { return close_; }
-
-    private:
-        class LogListEvent : public EventVisitor {};
-        BoxUi* owner_;
-        int32_t x0_, y0_;
-        LogListEvent listEvent_;
-        ButtonUi close_;
-        GraphUI background_;
-        ListUI list_;
-        GraphUI up_, down_;
-        StaticTextUI header1_, header2_;
-    };
-
-    // The guild settings: the description and four flags, each flip sent at once.
-    class SettingsPopup : public BoxUi {
-    public:
-        static constexpr int32_t kWidth = 530, kHeight = 390;
-        enum Flag : int { kPrivate = 0, kRolePlay = 1, kPvp = 2, kPve = 3 };
-
-        explicit SettingsPopup(V3_GuildDlg* owner);
-        ~SettingsPopup() override;
-        // Copies the description and the flags, shows one button of each pair, shown in front and
-        // made the modal box; an open refused by another modal box is dropped.
-        void Open(const std::string& description, const std::array<uint8_t, 4>& flags);
-        void Hide() override { BoxUi::Hide(); }
-        void Draw(const DrawParams* params) override;
-        // A flag's click: flipped, its buttons swapped, request 240.
-        void Flip(int flag);
-        // The description button: hidden, then the guild window's description prompt.
-        void ChangeDescription();
-
-        const std::array<uint8_t, 4>& Flags() const { return flags_; }
-        const std::string& Description() const { return description_; }
-        ButtonUi& SetButton(int flag) { return *setButtons_[size_t(flag)]; }
-        ButtonUi& ClearButton(int flag) { return *clearButtons_[size_t(flag)]; }
-        ButtonUi& DescriptionButton() { return descButton_; }
-        StaticTextUI& DescriptionText() { return descText_; }
-
-    private:
-        class FlagEvent : public EventVisitor {
-        public:
-            FlagEvent(SettingsPopup* p, int flag) : popup_(p), flag_(flag) {}
-            void LeftClicked() override { popup_->Flip(flag_); }
-
-        private:
-            SettingsPopup* popup_;
-            int flag_;
-        };
-        class DescEvent : public EventVisitor {
-        public:
-            explicit DescEvent(SettingsPopup* p) : popup_(p) {}
-            void LeftClicked() override { popup_->ChangeDescription(); }
-
-        private:
-            SettingsPopup* popup_;
-        };
-        void ShowFlag(int flag);
-
-        V3_GuildDlg* owner_;
-        int32_t x0_, y0_;
-        std::string description_;
-        std::array<uint8_t, 4> flags_{};
-        std::array<FlagEvent, 4> flagEvents_;
-        DescEvent descEvent_;
-        ButtonUi close_;
-        GraphUI icon_, background_;
-        StaticTextUI descText_;
-        std::array<StaticTextUI, 4> labels_;
-        std::array<std::unique_ptr<ButtonUi>, 4> setButtons_, clearButtons_;
-        StaticTextUI flagsHeader_, descHeader_;
-        ButtonUi descButton_;
-    };
+    using LogsPopup = GuildLogsPopup;
+    using SettingsPopup = GuildSettingsPopup;
 
     static V3_GuildDlg& GetInstance();
     ~V3_GuildDlg() override;

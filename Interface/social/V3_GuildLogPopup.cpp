@@ -3,11 +3,11 @@
 #include <initializer_list>
 
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildDlg.h"
+#include "Interface/social/V3_GuildLogPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 
-V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
+GuildLogsPopup::GuildLogsPopup(BoxUi* owner)
     : owner_(owner),
       x0_((GuildViewWidth() - kWidth) / 2),
       y0_((GuildViewHeight() - kHeight) / 2 - 42),
@@ -32,17 +32,17 @@ V3_GuildDlg::LogsPopup::LogsPopup(BoxUi* owner)
     RootBoxUI::GetInstance().AddChild(this);
 }
 
-V3_GuildDlg::LogsPopup::~LogsPopup() {
+GuildLogsPopup::~GuildLogsPopup() {
     list_.Clear();
     RootBoxUI::GetInstance().RemoveChild(this);
 }
 
-void V3_GuildDlg::LogsPopup::ClearLines() {
+void GuildLogsPopup::ClearLines() {
     CriticalSectionLock hold(InterfaceUiLock());
     list_.Clear();
 }
 
-void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string& second) {
+void GuildLogsPopup::AddLine(const std::string& first, const std::string& second) {
     CriticalSectionLock hold(InterfaceUiLock());
     if (size_t(list_.RowCount()) >= kMaxLines) {
         list_.SelectRow(0);
@@ -61,12 +61,12 @@ void V3_GuildDlg::LogsPopup::AddLine(const std::string& first, const std::string
     }
 }
 
-void V3_GuildDlg::LogsPopup::ShowModal() {
+void GuildLogsPopup::ShowModal() {
     CriticalSectionLock hold(InterfaceUiLock());
     GuildShowAsModal(*this, *owner_);
 }
 
-void V3_GuildDlg::LogsPopup::Draw(const DrawParams* params) {
+void GuildLogsPopup::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     BoxUi::Draw(params);
     tabbed::DrawCaptionsAndTitle({}, 1108, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);

@@ -1,14 +1,17 @@
 // The guild window's settings popup: the description and the four flags (private, role-play,
 // PvP, PvE), each flip sent at once as request 240; its description button opens the window's
 // description prompt.
+#include <utility>
+
 #include "Interface/social/GuildShared.h"
-#include "Interface/social/V3_GuildDlg.h"
+#include "Interface/social/V3_GuildSettingsPopup.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "sprites/FontManager.h"
 #include "Interface/windowkit/UiLock.h"
 
-V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
+GuildSettingsPopup::GuildSettingsPopup(BoxUi* owner, std::function<void()> askDescription)
     : owner_(owner),
+      askDescription_(std::move(askDescription)),
       x0_((GuildViewWidth() - kWidth) / 2),
       y0_((GuildViewHeight() - kHeight) / 2 - 42),
       flagEvents_{FlagEvent(this, kPrivate), FlagEvent(this, kRolePlay), FlagEvent(this, kPvp), FlagEvent(this, kPve)},
@@ -71,9 +74,9 @@ V3_GuildDlg::SettingsPopup::SettingsPopup(V3_GuildDlg* owner)
     RootBoxUI::GetInstance().AddChild(this);
 }
 
-V3_GuildDlg::SettingsPopup::~SettingsPopup() { RootBoxUI::GetInstance().RemoveChild(this); }
+GuildSettingsPopup::~GuildSettingsPopup() { RootBoxUI::GetInstance().RemoveChild(this); }
 
-void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
+void GuildSettingsPopup::ShowFlag(int f) {
     if (flags_[size_t(f)] != 0) {
         setButtons_[size_t(f)]->Unhide(true);
         clearButtons_[size_t(f)]->Hide();
@@ -83,30 +86,30 @@ void V3_GuildDlg::SettingsPopup::ShowFlag(int f) {
     }
 }
 
-void V3_GuildDlg::SettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
+void GuildSettingsPopup::Open(const std::string& description, const std::array<uint8_t, 4>& flags) {
     CriticalSectionLock hold(InterfaceUiLock());
-    description_ = GuildField(description, kDescriptionBytes);
+    description_ = GuildField(description, kGuildDescriptionBytes);
     flags_ = flags;
     for (int f = 0; f < 4; ++f) ShowFlag(f);
-    descText_.SetText(description_, kNoteColour, 444, 0, false, 2, false);
+    descText_.SetText(description_, kGuildNoteColour, 444, 0, false, 2, false);
     GuildShowAsModal(*this, *owner_);
 }
 
-void V3_GuildDlg::SettingsPopup::Flip(int f) {
+void GuildSettingsPopup::Flip(int f) {
     flags_[size_t(f)] = flags_[size_t(f)] != 0 ? 0 : 1;
     ShowFlag(f);
     VRKPacket p;
-    p.Put16(kFlagsRequest);
+    p.Put16(kGuildFlagsRequest);
     for (uint8_t v : flags_) p.Put8(v);
     Comm::Get().SendPacket(p);
 }
 
-void V3_GuildDlg::SettingsPopup::ChangeDescription() {
+void GuildSettingsPopup::ChangeDescription() {
     BoxUi::Hide();
-    owner_->AskDescription();
+    if (askDescription_) askDescription_();
 }
 
-void V3_GuildDlg::SettingsPopup::Draw(const DrawParams* params) {
+void GuildSettingsPopup::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     BoxUi::Draw(params);
     tabbed::DrawCaptionsAndTitle({&descButton_}, 1161, (GuildViewWidth() - kWidth) / 2, (GuildViewHeight() - kHeight) / 2 - 42);
