@@ -486,15 +486,21 @@ TEST_F(SaveGameOnDisk, UnloadForgetsTheCharacter) {
 // The render thread marks the explored map every frame while the exit's save encodes it.
 TEST(SaveGameConcurrent, TheExploredMapIsMarkedWhileASaveEncodesIt) {
     SaveGame g;
+    g.MarkExplored(0, 7, 0);
+    // The marking starts once a save has encoded the map, and goes on until fifty more encodings
+    // ran beside it: on a loaded machine either thread may not run for a long while.
+    std::atomic<int> encodings{0};
     std::atomic<bool> done{false};
     std::thread marker([&] {
-        for (int round = 0; round < 2000; ++round) g.MarkExplored(round % 100, 7, 0);
+        while (encodings.load() == 0) std::this_thread::yield();
+        const int encodingsBefore = encodings.load();
+        for (int round = 0; round < 2000 || encodings.load() < encodingsBefore + 50; ++round)
+            g.MarkExplored(round % 100, 7, 0);
         done = true;
     });
-    size_t encodings = 0;
     while (!done.load()) encodings += g.EncodeExplored().empty() ? 0 : 1;
     marker.join();
-    EXPECT_GT(encodings, 0u);
+    EXPECT_GE(encodings.load(), 51);
     EXPECT_TRUE(g.IsExplored(99, 7, 0, nullptr, nullptr));
 }
 
