@@ -6,21 +6,7 @@
 #pragma once
 #include <cstddef>
 
-#include "ui/BoxUi.h"
-
-// What every chest window offers to the shared message handling.
-class ChestWindow {
-public:
-    virtual ~ChestWindow() = default;
-    virtual BoxUi& Window() = 0;
-    // The weight text from the player's carried weight and limit; takes the UI lock (the carried
-    // weight message calls it on the dispatcher's thread).
-    virtual void UpdateWeightText() = 0;
-    // Every item and its control goes (character reload).
-    virtual void ClearItems() = 0;
-    // The remembered layout again and the inventory's borrowed controls taken again.
-    virtual void BindInventory() = 0;
-};
+#include "Interface/chests/ChestWindow.h"
 
 namespace chests {
 

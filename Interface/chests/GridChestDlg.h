@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindow.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/items/SavedGridLayout.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Interface/chests/ChestListOrder.h"
-#include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/ChestWindow.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/HudOptionChoices.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_Discovery.h"
@@ -110,13 +110,13 @@ void ActiveSpellRow() {
     else
         V3_EffectStatusDlg::GetInstance().Hide();
 }
-void ShowHpMpValuesRow() { V3OptionsDlg::GetInstance().SetShowHpMpValues(!O().GetShowHpMpValues()); }
-void ShowMinHpMpValuesRow() { V3OptionsDlg::GetInstance().SetShowMinHpMpValues(!O().GetShowMinHpMpValues()); }
-void ShowMinAcValuesRow() { V3OptionsDlg::GetInstance().SetShowMinAcValues(!O().GetShowMinAcValues()); }
-void HpBarRow() { V3OptionsDlg::GetInstance().SetHpBar(!O().GetHpBar()); }
+void ShowHpMpValuesRow() { SetShowHpMpValues(!O().GetShowHpMpValues()); }
+void ShowMinHpMpValuesRow() { SetShowMinHpMpValues(!O().GetShowMinHpMpValues()); }
+void ShowMinAcValuesRow() { SetShowMinAcValues(!O().GetShowMinAcValues()); }
+void HpBarRow() { SetHpBar(!O().GetHpBar()); }
 template <uint8_t n>
 void CompactLifeRow() {
-    V3OptionsDlg::GetInstance().SelectMinLifeDlg(n);
+    SelectMinLifeDlg(n);
 }
 void HorizontalEffectBarRow() {
     Flip(Id::oHorizontalEffectBar);
@@ -147,11 +147,11 @@ void HideMacroBarQtyRow() {
 // ---- radar ----
 void RadarRow() {
     Flip(Id::oRadar);
-    V3OptionsDlg::ApplyRadarChoice();
+    ApplyRadarChoice();
 }
 void RadarOldRow() {
     Flip(Id::oRadarOld);
-    V3OptionsDlg::ApplyRadarChoice();
+    ApplyRadarChoice();
 }
 void RadarButtonsRow() { V3_Radar::GetInstance().ToggleButtons(false); }
 void RadarPositionRow() { V3_Radar::GetInstance().TogglePositionText(false); }

@@ -1,25 +1,16 @@
 #include "Interface/options/V3OptionsDlg.h"
 
-#include "Interface/character/CharacterWindows.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/social/V3_GuildDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/hud/V3_GroupOSDlg.h"
-#include "Interface/character/V3_ProfessionDlg.h"
-#include "Interface/social/V3_GroupeDlg.h"
-#include "Interface/items/V3_InvDlg.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
 #include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/character/V3_MacroDlg.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/MapView.h"
-#include "Interface/hud/V3_Radar.h"
-#include "Interface/options/V3_SettingsDlg.h"
-#include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -44,21 +35,6 @@ const int kCategoryLeft[9] = {49, 83, 142, 201, 260, 319, 378, 437, 496};
 const int kCategoryRight[9] = {85, 143, 202, 261, 320, 379, 438, 497, 556};
 
 }  // namespace
-
-void OpenTabbedWindow(int tab) {
-    switch (tab) {
-        case 0: V3_StatsDlg::GetInstance().Toggle(); break;
-        case 1: V3_InvDlg::GetInstance().Toggle(); break;
-        case 2: V3_SpellDlg::GetInstance().Toggle(); break;
-        case 3: V3_ProfessionDlg::GetInstance().Toggle(); break;
-        case 4: V3_GuildDlg::GetInstance().Toggle(); break;
-        case 5: V3_GroupeDlg::GetInstance().Toggle(); break;
-        case 6: V3_MacroDlg::GetInstance().Toggle(); break;
-        case 7: V3OptionsDlg::GetInstance().Toggle(); break;
-        case 8: V3_SettingsDlg::GetInstance().Toggle(); break;
-        default: break;
-    }
-}
 
 V3OptionsDlg& V3OptionsDlg::GetInstance() {
     static V3OptionsDlg window;
@@ -242,26 +218,9 @@ void V3OptionsDlg::LowCpuEvent::LeftClicked() { static_cast<V3OptionsDlg*>(GetOw
 
 // ---- applying the options to the HUD ----
 
-void V3OptionsDlg::ApplyRadarChoice() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    const CharacterOptions& o = CharacterOptions::Instance();
-    V3_TMIOldDlg& oldMap = V3_TMIOldDlg::GetInstance();
-    V3_Radar& radar = V3_Radar::GetInstance();
-    if (!o.GetRadar()) {
-        oldMap.Hide();
-        radar.Hide();
-    } else if (o.GetRadarOld()) {
-        oldMap.ShowAtSavedPosition();
-        radar.Hide();
-    } else {
-        oldMap.Hide();
-        radar.Show(true, true);
-    }
-}
-
 void V3OptionsDlg::ApplyAll() {
     const CharacterOptions& o = CharacterOptions::Instance();
-    ApplyRadarChoice();
+    options::ApplyRadarChoice();
     V3_EffectStatusDlg& effects = V3_EffectStatusDlg::GetInstance();
     if (o.GetActiveSpell())
         effects.ShowWindow();
@@ -288,51 +247,4 @@ void V3OptionsDlg::ApplyAll() {
     V3_TargetDlg::GetInstance().ClearBarText();
     for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
     ShowCategory(category_.load());
-}
-
-// ---- rows that change several windows ----
-
-void V3OptionsDlg::SetShowHpMpValues(bool on) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    CharacterOptions::Instance().SetShowHpMpValues(on);
-    V3_LifeDlg::GetInstance().ClearBarTexts();
-    V3_GroupOSDlg::GetInstance().ClearMemberTexts();
-    V3_TargetDlg::GetInstance().ClearBarText();
-}
-
-void V3OptionsDlg::SetShowMinHpMpValues(bool on) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    CharacterOptions::Instance().SetShowMinHpMpValues(on);
-    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearBarTexts();
-}
-
-void V3OptionsDlg::SetShowMinAcValues(bool on) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    CharacterOptions::Instance().SetShowMinAcValues(on);
-    V3_LifeDlg::GetInstance().ApplySettings();
-    for (uint8_t size = 1; size <= 3; ++size) CompactLifeDisplayFor(size)->ClearInfoText();
-}
-
-void V3OptionsDlg::SetHpBar(bool on) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    CharacterOptions::Instance().SetHpBar(on);
-    V3_LifeDlg& life = V3_LifeDlg::GetInstance();
-    if (on)
-        life.Show(true, true);
-    else
-        life.Hide();
-}
-
-void V3OptionsDlg::SelectMinLifeDlg(uint8_t size) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    CompactLifeDisplay* display = CompactLifeDisplayFor(size);
-    if (!display) return;
-    CharacterOptions& options = CharacterOptions::Instance();
-    if (options.GetMinLifeDlg() == size) {
-        options.SetMinLifeDlg(0);
-        display->Hide();
-        return;
-    }
-    options.SetMinLifeDlg(size);
-    display->Show(true, true);
 }

@@ -12,8 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "Interface/windowkit/HudBars.h"
+#include "Interface/options/HudOptionChoices.h"
 #include "Interface/windowkit/CharacterFrame.h"
+#include "Interface/windowkit/HudBars.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
@@ -66,19 +67,11 @@ public:
 
     // After a character's options were read again: every HUD window takes them.
     void ApplyAll();
-    // RADAR off hides both map windows; on, RADAR_OLD shows the old map window and hides the
-    // radar, or the other way round.
-    static void ApplyRadarChoice();
-    void ShowMinimaps() { ApplyRadarChoice(); }
-
-    // Rows whose options change several windows.
-    void SetShowHpMpValues(bool on);
-    void SetShowMinHpMpValues(bool on);
-    void SetShowMinAcValues(bool on);
-    void SetHpBar(bool on);
-    // A size already chosen turns the compact display off (0) and hides it; another size is
-    // stored and shown (the others hide themselves at their next draw).
-    void SelectMinLifeDlg(uint8_t size);
+    // The HUD choices of the option rows (HudOptionChoices.h), as the HUD's tests reach them
+    // through this window.
+    void ShowMinimaps() { options::ApplyRadarChoice(); }
+    void SetHpBar(bool on) { options::SetHpBar(on); }
+    void SelectMinLifeDlg(uint8_t size) { options::SelectMinLifeDlg(size); }
 
     // What tests look at.
     ListUI& List() { return list_; }
@@ -134,7 +127,3 @@ private:
     GraphUI marker_, up_, down_;
     ButtonUi reset_, resetGui_, lowCpu_;
 };
-
-// Opens the tabbed window of a tab (0 statistics .. 8 settings) through its own toggle; the
-// guild tab opens nothing yet.
-void OpenTabbedWindow(int tab);

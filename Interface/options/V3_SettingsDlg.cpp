@@ -5,7 +5,6 @@
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/TabbedFrame.h"
-#include "Interface/options/V3OptionsDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Network/Comm.h"

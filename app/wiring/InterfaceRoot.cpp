@@ -5,7 +5,7 @@
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/WorldHud.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
-#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"

@@ -10,7 +10,7 @@
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
-#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "Interface/hud/V3_EffectStatusDlg.h"

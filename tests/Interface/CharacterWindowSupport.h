@@ -13,7 +13,7 @@
 #include "Interface/social/V3_InteractionPVPDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
-#include "Interface/options/V3OptionsDlg.h"
+#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "core/CharacterOptions.h"
 #include "core/LocalizedTextTable.h"
