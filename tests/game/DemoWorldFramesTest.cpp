@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Interface/options/V3_DisplayHelpDlg.h"
+#include "core/UserSettings.h"
 #include "tests/Prerequisites.h"
 #include "tests/TestPaths.h"
 #include "tools/demodata/DemoData.h"
@@ -228,6 +229,35 @@ TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
     ASSERT_NO_FATAL_FAILURE(draw(second));
     ASSERT_EQ(first.rgb.size(), size_t(320 * 240 * 3));
     EXPECT_TRUE(first.rgb == second.rgb) << Compare(first, second).mismatched << " pixels differ";
+}
+
+TEST(DemoWorldFrames, AFontSavedInTheUserFolderDoesNotShowInTheFrames) {
+    // The user folder the tests share may hold a font chosen on the launcher's options page (its
+    // tests save one): the windows' captions are drawn as in scripts/run's user folder, which
+    // holds none, and the choice is still there once the scene has gone.
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    UserSettings& settings = UserSettings::Instance();
+    const std::string saved = settings.GetFontName();
+    auto draw = [&settings](const std::string& chosen, Image& frame) {
+        settings.SetFontName(chosen);
+        {
+            demoscene::DemoScene scene(GoldenSceneOptions());
+            ASSERT_TRUE(scene.Ready()) << scene.Error();
+            ASSERT_TRUE(scene.Enter()) << scene.Error();
+            ASSERT_TRUE(scene.OpenInventory());
+            scene.DrawFrame();
+            frame = scene.Grab();
+        }
+        EXPECT_EQ(settings.GetFontName(), chosen);
+    };
+    Image none, chosen;
+    draw("", none);
+    draw("QYX BrackwellV2", chosen);
+    settings.SetFontName(saved);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(none.rgb.size(), size_t(kWidth * kHeight * 3));
+    EXPECT_TRUE(none.rgb == chosen.rgb) << Compare(none, chosen).mismatched
+                                        << " pixels differ with the launcher's font saved";
 }
 
 TEST(DemoWorldPictures, MalformedPicturesAreRefused) {

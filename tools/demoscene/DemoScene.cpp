@@ -127,6 +127,7 @@ struct DemoScene::State {
     bool helpOpened = false;
     bool firstConnection = true;  // qyx.ini's, put back when the scene goes
     int language = 0;             // the same
+    std::optional<std::string> fontName;  // the same, once the scene has set its own
     Tileset::PathSource mapPaths;
     std::string layoutFile;
     FontList fontList;
@@ -207,6 +208,11 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     // The user folder of scripts/run: not the first start (the help book waits for F1).
     s.firstConnection = UserSettings::Instance().GetFirstTimeConnection();
     UserSettings::Instance().SetFirstTimeConnection(false);
+    // No font chosen, as in scripts/run's user folder (only the launcher's options page writes
+    // one): the font slots of the configured face take "System"'s description, whatever face an
+    // earlier run saved in the user folder.
+    s.fontName = UserSettings::Instance().GetFontName();
+    UserSettings::Instance().SetFontName("");
     s.layoutFile = install + "/.demo-scene-gui-" + std::to_string(::getpid()) + ".ini";
     std::remove(s.layoutFile.c_str());
     WindowLayout::Instance().UseFile([path = s.layoutFile] { return path; });
@@ -347,6 +353,7 @@ DemoScene::~DemoScene() {
     V3_AskValueDlg::SetMacroKeyCheck(nullptr);
     UserSettings::Instance().SetFirstTimeConnection(s.firstConnection);
     UserSettings::Instance().SetGameLanguage(s.language);
+    if (s.fontName) UserSettings::Instance().SetFontName(*s.fontName);
     ResetHelpOnEntryMark();
     PacketDispatcher::Instance().Reset();
     startup::UnwireWorldEntry();
