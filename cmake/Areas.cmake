@@ -47,12 +47,13 @@ function(morvane_area_tests area)
   morvane_reuse_pch(test_${area} tests)
   morvane_unity(test_${area} ${area})
   # ctest registers one test per suite of the program when it starts (cmake/TestSuites.cmake),
-  # each running under `env` with the headless drivers and the build's own user folder.
+  # each running under `env` with the headless drivers and a user folder of its own under the
+  # build's (the libraries' caches are shared).
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.cmake)
-  string(REPLACE ";" " " env_args "SDL_VIDEO_DRIVER=dummy;SDL_AUDIO_DRIVER=dummy;${MORVANE_TEST_USER_ENV}")
   file(GENERATE OUTPUT ${include_file} CONTENT
 "set(PROGRAM \"$<TARGET_FILE:test_${area}>\")
-set(ENV ${env_args})
+set(ENV SDL_VIDEO_DRIVER=dummy SDL_AUDIO_DRIVER=dummy XDG_CACHE_HOME=${MORVANE_TEST_USER_DIR}/cache)
+set(USER_DIR \"${MORVANE_TEST_USER_DIR}\")
 set(WORKING_DIRECTORY \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(LISTING \"${CMAKE_CURRENT_BINARY_DIR}/test_${area}_suites.txt\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake\")
