@@ -52,10 +52,10 @@ protected:
     }
     static V3_SpellDlg& Book() { return V3_SpellDlg::GetInstance(); }
     static V3_MacroDlg& Macros() { return V3_MacroDlg::GetInstance(); }
-    std::vector<V3_SpellDlg::SpellMacroUI*> SpellMacros() {
-        std::vector<V3_SpellDlg::SpellMacroUI*> out;
+    std::vector<SpellMacroUI*> SpellMacros() {
+        std::vector<SpellMacroUI*> out;
         for (MacroDataUI* m : Macros().MacrosOf(&Book().SpellMacroSource()))
-            out.push_back(dynamic_cast<V3_SpellDlg::SpellMacroUI*>(m));
+            out.push_back(dynamic_cast<SpellMacroUI*>(m));
         return out;
     }
 
@@ -79,7 +79,7 @@ TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
     clock.Advance(50);
     RootBoxUI::GetInstance().LeftButtonUp(middle);
     ASSERT_EQ(SpellMacros().size(), 1u);
-    const V3_SpellDlg::SpellMacroUI* m = SpellMacros()[0];
+    const SpellMacroUI* m = SpellMacros()[0];
     EXPECT_EQ(m->spell.id, 8);
     EXPECT_EQ(m->spell.name, "Spell 8");
     EXPECT_EQ(m->iconId, 8) << "the low 16 bits of the icon";
@@ -99,7 +99,7 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     Book().SetSpells({MacroSpell(4, 5, 9)});
     Book().AddLineMacro(0);
     ASSERT_EQ(SpellMacros().size(), 1u);
-    V3_SpellDlg::SpellMacroEvent& source = Book().SpellMacroSource();
+    SpellMacroEvent& source = Book().SpellMacroSource();
 
     // The server now describes spell 4 with another kind: the macro casts it as described now.
     spellbook::SpellInfo changed = MacroSpell(4, 6, 9);
