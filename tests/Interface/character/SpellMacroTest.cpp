@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/character/SpellCasting.h"
@@ -116,6 +118,35 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     source.Run(SpellMacros()[0]);
     EXPECT_TRUE(world.sent.empty());
     EXPECT_EQ(world.notices.back(), "unknown spell!");
+}
+
+// The source casts through the caster it was built with: the macro's spell id and its flag (on
+// self) reach it, and a caster that knows no such spell makes the source say so.
+TEST_F(SpellMacroTest, ASourceCastsThroughItsCasterWithTheMacrosIdAndFlag) {
+    std::vector<std::pair<uint32_t, bool>> asked;
+    bool known = true;
+    SpellMacroEvent source([&](uint32_t spellId, bool onSelf) {
+        asked.emplace_back(spellId, onSelf);
+        return known;
+    });
+    SpellMacroUI macro;
+    macro.spell.id = 41;
+    for (bool onSelf : {false, true}) {
+        macro.flag = onSelf;
+        source.RunMacro(&macro);
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<uint32_t, bool>>{{41, false}, {41, true}}));
+    EXPECT_TRUE(world.notices.empty());
+
+    known = false;
+    source.RunMacro(&macro);
+    EXPECT_EQ(world.notices, std::vector<std::string>{"unknown spell!"});
+
+    // A control of another kind is no spell macro: the caster is not asked.
+    MacroDataUI other;
+    asked.clear();
+    source.RunMacro(&other);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
