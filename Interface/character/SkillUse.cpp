@@ -1,6 +1,6 @@
 // The skill half of the statistics window: the rows of the skill list, the use of a skill at
-// once or through a pick of the next left click, the Alt-click reuse of the last skill, and the
-// skill macros of the macro window with their saved records.
+// once or through a pick of the next left click, the Alt-click reuse of the last skill, the
+// add-macro button and the skill macros of the macro window with their saved records.
 #include "Interface/character/SkillUse.h"
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "Interface/character/SpellCasting.h"
 #include "Interface/character/V3_MacroDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
 #include "core/Global.h"
