@@ -15,7 +15,7 @@
 #include "ui/UiState.h"
 
 namespace {
-constexpr int kCharacterWindowsTextPickBusy = 444;
+constexpr int kCharacterWindowsTextPickBusy = 444, kCharacterWindowsTextEmptyLine = 375;
 constexpr int kHandFrames = 24;
 constexpr int64_t kReCastGapMs = 200;
 
@@ -112,7 +112,7 @@ V3_SpellDlg::V3_SpellDlg()
     Attach();
     PlaceAtStart();
     RefreshSignets();
-    BuildSpellMacros();
+    spellMacroEvent_.RestoreSaved();
 }
 
 V3_SpellDlg& V3_SpellDlg::GetInstance() {
@@ -265,6 +265,20 @@ bool V3_SpellDlg::IsSelectedSpellKnown() const {
     CriticalSectionLock ui(InterfaceUiLock());
     std::lock_guard<std::mutex> hold(mutex_);
     return pages_.FindById(lastSpellId_.load()) != nullptr;
+}
+
+void V3_SpellDlg::AddLineMacro(int32_t line) {
+    std::optional<spellbook::SpellInfo> spell;
+    {
+        CriticalSectionLock ui(InterfaceUiLock());
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (const spellbook::SpellInfo* s = pages_.Line(line)) spell = *s;
+    }
+    if (!spell || spell->id == 0) {
+        GetSpellCastWorld().Notice(LocalizedTextTable::Get(kCharacterWindowsTextEmptyLine), false);
+        return;
+    }
+    spellMacroEvent_.AddToMacroWindow(*spell);
 }
 
 // ---- the pages ----

@@ -1,7 +1,8 @@
 // The spell book: the known spells as the server sent them, in book order with their paging, and
 // the casting of a spell (at once, or through a pick of the next left click with the book's hand
-// cursor), also from the Ctrl re-cast of the world mouse actions and the effect icons. A window
-// singleton that adds itself to the root.
+// cursor), also from the Ctrl re-cast of the world mouse actions and the effect icons; the plus
+// button of a line makes the line's spell a macro (SpellMacros.h). A window singleton that adds
+// itself to the root.
 //
 // Locks: the list is read and replaced under the UI lock (the setter and the re-cast take it
 // themselves); the pick callbacks run on the mouse-action thread and lock only the objects.
@@ -17,6 +18,7 @@
 #include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/character/SpellBook.h"
+#include "Interface/character/SpellMacros.h"
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
 #include "core/Clock.h"
@@ -58,25 +60,10 @@ public:
     };
 
     // ---- spell macros ----
-    // A macro of one spell: a copy of the spell (only its id and name when rebuilt from the save)
-    // and its icon.
-    class SpellMacroUI : public MacroDataUI {
-    public:
-        spellbook::SpellInfo spell;
-        uint16_t iconId = 0;
-    };
-    // Runs a spell macro with the spell as the book last heard of it; stores the macros' records.
-    class SpellMacroEvent : public MacroEvent {
-    public:
-        void Run(MacroDataUI* macro) override;
-        void Store(const std::vector<MacroDataUI*>& macros) override;
-        int64_t GetCount(MacroDataUI*) override { return 0; }
-    };
     // The plus button of a line: the line's spell becomes a macro of the macro window.
     void AddLineMacro(int32_t line);
     // The saved spell macros handed to the macro window (also after a character reload).
-    void BuildSpellMacros();
-    void RebuildMacroSlots() { BuildSpellMacros(); }
+    void RebuildMacroSlots() { spellMacroEvent_.RestoreSaved(); }
     SpellMacroEvent& SpellMacroSource() { return spellMacroEvent_; }
     ButtonUi& AddButton(int line) { return *addButtons_[size_t(line)]; }
 
@@ -149,12 +136,11 @@ private:
     void PreviousPageEvent(int32_t) { PreviousPage(); }
     void NextPageEvent(int32_t) { NextPage(); }
 
-    SpellMacroUI* NewSpellMacro(const spellbook::SpellInfo& spell, uint16_t iconId);
-
     std::array<SpellPageUI, spellbook::kLines> lines_;
     std::vector<std::unique_ptr<BookEvent>> addEvents_;
     std::array<std::unique_ptr<ButtonUi>, spellbook::kLines> addButtons_;
-    SpellMacroEvent spellMacroEvent_;
+    // The spell macros cast the known spell of their id as the book's own search does.
+    SpellMacroEvent spellMacroEvent_{[this](uint32_t spellId, bool onSelf) { return FindSpell(spellId, onSelf); }};
     std::vector<std::unique_ptr<BookEvent>> signetEvents_;
     std::array<std::unique_ptr<ButtonUi>, 7> signets_;
     std::array<GraphUI, 7> signetBacks_;

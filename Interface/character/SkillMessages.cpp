@@ -10,7 +10,7 @@ void HandleSkillListMessage(VRKPacket& packet) {
         CriticalSectionLock player(VRKPlayer::Instance().LockObject());
         skills::SkillList::Instance().Replace(std::move(list));
     }
-    V3_StatsDlg::GetInstance().SetSkills();
+    V3_StatsDlg::GetInstance().Skills().SetSkills();
 }
 
 void RegisterSkillHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {

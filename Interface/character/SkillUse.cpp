@@ -1,11 +1,14 @@
 // The skill half of the statistics window: the rows of the skill list, the use of a skill at
-// once or through a pick of the next left click, the Alt-click reuse of the last skill, and the
-// skill macros of the macro window with their saved records.
+// once or through a pick of the next left click, the Alt-click reuse of the last skill, the
+// add-macro button and the skill macros of the macro window with their saved records.
+#include "Interface/character/SkillUse.h"
+
 #include <memory>
 #include <optional>
 
 #include "Interface/character/SpellCasting.h"
-#include "Interface/character/V3_StatsDlg.h"
+#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/WindowSounds.h"
 #include "core/Global.h"
@@ -21,6 +24,9 @@ namespace {
 
 constexpr int kTextNotUsable = 440, kTextUsed = 439, kTextPick = 441, kSkillUseTextPickBusy = 444;
 constexpr int kTextNoSkillSelected = 351, kTextSkillNotUsable = 352, kTextSkillGone = 353;
+constexpr int kSkillUseAddMacroText = 1150, kSkillUseListHelp = 296, kSkillUseAddMacroHelp = 447;
+// The statistics window's label colour, for the add-macro button's caption.
+constexpr uint32_t kSkillUseLabelColour = 0x4F8AB2;
 constexpr uint16_t kQuietPickSkill = 22;
 constexpr size_t kNoticeBuffer = 256;
 
@@ -55,19 +61,37 @@ void KeepSkillValue(const skills::SkillInfo& s) {
     }
 }
 
-}  // namespace
-
-namespace {
 // The icon of the clicked row when the click was on the icon column; null otherwise.
-V3_StatsDlg::SkillUI* ClickedIcon(const ListUI& list) {
+SkillUI* ClickedIcon(const ListUI& list) {
     if (list.GetClickedColumn() != 0) return nullptr;
-    return dynamic_cast<V3_StatsDlg::SkillUI*>(list.GetClickedItem());
+    return dynamic_cast<SkillUI*>(list.GetClickedItem());
 }
+
 }  // namespace
 
-CV2Sprite* V3_StatsDlg::GloveCursor() { return MouseCursor::TableSprite(MouseCursor::kGlove); }
+SkillUse::SkillUse(GameUi& window)
+    : window_(window), addMacro_(&addMacroEvent_, LocalizedTextTable::Get(kSkillUseAddMacroText), kSkillUseLabelColour) {
+    skillList_.SetColumns(3, 38, UIRect(0, 0, 0, 3));
+    skillList_.SetColumnWidth(0, 40);
+    skillList_.SetColumnWidth(1, 30);
+    skillList_.SetColumnWidth(2, 146);
+    for (int c = 0; c < 3; ++c) skillList_.SetColumnCentered(c, true);
+    skillList_.SetHelpTextId(kSkillUseListHelp);
+    skillMarker_.SetSprites("V3_StatSkillListSelect", false, "");
+    skillMarker_.SetRect(UIRect(0, 0, 220, 38));
+    skillList_.SetSelectionMarker(&skillMarker_, 0, 0);
+    tabbed::SetButtonSprites(addMacro_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
+    addMacro_.SetHelpTextId(kSkillUseAddMacroHelp);
+}
 
-void V3_StatsDlg::SetSkills() {
+void SkillUse::PlaceControls(int32_t x, int32_t y) {
+    skillList_.SetLayout(x, y, 20, 324, 178, 566, 338, &skillUp_, &skillDown_);
+    addMacro_.SetButtonRect(UIRect(x + 474, y + 126, x + 566, y + 150));
+}
+
+CV2Sprite* SkillUse::GloveCursor() { return MouseCursor::TableSprite(MouseCursor::kGlove); }
+
+void SkillUse::SetSkills() {
     CriticalSectionLock ui(InterfaceUiLock());
     skillList_.Clear();
     for (const skills::SkillInfo& s : skills::SkillList::Instance().Copy()) {
@@ -86,27 +110,25 @@ void V3_StatsDlg::SetSkills() {
     }
 }
 
-void V3_StatsDlg::SkillListEvent::LeftClicked() {
-    auto* window = static_cast<V3_StatsDlg*>(GetOwner());
-    if (SkillUI* icon = ClickedIcon(window->skillList_)) window->OnSkillSelected(icon->Skill());
+void SkillUse::SkillListEvent::LeftClicked() {
+    if (SkillUI* icon = ClickedIcon(skills_.skillList_)) skills_.OnSkillSelected(icon->Skill());
 }
 
-void V3_StatsDlg::SkillListEvent::LeftDoubleClicked() {
-    auto* window = static_cast<V3_StatsDlg*>(GetOwner());
-    if (SkillUI* icon = ClickedIcon(window->skillList_)) {
+void SkillUse::SkillListEvent::LeftDoubleClicked() {
+    if (SkillUI* icon = ClickedIcon(skills_.skillList_)) {
         const skills::SkillInfo skill = icon->Skill();
-        window->UseSkill(skill);
+        skills_.UseSkill(skill);
     }
 }
 
-void V3_StatsDlg::OnSkillSelected(const skills::SkillInfo& skill) {
+void SkillUse::OnSkillSelected(const skills::SkillInfo& skill) {
     if (skill.kind != skills::kNotUsable)
         addMacro_.Unhide(false);
     else
         addMacro_.GameUi::Hide();
 }
 
-void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
+void SkillUse::UseSkill(const skills::SkillInfo& s) {
     SpellCastWorld& world = GetSpellCastWorld();
     lastSkillId_ = s.id;
     switch (s.kind) {
@@ -132,7 +154,7 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
             world.SetCursor(GloveCursor());
             if (s.id != kQuietPickSkill) world.Notice(WithSkillName(kTextPick, s.name), true);
             CriticalSectionLock ui(InterfaceUiLock());
-            if (IsVisible()) Hide();
+            if (window_.IsVisible()) window_.Hide();
             return;
         }
         default:
@@ -140,13 +162,13 @@ void V3_StatsDlg::UseSkill(const skills::SkillInfo& s) {
     }
 }
 
-void V3_StatsDlg::OnSkillTargetOrGroundPicked(void* skill, int) {
+void SkillUse::OnSkillTargetOrGroundPicked(void* skill, int) {
     RunSkillPick(static_cast<skills::SkillInfo*>(skill), true);
 }
 
-void V3_StatsDlg::OnSkillTargetPicked(void* skill, int) { RunSkillPick(static_cast<skills::SkillInfo*>(skill), false); }
+void SkillUse::OnSkillTargetPicked(void* skill, int) { RunSkillPick(static_cast<skills::SkillInfo*>(skill), false); }
 
-void V3_StatsDlg::RunSkillPick(skills::SkillInfo* pending, bool orGround) {
+void SkillUse::RunSkillPick(skills::SkillInfo* pending, bool orGround) {
     std::unique_ptr<skills::SkillInfo> skill(pending);
     SpellCastWorld& world = GetSpellCastWorld();
     world.SetCursor(nullptr);
@@ -173,17 +195,26 @@ void V3_StatsDlg::RunSkillPick(skills::SkillInfo* pending, bool orGround) {
     world.SetCursor(nullptr);
 }
 
-int32_t V3_StatsDlg::FindSkillRow() {
-    std::optional<skills::SkillInfo> found;
+std::optional<skills::SkillInfo> SkillUse::ListedSkill(uint32_t skillId, int32_t& rows) {
+    CriticalSectionLock ui(InterfaceUiLock());
+    rows = skillList_.RowCount();
+    for (int32_t r = 0; r < rows; ++r)
+        if (auto* icon = dynamic_cast<SkillUI*>(skillList_.GetCell(0, r)); icon && icon->Skill().id == skillId)
+            return icon->Skill();
+    return std::nullopt;
+}
+
+bool SkillUse::UseListedSkill(uint32_t skillId) {
     int32_t rows = 0;
-    {
-        CriticalSectionLock ui(InterfaceUiLock());
-        rows = skillList_.RowCount();
-        const uint32_t last = lastSkillId_.load();
-        for (int32_t r = 0; r < rows && !found; ++r)
-            if (auto* icon = dynamic_cast<SkillUI*>(skillList_.GetCell(0, r)); icon && icon->Skill().id == last)
-                found = icon->Skill();
-    }
+    const std::optional<skills::SkillInfo> found = ListedSkill(skillId, rows);
+    if (!found) return false;
+    UseSkill(*found);
+    return true;
+}
+
+int32_t SkillUse::FindSkillRow() {
+    int32_t rows = 0;
+    const std::optional<skills::SkillInfo> found = ListedSkill(lastSkillId_.load(), rows);
     if (!found) return rows;
     if (found->kind == skills::kOnUnitOrPlace || found->kind == skills::kOnUnit)
         RunSkillPick(new skills::SkillInfo(*found), true);
@@ -192,7 +223,9 @@ int32_t V3_StatsDlg::FindSkillRow() {
     return rows;
 }
 
-V3_StatsDlg::SkillMacroUI* V3_StatsDlg::NewSkillMacro(uint32_t skillId, const std::string& name) {
+namespace {
+
+SkillMacroUI* NewSkillMacro(uint32_t skillId, const std::string& name) {
     auto* macro = new SkillMacroUI;
     macro->skillId = skillId;
     macro->name = name;
@@ -202,7 +235,9 @@ V3_StatsDlg::SkillMacroUI* V3_StatsDlg::NewSkillMacro(uint32_t skillId, const st
     return macro;
 }
 
-void V3_StatsDlg::AddSkillMacro() {
+}  // namespace
+
+void SkillUse::AddSkillMacro() {
     SpellCastWorld& world = GetSpellCastWorld();
     SkillUI* icon = ClickedIcon(skillList_);
     if (!icon) {
@@ -220,34 +255,22 @@ void V3_StatsDlg::AddSkillMacro() {
     V3_MacroDlg::GetInstance().AddMacro(macro, std::string(s.name), &skillMacroEvent_, true);
 }
 
-void V3_StatsDlg::SkillMacroEvent::Run(MacroDataUI* macro) {
+void SkillMacroEvent::Run(MacroDataUI* macro) {
     auto* skill = dynamic_cast<SkillMacroUI*>(macro);
     if (!skill) return;
-    V3_StatsDlg& window = V3_StatsDlg::GetInstance();
-    std::optional<skills::SkillInfo> found;
-    {
-        CriticalSectionLock ui(InterfaceUiLock());
-        for (int32_t r = 0; r < window.skillList_.RowCount() && !found; ++r)
-            if (auto* icon = dynamic_cast<SkillUI*>(window.skillList_.GetCell(0, r));
-                icon && icon->Skill().id == skill->skillId)
-                found = icon->Skill();
-    }
-    if (found) {
-        window.UseSkill(*found);
-        return;
-    }
+    if (skills_.UseListedSkill(skill->skillId)) return;
     PlayRefusalSound();
     GetSpellCastWorld().Notice(LocalizedTextTable::Get(kTextSkillGone), true);
 }
 
-void V3_StatsDlg::SkillMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
+void SkillMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
     SaveGame& save = SaveGame::GetInstance();
     for (MacroDataUI* m : macros)
         if (auto* skill = dynamic_cast<SkillMacroUI*>(m))
             save.AddSkillMacro(MacroRecordOf(*skill, skill->skillId & 0xFFFF, skill->skillId, skill->name));
 }
 
-void V3_StatsDlg::BuildSkillMacrosFromSave() {
+void SkillUse::BuildSkillMacrosFromSave() {
     SaveGame& save = SaveGame::GetInstance();
     for (size_t i = 0; i < save.SkillMacroCount(); ++i) {
         const std::optional<MacroSaveRecord> r = save.GetSkillMacro(i);

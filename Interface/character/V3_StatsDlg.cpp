@@ -71,12 +71,10 @@ V3_StatsDlg::V3_StatsDlg()
       prPage_(&powerPageEvent_, LocalizedTextTable::Get(1160), kStatsLabelColour),
       commit_(&commitEvent_, LocalizedTextTable::Get(860), kStatsLabelColour),
       pvp_(&pvpEvent_, LocalizedTextTable::Get(1225), kStatsLabelColour),
-      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), kStatsLabelColour),
-      addMacro_(&addMacroEvent_, LocalizedTextTable::Get(1150), kStatsLabelColour) {
+      rp_(&rolePlayEvent_, LocalizedTextTable::Get(1216), kStatsLabelColour) {
     for (EventVisitor* e : {static_cast<EventVisitor*>(&commitEvent_), static_cast<EventVisitor*>(&statPageEvent_),
                             static_cast<EventVisitor*>(&powerPageEvent_), static_cast<EventVisitor*>(&rolePlayEvent_),
-                            static_cast<EventVisitor*>(&pvpEvent_), static_cast<EventVisitor*>(&skillListEvent_),
-                            static_cast<EventVisitor*>(&addMacroEvent_)})
+                            static_cast<EventVisitor*>(&pvpEvent_)})
         EventVisitor::SetOwner(e, this);
     LoadRefusalSound();
     prBack_.SetSprites("V3_StatBack8n2", true, "V3_StatBack8nMask");
@@ -113,17 +111,6 @@ V3_StatsDlg::V3_StatsDlg()
     for (ButtonUi* b : {&pvp_, &rp_}) tabbed::SetButtonSprites(*b, "V3_Btn130x24_N", "V3_Btn130x24_D", "V3_Btn130x24_H");
     pvp_.SetHelpTextId(792);
     rp_.SetHelpTextId(748);
-    skillList_.SetColumns(3, 38, UIRect(0, 0, 0, 3));
-    skillList_.SetColumnWidth(0, 40);
-    skillList_.SetColumnWidth(1, 30);
-    skillList_.SetColumnWidth(2, 146);
-    for (int c = 0; c < 3; ++c) skillList_.SetColumnCentered(c, true);
-    skillList_.SetHelpTextId(296);
-    skillMarker_.SetSprites("V3_StatSkillListSelect", false, "");
-    skillMarker_.SetRect(UIRect(0, 0, 220, 38));
-    skillList_.SetSelectionMarker(&skillMarker_, 0, 0);
-    tabbed::SetButtonSprites(addMacro_, "V3_Btn92x24_N", "V3_Btn92x24_D", "V3_Btn92x24_H");
-    addMacro_.SetHelpTextId(447);
     rightValue_[2].SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     rightValue_[3].SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     SetTooltipTextId(kStatsWindowHelp);
@@ -152,8 +139,8 @@ V3_StatsDlg::V3_StatsDlg()
     AddChild(&commit_);
     AddChild(&pvp_);
     AddChild(&rp_);
-    AddChild(&skillList_);
-    AddChild(&addMacro_);
+    AddChild(&skills_.SkillRows());
+    AddChild(&skills_.AddMacroButton());
     for (int k = 0; k < kRows; ++k) {
         AddChild(&leftValue_[size_t(k)]);
         AddChild(&rightValue_[size_t(k)]);
@@ -167,12 +154,12 @@ V3_StatsDlg::V3_StatsDlg()
     for (auto& b : raise_) b->GameUi::Hide();
     for (auto& b : lower_) b->GameUi::Hide();
     commit_.GameUi::Hide();
-    addMacro_.GameUi::Hide();
+    skills_.AddMacroButton().GameUi::Hide();
 
     Attach();
     PlaceAtStart();
     SendEmpty(kSkillListRequest);
-    BuildSkillMacrosFromSave();
+    skills_.BuildSkillMacrosFromSave();
 }
 
 void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
@@ -208,8 +195,7 @@ void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
         }
     }
     commit_.SetButtonRect(at(125, 404, 217, 428));
-    skillList_.SetLayout(x, y, 20, 324, 178, 566, 338, &skillUp_, &skillDown_);
-    addMacro_.SetButtonRect(at(474, 126, 566, 150));
+    skills_.PlaceControls(x, y);
     expLabel_[0].SetRect(at(312, 355, 389, 372));
     expLabel_[1].SetRect(at(312, 377, 389, 394));
     expValue_[0].SetRect(at(392, 355, 573, 372));
@@ -219,7 +205,7 @@ void V3_StatsDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 std::vector<ButtonUi*> V3_StatsDlg::CaptionedButtons() {
-    std::vector<ButtonUi*> out{&commit_, &rp_, &pvp_, &statPage_, &prPage_, &addMacro_};
+    std::vector<ButtonUi*> out{&commit_, &rp_, &pvp_, &statPage_, &prPage_, &skills_.AddMacroButton()};
     for (ButtonUi* t : Tabs()) out.push_back(t);
     return out;
 }

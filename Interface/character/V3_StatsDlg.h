@@ -3,13 +3,13 @@
 // of the role-play and PvP interaction windows. It keeps no character values of its own: it shows
 // what the dispatcher stored in VRKPlayer and turns clicks into requests.
 //
-// It also lists the player's skills (message 39): a skill is used from its icon at once or on a
-// unit or place picked with the next left click, made into a macro of the macro window, and
-// used again by an Alt-click on the world.
+// It also shows the player's skills (SkillUse.h: the list of message 39, a skill used from its icon
+// at once or on a unit or place picked with the next left click, made into a macro of the macro
+// window, and used again by an Alt-click on the world); it places the list and the add-macro
+// button and gives way to a pick.
 //
-// Locks: UpdateCharCheet, the three row setters and SetSkills take the UI lock themselves (the
-// dispatcher calls them from the delivery thread); the events run inside the UI root's handling.
-// Every row and every waiting pick holds its own copy of its skill.
+// Locks: UpdateCharCheet and the three row setters take the UI lock themselves (the dispatcher
+// calls them from the delivery thread); the events run inside the UI root's handling.
 #pragma once
 #include <array>
 #include <atomic>
@@ -19,8 +19,7 @@
 #include <string>
 
 #include "Interface/windowkit/CharacterFrame.h"
-#include "Interface/character/Skills.h"
-#include "Interface/character/V3_MacroDlg.h"
+#include "Interface/character/SkillUse.h"
 #include "ui/ListUI.h"
 #include "ui/StaticTextUI.h"
 
@@ -55,50 +54,13 @@ public:
     void OpenPvp();
 
     // ---- skills ----
-    // The icon cell of a skill row; it keeps its own copy of the skill.
-    class SkillUI : public GraphUI {
-    public:
-        explicit SkillUI(const skills::SkillInfo& skill) : skill_(skill) {}
-        const skills::SkillInfo& Skill() const { return skill_; }
-
-    private:
-        skills::SkillInfo skill_;
-    };
-    class SkillMacroUI : public MacroDataUI {
-    public:
-        std::string name;
-        uint32_t skillId = 0;
-    };
-    class SkillMacroEvent : public MacroEvent {
-    public:
-        void Run(MacroDataUI* macro) override;
-        void Store(const std::vector<MacroDataUI*>& macros) override;
-        int64_t GetCount(MacroDataUI*) override { return 0; }
-    };
-
-    // Rebuilds the rows from the skill list (UI lock taken here).
-    void SetSkills();
-    // Uses a skill: refused (kind 0), at once (kind 1) or through a pick of the next left click.
-    void UseSkill(const skills::SkillInfo& skill);
-    // The add-macro button follows the last clicked icon: shown for a usable skill.
-    void OnSkillSelected(const skills::SkillInfo& skill);
-    // The pick callbacks; they own and free the waiting skill.
-    static void OnSkillTargetOrGroundPicked(void* skill, int button);
-    static void OnSkillTargetPicked(void* skill, int button);
-    // The Alt-click on the world: the last used skill again, a picking one on what is under the
-    // pointer at once. Returns the row count.
-    int32_t FindSkillRow();
-    // The add-macro button.
-    void AddSkillMacro();
-    // The saved skill macros handed to the macro window (also after a character reload).
-    void BuildSkillMacrosFromSave();
-    void ReloadSkillMacros() { BuildSkillMacrosFromSave(); }
-    SkillMacroEvent& SkillMacroSource() { return skillMacroEvent_; }
-    uint32_t LastSkillId() const { return lastSkillId_.load(); }
-    ListUI& SkillRows() { return skillList_; }
-    ButtonUi& AddMacroButton() { return addMacro_; }
-    // The pick cursor: the animated glove of the cursor table.
-    static CV2Sprite* GloveCursor();
+    // The skill list, its uses and its macros (SkillUse.h).
+    SkillUse& Skills() { return skills_; }
+    // What the program's wiring asks of the skills: the Alt-click reuse, the macros' source and
+    // their reload from the save.
+    int32_t FindSkillRow() { return skills_.FindSkillRow(); }
+    SkillMacroEvent& SkillMacroSource() { return skills_.SkillMacroSource(); }
+    void ReloadSkillMacros() { skills_.BuildSkillMacrosFromSave(); }
 
     // What tests look at.
     int32_t CurrentPage() const { return page_; }
@@ -182,19 +144,5 @@ private:
     std::array<ButtonUi, kRows> rightZone_{ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0),
                                            ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0), ButtonUi(nullptr, "", 0)};
 
-    class SkillListEvent : public EventVisitor {
-    public:
-        void LeftClicked() override;
-        void LeftDoubleClicked() override;
-    };
-    static void RunSkillPick(skills::SkillInfo* skill, bool orGround);
-    SkillMacroUI* NewSkillMacro(uint32_t skillId, const std::string& name);
-
-    SkillListEvent skillListEvent_;
-    ClickEvent addMacroEvent_{&V3_StatsDlg::AddSkillMacro};
-    SkillMacroEvent skillMacroEvent_;
-    ListUI skillList_{&skillListEvent_};
-    GraphUI skillMarker_, skillUp_, skillDown_;
-    ButtonUi addMacro_;
-    std::atomic<uint32_t> lastSkillId_{0};
+    SkillUse skills_{*this};
 };

@@ -40,7 +40,7 @@ TEST_F(SkillServerTest, TheServersListFillsTheRowsAndAnAtOnceSkillReachesIt) {
     V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
     stats.Toggle();
     Exchange();
-    ListUI& rows = stats.SkillRows();
+    ListUI& rows = stats.Skills().SkillRows();
     ASSERT_EQ(rows.RowCount(), int32_t(skills::SkillList::Instance().Count()));
     ASSERT_GT(rows.RowCount(), 0);
 
@@ -49,7 +49,7 @@ TEST_F(SkillServerTest, TheServersListFillsTheRowsAndAnAtOnceSkillReachesIt) {
     for (const skills::SkillInfo& s : listed)
         if (s.kind == skills::kAtOnce) atOnce = &s;
     ASSERT_NE(atOnce, nullptr);
-    stats.UseSkill(*atOnce);
+    stats.Skills().UseSkill(*atOnce);
     Exchange();
     const std::vector<uint8_t> expected{0, 42, uint8_t(atOnce->id >> 8), uint8_t(atOnce->id), 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(testskills::TakeUses(), std::vector<std::vector<uint8_t>>{expected});

@@ -75,16 +75,17 @@ protected:
         SetList({});
         V3_MacroDlg::GetInstance().RemoveAllMacros();
         SaveGame::GetInstance().ClearLists();
-        Stats().AddMacroButton().GameUi::Hide();
-        Stats().SkillRows().ForgetClick();
+        Skills().AddMacroButton().GameUi::Hide();
+        Skills().SkillRows().ForgetClick();
     }
     static V3_StatsDlg& Stats() { return V3_StatsDlg::GetInstance(); }
+    static SkillUse& Skills() { return Stats().Skills(); }
     // What the dispatcher does with message 39.
     static void SetList(const std::vector<skills::SkillInfo>& list) {
         VRKPacket p = SkillMessage(list);
         HandleSkillListMessage(p);
     }
-    static ListUI& Rows() { return Stats().SkillRows(); }
+    static ListUI& Rows() { return Skills().SkillRows(); }
     static StaticTextUI* TextCell(int column, int row) { return dynamic_cast<StaticTextUI*>(Rows().GetCell(column, row)); }
     static std::string Text(StaticTextUI* t) { return t && t->GetLabel() ? t->GetLabel()->GetText() : "?"; }
     static uint32_t Colour(StaticTextUI* t) { return t && t->GetLabel() ? t->GetLabel()->GetColors().Top() : 0xDEAD; }
@@ -95,10 +96,10 @@ protected:
         const int x[] = {20, 55, 120};
         return {r.left + x[column], r.top + 19 + 41 * row};
     }
-    std::vector<V3_StatsDlg::SkillMacroUI*> SkillMacros() {
-        std::vector<V3_StatsDlg::SkillMacroUI*> out;
-        for (MacroDataUI* m : V3_MacroDlg::GetInstance().MacrosOf(&Stats().SkillMacroSource()))
-            out.push_back(dynamic_cast<V3_StatsDlg::SkillMacroUI*>(m));
+    std::vector<SkillMacroUI*> SkillMacros() {
+        std::vector<SkillMacroUI*> out;
+        for (MacroDataUI* m : V3_MacroDlg::GetInstance().MacrosOf(&Skills().SkillMacroSource()))
+            out.push_back(dynamic_cast<SkillMacroUI*>(m));
         return out;
     }
 
@@ -126,7 +127,7 @@ TEST_F(SkillWindowTest, RowsShowValueAgainstBaseInTheirColour) {
         const int ids[] = {11, 12, 35, 40};
         for (int c = 0; c < 3; ++c) EXPECT_EQ(Tooltip(Rows().GetCell(c, r)), " tip" + std::to_string(ids[r]));
     }
-    auto* icon = dynamic_cast<V3_StatsDlg::SkillUI*>(Rows().GetCell(0, 1));
+    auto* icon = dynamic_cast<SkillUI*>(Rows().GetCell(0, 1));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Skill().name, "skill12");
     EXPECT_EQ(VRKPlayer::Get(player.m_skill11Value), 5);
@@ -154,7 +155,7 @@ TEST_F(SkillWindowTest, AMessageCutShortChangesNothing) {
     EXPECT_THROW(HandleSkillListMessage(huge), VRKPacketException);
     ASSERT_EQ(skills::SkillList::Instance().Count(), 1u);
     ASSERT_EQ(Rows().RowCount(), 1);
-    EXPECT_EQ(dynamic_cast<V3_StatsDlg::SkillUI*>(Rows().GetCell(0, 0))->Skill().id, 3);
+    EXPECT_EQ(dynamic_cast<SkillUI*>(Rows().GetCell(0, 0))->Skill().id, 3);
 }
 
 TEST_F(SkillWindowTest, OnlyTheIconUsesOrSelectsTheSkill) {
@@ -163,28 +164,28 @@ TEST_F(SkillWindowTest, OnlyTheIconUsesOrSelectsTheSkill) {
     Rows().SelectDoubleClicked(CellPoint(2, 0));
     Rows().SelectAt(CellPoint(2, 0));
     EXPECT_TRUE(world.sent.empty());
-    EXPECT_FALSE(Stats().AddMacroButton().IsVisible());
+    EXPECT_FALSE(Skills().AddMacroButton().IsVisible());
 
     Rows().SelectAt(CellPoint(0, 0));
-    EXPECT_TRUE(Stats().AddMacroButton().IsVisible());
+    EXPECT_TRUE(Skills().AddMacroButton().IsVisible());
     Rows().SelectDoubleClicked(CellPoint(0, 0));
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(7, 0, 0, 0)});
 }
 
 TEST_F(SkillWindowTest, AKindOneSkillGoesAtOnceWithItsName) {
-    Stats().UseSkill(Skill(7, 1));
+    Skills().UseSkill(Skill(7, 1));
     ASSERT_EQ(world.sent.size(), 1u);
     EXPECT_EQ(world.sent[0], (std::vector<uint8_t>{0, 42, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(world.notices, std::vector<std::string>{"You use skill7.!"});
-    EXPECT_EQ(Stats().LastSkillId(), 7u);
+    EXPECT_EQ(Skills().LastSkillId(), 7u);
     EXPECT_EQ(world.armed, nullptr);
 }
 
 TEST_F(SkillWindowTest, AnUnusableSkillIsRefused) {
-    Stats().UseSkill(Skill(9, 0));
+    Skills().UseSkill(Skill(9, 0));
     EXPECT_TRUE(world.sent.empty());
     EXPECT_EQ(world.notices, std::vector<std::string>{"unusable!"});
-    EXPECT_EQ(Stats().LastSkillId(), 9u);
+    EXPECT_EQ(Skills().LastSkillId(), 9u);
 }
 
 TEST_F(SkillWindowTest, APickedUseTargetsSelfAnObjectOrTheGround) {
@@ -207,7 +208,7 @@ TEST_F(SkillWindowTest, APickedUseTargetsSelfAnObjectOrTheGround) {
         world = pickworld::FakeWorld();
         world.objects[kChest] = {-4, 6};
         Stats().Show(false, false);
-        Stats().UseSkill(Skill(8, c.kind));
+        Skills().UseSkill(Skill(8, c.kind));
         EXPECT_EQ(world.cursor, &glove);
         EXPECT_FALSE(Stats().IsVisible()) << "the window makes way for the pick";
         EXPECT_EQ(world.notices, std::vector<std::string>{"Pick a target for skill8.!"});
@@ -224,7 +225,7 @@ TEST_F(SkillWindowTest, APickedUseTargetsSelfAnObjectOrTheGround) {
 }
 
 TEST_F(SkillWindowTest, SkillTwentyTwoStartsItsPickSilently) {
-    Stats().UseSkill(Skill(22, 2));
+    Skills().UseSkill(Skill(22, 2));
     EXPECT_EQ(world.cursor, &glove);
     EXPECT_TRUE(world.notices.empty());
     world.Click();
@@ -232,9 +233,9 @@ TEST_F(SkillWindowTest, SkillTwentyTwoStartsItsPickSilently) {
 }
 
 TEST_F(SkillWindowTest, ASecondPickIsRefusedAndTheFirstStays) {
-    Stats().UseSkill(Skill(8, 2));
+    Skills().UseSkill(Skill(8, 2));
     world.notices.clear();
-    Stats().UseSkill(Skill(9, 3));
+    Skills().UseSkill(Skill(9, 3));
     EXPECT_EQ(world.notices, std::vector<std::string>{"busy!"});
     world.Click();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(8, 5, 7, 0)});
@@ -254,58 +255,58 @@ TEST_F(SkillWindowTest, ANewListWhileAPickWaitsLeavesThePickWhole) {
 
 TEST_F(SkillWindowTest, AltClickReusesTheLastSkillOnWhatIsUnderThePointer) {
     SetList({Skill(4, 1), Skill(8, 3)});
-    Stats().UseSkill(Skill(8, 3));
+    Skills().UseSkill(Skill(8, 3));
     world.Click();  // over empty ground: a unit skill sends nothing
     ASSERT_TRUE(world.sent.empty());
     world.notices.clear();
-    EXPECT_EQ(Stats().FindSkillRow(), 2);
+    EXPECT_EQ(Skills().FindSkillRow(), 2);
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(8, 5, 7, 0)}) << "the ground tile, id 0";
     EXPECT_TRUE(world.notices.empty());
     EXPECT_EQ(world.armed, nullptr);
 
     world.sent.clear();
-    Stats().UseSkill(Skill(4, 1));
+    Skills().UseSkill(Skill(4, 1));
     world.sent.clear();
     world.notices.clear();
-    Stats().FindSkillRow();
+    Skills().FindSkillRow();
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(4, 0, 0, 0)});
     EXPECT_EQ(world.notices, std::vector<std::string>{"You use skill4.!"});
 
     // A skill no longer listed is not used.
     world.sent.clear();
     SetList({Skill(8, 3)});
-    Stats().FindSkillRow();
+    Skills().FindSkillRow();
     EXPECT_TRUE(world.sent.empty());
 }
 
 TEST_F(SkillWindowTest, TheAddMacroButtonMakesOneMacroPerUsableSkill) {
     SetList({Skill(5, 0), Skill(6, 2)});
-    Stats().AddSkillMacro();
+    Skills().AddSkillMacro();
     EXPECT_EQ(world.notices, std::vector<std::string>{"no skill"});
 
     Rows().SelectAt(CellPoint(0, 0));
-    EXPECT_FALSE(Stats().AddMacroButton().IsVisible());
+    EXPECT_FALSE(Skills().AddMacroButton().IsVisible());
     world.notices.clear();
-    Stats().AddSkillMacro();
+    Skills().AddSkillMacro();
     EXPECT_EQ(world.notices, std::vector<std::string>{"not a macro"});
     EXPECT_TRUE(SkillMacros().empty());
 
     Rows().SelectAt(CellPoint(0, 1));
-    EXPECT_TRUE(Stats().AddMacroButton().IsVisible());
-    Stats().AddSkillMacro();
+    EXPECT_TRUE(Skills().AddMacroButton().IsVisible());
+    Skills().AddSkillMacro();
     ASSERT_EQ(SkillMacros().size(), 1u);
     EXPECT_EQ(SkillMacros()[0]->skillId, 6u);
     EXPECT_EQ(SkillMacros()[0]->name, "skill6");
-    Stats().AddSkillMacro();
+    Skills().AddSkillMacro();
     EXPECT_EQ(SkillMacros().size(), 1u) << "the macro window refuses the same name";
 }
 
 TEST_F(SkillWindowTest, AMacroUsesItsSkillWhileListed) {
     SetList({Skill(6, 1)});
     Rows().SelectAt(CellPoint(0, 0));
-    Stats().AddSkillMacro();
+    Skills().AddSkillMacro();
     ASSERT_EQ(SkillMacros().size(), 1u);
-    V3_StatsDlg::SkillMacroEvent& source = Stats().SkillMacroSource();
+    SkillMacroEvent& source = Skills().SkillMacroSource();
     world.notices.clear();
     source.Run(SkillMacros()[0]);
     EXPECT_EQ(world.sent, std::vector<std::vector<uint8_t>>{Use(6, 0, 0, 0)});
@@ -323,7 +324,7 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
     SetList({Skill(6, 1), Skill(300, 2)});
     for (int r = 0; r < 2; ++r) {
         Rows().SelectAt(CellPoint(0, r));
-        Stats().AddSkillMacro();
+        Skills().AddSkillMacro();
     }
     ASSERT_EQ(SkillMacros().size(), 2u);
     SkillMacros()[0]->key.Set(65, true, false, false);
@@ -331,7 +332,7 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
 
     SaveGame& save = SaveGame::GetInstance();
     save.ClearLists();
-    Stats().SkillMacroSource().Store(V3_MacroDlg::GetInstance().MacrosOf(&Stats().SkillMacroSource()));
+    Skills().SkillMacroSource().Store(V3_MacroDlg::GetInstance().MacrosOf(&Skills().SkillMacroSource()));
     ASSERT_EQ(save.SkillMacroCount(), 2u);
     const auto r = save.GetSkillMacro(0);
     EXPECT_EQ(r->iconId, 6u);
@@ -345,7 +346,7 @@ TEST_F(SkillWindowTest, SavedSkillMacrosComeBackAndAnIdOfZeroIsDropped) {
     save.AddSkillMacro(empty);
     const uint32_t key = SkillMacros()[0]->key.GetValue();
     V3_MacroDlg::GetInstance().RemoveAllMacros();
-    Stats().BuildSkillMacrosFromSave();
+    Skills().BuildSkillMacrosFromSave();
     ASSERT_EQ(SkillMacros().size(), 2u);
     EXPECT_EQ(SkillMacros()[0]->skillId, 6u);
     EXPECT_EQ(SkillMacros()[0]->name, "skill6");
@@ -363,7 +364,7 @@ TEST_F(SkillWindowTest, ClicksThroughTheRootSelectAndUse) {
     root.LeftButtonDown(icon);
     clock.Advance(50);
     root.LeftButtonUp(icon);
-    EXPECT_TRUE(Stats().AddMacroButton().IsVisible());
+    EXPECT_TRUE(Skills().AddMacroButton().IsVisible());
     EXPECT_TRUE(world.sent.empty());
     clock.Advance(100);
     root.LeftButtonDown(icon);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/character/SpellCasting.h"
@@ -52,10 +54,10 @@ protected:
     }
     static V3_SpellDlg& Book() { return V3_SpellDlg::GetInstance(); }
     static V3_MacroDlg& Macros() { return V3_MacroDlg::GetInstance(); }
-    std::vector<V3_SpellDlg::SpellMacroUI*> SpellMacros() {
-        std::vector<V3_SpellDlg::SpellMacroUI*> out;
+    std::vector<SpellMacroUI*> SpellMacros() {
+        std::vector<SpellMacroUI*> out;
         for (MacroDataUI* m : Macros().MacrosOf(&Book().SpellMacroSource()))
-            out.push_back(dynamic_cast<V3_SpellDlg::SpellMacroUI*>(m));
+            out.push_back(dynamic_cast<SpellMacroUI*>(m));
         return out;
     }
 
@@ -79,7 +81,7 @@ TEST_F(SpellMacroTest, ThePlusButtonOfALineAddsItsSpellOnce) {
     clock.Advance(50);
     RootBoxUI::GetInstance().LeftButtonUp(middle);
     ASSERT_EQ(SpellMacros().size(), 1u);
-    const V3_SpellDlg::SpellMacroUI* m = SpellMacros()[0];
+    const SpellMacroUI* m = SpellMacros()[0];
     EXPECT_EQ(m->spell.id, 8);
     EXPECT_EQ(m->spell.name, "Spell 8");
     EXPECT_EQ(m->iconId, 8) << "the low 16 bits of the icon";
@@ -99,7 +101,7 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     Book().SetSpells({MacroSpell(4, 5, 9)});
     Book().AddLineMacro(0);
     ASSERT_EQ(SpellMacros().size(), 1u);
-    V3_SpellDlg::SpellMacroEvent& source = Book().SpellMacroSource();
+    SpellMacroEvent& source = Book().SpellMacroSource();
 
     // The server now describes spell 4 with another kind: the macro casts it as described now.
     spellbook::SpellInfo changed = MacroSpell(4, 6, 9);
@@ -116,6 +118,35 @@ TEST_F(SpellMacroTest, AMacroCastsTheKnownSpellOfItsId) {
     source.Run(SpellMacros()[0]);
     EXPECT_TRUE(world.sent.empty());
     EXPECT_EQ(world.notices.back(), "unknown spell!");
+}
+
+// The source casts through the caster it was built with: the macro's spell id and its flag (on
+// self) reach it, and a caster that knows no such spell makes the source say so.
+TEST_F(SpellMacroTest, ASourceCastsThroughItsCasterWithTheMacrosIdAndFlag) {
+    std::vector<std::pair<uint32_t, bool>> asked;
+    bool known = true;
+    SpellMacroEvent source([&](uint32_t spellId, bool onSelf) {
+        asked.emplace_back(spellId, onSelf);
+        return known;
+    });
+    SpellMacroUI macro;
+    macro.spell.id = 41;
+    for (bool onSelf : {false, true}) {
+        macro.flag = onSelf;
+        source.RunMacro(&macro);
+    }
+    EXPECT_EQ(asked, (std::vector<std::pair<uint32_t, bool>>{{41, false}, {41, true}}));
+    EXPECT_TRUE(world.notices.empty());
+
+    known = false;
+    source.RunMacro(&macro);
+    EXPECT_EQ(world.notices, std::vector<std::string>{"unknown spell!"});
+
+    // A control of another kind is no spell macro: the caster is not asked.
+    MacroDataUI other;
+    asked.clear();
+    source.RunMacro(&other);
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(SpellMacroTest, StoredMacrosComeBackAndAZeroIconOrIdIsDropped) {
