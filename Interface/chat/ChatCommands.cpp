@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "core/DebugLog.h"
@@ -81,6 +81,7 @@ struct ScriptRun {
         wake.notify_all();
     }
     std::string name;
+    ChatScriptLinePlayer play = nullptr;
     std::atomic<bool> go{false};  // set once the start line is shown
     std::atomic<bool> stop{false};
     std::atomic<bool> done{false};
@@ -171,7 +172,7 @@ void RunChatScript(std::shared_ptr<ScriptRun> run) {
         while (std::getline(file, line)) {
             if (run->stop.load() || g_boQuitApp.load()) break;
             if (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-            ProcessChatInput(line);
+            if (run->play) run->play(line);
             PauseRun(*run, kScriptLinePause);
         }
     } catch (const std::exception& e) {
@@ -194,10 +195,11 @@ void ReapRunsLocked(ScriptState& s) {
     }
 }
 
-bool StartScript(const std::string& name) {
+bool StartScript(const std::string& name, ChatScriptLinePlayer play) {
     ScriptState& s = Scripts();
     auto run = std::make_shared<ScriptRun>();
     run->name = name;
+    run->play = play;
     bool started = true;
     {
         std::lock_guard<std::mutex> hold(s.lock);
@@ -459,10 +461,10 @@ void SetLightComponent(std::atomic<int32_t>& component, const Parsed& p) {
 }
 
 // The game-master rows of the "!" table; false when no row ran.
-bool GameMasterCommand(const Parsed& p) {
+bool GameMasterCommand(const Parsed& p, ChatScriptLinePlayer playLine) {
     const std::string& w = p.word;
     const bool hasArg = !p.args.empty();
-    if (w == "run" && !ChatScripts::IsRunning() && hasArg) return StartScript(p.args[0]);
+    if (w == "run" && !ChatScripts::IsRunning() && hasArg) return StartScript(p.args[0], playLine);
     if (w == "stop" && ChatScripts::IsRunning()) return StopScript();
     if (w == "sleep" && hasArg) {
         SleepScript(p.args);
@@ -555,7 +557,7 @@ DisplaySwitchesView DisplaySwitches() {
             g_customLightGreen.load(), g_customLightBlue.load()};
 }
 
-bool RunChatCommand(const std::string& line) {
+bool RunChatCommand(const std::string& line, ChatScriptLinePlayer playLine) {
     if (line.empty()) return false;
     const Parsed p = Parse(line);
     const bool gameMaster = GetPlayer().gameMaster.load();
@@ -568,7 +570,7 @@ bool RunChatCommand(const std::string& line) {
             ShowTime();
             return true;
         } else if (gameMaster) {
-            GameMasterCommand(p);
+            GameMasterCommand(p, playLine);
         }
     }
     if (line[0] == '$' && gameMaster) {

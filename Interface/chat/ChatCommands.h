@@ -18,8 +18,13 @@ struct DisplaySwitchesView {
 };
 DisplaySwitchesView DisplaySwitches();
 
-// Runs the command; true only for the time command (the line is then also spoken).
-bool RunChatCommand(const std::string& line);
+// What a chat script does with each of its lines: in the program, the chat interpreter, as with
+// a typed line (its command lines come back here). Null: the lines are read and dropped.
+using ChatScriptLinePlayer = void (*)(std::string line);
+
+// Runs the command; true only for the time command (the line is then also spoken). A script that
+// "!run" starts plays its lines through `playLine`.
+bool RunChatCommand(const std::string& line, ChatScriptLinePlayer playLine);
 
 // The chat scripts: "!run NAME" plays a text file of chat lines from the install folder, one line
 // every 100 ms, on a thread of its own; "!stop" ends it; "!sleep N" in a script pauses it.

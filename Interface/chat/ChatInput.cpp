@@ -1,13 +1,10 @@
 #include "Interface/chat/ChatInput.h"
 
-#include <mutex>
-
 #include "Interface/chat/ChatCommands.h"
+#include "Interface/chat/ChatIgnoreList.h"
+#include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/Smileys.h"
-#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/chat/ChatLine.h"
-#include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/ConversationPartner.h"
@@ -24,8 +21,8 @@ namespace {
 constexpr uint32_t kChatInputGold = 0x00DCFF, kChatInputRed = 0x0000FF;
 constexpr int kChatInputPagingOffText = 100, kPageIgnoredText = 517;
 
-std::mutex g_sinkLock;
-std::function<void(const VRKPacket&)> g_chatInputPacketSink;
+// The chat line's sender of ";" lines (constant-initialized: installed before main).
+std::atomic<ChannelLineSender> g_chatInputChannelLineSender{nullptr};
 
 void ChatInputNotice(const std::string& text, uint32_t colour, bool lineBreaks = true) {
     V3_ChatLogDlg::GetInstance().AddMessage("", text, colour, true, lineBreaks);
@@ -61,7 +58,7 @@ void SendPage(const std::string& line) {
     }
     std::string name, message;
     if (line[0] == '.') {
-        name = V3_ChatDlg::GetInstance().GetReplyTarget();
+        name = ChatReplyTarget::Get();
         if (name.empty()) {
             ChatInputNotice("No one to reply to.", kChatInputGold, false);
             return;
@@ -84,7 +81,7 @@ void SendPage(const std::string& line) {
         ChatInputNotice("You cannot page while AFK!", kChatInputGold, false);
         return;
     }
-    if (V3_ChatDlg::GetInstance().IsIgnored(name)) {
+    if (ChatIgnoreList::Contains(name)) {
         ChatInputNotice(LocalizedTextTable::Get(kPageIgnoredText), kChatInputGold, false);
         return;
     }
@@ -109,32 +106,9 @@ void SendSpeech(const std::string& line) {
 }
 }  // namespace
 
-void SetChatPacketSink(std::function<void(const VRKPacket&)> sink) {
-    std::lock_guard<std::mutex> hold(g_sinkLock);
-    g_chatInputPacketSink = std::move(sink);
-}
-
-void SendChatPacket(const VRKPacket& packet) {
-    std::function<void(const VRKPacket&)> sink;
-    {
-        std::lock_guard<std::mutex> hold(g_sinkLock);
-        sink = g_chatInputPacketSink;
-    }
-    if (sink)
-        sink(packet);
-    else
-        Comm::Get().SendPacket(packet);
-}
+void SetChannelLineSender(ChannelLineSender sender) { g_chatInputChannelLineSender.store(sender); }
 
 void SendSpeechLine(const std::string& line) { SendSpeech(line); }
-
-void SendEmote(int32_t number) {
-    const auto n = static_cast<int16_t>(number);
-    if (n < 1 || n > kEmoteCount) return;
-    VRKPacket packet;
-    packet.Put16(159).Put16(static_cast<uint16_t>(n));
-    SendChatPacket(packet);
-}
 
 uint8_t TalkDirectionToward(int32_t dx, int32_t dy) {
     // In 64 bits: distant coordinates never overflow.
@@ -172,7 +146,7 @@ void ProcessChatInput(std::string line) {
     }
 
     if ((!line.empty() && (line[0] == '$' || line[0] == '!')) || line == ".time") {
-        if (!RunChatCommand(line)) return;
+        if (!RunChatCommand(line, &ProcessChatInput)) return;
     } else {
         if (EmoteSearchAllowed(line) && IsOnlySmiley(line)) {
             int16_t emote = 0;
@@ -190,7 +164,7 @@ void ProcessChatInput(std::string line) {
             return;
         }
         if (IsPrefixedMessage(line, ';')) {
-            ChatLine::GetInstance().SendChannelText(line.substr(1));
+            if (const ChannelLineSender send = g_chatInputChannelLineSender.load()) send(line.substr(1));
             return;
         }
         if (IsPageLine(line)) {

@@ -4,10 +4,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 
-class VRKPacket;
+// The requests leave through the chat's way out, which comes with this header.
+#include "Interface/chat/ChatRequests.h"
 
 constexpr size_t kChatLineMaxBytes = 1000;
 
@@ -23,11 +23,10 @@ void ProcessChatInput(std::string line);
 // The keypad direction from the player toward a unit dx, dy tiles away.
 uint8_t TalkDirectionToward(int32_t dx, int32_t dy);
 
-// Every chat request leaves through here (the game connection unless a test sets another sink;
-// an empty sink restores the connection).
-void SendChatPacket(const VRKPacket& packet);
-void SetChatPacketSink(std::function<void(const VRKPacket&)> sink);
 // The line as the character's own speech (message 27), whatever it begins with.
 void SendSpeechLine(const std::string& line);
-// Request 159 for an emote from 1 to 136; nothing for any other number.
-void SendEmote(int32_t number);
+
+// Where a line beginning with ";" goes, without its ";": to the current channel of the chat line,
+// which installs it from the program's static start-up on. Null: such a line is dropped.
+using ChannelLineSender = void (*)(const std::string& text);
+void SetChannelLineSender(ChannelLineSender sender);

@@ -5,8 +5,9 @@
 #include <mutex>
 
 #include "Interface/chat/ChatCommands.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
-#include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Network/VRKPacket.h"
@@ -128,6 +129,26 @@ ChatLine& ChatLine::GetInstance() {
     static ChatLine line;
     return line;
 }
+
+namespace {
+// The program's line answers the chat log's page clicks and takes the interpreter's ";" lines, in
+// every program the line is part of, from before main on.
+void ChatLinePagesChatLogSender(const std::string& sender) {
+    ChatLine& line = ChatLine::GetInstance();
+    line.SetRecipient(sender);
+    line.EnterPageMode();
+}
+void ChatLineSpeaksAfterChatLogClick() {
+    ChatLine& line = ChatLine::GetInstance();
+    line.SetRecipient("");
+    line.EnterChatMode();
+}
+void ChatLineSendsInterpretersChannelLine(const std::string& text) { ChatLine::GetInstance().SendChannelText(text); }
+
+[[maybe_unused]] const bool g_chatLineAnswersChatLogAndInterpreter =
+    (V3_ChatLogDlg::SetPageClickActions(&ChatLinePagesChatLogSender, &ChatLineSpeaksAfterChatLogClick),
+     SetChannelLineSender(&ChatLineSendsInterpretersChannelLine), true);
+}  // namespace
 
 ChatLineHooks ChatLine::GetHooks() {
     std::lock_guard<std::mutex> hold(g_chatLineHooksMutex);
@@ -278,7 +299,7 @@ void ChatLineHandOn(int mode, const std::string& text, const std::string& name, 
             else if (text.empty() || name.empty())
                 PlayRefusalSound();
             else if (isNew) {
-                if (V3_ChatDlg::GetInstance().IsIgnored(name))
+                if (ChatIgnoreList::Contains(name))
                     ChatLineLog(LocalizedTextTable::Get(kChatLineIgnoredText), kChatLineRefusalColour, true, false);
                 else
                     ChatLineSendPage(name, text);

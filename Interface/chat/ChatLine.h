@@ -9,6 +9,10 @@
 // controls stay the host's children, one by one, so that they are drawn and hit-tested exactly
 // as the host's other controls; the host's active child is the field that has the typing, and
 // the host receives the drop-down list's answer and passes it on to OnComboResult.
+//
+// The program's line (GetInstance) also answers a click on the chat log's page (a double click on
+// a player's line pages the player, a right click goes back to speech) and sends the interpreter's
+// ";" lines to its channel: it installs both into the lower files from before main on.
 #pragma once
 #include <atomic>
 #include <cstdint>

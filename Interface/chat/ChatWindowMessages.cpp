@@ -1,5 +1,6 @@
 #include "Interface/chat/ChatWindowMessages.h"
 
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Network/VRKPacket.h"

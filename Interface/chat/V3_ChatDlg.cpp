@@ -7,13 +7,15 @@
 #include <mutex>
 #include <optional>
 
-#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatIgnoreList.h"
+#include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatReplyTarget.h"
+#include "Interface/chat/ChatRequests.h"
+#include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "ui/ButtonUi.h"
-#include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/chat/ChatLine.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Clock.h"
@@ -26,7 +28,6 @@
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
-#include "game/GameFlow.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
@@ -35,8 +36,6 @@
 #include "platform/ThreadName.h"
 
 namespace {
-
-unsigned char ChatLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
 
 std::atomic<IClock*> g_chatClock{nullptr};
 std::atomic<uint32_t> g_lastHotkeyPress{0};
@@ -129,20 +128,7 @@ void SetToggleSprites(ButtonUi& b, bool on, const char* onNormal, const char* on
 
 }  // namespace
 
-// ---- names ----
-
-bool ChatNameLess::operator()(const std::string& a, const std::string& b) const {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char x = ChatLower(static_cast<unsigned char>(a[i])), y = ChatLower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
-bool ChatNamesEqual(const std::string& a, const std::string& b) {
-    return !ChatNameLess()(a, b) && !ChatNameLess()(b, a);
-}
+// ---- users ----
 
 bool CompareChatUsersUp(const ChatUserEntry& a, const ChatUserEntry& b) {
     if (a.guild != b.guild) return StringLess(a.guild, b.guild);
@@ -377,46 +363,19 @@ void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
 
 // ---- ignore set and reply target ----
 
-bool V3_ChatDlg::IsIgnored(const std::string& name) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    return ignored_.count(name) != 0;
-}
+bool V3_ChatDlg::IsIgnored(const std::string& name) { return ChatIgnoreList::Contains(name); }
 
-bool V3_ChatDlg::AddIgnored(const std::string& name) {
-    const std::string own = GetChosenCharacterName();
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (ChatNamesEqual(name, own)) return false;
-    return ignored_.insert(name).second;
-}
+bool V3_ChatDlg::AddIgnored(const std::string& name) { return ChatIgnoreList::Add(name); }
 
-void V3_ChatDlg::RemoveIgnored(const std::string& name) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    ignored_.erase(name);
-}
+void V3_ChatDlg::RemoveIgnored(const std::string& name) { ChatIgnoreList::Remove(name); }
 
-void V3_ChatDlg::ClearIgnored() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    ignored_.clear();
-}
+void V3_ChatDlg::ClearIgnored() { ChatIgnoreList::Clear(); }
 
-std::vector<std::string> V3_ChatDlg::GetIgnored() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    return {ignored_.begin(), ignored_.end()};
-}
+std::vector<std::string> V3_ChatDlg::GetIgnored() { return ChatIgnoreList::Names(); }
 
-void V3_ChatDlg::SetReplyTarget(const std::string& name) {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (name == replyTarget_) return;
-    // The text's placeholders are filled here: a name is never read as a format.
-    const MixedText line = FillLiteral(LocalizedTextTable::Get(kReplyTargetText), {replyTarget_, name});
-    V3_ChatLogDlg::GetInstance().AddMessage("", line, kReplyTargetColour, true, false);
-    replyTarget_ = name;
-}
+void V3_ChatDlg::SetReplyTarget(const std::string& name) { ChatReplyTarget::Set(name); }
 
-std::string V3_ChatDlg::GetReplyTarget() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    return replyTarget_;
-}
+std::string V3_ChatDlg::GetReplyTarget() { return ChatReplyTarget::Get(); }
 
 // ---- window operations ----
 
@@ -488,7 +447,7 @@ void V3_ChatDlg::Draw(const DrawParams* params) {
 
 void V3_ChatDlg::Reset() {
     CriticalSectionLock hold(InterfaceUiLock());
-    ignored_.clear();
+    ChatIgnoreList::Clear();
     channelList_.Clear();
 }
 
@@ -682,9 +641,8 @@ void V3_ChatDlg::LoadSettings() {
 void V3_ChatDlg::LoadSettings(const SavedChatLists& saved) {
     UserSealing& sealing = Sealing();
     CriticalSectionLock hold(InterfaceUiLock());
-    ignored_.clear();
+    ChatIgnoreList::Replace(saved.ignored);
     channelList_.Clear();
-    for (const std::string& name : saved.ignored) ignored_.insert(name);
     const size_t n = saved.channels.size();
     for (size_t i = 0; i < n; ++i) {
         const SavedChatChannel& c = saved.channels[i];
@@ -702,7 +660,7 @@ void V3_ChatDlg::SaveSettings() {
     std::vector<SavedChatChannel> channels;
     {
         CriticalSectionLock hold(InterfaceUiLock());
-        for (const std::string& name : ignored_) {
+        for (const std::string& name : ChatIgnoreList::Names()) {
             SavedIgnoredName field;
             FillField(field.name, name);
             names.push_back(field);
@@ -794,7 +752,7 @@ void V3_ChatDlg::SetUserList(std::vector<ChatUserEntry> entries) {
         }
     }
     for (const ChatUserEntry& u : entries) {
-        const bool ignored = ignored_.count(u.name) != 0;
+        const bool ignored = ChatIgnoreList::Contains(u.name);
         const uint32_t colour = UserColour(u, ignored);
         userList_.AddRow(false);
         // The name cell holds at most 99 bytes (98 after the star).
@@ -931,9 +889,9 @@ void V3_ChatDlg::UserListEventT::LeftClicked() {
         auto* toggle = dynamic_cast<ChannelToggleUI*>(list.GetClickedCell());
         if (!toggle) return;
         if (toggle->flag)
-            w.ignored_.erase(toggle->name);
-        else if (!ChatNamesEqual(toggle->name, GetChosenCharacterName()))
-            w.ignored_.insert(toggle->name);
+            ChatIgnoreList::Remove(toggle->name);
+        else
+            ChatIgnoreList::Add(toggle->name);
         w.RequestUserList();
         return;
     }

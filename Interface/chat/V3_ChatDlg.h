@@ -1,16 +1,17 @@
-// The chat window: the channels the player has joined (colour, password, listening flag), the
-// users of the current channel, the ignore set (names whose chat is hidden, compared without
-// regard to ASCII letter case) and the reply target (where a ".r" line goes).
+// The chat window: the channels the player has joined (colour, password, listening flag) and the
+// users of the current channel. It shows and edits the ignore set (ChatIgnoreList) and answers for
+// it and for the reply target (ChatReplyTarget, where a ".r" line goes) to the other windows; a
+// click on a channel or a user tells the chat line (its channel, its page recipient).
 // Its state is guarded by the UI lock (re-entrant); the operations that other threads call take it
 // themselves.
 #pragma once
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/EventVisitor.h"
@@ -22,12 +23,6 @@ class IClock;
 class UserSealing;
 class VRKPacket;
 struct SavedChatChannel;
-
-// Orders names byte by byte with the ASCII letters A to Z read as a to z.
-struct ChatNameLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
-bool ChatNamesEqual(const std::string& a, const std::string& b);
 
 struct ChatChannelSetting {
     std::string name;
@@ -78,8 +73,6 @@ std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t 
 class V3_ChatDlg : public LayoutWindow {
 public:
     static constexpr int32_t kWidth = 780, kHeight = 450;
-    static constexpr uint32_t kReplyTargetColour = 0x0000FF;
-    static constexpr int kReplyTargetText = 1373;
     static constexpr uint32_t kDefaultChannelColour = 0xCDB511;
     static constexpr uint32_t kTitleColour = 0x4F8AB2;
     static constexpr uint32_t kNoticeColour = 0x0000FF;
@@ -120,7 +113,8 @@ public:
     // The clock of the hotkey pause and the user-list intervals (null: the system clock).
     static void SetClock(IClock* clock);
 
-    // ---- ignore set and reply target (every operation takes the UI lock) ----
+    // ---- ignore set and reply target (ChatIgnoreList, ChatReplyTarget; every operation takes
+    // the UI lock) ----
     bool IsIgnored(const std::string& name);
     // The user list's ignore toggle: adds the name unless it is the own character's (any letter
     // case) or already there; answers whether it was added.
@@ -265,8 +259,6 @@ private:
     std::map<std::string, ChatChannelSetting, ChatNameLess> settings_;
     std::string currentChannel_ = "Main";
     std::string selectedUser_;
-    std::string replyTarget_;
-    std::set<std::string, ChatNameLess> ignored_;
 
     // Events (bound to the window at construction).
     DragEvent dragEvent_;

@@ -1,5 +1,6 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -7,8 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/windowkit/PromptDrawing.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
@@ -31,6 +31,10 @@ constexpr int32_t kDockSpanLeft = 108, kDockSpanRight = 592, kDockLineBelowBar =
 constexpr int32_t kMainBarSnap = 14;
 
 V3_ChatLogDlg* ChatLogOwner(const EventVisitor* event) { return dynamic_cast<V3_ChatLogDlg*>(event->GetOwner()); }
+
+// The chat line's answers to clicks on the page (constant-initialized: installed before main).
+std::atomic<V3_ChatLogDlg::PageSenderAction> g_chatLogPageSender{nullptr};
+std::atomic<V3_ChatLogDlg::PageSpeechAction> g_chatLogBackToSpeech{nullptr};
 
 // Deletes every copy; the caller holds the list's lock.
 void DeleteAllLocked(TemplateList<TimedText>& list) {
@@ -133,6 +137,11 @@ V3_ChatLogDlg& V3_ChatLogDlg::GetInstance() {
     return window;
 }
 
+void V3_ChatLogDlg::SetPageClickActions(PageSenderAction pageSender, PageSpeechAction backToSpeech) {
+    g_chatLogPageSender.store(pageSender);
+    g_chatLogBackToSpeech.store(backToSpeech);
+}
+
 int32_t V3_ChatLogDlg::LineHeight() {
     const int32_t l = page_.GetLineHeight();
     return l > 0 ? l : 1;
@@ -147,7 +156,7 @@ void V3_ChatLogDlg::AddMessage(const std::string& sender, const std::string& tex
 
 void V3_ChatLogDlg::AddMessage(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen,
                                bool lineBreaks) {
-    if (V3_ChatDlg::GetInstance().IsIgnored(sender)) return;
+    if (ChatIgnoreList::Contains(sender)) return;
     const std::string text = JoinPieces(line);
     if (onScreen) ShowScreenMessage(line, colour, kScreenCopyMs, lineBreaks);
     page_.AddText(sender, line, colour, "", true);
@@ -405,14 +414,10 @@ void V3_ChatLogDlg::ListTextEvent::LeftDoubleClicked() {
     if (!w) return;
     const std::string sender = w->Page().GetClickedSender();
     if (sender.empty()) return;
-    ChatLine& line = ChatLine::GetInstance();
-    line.SetRecipient(sender);
-    line.EnterPageMode();
+    if (const PageSenderAction page = g_chatLogPageSender.load()) page(sender);
 }
 void V3_ChatLogDlg::ListTextEvent::RightClicked() {
-    ChatLine& line = ChatLine::GetInstance();
-    line.SetRecipient("");
-    line.EnterChatMode();
+    if (const PageSpeechAction speech = g_chatLogBackToSpeech.load()) speech();
 }
 
 // ---- on-screen copies ----

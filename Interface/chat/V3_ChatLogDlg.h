@@ -6,7 +6,8 @@
 // game view for a while: its on-screen copy, queued in ChatScreenCopies, which the render thread
 // draws. When the character's options ask for it every line is appended to the chat log file.
 // The chat log is the target of the windows' notices (Interface/windowkit/Notices.h) from the
-// program's static start-up on.
+// program's static start-up on. Lines of names in the ignore set (ChatIgnoreList) are dropped; a
+// click on the page is the chat line's to answer (SetPageClickActions).
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -60,6 +61,13 @@ public:
 
     // The one window, built hidden on first use by any thread.
     static V3_ChatLogDlg& GetInstance();
+
+    // What a click on the page asks of the chat line, which installs both from the program's
+    // static start-up on: a double click on a player's line pages that player, a right click
+    // goes back to speech. A null action leaves the click unanswered.
+    using PageSenderAction = void (*)(const std::string& sender);
+    using PageSpeechAction = void (*)();
+    static void SetPageClickActions(PageSenderAction pageSender, PageSpeechAction backToSpeech);
     ~V3_ChatLogDlg() override;
 
     // The message sink. Lines of ignored senders are dropped entirely; with `onScreen` a copy is

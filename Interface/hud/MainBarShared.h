@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "Interface/hud/V3_MainBarDlg.h"
-#include "core/Locks.h"
+#include "Interface/hud/MainBarHooks.h"
 #include "Interface/windowkit/UiLock.h"
+#include "core/Locks.h"
+#include "ui/StaticTextUI.h"
 
 class VRKPacket;
 
+// The hooks as set now; MainBarStoreHooks keeps the ones the bar is given.
 MainBarHooks MainBarHooksNow();
+void MainBarStoreHooks(MainBarHooks hooks);
 int32_t MainBarViewWidth();
 int32_t MainBarViewHeight();
 void MainBarSend(const VRKPacket& packet);

@@ -7,7 +7,7 @@
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/windowkit/HudBars.h"
-#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatRequests.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/VRKPacket.h"

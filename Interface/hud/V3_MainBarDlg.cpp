@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
-#include <mutex>
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/character/QuestBookPages.h"
 #include "Interface/character/V3_MacroDlg.h"
-#include "Interface/chat/ChatInput.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -29,7 +27,6 @@
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
-#include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/UiLock.h"
 
 namespace {
@@ -52,34 +49,7 @@ const UIRect kArenaRect(516, 16, 536, 36);
 constexpr int32_t kMacroLeft = 134, kMacroStep = 36, kMacroWidth = 34, kMacroTop = 40, kMacroBottom = 72;
 constexpr int32_t kLeftDragRight = 80, kRightDragLeft = 620;
 
-std::mutex g_hooksMutex;
-MainBarHooks g_hooks;
-
 }  // namespace
-
-// ---- what the bar's files share ----
-
-MainBarHooks MainBarHooksNow() {
-    std::lock_guard<std::mutex> hold(g_hooksMutex);
-    return g_hooks;
-}
-int32_t MainBarViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t MainBarViewHeight() { return Global::GetInstance().GetViewHeight(); }
-void MainBarSend(const VRKPacket& packet) { SendChatPacket(packet); }
-void MainBarSendIdOnly(uint16_t id) {
-    VRKPacket packet;
-    packet.Put16(id);
-    MainBarSend(packet);
-}
-void MainBarLogLine(const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
-    Notices::PostInColour(text, colour, onScreen, lineBreaks);
-}
-void MainBarSetLabel(StaticTextUI& label, const std::string& text, int fontKind) {
-    label.SetText(text, kMainBarTextColour, MainBarViewWidth(), 0, false, fontKind, false);
-}
-UIRect MainBarShifted(const UIRect& r, int32_t x, int32_t y, int32_t s) {
-    return UIRect(x + r.left - s, y + r.top, x + r.right - s, y + r.bottom);
-}
 
 // ---- construction and placement ----
 
@@ -161,15 +131,9 @@ V3_MainBarDlg& V3_MainBarDlg::GetInstance() {
     return window;
 }
 
-MainBarHooks V3_MainBarDlg::GetHooks() {
-    std::lock_guard<std::mutex> hold(g_hooksMutex);
-    return g_hooks;
-}
+MainBarHooks V3_MainBarDlg::GetHooks() { return MainBarHooksNow(); }
 
-void V3_MainBarDlg::SetHooks(MainBarHooks hooks) {
-    std::lock_guard<std::mutex> hold(g_hooksMutex);
-    g_hooks = std::move(hooks);
-}
+void V3_MainBarDlg::SetHooks(MainBarHooks hooks) { MainBarStoreHooks(std::move(hooks)); }
 
 void V3_MainBarDlg::ApplySettings() {
     CriticalSectionLock hold(InterfaceUiLock());

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Interface/chat/ChatInput.h"
+#include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/hud/MainBarMessages.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Interface/chat/ChatInput.h"
 #include "display/TextFont.h"
 #include "game/RenderFrame.h"
 #include "input/Mouse.h"
@@ -133,7 +134,7 @@ TEST_F(ChatCommandTest, CommandTable) {
         UserSettings::Instance().SetAfkStatus(false);
         UserSettings::Instance().SetAfkMessage("");
         GetPlayer().gameMaster = bool(c.gameMaster ? 1 : 0);
-        for (const std::string& line : c.lines) EXPECT_FALSE(RunChatCommand(line)) << line;
+        for (const std::string& line : c.lines) EXPECT_FALSE(RunChatCommand(line, &ProcessChatInput)) << line;
         EXPECT_TRUE(DisplaySwitches() == c.switches.v);
         EXPECT_EQ(TakeLogLines(), c.log);
         EXPECT_EQ(caught_->Take(), c.requests);
@@ -185,7 +186,7 @@ TEST_F(ChatCommandTest, ObjectInformationOfTheObjectUnderThePointer) {
         o->m_friendlyKind = c.friendly;
         objects.PickIdGrid().Clear();
         objects.PickIdGrid().At(10, 12) = 4001;
-        EXPECT_FALSE(RunChatCommand("$info"));
+        EXPECT_FALSE(RunChatCommand("$info", &ProcessChatInput));
         const auto log = TakeLogLines();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(JoinPieces(DecodeMixedText(log[0].text)), c.text);
@@ -200,12 +201,12 @@ TEST_F(ChatCommandTest, ObjectInformationOfTheObjectUnderThePointer) {
 TEST_F(ChatCommandTest, ClearWordsClearForEveryone) {
     for (const char* line : {"!CLEAR", "!Vider", "!klar"}) {
         V3_ChatLogDlg::GetInstance().AddMessage("", "x", 0, false, false);
-        EXPECT_FALSE(RunChatCommand(line));
+        EXPECT_FALSE(RunChatCommand(line, &ProcessChatInput));
         EXPECT_EQ(V3_ChatLogDlg::GetInstance().Page().EntryCount(), 0u) << line;
     }
     Weather::Instance().SetOverride(true);
     GetPlayer().gameMaster = bool(1);
-    RunChatCommand("!clear");
+    RunChatCommand("!clear", &ProcessChatInput);
     EXPECT_TRUE(Weather::Instance().IsOverride()) << "clear never reaches the weather";
 }
 
@@ -213,10 +214,10 @@ TEST_F(ChatCommandTest, TimeIsShownAndSpoken) {
     // The language comes from the settings file, which other test programs may write: set it here.
     const uint8_t language = UserSettings::Instance().GetGameLanguage();
     UserSettings::Instance().SetGameLanguage(0);
-    EXPECT_TRUE(RunChatCommand(".time"));
-    EXPECT_TRUE(RunChatCommand("!time now"));
+    EXPECT_TRUE(RunChatCommand(".time", &ProcessChatInput));
+    EXPECT_TRUE(RunChatCommand("!time now", &ProcessChatInput));
     UserSettings::Instance().SetGameLanguage(1);
-    EXPECT_TRUE(RunChatCommand(".time"));
+    EXPECT_TRUE(RunChatCommand(".time", &ProcessChatInput));
     UserSettings::Instance().SetGameLanguage(language);
     const auto log = TakeLogLines();
     ASSERT_EQ(log.size(), 3u);

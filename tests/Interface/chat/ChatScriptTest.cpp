@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "Interface/chat/ChatInput.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/ThreadWakeUps.h"
 
@@ -53,7 +54,7 @@ protected:
 TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
     Write("tour.txt", "hello\r\n\r\n!sleep 1000\nbye");
     const auto start = std::chrono::steady_clock::now();
-    RunChatCommand("!run Tour.TXT");
+    RunChatCommand("!run Tour.TXT", &ProcessChatInput);
     EXPECT_TRUE(ChatScripts::IsRunning());
     EXPECT_EQ(ChatScripts::GetName(), "tour.txt");
     WaitUntilIdle();
@@ -68,7 +69,7 @@ TEST_F(ChatScriptTest, PlaysLinesWithPausesAndLineEnds) {
 // than waking every few milliseconds to look; a stop wakes it at once.
 TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     Write("nap.txt", "!sleep 5000\nafter\n");
-    RunChatCommand("!run nap.txt");
+    RunChatCommand("!run nap.txt", &ProcessChatInput);
     // Asleep once it said so.
     std::vector<LogLine> said;
     for (int i = 0; i < 3000 && said.size() < 2; ++i) {
@@ -83,7 +84,7 @@ TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
     const long after = ThreadWakeUps("chat-script");
     EXPECT_LE(after - before, 5) << "the paused script thread woke " << after - before << " times in half a second";
     const auto stopAt = std::chrono::steady_clock::now();
-    RunChatCommand("!stop");
+    RunChatCommand("!stop", &ProcessChatInput);
     ChatScripts::StopAll();
     EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(2));
     EXPECT_TRUE(caught_->Take().empty()) << "the line after the pause is never said";
@@ -92,7 +93,7 @@ TEST_F(ChatScriptTest, TheNamedScriptThreadSleepsThroughAPauseUntilStopped) {
 
 TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {
     Write("s.txt", "one\n!stop\ntwo\nthree\n");
-    RunChatCommand("!run s.txt");
+    RunChatCommand("!run s.txt", &ProcessChatInput);
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("one")}));
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: s.txt.", kChatScriptOrange},
@@ -102,13 +103,13 @@ TEST_F(ChatScriptTest, StopEndsTheScriptAfterItsLine) {
 TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
     for (const std::string name : {"missing.txt", "../x", "..", ".hidden", "a\\b"}) {
         SCOPED_TRACE(name);
-        RunChatCommand("!run " + name);
+        RunChatCommand("!run " + name, &ProcessChatInput);
         WaitUntilIdle();
         EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: " + name + ".", kChatScriptOrange},
                                                         {"Error: File " + name + " cannot be opened.", kChatScriptRed}}));
     }
     Write("../x", "secret\n");
-    RunChatCommand("!run ../x");
+    RunChatCommand("!run ../x", &ProcessChatInput);
     WaitUntilIdle();
     EXPECT_TRUE(caught_->Take().empty()) << "a file outside the folder is never read";
     TakeLogLines();
@@ -117,12 +118,12 @@ TEST_F(ChatScriptTest, RefusedAndMissingScripts) {
 TEST_F(ChatScriptTest, OneScriptAtATime) {
     Write("long.txt", "!sleep 300\na\n");
     Write("other.txt", "b\n");
-    RunChatCommand("!run long.txt");
-    RunChatCommand("!run other.txt");
+    RunChatCommand("!run long.txt", &ProcessChatInput);
+    RunChatCommand("!run other.txt", &ProcessChatInput);
     EXPECT_EQ(ChatScripts::GetName(), "long.txt");
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("a")}));
-    RunChatCommand("!run other.txt");
+    RunChatCommand("!run other.txt", &ProcessChatInput);
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("b")}));
 }
@@ -132,11 +133,11 @@ TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
     ChatScripts::SetThreadStart([](std::function<void()>) -> std::thread {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     });
-    RunChatCommand("!run a.txt");
+    RunChatCommand("!run a.txt", &ProcessChatInput);
     ChatScripts::SetThreadStart({});
     EXPECT_FALSE(ChatScripts::IsRunning());
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Error: Script a.txt cannot be started.", kChatScriptRed}}));
-    RunChatCommand("!run a.txt");
+    RunChatCommand("!run a.txt", &ProcessChatInput);
     WaitUntilIdle();
     EXPECT_EQ(caught_->Take(), (std::vector<std::vector<uint8_t>>{ScriptSpeech("a")})) << "the next run is not refused";
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"Running the script: a.txt.", kChatScriptOrange}}));
@@ -146,9 +147,9 @@ TEST_F(ChatScriptTest, AThreadThatCannotStartLeavesTheNextRunFree) {
 // never the thread that typed it.
 TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
     const auto start = std::chrono::steady_clock::now();
-    RunChatCommand("!sleep 5000");
-    RunChatCommand("!sleep 0");
-    RunChatCommand("!sleep 5001");
+    RunChatCommand("!sleep 5000", &ProcessChatInput);
+    RunChatCommand("!sleep 0", &ProcessChatInput);
+    RunChatCommand("!sleep 5001", &ProcessChatInput);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_TRUE(ChatScripts::TypedInputPaused());
     EXPECT_EQ(TakeLogLines(),
@@ -159,7 +160,7 @@ TEST_F(ChatScriptTest, SleepTypedOutsideAScriptDoesNotBlock) {
 
 TEST_F(ChatScriptTest, AScriptOfAPlayerWhoLostTheFlagGoesOnWithoutCommands) {
     Write("gm.txt", "!sleep 200\n!light\nx[:red:]y[/]\n");
-    RunChatCommand("!run gm.txt");
+    RunChatCommand("!run gm.txt", &ProcessChatInput);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     GetPlayer().gameMaster = bool(0);
     WaitUntilIdle();
