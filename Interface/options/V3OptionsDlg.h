@@ -67,11 +67,6 @@ public:
 
     // After a character's options were read again: every HUD window takes them.
     void ApplyAll();
-    // The HUD choices of the option rows (HudOptionChoices.h), as the HUD's tests reach them
-    // through this window.
-    void ShowMinimaps() { options::ApplyRadarChoice(); }
-    void SetHpBar(bool on) { options::SetHpBar(on); }
-    void SelectMinLifeDlg(uint8_t size) { options::SelectMinLifeDlg(size); }
 
     // What tests look at.
     ListUI& List() { return list_; }

@@ -24,6 +24,7 @@
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/HudOptionChoices.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
@@ -616,7 +617,7 @@ TEST_F(LifeWindowTest, HpBarOffHidesTheWindowAtItsNextFrame) {
     CharacterOptions::Instance().SetHpBar(0);
     Window().Draw(nullptr);
     EXPECT_FALSE(Window().IsVisible());
-    V3OptionsDlg::GetInstance().SetHpBar(true);
+    options::SetHpBar(true);
     EXPECT_TRUE(Window().IsVisible());
 }
 
@@ -664,11 +665,10 @@ TEST_F(CompactLifeTest, MinLifeDlgKeepsOnlyTheChosenDisplay) {
             EXPECT_EQ(CompactLifeDisplayFor(size)->IsVisible(), size == chosen) << int(size);
     }
     // The options row: the chosen size again turns them off.
-    V3OptionsDlg& options = V3OptionsDlg::GetInstance();
-    options.SelectMinLifeDlg(2);
+    options::SelectMinLifeDlg(2);
     EXPECT_EQ(CharacterOptions::Instance().GetMinLifeDlg(), 2);
     EXPECT_TRUE(V3_LifeMedDlg::GetInstance().IsVisible());
-    options.SelectMinLifeDlg(2);
+    options::SelectMinLifeDlg(2);
     EXPECT_EQ(CharacterOptions::Instance().GetMinLifeDlg(), 0);
     EXPECT_FALSE(V3_LifeMedDlg::GetInstance().IsVisible());
 }
@@ -726,7 +726,7 @@ TEST_F(CompactLifeTest, TheLeafLockKeepsTheOptionsShowAndHideOutOfADraw) {
         CriticalSectionLock leaf(d.LeafLock());  // as a draw holds it
         options = std::thread([&] {
             inside = true;
-            V3OptionsDlg::GetInstance().SelectMinLifeDlg(2);  // hides it
+            options::SelectMinLifeDlg(2);  // hides it
             done = true;
         });
         while (!inside) std::this_thread::yield();

@@ -15,6 +15,7 @@
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/options/HudOptionChoices.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
@@ -387,13 +388,13 @@ TEST_F(OldMapWindowTest, RadarAndRadarOldChooseTheMapWindowShown) {
                           Case{true, false, false, true}}) {
         o.SetRadar(c.radar);
         o.SetRadarOld(c.radarOld);
-        V3OptionsDlg::GetInstance().ShowMinimaps();
+        options::ApplyRadarChoice();
         EXPECT_EQ(V3_TMIOldDlg::GetInstance().IsVisible(), c.oldShown) << c.radar << c.radarOld;
         EXPECT_EQ(V3_Radar::GetInstance().IsVisible(), c.radarShown) << c.radar << c.radarOld;
     }
     // Shown with RADAR off, the old map window hides itself at its next draw.
     o.SetRadarOld(1);
-    V3OptionsDlg::GetInstance().ShowMinimaps();
+    options::ApplyRadarChoice();
     o.SetRadar(0);
     V3_TMIOldDlg::GetInstance().Draw(nullptr);
     EXPECT_FALSE(V3_TMIOldDlg::GetInstance().IsVisible());
