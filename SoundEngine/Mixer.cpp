@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "SoundEngine/Mp3Decoder.h"
-#include "SoundEngine/SoundServices.h"
 
 namespace {
 
@@ -352,9 +351,8 @@ uint32_t MixerGetBufferSize(MixBuffer* voice) {
 }
 
 MusicStream* MixerOpenStream(const std::string& path) {
-    const std::string resolved = sound::ResolvePath(path);
-    if (resolved.empty()) return nullptr;
-    return FinishOpen(Mp3DecoderOpenFile(resolved.c_str()));
+    if (path.empty()) return nullptr;
+    return FinishOpen(Mp3DecoderOpenFile(path.c_str()));
 }
 
 MusicStream* MixerOpenStreamFromMemory(const void* data, size_t size) {

@@ -36,7 +36,8 @@ float MixerGetBufferGain(MixBuffer* voice);
 uint32_t MixerGetBufferSize(MixBuffer* voice);
 
 // --- streams ---
-// Opens an MP3 file (path resolved without regard to case); stopped at frame 0. Null on failure.
+// Opens an MP3 file at the path as given (the music player resolves it without regard to case);
+// stopped at frame 0. Null on failure, and for an empty path.
 MusicStream* MixerOpenStream(const std::string& path);
 // The same over MP3 bytes in memory, which must outlive the stream.
 MusicStream* MixerOpenStreamFromMemory(const void* data, size_t size);

@@ -23,7 +23,9 @@ int CKWPlayVideo::AttenuationFromPercent(int p) {
 int32_t CKWPlayVideo::Open(const std::string& path) {
     Close();
     sound::StartAudio();  // the platform stream must exist
-    stream_ = MixerOpenStream(path);
+    // The path's components are matched without regard to case; "" when no such file exists.
+    const std::string resolved = sound::ResolvePath(path);
+    stream_ = resolved.empty() ? nullptr : MixerOpenStream(resolved);
     if (!stream_) {
         sound::Trace("music: cannot open '" + path + "'");
         return kEFail;

@@ -19,6 +19,7 @@ public:
     CKWPlayVideo& operator=(const CKWPlayVideo&) = delete;
 
     // 0 when the file plays; kEFail when it cannot be opened (traced "music: cannot open '%s'").
+    // The path's components are matched without regard to case (the sound services' ResolvePath).
     int32_t Open(const std::string& path);
     void Close();
     void Play();

@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "core/Locks.h"
+#include "SoundEngine/ManagedSound.h"
 
 struct MixBuffer;
 class R9Filter;
 
-class SoundBuffer {
+class SoundBuffer : public ManagedSound {
 public:
     enum Flags : uint32_t {
         kStreamed = 1,    // a ring refilled from the source
@@ -42,6 +43,14 @@ public:
     uint32_t GetWritePosition() const { return writePos_; }
     // The last attenuation applied with SetVolume (0 before any).
     int GetVolume() const { return volume_; }
+
+    // What the sound manager's threads do to it (ManagedSound.h): this class's own calls, never
+    // those a derived class hides them with.
+    void RefillRing() final { SoundBuffer::Refill(); }
+    void SetFadeVolume(int hundredthsOfDb) final { SoundBuffer::SetVolume(hundredthsOfDb); }
+    void StartLooping() final { SoundBuffer::Play(true); }
+    void StopFaded() final { SoundBuffer::Stop(); }
+    void ReleaseFaded() final { SoundBuffer::Release(); }
 
 protected:
     CriticalSectionWrapper& Lock() { return lock_; }

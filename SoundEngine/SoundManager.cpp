@@ -9,7 +9,6 @@
 
 #include "core/Clock.h"
 #include "core/DebugLog.h"
-#include "SoundEngine/SoundBuffer.h"
 #include "SoundEngine/SoundServices.h"
 #include "platform/ThreadName.h"
 
@@ -84,7 +83,7 @@ void SoundManager::Signal() {
     event_.notify_all();
 }
 
-bool SoundManager::AddStreamed(SoundBuffer* sound) {
+bool SoundManager::AddStreamed(ManagedSound* sound) {
     std::lock_guard<std::mutex> guard(listLock_);
     if (std::find(streamed_.begin(), streamed_.end(), sound) != streamed_.end()) return true;
     if (streamed_.size() >= kMaxStreamed) return false;
@@ -92,7 +91,7 @@ bool SoundManager::AddStreamed(SoundBuffer* sound) {
     return true;
 }
 
-void SoundManager::RemoveStreamed(SoundBuffer* sound) {
+void SoundManager::RemoveStreamed(ManagedSound* sound) {
     std::lock_guard<std::mutex> guard(listLock_);
     streamed_.erase(std::remove(streamed_.begin(), streamed_.end(), sound), streamed_.end());
 }
@@ -106,7 +105,7 @@ size_t SoundManager::GetStreamedCount() {
 
 void SoundManager::RefillAll() {
     std::lock_guard<std::mutex> pass(refillPass_);
-    SoundBuffer* list[kMaxStreamed];
+    ManagedSound* list[kMaxStreamed];
     size_t n = 0;
     {
         std::lock_guard<std::mutex> guard(listLock_);
@@ -114,7 +113,7 @@ void SoundManager::RefillAll() {
         std::copy_n(streamed_.begin(), n, list);
     }
     // The list's guard is not held here: a buffer's lock comes before it.
-    for (size_t i = 0; i < n; ++i) list[i]->Refill();
+    for (size_t i = 0; i < n; ++i) list[i]->RefillRing();
 }
 
 void SoundManager::RefillThread() {
@@ -160,12 +159,12 @@ void SoundManager::FadeThread() {
 void SoundManager::FadeStep() {
     CriticalSectionLock guard(lock_);
     if (!faded_) return;
-    faded_->SetVolume(fadeVolume_);
+    faded_->SetFadeVolume(fadeVolume_);
     fadeVolume_ += fadeStep_;
     if (fadeStep_ < 0) {
         if (fadeVolume_ < -2000) {
-            faded_->Stop();
-            faded_->Release();
+            faded_->StopFaded();
+            faded_->ReleaseFaded();
             faded_ = nullptr;
         }
     } else if (fadeTarget_ < fadeVolume_) {
@@ -173,33 +172,33 @@ void SoundManager::FadeStep() {
     }
 }
 
-void SoundManager::FadeOut(SoundBuffer* sound, int v) {
+void SoundManager::FadeOut(ManagedSound* sound, int v) {
     CriticalSectionLock guard(lock_);
     fadeVolume_ = v;
     fadeStep_ = -50;
-    if (faded_ && faded_ != sound) faded_->Stop();
+    if (faded_ && faded_ != sound) faded_->StopFaded();
     faded_ = sound;
 }
 
-void SoundManager::FadeIn(SoundBuffer* sound, int target) {
+void SoundManager::FadeIn(ManagedSound* sound, int target) {
     CriticalSectionLock guard(lock_);
     fadeVolume_ = -2000;
     fadeTarget_ = target;
     fadeStep_ = 50;
-    if (faded_ && faded_ != sound) faded_->Stop();
+    if (faded_ && faded_ != sound) faded_->StopFaded();
     faded_ = sound;
     if (sound) {
-        sound->SetVolume(-2000);
-        sound->Play(true);
+        sound->SetFadeVolume(-2000);
+        sound->StartLooping();
     }
 }
 
-void SoundManager::ForgetFaded(SoundBuffer* sound) {
+void SoundManager::ForgetFaded(ManagedSound* sound) {
     CriticalSectionLock guard(lock_);
     if (faded_ == sound) faded_ = nullptr;
 }
 
-SoundBuffer* SoundManager::GetFadedSound() {
+ManagedSound* SoundManager::GetFadedSound() {
     CriticalSectionLock guard(lock_);
     return faded_;
 }

@@ -1,5 +1,7 @@
 // The process-wide sound service: starts platform audio, tells whether audio is available, keeps
 // the streamed sounds and runs the refill thread (thread-done flag 5) and the fade thread (6).
+// The sounds it keeps and fades are sound buffers, seen through what its threads do to them
+// (ManagedSound.h).
 // The threads end on the quit flag or when the manager is destroyed; the destructor joins them.
 #pragma once
 #include <atomic>
@@ -11,8 +13,7 @@
 #include <vector>
 
 #include "core/Locks.h"
-
-class SoundBuffer;
+#include "SoundEngine/ManagedSound.h"
 
 class SoundManager {
 public:
@@ -30,9 +31,9 @@ public:
     bool Create(void* window, int rate, int bits, int channels, std::string* error, bool startThreads = true);
 
     // Fades the sound down from v, then stops and releases it.
-    void FadeOut(SoundBuffer* sound, int v);
+    void FadeOut(ManagedSound* sound, int v);
     // Starts the sound looping at -2000 and fades it up to the target.
-    void FadeIn(SoundBuffer* sound, int target);
+    void FadeIn(ManagedSound* sound, int target);
     // One tick of the fade thread (every 100 ms).
     void FadeStep();
     // One pass of the refill thread over the streamed sounds.
@@ -41,8 +42,8 @@ public:
     void Signal();
 
     // Streamed list, used by sound buffers. Add is false when the list is full.
-    bool AddStreamed(SoundBuffer* sound);
-    void RemoveStreamed(SoundBuffer* sound);
+    bool AddStreamed(ManagedSound* sound);
+    void RemoveStreamed(ManagedSound* sound);
     // Waits until no refill pass is using a buffer that just left the list.
     void WaitForRefillPass();
     size_t GetStreamedCount();
@@ -51,8 +52,8 @@ public:
     void SetRefillPeriod(uint32_t ms) { refillPeriod_.store(ms); }
     bool IsAvailable() const { return (flags_.load() & 1) != 0; }
     // Drops a sound that is going away from the fade.
-    void ForgetFaded(SoundBuffer* sound);
-    SoundBuffer* GetFadedSound();
+    void ForgetFaded(ManagedSound* sound);
+    ManagedSound* GetFadedSound();
     int GetFadeVolume();
 
     // The process-wide manager (null before start-up creates one).
@@ -69,7 +70,7 @@ private:
     void Wait(uint32_t ms, bool event);
 
     CriticalSectionWrapper lock_;  // the fade state
-    SoundBuffer* faded_ = nullptr;
+    ManagedSound* faded_ = nullptr;
     int fadeVolume_ = 0;
     int fadeStep_ = 0;
     int fadeTarget_ = 0;
@@ -77,7 +78,7 @@ private:
     std::atomic<uint32_t> refillPeriod_{0};
 
     std::mutex listLock_;
-    std::vector<SoundBuffer*> streamed_;
+    std::vector<ManagedSound*> streamed_;
     std::mutex refillPass_;  // held by the refill thread while it walks its copy of the list
 
     mutable std::mutex eventLock_;

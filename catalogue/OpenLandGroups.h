@@ -71,9 +71,6 @@ enum OpenLandGroup : int16_t {
 };
 static_assert(int(kOpenLandGroupCount) == int(kOpenLandFamilies), "one catalogue family per open-land group");
 
-// Entries of a group (0 outside the groups).
-int32_t OpenLandGroupSize(int group);
-
 constexpr int16_t OpenLandFamily(int group) { return int16_t(kOpenLandFirstFamily + group); }
 
 // Entry `entry` of a group in a map view (null outside the group).

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "catalogue/SkinTable.h"
+#include "catalogue/SkinTableRows.h"
 
 namespace skins::data {
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "catalogue/OpenLandGroups.h"
 #include "core/DebugLog.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"

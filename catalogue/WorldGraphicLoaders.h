@@ -217,6 +217,9 @@ constexpr int16_t RockFamily(int variant, RockGroup group) {
     return int16_t(kDungeonRockFamilies + (variant - 1) * 4 + int16_t(group));
 }
 int32_t WorldGraphicFamilySize(int family);
+// Entries of an open-land group (0 outside the groups), numbered by OpenLandGroup; the sizes are
+// kept with the open land's loaders (OpenLandLoaders.cpp).
+int32_t OpenLandGroupSize(int group);
 
 // How a row forms its names.
 enum class NameForm : uint8_t {

@@ -22,56 +22,12 @@ std::atomic<IClock*> g_gameFlowClock{nullptr};
 std::mutex g_chosenMutex;
 std::string g_chosenName;
 
-void Wipe(std::string& s) {
-    std::fill(s.begin(), s.end(), '\0');
-    s.clear();
-}
-
 constexpr uint32_t kEntergameRetryMs = 100;
 constexpr uint32_t kLoadingFrameMs = 50;
 constexpr uint32_t kRenderParkStepMs = 100;
 constexpr int kRenderParkSteps = 100;  // bounded: the render thread may not exist
 
 }  // namespace
-
-std::string PlayerRecord::GetAccount() const {
-    std::lock_guard<std::mutex> l(mutex_);
-    return account_;
-}
-std::string PlayerRecord::GetPassword() const {
-    std::lock_guard<std::mutex> l(mutex_);
-    return password_;
-}
-std::string PlayerRecord::GetName() const {
-    std::lock_guard<std::mutex> l(mutex_);
-    return name_;
-}
-std::string PlayerRecord::GetCharacterInPlay() const {
-    std::lock_guard<std::mutex> l(mutex_);
-    return characterInPlay_;
-}
-void PlayerRecord::SetAccount(const std::string& v) {
-    std::lock_guard<std::mutex> l(mutex_);
-    account_ = v;
-}
-void PlayerRecord::SetPassword(const std::string& v) {
-    std::lock_guard<std::mutex> l(mutex_);
-    Wipe(password_);
-    password_ = v;
-}
-void PlayerRecord::SetName(const std::string& v) {
-    std::lock_guard<std::mutex> l(mutex_);
-    name_ = v;
-}
-void PlayerRecord::SetCharacterInPlay(const std::string& v) {
-    std::lock_guard<std::mutex> l(mutex_);
-    characterInPlay_ = v;
-}
-
-PlayerRecord& GetPlayer() {
-    static PlayerRecord player;
-    return player;
-}
 
 GameFlowState& GetGameFlow() {
     static GameFlowState state;
@@ -316,7 +272,12 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     const uint16_t id = packet.Get16();
     const int16_t x = packet.GetSigned16();
     const int16_t y = packet.GetSigned16();
-    MoveOwnCharacter(x, y, id == 1);
+    // After message 1 a jump asks for the view of the new place.
+    if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == 1) {
+        VRKPacket view;
+        view.Put16(60);
+        SendRequest(view);
+    }
 }
 
 // 97: u8 kind, u8 value; kind 1 is the game-master flag, kind 2 the any-object switch (on when

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "game/GameFlow.h"
+#include "game/PlayerRecord.h"
 #include "game/Walking.h"
-#include "Network/VRKPacket.h"
 
 namespace {
 PlacementWorld g_nullPlacement;
@@ -90,12 +89,12 @@ bool TeleportPlayer(int16_t x, int16_t y, int16_t world) {
     return false;
 }
 
-bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
+OwnMove MoveOwnCharacter(int32_t x, int32_t y) {
     PlacementWorld& w = GetPlacementWorld();
-    if (!w.InGame() || x < 0 || y < 0 || x >= kPlacementMaxCell || y >= kPlacementMaxCell) return false;
+    if (!w.InGame() || x < 0 || y < 0 || x >= kPlacementMaxCell || y >= kPlacementMaxCell) return OwnMove::kNone;
     PlayerRecord& player = GetPlayer();
     const int32_t dx = x - player.x.load(), dy = y - player.y.load();
-    if (dx == 0 && dy == 0) return false;
+    if (dx == 0 && dy == 0) return OwnMove::kNone;
     TargetFollowState& follow = GetTargetFollowState();
     if (dx < -1 || dx > 1 || dy < -1 || dy > 1) {
         {
@@ -105,12 +104,7 @@ bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
             player.y = static_cast<int16_t>(y);
             w.JumpOwn(x, y);
         }
-        if (askForView) {
-            VRKPacket view;
-            view.Put16(60);
-            SendRequest(view);
-        }
-        return true;
+        return OwnMove::kJump;
     }
     // The own tile moves first: the step sets the walk-to-target origin to it.
     player.x = static_cast<int16_t>(x);
@@ -123,12 +117,12 @@ bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView) {
     }
     follow.ownFacing = facing;
     follow.moveCompletionRequest = 1;
-    return true;
+    return OwnMove::kStep;
 }
 
 bool TakeOwnPosition(int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= kPlacementMaxCell || y >= kPlacementMaxCell) return false;
-    if (GetPlacementWorld().InGame()) return MoveOwnCharacter(x, y, false);
+    if (GetPlacementWorld().InGame()) return MoveOwnCharacter(x, y) != OwnMove::kNone;
     PlayerRecord& player = GetPlayer();
     if (player.x.load() == x && player.y.load() == y) return false;
     player.x = static_cast<int16_t>(x);

@@ -55,10 +55,16 @@ bool IsValidPlacement(int32_t world, int32_t x, int32_t y, int loadedWorlds);
 bool SetPlayerWorldPosition(uint16_t world, uint16_t x, uint16_t y);
 // The placement of a teleport (signed values from the message). False when refused.
 bool TeleportPlayer(int16_t x, int16_t y, int16_t world);
+// How the own character moved to a position from the server.
+enum class OwnMove {
+    kNone,  // outside the map, not in game, or already there
+    kStep,  // one tile: a step of the view that the walk step commits
+    kJump,  // farther: the view was rebuilt at once
+};
 // The own position from the server (messages 1 and 9): a move of one tile becomes a step of the
 // view that the walk step commits; a farther one rebuilds the view at once (after message 1 the
-// view is asked for again). Positions outside the map are ignored. False when nothing moved.
-bool MoveOwnCharacter(int32_t x, int32_t y, bool askForView);
+// caller asks for the view again). Positions outside the map are ignored.
+OwnMove MoveOwnCharacter(int32_t x, int32_t y);
 // The own position that a character message brings: in the world the character moves there as
 // after message 9; before the world only the player record takes it (the placement reads it
 // there). Positions outside the map are ignored. False when nothing changed.

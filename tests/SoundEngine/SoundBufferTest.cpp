@@ -97,6 +97,33 @@ TEST_F(SoundEnv, StreamedRingIsTwoStreamLengthsAndRefillsWhatWasPlayed) {
     EXPECT_EQ(manager->GetStreamedCount(), 0u);
 }
 
+// The manager's refill pass reaches the streamed sounds that joined its list by playing, each
+// refilled by its own buffer (the part played since the last fill), and no other.
+TEST_F(SoundEnv, RefillPassRefillsThePlayingStreamedSounds) {
+    StartAudio();
+    MemorySource playing(Ramp(500000), 44100, 1, 16), idle(Ramp(500000), 44100, 1, 16);
+    SoundBuffer played, notPlayed;
+    played.Create(&playing, SoundBuffer::kStreamed, 1000);
+    notPlayed.Create(&idle, SoundBuffer::kStreamed, 1000);
+    ASSERT_NE(played.GetVoice(), nullptr);
+    ASSERT_NE(notPlayed.GetVoice(), nullptr);
+    played.Play(true);
+    ASSERT_EQ(manager->GetStreamedCount(), 1u);
+
+    playing.reads.clear();
+    idle.reads.clear();
+    BufferMix(1000);  // 2000 bytes played
+    manager->RefillAll();
+    EXPECT_EQ(playing.reads, (std::vector<std::pair<uint32_t, uint32_t>>{{176400u, 178400u}}));
+    EXPECT_EQ(played.GetWritePosition(), 2000u);
+    EXPECT_TRUE(idle.reads.empty());
+
+    played.Stop();
+    playing.reads.clear();
+    manager->RefillAll();
+    EXPECT_TRUE(playing.reads.empty()) << "a stopped sound left the list";
+}
+
 TEST_F(SoundEnv, StreamedSourceShorterThanItsRingLoops) {
     StartAudio();
     MemorySource source(Ramp(1000), 44100, 1, 16);
