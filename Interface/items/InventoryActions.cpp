@@ -1,3 +1,5 @@
+// The inventory's item actions: the uses and the target pick, drop and junk through the prompts, the
+// letters and item pictures opened by a double click, the charges and the use texts.
 #include "Interface/items/InventoryActions.h"
 
 #include <atomic>
