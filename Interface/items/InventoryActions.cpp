@@ -1,10 +1,12 @@
-// What the player does with the inventory's items: use (directly, on a picked target, or plain),
-// drop and junk through the quantity prompt and the confirmation, letters and item pictures by
-// double click, and the small operations the other item windows share.
-#include <atomic>
-#include <memory>
+// The inventory's item actions: the uses and the target pick, drop and junk through the prompts, the
+// letters and item pictures opened by a double click, the charges and the use texts.
+#include "Interface/items/InventoryActions.h"
 
-#include "Interface/items/V3_InvDlg.h"
+#include <atomic>
+#include <cstdio>
+
+#include "Interface/items/InventoryExchanges.h"
+#include "Interface/items/ItemDrag.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/WindowSounds.h"
 #include "Network/Comm.h"
@@ -23,11 +25,7 @@ namespace {
 WindowSound g_inventoryDropSound{"Generic drop item"};
 constexpr int kInventoryActionsPickPendingText = 444;
 constexpr int kUseTextWithCount = 433, kUseTextLast = 534;
-
-V3_InvDlg::Hooks& InventoryHooks() {
-    static V3_InvDlg::Hooks hooks;
-    return hooks;
-}
+constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
 
 // The item of the pending target pick (at most one pick waits for the left button).
 std::atomic<uint32_t> g_pickItemId{0};
@@ -45,10 +43,7 @@ void InventoryActionsSend(VRKPacket& p) { Comm::Get().SendPacket(p); }
 
 }  // namespace
 
-void V3_InvDlg::SetHooks(Hooks hooks) { InventoryHooks() = std::move(hooks); }
-V3_InvDlg::Hooks V3_InvDlg::GetHooks() { return InventoryHooks(); }
-
-const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
+const std::array<InventoryActions::LetterItem, 5>& InventoryActions::LetterItems() {
     // The two letters are signed by characters of the game world; their names are settings.
     static const std::array<LetterItem, 5> items = {{{"Unsealed letter from Aldric", 1},
                                                      {"Lettre d'Aldric", 1},
@@ -58,24 +53,42 @@ const std::array<V3_InvDlg::LetterItem, 5>& V3_InvDlg::LetterItems() {
     return items;
 }
 
-void V3_InvDlg::Notice(int textId, bool onScreen) {
+InventoryActions::InventoryActions(BoxUi& window, const Hooks& hooks) : window_(window), hooks_(hooks) {
+    LoadUseItemIndex();
+    pickCursor_ = std::make_unique<AnimV2Sprite>();
+    for (int i = 0; i < kPickCursorFrames; ++i) {
+        char frame[16], mask[24];
+        std::snprintf(frame, sizeof frame, "Handmg%04d", i);
+        std::snprintf(mask, sizeof mask, "Handmg%04dMask", i);
+        if (i == 0)
+            pickCursor_->SetFirstFrame(frame, mask);
+        else
+            pickCursor_->AddFrame(frame, mask);
+    }
+}
+
+void InventoryActions::LoadUseItemIndex() {
+    imageIndex_ = ::LoadUseItemIndex(UserSettings::Instance().GetServerName());
+}
+
+void InventoryActions::Notice(int textId, bool onScreen) {
     Notices::Post(LocalizedTextTable::Get(textId), onScreen, false);
 }
 
-void V3_InvDlg::PlaySound(bool refused) {
+void InventoryActions::PlayItemSound(bool refused) {
     if (refused)
         PlayRefusalSound();
     else
         g_inventoryDropSound.Play(1);
 }
 
-void V3_InvDlg::SpendCharge(ItemEntry* item) {
+void InventoryActions::SpendCharge(ItemEntry* item) {
     if (!item || item->charges <= 0) return;
     --item->charges;
     if (item->control) item->control->UpdateLabel();
 }
 
-std::string V3_InvDlg::FormatItemUseText(ItemEntry* item) {
+std::string InventoryActions::FormatItemUseText(ItemEntry* item) {
     if (!item) return {};
     // The texts are the translator's: one that does not take the name and the number as they
     // come shows its conversions filled as plain texts.
@@ -101,7 +114,7 @@ std::string V3_InvDlg::FormatItemUseText(ItemEntry* item) {
     return text;
 }
 
-bool V3_InvDlg::UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line) {
+bool InventoryActions::UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line) {
     InventoryItemList& list = InventoryItemList::Instance();
     list.Lock();
     ItemEntry* found = nullptr;
@@ -119,45 +132,12 @@ bool V3_InvDlg::UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemI
     return found != nullptr;
 }
 
-bool V3_InvDlg::ReturnDraggedItem(GameUi* dragged) {
-    GameUi* source = UiDrag::GetSource();
-    if (!source || !dragged) return false;
-    const UIPoint start = UiDrag::GetStartPoint();
-    if (auto* grid = dynamic_cast<GridUI*>(source)) {
-        if (grid->CanDropDraggedAt(start)) {
-            grid->DropDraggedItem(start, true);
-        } else {
-            grid->AddItem(dragged);
-            UiDrag::End();
-            MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
-        }
-        return true;
-    }
-    source->LeftButtonDown(start);
-    return true;
-}
-
-bool V3_InvDlg::PutBackDraggedItem(GameUi* dragged, bool resetCursor) {
-    GameUi* source = UiDrag::GetSource();
-    if (!source || !dragged) return false;
-    if (auto* grid = dynamic_cast<GridUI*>(source)) {
-        const UIPoint start = UiDrag::GetStartPoint();
-        if (grid->CanDropDraggedAt(start))
-            grid->DropDraggedItem(start, false);
-        else
-            grid->AddItem(dragged);
-        UiDrag::End();
-        if (resetCursor) MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
-    }
-    return true;
-}
-
-void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
+void InventoryActions::UseItem(ItemUI* control, ItemEntry* item, bool send) {
     if (!item) return;
     const uint8_t kind = item->UseKind();
     if (kind == 5 || kind == 15 || kind == 18) {
         SpendCharge(item);
-        if (control) PutBackDraggedItem(control, true);
+        if (control) itemdrag::PutBackDraggedItem(control, true);
         VRKPacket p;
         p.Put16(kUseRequest).Put16(0).Put16(0).Put32(item->objectId);
         InventoryActionsSend(p);
@@ -174,14 +154,14 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
             Notice(kInventoryActionsPickPendingText, true);
         } else {
             g_pickItemId = item->objectId;
-            if (Mouse::SetButtonCallback(2, this, &V3_InvDlg::OnUseTargetPicked, Mouse::kLeft))
+            if (Mouse::SetButtonCallback(2, this, &InventoryActions::OnUseTargetPicked, Mouse::kLeft))
                 MouseCursor::Instance().SetCursor(pickCursor_.get(), 0, 0, false, nullptr);
             else
                 Notice(kInventoryActionsPickPendingText, true);
         }
         if (control) {
-            PutBackDraggedItem(control, false);
-            if (IsVisible()) Hide();
+            itemdrag::PutBackDraggedItem(control, false);
+            if (window_.IsVisible()) window_.Hide();
         }
         return;
     }
@@ -191,15 +171,15 @@ void V3_InvDlg::UseItem(ItemUI* control, ItemEntry* item, bool send) {
         p.Put16(kUseRequest).Put16(0).Put16(0).Put32(item->objectId);
         InventoryActionsSend(p);
     }
-    PutBackDraggedItem(control, true);
+    itemdrag::PutBackDraggedItem(control, true);
 }
 
-void V3_InvDlg::OnUseTargetPicked(void*, int) {
+void InventoryActions::OnUseTargetPicked(void*, int) {
     MouseCursor::Instance().SetCursor(nullptr, 0, 0, false, nullptr);
     UseOnPickedTarget(g_pickItemId.exchange(0));
 }
 
-void V3_InvDlg::UseOnPickedTarget(uint32_t itemId) {
+void InventoryActions::UseOnPickedTarget(uint32_t itemId) {
     if (itemId == 0) return;
     CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
     InventoryItemList& list = InventoryItemList::Instance();
@@ -230,32 +210,35 @@ void V3_InvDlg::UseOnPickedTarget(uint32_t itemId) {
     SpendCharge(item);
 }
 
-void V3_InvDlg::DropOrJunkDragged(int mode) {
-    if (RefuseForeignItem(mode)) return;
+void InventoryActions::DropOrJunkDragged(int mode, bool fromZone) {
+    if (UiDrag::GetItem() && InventoryExchanges::DragFromPeer()) {
+        // Only carried items are dropped or junked: another window's item stays dragged.
+        Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), false, false);
+        return;
+    }
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     if (!control || !control->GetItem()) return;
-    const bool fromZone = DragSourceSlot() >= 0;
-    ReturnDraggedItem(control);
+    itemdrag::ReturnDraggedItem(control);
     if (fromZone) {
         Notice(mode == kModeDrop ? 505 : 506, true);
-        PlaySound(true);
+        PlayItemSound(true);
         return;
     }
     ItemEntry* item = control->GetItem();
     if (item->count == 0) return;
     pendingItemId_ = item->objectId;
     if (item->count == 1) {
-        OnAskValueSldResult(true, mode, nullptr, 1);
+        OnQuantityAnswer(true, mode, 1);
         return;
     }
-    if (InventoryHooks().askQuantity) {
-        const UIRect r = GetRect();
-        InventoryHooks().askQuantity(this, LocalizedTextTable::Get(mode == kModeDrop ? 881 : 879), item->count, r.left + 98,
-                            r.top + 129, mode);
+    if (hooks_.askQuantity) {
+        const UIRect r = window_.GetRect();
+        hooks_.askQuantity(&window_, LocalizedTextTable::Get(mode == kModeDrop ? 881 : 879), item->count, r.left + 98,
+                           r.top + 129, mode);
     }
 }
 
-void V3_InvDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t value) {
+void InventoryActions::OnQuantityAnswer(bool ok, int mode, uint64_t value) {
     // Quantities below 1 (or beyond the signed range) send nothing.
     const int64_t quantity = static_cast<int64_t>(value);
     if (!ok || quantity < 1) return;
@@ -270,14 +253,14 @@ void V3_InvDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t val
         InventoryActionsSend(p);
     } else if (mode == kModeJunk) {
         pendingJunkQuantity_ = quantity;
-        if (InventoryHooks().confirm) {
-            const UIRect r = GetRect();
-            InventoryHooks().confirm(this, LocalizedTextTable::Get(880), r.left + 98, r.top + 129, 0);
+        if (hooks_.confirm) {
+            const UIRect r = window_.GetRect();
+            hooks_.confirm(&window_, LocalizedTextTable::Get(880), r.left + 98, r.top + 129, 0);
         }
     }
 }
 
-void V3_InvDlg::OnConfirmResult(bool yes, int mode) {
+void InventoryActions::OnConfirmAnswer(bool yes, int mode) {
     if (!yes || mode != 0 || pendingJunkQuantity_ <= 0) return;
     ItemEntry* item = InventoryItemList::Instance().FindById(pendingItemId_);
     if (!item || pendingItemId_ == 0) return;
@@ -288,35 +271,29 @@ void V3_InvDlg::OnConfirmResult(bool yes, int mode) {
     InventoryActionsSend(p);
 }
 
-void V3_InvDlg::GridDoubleClick() {
+void InventoryActions::GridDoubleClick() {
     DEBUG_LOG("Inventory DblClick.");
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
-    if (DoubleClickIntoOtherWindow(control)) return;
+    if (InventoryExchanges::DoubleClickIntoOtherWindow(control)) return;
     for (const LetterItem& letter : LetterItems()) {
         if (!EqualsIgnoreCase(item->name, letter.name)) continue;
-        PutBackDraggedItem(control, true);
-        if (InventoryHooks().showLetter)
-            if (BoxUi* viewer = InventoryHooks().showLetter(letter.page, letter.name)) SetModalBox(viewer);
+        itemdrag::PutBackDraggedItem(control, true);
+        if (hooks_.showLetter)
+            if (BoxUi* viewer = hooks_.showLetter(letter.page, letter.name)) window_.SetModalBox(viewer);
         return;
     }
     if (const UseItemImage* image = FindUseItemImage(imageIndex_, item->name)) {
         // Zeroed: a picture that cannot be read shows empty.
         std::vector<uint8_t> pixels(useitem::kPixelBytes, 0), palette(useitem::kPaletteBytes, 0);
         ::ReadUseItemImage(UserSettings::Instance().GetServerName(), image->offset, pixels.data(), palette.data());
-        PutBackDraggedItem(control, true);
-        if (InventoryHooks().showImage)
-            if (BoxUi* viewer = InventoryHooks().showImage(pixels.data(), palette.data(), useitem::kWidth,
-                                                          useitem::kHeight, image->name))
-                SetModalBox(viewer);
+        itemdrag::PutBackDraggedItem(control, true);
+        if (hooks_.showImage)
+            if (BoxUi* viewer = hooks_.showImage(pixels.data(), palette.data(), useitem::kWidth, useitem::kHeight,
+                                                 image->name))
+                window_.SetModalBox(viewer);
         return;
     }
     UseItem(control, item, true);
 }
-
-void V3_InvDlg::ActionButtonEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->DropOrJunkDragged(mode_); }
-
-void V3_InvDlg::InventoryGridEvent::LeftDoubleClicked() { static_cast<V3_InvDlg*>(GetOwner())->GridDoubleClick(); }
-
-void V3_InvDlg::InventoryGridEvent::DroppedOn(EventVisitor*) { static_cast<V3_InvDlg*>(GetOwner())->PlaySound(false); }

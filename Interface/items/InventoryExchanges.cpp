@@ -1,107 +1,87 @@
-// The inventory grid's side of the exchanges with the other item windows: items of the chests and
-// of the own trade offer come back through it, a double click sends a carried item into a visible
-// chest or the auction sell form, the trash and drop buttons refuse items that are not carried,
-// and the Trade button opens the trade window.
+// The registered peers in the order of their ranks, the chooser of a double-clicked item, and the
+// inventory grid's questions to them.
+#include "Interface/items/InventoryExchanges.h"
+
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
-#include "Interface/items/V3_AHVendreDlg.h"
-#include "Interface/items/V3_InvDlg.h"
-#include "Interface/items/V3_TradeDlg.h"
-#include "Interface/windowkit/Notices.h"
-#include "core/LocalizedTextTable.h"
+#include "Interface/items/ItemDrag.h"
 #include "ui/UiState.h"
 
 namespace {
 
-constexpr int kRefusedJunkText = 560, kRefusedDropText = 561;
-
-struct ExchangePeers {
+struct InventoryExchangeRegistry {
     std::mutex lock;
     std::vector<std::pair<int, InventoryExchangePeer*>> ranked;
+    std::function<bool(ItemUI*)> chooser;
 };
-ExchangePeers& InventoryExchangePeers() {
-    static ExchangePeers peers;
-    return peers;
+InventoryExchangeRegistry& InventoryExchangeRegistered() {
+    static InventoryExchangeRegistry registry;
+    return registry;
 }
 
-std::vector<InventoryExchangePeer*> PeersInOrder() {
-    ExchangePeers& peers = InventoryExchangePeers();
-    std::lock_guard<std::mutex> hold(peers.lock);
+std::vector<InventoryExchangePeer*> InventoryExchangePeersInOrder() {
+    InventoryExchangeRegistry& registry = InventoryExchangeRegistered();
+    std::lock_guard<std::mutex> hold(registry.lock);
     std::vector<InventoryExchangePeer*> out;
-    for (const auto& [rank, peer] : peers.ranked) out.push_back(peer);
+    for (const auto& [rank, peer] : registry.ranked) out.push_back(peer);
     return out;
 }
 
-InventoryExchangePeer* PeerOfDrag() {
-    for (InventoryExchangePeer* peer : PeersInOrder())
+InventoryExchangePeer* InventoryExchangePeerOfDrag() {
+    for (InventoryExchangePeer* peer : InventoryExchangePeersInOrder())
         if (peer->IsDragSource()) return peer;
     return nullptr;
 }
 
 }  // namespace
 
-void V3_InvDlg::AddExchangePeer(InventoryExchangePeer* peer, int rank) {
+void InventoryExchanges::AddPeer(InventoryExchangePeer* peer, int rank) {
     if (!peer) return;
-    ExchangePeers& peers = InventoryExchangePeers();
-    std::lock_guard<std::mutex> hold(peers.lock);
-    auto& ranked = peers.ranked;
+    InventoryExchangeRegistry& registry = InventoryExchangeRegistered();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    auto& ranked = registry.ranked;
     if (std::any_of(ranked.begin(), ranked.end(), [peer](const auto& p) { return p.second == peer; })) return;
     ranked.insert(std::upper_bound(ranked.begin(), ranked.end(), rank,
                                    [](int r, const auto& p) { return r < p.first; }),
                   {rank, peer});
 }
 
-bool V3_InvDlg::DragFromChest() { return PeerOfDrag() != nullptr; }
-
-bool V3_InvDlg::DragFromOwnOffer() {
-    return UiDrag::GetSource() != nullptr && UiDrag::GetSource() == &V3_TradeDlg::GetInstance().OwnGrid();
+void InventoryExchanges::SetItemChooser(std::function<bool(ItemUI* control)> chooser) {
+    InventoryExchangeRegistry& registry = InventoryExchangeRegistered();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.chooser = std::move(chooser);
 }
 
-bool V3_InvDlg::DropFromOtherWindow() {
-    if (DragFromOwnOffer()) {
-        V3_TradeDlg::GetInstance().AskRemoveItem();
-        return true;
-    }
+bool InventoryExchanges::DragFromPeer() { return InventoryExchangePeerOfDrag() != nullptr; }
+
+bool InventoryExchanges::DropFromOtherWindow() {
+    InventoryExchangePeer* peer = InventoryExchangePeerOfDrag();
+    if (!peer) return false;
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
-    if (InventoryExchangePeer* peer = PeerOfDrag()) {
-        if (!control || !control->GetItem()) return true;
-        peer->TakeDraggedItem(control);
-        return true;
-    }
-    return false;
+    if (control && control->GetItem()) peer->TakeDraggedItem(control);
+    return true;
 }
 
-bool V3_InvDlg::DoubleClickIntoOtherWindow(ItemUI* control) {
+bool InventoryExchanges::DoubleClickIntoOtherWindow(ItemUI* control) {
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
     const uint32_t id = item->objectId;
     const int64_t quantity = item->count;
-    for (InventoryExchangePeer* peer : PeersInOrder()) {
+    for (InventoryExchangePeer* peer : InventoryExchangePeersInOrder()) {
         if (!peer->TakesDoubleClickedItem()) continue;
         // The lifted item goes back to its cell; it leaves the grid when the server's lists say so.
-        PutBackDraggedItem(control, true);
+        itemdrag::PutBackDraggedItem(control, true);
         peer->PutCarriedItem(id, quantity);
         return true;
     }
-    V3_AHVendreDlg& form = V3_AHVendreDlg::GetInstance();
-    if (form.IsVisible()) {
-        form.SetItem(control, false);
-        return true;
+    std::function<bool(ItemUI*)> chooser;
+    {
+        InventoryExchangeRegistry& registry = InventoryExchangeRegistered();
+        std::lock_guard<std::mutex> hold(registry.lock);
+        chooser = registry.chooser;
     }
-    return false;
+    return chooser && chooser(control);
 }
-
-bool V3_InvDlg::RefuseForeignItem(int mode) {
-    if (!UiDrag::GetItem() || (!DragFromChest() && !DragFromOwnOffer())) return false;
-    Notices::Post(LocalizedTextTable::Get(mode == kModeJunk ? kRefusedJunkText : kRefusedDropText), false, false);
-    return true;
-}
-
-bool V3_InvDlg::InventoryGridEvent::Dropped() {
-    if (static_cast<V3_InvDlg*>(GetOwner())->DropFromOtherWindow()) return false;
-    return dynamic_cast<ItemUI*>(UiDrag::GetItem()) != nullptr;
-}
-
-void V3_InvDlg::TradeButtonEvent::LeftClicked() { V3_TradeDlg::GetInstance().Open(); }

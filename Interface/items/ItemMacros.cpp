@@ -1,13 +1,13 @@
-// Item macros: a macro of the macro window that uses the first carried item of a layout key,
-// made from an item dragged onto the inventory's macro button, kept in the character's macro file
-// and given three defaults (F2 to F4) when the character has no macro at all.
-#include <cstring>
+#include "Interface/items/ItemMacros.h"
 
-#include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/InventoryActions.h"
+#include "Interface/items/ItemDrag.h"
 #include "Interface/windowkit/Notices.h"
 #include "core/LocalizedTextTable.h"
 #include "core/SaveGame.h"
+#include "sprites/InventoryItems.h"
 #include "ui/GameIcons.h"
+#include "ui/ItemUI.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 
@@ -23,7 +23,7 @@ struct DefaultMacro {
     int nameText;
     uint16_t layoutKey;
 };
-constexpr DefaultMacro kDefaults[V3_InvDlg::kDefaultMacroCount] = {
+constexpr DefaultMacro kDefaults[ItemMacros::kDefaultMacroCount] = {
     {113, 241, 434, 40623}, {114, 240, 436, 40004}, {115, 244, 435, 40015}};
 
 // The first carried item of the layout key; a placeholder of the saved grid layout (id 0) is no
@@ -36,7 +36,9 @@ ItemEntry* FirstOfKey(uint16_t key) {
 
 }  // namespace
 
-V3_InvDlg::ItemMacroUI* V3_InvDlg::NewMacro(uint16_t type, uint16_t layoutKey, const std::string& name) {
+ItemMacros::ItemMacros(InventoryActions& actions) : actions_(actions) {}
+
+ItemMacroUI* ItemMacros::NewMacro(uint16_t type, uint16_t layoutKey, const std::string& name) {
     auto* macro = new ItemMacroUI;
     macro->itemType = type;
     macro->layoutKey = layoutKey;
@@ -47,17 +49,16 @@ V3_InvDlg::ItemMacroUI* V3_InvDlg::NewMacro(uint16_t type, uint16_t layoutKey, c
     return macro;
 }
 
-void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
+void ItemMacros::Run(MacroDataUI* macro) {
     auto* item = dynamic_cast<ItemMacroUI*>(macro);
     if (!item) return;
-    V3_InvDlg& window = V3_InvDlg::GetInstance();
     InventoryItemList& list = InventoryItemList::Instance();
     CriticalSectionLock held(list.GetLock());
     if (ItemEntry* carried = FirstOfKey(item->layoutKey)) {
-        window.UseItem(nullptr, carried, false);
+        actions_.UseItem(nullptr, carried, false);
         return;
     }
-    window.PlaySound(true);
+    InventoryActions::PlayItemSound(true);
     // The translator's text takes the name through the checked fill; one that does not fit it
     // still shows, its conversions filled as plain texts.
     const std::string format = LocalizedTextTable::Get(kItemMacrosNoItemText);
@@ -66,7 +67,7 @@ void V3_InvDlg::ItemMacroEvent::Run(MacroDataUI* macro) {
     Notices::Post(text, true, false);
 }
 
-void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
+void ItemMacros::Store(const std::vector<MacroDataUI*>& macros) {
     SaveGame& save = SaveGame::GetInstance();
     for (MacroDataUI* m : macros) {
         auto* item = dynamic_cast<ItemMacroUI*>(m);
@@ -75,7 +76,7 @@ void V3_InvDlg::ItemMacroEvent::Store(const std::vector<MacroDataUI*>& macros) {
     }
 }
 
-int64_t V3_InvDlg::ItemMacroEvent::GetCount(MacroDataUI* macro) {
+int64_t ItemMacros::GetCount(MacroDataUI* macro) {
     auto* item = dynamic_cast<ItemMacroUI*>(macro);
     if (!item) return 0;
     InventoryItemList& list = InventoryItemList::Instance();
@@ -84,20 +85,18 @@ int64_t V3_InvDlg::ItemMacroEvent::GetCount(MacroDataUI* macro) {
     return carried ? carried->count : 0;
 }
 
-void V3_InvDlg::ItemMacroEvent::AddDefaults() { V3_InvDlg::GetInstance().BuildItemMacros(); }
-
-void V3_InvDlg::BuildItemMacros() {
+void ItemMacros::AddDefaults() {
     for (const DefaultMacro& d : kDefaults) {
         ItemMacroUI* macro = NewMacro(d.itemType, d.layoutKey, LocalizedTextTable::Get(d.nameText));
         macro->key.Set(d.key, false, false, false);
-        MacroBook::Add(macro, macro->name, &macroEvent_, false);
+        MacroBook::Add(macro, macro->name, this, false);
     }
 }
 
-void V3_InvDlg::LoadItemMacros() {
+void ItemMacros::Load() {
     SaveGame& save = SaveGame::GetInstance();
     if (save.ItemMacroCount() == 0 && save.SpellMacroCount() == 0 && save.SkillMacroCount() == 0) {
-        BuildItemMacros();
+        AddDefaults();
         return;
     }
     for (size_t i = 0; i < save.ItemMacroCount(); ++i) {
@@ -107,26 +106,24 @@ void V3_InvDlg::LoadItemMacros() {
         if (type == 0 || key == 0) continue;
         ItemMacroUI* macro = NewMacro(type, key, "");
         macro->name = RestoreMacroRecord(*macro, *r);
-        MacroBook::Add(macro, macro->name, &macroEvent_, false);
+        MacroBook::Add(macro, macro->name, this, false);
     }
 }
 
-void V3_InvDlg::MakeMacroOfDragged() {
+void ItemMacros::MakeMacroOfDragged() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) {
         Notices::Post(LocalizedTextTable::Get(kNothingDraggedText), false, false);
-        PlaySound(true);
+        InventoryActions::PlayItemSound(true);
         return;
     }
-    ReturnDraggedItem(control);
+    itemdrag::ReturnDraggedItem(control);
     const bool hasIcon = smallIconSource_ ? smallIconSource_(item->iconId) != nullptr : ItemIcons().Has(item->iconId);
     if (!hasIcon) {
-        PlaySound(true);
+        InventoryActions::PlayItemSound(true);
         return;
     }
     ItemMacroUI* macro = NewMacro(item->iconId, item->layoutKey, item->name);
-    MacroBook::Add(macro, macro->name, &macroEvent_, true);
+    MacroBook::Add(macro, macro->name, this, true);
 }
-
-void V3_InvDlg::MacroButtonEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->MakeMacroOfDragged(); }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/items/InventoryExchanges.h"
+#include "Interface/items/ItemDrag.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
@@ -121,6 +123,13 @@ V3_AHVendreDlg::V3_AHVendreDlg()
     y_ = at.y;
     MoveTo(x_, y_);
     Attach();
+    // A carried item double-clicked in the inventory while the form is shown becomes its item (the
+    // item stays lifted).
+    InventoryExchanges::SetItemChooser([this](ItemUI* control) {
+        if (!IsVisible()) return false;
+        SetItem(control, false);
+        return true;
+    });
 }
 
 V3_AHVendreDlg::~V3_AHVendreDlg() = default;
@@ -186,8 +195,7 @@ void V3_AHVendreDlg::SetItem(ItemUI* control, bool returnDrag) {
 }
 
 bool V3_AHVendreDlg::ReturnDraggedItem(GameUi* dragged) {
-    if (!UiDrag::GetSource()) return false;
-    return V3_InvDlg::GetInstance().ReturnDraggedItem(dragged);
+    return itemdrag::ReturnDraggedItem(dragged);
 }
 
 void V3_AHVendreDlg::PutItemHereEvent::LeftClicked() {

@@ -1,6 +1,7 @@
 // The form that puts an item up for auction. It shows the inventory's item grid (with its scroll
 // arrows), gold text and item-name line inside itself; the player picks the item by dropping it on
-// the item zone or by a double click in the grid, enters the quantity, the buy-now and starting
+// the item zone or by a double click in the grid (the form is the inventory's chooser of a
+// double-clicked item, registered when it is built), enters the quantity, the buy-now and starting
 // prices and the duration (two sliders help with the quantity and the duration), and OK sends the
 // sale. The form always opens centred in the view and is never moved.
 //

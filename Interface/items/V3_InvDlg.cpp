@@ -1,8 +1,8 @@
 #include "Interface/items/V3_InvDlg.h"
 
-#include <cstdio>
 #include <map>
 
+#include "Interface/items/ItemDrag.h"
 #include "Interface/items/SavedGridLayout.h"
 
 #include "Interface/windowkit/UiLock.h"
@@ -16,7 +16,6 @@
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
-#include "core/UserSettings.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "input/Mouse.h"
@@ -76,6 +75,16 @@ std::map<int, std::function<void()>>& TabActions() {
     return actions;
 }
 
+V3_InvDlg::Hooks& InventoryWindowHooks() {
+    static V3_InvDlg::Hooks hooks;
+    return hooks;
+}
+
+std::function<void()>& InventoryTradeOpener() {
+    static std::function<void()> open;
+    return open;
+}
+
 // The turning figure: one set per process.
 std::atomic<int> g_figureCounter{0};
 std::atomic<int> g_figurePosition{0};
@@ -103,6 +112,13 @@ CV2Sprite* V3_InvDlg::IconFor(uint16_t type) { return iconSource_ ? iconSource_(
 
 void V3_InvDlg::SetTabAction(int tab, std::function<void()> action) { TabActions()[tab] = std::move(action); }
 
+void V3_InvDlg::SetHooks(Hooks hooks) { InventoryWindowHooks() = std::move(hooks); }
+V3_InvDlg::Hooks V3_InvDlg::GetHooks() { return InventoryWindowHooks(); }
+
+void V3_InvDlg::SetTradeOpener(std::function<void()> open) { InventoryTradeOpener() = std::move(open); }
+
+void V3_InvDlg::AddExchangePeer(InventoryExchangePeer* peer, int rank) { InventoryExchanges::AddPeer(peer, rank); }
+
 V3_InvDlg::V3_InvDlg()
     : LayoutWindow(kWidth, kHeight),
       close_(GetHideEvent(), "", 0),
@@ -112,7 +128,8 @@ V3_InvDlg::V3_InvDlg()
       trash_(&junkEvent_, "", 0),
       drop_(&dropEvent_, "", 0),
       trade_(&tradeEvent_, "", 0),
-      macro_(&macroButtonEvent_, "", 0) {
+      macro_(&macroButtonEvent_, "", 0),
+      actions_(*this, InventoryWindowHooks()) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&dragEvent_, &equipEvent_, &gridEvent_})
         EventVisitor::SetOwner(e, this);
     for (TabEvent& e : tabEvents_) EventVisitor::SetOwner(&e, this);
@@ -190,18 +207,7 @@ V3_InvDlg::V3_InvDlg()
                                              [this](SaveGame&) { StoreGridLayout(); });
     // The saved layout and macros come with the character (ReloadItemMacros on entering the game);
     // the server's "default macros" ask this source for its three.
-    MacroBook::AddDefaultsSource(&macroEvent_);
-    LoadUseItemIndex();
-    pickCursor_ = std::make_unique<AnimV2Sprite>();
-    for (int i = 0; i < kPickCursorFrames; ++i) {
-        char frame[16], mask[24];
-        std::snprintf(frame, sizeof frame, "Handmg%04d", i);
-        std::snprintf(mask, sizeof mask, "Handmg%04dMask", i);
-        if (i == 0)
-            pickCursor_->SetFirstFrame(frame, mask);
-        else
-            pickCursor_->AddFrame(frame, mask);
-    }
+    MacroBook::AddDefaultsSource(&macros_);
     Attach();
     Hide();
 }
@@ -663,13 +669,13 @@ bool V3_InvDlg::EquipEvent::Dropped() {
     } else if (control && UiDrag::GetSource() != &self->grid_) {
         // Only carried items are worn: an item of another window (a chest, a trade offer) goes
         // back where it came from.
-        self->ReturnDraggedItem(control);
+        itemdrag::ReturnDraggedItem(control);
     } else if (control && control->GetItem()) {
         ItemEntry* item = control->GetItem();
         const uint32_t id = item->objectId;
         if (item->count > 1) {
             // A stack goes back to the grid until the server's lists arrive.
-            self->ReturnDraggedItem(control);
+            itemdrag::ReturnDraggedItem(control);
         } else {
             // A single item leaves the grid; the next item list gives it a control again when
             // the server kept it carried.
@@ -677,7 +683,7 @@ bool V3_InvDlg::EquipEvent::Dropped() {
             if (item->control == control) item->control = nullptr;
             delete control;
         }
-        self->PlaySound(false);
+        InventoryActions::PlayItemSound(false);
         VRKPacket p;
         p.Put16(kEquipRequest).Put32(id);
         Comm::Get().SendPacket(p);
@@ -723,7 +729,7 @@ void V3_InvDlg::EquipEvent::DroppedOn(EventVisitor*) {
     held.reset();
     for (int i = 0; i < kZoneCount; ++i)
         if (kZoneSlots[size_t(i)] == slot) self->zones_[size_t(i)]->SetItem(nullptr);
-    self->PlaySound(false);
+    InventoryActions::PlayItemSound(false);
     VRKPacket p;
     p.Put16(kUnequipRequest).Put8(static_cast<uint8_t>(slot));
     Comm::Get().SendPacket(p);
@@ -741,6 +747,30 @@ void V3_InvDlg::EquipEvent::LeftDoubleClicked() {
     self->DropLiftedEquipment();
 }
 
-void V3_InvDlg::LoadUseItemIndex() {
-    imageIndex_ = ::LoadUseItemIndex(UserSettings::Instance().GetServerName());
+// ---- the action buttons, the grid's clicks and drops, the prompts' answers ----
+
+void V3_InvDlg::DropOrJunkDragged(int mode) { actions_.DropOrJunkDragged(mode, DragSourceSlot() >= 0); }
+
+void V3_InvDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t value) {
+    actions_.OnQuantityAnswer(ok, mode, value);
+}
+
+void V3_InvDlg::OnConfirmResult(bool yes, int mode) { actions_.OnConfirmAnswer(yes, mode); }
+
+void V3_InvDlg::ActionButtonEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->DropOrJunkDragged(mode_); }
+
+void V3_InvDlg::MacroButtonEvent::LeftClicked() { static_cast<V3_InvDlg*>(GetOwner())->macros_.MakeMacroOfDragged(); }
+
+void V3_InvDlg::TradeButtonEvent::LeftClicked() {
+    if (const std::function<void()>& open = InventoryTradeOpener()) open();
+}
+
+void V3_InvDlg::InventoryGridEvent::LeftDoubleClicked() { static_cast<V3_InvDlg*>(GetOwner())->GridDoubleClick(); }
+
+void V3_InvDlg::InventoryGridEvent::DroppedOn(EventVisitor*) { InventoryActions::PlayItemSound(false); }
+
+bool V3_InvDlg::InventoryGridEvent::Dropped() {
+    // An element of a peer's window goes back to it; one of the inventory's own is placed.
+    if (InventoryExchanges::DropFromOtherWindow()) return false;
+    return dynamic_cast<ItemUI*>(UiDrag::GetItem()) != nullptr;
 }

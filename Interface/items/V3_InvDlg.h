@@ -3,6 +3,10 @@
 // It is one page of the character-window frame (shared position, tab bar). The dispatcher fills it
 // through its setters; opening it through Toggle asks the server for the item list (156) and the
 // status (43) and starts the refresh thread that asks for the item list again every interval.
+// What the player does with the items, the item macros and the exchanges with the other item
+// windows are pieces of their own below the window (InventoryActions.h, ItemMacros.h,
+// InventoryExchanges.h). The windows above it (the chests, the trade window, the auction sell form)
+// use it; it reaches them only through what they register with it and its exchanges.
 //
 // Locks: setters take the UI lock, then the item list's lock inside it. Draw and the events run
 // under the UI lock held by the root.
@@ -20,32 +24,17 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/items/InventoryActions.h"
+#include "Interface/items/InventoryExchanges.h"
+#include "Interface/items/ItemDrag.h"
+#include "Interface/items/ItemMacros.h"
 #include "Interface/items/SavedGridLayout.h"
-#include "Interface/items/UseItemImages.h"
-#include "Interface/windowkit/MacroContract.h"
-#include "sprites/AnimV2Sprite.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
 #include "ui/DropZoneUI.h"
 #include "ui/GridUI.h"
 #include "ui/ItemUI.h"
 #include "ui/StaticTextUI.h"
-
-// Another item window the inventory exchanges items with (the chests). Each registers itself when
-// it is built; the inventory asks them in the order of their ranks.
-class InventoryExchangePeer {
-public:
-    virtual ~InventoryExchangePeer() = default;
-    // The running drag began in this window.
-    virtual bool IsDragSource() = 0;
-    // This window's dragged item was released on the inventory's grid: the window gives it out
-    // (1 at once, more through the quantity prompt); the item has a stack.
-    virtual void TakeDraggedItem(ItemUI* control) = 0;
-    // The window is shown and takes an item double-clicked in the inventory.
-    virtual bool TakesDoubleClickedItem() = 0;
-    // Puts a carried item into the window (a request; the server's lists move it).
-    virtual void PutCarriedItem(uint32_t id, int64_t quantity) = 0;
-};
 
 class V3_InvDlg : public LayoutWindow {
 public:
@@ -104,107 +93,34 @@ public:
     void RestoreGridLayout();
     void ReloadItemMacros() {
         RestoreGridLayout();
-        LoadItemMacros();
+        macros_.Load();
     }
 
-    // ---- item macros ----
-    // A macro that uses the first carried item of its layout key.
-    class ItemMacroUI : public MacroDataUI {
-    public:
-        std::string name;
-        uint16_t layoutKey = 0;
-        uint16_t itemType = 0;  // the key of its small icon
-        // Runs of macros of one layout key close together count as one key held down.
-        uint16_t RepeatKey() const override { return layoutKey; }
-    };
-    class ItemMacroEvent : public MacroEvent {
-    public:
-        void Run(MacroDataUI* macro) override;
-        void Store(const std::vector<MacroDataUI*>& macros) override;
-        int64_t GetCount(MacroDataUI* macro) override;
-        // The three default item macros.
-        void AddDefaults() override;
-    };
-    static constexpr int kDefaultMacroCount = 3;
-    ItemMacroEvent& MacroSource() { return macroEvent_; }
-    // The saved item macros; the three defaults when the character has no macro of any kind.
-    void LoadItemMacros();
-    void BuildItemMacros();
-    // The macro button released over a dragged item: a new item macro of it.
-    void MakeMacroOfDragged();
-    // Where the small icons come from (default: the small item icon registry).
-    void SetSmallIconSource(std::function<CV2Sprite*(uint16_t type)> source) { smallIconSource_ = std::move(source); }
-
-    // ---- item actions ----
-    static constexpr uint16_t kDropRequest = 12, kUseRequest = 23, kJunkRequest = 85, kUseOnTargetRequest = 155;
-    static constexpr int kModeDrop = 0, kModeJunk = 1;
-    // What the inventory opens in other windows: the quantity prompt, the confirmation and the
-    // special viewer (letters and item pictures; each gives back the viewer, which the inventory
-    // then makes its modal box). Missing hooks open nothing.
-    struct Hooks {
-        std::function<void(BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode)>
-            askQuantity;
-        std::function<void(BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode)> confirm;
-        std::function<BoxUi*(int page, const std::string& name)> showLetter;
-        std::function<BoxUi*(const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
-                             const std::string& name)>
-            showImage;
-    };
+    // ---- item macros, actions and exchanges ----
+    // The item macros' source, which the macro book knows as the inventory's.
+    using ItemMacroUI = ::ItemMacroUI;
+    ItemMacros& MacroSource() { return macros_; }
+    // What the player does with the items (InventoryActions.h).
+    InventoryActions& Actions() { return actions_; }
+    // What the inventory opens in other windows (the prompts and viewers of its actions).
+    using Hooks = InventoryActions::Hooks;
     static void SetHooks(Hooks hooks);
     static Hooks GetHooks();
-    // The letter and map items opened in the viewer by a double click (names compared without
-    // regard to case), with the viewer's page.
-    struct LetterItem {
-        const char* name;
-        int page;
-    };
-    static const std::array<LetterItem, 5>& LetterItems();
-
-    // Uses an item by its kind: 5, 15, 18 direct use (23); below 20 a target pick (155 when the
-    // pick finds a unit); 20 and above a plain use (23) only with a control and the send flag.
-    void UseItem(ItemUI* control, ItemEntry* item, bool send);
-    // The target pick's answer (mouse-action thread): the pick names its item by id.
-    static void OnUseTargetPicked(void* context, int button);
-    // The pick's use: on the own character, or on the unit under the pointer (which becomes the
-    // selected target); nothing when the unit or the item is gone.
-    static void UseOnPickedTarget(uint32_t itemId);
-    // Gives the dragged element back to where its drag began; false when there is no source.
-    bool ReturnDraggedItem(GameUi* dragged);
-    bool PutBackDraggedItem(GameUi* dragged, bool resetCursor);
-    // One charge less (never below 0); the quantity is left to the server.
-    static void SpendCharge(ItemEntry* item);
-    // The chat-log text of an item use (spends a charge when the item has charges).
-    static std::string FormatItemUseText(ItemEntry* item);
-    // Under the item list's lock: the first carried item of the type that can be used (its use
-    // kind is not kNotUsable). False when there is none; else its id and, with `withLine`, the
-    // chat-log text of its use (which spends a charge). The caller holds the UI lock.
-    static constexpr uint8_t kNotUsable = 255;
-    static bool UseFirstOfType(uint16_t itemType, bool withLine, uint32_t& itemId, std::string& line);
+    void UseItem(ItemUI* control, ItemEntry* item, bool send) { actions_.UseItem(control, item, send); }
+    // Gives the dragged element back to where its drag began (ItemDrag.h); the chests give their
+    // refused items back through it.
+    bool ReturnDraggedItem(GameUi* dragged) { return itemdrag::ReturnDraggedItem(dragged); }
     // The drop and junk buttons released over a dragged item.
     void DropOrJunkDragged(int mode);
     // A double click on a carried item (it was lifted by the first click).
-    void GridDoubleClick();
+    void GridDoubleClick() { actions_.GridDoubleClick(); }
     void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override;
     void OnConfirmResult(bool yes, int mode) override;
-    uint32_t PendingItemId() const { return pendingItemId_; }
-
-    // ---- exchanges with the chests, the trade offer and the auction sell form ----
-    // A window that exchanges items with the inventory; lower ranks are asked first. A peer
-    // already known keeps its place.
+    // A window that exchanges items with the inventory (InventoryExchanges::AddPeer).
     static void AddExchangePeer(InventoryExchangePeer* peer, int rank);
-    // Whether the running drag began in a chest window's grid or list, or in the own trade offer.
-    static bool DragFromChest();
-    static bool DragFromOwnOffer();
-    // An element of another window released on the grid: the own offer asks to take the item
-    // back, a chest item asks the chest to give it out (1 at once, more through the quantity
-    // prompt). False when the drag began in none of them.
-    bool DropFromOtherWindow();
-    // The double click's cases before the item's own use: a visible chest takes the whole stack,
-    // else a visible auction sell form takes the item. False when none of them is shown.
-    bool DoubleClickIntoOtherWindow(ItemUI* control);
-    // The trash (junk mode) or drop button refuses an item of another window: text 560 or 561 in
-    // the chat log, the element stays dragged. False when the item is the inventory's own.
-    bool RefuseForeignItem(int mode);
+    // What the Trade button opens (the trade window registers itself when it is built); without
+    // one the button does nothing.
+    static void SetTradeOpener(std::function<void()> open);
 
     // Refresh thread: one at most; stopped by Toggle's hide and at exit (joined).
     void StartRefreshThread();
@@ -223,18 +139,11 @@ public:
     // What a drag of an item out of the grid or a zone plays, by item type (default: the item
     // sound registry's sound of the type, or its shared sound).
     void SetDragSound(std::function<void(uint16_t type)> play) { dragSound_ = std::move(play); }
-    // The animated hand shown while a used item waits for its target (24 frames and masks).
-    static constexpr int kPickCursorFrames = 24;
-    AnimV2Sprite& PickCursor() { return *pickCursor_; }
 
     // Current above base green, below red, equal the plain text colour.
     static uint32_t ColourByBase(uint32_t base, uint32_t current);
     // "first / second".
     static std::string FormatPair(int64_t first, int64_t second);
-
-    // The pictures that some items carry (read when the window is built).
-    const std::vector<UseItemImage>& ImageIndex() const { return imageIndex_; }
-    void LoadUseItemIndex();
 
     // Controls other windows borrow, and what tests look at.
     GridUI& Grid() { return grid_; }
@@ -316,8 +225,6 @@ private:
     private:
         int mode_;
     };
-    void Notice(int textId, bool onScreen);
-    void PlaySound(bool refused);
 
     void RefreshThread(uint64_t generation, std::shared_ptr<std::atomic<bool>> done);
     void ShowEquipmentSlot(int slot, DropZoneUI& zone);
@@ -351,20 +258,15 @@ private:
     StaticTextUI nameLabel_;
     bool nameLabelShown_ = false;
 
-    ActionButtonEvent junkEvent_{kModeJunk}, dropEvent_{kModeDrop};
+    ActionButtonEvent junkEvent_{InventoryActions::kModeJunk}, dropEvent_{InventoryActions::kModeDrop};
     class MacroButtonEvent : public EventVisitor {
     public:
         void LeftClicked() override;
     };
     MacroButtonEvent macroButtonEvent_;
-    ItemMacroEvent macroEvent_;
-    std::function<CV2Sprite*(uint16_t)> smallIconSource_;
-    ItemMacroUI* NewMacro(uint16_t type, uint16_t layoutKey, const std::string& name);
-    // The prompts keep the item's id: an item gone before the answer is not touched.
-    uint32_t pendingItemId_ = 0;
-    int64_t pendingJunkQuantity_ = 0;
+    InventoryActions actions_;
+    ItemMacros macros_{actions_};
     std::function<void(uint16_t)> dragSound_;
-    std::unique_ptr<AnimV2Sprite> pickCursor_;
     // The sound of the item being dragged.
     void PlayDragSound();
     uint32_t lastHotkeyMs_ = 0;
@@ -382,6 +284,5 @@ private:
     std::vector<RefreshWorker> workers_;  // guarded by refreshMutex_
     uint32_t refreshIntervalMs_ = kRefreshIntervalMs;
 
-    std::vector<UseItemImage> imageIndex_;
     std::function<CV2Sprite*(uint16_t)> iconSource_;
 };

@@ -9,6 +9,7 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/items/ItemDrag.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
@@ -126,6 +127,8 @@ V3_TradeDlg::V3_TradeDlg()
     Attach();
     BoxUi::Hide();
     Clear();
+    InventoryExchanges::AddPeer(this, kExchangeRank);
+    V3_InvDlg::SetTradeOpener([this] { Open(); });
 }
 
 V3_TradeDlg::~V3_TradeDlg() {
@@ -440,7 +443,7 @@ bool V3_TradeDlg::DropOnOwnOffer() {
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return false;
     dropSound_.Play(1);
-    inventory_.ReturnDraggedItem(control);
+    itemdrag::ReturnDraggedItem(control);
     AskQuantity(item, kModeAdd);
     return false;
 }
@@ -450,8 +453,16 @@ void V3_TradeDlg::AskRemoveItem() {
     auto* control = dynamic_cast<ItemUI*>(UiDrag::GetItem());
     ItemEntry* item = control ? control->GetItem() : nullptr;
     if (!item) return;
-    inventory_.ReturnDraggedItem(control);
+    itemdrag::ReturnDraggedItem(control);
     AskQuantity(item, kModeRemove);
+}
+
+bool V3_TradeDlg::IsDragSource() { return UiDrag::GetSource() != nullptr && UiDrag::GetSource() == &ownGrid_; }
+
+void V3_TradeDlg::TakeDraggedItem(ItemUI*) { AskRemoveItem(); }
+
+void V3_TradeDlg::PutCarriedItem(uint32_t id, int64_t quantity) {
+    if (quantity > 0) SendAddItem(id, static_cast<uint64_t>(quantity));
 }
 
 void V3_TradeDlg::OnAskValueSldResult(bool ok, int mode, const char*, uint64_t value) {

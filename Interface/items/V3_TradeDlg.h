@@ -1,7 +1,9 @@
 // The trade window: the player's own offer and the partner's offer, the two sides' states and the
 // buttons that turn them into requests. It borrows the inventory's item grid, trash and drop
 // buttons and gold text and shows them inside itself, so that items are dragged from the
-// inventory into the own offer and back. The server runs the trade: the window sends what the
+// inventory into the own offer and back: it is one of the inventory's exchange peers (an own-offer
+// item released on the inventory's grid is asked back), and what the inventory's Trade button
+// opens. Both it registers when it is built. The server runs the trade: the window sends what the
 // player does (112, 113, 116 to 119) and shows what the server answers (111, 117, 120, 121, 118).
 //
 // Locks: every setter and entry point takes the UI lock; the offer lists' locks are taken inside it.
@@ -13,6 +15,7 @@
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/WindowSounds.h"
+#include "Interface/items/InventoryExchanges.h"
 #include "sprites/InventoryItems.h"
 #include "ui/ButtonUi.h"
 #include "ui/GridUI.h"
@@ -21,8 +24,10 @@
 
 class V3_InvDlg;
 
-class V3_TradeDlg : public LayoutWindow {
+class V3_TradeDlg : public LayoutWindow, public InventoryExchangePeer {
 public:
+    // Among the inventory's exchange peers the own offer is asked first.
+    static constexpr int kExchangeRank = -1;
     static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr uint16_t kNameRequest = 59, kAddRequest = 112, kRemoveRequest = 113, kInviteRequest = 116,
                               kStateRequest = 117, kCancelRequest = 118, kClearRequest = 119;
@@ -80,6 +85,16 @@ public:
     bool DropOnOwnOffer();
     // An own-offer item released on the inventory grid: asks the quantity to take back.
     void AskRemoveItem();
+
+    // ---- as the inventory's exchange peer ----
+    // The drag began in the own offer.
+    bool IsDragSource() override;
+    // An own-offer item released on the inventory's grid: asked back (AskRemoveItem).
+    void TakeDraggedItem(ItemUI* control) override;
+    // The own offer takes items dragged into it, never a double-clicked one.
+    bool TakesDoubleClickedItem() override { return false; }
+    // Offers a carried item (request 112).
+    void PutCarriedItem(uint32_t id, int64_t quantity) override;
     void OnAskValueSldResult(bool ok, int mode, const char* text, uint64_t value) override;
     void OnConfirmResult(bool yes, int mode) override;
     // The hover step of Draw: asks once for a missing name, else sets the name label; true when

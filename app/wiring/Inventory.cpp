@@ -16,6 +16,7 @@
 #include "Interface/hud/V3_EffectStatusDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/character/V3_MacroDlg.h"
+#include "Interface/items/InventoryActions.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "app/wiring/WorldEntry.h"
@@ -100,7 +101,7 @@ void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&
     static InventoryAdapter adapter;
     SetInventoryMessageTarget(&adapter);
     // A click on an effect that an item gave uses the first carried item of its type.
-    V3_EffectStatusDlg::SetItemSource({&V3_InvDlg::UseFirstOfType});
+    V3_EffectStatusDlg::SetItemSource({&InventoryActions::UseFirstOfType});
     WireInventoryTabs();
     RegisterInventoryMessageHandlers(registerHandler);
 }

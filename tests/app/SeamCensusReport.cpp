@@ -298,10 +298,10 @@ void ReportHooks() {
     }
     {
         const auto h = V3_InvDlg::GetHooks();
-        CENSUS_HOOK(V3_InvDlg::Hooks, askQuantity);
-        CENSUS_HOOK(V3_InvDlg::Hooks, confirm);
-        CENSUS_HOOK(V3_InvDlg::Hooks, showImage);
-        CENSUS_HOOK(V3_InvDlg::Hooks, showLetter);
+        CENSUS_HOOK(InventoryActions::Hooks, askQuantity);
+        CENSUS_HOOK(InventoryActions::Hooks, confirm);
+        CENSUS_HOOK(InventoryActions::Hooks, showImage);
+        CENSUS_HOOK(InventoryActions::Hooks, showLetter);
     }
     {
         const auto h = VRKSocket::Instance().Hooks();

@@ -107,28 +107,28 @@ TEST_F(InventoryActionsTest, ASecondPickWhileOneWaitsKeepsTheFirst) {
     window.UseItem(nullptr, other, false);
     EXPECT_TRUE(Mouse::HasButtonCallback(Mouse::kLeft));
     HoveredObjectId = 1;
-    V3_InvDlg::OnUseTargetPicked(&window, Mouse::kLeft);
+    InventoryActions::OnUseTargetPicked(&window.Actions(), Mouse::kLeft);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload[4], 0);
     EXPECT_EQ(sent[0].payload[7], 77) << "the first pick's item";
 }
 
 TEST_F(InventoryActionsTest, AWaitingTargetPickShowsTheAnimatedHandUntilThePick) {
-    EXPECT_EQ(window.PickCursor().GetFrameCount(), size_t(V3_InvDlg::kPickCursorFrames));
+    EXPECT_EQ(window.Actions().PickCursor().GetFrameCount(), size_t(InventoryActions::kPickCursorFrames));
     item->state[0] = 3;
     window.UseItem(nullptr, item, false);
-    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.Actions().PickCursor());
     ItemEntry* other = Carry(78, 1, 3);
     window.UseItem(nullptr, other, false);
-    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.PickCursor()) << "the first pick still waits";
+    EXPECT_EQ(MouseCursor::Instance().GetSprite(), &window.Actions().PickCursor()) << "the first pick still waits";
     HoveredObjectId = 0;
-    V3_InvDlg::OnUseTargetPicked(&window, Mouse::kLeft);
-    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+    InventoryActions::OnUseTargetPicked(&window.Actions(), Mouse::kLeft);
+    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.Actions().PickCursor());
     item->state[0] = 25;  // a plain use picks nothing
     ItemUI control;
     control.SetItem(item);
     window.UseItem(&control, item, true);
-    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.PickCursor());
+    EXPECT_NE(MouseCursor::Instance().GetSprite(), &window.Actions().PickCursor());
 }
 
 class PickTest : public InventoryActionsTest {
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(PickTest, OnTheCharacterItsOwnPlaceAndId) {
     HoveredObjectId = 1;
-    V3_InvDlg::UseOnPickedTarget(77);
+    InventoryActions::UseOnPickedTarget(77);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (nettest::Sent{155, InventoryActionsBe({{100, 2}, {100, 2}, {77, 4}, {1, 4}, {4, 1}, {9, 1}})}));
     EXPECT_EQ(item->charges, 2);
@@ -170,7 +170,7 @@ TEST_F(PickTest, OnTheCharacterItsOwnPlaceAndId) {
 
 TEST_F(PickTest, OnAUnitItsPlaceAndItBecomesTheTarget) {
     HoveredObjectId = 4242;
-    V3_InvDlg::UseOnPickedTarget(77);
+    InventoryActions::UseOnPickedTarget(77);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (nettest::Sent{155, InventoryActionsBe({{103, 2}, {98, 2}, {77, 4}, {4242, 4}, {4, 1}, {9, 1}})}));
     EXPECT_EQ(CurrentTargetId.load(), 4242);
@@ -178,11 +178,11 @@ TEST_F(PickTest, OnAUnitItsPlaceAndItBecomesTheTarget) {
 
 TEST_F(PickTest, OnNothingOrForAnItemThatLeftNothingIsSent) {
     HoveredObjectId = 0;
-    V3_InvDlg::UseOnPickedTarget(77);
+    InventoryActions::UseOnPickedTarget(77);
     HoveredObjectId = 999;
-    V3_InvDlg::UseOnPickedTarget(77);
+    InventoryActions::UseOnPickedTarget(77);
     HoveredObjectId = 1;
-    V3_InvDlg::UseOnPickedTarget(12345);
+    InventoryActions::UseOnPickedTarget(12345);
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(item->charges, 3);
 }
@@ -207,13 +207,13 @@ TEST_F(InventoryActionsTest, DropAnswers) {
         control.SetItem(item);
         item->control = &control;
         UiDrag::Begin(&control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
-        window.DropOrJunkDragged(V3_InvDlg::kModeDrop);
+        window.DropOrJunkDragged(InventoryActions::kModeDrop);
         UiDrag::End();
         window.Grid().RemoveItem(&control);
         item->control = nullptr;
-        ASSERT_EQ(asked.back(), (std::pair<int, int64_t>{V3_InvDlg::kModeDrop, 5})) << c.name;
+        ASSERT_EQ(asked.back(), (std::pair<int, int64_t>{InventoryActions::kModeDrop, 5})) << c.name;
         if (c.gone) window.ClearAll();
-        window.OnAskValueSldResult(c.ok, V3_InvDlg::kModeDrop, nullptr, c.quantity);
+        window.OnAskValueSldResult(c.ok, InventoryActions::kModeDrop, nullptr, c.quantity);
         if (c.sentQuantity == 0) {
             EXPECT_TRUE(sent.empty()) << c.name;
         } else {
@@ -246,12 +246,12 @@ TEST_F(InventoryActionsTest, JunkAnswers) {
         control.SetItem(item);
         item->control = &control;
         UiDrag::Begin(&control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
-        window.DropOrJunkDragged(V3_InvDlg::kModeJunk);
+        window.DropOrJunkDragged(InventoryActions::kModeJunk);
         UiDrag::End();
         window.Grid().RemoveItem(&control);
         item->control = nullptr;
-        ASSERT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{V3_InvDlg::kModeJunk, 5}})) << c.name;
-        window.OnAskValueSldResult(c.ok, V3_InvDlg::kModeJunk, nullptr, c.quantity);
+        ASSERT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{InventoryActions::kModeJunk, 5}})) << c.name;
+        window.OnAskValueSldResult(c.ok, InventoryActions::kModeJunk, nullptr, c.quantity);
         const bool confirming = asked.size() == 2;
         EXPECT_EQ(confirming, c.ok && c.quantity > 0) << c.name << ": the confirmation follows a quantity";
         EXPECT_TRUE(sent.empty()) << c.name << ": nothing before the confirmation";
@@ -271,7 +271,7 @@ TEST_F(InventoryActionsTest, JunkOfASingleItemSkipsTheQuantityButAsksForConfirma
     ItemUI control;
     control.SetItem(item);
     UiDrag::Begin(&control, window.Grid().GetEvent(), &window.Grid(), {0, 0});
-    window.DropOrJunkDragged(V3_InvDlg::kModeJunk);
+    window.DropOrJunkDragged(InventoryActions::kModeJunk);
     UiDrag::End();
     window.Grid().RemoveItem(&control);
     EXPECT_EQ(asked, (std::vector<std::pair<int, int64_t>>{{10, 0}})) << "only the confirmation";
@@ -308,14 +308,14 @@ TEST_F(InventoryActionsTest, TheUseTextCountsWhatIsLeft) {
         item->count = c.count;
         item->charges = c.charges;
         const std::string expected = FillPlaceholders(LocalizedTextTable::Get(c.text), {"Potion", c.number});
-        EXPECT_EQ(V3_InvDlg::FormatItemUseText(item), expected) << c.count << " " << c.charges;
+        EXPECT_EQ(InventoryActions::FormatItemUseText(item), expected) << c.count << " " << c.charges;
         EXPECT_EQ(item->charges, c.chargesAfter);
     }
 }
 
 TEST_F(InventoryActionsTest, AnEffectUsesTheFirstUsableCarriedItemOfItsType) {
     item->iconId = 12;
-    item->state[0] = V3_InvDlg::kNotUsable;
+    item->state[0] = InventoryActions::kNotUsable;
     ItemEntry* placeholder = Carry(0, 0, 0);  // a saved grid cell no item has claimed yet
     placeholder->iconId = 12;
     ItemEntry* usable = Carry(78, 3, 0);
@@ -324,16 +324,16 @@ TEST_F(InventoryActionsTest, AnEffectUsesTheFirstUsableCarriedItemOfItsType) {
     Carry(79, 1, 0)->iconId = 12;
     uint32_t id = 0;
     std::string line;
-    ASSERT_TRUE(V3_InvDlg::UseFirstOfType(12, false, id, line));
+    ASSERT_TRUE(InventoryActions::UseFirstOfType(12, false, id, line));
     EXPECT_EQ(id, 78u);
     EXPECT_TRUE(line.empty());
     EXPECT_EQ(usable->charges, 2) << "no line, no charge spent";
-    ASSERT_TRUE(V3_InvDlg::UseFirstOfType(12, true, id, line));
+    ASSERT_TRUE(InventoryActions::UseFirstOfType(12, true, id, line));
     EXPECT_EQ(id, 78u);
     EXPECT_EQ(line, FillPlaceholders(LocalizedTextTable::Get(433), {"Potion", "1"}));
     EXPECT_EQ(usable->charges, 1);
     id = 0;
-    EXPECT_FALSE(V3_InvDlg::UseFirstOfType(13, true, id, line));
+    EXPECT_FALSE(InventoryActions::UseFirstOfType(13, true, id, line));
     EXPECT_EQ(id, 0u);
 }
 
@@ -356,7 +356,7 @@ TEST_F(InventoryActionsTest, TheUseTextTakesTheNameAndNumberOnlyWhereTheTextHasT
             std::string("{\"en\": {\"433\": \"") + c.withCount + "\", \"534\": \"" + c.last + "\"}}", 0));
         item->count = c.count;
         item->charges = 0;
-        EXPECT_EQ(V3_InvDlg::FormatItemUseText(item), c.expected) << c.withCount << " " << c.count;
+        EXPECT_EQ(InventoryActions::FormatItemUseText(item), c.expected) << c.withCount << " " << c.count;
     }
 }
 

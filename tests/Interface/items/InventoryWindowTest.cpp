@@ -370,7 +370,7 @@ TEST_F(EquipmentTest, NewEquipmentOrAReloadWhileAnEquippedItemIsLiftedEndsItsDra
 }
 
 TEST_F(EquipmentTest, AnEquippedItemCannotBeDroppedOrJunkedAndGoesBackToItsZone) {
-    const std::pair<int, int> cases[] = {{V3_InvDlg::kModeDrop, 505}, {V3_InvDlg::kModeJunk, 506}};
+    const std::pair<int, int> cases[] = {{InventoryActions::kModeDrop, 505}, {InventoryActions::kModeJunk, 506}};
     for (const auto& [mode, text] : cases) {
         SCOPED_TRACE(mode);
         ItemEntry* helm = Equip(3, 70);

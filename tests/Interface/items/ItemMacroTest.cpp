@@ -28,7 +28,7 @@ class ItemMacroTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
-        inventory.SetSmallIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &icon; });
+        inventory.MacroSource().SetSmallIconSource([this](uint16_t type) -> CV2Sprite* { return type == 999 ? nullptr : &icon; });
         // The defaults are named by texts: distinct names, or the macro window takes only one.
         ASSERT_TRUE(LocalizedTextTable::Instance().LoadFromText(
             R"({"en": {"434": "Healing potion", "435": "Remedy", "436": "Mana potion"}})", 0));
@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override {
         Reset();
-        inventory.SetSmallIconSource({});
+        inventory.MacroSource().SetSmallIconSource({});
         LocalizedTextTable::Instance().Load();
     }
     void Reset() {
@@ -46,10 +46,10 @@ protected:
         Mouse::Reset();
         sent.clear();
     }
-    std::vector<V3_InvDlg::ItemMacroUI*> ItemMacros() {
-        std::vector<V3_InvDlg::ItemMacroUI*> out;
+    std::vector<ItemMacroUI*> ItemMacros() {
+        std::vector<ItemMacroUI*> out;
         for (MacroDataUI* m : macros.MacrosOf(&inventory.MacroSource()))
-            out.push_back(dynamic_cast<V3_InvDlg::ItemMacroUI*>(m));
+            out.push_back(dynamic_cast<ItemMacroUI*>(m));
         return out;
     }
     ItemEntry* Carry(uint32_t id, uint16_t key, int64_t count, uint8_t kind) {
@@ -70,8 +70,8 @@ protected:
 };
 
 TEST_F(ItemMacroTest, ACharacterWithoutMacrosGetsTheThreeDefaults) {
-    inventory.LoadItemMacros();
-    const std::vector<V3_InvDlg::ItemMacroUI*> made = ItemMacros();
+    inventory.MacroSource().Load();
+    const std::vector<ItemMacroUI*> made = ItemMacros();
     ASSERT_EQ(made.size(), 3u);
     const uint32_t keys[] = {113, 114, 115};
     const uint16_t types[] = {241, 240, 244}, layouts[] = {40623, 40004, 40015};
@@ -91,12 +91,12 @@ TEST_F(ItemMacroTest, ASavedMacroOfAnyKindMeansNoDefaults) {
     spell.iconId = 3;
     spell.sourceId = 4;
     SaveGame::GetInstance().AddSpellMacro(spell);
-    inventory.LoadItemMacros();
+    inventory.MacroSource().Load();
     EXPECT_TRUE(ItemMacros().empty());
 }
 
 TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
-    inventory.LoadItemMacros();
+    inventory.MacroSource().Load();
     ItemMacros()[1]->barCells[13] = 1;  // bar 1, position 1
     SaveGame& save = SaveGame::GetInstance();
     save.ClearLists();
@@ -109,8 +109,8 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
     bad.iconId = 0;  // no item type: not restored
     save.AddItemMacro(bad);
     macros.RemoveAllMacros();
-    inventory.LoadItemMacros();
-    const std::vector<V3_InvDlg::ItemMacroUI*> back = ItemMacros();
+    inventory.MacroSource().Load();
+    const std::vector<ItemMacroUI*> back = ItemMacros();
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[1]->barCells[13], 1);
     EXPECT_EQ(back[1]->key.GetValue(), HotKey::Make(114, false, false, false).GetValue());
@@ -120,8 +120,8 @@ TEST_F(ItemMacroTest, StoredMacrosComeBackWithTheirCellsKeyAndName) {
 }
 
 TEST_F(ItemMacroTest, RunningUsesTheFirstStackOfItsLayoutKey) {
-    inventory.LoadItemMacros();
-    V3_InvDlg::ItemMacroUI* potion = ItemMacros()[0];  // layout key 40623
+    inventory.MacroSource().Load();
+    ItemMacroUI* potion = ItemMacros()[0];  // layout key 40623
     Carry(0, 40623, 0, 5);  // a saved grid cell that no carried item has claimed yet
     Carry(10, 40623, 4, 5);
     Carry(11, 40623, 9, 5);
@@ -147,7 +147,7 @@ TEST_F(ItemMacroTest, ASavedNameWithoutEndIsCutAndAnySlotByteCountsAsPlaced) {
     std::memset(r.name, 'x', sizeof r.name);  // no terminating zero
     r.barCells[20] = 7;
     SaveGame::GetInstance().AddItemMacro(r);
-    inventory.LoadItemMacros();
+    inventory.MacroSource().Load();
     ASSERT_EQ(ItemMacros().size(), 1u);
     EXPECT_EQ(ItemMacros()[0]->name, std::string(255, 'x'));
     ASSERT_NE(macros.GetSlot(1, 8), nullptr);
@@ -172,7 +172,7 @@ TEST_F(ItemMacroTest, WithoutACarriedItemTheLogTellsTheMacrosName) {
                 c.text + "\"}}",
             0));
         macros.RemoveAllMacros();
-        inventory.LoadItemMacros();
+        inventory.MacroSource().Load();
         V3_ChatLogDlg::GetInstance().Clear();
         inventory.MacroSource().Run(ItemMacros()[0]);
         EXPECT_TRUE(sent.empty());
@@ -206,9 +206,9 @@ TEST_F(ItemMacroTest, TheMacroButtonMakesAMacroOfTheDraggedItemWhenItHasASmallIc
         const UIRect grid = inventory.Grid().GetRect();
         if (c.dragged) UiDrag::Begin(&control, inventory.Grid().GetEvent(), &inventory.Grid(), {grid.left + 13, grid.top + 13});
         V3_ChatLogDlg::GetInstance().Clear();
-        inventory.MakeMacroOfDragged();
+        inventory.MacroSource().MakeMacroOfDragged();
         EXPECT_EQ(UiDrag::GetItem(), nullptr) << "the item went back";
-        const std::vector<V3_InvDlg::ItemMacroUI*> made = ItemMacros();
+        const std::vector<ItemMacroUI*> made = ItemMacros();
         ASSERT_EQ(made.size(), c.made ? 1u : 0u);
         if (c.made) {
             EXPECT_EQ(made[0]->itemType, 241);
@@ -231,7 +231,7 @@ TEST_F(ItemMacroTest, TheMacroButtonMakesAMacroOfTheDraggedItemWhenItHasASmallIc
 // F2 to F4 without modifiers.
 TEST_F(ItemMacroTest, TheMacroWindowTellsWhichKeysItsMacrosUse) {
     EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(114, false, false, false)));
-    inventory.LoadItemMacros();
+    inventory.MacroSource().Load();
     EXPECT_TRUE(macros.IsKeyBound(HotKey::Make(114, false, false, false)));
     EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(114, true, false, false)));
     EXPECT_FALSE(macros.IsKeyBound(HotKey::Make(116, false, false, false)));
@@ -239,8 +239,8 @@ TEST_F(ItemMacroTest, TheMacroWindowTellsWhichKeysItsMacrosUse) {
 }
 
 TEST_F(ItemMacroTest, TheMacroWindowRefusesASecondMacroOfTheSameNameAndKind) {
-    inventory.LoadItemMacros();
-    auto* again = new V3_InvDlg::ItemMacroUI;
+    inventory.MacroSource().Load();
+    auto* again = new ItemMacroUI;
     again->name = LocalizedTextTable::Get(434);
     EXPECT_FALSE(macros.AddMacro(again, again->name, &inventory.MacroSource(), true));
     EXPECT_EQ(ItemMacros().size(), 3u);
