@@ -6,6 +6,7 @@
 #include "sprites/SpriteGeometry.h"
 #include "sprites/SpriteSurfaceBlend.h"
 #include "sprites/SpriteSurfaces.h"
+#include "sprites/SurfaceSprite.h"
 #include "sprites/V2SpriteRecord.h"
 
 namespace {
