@@ -1,12 +1,13 @@
-// Drawing of sprites that have an RGB565 surface: placement, clipping, wrap pieces, mirroring and
-// the effects of the draw types.
+#include "sprites/SpriteRawDraw.h"
+
 #include <algorithm>
 
 #include "display/IDirectXDraw.h"
-#include "sprites/CV2Sprite.h"
-#include "sprites/SpriteSurfaces.h"
-#include "sprites/SpriteBlend.h"
 #include "sprites/SpriteGeometry.h"
+#include "sprites/SpriteSurfaceBlend.h"
+#include "sprites/SpriteSurfaces.h"
+#include "sprites/SurfaceSprite.h"
+#include "sprites/V2SpriteRecord.h"
 
 namespace {
 
@@ -63,44 +64,43 @@ void MirroredBackgroundDraw(DDrawSurface* target, const RECT& dest, const RECT& 
 
 }  // namespace
 
-HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params, uint8_t blendEnable,
-                           uint8_t blendLevel, CV2Sprite* mask) {
-    if (!record || !params) return E_POINTER;
-    DDrawSurface* sprite = record->surface;
-    DDrawSurface* target = params->target;
+HRESULT DrawRawSprite(const V2SpriteRecord& record, int32_t x, int32_t y, const SpriteDrawParams& params,
+                      uint8_t blendEnable, uint8_t blendLevel, const V2SpriteRecord* mask) {
+    DDrawSurface* sprite = record.surface;
+    DDrawSurface* target = params.target;
     if (!target) {
         IDirectXDraw* d = GetDirectXDraw();
         target = d ? d->GetBackBuffer() : nullptr;
     }
     if (!sprite || !target) return 0;
-    if (params->wrapRect && (params->wrapRect->right <= 0 || params->wrapRect->bottom <= 0)) return E_INVALIDARG;
+    if (params.wrapRect && (params.wrapRect->right <= 0 || params.wrapRect->bottom <= 0)) return E_INVALIDARG;
 
-    const uint32_t flags = params->flags;
+    const uint32_t flags = params.flags;
     const bool mirrored = flags & DrawMirrored;
     const bool mirroredOffsets = mirrored && !(flags & DrawRawPosition);
-    const int W = record->width, H = record->height;
-    const int64_t left = int64_t(x) + (mirroredOffsets ? record->mirroredOffsetX : record->offsetX);
-    const int64_t top = int64_t(y) + (mirroredOffsets ? record->mirroredOffsetY : record->offsetY);
+    const int W = record.width, H = record.height;
+    const int64_t left = int64_t(x) + (mirroredOffsets ? record.mirroredOffsetX : record.offsetX);
+    const int64_t top = int64_t(y) + (mirroredOffsets ? record.mirroredOffsetY : record.offsetY);
     if (left < INT32_MIN / 2 || left > INT32_MAX / 2 || top < INT32_MIN / 2 || top > INT32_MAX / 2) return 0;
     RECT dest{LONG(left), LONG(top), LONG(left + W), LONG(top + H)};
     RECT src{0, 0, W, H};
-    if (params->clipRect && !spritegeom::ClipPlacement(dest, src, *params->clipRect)) return 0;
+    if (params.clipRect && !spritegeom::ClipPlacement(dest, src, *params.clipRect)) return 0;
 
     int tw, th;
     SizeOf(target, tw, th);
-    const uint16_t type = record->type;
+    const uint16_t type = record.type;
     const DWORD keyBlt = type != 0 ? DWORD(DDBLT_KEYSRC) : 0;
     uint16_t surfaceKey = 0xFFFF;
     const bool hasKey = ReadKey(sprite, surfaceKey);
     const uint16_t key = type == 0 ? 0xFFFF : (hasKey ? surfaceKey : 0xFFFF);
     // The outline pass and the cut-out take the surface's key; a sprite without one uses white.
     const uint16_t passKey = hasKey && type != 0 ? surfaceKey : 0xFFFF;
-    const MaskView maskView = MaskOf(mask);
-    const bool hasMaskSprite = mask && mask->GetRecord();
+    const SpriteMaskView maskView = SpriteMaskView::Of(mask);
+    const bool hasMaskSprite = mask != nullptr;
 
     // Wrap-around drawing.
-    if (params->wrapRect) {
-        const RECT& wrap = *params->wrapRect;
+    if (params.wrapRect) {
+        const RECT& wrap = *params.wrapRect;
         spritegeom::NormaliseWrap(dest, wrap);
         RECT dp[4], sp[4];
         spritegeom::SplitWrap(dest, src, wrap, dp, sp);
@@ -151,7 +151,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
             if (lt) target->Unlock(nullptr);
             return -1;
         }
-        CopyWithOutline(sd, src, td, dest.left, dest.top, passKey, *params);
+        CopyWithOutline(sd, src, td, dest.left, dest.top, passKey, params);
         s->Unlock(nullptr);
         target->Unlock(nullptr);
         return 0;
@@ -191,7 +191,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
                 if (type == 5)
                     BlendBright(sprite, e, 0, 0, &s, key, 16, 0, false);
                 else
-                    BlendMaskOpacity(sprite, e, 0, 0, &s, key, 16, mask);
+                    BlendMaskOpacity(sprite, e, 0, 0, &s, key, 16, maskView);
             });
         } else if (type == 6) {
             const RECT s = src;
@@ -210,7 +210,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
                 if (type == 14)
                     BlendMaskKeepGreen(sprite, e, 0, 0, &s, 16, maskView, false);
                 else if (flags & DrawOutline)
-                    BlendMaskOutlined(sprite, e, 0, 0, &s, maskView, uint16_t(params->outlineColor), false);
+                    BlendMaskOutlined(sprite, e, 0, 0, &s, maskView, uint16_t(params.outlineColor), false);
                 else {
                     const RECT er{0, 0, s.right - s.left, s.bottom - s.top};
                     BlendMaskRows(sprite, e, &s, &er, maskView, false);
@@ -283,7 +283,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
         case 9:
             if (!hasMaskSprite) return plainDraw(sprite);
             EffectDraw(target, dest, "Draw Sprite 3",
-                       [&](DDrawSurface* e) { BlendMaskOpacity(sprite, e, 0, 0, &s, key, 16, mask); });
+                       [&](DDrawSurface* e) { BlendMaskOpacity(sprite, e, 0, 0, &s, key, 16, maskView); });
             return 0;
         case 11:
             EffectDraw(target, dest, "Draw Sprite 3", [&](DDrawSurface* e) {
@@ -294,7 +294,7 @@ HRESULT CV2Sprite::DrawRaw(int32_t x, int32_t y, const SpriteDrawParams* params,
             if (!maskView.data) return 0;
             if (flags & DrawOutline) {
                 EffectDraw(target, dest, "Draw Sprite 3", [&](DDrawSurface* e) {
-                    BlendMaskOutlined(sprite, e, 0, 0, &s, maskView, uint16_t(params->outlineColor), false);
+                    BlendMaskOutlined(sprite, e, 0, 0, &s, maskView, uint16_t(params.outlineColor), false);
                 });
                 return 0;
             }

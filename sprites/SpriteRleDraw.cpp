@@ -1,15 +1,5 @@
-// Drawing of run-coded sprites into the locked target: checkerboard shadows, clipping run by run,
-// mirroring and outlines. The run code is read once per held record into a list of drawable runs
-// whose pixels are kept converted to the palette's colours, so a draw is a walk over that list
-// with plain copies. Where the processor has AVX2 or AVX-512, a sprite drawn whole (inside the
-// clip, no outline) goes through an image of it built once: its colours with bit masks of the
-// drawn and the shadow pixels, 16 or 32 pixels a step.
-//
-// Run code: runs of {u16 start, u8 high, u8 low, u8 kind, [4 x high + low pixel bytes when kind is
-// 0], u8 control}; kind 1 is a shadow run, other non-zero kinds have no pixels and draw nothing.
-// Control 0 ends the sprite, 1 and 2 are consumed (2 moves to the next row), any other value is
-// not consumed and belongs to the next run on the same row. Every read is bounded by the data's
-// length; the sprite also ends after its last row.
+#include "sprites/SpriteRleDraw.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -19,11 +9,11 @@
 #include "core/Global.h"
 #include "display/IDirectXDraw.h"
 #include "display/WideBlits.h"
-#include "sprites/CV2Database.h"
 #include "sprites/CV2PalManager.h"
-#include "sprites/CV2Sprite.h"
 #include "sprites/SpriteBlend.h"
 #include "sprites/SpriteGeometry.h"
+#include "sprites/SurfaceSprite.h"
+#include "sprites/V2SpriteRecord.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,8 +121,8 @@ inline void ShadowRun(uint16_t* p, int k, bool oddRow) {
 
 // The state of one draw's walk over its run list.
 struct RunWalk {
-    const CV2Sprite::RunColours::Run* first = nullptr;
-    const CV2Sprite::RunColours::Run* last = nullptr;
+    const RunColours::Run* first = nullptr;
+    const RunColours::Run* last = nullptr;
     const uint16_t* colours = nullptr;
     uint16_t* pixels = nullptr;
     ptrdiff_t pitch = 0;
@@ -195,7 +185,7 @@ QYX_AVX512_TARGET void WalkRunsAvx512(const RunWalk& w) {
 
 // A whole sprite inside the clip, without outlines: 32 pixels a step from the sprite's image,
 // the drawn and the shadow pixels chosen by lane masks.
-QYX_AVX512_TARGET void DrawRleImageAvx512(const CV2Sprite::RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
+QYX_AVX512_TARGET void DrawRleImageAvx512(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
                                            int64_t sx, int64_t sy, int H, bool mirrored, bool shadows) {
     const uint32_t S = rc.imageStride, words = S / 32;
     const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
@@ -226,7 +216,7 @@ QYX_AVX2_BLIT_TARGET __attribute__((always_inline)) inline __m256i Lanes16(uint3
     return _mm256_cmpeq_epi16(_mm256_and_si256(_mm256_set1_epi16(short(bits16)), laneBit), laneBit);
 }
 
-QYX_AVX2_BLIT_TARGET void DrawRleImageAvx2(const CV2Sprite::RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
+QYX_AVX2_BLIT_TARGET void DrawRleImageAvx2(const RunColours& rc, uint16_t* pixels, ptrdiff_t pitch,
                                            int64_t sx, int64_t sy, int W, int H, bool mirrored, bool shadows) {
     const uint32_t S = rc.imageStride, words = S / 32;
     const uint16_t* image = mirrored ? rc.mirroredImage.data() : rc.image.data();
@@ -268,9 +258,12 @@ void WalkRuns(const RunWalk& w) {
 }
 }  // namespace
 
-const uint16_t* CV2Sprite::RunLut(const uint8_t* pal) {
-    if (!runColours) runColours = new RunColours();
-    RunColours& rc = *runColours;
+RunCodedCache::RunCodedCache() = default;
+RunCodedCache::~RunCodedCache() = default;
+
+const uint16_t* RunCodedCache::RunLut(const uint8_t* pal) {
+    if (!colours_) colours_ = std::make_unique<RunColours>();
+    RunColours& rc = *colours_;
     const IDirectXDraw* d = GetDirectXDraw();
     uint32_t packing = d && d->IsInitialised()
                                  ? uint32_t(d->redShift) | uint32_t(d->greenShift) << 5 | uint32_t(d->blueShift) << 10 |
@@ -290,28 +283,28 @@ const uint16_t* CV2Sprite::RunLut(const uint8_t* pal) {
     return rc.lut;
 }
 
-void CV2Sprite::DropRunList() {
-    if (!runColours) return;
-    runColours->runsOf = nullptr;
-    runColours->runs.clear();
-    runColours->runs.shrink_to_fit();
-    runColours->colours.clear();
-    runColours->colours.shrink_to_fit();
-    runColours->imageTried = false;
-    runColours->imageStride = 0;
-    for (auto* v : {&runColours->image, &runColours->mirroredImage}) std::vector<uint16_t>().swap(*v);
-    for (auto* v : {&runColours->drawBits, &runColours->mirroredDrawBits, &runColours->shadowBits[0],
-                    &runColours->shadowBits[1]})
+void RunCodedCache::DropRunList() {
+    if (!colours_) return;
+    colours_->runsOf = nullptr;
+    colours_->runs.clear();
+    colours_->runs.shrink_to_fit();
+    colours_->colours.clear();
+    colours_->colours.shrink_to_fit();
+    colours_->imageTried = false;
+    colours_->imageStride = 0;
+    for (auto* v : {&colours_->image, &colours_->mirroredImage}) std::vector<uint16_t>().swap(*v);
+    for (auto* v : {&colours_->drawBits, &colours_->mirroredDrawBits, &colours_->shadowBits[0],
+                    &colours_->shadowBits[1]})
         std::vector<uint32_t>().swap(*v);
 }
 
-bool CV2Sprite::RunImage(bool mirrored) {
-    RunColours& rc = *runColours;
-    if (!rc.imageTried || rc.imageGeneration != rc.coloursGeneration) BuildRunImage();
+bool RunCodedCache::RunImage(const V2SpriteRecord& record, bool mirrored) {
+    RunColours& rc = *colours_;
+    if (!rc.imageTried || rc.imageGeneration != rc.coloursGeneration) BuildRunImage(record);
     if (!rc.imageStride) return false;
     if (mirrored && rc.mirroredImage.empty()) {
         // Built on the first mirrored draw: most sprites are never drawn mirrored.
-        const int W = record->width, H = record->height;
+        const int W = record.width, H = record.height;
         const uint32_t S = rc.imageStride, words = S / 32;
         rc.mirroredImage.assign(size_t(S) * H, 0);
         rc.mirroredDrawBits.assign(size_t(words) * H, 0);
@@ -327,12 +320,12 @@ bool CV2Sprite::RunImage(bool mirrored) {
     return true;
 }
 
-void CV2Sprite::BuildRunImage() {
-    RunColours& rc = *runColours;
+void RunCodedCache::BuildRunImage(const V2SpriteRecord& record) {
+    RunColours& rc = *colours_;
     rc.imageTried = true;
     rc.imageGeneration = rc.coloursGeneration;
     rc.imageStride = 0;
-    const int W = record->width, H = record->height;
+    const int W = record.width, H = record.height;
     const uint32_t S = (uint32_t(W) + 31u) & ~31u, words = S / 32;
     // Runs that overlap on a row would need the order of their writes kept: those sprites keep
     // the run walk.
@@ -371,14 +364,14 @@ void CV2Sprite::BuildRunImage() {
     rc.imageStride = S;
 }
 
-const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
+const RunColours& RunCodedCache::RunList(const V2SpriteRecord& record, const uint8_t* pal) {
     const uint16_t* lut = RunLut(pal);
-    RunColours& rc = *runColours;
-    const uint8_t* code = record->data;
-    const size_t length = record->dataSize;
-    const int H = record->height;
-    if (rc.runsOf != record || rc.runsCode != code || rc.runsLength != length || rc.runsWidth != record->width ||
-        rc.runsHeight != record->height) {
+    RunColours& rc = *colours_;
+    const uint8_t* code = record.data;
+    const size_t length = record.dataSize;
+    const int H = record.height;
+    if (rc.runsOf != &record || rc.runsCode != code || rc.runsLength != length || rc.runsWidth != record.width ||
+        rc.runsHeight != record.height) {
         // The walk of the drawers over the code, kept for the runs that can draw something: pixel
         // and shadow runs with a start of 0 or more and at least one pixel.
         rc.runs.clear();
@@ -414,11 +407,11 @@ const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
         rc.runs.shrink_to_fit();
         rc.colours.assign(pixelCount, 0);
         rc.colours.shrink_to_fit();
-        rc.runsOf = record;
+        rc.runsOf = &record;
         rc.runsCode = code;
         rc.runsLength = uint32_t(length);
-        rc.runsWidth = record->width;
-        rc.runsHeight = record->height;
+        rc.runsWidth = record.width;
+        rc.runsHeight = record.height;
         rc.coloursGeneration = rc.lutGeneration - 1;
         rc.imageTried = false;
     }
@@ -434,39 +427,32 @@ const CV2Sprite::RunColours& CV2Sprite::RunList(const uint8_t* pal) {
     return rc;
 }
 
-HRESULT CV2Sprite::DrawRle(int32_t x, int32_t y, const SpriteDrawParams* params) {
-    return DrawRleImpl(x, y, params, false);
-}
-HRESULT CV2Sprite::DrawRleMirrored(int32_t x, int32_t y, const SpriteDrawParams* params) {
-    return DrawRleImpl(x, y, params, true);
-}
-
-HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* params, bool mirrored) {
-    if (!record || !params) return E_POINTER;
-    const uint8_t* code = record->data;
-    const size_t length = record->dataSize;
+HRESULT DrawRunCoded(RunCodedCache& cache, const V2SpriteRecord& record, const uint8_t* palette, int32_t x, int32_t y,
+                     const SpriteDrawParams& params, bool mirrored) {
+    const uint8_t* code = record.data;
+    const size_t length = record.dataSize;
     if (!code || length == 0) return 0;
-    DDrawSurface* target = params->target;
+    DDrawSurface* target = params.target;
     if (!target) {
         IDirectXDraw* d = GetDirectXDraw();
         target = d ? d->GetBackBuffer() : nullptr;
     }
     if (!target) return 0;
-    const RECT* wrap = params->wrapRect;
+    const RECT* wrap = params.wrapRect;
     if (wrap && (wrap->right <= 0 || wrap->bottom <= 0)) return E_INVALIDARG;
 
-    const int W = record->width, H = record->height;
+    const int W = record.width, H = record.height;
     int64_t px = x, py = y;
-    if (!(params->flags & DrawRawPosition)) {
-        px += mirrored ? record->mirroredOffsetX : record->offsetX;
-        py += mirrored ? record->mirroredOffsetY : record->offsetY;
+    if (!(params.flags & DrawRawPosition)) {
+        px += mirrored ? record.mirroredOffsetX : record.offsetX;
+        py += mirrored ? record.mirroredOffsetY : record.offsetY;
     }
     if (px < INT32_MIN / 2 || px > INT32_MAX / 2 || py < INT32_MIN / 2 || py > INT32_MAX / 2) return 0;
     const LONG sx = LONG(px), sy = LONG(py);
 
     if (wrap) {
         RECT dest{sx, sy, sx + W, sy + H}, src{0, 0, W, H};
-        if (params->clipRect && !spritegeom::ClipPlacement(dest, src, *params->clipRect)) return 0;
+        if (params.clipRect && !spritegeom::ClipPlacement(dest, src, *params.clipRect)) return 0;
         spritegeom::NormaliseWrap(dest, *wrap);
         RECT dp[4], sp[4];
         spritegeom::SplitWrap(dest, src, *wrap, dp, sp);
@@ -476,7 +462,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
             piece.clipRect = &dp[i];
             piece.target = target;
             piece.flags = DrawRawPosition;
-            DrawRleImpl(dp[i].left - sp[i].left, dp[i].top - sp[i].top, &piece, mirrored);
+            DrawRunCoded(cache, record, palette, dp[i].left - sp[i].left, dp[i].top - sp[i].top, piece, mirrored);
         }
         return 0;
     }
@@ -484,8 +470,8 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     // What may be touched: the clipping rectangle within the target.
     const int tw = target->GetWidth(), th = target->GetHeight();
     RECT clip{0, 0, tw, th};
-    if (params->clipRect) {
-        const RECT& c = *params->clipRect;
+    if (params.clipRect) {
+        const RECT& c = *params.clipRect;
         if (!mirrored) {
             if (sx > c.right || sy > c.bottom || int64_t(sx) + W < c.left || int64_t(sy) + H < c.top) return 0;
         } else {
@@ -523,19 +509,19 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     const ptrdiff_t pitch = desc.lPitch / 2;
 
     const uint8_t* pal = palette ? palette : ActiveSpritePalettes().GetDefaultPalette();
-    const RunColours& list = RunList(pal);
+    const RunColours& list = cache.RunList(record, pal);
 
-    const uint32_t flags = params->flags;
+    const uint32_t flags = params.flags;
 #if defined(QYX_HAS_WIDE_BLITS)
     // The common draw, the whole sprite visible and no outline, goes through the sprite's image.
     const qyx::display::BlitLevel level = qyx::display::BlitLevelInUse();
     if (!(flags & (DrawOutline | DrawOutlineOnly)) && colLo == 0 && colHi == W && sy >= clip.top &&
-        int64_t(sy) + H <= clip.bottom && level != qyx::display::BlitLevel::Sse2 && RunImage(mirrored)) {
+        int64_t(sy) + H <= clip.bottom && level != qyx::display::BlitLevel::Sse2 && cache.RunImage(record, mirrored)) {
         const bool shadows = !mirrored && !PlainSpriteDraw();
         if (level == qyx::display::BlitLevel::Avx512)
-            DrawRleImageAvx512(*runColours, pixels, pitch, sx, sy, H, mirrored, shadows);
+            DrawRleImageAvx512(list, pixels, pitch, sx, sy, H, mirrored, shadows);
         else
-            DrawRleImageAvx2(*runColours, pixels, pitch, sx, sy, W, H, mirrored, shadows);
+            DrawRleImageAvx2(list, pixels, pitch, sx, sy, W, H, mirrored, shadows);
         target->Unlock(nullptr);
         return 0;
     }
@@ -556,7 +542,7 @@ HRESULT CV2Sprite::DrawRleImpl(int32_t x, int32_t y, const SpriteDrawParams* par
     w.mirrored = mirrored;
     w.outlineOnly = flags & DrawOutlineOnly;
     w.outline = flags & DrawOutline;
-    w.outlineColour = uint16_t(params->outlineColor);
+    w.outlineColour = uint16_t(params.outlineColor);
     w.shadows = !mirrored && !w.outlineOnly && !PlainSpriteDraw();
     WalkRuns(w);
     target->Unlock(nullptr);

@@ -1,7 +1,7 @@
 // The walk of a run-coded draw over its run list, included into one function per instruction
 // set: that function names the copy routines as `Ops` (Copy, CopyMirrored, Shadow) and holds the
 // draw's state as `w` (a RunWalk). Written once so that every instruction set draws alike.
-for (const CV2Sprite::RunColours::Run* run = w.first; run != w.last; ++run) {
+for (const RunColours::Run* run = w.first; run != w.last; ++run) {
     const int64_t ty = w.sy + run->row;
     if (ty >= w.clipBottom) break;  // rows only grow along the list
     if (ty < w.clipTop) continue;

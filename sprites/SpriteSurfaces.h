@@ -1,8 +1,23 @@
-// Scratch surfaces for the sprite drawers.
+// Surfaces for the sprite drawers: scratch surfaces, and surfaces locked whole.
 #pragma once
+#include <cstdint>
 
-class DDrawSurface;
+#include "display/DDraw.h"
 
 // A system-memory surface of w x h from the display object; null (and a logged error naming
 // `context`) when it cannot be made.
 DDrawSurface* MakeTempSurface(int w, int h, const char* context);
+
+// A surface locked whole: its pixels, size and pitch (in pixels). `surface` is set only while it
+// is locked.
+struct LockedSurface {
+    DDrawSurface* surface = nullptr;
+    uint16_t* p = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    DDSURFACEDESC2 desc{};
+};
+
+// Locks `s` whole into `out` (false, and `out` empty, when it cannot).
+bool LockWholeSurface(DDrawSurface* s, LockedSurface& out);
+// Unlocks what LockWholeSurface locked of the two.
+void UnlockBothSurfaces(LockedSurface& a, LockedSurface& b);

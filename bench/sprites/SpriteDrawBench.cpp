@@ -12,6 +12,7 @@
 #include "display/IDirectXDraw.h"
 #include "display/WideBlits.h"
 #include "sprites/CV2Sprite.h"
+#include "sprites/SpriteSurfaceBlend.h"
 #include "sprites/SpriteBlend.h"
 #include "sprites/SurfaceSprite.h"
 
@@ -183,7 +184,7 @@ void BM_Blend(benchmark::State& state) {
     maskRecord.dataSize = uint32_t(maskBytes.size());
     CV2Sprite mask;
     mask.AttachRecord(&maskRecord, nullptr);
-    const CV2Sprite::MaskView view = CV2Sprite::MaskOf(&mask);
+    const SpriteMaskView view = SpriteMaskView::Of(mask.GetRecord());
     const RECT r{0, 0, 128, 128};
     const uint16_t key = 0;
     const Routine which = Routine(state.range(0));
@@ -191,15 +192,15 @@ void BM_Blend(benchmark::State& state) {
     sd.dwSize = dd.dwSize = sizeof sd;
     for (auto _ : state) {
         switch (which) {
-            case kLevel: sprite.BlendLevel(src, dst, 0, 0, &r, 140, key, 16); break;
-            case kOpacity: sprite.BlendMaskOpacity(src, dst, 0, 0, &r, key, 16, &mask); break;
-            case kLighten: sprite.BlendBright(src, dst, 0, 0, &r, key, 16, 0, false); break;
-            case kGlow: sprite.BlendBright(src, dst, 0, 0, &r, key, 16, 2, false); break;
-            case kMaskHalf: sprite.BlendMaskHalf(src, dst, 0, 0, &r, key, 16, &view, 128); break;
-            case kMaskAt: sprite.BlendMaskAt(src, dst, 0, 0, &r, key, 16, view, 0, 0); break;
-            case kMaskRows: sprite.BlendMaskRows(src, dst, &r, &r, view, false); break;
-            case kMaskOutlined: sprite.BlendMaskOutlined(src, dst, 0, 0, &r, view, 0xF800, false); break;
-            case kKeepGreen: sprite.BlendMaskKeepGreen(src, dst, 0, 0, &r, 16, view, false); break;
+            case kLevel: BlendLevel(src, dst, 0, 0, &r, 140, key, 16); break;
+            case kOpacity: BlendMaskOpacity(src, dst, 0, 0, &r, key, 16, view); break;
+            case kLighten: BlendBright(src, dst, 0, 0, &r, key, 16, 0, false); break;
+            case kGlow: BlendBright(src, dst, 0, 0, &r, key, 16, 2, false); break;
+            case kMaskHalf: BlendMaskHalf(src, dst, 0, 0, &r, key, 16, &view, 128); break;
+            case kMaskAt: BlendMaskAt(src, dst, 0, 0, &r, key, 16, view, 0, 0); break;
+            case kMaskRows: BlendMaskRows(src, dst, &r, &r, view, false); break;
+            case kMaskOutlined: BlendMaskOutlined(src, dst, 0, 0, &r, view, 0xF800, false); break;
+            case kKeepGreen: BlendMaskKeepGreen(src, dst, 0, 0, &r, 16, view, false); break;
             case kOutline: {
                 src->Lock(nullptr, &sd, DDLOCK_WAIT, nullptr);
                 dst->Lock(nullptr, &dd, DDLOCK_WAIT, nullptr);

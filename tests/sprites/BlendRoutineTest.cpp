@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DrawTestSupport.h"
-#include "sprites/CV2Sprite.h"
+#include "sprites/SpriteSurfaceBlend.h"
 #include "sprites/SpriteBlend.h"
 #include "sprites/SurfaceSprite.h"
 
@@ -142,11 +142,10 @@ TEST_F(BlendSurfaces, SurfaceRoutinesIgnoreOtherDepthsAndStayInsideTheDestinatio
     WritePixels(src, Background(8, 8, 3));
     const auto before = Background(4, 4, 4);
     WritePixels(dst, before);
-    CV2Sprite any;
     RECT r{0, 0, 8, 8};
-    any.BlendLevel(src, dst, 0, 0, &r, 256, 0, 32);
+    BlendLevel(src, dst, 0, 0, &r, 256, 0, 32);
     EXPECT_EQ(ReadPixels(dst), before);
-    any.BlendLevel(src, dst, -3, 2, &r, 256, 0xFFFF, 16);  // cut on every side but the top
+    BlendLevel(src, dst, -3, 2, &r, 256, 0xFFFF, 16);  // cut on every side but the top
     const auto out = ReadPixels(dst);
     const auto sp = Background(8, 8, 3);
     for (int y = 0; y < 4; ++y)
