@@ -13,16 +13,6 @@
 namespace {
 constexpr const char* kBlackTile = "Black Tile";
 
-// Colours of the 256 palette indexes as the display packs them.
-void BuildLut(const uint8_t* palette, uint16_t lut[256]) {
-    const IDirectXDraw* d = GetDirectXDraw();
-    const bool packed = d && d->IsInitialised();
-    for (unsigned i = 0; i < 256; ++i) {
-        const uint8_t r = palette ? palette[3 * i] : uint8_t(i), g = palette ? palette[3 * i + 1] : uint8_t(i),
-                      b = palette ? palette[3 * i + 2] : uint8_t(i);
-        lut[i] = packed ? d->PackColor(r, g, b) : spriteblend::Pack8(r, g, b);
-    }
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -138,7 +128,7 @@ HRESULT CV2Sprite::LoadSpriteData(const uint8_t* image, const uint8_t* pal, uint
     if (!s) return DDERR_GENERIC;
     r->surface = s;
     uint16_t lut[256];
-    BuildLut(pal, lut);
+    BuildPaletteLut(pal, lut);
     DDCOLORKEY ck{lut[255], lut[255]};
     s->SetColorKey(DDCKEY_SRCBLT, &ck);
     LockedSurface l;

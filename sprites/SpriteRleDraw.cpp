@@ -22,8 +22,7 @@
 #include <immintrin.h>
 #endif
 
-namespace {
-void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
+void BuildPaletteLut(const uint8_t* palette, uint16_t lut[256]) {
     const IDirectXDraw* d = GetDirectXDraw();
     const bool packed = d && d->IsInitialised();
     for (unsigned i = 0; i < 256; ++i) {
@@ -32,6 +31,8 @@ void BuildRunLut(const uint8_t* palette, uint16_t lut[256]) {
         lut[i] = packed ? d->PackColor(r, g, b) : spriteblend::Pack8(r, g, b);
     }
 }
+
+namespace {
 
 // Copies `count` colours from `in` to `out` (the two do not overlap). Runs are mostly short: they
 // take two overlapping stores instead of a loop.
@@ -274,7 +275,7 @@ const uint16_t* RunCodedCache::RunLut(const uint8_t* pal) {
     const uint8_t* bytes = pal ? pal : kNoPalette;
     if (!pal) packing |= 1u << 31;
     if (!rc.valid || rc.packing != packing || memcmp(rc.palette, bytes, sizeof rc.palette) != 0) {
-        BuildRunLut(pal, rc.lut);
+        BuildPaletteLut(pal, rc.lut);
         memcpy(rc.palette, bytes, sizeof rc.palette);
         rc.packing = packing;
         rc.valid = true;

@@ -20,6 +20,10 @@
 
 struct V2SpriteRecord;
 
+// Colours of the 256 palette indexes (768 bytes of red, green, blue; null: grey levels) as the
+// display packs them.
+void BuildPaletteLut(const uint8_t* palette, uint16_t lut[256]);
+
 // Colours of the run-coded drawers for the palette they were built from (rebuilt when the
 // palette's bytes or the display's packing change), and a record's run code read once into a
 // list of drawable runs with their pixels already in those colours.
