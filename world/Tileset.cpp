@@ -57,8 +57,8 @@ std::mutex& LoaderLock(Tileset::GraphicLoader loader) {
 Tileset* g_tileset = nullptr;
 std::once_flag g_tilesetOnce;
 
-// The process-wide map view as the world objects ask it (ObjectMapView): the step in progress,
-// the lift of a cell and the foreground in front of an object.
+// A map view as the world objects ask it (ObjectMapView): the step in progress, the lift of a
+// cell, the foreground in front of an object, the fir's base and the ground of a cell.
 class TilesetObjectMapView final : public ObjectMapView {
 public:
     explicit TilesetObjectMapView(Tileset& tiles) : tiles_(tiles) {}
@@ -74,6 +74,8 @@ public:
                      int32_t ownerId) override {
         tiles_.DrawOverlap(column, row, 0, 0, x, y, image, 2, &bounds, ownerId);
     }
+    CV2Sprite* FirBase() override { return tiles_.FirBase(); }
+    uint16_t GroundId(int32_t x, int32_t y) override { return tiles_.GetGroundId(x, y); }
 
 private:
     Tileset& tiles_;
@@ -86,7 +88,7 @@ void Tileset::Create() {
     // ends.
     std::call_once(g_tilesetOnce, [] {
         g_tileset = new Tileset(&VisualObjectList::Instance());
-        SetObjectMapView(new TilesetObjectMapView(*g_tileset));
+        SetObjectMapView(g_tileset->objectView_.get());
     });
 }
 
@@ -97,7 +99,8 @@ Tileset& Tileset::Instance() {
 
 Tileset::Tileset(VisualObjectList* objects)
     : m_variantTable(0, 65535, static_cast<uint32_t>(std::time(nullptr))), objects_(objects) {
-    if (objects_) objects_->SetMapView(this);
+    objectView_ = std::make_unique<TilesetObjectMapView>(*this);
+    if (objects_) objects_->SetMapView(objectView_.get());
     for (int i = 0; i < kGroundArrays; ++i) {
         int rows = 0, columns = 0;
         GroundPatternShape(i, rows, columns);
@@ -123,7 +126,7 @@ Tileset::Tileset(VisualObjectList* objects)
 }
 
 Tileset::~Tileset() {
-    if (objects_ && objects_->MapView() == this) objects_->SetMapView(nullptr);
+    if (objects_ && objects_->MapView() == objectView_.get()) objects_->SetMapView(nullptr);
     // The surfaces are released by ReleaseSurfaces at shutdown; the wall sets, their sprites, the
     // layers and buffers go with their owners.
     m_wallSetById.fill(nullptr);

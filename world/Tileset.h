@@ -31,6 +31,7 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
 #include "world/GraphicDrawTable.h"
+#include "world/ObjectMapView.h"
 #include "world/SpriteArray.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
@@ -562,6 +563,8 @@ private:
 
     // Scroll and placement state of the plain-ground view.
     VisualObjectList* objects_;
+    // This view as the objects ask it; handed to the list, and registered for the program by Create.
+    std::unique_ptr<ObjectMapView> objectView_;
     std::atomic<int32_t> x_{0}, y_{0};
     std::atomic<uint16_t> world_{0};
     std::atomic<int32_t> scrollSteps_{0};

@@ -1,5 +1,6 @@
-// The map view as the world objects ask it: the process-wide map view registers itself for the
-// program's object services, and the services hand each question to the registered view.
+// The map view as the world objects ask it: a map view hands its list its view of itself, the
+// process-wide map view registers it for the program's object services, and the services and
+// the list hand each question to the registered view.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -9,6 +10,7 @@
 #include "world/ObjectMapView.h"
 #include "world/ObjectServices.h"
 #include "world/Tileset.h"
+#include "world/VisualObjectList.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ public:
         overlaps.push_back({column, row, x, y, ownerId});
         bounds.overlap = 1;
     }
+    CV2Sprite* FirBase() override { return nullptr; }
+    uint16_t GroundId(int32_t x, int32_t y) override { return x == 40 && y == 50 ? 51 : 0; }
     std::vector<std::tuple<int16_t, int16_t>> standAsked;
     std::vector<std::vector<int32_t>> overlaps;
 };
@@ -84,6 +88,26 @@ TEST(ObjectMapView, TheProgramsServicesHandEachQuestionToTheRegisteredView) {
     services.DrawOverlap(3, 4, 100, 200, nullptr, bounds, 77);
     EXPECT_EQ(bounds.overlap, 1);
     EXPECT_EQ(view.overlaps, (std::vector<std::vector<int32_t>>{{3, 4, 100, 200, 77}}));
+
+    VisualObjectList list;
+    EXPECT_EQ(list.GraphicForGround(40, 50), VisualObjectList::GraphicForGroundId(51)) << "the ground under a cell";
+    EXPECT_EQ(list.GraphicForGround(41, 50), VisualObjectList::GraphicForGroundId(0));
+}
+
+TEST(ObjectMapView, AMapViewHandsItsListItsViewWhileItLives) {
+    VisualObjectList list;
+    {
+        Tileset tiles(&list);
+        ASSERT_NE(list.MapView(), nullptr);
+        tiles.m_stepX = -1;
+        tiles.m_stepY = 1;
+        tiles.m_stepFramesLeft = 2;
+        int16_t x = 0, y = 0;
+        EXPECT_TRUE(list.MapView()->StepInProgress(x, y));
+        EXPECT_EQ(std::tuple(x, y), std::tuple(int16_t(-1), int16_t(1)));
+        EXPECT_EQ(list.MapView()->FirBase(), nullptr) << "no fir's base loaded";
+    }
+    EXPECT_EQ(list.MapView(), nullptr) << "gone with its map view";
 }
 
 TEST(ObjectMapView, WithoutAViewTheObjectsStandInNone) {
