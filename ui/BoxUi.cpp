@@ -4,8 +4,8 @@
 
 #include "core/Global.h"
 #include "input/Mouse.h"
-#include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
+#include "ui/UiTreeRoot.h"
 #include "ui/WidgetSounds.h"
 #include "ui/WindowLayout.h"
 
@@ -80,11 +80,10 @@ bool BoxUi::LeftButtonDown(UIPoint p) {
 }
 
 bool BoxUi::LeftButtonUp(UIPoint p) {
-    RootBoxUI& root = RootBoxUI::GetInstance();
     if (WindowLayout::IsWindowMoving()) {
-        if (GameUi* capture = root.GetMouseCapture()) {
+        if (GameUi* capture = UiTreeRoot::MouseCapture()) {
             capture->LeftButtonUp(p);
-            GameUi* chatLog = root.GetHudWindow(HudRole::kChatLog);
+            GameUi* chatLog = UiTreeRoot::HudWindow(HudRole::kChatLog);
             if (chatLog && chatLog->IsVisible() && !chatLog->GetRect().Contains(p)) return true;
         }
     }
@@ -141,15 +140,15 @@ bool BoxUi::OnChar(char c) {
 }
 
 bool BoxUi::OnKeyDown(HotKey key) {
-    RootBoxUI& root = RootBoxUI::GetInstance();
     if (key.GetKey() == kEscape) {
-        if (this != &root) {
-            if (hudRole_ != HudRole::kNone) return false;
-            Hide();
-            return true;
-        }
-        if (root.MainBarOnEscape()) return false;
+        if (hudRole_ != HudRole::kNone) return false;
+        Hide();
+        return true;
     }
+    return OfferKeyToChildren(key);
+}
+
+bool BoxUi::OfferKeyToChildren(HotKey key) {
     CriticalSectionLock hold(lock_);
     bool taken = false;
     for (GameUi* child : children_)
@@ -163,8 +162,8 @@ void BoxUi::Show(bool bringToFront, bool playSound) {
     WalkModeCursor.store(0);
     if (GetModalBox()) return;
     if (bringToFront) {
-        RootBoxUI& root = RootBoxUI::GetInstance();
-        if (this != &root) root.BringToFront(this);
+        BoxUi* root = UiTreeRoot::Box();
+        if (root && root != this) root->BringToFront(this);
     }
     if (playSound) PlayUiSound(GetWidgetSound(WidgetSound::kBox), 1);
     Unhide(true);

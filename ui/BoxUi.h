@@ -27,15 +27,16 @@ public:
     bool MouseDrag(UIPoint p) override;
     // Every visible child, front first, without stopping.
     bool OnChar(char c) override;
-    // Escape hides an ordinary window; on the root it goes to the main bar first.
+    // Escape hides the box, unless it is a HUD window (which leaves the key to others); any other
+    // key goes to every visible child (OfferKeyToChildren). The root takes Escape its own way.
     bool OnKeyDown(HotKey key) override;
     GameUi* GetActiveChild() override;
     // Gives the typing to a child (a control the box hosts for another class, such as the chat
     // line's fields on the main bar).
     void SetActiveChild(GameUi* child) { activeChild_ = child; }
 
-    // Walk mode off; nothing more while a box is modal; else to the front of the root's children,
-    // the box sound, and shown.
+    // Walk mode off; nothing more while a box is modal; else to the front of the root's children
+    // (UiTreeRoot::Box), the box sound, and shown.
     virtual void Show(bool bringToFront, bool playSound);
     // The text prompt's answer: its first and second text and its key combination.
     virtual void OnAskValueResult(bool ok, int mode, const char* text, const char* text2, HotKey key);
@@ -63,6 +64,9 @@ public:
     UIPoint PlaceInView(int32_t x, int32_t y);
 
 protected:
+    // The key to every visible child, front first, without stopping; true when one took it.
+    bool OfferKeyToChildren(HotKey key);
+
     uint64_t nextDragTime_ = 0;
 };
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint32_t kRootEscapeKey = 27;
+
 // The order in which the HUD windows are offered a mouse event.
 constexpr HudRole kHudInputOrder[] = {
     HudRole::kMainBar,  HudRole::kDiscovery, HudRole::kTmiOld,       HudRole::kRadar,   HudRole::kLife,
@@ -23,8 +25,11 @@ RootBoxUI& RootBoxUI::GetInstance() {
     return root;
 }
 
-RootBoxUI::RootBoxUI() = default;
-RootBoxUI::~RootBoxUI() = default;
+RootBoxUI::RootBoxUI() { UiTreeRoot::SetBox(this); }
+
+RootBoxUI::~RootBoxUI() {
+    if (UiTreeRoot::Box() == this) UiTreeRoot::SetBox(nullptr);
+}
 
 RootBoxUI::Hooks RootBoxUI::GetHooks() {
     CriticalSectionLock hold(uiLock_);
@@ -39,8 +44,8 @@ void RootBoxUI::SetHooks(Hooks hooks) {
 void RootBoxUI::RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open) {
     if (role == HudRole::kNone || role == HudRole::kCount) return;
     CriticalSectionLock hold(uiLock_);
-    if (BoxUi* old = hud_[size_t(role)]; old && old != window) old->SetHudRole(HudRole::kNone);
-    hud_[size_t(role)] = window;
+    if (BoxUi* old = UiTreeRoot::HudWindow(role); old && old != window) old->SetHudRole(HudRole::kNone);
+    UiTreeRoot::SetHudWindow(role, window);
     open_[size_t(role)] = std::move(open);
     if (window) window->SetHudRole(role);
 }
@@ -66,7 +71,7 @@ void RootBoxUI::RegisterWindow(Window which, BoxUi* window) {
 GameUi* RootBoxUI::HudWindowAt(UIPoint p, bool skipArenaScore) const {
     for (HudRole role : kHudInputOrder) {
         if (skipArenaScore && role == HudRole::kArenaPoints) continue;
-        GameUi* w = hud_[size_t(role)];
+        GameUi* w = UiTreeRoot::HudWindow(role);
         if (w && w->IsVisible() && w->GetRect().Contains(p)) return w;
     }
     return nullptr;
@@ -163,7 +168,10 @@ bool RootBoxUI::OnKeyDown(HotKey key) {
         consumed = true;
     }
     if (consumed) return true;
-    return BoxUi::OnKeyDown(key);
+    // Escape goes to the main bar first and no further when the main bar stepped the display
+    // preset (no window was open); the root itself never hides.
+    if (key.GetKey() == kRootEscapeKey && MainBarOnEscape()) return false;
+    return OfferKeyToChildren(key);
 }
 
 bool RootBoxUI::MainBarOnEscape() {
@@ -183,7 +191,7 @@ void RootBoxUI::AddChild(GameUi* child) {
 
 void RootBoxUI::RemoveChild(GameUi* child) {
     CriticalSectionLock hold(uiLock_);
-    if (mouseCapture_ == child) mouseCapture_ = nullptr;
+    if (UiTreeRoot::MouseCapture() == child) UiTreeRoot::SetMouseCapture(nullptr);
     if (drawnWindow_ == child) drawnWindow_ = nullptr;
     GameUi::RemoveChild(child);
 }
@@ -195,7 +203,7 @@ void RootBoxUI::DeleteChild(GameUi* child) {
 }
 
 void RootBoxUI::DrawIfVisible(HudRole role) {
-    GameUi* w = hud_[size_t(role)];
+    GameUi* w = UiTreeRoot::HudWindow(role);
     if (w && w->IsVisible()) w->Draw(nullptr);
 }
 

@@ -6,6 +6,8 @@
 // The HUD windows and the few windows the root opens live in the interface area above this one:
 // they register themselves here (RegisterHudWindow, RegisterWindow, SetKey for the keys they take
 // ahead of the windows) and the operations the root asks of them go through Hooks.
+// What every box reads of the root (the root itself, the HUD windows by role, the mouse capture)
+// the root keeps in UiTreeRoot, below the boxes.
 #pragma once
 #include <array>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "core/Locks.h"
 #include "ui/BoxUi.h"
+#include "ui/UiTreeRoot.h"
 
 class RootBoxUI : public BoxUi {
 public:
@@ -46,7 +49,7 @@ public:
     // A HUD window with the operation that opens it (restores its place and shows it); the
     // window is marked with its role. Null forgets the role's window.
     void RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
-    GameUi* GetHudWindow(HudRole role) const { return hud_[size_t(role)]; }
+    GameUi* GetHudWindow(HudRole role) const { return UiTreeRoot::HudWindow(role); }
     void RegisterWindow(Window which, BoxUi* window);
     // A key the root takes after a modal box and ahead of the windows, whatever the modifiers held:
     // the families of windows bind their own here. The action runs under the UI lock and answers
@@ -78,8 +81,8 @@ public:
     bool MainBarOnEscape();
 
     bool HoldsClick() const { return holdsClick_; }
-    GameUi* GetMouseCapture() const { return mouseCapture_; }
-    void SetMouseCapture(GameUi* element) { mouseCapture_ = element; }
+    GameUi* GetMouseCapture() const { return UiTreeRoot::MouseCapture(); }
+    void SetMouseCapture(GameUi* element) { UiTreeRoot::SetMouseCapture(element); }
     // The ordinary window drawn by the last frame (null when none).
     GameUi* GetDrawnWindow() const { return drawnWindow_; }
 
@@ -93,10 +96,8 @@ private:
 
     CriticalSectionWrapper uiLock_;
     bool holdsClick_ = false;
-    GameUi* mouseCapture_ = nullptr;
     GameUi* drawnWindow_ = nullptr;
     Hooks hooks_;
-    std::array<BoxUi*, size_t(HudRole::kCount)> hud_{};
     std::array<std::function<void()>, size_t(HudRole::kCount)> open_{};
     std::array<BoxUi*, size_t(Window::kCount)> windows_{};
     std::vector<std::pair<uint32_t, std::function<bool()>>> keys_;

@@ -8,8 +8,8 @@
 #include "sprites/BasicSprite.h"
 #include "world/DrawOrder.h"
 #include "world/DrawPasses.h"
+#include "world/ObjectMapView.h"
 #include "world/ObjectTypeTables.h"
-#include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 

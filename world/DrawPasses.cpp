@@ -550,6 +550,7 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
         occupied_.Clear();
         *m_drawClip = drawPass ? RECT{0, 0, W, H} : RECT{0, 0, W + 64, H + 32};
         bool ownDrawn = false;
+        const StartObjectAction startAction = [this](VRKObject& o, ObjectAction& action) { StartNextAction(o, action); };
         auto drawOwn = [&] {
             if (ownDrawn || !g_boOwnFigureVisible) return;
             ownDrawn = true;
@@ -569,7 +570,7 @@ void VisualObjectList::DrawObjects(int32_t dx, int32_t dy, bool viewShifted, DDr
                         if (floor)
                             AdvanceDyingFrame(o, animate);
                         else
-                            UpdateListedObject(*this, o, animate);
+                            UpdateListedObject(o, animate, startAction);
                         const bool highlighted = int32_t(o.m_id) == targets.selected || int32_t(o.m_id) == targets.locked;
                         uint8_t tint = highlighted ? o.m_healthPercent : 0;
                         if (targets.selected != targets.locked && int32_t(o.m_id) == targets.locked) tint = 150;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "sprites/BasicSprite.h"
-#include "world/VisualObjectList.h"
+#include "world/VRKObject.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int16_t PixelOffset(float position) {
 
 bool Arrived(const VRKObject& o) { return ArrivedOn(o.m_offsetX, o.m_stepX) && ArrivedOn(o.m_offsetY, o.m_stepY); }
 
-void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
+void UpdateListedObject(VRKObject& o, bool animate, const StartObjectAction& startAction) {
     bool toAttack = o.m_attacking && Arrived(o);
     if (!toAttack) {
         ObjectAction* next = o.m_actions.Peek();
@@ -71,7 +71,7 @@ void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate) {
         if (!take) take = !((next == nullptr || next->kind == ObjectAction::Move) && o.m_actions.GetCount() <= 3);
         if (take) {
             if (ObjectAction* action = o.m_actions.Pop()) {
-                list.StartNextAction(o, *action);
+                startAction(o, *action);
                 delete action;
                 if (o.m_idleStarted) {
                     o.m_frame = 1;

@@ -4,10 +4,11 @@
 // advance only when `animate` is true. A frame divisor of 0 counts as 1.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 class BasicSprite;
 class VRKObject;
-class VisualObjectList;
+struct ObjectAction;
 
 // True when the object's weapon (byte 8 of its worn appearance) puts it in the alternate stance:
 // 16, 17, 29, 93 to 102 or 132 (bow-like weapons).
@@ -30,9 +31,12 @@ int16_t PixelOffset(float position);
 // The object has arrived on both axes: the sign of each pixel offset equals the sign of its step.
 bool Arrived(const VRKObject& o);
 
-// The main-pass update of a listed object: takes its next queued action (starting it through the
-// list), plays its idle, always-running or walk cycle, moves it and advances its attack frames.
-void UpdateListedObject(VisualObjectList& list, VRKObject& o, bool animate);
+// Starts an action taken from an object's queue: the object list hands its StartNextAction.
+using StartObjectAction = std::function<void(VRKObject& o, ObjectAction& action)>;
+// The main-pass update of a listed object: takes its next queued action (starting it with
+// `startAction`, then deleting it), plays its idle, always-running or walk cycle, moves it and
+// advances its attack frames.
+void UpdateListedObject(VRKObject& o, bool animate, const StartObjectAction& startAction);
 // The floor-pass advance of a dying form's frame (it stops on its last frame, the corpse).
 void AdvanceDyingFrame(VRKObject& o, bool animate);
 

@@ -1,7 +1,7 @@
 // The small lookups of the world-object list: overlap ids, catalogue sprites, item classes and
 // the graphic variant of the ground under a cell.
 #include "core/CharacterOptions.h"
-#include "world/Tileset.h"
+#include "world/ObjectMapView.h"
 #include "world/VisualObjectList.h"
 
 void VisualObjectList::CollectOverlapIds(int32_t id, std::vector<int32_t>& ids) {
@@ -26,5 +26,6 @@ int32_t VisualObjectList::GraphicForGroundId(uint16_t g) {
 }
 
 int32_t VisualObjectList::GraphicForGround(int32_t x, int32_t y) {
-    return GraphicForGroundId(Tileset::Instance().GetGroundId(x, y));
+    ObjectMapView* view = GetObjectMapView();
+    return GraphicForGroundId(view ? view->GroundId(x, y) : 0);
 }

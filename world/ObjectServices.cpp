@@ -9,7 +9,7 @@
 #include "core/TickTimer.h"
 #include "sprites/BasicSprite.h"
 #include "sprites/RandomGenerator.h"
-#include "world/Tileset.h"
+#include "world/ObjectMapView.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -42,20 +42,22 @@ ObjectServiceHooks GetObjectServiceHooks() {
 }
 
 bool ObjectServices::StepInProgress(int16_t& stepX, int16_t& stepY) {
-    Tileset& tiles = Tileset::Instance();
-    stepX = tiles.m_stepX;
-    stepY = tiles.m_stepY;
-    return tiles.Scrolling() != 0;
+    if (ObjectMapView* view = GetObjectMapView()) return view->StepInProgress(stepX, stepY);
+    stepX = stepY = 0;
+    return false;
 }
 
 void ObjectServices::GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY,
                                     int16_t& height) {
-    Tileset::Instance().GetStandOffset(column, row, &offsetX, &offsetY, &height);
+    if (ObjectMapView* view = GetObjectMapView())
+        view->GetStandOffset(column, row, offsetX, offsetY, height);
+    else
+        offsetX = offsetY = height = 0;
 }
 
 void ObjectServices::DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image,
                                  FrameBounds& bounds, int32_t ownerId) {
-    Tileset::Instance().DrawOverlap(column, row, 0, 0, x, y, image, 2, &bounds, ownerId);
+    if (ObjectMapView* view = GetObjectMapView()) view->DrawOverlap(column, row, x, y, image, bounds, ownerId);
 }
 
 void ObjectServices::AddSoundReference(uint16_t id, const char* name) {

@@ -1,8 +1,9 @@
 // What the world-object list asks of the rest of the program when objects enter, change and are
-// picked: the map view's step and foreground, the shared sounds, the connection, the player's
-// modes and keys, the options and the frame statistics. The program's answers are the defaults
-// here; start-up may install others for the parts that live in higher areas (party membership,
-// the mouse's pick callback, the Ctrl and Alt keys, the frame time), and tests install fakes.
+// picked: the map view's step and foreground (through the map view registered as the objects'
+// ObjectMapView), the shared sounds, the connection, the player's modes and keys, the options and
+// the frame statistics. The program's answers are the defaults here; start-up may install others
+// for the parts that live in higher areas (party membership, the mouse's pick callback, the Ctrl
+// and Alt keys, the frame time), and tests install fakes.
 //
 // Every call is made with the Objects lock held (and, where the map view is asked, the World lock
 // taken before it).
@@ -18,7 +19,7 @@ class ObjectServices {
 public:
     virtual ~ObjectServices() = default;
 
-    // ---- The map view ----
+    // ---- The map view (the program's: the registered ObjectMapView, or none) ----
     // True while the view is part-way through a one-tile step, with that step's x and y (-1..1).
     virtual bool StepInProgress(int16_t& stepX, int16_t& stepY);
     // The lift of a view cell: an object on a table stands (0, -3) higher with a height.

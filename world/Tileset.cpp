@@ -18,6 +18,7 @@
 #include "world/LightMap.h"
 #include "world/LockOrder.h"
 #include "world/NTime.h"
+#include "world/ObjectMapView.h"
 #include "world/Weather.h"
 #include "world/VisualObjectList.h"
 
@@ -56,11 +57,39 @@ std::mutex& LoaderLock(Tileset::GraphicLoader loader) {
 Tileset* g_tileset = nullptr;
 std::once_flag g_tilesetOnce;
 
+// A map view as the world objects ask it (ObjectMapView): the step in progress, the lift of a
+// cell, the foreground in front of an object, the fir's base and the ground of a cell.
+class TilesetObjectMapView final : public ObjectMapView {
+public:
+    explicit TilesetObjectMapView(Tileset& tiles) : tiles_(tiles) {}
+    bool StepInProgress(int16_t& stepX, int16_t& stepY) override {
+        stepX = tiles_.m_stepX;
+        stepY = tiles_.m_stepY;
+        return tiles_.Scrolling() != 0;
+    }
+    void GetStandOffset(int16_t column, int16_t row, int16_t& offsetX, int16_t& offsetY, int16_t& height) override {
+        tiles_.GetStandOffset(column, row, &offsetX, &offsetY, &height);
+    }
+    void DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image, FrameBounds& bounds,
+                     int32_t ownerId) override {
+        tiles_.DrawOverlap(column, row, 0, 0, x, y, image, 2, &bounds, ownerId);
+    }
+    CV2Sprite* FirBase() override { return tiles_.FirBase(); }
+    uint16_t GroundId(int32_t x, int32_t y) override { return tiles_.GetGroundId(x, y); }
+
+private:
+    Tileset& tiles_;
+};
+
 }  // namespace
 
 void Tileset::Create() {
-    // Lives for the whole run: threads may draw until the process ends.
-    std::call_once(g_tilesetOnce, [] { g_tileset = new Tileset(&VisualObjectList::Instance()); });
+    // Lives for the whole run, with the objects' view of it: threads may draw until the process
+    // ends.
+    std::call_once(g_tilesetOnce, [] {
+        g_tileset = new Tileset(&VisualObjectList::Instance());
+        SetObjectMapView(g_tileset->objectView_.get());
+    });
 }
 
 Tileset& Tileset::Instance() {
@@ -70,7 +99,8 @@ Tileset& Tileset::Instance() {
 
 Tileset::Tileset(VisualObjectList* objects)
     : m_variantTable(0, 65535, static_cast<uint32_t>(std::time(nullptr))), objects_(objects) {
-    if (objects_) objects_->SetMapView(this);
+    objectView_ = std::make_unique<TilesetObjectMapView>(*this);
+    if (objects_) objects_->SetMapView(objectView_.get());
     for (int i = 0; i < kGroundArrays; ++i) {
         int rows = 0, columns = 0;
         GroundPatternShape(i, rows, columns);
@@ -96,7 +126,7 @@ Tileset::Tileset(VisualObjectList* objects)
 }
 
 Tileset::~Tileset() {
-    if (objects_ && objects_->MapView() == this) objects_->SetMapView(nullptr);
+    if (objects_ && objects_->MapView() == objectView_.get()) objects_->SetMapView(nullptr);
     // The surfaces are released by ReleaseSurfaces at shutdown; the wall sets, their sprites, the
     // layers and buffers go with their owners.
     m_wallSetById.fill(nullptr);
@@ -231,21 +261,21 @@ bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t varia
     else if (!prefix || std::strlen(prefix) > WallSet::kMaxPrefix) refusal = "no prefix or one too long";
     else if (!ValidId(firstId) || !ValidId(std::max(lastId, firstId + 9))) refusal = "ids outside the table";
     for (int t = 0; !refusal && t < kWallSetTables; ++t)
-        if (m_wallSetSpriteCounts[static_cast<size_t>(t)] >= kWallSetTableSize) refusal = "a group table is full";
+        if (m_wallSetSprites.Count(t) >= kWallSetTableSize) refusal = "a group table is full";
     if (refusal) {
         DEBUG_LOG("Tileset::RegisterWallSet --> refused (%s): first id %d, prefix \"%s\", %d variants, %d exceptions",
                   refusal, firstId, prefix ? prefix : "", variantCount, exceptionCount);
         return false;
     }
     // Every set takes the next slot of all fourteen tables, so the counts stay equal.
-    const int32_t slot = m_wallSetSpriteCounts[0];
+    const int32_t slot = m_wallSetSprites.Count(0);
     AddWallSetSprites(WallSet::kCorner, WallSet::kCornerSprites);
     AddWallSetSprites(WallSet::kBorder, WallSet::kBorderSprites);
     AddWallSetSprites(WallSet::kPlain, variantCount);
     AddWallSetSprites(WallSet::kDark, variantCount);
     for (int t = WallSet::kException1; t < kWallSetTables; ++t)
         AddWallSetSprites(t, (t - WallSet::kException1) / 2 < exceptionCount ? variantCount : 0);
-    auto set = std::make_unique<WallSet>(*this, firstId, std::string(prefix), variantCount, exceptionCount, slot);
+    auto set = std::make_unique<WallSet>(m_wallSetSprites, firstId, std::string(prefix), variantCount, exceptionCount, slot);
     WallSet* s = set.get();
     for (int32_t k = 0; k <= 9; ++k) m_wallSetById[static_cast<size_t>(firstId + k)] = s;
     for (int32_t k = 1; k <= exceptionCount; ++k) {
@@ -255,12 +285,6 @@ bool Tileset::RegisterWallSet(int32_t firstId, const char* prefix, int32_t varia
     m_wallSets.push_back(std::move(set));
     ++m_wallSetCount;
     return true;
-}
-
-SpriteArray& Tileset::WallSetSprites(int table, int32_t slot) {
-    static SpriteArray none;
-    if (table < 0 || table >= kWallSetTables || slot < 0 || slot >= kWallSetTableSize) return none;
-    return m_wallSetSprites[static_cast<size_t>(table)][static_cast<size_t>(slot)];
 }
 
 WallSet* Tileset::GetWallSet(int32_t id) const { return ValidId(id) ? m_wallSetById[static_cast<size_t>(id)] : nullptr; }
@@ -399,14 +423,7 @@ bool Tileset::AllocateGraphicFamily(int index, int32_t count) {
     return true;
 }
 
-bool Tileset::AddWallSetSprites(int table, int32_t count) {
-    if (table < 0 || table >= kWallSetTables) return false;
-    int32_t& used = m_wallSetSpriteCounts[static_cast<size_t>(table)];
-    if (used >= kWallSetTableSize) return false;
-    m_wallSetSprites[static_cast<size_t>(table)][static_cast<size_t>(used)].Allocate(count);
-    ++used;
-    return true;
-}
+bool Tileset::AddWallSetSprites(int table, int32_t count) { return m_wallSetSprites.Add(table, count); }
 
 int32_t Tileset::SpriteCount() const {
     int32_t n = kWeatherSingles + kFurtherSingles;

@@ -31,9 +31,12 @@
 #include "sprites/CV2Sprite.h"
 #include "sprites/SurfaceSprite.h"
 #include "world/GraphicDrawTable.h"
+#include "world/ObjectMapView.h"
+#include "world/SpriteArray.h"
 #include "world/VariantTable.h"
 #include "world/VisualObjectList.h"
 #include "world/WallSet.h"
+#include "world/WallSetSpriteTables.h"
 
 class DDrawSurface;
 class VRKPacket;
@@ -43,17 +46,6 @@ struct RangeEllipsePoint {
     int32_t x = 0, y = 0;
     uint16_t colour = 0;   // RGB565
     uint8_t opacity = 0;   // 0 to 255
-};
-
-// An owned array of sprites with its count.
-struct SpriteArray {
-    std::unique_ptr<CV2Sprite[]> sprites;
-    int32_t count = 0;
-    void Allocate(int32_t n) {
-        sprites = n > 0 ? std::make_unique<CV2Sprite[]>(static_cast<size_t>(n)) : nullptr;
-        count = n > 0 ? n : 0;
-    }
-    CV2Sprite* At(int32_t i) { return i >= 0 && i < count ? &sprites[static_cast<size_t>(i)] : nullptr; }
 };
 
 // An owned array of unsigned 16-bit cells with its cell count.
@@ -101,8 +93,8 @@ public:
     static constexpr int kFogSprite = 0, kSnowSprite = 1, kSecondSnowSprite = 2;
     static constexpr int kFurtherSingles = 3;
     static constexpr int kSpriteArrays = kGroundArrays + kGraphicFamilies + kWeatherArrays + kWeatherSingles + kFurtherSingles;
-    static constexpr int kWallSetTables = 14;
-    static constexpr int kWallSetTableSize = 10;
+    static constexpr int kWallSetTables = WallSetSpriteTables::kTables;
+    static constexpr int kWallSetTableSize = WallSetSpriteTables::kTableSize;
     static constexpr int32_t kCellWidth = 32, kCellHeight = 16;
     // The suffixes of the six layer files: ground, objects, smooth tiles, music, light, ambience.
     static constexpr char kLayerSuffixes[kLayers] = {'1', '2', 'A', 'M', 'L', 'X'};
@@ -225,9 +217,7 @@ public:
     CV2Sprite& FurtherSprite(int index) { return m_furtherSprites[static_cast<size_t>(index)]; }
     // Adds one sprite array to a wall-set table; false when the table is full.
     bool AddWallSetSprites(int table, int32_t count);
-    // The sprite array in a slot of a wall-set group table (an empty array outside the tables).
-    SpriteArray& WallSetSprites(int table, int32_t slot);
-    int32_t WallSetSpriteCount(int table) const { return m_wallSetSpriteCounts[static_cast<size_t>(table)]; }
+    int32_t WallSetSpriteCount(int table) const { return m_wallSetSprites.Count(table); }
     // Total sprites in the fixed arrays (the graphic families count what was allocated).
     int32_t SpriteCount() const;
     VariantTable& Variants() { return m_variantTable; }
@@ -555,8 +545,7 @@ private:
     std::array<SpriteArray, kGroundArrays> m_groundPatterns;
     std::array<SpriteArray, kGraphicFamilies> m_graphicFamilies;
     int32_t m_graphicFamilySprites = 0;
-    std::array<std::array<SpriteArray, kWallSetTableSize>, kWallSetTables> m_wallSetSprites;
-    std::array<int32_t, kWallSetTables> m_wallSetSpriteCounts{};
+    WallSetSpriteTables m_wallSetSprites;
     std::array<SpriteArray, kWeatherArrays> m_weatherArrays;
     std::unique_ptr<CV2Sprite[]> m_weatherSprites;
     std::unique_ptr<CV2Sprite[]> m_furtherSprites;
@@ -574,6 +563,8 @@ private:
 
     // Scroll and placement state of the plain-ground view.
     VisualObjectList* objects_;
+    // This view as the objects ask it; handed to the list, and registered for the program by Create.
+    std::unique_ptr<ObjectMapView> objectView_;
     std::atomic<int32_t> x_{0}, y_{0};
     std::atomic<uint16_t> world_{0};
     std::atomic<int32_t> scrollSteps_{0};

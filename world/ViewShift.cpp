@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "sprites/BasicSprite.h"
-#include "world/Tileset.h"
+#include "world/ObjectMapView.h"
 #include "world/ObjectTypeTables.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -78,9 +78,8 @@ void VisualObjectList::ShiftObjects(int32_t dx, int32_t dy) {
         ForgetOverlap(kOwnOverlapId);
         FrameBounds bounds = skin->GetFrameBounds(m_ownObject.m_direction, m_ownObject.m_frame - 1, m_ownObject.m_action);
         if (mapView_)
-            mapView_->DrawOverlap(m_halfRangeX, m_halfRangeY, 0, 0, m_halfRangeX * 32 - 48 + m_ownOverlap.offsetX,
-                                  m_halfRangeY * 16 + 13 + m_ownOverlap.offsetY, &m_ownOverlap, 30, &bounds,
-                                  kOwnOverlapId);
+            mapView_->DrawOverlap(m_halfRangeX, m_halfRangeY, m_halfRangeX * 32 - 48 + m_ownOverlap.offsetX,
+                                  m_halfRangeY * 16 + 13 + m_ownOverlap.offsetY, &m_ownOverlap, bounds, kOwnOverlapId);
         m_ownObject.m_overlapped = uint8_t(bounds.overlap);
     }
     if (!ownMarked) MarkPickCell(m_ownObject);

@@ -39,7 +39,7 @@
 
 class BasicSprite;
 class DDrawSurface;
-class Tileset;
+class ObjectMapView;
 
 class VisualObjectList;
 
@@ -361,8 +361,8 @@ public:
     // Where "CliItmPD.bin" of a server lies (default: the user settings' path).
     void SetLocalObjectsPath(std::function<std::string(const std::string&)> path);
     // The map view whose foreground masks the own character (set by the map view).
-    void SetMapView(Tileset* tiles) { mapView_ = tiles; }
-    Tileset* MapView() const { return mapView_; }
+    void SetMapView(ObjectMapView* view) { mapView_ = view; }
+    ObjectMapView* MapView() const { return mapView_; }
     // True when an object id is in the list.
     bool IsListed(uint32_t id) const { return objects_.count(id) != 0; }
     // Releases the eleven light images, then loads each from its file (takes the Objects lock).
@@ -669,7 +669,7 @@ private:
     RECT* m_drawClip = nullptr;
     SurfaceSprite m_ownOverlap;
     std::function<std::string(const std::string&)> localObjectsPath_;
-    Tileset* mapView_ = nullptr;
+    ObjectMapView* mapView_ = nullptr;
 
     // The objects in list order with their ids, and the stand-in movement and drawing state.
     ObjectStore objects_;

@@ -4,8 +4,10 @@
 
 #include "core/Global.h"
 #include "sprites/CV2Sprite.h"
-#include "world/Tileset.h"
 #include "world/VRKPlayer.h"
+#include "world/WallSetSpriteTables.h"
+
+static_assert(WallSet::kGroups == WallSetSpriteTables::kTables, "one group table for each group kind");
 
 namespace {
 
@@ -50,9 +52,9 @@ void ForEachSprite(const std::string& prefix, int32_t variants, int32_t exceptio
 
 }  // namespace
 
-WallSet::WallSet(Tileset& owner, int32_t firstId, std::string prefix, int32_t variantCount, int32_t exceptionCount,
-                 int32_t slot)
-    : m_owner(owner),
+WallSet::WallSet(WallSetSpriteTables& sprites, int32_t firstId, std::string prefix, int32_t variantCount,
+                 int32_t exceptionCount, int32_t slot)
+    : m_sprites(sprites),
       m_variantCount(variantCount),
       m_exceptionCount(exceptionCount),
       m_firstId(firstId),
@@ -62,7 +64,7 @@ WallSet::WallSet(Tileset& owner, int32_t firstId, std::string prefix, int32_t va
 
 CV2Sprite* WallSet::Sprite(int group, int index) const {
     if (group < 0 || group >= kGroups) return nullptr;
-    return m_owner.WallSetSprites(group, m_groupSlots[static_cast<size_t>(group)]).At(index);
+    return m_sprites.At(group, m_groupSlots[static_cast<size_t>(group)]).At(index);
 }
 
 std::vector<std::string> WallSet::SpriteNames() const {

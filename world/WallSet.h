@@ -1,7 +1,7 @@
 // A wall set: one wall style (a fence, for example) drawn from a family of sprites named after one
-// prefix, serving a run of world-graphic ids from its first id. The map view creates it
-// (Tileset::RegisterWallSet), keeps its sprite groups in its fourteen group tables, loads it on the
-// first use of one of its ids and draws a piece by id and view column.
+// prefix, serving a run of world-graphic ids from its first id. The map view creates it, keeps its
+// sprite groups in the fourteen group tables it owns (WallSetSpriteTables), loads it on the first
+// use of one of its ids and draws a piece by id and view column.
 //
 // Ids of a set at first id F with E exceptions: F to F + 9 (pieces 0 to 9) and, for each k from 1
 // to E, F + 12 + 2k and F + 13 + 2k (pieces 14 to 23).
@@ -15,7 +15,7 @@
 
 class CV2Sprite;
 class DDrawSurface;
-class Tileset;
+class WallSetSpriteTables;
 
 class WallSet {
 public:
@@ -38,8 +38,9 @@ public:
     // The longest prefix that leaves room for every suffix.
     static constexpr size_t kMaxPrefix = 83;
 
-    WallSet(Tileset& owner, int32_t firstId, std::string prefix, int32_t variantCount, int32_t exceptionCount,
-            int32_t slot);
+    // The set's groups are the arrays of `slot` in the tables.
+    WallSet(WallSetSpriteTables& sprites, int32_t firstId, std::string prefix, int32_t variantCount,
+            int32_t exceptionCount, int32_t slot);
     virtual ~WallSet() = default;
     WallSet(const WallSet&) = delete;
     WallSet& operator=(const WallSet&) = delete;
@@ -66,7 +67,7 @@ public:
     const std::string& Prefix() const { return m_prefix; }
 
 private:
-    Tileset& m_owner;
+    WallSetSpriteTables& m_sprites;
     std::array<int32_t, kGroups> m_groupSlots{};
     int32_t m_variantCount;
     int32_t m_exceptionCount;

@@ -131,6 +131,30 @@ TEST_F(RoutingTest, TheLargeMapIsDrawnAndHiddenAsAnOrdinaryWindow) {
     root.RegisterHudWindow(HudRole::kDiscovery, nullptr);
 }
 
+TEST_F(RoutingTest, DuringAWindowMoveTheReleaseGoesToTheMouseCaptureFirstAndOutsideTheChatLogNoFurther) {
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    RecordingControl handle{"handle", log, {0, 0, 10, 10}};
+    root.SetMouseCapture(&handle);
+    WindowLayout::SetWindowMoving(true);
+    struct Case {
+        UIPoint at;
+        EventLog got;
+    };
+    const Case cases[] = {
+        {{300, 150}, {"handle left up"}},  // over the window, outside the chat log
+        {{300, 250}, {"handle left up", "chatlog left up", "chatlog> left up"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_TRUE(root.LeftButtonUp(c.at)) << c.at.y;
+        EXPECT_EQ(log, c.got) << c.at.y;
+    }
+    WindowLayout::SetWindowMoving(false);
+    log.clear();
+    root.LeftButtonUp({300, 150});
+    EXPECT_EQ(log, (EventLog{"window left up", "window> left up"})) << "no move: the capture is not asked";
+}
+
 TEST_F(RoutingTest, EscapeClosesOrdinaryWindowsAfterTheMainBarNeverHudWindows) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     const HotKey escape = HotKey::Make(27, false, false, false);

@@ -14,6 +14,14 @@
 
 namespace {
 
+// The main-pass update of an object of the list, the list starting its queued actions as the
+// draw pass has it.
+void UpdateThroughList(VisualObjectList& list, VRKObject& o, bool animate) {
+    UpdateListedObject(o, animate, [&list](VRKObject& object, ObjectAction& action) {
+        list.StartNextAction(object, action);
+    });
+}
+
 // A still object: arrived (no offsets, no steps), nothing queued.
 void Stand(VRKObject& o) {
     o.m_frame = 1;
@@ -31,7 +39,7 @@ TEST(ObjectAnimation, IdleCycleShowsItsFramesForAThirdOfTheTime) {
     o.m_standMoveFrameCount = 4;
     std::vector<int> shown;
     for (int i = 0; i < 23; ++i) {
-        UpdateListedObject(list, o, true);
+        UpdateThroughList(list, o, true);
         shown.push_back(o.m_frame);
     }
     const std::vector<int> expected = {2, 3, 4, 1, 1, 1, 1, 1, 1, 1, 1,          // the first cycle: 11 frames
@@ -48,10 +56,10 @@ TEST(ObjectAnimation, CombatIdleUsesTheCombatCountAndADivisorOfZeroCountsAsOne) 
     o.m_action = 3;
     o.m_standAttackFrameCount = 2;
     o.m_standMoveFrameCount = 9;
-    UpdateListedObject(list, o, true);
+    UpdateThroughList(list, o, true);
     EXPECT_EQ(o.m_action, 4);
     EXPECT_EQ(o.m_frame, 2);
-    UpdateListedObject(list, o, true);
+    UpdateThroughList(list, o, true);
     EXPECT_EQ(o.m_frame, 1);
 }
 
@@ -65,7 +73,7 @@ TEST(ObjectAnimation, WithoutAnimationFramesOnlyTheAttackTickCountsAndMovementGo
     o.m_animTick = 4;
     o.m_attacking = 1;
     o.m_attackFrameCount = 3;
-    for (int i = 0; i < 3; ++i) UpdateListedObject(list, o, false);
+    for (int i = 0; i < 3; ++i) UpdateThroughList(list, o, false);
     EXPECT_EQ(o.m_offsetX, 20);
     EXPECT_EQ(o.m_frameTick, 0);
     EXPECT_EQ(o.m_attackFrame, 0);
@@ -81,11 +89,11 @@ TEST(ObjectAnimation, AnArrivedAttackerAdvancesOnlyItsAttackAndEndsOnFrameOne) {
     o.m_attacking = 1;
     o.m_attackFrameCount = 3;
     o.m_standMoveFrameCount = 4;
-    UpdateListedObject(list, o, true);
-    UpdateListedObject(list, o, true);
+    UpdateThroughList(list, o, true);
+    UpdateThroughList(list, o, true);
     EXPECT_EQ(o.m_attackFrame, 2);
     EXPECT_EQ(o.m_frame, 3);
-    UpdateListedObject(list, o, true);
+    UpdateThroughList(list, o, true);
     EXPECT_EQ(o.m_attacking, 0);
     EXPECT_EQ(o.m_attackFrame, 0);
     EXPECT_EQ(o.m_frame, 1);
@@ -100,7 +108,7 @@ TEST(ObjectAnimation, PlayOnceMarksForRemovalOnItsLastButOneFrame) {
     std::vector<int> frames;
     while (!o.m_removePending && frames.size() < 10) {
         frames.push_back(o.m_frame);
-        UpdateListedObject(list, o, true);
+        UpdateThroughList(list, o, true);
     }
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
 }
