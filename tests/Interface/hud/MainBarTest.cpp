@@ -340,6 +340,16 @@ TEST_F(MainBarTest, EscapeStepsThroughTheEightPresets) {
     SetPreset(false, false, false, false, false);
 }
 
+TEST_F(MainBarTest, EscapeOpensTheBarAgainInThePresetsPlaces) {
+    bar().Open();
+    SetPreset(false, true, true, false, true);  // 5 -> 6 turns the top experience bar on
+    bar().Hide();
+    ASSERT_TRUE(bar().Presets().OnEscape());
+    EXPECT_TRUE(bar().IsVisible()) << "the bar opens again";
+    EXPECT_EQ(bar().Experience().Bar().GetRect().top, 5) << "the experience bar is placed at the top of the view";
+    SetPreset(false, false, false, false, false);
+}
+
 TEST_F(MainBarTest, EscapeWithAnOpenWindowChangesNothing) {
     SetPreset(true, true, false, false, true);
     for (BoxUi* open : std::initializer_list<BoxUi*>{&V3_Discovery::GetInstance(), &V3_ItemInfoDlg::GetInstance()}) {
