@@ -1,8 +1,9 @@
-// The main bar's macro row: the 108 buttons (nine pages of twelve) linked to the macro window's
-// slots, the page shown, and the page buttons.
+#include "Interface/hud/MainBarMacros.h"
+
+#include <string>
+
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/hud/MainBarShared.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "core/CharacterOptions.h"
 #include "sprites/FontManager.h"
 #include "ui/UiState.h"
@@ -11,29 +12,33 @@
 namespace {
 constexpr int kMacroQuantityFont = 5;
 constexpr int32_t kMacroQuantityHeight = 11, kMacroQuantityInset = 2;
+// Relative to the bar's top-left corner, before the shift.
+const UIRect kMacroPageNumberRect(571, 51, 582, 62), kMacroPageUpRect(566, 39, 581, 49),
+    kMacroPageDownRect(566, 64, 581, 74);
+constexpr int32_t kMacroLeft = 134, kMacroStep = 36, kMacroWidth = 34, kMacroTop = 40, kMacroBottom = 72;
 }  // namespace
 
-V3_MainBarDlg::MacroButtonUI::MacroButtonUI() {
+MacroButtonUI::MacroButtonUI() {
     quantity_.centred = true;
     AddChild(&quantity_);
 }
 
-void V3_MainBarDlg::MacroButtonUI::Run() {
+void MacroButtonUI::Run() {
     if (!link_ || !link_->GetHandler()) return;
     link_->GetHandler()->RunMacro(link_->GetIcon());
 }
 
-bool V3_MainBarDlg::MacroButtonUI::LeftButtonDown(UIPoint) {
+bool MacroButtonUI::LeftButtonDown(UIPoint) {
     if (!CharacterOptions::Instance().GetOneClickMacros() && UiClick::IsDoubleClick()) Run();
     return true;
 }
 
-bool V3_MainBarDlg::MacroButtonUI::LeftButtonUp(UIPoint) {
+bool MacroButtonUI::LeftButtonUp(UIPoint) {
     if (CharacterOptions::Instance().GetOneClickMacros()) Run();
     return true;
 }
 
-void V3_MainBarDlg::MacroButtonUI::Draw(const DrawParams* params) {
+void MacroButtonUI::Draw(const DrawParams* params) {
     if (!link_ || !link_->GetIcon()) return;
     MacroDataUI* icon = link_->GetIcon();
     const UIRect i = icon->GetRect();
@@ -59,22 +64,50 @@ void V3_MainBarDlg::MacroButtonUI::Draw(const DrawParams* params) {
     if (quantity_.IsVisible()) quantity_.Draw(params);
 }
 
-void V3_MainBarDlg::RefreshMacroButtons() {
+MainBarMacroRow::MainBarMacroRow() : pageUp_(&pageUpEvent_, "", 0), pageDown_(&pageDownEvent_, "", 0) {
+    pageUp_.SetSprites("V3_SpinUP_N", false, "");
+    pageUp_.SetHoverSprites("V3_SpinUP_H", false, "");
+    pageDown_.SetSprites("V3_SpinDN_N", false, "");
+    pageDown_.SetHoverSprites("V3_SpinDN_H", false, "");
+    for (int page = 0; page < kPages; ++page)
+        for (int column = 0; column < kColumns; ++column) Button(page, column).SetIndex(page * kColumns + column);
+    ShowPage(0);
+}
+
+void MainBarMacroRow::Place(int32_t x, int32_t y, int32_t s) {
+    pageNumber_.SetRect(MainBarShifted(kMacroPageNumberRect, x, y, s));
+    pageUp_.SetButtonRect(MainBarShifted(kMacroPageUpRect, x, y, s));
+    pageDown_.SetButtonRect(MainBarShifted(kMacroPageDownRect, x, y, s));
+    for (auto& page : buttons_)
+        for (int column = 0; column < kColumns; ++column) {
+            const int32_t left = kMacroLeft + kMacroStep * column;
+            page[size_t(column)].SetRect(
+                MainBarShifted(UIRect(left, kMacroTop, left + kMacroWidth, kMacroBottom), x, y, s));
+        }
+}
+
+void MainBarMacroRow::ShowPageNumber() { MainBarSetLabel(pageNumber_, std::to_string(page_ + 1), kMainBarLabelFont); }
+
+void MainBarMacroRow::RefreshButtons() {
     CriticalSectionLock hold(InterfaceUiLock());
     V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
-    for (int page = 0; page < kMacroPages; ++page)
-        for (int column = 0; column < kMacroColumns; ++column) {
-            MacroButtonUI& button = MacroButton(page, column);
+    for (int page = 0; page < kPages; ++page)
+        for (int column = 0; column < kColumns; ++column) {
+            MacroButtonUI& button = Button(page, column);
             MacroItemUI* link = macros.GetSlot(page, column);
             button.SetLink(link);
             button.SetTooltipLabel(FontManager::Get().NewLabelFont0(link ? link->GetName() : std::string()));
         }
 }
 
-void V3_MainBarDlg::ShowMacroPage(int page) {
-    macroPage_ = page;
-    for (int p = 0; p < kMacroPages; ++p)
-        for (MacroButtonUI& button : macros_[size_t(p)]) {
+void MainBarMacroRow::FollowMacroWindow() {
+    V3_MacroDlg::GetInstance().AddSlotsChangedListener([this] { RefreshButtons(); });
+}
+
+void MainBarMacroRow::ShowPage(int page) {
+    page_ = page;
+    for (int p = 0; p < kPages; ++p)
+        for (MacroButtonUI& button : buttons_[size_t(p)]) {
             if (p == page)
                 button.Unhide(true);
             else
@@ -82,15 +115,15 @@ void V3_MainBarDlg::ShowMacroPage(int page) {
         }
 }
 
-void V3_MainBarDlg::MacroPageUp() {
+void MainBarMacroRow::PageUp() {
     CriticalSectionLock hold(InterfaceUiLock());
-    ShowMacroPage(macroPage_ == 0 ? kMacroPages - 1 : macroPage_ - 1);
+    ShowPage(page_ == 0 ? kPages - 1 : page_ - 1);
 }
 
-void V3_MainBarDlg::MacroPageDown() {
+void MainBarMacroRow::PageDown() {
     CriticalSectionLock hold(InterfaceUiLock());
-    ShowMacroPage(macroPage_ == kMacroPages - 1 ? 0 : macroPage_ + 1);
+    ShowPage(page_ == kPages - 1 ? 0 : page_ + 1);
 }
 
-void V3_MainBarDlg::MPUpEvent::LeftClicked() { V3_MainBarDlg::GetInstance().MacroPageUp(); }
-void V3_MainBarDlg::MPDnEvent::LeftClicked() { V3_MainBarDlg::GetInstance().MacroPageDown(); }
+void MainBarMacroRow::PageUpEvent::LeftClicked() { row_.PageUp(); }
+void MainBarMacroRow::PageDownEvent::LeftClicked() { row_.PageDown(); }

@@ -19,15 +19,15 @@ EffectMessage DecodeEffectMessage(VRKPacket& packet) {
     return m;
 }
 
-void HandleTextPromptMessage(uint16_t id, VRKPacket&) { V3_MainBarDlg::GetInstance().PromptText(id); }
+void HandleTextPromptMessage(uint16_t id, VRKPacket&) { V3_MainBarDlg::GetInstance().Prompts().Open(id); }
 
 void HandleServerQuestionMessage(VRKPacket& packet) {
     const bool ask = packet.Get8() != 0;
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     if (ask)
-        bar.AskServerQuestion();
+        bar.Questions().AskServerQuestion();
     else
-        bar.AcceptServerQuestion();
+        bar.Questions().AcceptServerQuestion();
 }
 
 void HandleEffectMessage(VRKPacket& packet) {

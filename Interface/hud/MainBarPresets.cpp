@@ -1,12 +1,11 @@
-// The game's Escape rule on the main bar: with no ordinary window open, Escape steps through eight
-// display presets of the chat log, the radar, the macro row, the top experience bar and the chat
-// line; a chat log docked on the bar moves with the macro row.
+#include "Interface/hud/MainBarPresets.h"
+
 #include <array>
 #include <cstdlib>
 
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/hud/MainBarExperience.h"
 #include "Interface/hud/MainBarShared.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "core/CharacterOptions.h"
@@ -26,7 +25,7 @@ struct Preset {
     bool chatWindow, radar, hideMacroBar, xpBar, chatBar;
     bool operator==(const Preset&) const = default;
 };
-constexpr std::array<Preset, V3_MainBarDlg::kDisplayPresets> kPresets{{
+constexpr std::array<Preset, MainBarPresets::kDisplayPresets> kPresets{{
     {false, false, true, false, false},
     {true, true, false, false, true},
     {false, true, false, false, true},
@@ -50,7 +49,7 @@ int OpenWindowCount() {
 
 }  // namespace
 
-int V3_MainBarDlg::CurrentDisplayPreset() {
+int MainBarPresets::CurrentDisplayPreset() {
     const CharacterOptions& o = CharacterOptions::Instance();
     const Preset now{bool(o.GetChatWindow()), bool(o.GetRadar()), bool(o.GetHideMacroBar()), bool(o.GetXpBar()),
                      bool(o.GetChatBar())};
@@ -59,7 +58,7 @@ int V3_MainBarDlg::CurrentDisplayPreset() {
     return 0;
 }
 
-bool V3_MainBarDlg::IsChatLogDocked() {
+bool MainBarPresets::IsChatLogDocked() {
     WindowLayout& layout = WindowLayout::Instance();
     const int32_t x0 = layout.GetMainBarX(), y0 = layout.GetMainBarY();
     const int32_t x1 = x0 + kDockLeft, x2 = x0 + kDockRight, yb = y0 + kDockLine;
@@ -74,11 +73,11 @@ bool V3_MainBarDlg::IsChatLogDocked() {
         else if (x2 - kDockSlack < right && right < x2 + kDockSlack)
             docked = true;
     }
-    if (std::abs(GetRect().top - bottom) < kDockLine) docked = true;
+    if (std::abs(bar_.GetRect().top - bottom) < kDockLine) docked = true;
     return docked;
 }
 
-bool V3_MainBarDlg::OnEscape() {
+bool MainBarPresets::OnEscape() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (OpenWindowCount() != 0) {
         DEBUG_LOG("receive ESACPE false");
@@ -94,13 +93,7 @@ bool V3_MainBarDlg::OnEscape() {
     o.SetXpBar(next.xpBar);
     o.SetChatBar(next.chatBar);
 
-    if (next.xpBar && !xpEmpty_.IsVisible()) {
-        xpText_.outline = true;
-        xpEmpty_.Unhide(true);
-    } else if (!next.xpBar && xpEmpty_.IsVisible()) {
-        xpText_.outline = false;
-        xpEmpty_.GameUi::Hide();
-    }
+    experience_.ShowAtTop(next.xpBar);
     V3_ChatLogDlg& chatLog = V3_ChatLogDlg::GetInstance();
     if (next.chatWindow)
         chatLog.ApplySettings(0);
@@ -123,7 +116,7 @@ bool V3_MainBarDlg::OnEscape() {
         layout.SetChatLogRect(layout.GetChatLogX(), y, layout.GetChatLogWidth(), layout.GetChatLogHeight());
         chatLog.ApplySettings(0);
     }
-    Open();
+    reopen_();
     DEBUG_LOG("receive ESACPE OK");
     return true;
 }

@@ -1,9 +1,9 @@
-// The server's text prompts through the main bar: each of six messages opens the text prompt with
-// its title and help, and the answer goes back under the id that asked.
+#include "Interface/hud/MainBarPrompts.h"
+
 #include <iterator>
+#include <string>
 
 #include "Interface/hud/MainBarShared.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Network/VRKPacket.h"
 #include "core/LocalizedTextTable.h"
@@ -23,7 +23,7 @@ constexpr unsigned kPromptLength = 20;
 constexpr int32_t kPromptWidth = 412, kPromptHeight = 197;
 }  // namespace
 
-void V3_MainBarDlg::PromptText(uint16_t messageId) {
+void MainBarPrompts::Open(uint16_t messageId) {
     int mode = -1;
     for (int i = 0; i < int(std::size(kPrompts)); ++i)
         if (kPrompts[i].id == messageId) mode = i;
@@ -35,13 +35,13 @@ void V3_MainBarDlg::PromptText(uint16_t messageId) {
     prompt.SetButtons(LocalizedTextTable::Get(853), LocalizedTextTable::Get(854), 738, 739, false);
     const MainBarHooks hooks = MainBarHooksNow();
     if (mode != 0 && hooks.promptAllowSpaces) hooks.promptAllowSpaces(true);
-    prompt.SetOwner(this);
+    prompt.SetOwner(&bar_);
     prompt.SetPosition((MainBarViewWidth() - kPromptWidth) / 2, (MainBarViewHeight() - kPromptHeight) / 2);
     prompt.Open(mode, false);
-    SetModalBox(&prompt);
+    bar_.SetModalBox(&prompt);
 }
 
-void V3_MainBarDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
+void MainBarPrompts::Answer(bool ok, int mode, const char* text) {
     if (!ok || !text || mode < 0 || mode >= int(std::size(kPrompts))) return;
     const std::string answer(text);
     VRKPacket packet;

@@ -1,11 +1,11 @@
-// The main bar's two yes/no questions: the quit confirmation (its yes logs out, and closes the
-// program when the server has gone quiet) and the server's question of message 47 (its yes sends
-// request 47, then 126 a moment later).
+#include "Interface/hud/MainBarQuestions.h"
+
 #include <mutex>
+#include <utility>
 
 #include "Interface/hud/MainBarShared.h"
-#include "Interface/hud/V3_MainBarDlg.h"
 #include "Network/Comm.h"
+#include "core/KWTimerUtils.h"
 #include "core/LocalizedTextTable.h"
 #include "core/WindowEvents.h"
 #include "platform/WindowMessages.h"
@@ -26,7 +26,11 @@ WindowSound g_quitSound{"Equip"};
 
 }  // namespace
 
-void V3_MainBarDlg::AskExit(BoxUi* owner) {
+MainBarQuestions::MainBarQuestions(BoxUi& bar) : bar_(bar) {}
+
+MainBarQuestions::~MainBarQuestions() = default;
+
+void MainBarQuestions::AskExit(BoxUi* owner) {
     const MainBarHooks hooks = MainBarHooksNow();
     if (hooks.mandatoryPromptOpen && hooks.mandatoryPromptOpen()) return;
     CriticalSectionLock hold(InterfaceUiLock());
@@ -34,14 +38,13 @@ void V3_MainBarDlg::AskExit(BoxUi* owner) {
         hooks.openConfirm(owner, LocalizedTextTable::Get(kQuitText), kQuitYesText, kQuitNoText, kQuitConfirm);
 }
 
-void V3_MainBarDlg::BtnExitEvent::LeftClicked() {
-    auto* bar = static_cast<V3_MainBarDlg*>(GetOwner());
+void MainBarQuestions::AskExitFromButton() {
     const MainBarHooks hooks = MainBarHooksNow();
-    if (bar && hooks.openConfirm)
-        hooks.openConfirm(bar, LocalizedTextTable::Get(kQuitText), kQuitYesText, kQuitNoText, kQuitConfirm);
+    if (hooks.openConfirm)
+        hooks.openConfirm(&bar_, LocalizedTextTable::Get(kQuitText), kQuitYesText, kQuitNoText, kQuitConfirm);
 }
 
-void V3_MainBarDlg::OnConfirmResult(bool yes, int mode) {
+void MainBarQuestions::OnConfirmResult(bool yes, int mode) {
     if (!yes) return;
     if (mode == kServerQuestion) {
         AcceptServerQuestion();
@@ -62,16 +65,42 @@ void V3_MainBarDlg::OnConfirmResult(bool yes, int mode) {
     });
 }
 
-void V3_MainBarDlg::AcceptServerQuestion() {
+void MainBarQuestions::AcceptServerQuestion() {
     MainBarSendIdOnly(kQuestionAccept);
     RunLater(kQuestionFollowUpMs, [] { MainBarSendIdOnly(kGuildInfo); });
 }
 
-void V3_MainBarDlg::AskServerQuestion() {
+void MainBarQuestions::AskServerQuestion() {
     CriticalSectionLock hold(InterfaceUiLock());
     MainBarLogLine(LocalizedTextTable::Get(kQuestionLogText), kQuestionRefusalColour, false, true);
     const MainBarHooks hooks = MainBarHooksNow();
     if (hooks.openConfirm)
-        hooks.openConfirm(this, LocalizedTextTable::Get(kServerQuestionText), kQuitYesText, kQuitNoText,
+        hooks.openConfirm(&bar_, LocalizedTextTable::Get(kServerQuestionText), kQuitYesText, kQuitNoText,
                           kServerQuestion);
+}
+
+void MainBarQuestions::RunLater(uint32_t delayMs, std::function<void()> action) {
+    const MainBarHooks hooks = MainBarHooksNow();
+    if (hooks.runLater) {
+        hooks.runLater(delayMs, std::move(action));
+        return;
+    }
+    // The timer's callbacks run under its lock: it is armed after the UI lock is left, so that a
+    // later step may take the UI lock.
+    KWTimerUtils* timer = nullptr;
+    int slot = 0;
+    {
+        CriticalSectionLock hold(InterfaceUiLock());
+        if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
+        slot = nextTimerSlot_;
+        nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
+        timer = timer_.get();
+    }
+    timer->SetTimer(
+        slot, int(delayMs),
+        [timer, action = std::move(action)](void*, int firing) {
+            timer->KillTimer(firing);
+            action();
+        },
+        nullptr);
 }

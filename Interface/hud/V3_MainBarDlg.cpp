@@ -1,32 +1,27 @@
 #include "Interface/hud/V3_MainBarDlg.h"
 
-#include <algorithm>
 #include <ctime>
 #include <initializer_list>
 
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/character/QuestBookPages.h"
-#include "Interface/character/V3_MacroDlg.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/hud/MainBarShared.h"
-#include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/social/V3_ArenePointsDlg.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Network/VRKPacket.h"
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
-#include "core/KWTimerUtils.h"
 #include "core/WindowEvents.h"
 #include "input/Mouse.h"
 #include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
 #include "ui/WindowLayout.h"
-#include "world/VRKPlayer.h"
 #include "Interface/windowkit/UiLock.h"
 
 namespace {
@@ -43,10 +38,8 @@ constexpr uint16_t kEmote = 159, kQuestBook = 184, kArena = 231;
 
 // Rectangles relative to the bar's top-left corner, before the shift.
 const UIRect kHomeRect(82, 44, 110, 72), kExitRect(590, 44, 618, 72), kChatWindowRect(598, 17, 617, 36);
-const UIRect kPageNumberRect(571, 51, 582, 62), kPageUpRect(566, 39, 581, 49), kPageDownRect(566, 64, 581, 74);
 const UIRect kChatLogRect(576, 16, 592, 36), kQuestBookRect(556, 16, 576, 36), kEmoteRect(536, 16, 556, 36);
 const UIRect kArenaRect(516, 16, 536, 36);
-constexpr int32_t kMacroLeft = 134, kMacroStep = 36, kMacroWidth = 34, kMacroTop = 40, kMacroBottom = 72;
 constexpr int32_t kLeftDragRight = 80, kRightDragLeft = 620;
 
 }  // namespace
@@ -60,23 +53,22 @@ V3_MainBarDlg::V3_MainBarDlg()
       home_(&homeEvent_, "", 0),
       exit_(&exitEvent_, "", 0),
       chatWindow_(&chatWindowEvent_, "", 0),
-      pageUp_(&pageUpEvent_, "", 0),
-      pageDown_(&pageDownEvent_, "", 0),
       chatLog_(&chatLogEvent_, "", 0),
       emotes_(&emoteEvent_, "", 0),
       questBook_(&questBookEvent_, "", 0),
-      arena_(&arenaEvent_, "", 0) {
+      arena_(&arenaEvent_, "", 0),
+      questions_(*this),
+      prompts_(*this),
+      presets_(*this, experience_, [this] { Open(); }) {
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{
              &homeEvent_, &exitEvent_, &chatWindowEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_,
-             &pageUpEvent_, &pageDownEvent_, &dragEvent_})
+             &macroRow_.PageUpClicks(), &macroRow_.PageDownClicks(), &dragEvent_})
         EventVisitor::SetOwner(e, this);
     storedX_ = MainBarLayout().GetMainBarX();
     storedY_ = MainBarLayout().GetMainBarY();
 
     fullBack_.SetSprites("V3_MainBarBack", true, "V3_MainBarBackMask");
     shortBack_.SetSprites("V3_MainBarLowBack", true, "V3_MainBarLowBackMask");
-    xpEmpty_.SetSprites("V3_MainXPBarEmpty", true, "V3_MainXPBarEmptyMask");
-    xpFull_.SetSprites("V3_MainXPBar", false, "");
     struct Skin {
         ButtonUi& button;
         const char *normal, *down, *hover;
@@ -88,8 +80,6 @@ V3_MainBarDlg::V3_MainBarDlg()
         {home_, nullptr, "V3_MainBtnHome_D", "V3_MainBtnHome_H", 726},
         {exit_, nullptr, "V3_MainBtnExit_D", "V3_MainBtnExit_H", 392},
         {chatWindow_, "V3_MainBtnIconCC_N", "V3_MainBtnIconCC_D", "V3_MainBtnIconCC_H", 0},
-        {pageUp_, "V3_SpinUP_N", nullptr, "V3_SpinUP_H", 0},
-        {pageDown_, "V3_SpinDN_N", nullptr, "V3_SpinDN_H", 0},
         {chatLog_, "V3_MainBtnIconCB_N", "V3_MainBtnIconCB_D", "V3_MainBtnIconCB_H", 0},
         {questBook_, "V3_MainBtnIconQB_N", "V3_MainBtnIconQB_D", "V3_MainBtnIconQB_H", 0},
         {emotes_, "V3_MainBtnIconSmile2_N", "V3_MainBtnIconSmile2_D", "V3_MainBtnIconSmile2_H", 0},
@@ -101,27 +91,25 @@ V3_MainBarDlg::V3_MainBarDlg()
         if (s.hover) s.button.SetHoverSprites(s.hover, false, "");
         if (s.help) s.button.SetHelpTextId(s.help);
     }
-    for (int page = 0; page < kMacroPages; ++page)
-        for (int column = 0; column < kMacroColumns; ++column) MacroButton(page, column).SetIndex(page * kMacroColumns + column);
-    ShowMacroPage(0);
 
     // The chat line's controls come between the chat window button and the page number, as one
     // block of the bar's children: drawn and offered the pointer in that place.
-    for (GameUi* child : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &dragLeft_, &dragRight_,
-                                                        &home_, &exit_, &xpText_, &chatWindow_})
+    for (GameUi* child : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &experience_.Bar(), &dragLeft_,
+                                                        &dragRight_, &home_, &exit_, &experience_.Figure(),
+                                                        &chatWindow_})
         AddChild(child);
     ChatLine::GetInstance().AttachTo(*this, [this] { return StoredPosition(); });
-    for (GameUi* child : std::initializer_list<GameUi*>{&pageNumber_, &pageUp_, &pageDown_, &chatLog_, &emotes_,
+    for (GameUi* child : std::initializer_list<GameUi*>{&macroRow_.PageNumber(), &macroRow_.PageUpButton(),
+                                                        &macroRow_.PageDownButton(), &chatLog_, &emotes_,
                                                         &questBook_, &arena_})
         AddChild(child);
-    for (auto& page : macros_)
-        for (MacroButtonUI& button : page) AddChild(&button);
+    for (int page = 0; page < MainBarMacroRow::kPages; ++page)
+        for (int column = 0; column < MainBarMacroRow::kColumns; ++column) AddChild(&macroRow_.Button(page, column));
     MoveTo(GetRect().left, GetRect().top - kTopMargin);
     Attach();
     arena_.GameUi::Hide();
     ApplySettings();
-    // The macro buttons copy the macro window's slots whenever they change.
-    V3_MacroDlg::GetInstance().AddSlotsChangedListener([this] { RefreshMacroButtons(); });
+    macroRow_.FollowMacroWindow();
 }
 
 V3_MainBarDlg::~V3_MainBarDlg() = default;
@@ -159,35 +147,28 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
     MainBarLayout().PublishMainBarPlace(GetRect(), s);
     fullBack_.SetRect(UIRect(x, y, x + w, y + kHeight));
     shortBack_.SetRect(UIRect(x, y, x + w, y + kHeight));
-    PlaceExperience(x, y, s);
+    experience_.Place(x, y, s);
     dragLeft_.SetButtonRect(UIRect(x, y, x + kLeftDragRight, y + kHeight));
     dragRight_.SetButtonRect(UIRect(x + kRightDragLeft - s, y, x + w, y + kHeight));
     home_.SetButtonRect(MainBarShifted(kHomeRect, x, y, s));
     exit_.SetButtonRect(MainBarShifted(kExitRect, x, y, s));
     chatWindow_.SetButtonRect(MainBarShifted(kChatWindowRect, x, y, s));
     ChatLine::GetInstance().Place(x, y, s);
-    pageNumber_.SetRect(MainBarShifted(kPageNumberRect, x, y, s));
-    pageUp_.SetButtonRect(MainBarShifted(kPageUpRect, x, y, s));
-    pageDown_.SetButtonRect(MainBarShifted(kPageDownRect, x, y, s));
     chatLog_.SetButtonRect(MainBarShifted(kChatLogRect, x, y, s));
     questBook_.SetButtonRect(MainBarShifted(kQuestBookRect, x, y, s));
     emotes_.SetButtonRect(MainBarShifted(kEmoteRect, x, y, s));
     arena_.SetButtonRect(MainBarShifted(kArenaRect, x, y, s));
-    for (auto& page : macros_)
-        for (int column = 0; column < kMacroColumns; ++column) {
-            const int32_t left = kMacroLeft + kMacroStep * column;
-            page[size_t(column)].SetRect(
-                MainBarShifted(UIRect(left, kMacroTop, left + kMacroWidth, kMacroBottom), x, y, s));
-        }
+    macroRow_.Place(x, y, s);
 }
 
 void V3_MainBarDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!picturesLoaded_) {
         picturesLoaded_ = true;
-        for (GameUi* e : std::initializer_list<GameUi*>{&fullBack_, &shortBack_, &xpEmpty_, &xpFull_, &dragLeft_,
-                                                        &dragRight_, &home_, &exit_, &chatWindow_, &pageUp_,
-                                                        &pageDown_, &chatLog_, &emotes_, &questBook_, &arena_})
+        for (GameUi* e : std::initializer_list<GameUi*>{
+                 &fullBack_, &shortBack_, &experience_.Bar(), &experience_.Fill(), &dragLeft_, &dragRight_, &home_,
+                 &exit_, &chatWindow_, &macroRow_.PageUpButton(), &macroRow_.PageDownButton(), &chatLog_, &emotes_,
+                 &questBook_, &arena_})
             hud::LoadPictureAgain(*e);
         ChatLine::GetInstance().LoadPicturesAgain();
     }
@@ -195,7 +176,7 @@ void V3_MainBarDlg::Open() {
     storedX_ = at.x;
     storedY_ = at.y;
     MoveTo(storedX_, storedY_);
-    RefreshMacroButtons();
+    macroRow_.RefreshButtons();
     ShowAtSavedPosition();
 }
 
@@ -215,45 +196,22 @@ int32_t V3_MainBarDlg::ClampX(int32_t x) const {
 void V3_MainBarDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     if (moving_) MoveTo(ClampX(storedX_ + PointerX() - pressX_), storedY_);
-    const VRKPlayer& player = VRKPlayer::Instance();
-    const float percent = ExperiencePercent(player.m_experience, player.m_experienceNext, player.m_experienceLevelStart);
+    const float percent = MainBarExperience::CurrentPercent();
     const bool arena = V3_ArenePointsDlg::GetInstance().IsVisible();
     if (arena && !arena_.IsVisible())
         arena_.Unhide(true);
     else if (!arena && arena_.IsVisible())
         arena_.GameUi::Hide();
-    MainBarSetLabel(xpText_, ExperienceText(percent), kMainBarLabelFont);
-    MainBarSetLabel(pageNumber_, std::to_string(macroPage_ + 1), kMainBarLabelFont);
+    experience_.ShowFigure(percent);
+    macroRow_.ShowPageNumber();
     LayoutWindow::Draw(params);
-    // The figure shows what the server's values give; the bar can only be empty or full beyond the
-    // level's range (and a figure past any integer must not be converted as it stands).
-    V3_LifeDlg::DrawBarPercent(xpFull_, int64_t(std::clamp(percent, 0.0f, 100.0f)));
+    experience_.DrawFill(percent);
 }
 
-void V3_MainBarDlg::RunLater(uint32_t delayMs, std::function<void()> action) {
-    const MainBarHooks hooks = MainBarHooksNow();
-    if (hooks.runLater) {
-        hooks.runLater(delayMs, std::move(action));
-        return;
-    }
-    // The timer's callbacks run under its lock: it is armed after the UI lock is left, so that a
-    // later step may take the UI lock.
-    KWTimerUtils* timer = nullptr;
-    int slot = 0;
-    {
-        CriticalSectionLock hold(InterfaceUiLock());
-        if (!timer_) timer_ = std::make_unique<KWTimerUtils>();
-        slot = nextTimerSlot_;
-        nextTimerSlot_ = nextTimerSlot_ % KWTimerUtils::kSlots + 1;
-        timer = timer_.get();
-    }
-    timer->SetTimer(
-        slot, int(delayMs),
-        [timer, action = std::move(action)](void*, int firing) {
-            timer->KillTimer(firing);
-            action();
-        },
-        nullptr);
+void V3_MainBarDlg::OnConfirmResult(bool yes, int mode) { questions_.OnConfirmResult(yes, mode); }
+
+void V3_MainBarDlg::OnAskValueResult(bool ok, int mode, const char* text, const char*, HotKey) {
+    prompts_.Answer(ok, mode, text);
 }
 
 // ---- the hosted chat line ----
@@ -310,6 +268,10 @@ void V3_MainBarDlg::BtnHomeEvent::LeftClicked() {
     // The tabbed window last opened; the statistics window when none was.
     const int tab = MainBarLayout().GetOptionTab();
     tabbed::OpenTab(tab >= 1 && tab <= 8 ? tab : 0);
+}
+
+void V3_MainBarDlg::BtnExitEvent::LeftClicked() {
+    if (auto* bar = static_cast<V3_MainBarDlg*>(GetOwner())) bar->questions_.AskExitFromButton();
 }
 
 void V3_MainBarDlg::BtnCCDlgEvent::LeftClicked() { V3_ChatDlg::GetInstance().Toggle(); }

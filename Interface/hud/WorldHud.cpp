@@ -117,9 +117,9 @@ bool RouteHudWheel(UIPoint p, bool towardUser) {
     V3_MainBarDlg& bar = V3_MainBarDlg::GetInstance();
     if (bar.IsVisible() && bar.BackgroundRect().Contains(p)) {
         if (towardUser)
-            bar.MacroPageUpEvent().LeftClicked();
+            bar.MacroRow().PageUpClicks().LeftClicked();
         else
-            bar.MacroPageDownEvent().LeftClicked();
+            bar.MacroRow().PageDownClicks().LeftClicked();
         return true;
     }
     V3_Radar& radar = V3_Radar::GetInstance();

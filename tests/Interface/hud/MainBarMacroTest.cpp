@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Interface/character/V3_MacroDlg.h"
+#include "Interface/hud/MainBarMacros.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "core/CharacterOptions.h"
 #include "sprites/TextLabel.h"
@@ -37,12 +38,13 @@ protected:
     }
     void TearDown() override {
         V3_MacroDlg::GetInstance().ClearSlots();
-        while (bar().GetMacroPage() != 0) bar().MacroPageDown();
+        while (row().GetPage() != 0) row().PageDown();
         bar().Hide();
         UiTest::TearDown();
     }
     static V3_MainBarDlg& bar() { return V3_MainBarDlg::GetInstance(); }
-    V3_MainBarDlg::MacroButtonUI& button() { return bar().MacroButton(0, 3); }
+    static MainBarMacroRow& row() { return bar().MacroRow(); }
+    MacroButtonUI& button() { return row().Button(0, 3); }
     void Press() { UiClick::OnPress(true, clock.NowMs()), button().LeftButtonDown({0, 0}); }
     void Release() { UiClick::OnRelease(true, clock.NowMs()), button().LeftButtonUp({0, 0}); }
 
@@ -55,10 +57,10 @@ protected:
 TEST_F(MainBarMacroTest, ButtonsLinkToTheMacroWindowsSlotsWithTheNameAsTooltip) {
     EXPECT_EQ(button().GetLink(), &item);
     EXPECT_EQ(button().GetIndex(), 3);
-    EXPECT_EQ(bar().MacroButton(8, 11).GetIndex(), 107);
+    EXPECT_EQ(row().Button(8, 11).GetIndex(), 107);
     ASSERT_NE(button().GetTooltipLabel(), nullptr);
     EXPECT_EQ(button().GetTooltipLabel()->GetText(), "Fireball");
-    EXPECT_EQ(bar().MacroButton(0, 4).GetLink(), nullptr);
+    EXPECT_EQ(row().Button(0, 4).GetLink(), nullptr);
 
     V3_MacroDlg::GetInstance().SetSlot(0, 3, nullptr);
     EXPECT_EQ(button().GetLink(), nullptr) << "removing the macro unlinks the button";
@@ -100,7 +102,7 @@ TEST_F(MainBarMacroTest, ClickRuleFollowsOneClickMacros) {
 }
 
 TEST_F(MainBarMacroTest, EmptyButtonsTakeTheClickAndDoNothing) {
-    V3_MainBarDlg::MacroButtonUI& empty = bar().MacroButton(0, 0);
+    MacroButtonUI& empty = row().Button(0, 0);
     for (bool oneClick : {true, false}) {
         CharacterOptions::Instance().SetOneClickMacros(oneClick);
         EXPECT_TRUE(empty.LeftButtonDown({0, 0}));
@@ -149,21 +151,21 @@ TEST_F(MainBarMacroTest, IconIsCentredAndTheNumberOmittedWhenTheOptionsHideIt) {
 }
 
 TEST_F(MainBarMacroTest, PagesWrapAndOnlyTheCurrentPageShows) {
-    bar().MacroPageUp();
-    EXPECT_EQ(bar().GetMacroPage(), 8);
+    row().PageUp();
+    EXPECT_EQ(row().GetPage(), 8);
     bar().Draw(nullptr);
-    ASSERT_NE(bar().MacroPageNumber().GetLabel(), nullptr);
-    EXPECT_EQ(bar().MacroPageNumber().GetLabel()->GetText(), "9");
-    for (int page = 0; page < V3_MainBarDlg::kMacroPages; ++page)
-        for (int column = 0; column < V3_MainBarDlg::kMacroColumns; ++column)
-            ASSERT_EQ(bar().MacroButton(page, column).IsVisible(), page == 8) << page << " " << column;
-    bar().MacroPageDown();
-    EXPECT_EQ(bar().GetMacroPage(), 0);
-    bar().MacroPageDownEvent().LeftClicked();
-    EXPECT_EQ(bar().GetMacroPage(), 1);
-    bar().MacroPageUpEvent().LeftClicked();
-    EXPECT_EQ(bar().GetMacroPage(), 0);
-    EXPECT_EQ(bar().MacroButton(1, 0).GetRect(), bar().MacroButton(0, 0).GetRect()) << "pages share the places";
+    ASSERT_NE(row().PageNumber().GetLabel(), nullptr);
+    EXPECT_EQ(row().PageNumber().GetLabel()->GetText(), "9");
+    for (int page = 0; page < MainBarMacroRow::kPages; ++page)
+        for (int column = 0; column < MainBarMacroRow::kColumns; ++column)
+            ASSERT_EQ(row().Button(page, column).IsVisible(), page == 8) << page << " " << column;
+    row().PageDown();
+    EXPECT_EQ(row().GetPage(), 0);
+    row().PageDownClicks().LeftClicked();
+    EXPECT_EQ(row().GetPage(), 1);
+    row().PageUpClicks().LeftClicked();
+    EXPECT_EQ(row().GetPage(), 0);
+    EXPECT_EQ(row().Button(1, 0).GetRect(), row().Button(0, 0).GetRect()) << "pages share the places";
 }
 
 }  // namespace

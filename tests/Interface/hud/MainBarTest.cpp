@@ -23,7 +23,12 @@
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/V3_SmileDlg.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Interface/hud/MainBarExperience.h"
+#include "Interface/hud/MainBarMacros.h"
 #include "Interface/hud/MainBarMessages.h"
+#include "Interface/hud/MainBarPresets.h"
+#include "Interface/hud/MainBarPrompts.h"
+#include "Interface/hud/MainBarQuestions.h"
 #include "Interface/hud/PromptPaste.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
@@ -182,12 +187,14 @@ TEST_F(MainBarTest, ControlsSitAtTheirPlacesAndShiftWithTheShortBar) {
             {&bar().ChatWindowButton(), at(598, 17, 617, 36)}, {&line().SpeechModeButton(), at(82, 17, 101, 36)},
             {&line().ChannelListButton(), at(214, 16, 230, 36)}, {&line().InputPatch(), at(228, 16, 230, 36)},
             {&line().Edit(), at(110, 19, 510, 36)},             {&line().RecipientField(), at(110, 19, 226, 36)},
-            {&line().ChannelName(), at(110, 19, 213, 36)},      {&bar().MacroPageNumber(), at(571, 51, 582, 62)},
-            {&bar().PageUpButton(), at(566, 39, 581, 49)},      {&bar().PageDownButton(), at(566, 64, 581, 74)},
+            {&line().ChannelName(), at(110, 19, 213, 36)},
+            {&bar().MacroRow().PageNumber(), at(571, 51, 582, 62)},
+            {&bar().MacroRow().PageUpButton(), at(566, 39, 581, 49)},
+            {&bar().MacroRow().PageDownButton(), at(566, 64, 581, 74)},
             {&bar().ChatLogButton(), at(576, 16, 592, 36)},     {&bar().QuestBookButton(), at(556, 16, 576, 36)},
             {&bar().EmoteButton(), at(536, 16, 556, 36)},       {&bar().ArenaButton(), at(516, 16, 536, 36)},
-            {&bar().ExperienceBar(), at(79, 75, 622, 82)},      {&bar().ExperienceText(), at(315, 75, 384, 82)},
-            {&bar().MacroButton(3, 11), at(530, 40, 564, 72)},
+            {&bar().Experience().Bar(), at(79, 75, 622, 82)},   {&bar().Experience().Figure(), at(315, 75, 384, 82)},
+            {&bar().MacroRow().Button(3, 11), at(530, 40, 564, 72)},
         };
         for (const Case& c : cases) EXPECT_EQ(c.control->GetRect(), c.rect);
         EXPECT_EQ(WindowLayout::Instance().MainBarRect(), bar().GetRect()) << "the bar publishes its place";
@@ -201,16 +208,17 @@ TEST_F(MainBarTest, TheTopExperienceBarIsCentredInTheViewWhateverTheBarsPlace) {
         CharacterOptions::Instance().SetShortMainBar(shortBar);
         bar().ApplySettings();
         bar().MoveTo(100 + 50 * shortBar, 600);
-        CV2Sprite* sprite = bar().ExperienceBar().GetSprite();
+        CV2Sprite* sprite = bar().Experience().Bar().GetSprite();
         const int32_t w = sprite ? int32_t(uint16_t(sprite->GetWidth())) : 622 - 79;
         const int32_t left = (1024 - w) / 2;
-        EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
-        EXPECT_EQ(bar().ExperienceFill().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
-        EXPECT_EQ(bar().ExperienceText().GetRect(), UIRect(left + w / 2 - 39, 5, left + w / 2 + 39, 12)) << shortBar;
+        EXPECT_EQ(bar().Experience().Bar().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().Experience().Fill().GetRect(), UIRect(left, 5, left + w, 12)) << shortBar;
+        EXPECT_EQ(bar().Experience().Figure().GetRect(), UIRect(left + w / 2 - 39, 5, left + w / 2 + 39, 12))
+            << shortBar;
     }
     CharacterOptions::Instance().SetXpBar(0);
     bar().MoveTo(100, 600);
-    EXPECT_EQ(bar().ExperienceBar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
+    EXPECT_EQ(bar().Experience().Bar().GetRect(), UIRect(100 + 79 - 72, 675, 100 + 622 - 72, 682)) << "back on the bar";
 }
 
 // The bar hosts the chat line: the line's controls are children of the bar among its own, a mode
@@ -224,7 +232,7 @@ TEST_F(MainBarTest, TheBarHostsTheChatLine) {
     const auto at = [&](GameUi* c) { return std::find(children.begin(), children.end(), c) - children.begin(); };
     // Front first: the page number, the line's controls from its name label back to its mode
     // buttons, then the chat window button.
-    EXPECT_EQ(at(&line().ChannelName()), at(&bar().MacroPageNumber()) + 1);
+    EXPECT_EQ(at(&line().ChannelName()), at(&bar().MacroRow().PageNumber()) + 1);
     EXPECT_EQ(at(&line().ChannelModeButton()), at(&line().ChannelName()) + 7);
     EXPECT_EQ(at(&bar().ChatWindowButton()), at(&line().ChannelModeButton()) + 1);
 
@@ -255,13 +263,13 @@ TEST_F(MainBarTest, ExperiencePercentageWithTwoDecimals) {
     } cases[] = {{500, 900, 500, "0.00 %"},  {900, 900, 500, "100.00 %"}, {700, 900, 500, "50.00 %"},
                  {600, 800, 500, "33.33 %"}, {500, 500, 500, "0.00 %"},   {0, 3000000000000LL, 0, "0.00 %"}};
     for (const Case& c : cases)
-        EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(c.e, c.n, c.b)), c.text)
+        EXPECT_EQ(MainBarExperience::Text(MainBarExperience::Percent(c.e, c.n, c.b)), c.text)
             << c.e << " " << c.n << " " << c.b;
 }
 
 TEST_F(MainBarTest, ExperienceOutsideTheLevelsRangeShowsItsFigureAndDrawsTheBarEmptyOrFull) {
     // Below the level's start the figure is negative, as the server's values give it.
-    EXPECT_EQ(V3_MainBarDlg::ExperienceText(V3_MainBarDlg::ExperiencePercent(1500, 16000, 9000)), "-107.14 %");
+    EXPECT_EQ(MainBarExperience::Text(MainBarExperience::Percent(1500, 16000, 9000)), "-107.14 %");
     VRKPlayer& p = VRKPlayer::Instance();
     bar().Open();
     for (int64_t e : {INT64_MAX, INT64_MIN, int64_t{-5}, int64_t{1} << 62}) {
@@ -308,27 +316,37 @@ void SetPreset(bool chatWindow, bool radar, bool hideMacros, bool xp, bool chatB
 
 TEST_F(MainBarTest, EscapeStepsThroughTheEightPresets) {
     SetPreset(true, true, false, false, true);
-    ASSERT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
-    EXPECT_TRUE(bar().OnEscape());
-    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 2);
+    ASSERT_EQ(MainBarPresets::CurrentDisplayPreset(), 1);
+    EXPECT_TRUE(bar().Presets().OnEscape());
+    EXPECT_EQ(MainBarPresets::CurrentDisplayPreset(), 2);
     EXPECT_FALSE(CharacterOptions::Instance().GetChatWindow()) << "preset 2 hides the chat log";
     std::vector<int> seen;
     for (int i = 0; i < 7; ++i) {
-        bar().OnEscape();
-        seen.push_back(V3_MainBarDlg::CurrentDisplayPreset());
+        bar().Presets().OnEscape();
+        seen.push_back(MainBarPresets::CurrentDisplayPreset());
     }
     EXPECT_EQ(seen, (std::vector<int>{3, 4, 5, 6, 7, 0, 1})) << "eight presses come back";
     SetPreset(false, false, false, false, false);
-    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 0) << "a combination outside the table counts as 0";
-    bar().OnEscape();
-    EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
+    EXPECT_EQ(MainBarPresets::CurrentDisplayPreset(), 0) << "a combination outside the table counts as 0";
+    bar().Presets().OnEscape();
+    EXPECT_EQ(MainBarPresets::CurrentDisplayPreset(), 1);
     SetPreset(false, true, true, true, false);
-    bar().OnEscape();
-    EXPECT_FALSE(bar().ExperienceBar().IsVisible()) << "preset 7 to 0 turns the top experience bar off";
+    bar().Presets().OnEscape();
+    EXPECT_FALSE(bar().Experience().Bar().IsVisible()) << "preset 7 to 0 turns the top experience bar off";
     SetPreset(false, true, true, false, true);
-    bar().OnEscape();
-    EXPECT_TRUE(bar().ExperienceBar().IsVisible()) << "preset 5 to 6 turns it on again";
-    EXPECT_TRUE(bar().ExperienceText().outline);
+    bar().Presets().OnEscape();
+    EXPECT_TRUE(bar().Experience().Bar().IsVisible()) << "preset 5 to 6 turns it on again";
+    EXPECT_TRUE(bar().Experience().Figure().outline);
+    SetPreset(false, false, false, false, false);
+}
+
+TEST_F(MainBarTest, EscapeOpensTheBarAgainInThePresetsPlaces) {
+    bar().Open();
+    SetPreset(false, true, true, false, true);  // 5 -> 6 turns the top experience bar on
+    bar().Hide();
+    ASSERT_TRUE(bar().Presets().OnEscape());
+    EXPECT_TRUE(bar().IsVisible()) << "the bar opens again";
+    EXPECT_EQ(bar().Experience().Bar().GetRect().top, 5) << "the experience bar is placed at the top of the view";
     SetPreset(false, false, false, false, false);
 }
 
@@ -336,8 +354,8 @@ TEST_F(MainBarTest, EscapeWithAnOpenWindowChangesNothing) {
     SetPreset(true, true, false, false, true);
     for (BoxUi* open : std::initializer_list<BoxUi*>{&V3_Discovery::GetInstance(), &V3_ItemInfoDlg::GetInstance()}) {
         open->Show(false, false);
-        EXPECT_FALSE(bar().OnEscape());
-        EXPECT_EQ(V3_MainBarDlg::CurrentDisplayPreset(), 1);
+        EXPECT_FALSE(bar().Presets().OnEscape());
+        EXPECT_EQ(MainBarPresets::CurrentDisplayPreset(), 1);
         open->Hide();
     }
 }
@@ -363,12 +381,12 @@ TEST_F(MainBarTest, ChatLogDockingFollowsTheBarsLayout) {
     };
     for (const Case& c : cases) {
         layout.SetChatLogRect(c.x, c.y, c.w, c.h);
-        EXPECT_EQ(bar().IsChatLogDocked(), c.docked) << c.x << " " << c.y + c.h << " " << c.w;
+        EXPECT_EQ(bar().Presets().IsChatLogDocked(), c.docked) << c.x << " " << c.y + c.h << " " << c.w;
     }
     // A docked log moves 47 pixels with the macro row.
     SetPreset(false, false, false, false, true);  // 3 -> 4 hides the macro row
     layout.SetChatLogRect(300, 597, 200, 100);
-    ASSERT_TRUE(bar().OnEscape());
+    ASSERT_TRUE(bar().Presets().OnEscape());
     EXPECT_EQ(layout.GetChatLogY(), 597 + 47);
     SetPreset(false, false, false, false, false);
 }
@@ -402,14 +420,14 @@ TEST_F(MainBarTest, QuitConfirmationLogsOutAndClosesWhenTheServerIsSilent) {
     bar().ExitButton().GetEvent()->LeftClicked();
     ASSERT_EQ(confirms.size(), 1u);
     EXPECT_EQ(confirms[0].owner, &bar());
-    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[0].mode, MainBarQuestions::kQuitConfirm);
     EXPECT_EQ(confirms[0].yes, 927);
-    bar().OnConfirmResult(false, V3_MainBarDlg::kQuitConfirm);
+    bar().OnConfirmResult(false, MainBarQuestions::kQuitConfirm);
     EXPECT_TRUE(later.empty());
     for (bool talking : {true, false}) {
         serverTalking = talking;
         sounds.clear();
-        bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+        bar().OnConfirmResult(true, MainBarQuestions::kQuitConfirm);
         EXPECT_EQ(sounds, std::vector<std::string>{"Equip"});
         EXPECT_TRUE(caught.Take().empty()) << "the logout waits for the timer";
         ASSERT_EQ(later.size(), 1u);
@@ -442,7 +460,7 @@ TEST_F(MainBarTest, TheWindowsCloseAsksNothingWhileAMandatoryPromptIsOpen) {
     bar().AskExit(&owner);
     ASSERT_EQ(confirms.size(), 2u);
     EXPECT_EQ(confirms[1].owner, &owner) << "the answer goes to the box that asked";
-    EXPECT_EQ(confirms[1].mode, V3_MainBarDlg::kQuitConfirm);
+    EXPECT_EQ(confirms[1].mode, MainBarQuestions::kQuitConfirm);
     EXPECT_EQ(confirms[1].message, LocalizedTextTable::Get(926));
 }
 
@@ -497,7 +515,7 @@ TEST_F(MainBarTest, APasteGoesToAShownPromptElseIntoTheShownBarsChatLine) {
     };
     for (const Case& c : cases) {
         line().Edit().SetText("");
-        if (c.promptOpen) bar().PromptText(157);
+        if (c.promptOpen) bar().Prompts().Open(157);
         if (!c.barShown) bar().Hide();
         {
             CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
@@ -564,7 +582,7 @@ TEST_F(MainBarTest, TheChannelDropDownOpensAboveTheBarAndAnswersIt) {
 TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
     const uint16_t ids[] = {157, 35, 54, 65, 91, 104};
     for (int mode = 0; mode < 6; ++mode) {
-        bar().PromptText(ids[mode]);
+        bar().Prompts().Open(ids[mode]);
         EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMode(), mode);
         EXPECT_EQ(V3_AskValueDlg::GetInstance().GetMaxLength(), 20u);
         V3_AskValueDlg::GetInstance().Hide();
@@ -583,18 +601,18 @@ TEST_F(MainBarTest, PromptAnswersGoBackUnderTheAskingId) {
 }
 
 TEST_F(MainBarTest, ServerQuestionAcceptedSends47ThenLater126) {
-    bar().AcceptServerQuestion();
+    bar().Questions().AcceptServerQuestion();
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(47).b}));
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].first, 100u);
     RunLater();
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(126).b}));
-    bar().AskServerQuestion();
+    bar().Questions().AskServerQuestion();
     ASSERT_EQ(confirms.size(), 1u);
-    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
-    bar().OnConfirmResult(false, V3_MainBarDlg::kServerQuestion);
+    EXPECT_EQ(confirms[0].mode, MainBarQuestions::kServerQuestion);
+    bar().OnConfirmResult(false, MainBarQuestions::kServerQuestion);
     EXPECT_TRUE(caught.Take().empty());
-    bar().OnConfirmResult(true, V3_MainBarDlg::kServerQuestion);
+    bar().OnConfirmResult(true, MainBarQuestions::kServerQuestion);
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(47).b}));
 }
 
@@ -630,7 +648,7 @@ TEST_F(MainBarTest, ServerMessagesOpenThePromptsAndAnswerTheQuestion) {
     EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(126).b}));
     question({1});
     ASSERT_EQ(confirms.size(), 1u);
-    EXPECT_EQ(confirms[0].mode, V3_MainBarDlg::kServerQuestion);
+    EXPECT_EQ(confirms[0].mode, MainBarQuestions::kServerQuestion);
     EXPECT_TRUE(caught.Take().empty()) << "true asks first";
     EXPECT_ANY_THROW(question({}));
     EXPECT_EQ(confirms.size(), 1u) << "a question cut short asks nothing";
@@ -650,11 +668,11 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
             if (sent.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
-    bar().AcceptServerQuestion();
+    bar().Questions().AcceptServerQuestion();
     waitFor(2);
     EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(47).b, Bytes().U16(126).b}));
     sent.clear();
-    bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+    bar().OnConfirmResult(true, MainBarQuestions::kQuitConfirm);
     waitFor(1);
     EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(20).b}));
     EXPECT_TRUE(closes.empty()) << "the server still talks";
@@ -674,7 +692,7 @@ TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
     hooks.postClose = [&closed](uint32_t) { closed.fetch_add(1); };
     V3_MainBarDlg::SetHooks(hooks);
     for (int round = 1; round <= 2; ++round) {
-        bar().OnConfirmResult(true, V3_MainBarDlg::kQuitConfirm);
+        bar().OnConfirmResult(true, MainBarQuestions::kQuitConfirm);
         for (int i = 0; i < 6000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(closed.load(), round);
     }
@@ -773,7 +791,7 @@ struct TypingKeysField {
 TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
     V3_ChestNewDlg& chest = V3_ChestNewDlg::GetInstance();
     const TypingKeysField fields[] = {
-        {"the server's text prompt", true, [] { bar().PromptText(157); },
+        {"the server's text prompt", true, [] { bar().Prompts().Open(157); },
          [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
          [](const TypingKeysRequests& sent) {
              return sent == TypingKeysRequests{Bytes().U16(157).U8(2).Raw("ab").b};
