@@ -2,8 +2,9 @@
 # scripts/check-layers over a scratch tree: a clean tree passes, and one bad include of each form
 # fails with its file and line named (root-relative in quotes and in angle brackets, "../area/",
 # relative to the including file, a family reaching a family its row does not list, an area
-# reaching into a family of an area it may not include), and a table whose rows list each other
-# fails.
+# reaching into a family of an area it may not include), a table whose rows list each other
+# fails, and so do files of one folder that include each other around a circle (a file with its
+# header counts as one).
 set -uo pipefail
 script="$1"
 work=$(mktemp -d)
@@ -28,6 +29,8 @@ T
   printf '#pragma once\n' >"$1/low/Low.h"
   printf '#pragma once\n#include "low/Low.h"\n#include <vector>\n#include "Mid2.h"\n' >"$1/mid/Mid.h"
   printf '#pragma once\n' >"$1/mid/Mid2.h"
+  printf '#pragma once\n' >"$1/mid/Mid3.h"
+  printf '#include "mid/Mid.h"\n' >"$1/mid/Mid3.cpp"
   printf '#pragma once\n#include "mid/Mid.h"\n' >"$1/top/kit/Kit.h"
   printf '#include "top/kit/Kit.h"\n#include "Chat.h"\n#include "./Chat.h"\n' >"$1/top/chat/Chat.cpp"
   printf '#pragma once\n' >"$1/top/chat/Chat.h"
@@ -63,6 +66,8 @@ check system-header-passes low/Low.cpp '#include <mid_not_an_area/x.h>' PASS
 check app-reaches-all app/Main.cpp '#include "top/hud/Hud.cpp"' PASS
 check two-way-families "" "" "the rows top/chat and top/hud list each other" 's#^| `top/chat` | the chat | `top/kit` |#| `top/chat` | the chat | `top/kit` `top/hud` |#'
 check two-way-areas "" "" "the rows low and mid list each other" 's#^| `low` | the lowest area | |#| `low` | the lowest area | `mid` |#'
+check headers-in-a-circle mid/Mid2.h '#include "Mid.h"' "mid/Mid2 includes mid/Mid"
+check sources-in-a-circle mid/Mid.cpp '#include "Mid3.h"' "mid/Mid includes mid/Mid3"
 check one-way-stack-passes "" "" PASS 's#^| `top/hud` | the HUD | `top/kit` `top/chat` |#| `top/hud` | the HUD | `top/kit` `top/chat` `low` |#'
 
 if [ "$failures" = 0 ]; then echo "check-layers self-test: every case as expected"; fi
