@@ -13,27 +13,11 @@
 #include "sprites/SpriteBlend.h"
 #include "sprites/SpriteContainer.h"
 #include "sprites/SpriteGeometry.h"
+#include "sprites/SpriteSurfaces.h"
 
 namespace {
 std::atomic<CV2Database*> g_database{nullptr};
 std::atomic<CV2PalManager*> g_palettes{nullptr};
-
-DDrawSurface* MakeSurface(uint32_t width, uint32_t height, const char* context) {
-    IDirectXDraw* display = GetDirectXDraw();
-    DDSURFACEDESC2 desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-    desc.ddsCaps.dwCaps = DDSCAPS_SYSTEMMEMORY;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
-    DDrawSurface* surface = nullptr;
-    const HRESULT hr = display ? display->CreateSurface(&desc, &surface) : DDERR_NOTINITIALIZED;
-    if (hr != DD_OK) {
-        LogDDError(hr, context);
-        return nullptr;
-    }
-    return surface;
-}
 
 bool LockSurface(DDrawSurface* s, DDSURFACEDESC2& desc, const char* context) {
     desc = DDSURFACEDESC2{};
@@ -80,7 +64,7 @@ void SurfaceSprite::Create(uint16_t w, uint16_t h, uint8_t isTransparent, uint16
     mirroredOffsetX = mox;
     mirroredOffsetY = moy;
     sourceRect = RECT{0, 0, w, h};
-    surface = MakeSurface(w, h, "Create Sprite");
+    surface = MakeTempSurface(int(w), int(h), "Create Sprite");
     if (!surface) return;
     DDCOLORKEY ck{key, key};
     const HRESULT hr = surface->SetColorKey(DDCKEY_SRCBLT, &ck);
@@ -114,7 +98,7 @@ void SurfaceSprite::LoadFromDatabase(const std::string& name) {
     const uint8_t* pal = ActiveSpritePalettes().FindPalette("", 1);
     colorKey = pal ? PackPaletteEntry(pal, header.transparentIndex & 0xFF) : 0;
     sourceRect = RECT{0, 0, width, height};
-    surface = MakeSurface(width, height, "Load Sprite");
+    surface = MakeTempSurface(int(width), int(height), "Load Sprite");
     if (!surface) return;
     DDCOLORKEY ck{colorKey, colorKey};
     HRESULT hr = surface->SetColorKey(DDCKEY_SRCBLT, &ck);
@@ -177,7 +161,7 @@ HRESULT SurfaceSprite::Draw(int32_t x, int32_t y, const RECT* clip, const RECT* 
     if (translucent && CharacterOptions::Instance().GetObjectTransparency()) {
         const LONG w = destRect.right - destRect.left, h = destRect.bottom - destRect.top;
         if (w < 2 || h < 1) return 0;
-        DDrawSurface* temp = MakeSurface(w, h, "Draw Sprite 3");
+        DDrawSurface* temp = MakeTempSurface(int(w), int(h), "Draw Sprite 3");
         if (!temp) return 0;
         temp->BltFast(0, 0, target, &destRect, DDBLTFAST_WAIT);
         BlendBlt(surface, temp, 0, 0, &clippedSource, 128, colorKey);
