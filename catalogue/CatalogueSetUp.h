@@ -1,9 +1,9 @@
-// The catalogue set-up: the map view's graphics (Tileset::InitGraphics) and the catalogues of the
-// world-object list (VisualObjectList::InitCatalogue), run once by the SecondInitObject thread.
+// The catalogue set-up: the map view's graphics (InitWorldGraphics) and the catalogues of the
+// world-object list (InitObjectCatalogue), run once by the SecondInitObject thread.
 //
-// InitCatalogue stores the object keep range, runs the catalogue steps in order (each a hook the
-// catalogue tables register; an empty step is skipped), clears the skin-loaded marks and gives the
-// own character its start animation state. The caller holds the Objects lock.
+// InitObjectCatalogue stores the object keep range, runs the catalogue steps in order (each a hook
+// the catalogue tables register; an empty step is skipped), clears the skin-loaded marks and gives
+// the own character its start animation state. The caller holds the Objects lock.
 #pragma once
 #include <functional>
 
@@ -21,6 +21,13 @@ struct CatalogueSteps {
     std::function<void(VisualObjectList&)> itemSounds;      // 9
 };
 void SetCatalogueSteps(CatalogueSteps steps);
+
+// The map view's graphics: the buffers, surfaces, range ring and colour tables
+// (Tileset::InitGraphics), then the world-graphic loaders and wall sets, then the weather sprites.
+// Nothing at all when a view or window size is 0.
+void InitWorldGraphics(Tileset& tiles);
+// The world-object list's catalogues (see above). Objects lock held by the caller.
+VisualObjectList& InitObjectCatalogue(VisualObjectList& objects);
 
 // The set-up thread's work on the process-wide map view and world-object list: the graphics
 // without a lock, then the catalogue under the Objects lock (released on every path).

@@ -34,82 +34,86 @@ void AddNumbered(const IconAction& add, std::span<const NumberedIcon> rows) {
 
 }  // namespace
 
-void VisualObjectList::InitItemClasses() {
-    for (const ItemClassRow& r : catalogue_tables::ItemClasses()) m_itemClasses[r.id] = r.itemClass;
+void LoadItemClasses(VisualObjectList& list) {
+    for (const ItemClassRow& r : catalogue_tables::ItemClasses()) list.SetItemClass(r.id, r.itemClass);
 }
 
-void VisualObjectList::InitItemGraphics() {
+void LoadItemGraphics(VisualObjectList& list) {
     const std::span<const CatalogueEntry> rows = catalogue_tables::ItemGraphics();
-    LoadCatalogueParallel(rows.data(), m_animations, static_cast<uint32_t>(rows.size()), &LoadCatalogueEntry,
+    LoadCatalogueParallel(rows.data(), list.ItemGraphicTable(), static_cast<uint32_t>(rows.size()), &LoadCatalogueEntry,
                           CatalogueStepPlan());
 }
 
-void VisualObjectList::InitObjectGraphics() {
+void LoadStaticUnitGraphics(VisualObjectList& list) {
     const std::span<const CatalogueEntry> rows = catalogue_tables::StaticUnitGraphics();
-    LoadCatalogueParallel(rows.data(), m_staticUnitGraphics, static_cast<uint32_t>(rows.size()), &LoadCatalogueEntry,
-                          CatalogueStepPlan());
+    LoadCatalogueParallel(rows.data(), list.StaticUnitGraphicTable(), static_cast<uint32_t>(rows.size()),
+                          &LoadCatalogueEntry, CatalogueStepPlan());
 }
 
-void VisualObjectList::InitAnimations() {
+void LoadAnimationsAndMemberSprites(VisualObjectList& list) {
     // 1. The sequences of the animated fixtures, and the placeholders of the fixtures drawn as
     // lights, in this order.
-    LoadRun(*this, 2000, 21, [](int f) { return FormatString("Fountaine2%04d", f); });
-    LoadRun(*this, 2248, 21, [](int f) { return FormatString("FountaineBlood2%04d", f); });
-    LoadRun(*this, 2269, 8, [](int f) { return FormatString("ForgeTypeA0-%02d", f); });
-    LoadRun(*this, 2277, 8, [](int f) { return FormatString("ForgeTypeA0Inv-%02d", f); });
-    LoadRun(*this, 2285, 8, [](int f) { return FormatString("ForgeTypeA1-%02d", f); });
-    LoadRun(*this, 2293, 8, [](int f) { return FormatString("ForgeTypeA1Inv-%02d", f); });
-    for (int32_t id : {2021, 2022, 2023, 2024, 2190}) LoadShared(GetGraphic(id), kBlackTile);
-    LoadRun(*this, 2025, 15, [](int f) { return FormatString("MoulinD-%04d", 2 * f); });
-    LoadRun(*this, 2040, 15, [](int f) { return FormatString("MoulinG-%04d", 2 * f); });
-    LoadRun(*this, 2301, 8, [](int f) { return Letter("TH-%c", f); });
-    LoadRun(*this, 2309, 8, [](int f) { return Letter("TH-%c", f); });
-    LoadRun(*this, 2055, 32, [](int f) { return FormatString("SapinNoelLight-%d", f / 8); });
-    LoadRun(*this, 2087, 22, [](int f) { return FormatString("KWS_FireCamp%02d", f); });
-    LoadRun(*this, 2232, 16, [](int f) { return FormatString("BolFlame%03d", f); });
+    LoadRun(list, 2000, 21, [](int f) { return FormatString("Fountaine2%04d", f); });
+    LoadRun(list, 2248, 21, [](int f) { return FormatString("FountaineBlood2%04d", f); });
+    LoadRun(list, 2269, 8, [](int f) { return FormatString("ForgeTypeA0-%02d", f); });
+    LoadRun(list, 2277, 8, [](int f) { return FormatString("ForgeTypeA0Inv-%02d", f); });
+    LoadRun(list, 2285, 8, [](int f) { return FormatString("ForgeTypeA1-%02d", f); });
+    LoadRun(list, 2293, 8, [](int f) { return FormatString("ForgeTypeA1Inv-%02d", f); });
+    for (int32_t id : {2021, 2022, 2023, 2024, 2190}) LoadShared(list.GetGraphic(id), kBlackTile);
+    LoadRun(list, 2025, 15, [](int f) { return FormatString("MoulinD-%04d", 2 * f); });
+    LoadRun(list, 2040, 15, [](int f) { return FormatString("MoulinG-%04d", 2 * f); });
+    LoadRun(list, 2301, 8, [](int f) { return Letter("TH-%c", f); });
+    LoadRun(list, 2309, 8, [](int f) { return Letter("TH-%c", f); });
+    LoadRun(list, 2055, 32, [](int f) { return FormatString("SapinNoelLight-%d", f / 8); });
+    LoadRun(list, 2087, 22, [](int f) { return FormatString("KWS_FireCamp%02d", f); });
+    LoadRun(list, 2232, 16, [](int f) { return FormatString("BolFlame%03d", f); });
     for (int f = 0; f < 10; ++f) {  // the three flags, frame by frame together
-        LoadShared(GetGraphic(2109 + f), FormatString("FlagN%02d", f));
-        LoadShared(GetGraphic(2119 + f), FormatString("FlagB%02d", f));
-        LoadShared(GetGraphic(2129 + f), FormatString("FlagR%02d", f));
+        LoadShared(list.GetGraphic(2109 + f), FormatString("FlagN%02d", f));
+        LoadShared(list.GetGraphic(2119 + f), FormatString("FlagB%02d", f));
+        LoadShared(list.GetGraphic(2129 + f), FormatString("FlagR%02d", f));
     }
-    LoadRun(*this, 2192, 33, [](int f) {
+    LoadRun(list, 2192, 33, [](int f) {
         return f < 26 ? Letter("PodCerberusAnim-%c", f) : Letter("PodCerberusAnim-2%c", f - 26);
     });
     for (int f = 0; f < 17; ++f) {  // the three grasses likewise
-        LoadShared(GetGraphic(2139 + f), Letter("TAnimGrass01-%c", f));
-        LoadShared(GetGraphic(2156 + f), Letter("TAnimGrass02-%c", f));
-        LoadShared(GetGraphic(2173 + f), Letter("TAnimGrass03-%c", f));
+        LoadShared(list.GetGraphic(2139 + f), Letter("TAnimGrass01-%c", f));
+        LoadShared(list.GetGraphic(2156 + f), Letter("TAnimGrass02-%c", f));
+        LoadShared(list.GetGraphic(2173 + f), Letter("TAnimGrass03-%c", f));
     }
     // 2. The health bars of both styles with their masks.
-    for (int k = 0; k < kBarElements; ++k) {
-        LoadShared(m_healthBarSprites[0][static_cast<size_t>(k)], FormatString("life01Display%04d", k));
-        LoadShared(m_healthBarSprites[1][static_cast<size_t>(k)], FormatString("life01Display%04dMask", k));
-        LoadShared(m_healthBarSprites[2][static_cast<size_t>(k)], FormatString("Lifedisplay02%04d", k));
-        LoadShared(m_healthBarSprites[3][static_cast<size_t>(k)], FormatString("Lifedisplay02%04dMask", k));
+    auto& bars = list.HealthBarSprites();
+    for (int k = 0; k < VisualObjectList::kBarElements; ++k) {
+        LoadShared(bars[0][static_cast<size_t>(k)], FormatString("life01Display%04d", k));
+        LoadShared(bars[1][static_cast<size_t>(k)], FormatString("life01Display%04dMask", k));
+        LoadShared(bars[2][static_cast<size_t>(k)], FormatString("Lifedisplay02%04d", k));
+        LoadShared(bars[3][static_cast<size_t>(k)], FormatString("Lifedisplay02%04dMask", k));
     }
     // 3. The target frames.
-    LoadShared(m_sprites[0], "life01Display");
-    LoadShared(m_sprites[1], "life01DisplayMask");
-    LoadShared(m_sprites[2], "Lifedisplay");
-    LoadShared(m_sprites[3], "LifedisplayMask");
+    auto& frames = list.TargetFrameSprites();
+    LoadShared(frames[0], "life01Display");
+    LoadShared(frames[1], "life01DisplayMask");
+    LoadShared(frames[2], "Lifedisplay");
+    LoadShared(frames[3], "LifedisplayMask");
     // 4. The placeholders of the lights of the map's fixtures.
-    for (int32_t id = 2225; id <= 2231; ++id) LoadShared(GetGraphic(id), kBlackTile);
+    for (int32_t id = 2225; id <= 2231; ++id) LoadShared(list.GetGraphic(id), kBlackTile);
     // 5. The tags.
-    const char* const tags[kTags] = {"KWS_TAGGMHIDE", "KWS_TAG02", "KWS_TAG03", "KWS_TAG04",
-                                     "KWS_TAG05",     "KWS_TAG06", "KWS_TAG01"};
-    for (int k = 0; k < kTags; ++k) LoadShared(m_iconSprites[static_cast<size_t>(k)], tags[k]);
+    const char* const tags[VisualObjectList::kTags] = {"KWS_TAGGMHIDE", "KWS_TAG02", "KWS_TAG03", "KWS_TAG04",
+                                                       "KWS_TAG05",     "KWS_TAG06", "KWS_TAG01"};
+    for (int k = 0; k < VisualObjectList::kTags; ++k) LoadShared(list.TagSprites()[static_cast<size_t>(k)], tags[k]);
     // 6. The smileys.
-    for (int k = 0; k < kSmileys; ++k) LoadShared(m_emoteSprites[static_cast<size_t>(k)], FormatString("Smile3_%03d", k + 1));
+    for (int k = 0; k < VisualObjectList::kSmileys; ++k)
+        LoadShared(list.SmileySprites()[static_cast<size_t>(k)], FormatString("Smile3_%03d", k + 1));
     // 7. The combat markers.
-    for (int k = 0; k < kMarkerFrames; ++k) {
+    auto& markers = list.CombatMarkerSprites();
+    for (int k = 0; k < VisualObjectList::kMarkerFrames; ++k) {
         const size_t f = static_cast<size_t>(k);
-        LoadShared(m_combatMarkerSprites[0][f], FormatString("CombatMode%02d", k));
-        LoadShared(m_combatMarkerSprites[1][f], FormatString("CombatMode2%02d", k));
-        LoadShared(m_combatMarkerSprites[2][f], FormatString("CombatMode3%02d", k));
-        LoadShared(m_combatMarkerSprites[3][f], FormatString("CombatMode4%02d", k));
+        LoadShared(markers[0][f], FormatString("CombatMode%02d", k));
+        LoadShared(markers[1][f], FormatString("CombatMode2%02d", k));
+        LoadShared(markers[2][f], FormatString("CombatMode3%02d", k));
+        LoadShared(markers[3][f], FormatString("CombatMode4%02d", k));
     }
     // 8. Every marker set starts at its first frame.
-    m_combatMarkerCounts.fill(0);
+    list.ResetCombatMarkers();
 }
 
 void LoadItemIconTable(const IconAction& addItemIcon) {
@@ -150,10 +154,10 @@ void LoadItemSounds(const ItemSoundAction& addItemSound) {
 CatalogueSteps MakeCatalogueTableSteps(CatalogueRegistries registries) {
     auto r = std::make_shared<const CatalogueRegistries>(std::move(registries));
     CatalogueSteps steps;
-    steps.itemClasses = [](VisualObjectList& l) { l.InitItemClasses(); };
-    steps.itemGraphics = [](VisualObjectList& l) { l.InitItemGraphics(); };
-    steps.objectGraphics = [](VisualObjectList& l) { l.InitObjectGraphics(); };
-    steps.animations = [](VisualObjectList& l) { l.InitAnimations(); };
+    steps.itemClasses = &LoadItemClasses;
+    steps.itemGraphics = &LoadItemGraphics;
+    steps.objectGraphics = &LoadStaticUnitGraphics;
+    steps.animations = &LoadAnimationsAndMemberSprites;
     steps.itemIcons = [r](VisualObjectList&) { LoadItemIconTable(r->itemIcons); };
     steps.inventoryIcons = [r](VisualObjectList&) { LoadInventoryIconTable(r->inventoryIcons); };
     steps.skillIcons = [r](VisualObjectList&) { LoadSkillSpellProfessionIcons(*r); };

@@ -1,4 +1,4 @@
-// The catalogue's table steps, run by VisualObjectList::InitCatalogue in this order: item classes,
+// The catalogue's table steps, run by InitObjectCatalogue in this order: item classes,
 // item graphics and static unit graphics (parallel), animation sequences and member sprites,
 // item icons and inventory icons (parallel), skill, spell and profession icons, item sounds and
 // the door sounds.
@@ -33,6 +33,15 @@ constexpr const char* kDefaultInventoryIcon = "64kInvRope";
 // The numbered spell icons: numbers 100 to 1295, named with the number less 99.
 constexpr uint32_t kFirstNumberedSpellIcon = 100;
 constexpr uint32_t kNumberedSpellIcons = 1196;
+
+// Steps 2 to 5 on the world-object list: the item classes; the item graphics and the static unit
+// graphics (types 23000 to 23141), each loaded in parallel; the animation sequences of the
+// animated fixtures and the member sprites of the draw pass (health bars, target frames, tags,
+// smileys, combat markers, the markers back at their first frames).
+void LoadItemClasses(VisualObjectList& list);
+void LoadItemGraphics(VisualObjectList& list);
+void LoadStaticUnitGraphics(VisualObjectList& list);
+void LoadAnimationsAndMemberSprites(VisualObjectList& list);
 
 // The item icon table into the item icon registry (every icon with palette variant 1), loaded in
 // parallel.

@@ -43,8 +43,8 @@ extern std::atomic<uint8_t> g_boCatalogueFailed;
 extern std::atomic<uint8_t> g_boSmoothTilesReady;
 
 struct SecondInitSteps {
-    std::function<void()> initGraphics;   // Tileset::InitGraphics
-    std::function<void()> initCatalogue;  // VisualObjectList::InitCatalogue, run under the Objects lock
+    std::function<void()> initGraphics;   // InitWorldGraphics (the graphics catalogue)
+    std::function<void()> initCatalogue;  // InitObjectCatalogue, run under the Objects lock
     std::function<void()> lockObjects;
     std::function<void()> unlockObjects;
 };

@@ -248,12 +248,15 @@ public:
     void SetRangeEllipse(std::vector<RangeEllipsePoint> points);
     std::vector<RangeEllipsePoint> CopyRangeEllipse();
 
-    // ---- Graphics set-up and world-graphic drawing (the graphics catalogue) ----
-    // Sizes the layer and view buffers, makes the four surfaces, builds the range ring, fills the
-    // colour tables when the display has not, binds the world-graphic loaders and wall sets and
-    // loads the weather sprites. Nothing when a view or window size is 0. Once, on the set-up
-    // thread, before the world is drawn.
-    void InitGraphics();
+    // ---- Graphics set-up and world-graphic drawing ----
+    // Sizes the layer and view buffers, makes the four surfaces, builds the range ring and fills
+    // the colour tables when the display has not. Nothing, and false, when a view or window size
+    // is 0. Once, on the set-up thread, before the world is drawn (the graphics catalogue then
+    // binds its world-graphic loaders and wall sets, and the weather sprites are loaded).
+    bool InitGraphics();
+    // Loads the weather sprites: three rain pairs, the first slot of a fourth pair, the lightning
+    // pair, the two snows and the fog, in this order.
+    void LoadWeatherSprites();
     // Draws world graphic `id` for the cell in m_drawCellX, m_drawCellY at (x, y): ids below 0 or
     // above 16384 count as 0; an id not yet loaded runs its load step first, and one that has
     // neither loader nor wall set draws as 0; then the id's case, else its wall-set piece, else the

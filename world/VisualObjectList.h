@@ -133,16 +133,6 @@ public:
     // skin slots, the pending own type (10011), the map-animation table; then loads the local
     // objects of the server logged in to.
     void Reset();
-    // Fills the catalogues (the graphics catalogue's steps), the object keep range, the skin marks
-    // and the own character's start animation state. Objects lock held by the caller.
-    VisualObjectList& InitCatalogue();
-    // The catalogue's steps on this list (the graphics catalogue defines them): the item classes,
-    // the item graphics and the static unit graphics (both loaded in parallel), the animation
-    // sequences with the member sprites.
-    void InitItemClasses();
-    void InitItemGraphics();
-    void InitObjectGraphics();
-    void InitAnimations();
 
     // ---- Catalogue look-ups ----
     // The item graphics (items, fixtures, doors, sequence frames) by the low 16 bits of an id:
@@ -170,6 +160,21 @@ public:
     static constexpr int kSmileys = 136;
     static constexpr int kMarkerSets = 4;
     static constexpr int kMarkerFrames = 12;
+    // The tables the graphics catalogue fills at set-up (Objects lock held): the item graphics and
+    // the static unit graphics by id, the health bars (style 1, its masks, style 2, its masks), the
+    // target frames (style 1, its mask, style 2, its mask; the fifth is not used), the tags, the
+    // smileys and the combat-marker frames of sets 1 to 4; and the markers' return to their first
+    // frames.
+    std::map<uint16_t, CV2Sprite>& ItemGraphicTable() { return m_animations; }
+    std::map<uint16_t, CV2Sprite>& StaticUnitGraphicTable() { return m_staticUnitGraphics; }
+    std::array<std::array<CV2Sprite, kBarElements>, 4>& HealthBarSprites() { return m_healthBarSprites; }
+    std::array<CV2Sprite, 5>& TargetFrameSprites() { return m_sprites; }
+    std::array<CV2Sprite, kTags>& TagSprites() { return m_iconSprites; }
+    std::array<CV2Sprite, kSmileys>& SmileySprites() { return m_emoteSprites; }
+    std::array<std::array<CV2Sprite, kMarkerFrames>, kMarkerSets>& CombatMarkerSprites() {
+        return m_combatMarkerSprites;
+    }
+    void ResetCombatMarkers() { m_combatMarkerCounts.fill(0); }
     static constexpr uint32_t kMarkerTicksPerFrame = 4;
     // The bar element of a health percent: 49 - min(49, percent x 50 / 100), kept within 0..49
     // whatever the server sent.

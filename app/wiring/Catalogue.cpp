@@ -38,9 +38,9 @@ CatalogueRegistries ProgramCatalogueRegistries() {
 void WireCatalogue() {
     SetCatalogueSteps(MakeCatalogueTableSteps(ProgramCatalogueRegistries()));
     SecondInitSteps steps;
-    steps.initGraphics = [] { Tileset::Instance().InitGraphics(); };
+    steps.initGraphics = [] { InitWorldGraphics(Tileset::Instance()); };
     steps.lockObjects = [] { VisualObjectList::Instance().Lock(); };
-    steps.initCatalogue = [] { VisualObjectList::Instance().InitCatalogue(); };
+    steps.initCatalogue = [] { InitObjectCatalogue(VisualObjectList::Instance()); };
     steps.unlockObjects = [] { VisualObjectList::Instance().Unlock(); };
     SetSecondInitSteps(std::move(steps));
     SmoothInitSteps smooth;

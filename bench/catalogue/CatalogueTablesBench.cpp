@@ -1,5 +1,5 @@
 // The catalogue's table steps on a generated sprite database holding every name of the tables
-// (32 x 32 run-coded pictures, decoded afresh each run): the whole VisualObjectList::InitCatalogue
+// (32 x 32 run-coded pictures, decoded afresh each run): the whole InitObjectCatalogue
 // with 2 and 8 loading workers, into registries of its own; and the look-ups that windows and the
 // draw pass make per frame.
 #include <benchmark/benchmark.h>
@@ -61,7 +61,7 @@ struct OwnRegistries {
 };
 
 // Steps 2 to 9 of the catalogue on a fresh list and registries, under the Objects lock.
-void BM_InitCatalogue(benchmark::State& state) {
+void BM_InitObjectCatalogue(benchmark::State& state) {
     CatalogueWorkerPlan plan;
     plan.hardwareThreads = static_cast<unsigned>(state.range(0));
     SetCatalogueStepPlan(plan);
@@ -74,7 +74,7 @@ void BM_InitCatalogue(benchmark::State& state) {
         state.ResumeTiming();
         {
             ObjectsHold hold(*list);
-            list->InitCatalogue();
+            InitObjectCatalogue(*list);
         }
         state.PauseTiming();
         SetCatalogueSteps({});
@@ -85,7 +85,7 @@ void BM_InitCatalogue(benchmark::State& state) {
     }
     SetCatalogueStepPlan({});
 }
-BENCHMARK(BM_InitCatalogue)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InitObjectCatalogue)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A window's icon look-up per item shown: locked while the catalogue loads, lock-free after.
 void BM_IconGet(benchmark::State& state) {

@@ -41,7 +41,7 @@ protected:
             objects.Lock();
             calls.push_back("lock");
         };
-        s.initCatalogue = [&objects] { objects.InitCatalogue(); };
+        s.initCatalogue = [&objects] { InitObjectCatalogue(objects); };
         s.unlockObjects = [&objects, &calls] {
             calls.push_back("unlock");
             objects.Unlock();
@@ -136,7 +136,7 @@ TEST_F(SetUpOrder, EmptyStepsStillSetTheKeepRangeMarksAndOwnAnimation) {
         VRKObject& own = *objects.GetOwnObject();
         own.m_frame = own.m_frameTick = own.m_attackFrame = own.m_attacking = 9;
         objects.Lock();
-        objects.InitCatalogue();
+        InitObjectCatalogue(objects);
         objects.Unlock();
         EXPECT_EQ(objects.ObjectRangeX(), c.columns) << c.width;
         EXPECT_EQ(objects.ObjectRangeY(), c.rows) << c.height;
@@ -193,7 +193,7 @@ protected:
 TEST_F(MapGraphics, At1024x768) {
     Size(1024, 768);
     ASSERT_EQ(tiles_.GetViewTilesX(), 33);
-    tiles_.InitGraphics();
+    InitWorldGraphics(tiles_);
     EXPECT_EQ(tiles_.ViewGround().count, 12705u);
     EXPECT_EQ(tiles_.ViewObjects().count, 12705u);
     EXPECT_EQ(tiles_.ViewLayerA().count, 12705u);
@@ -231,7 +231,7 @@ TEST_F(MapGraphics, At1024x768) {
 
 TEST_F(MapGraphics, At1920x1080TheRingIsBuilt) {
     Size(1920, 1080);
-    tiles_.InitGraphics();
+    InitWorldGraphics(tiles_);
     EXPECT_EQ(SizeOf(tiles_.FrameSurface()), std::make_pair(1920, 1072));
     const std::vector<RangeEllipsePoint> ring = tiles_.CopyRangeEllipse();
     ASSERT_FALSE(ring.empty());
@@ -248,7 +248,7 @@ TEST_F(MapGraphics, AZeroSizeSetsUpNothing) {
         tiles.SetTileSize(32, 16);
         if (which > 0) tiles.SetViewTiles(32, 48);
         tiles.SetWindowSize(which == 1 ? 0 : 256, which == 2 ? 0 : 256);
-        tiles.InitGraphics();
+        InitWorldGraphics(tiles);
         EXPECT_EQ(tiles.ViewGround().count, 0u) << which;
         EXPECT_EQ(tiles.Layer(0).count, 1u) << "the placeholder stays";
         EXPECT_EQ(tiles.FrameSurface(), nullptr);

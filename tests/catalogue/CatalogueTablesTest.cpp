@@ -111,7 +111,7 @@ public:
         SetCatalogueSteps(MakeCatalogueTableSteps(startup::ProgramCatalogueRegistries()));
         {
             ObjectsHold hold(*list_);
-            list_->InitCatalogue();
+            InitObjectCatalogue(*list_);
         }
         SetCatalogueSteps({});
         SetCatalogueStepPlan({});
@@ -144,10 +144,10 @@ VisualObjectList* CatalogueTables::list_ = nullptr;
 TEST_F(CatalogueTables, ItemGraphicsHoldTheTableByIdAndFindOnlyAddsNothing) {
     // The table alone, on a list of its own, twice: the second run changes nothing.
     VisualObjectList fresh;
-    fresh.InitItemGraphics();
+    LoadItemGraphics(fresh);
     EXPECT_EQ(fresh.ItemGraphicCount(), 1350u);
     CV2Sprite* sword = fresh.FindGraphic(1);
-    fresh.InitItemGraphics();
+    LoadItemGraphics(fresh);
     EXPECT_EQ(fresh.ItemGraphicCount(), 1350u);
     EXPECT_EQ(fresh.FindGraphic(1), sword);
 
@@ -341,7 +341,7 @@ TEST_F(CatalogueTables, ItemSoundsByTypeAndTheDoorSounds) {
 
 TEST_F(CatalogueTables, ItemClassesThroughTheBaseItemId) {
     VisualObjectList fresh;
-    fresh.InitItemClasses();
+    LoadItemClasses(fresh);
     EXPECT_EQ(fresh.ItemClassCount(), 1036u);
     const std::pair<uint16_t, InteractionKind> classes[] = {
         {1, InteractionKind::PickUp}, {8, InteractionKind::PickUp},       {9, InteractionKind::Talk},

@@ -2,6 +2,7 @@
 // gets its range and the own object's drawing values.
 #include <gtest/gtest.h>
 
+#include "catalogue/CatalogueSetUp.h"
 #include "core/Global.h"
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
@@ -16,17 +17,17 @@ TEST(MapGraphicsWithoutDisplay, LayersAndViewBuffersFollowTheSizes) {
     tiles.SetTileSize(32, 16);
     tiles.SetViewTiles(20, 30);
     tiles.SetWindowSize(256, 256);
-    tiles.InitGraphics();
+    InitWorldGraphics(tiles);
     for (int k = 0; k < Tileset::kLayers; ++k) EXPECT_EQ(tiles.Layer(k).count, 256u * 256u) << k;
     EXPECT_EQ(tiles.ViewGround().count, uint32_t((21 + 72) * (31 + 72)));
     EXPECT_EQ(tiles.ViewLayerA().count, tiles.ViewGround().count);
     EXPECT_EQ(tiles.FrameSurface(), nullptr) << "no display: no surfaces";
     EXPECT_TRUE(tiles.CopyRangeEllipse().empty()) << "a view below 1600 x 800 has no range ellipse";
-    tiles.InitGraphics();  // again: made anew
+    InitWorldGraphics(tiles);  // again: made anew
     EXPECT_EQ(tiles.Layer(5).count, 256u * 256u);
 
     objects.Lock();
-    objects.InitCatalogue();
+    InitObjectCatalogue(objects);
     objects.Unlock();
     EXPECT_EQ(objects.ObjectRangeX(), 21);
     EXPECT_EQ(objects.ObjectRangeY(), 31);
