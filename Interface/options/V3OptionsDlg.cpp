@@ -1,5 +1,6 @@
 #include "Interface/options/V3OptionsDlg.h"
 
+#include "Interface/options/HudOptionChoices.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "Interface/options/HudOptionChoices.h"
 #include "Interface/windowkit/CharacterFrame.h"
 #include "Interface/windowkit/HudBars.h"
 #include "ui/ButtonUi.h"
