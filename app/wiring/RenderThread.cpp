@@ -22,13 +22,11 @@
 #include "Interface/social/V3_GuildListDlg.h"
 #include "Interface/social/ArenaFrame.h"
 #include "Interface/windowkit/HudWindows.h"
-#include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
-#include "Interface/items/V3_ItemInfoDlg.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
@@ -40,7 +38,6 @@
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_MainBarDlg.h"
 #include "Interface/hud/V3_Radar.h"
-#include "Interface/options/V3_SettingsDlg.h"
 #include "world/Tileset.h"
 #include "core/ExitState.h"
 #include "app/Startup.h"
@@ -58,9 +55,7 @@
 #include "input/MouseActionPass.h"
 #include "input/MouseThread.h"
 #include "platform/Input.h"
-#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
-#include "world/Tileset.h"
 
 namespace startup {
 namespace pt = qyx::platform;
