@@ -375,6 +375,14 @@ int RunMorvane(int argc, char** argv) {
         Trace("administrator update finished, exit code %d", code);
         return code;
     }
+    // The switch with a name its reader refuses: an administrator copy all the same, which must
+    // not become a second whole client that its starter waits for.
+    if (HasApplyPatchSwitch(commandLine.c_str())) {
+        WipeString(commandLine);
+        WipeArguments(argc, argv);
+        Trace("administrator update refused: the server folder name holds \\, /, : or \"");
+        return 1;
+    }
 
     // 3. Crash handler: the report goes to the user's Logs folder. Termination signals ask for the
     // normal exit.

@@ -1,5 +1,7 @@
 #include "core/UserSettings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "core/DebugLog.h"
+#include "core/FolderHandles.h"
 #include "core/PathSafety.h"
 #include "core/StringUtils.h"
 
@@ -269,6 +272,97 @@ std::string UserSettings::GetServerFolder(const std::string& server) const {
     return found.empty() ? rest : found;
 }
 
+namespace {
+
+// A descriptor closed with the object.
+class OpenFd {
+public:
+    explicit OpenFd(int fd = -1) : fd_(fd) {}
+    ~OpenFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFd(const OpenFd&) = delete;
+    OpenFd& operator=(const OpenFd&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Copies the regular file `name` of the open folder `from` to a new file of that name in the open
+// folder `to`, with the source's permission bits. A source that became a link or anything but a
+// regular file since it was listed is left out (answers true); a target is only ever made new.
+bool CopyFileAt(int from, int to, const std::string& name) {
+    OpenFd in(::openat(from, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.Get() < 0) return errno == ELOOP || errno == ENOENT;
+    struct stat st;
+    if (::fstat(in.Get(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return true;
+    OpenFd out(::openat(to, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.Get() < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out.Get(), buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
+            done += put;
+        }
+    }
+    return ::fchmod(out.Get(), st.st_mode & 0777) == 0;
+}
+
+// Fills the new folder `testName` in the open "Server Files" folder with the files at the top of
+// its folder `regularName`, through a scratch folder that becomes the test folder only once it is
+// complete. Every folder is worked on through its open descriptor: a scratch folder swapped for a
+// link (or a source file swapped for one) while the copy runs leads no write or read elsewhere.
+bool FillTestFolder(int serverFiles, const std::string& regularName, const std::string& testName) {
+    OpenFd source(OpenFolderAt(serverFiles, regularName));
+    if (source.Get() < 0) return false;
+    const std::string scratchName = testName + ".partial";
+    // A scratch folder left by a copy that was cut off goes first (a link there is removed itself).
+    if (!RemoveTreeAt(serverFiles, scratchName)) return false;
+    if (::mkdirat(serverFiles, scratchName.c_str(), 0755) != 0) return false;
+    OpenFd scratch(OpenFolderAt(serverFiles, scratchName));
+    struct stat made;
+    if (scratch.Get() < 0 || ::fstat(scratch.Get(), &made) != 0) return false;
+
+    bool ok = true;
+    const bool listed = WalkOpenFolder(
+        source.Get(), "", 0, [&](int folder, const std::string& name, const std::string&, bool isFolder) {
+            if (ok && !isFolder) ok = CopyFileAt(folder, scratch.Get(), name);
+        });
+    ok = ok && listed;
+    if (ok) {
+        // Renamed only while the scratch name still holds the folder filled here, and never over an
+        // existing test folder.
+        struct stat now;
+        ok = ::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+             SameFile(now, made) &&
+             ::renameat2(serverFiles, scratchName.c_str(), serverFiles, testName.c_str(), RENAME_NOREPLACE) == 0;
+    }
+    if (!ok) {
+        // What this copy made goes again, through the scratch folder's own descriptor; the folder
+        // itself only while its name still holds it.
+        WalkOpenFolder(scratch.Get(), "", 0,
+                                      [](int folder, const std::string& name, const std::string&, bool isFolder) {
+                                          if (!isFolder) ::unlinkat(folder, name.c_str(), 0);
+                                      });
+        struct stat now;
+        if (::fstatat(serverFiles, scratchName.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, made))
+            ::unlinkat(serverFiles, scratchName.c_str(), AT_REMOVEDIR);
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool UserSettings::PrepareTestServerFolder(const std::string& server) const {
     if (!IsTestServerName(server)) return true;
     const std::string serverFiles = Join(installFolder_, kServerFilesFolder);
@@ -282,31 +376,12 @@ bool UserSettings::PrepareTestServerFolder(const std::string& server) const {
     const std::string regularFolder = Join(serverFiles, regularName);
     if (IsFolder(testFolder) || !IsFolder(regularFolder)) return true;
 
-    // Copy into a scratch folder first so that a failed copy leaves no half-filled test folder.
-    const std::string scratch = testFolder + ".partial";
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    fs::create_directory(scratch, ec);
-    bool ok = !ec;
-    if (ok) {
-        for (fs::directory_iterator it(regularFolder, ec), end; ok && !ec && it != end; it.increment(ec)) {
-            std::error_code fileEc;
-            if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
-            fs::copy_file(it->path(), fs::path(scratch) / it->path().filename(), fs::copy_options::overwrite_existing,
-                          fileEc);
-            if (fileEc) ok = false;
-        }
-        if (ec) ok = false;
-    }
-    if (ok) {
-        fs::rename(scratch, testFolder, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
-        std::error_code ignore;
-        fs::remove_all(scratch, ignore);
-    }
+    // The install folder is taken as the player named it; "Server Files" and everything below it
+    // are opened without following a link.
+    OpenFd install(::open(installFolder_.empty() ? "." : installFolder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    OpenFd files(install.Get() < 0 ? -1 : OpenFolderAt(install.Get(), kServerFilesFolder));
+    const bool ok = files.Get() >= 0 && FillTestFolder(files.Get(), regularName, testName);
+    if (!ok) DEBUG_LOG("Cannot fill the test server folder %s from %s", testFolder.c_str(), regularFolder.c_str());
     return ok;
 }
 

@@ -6,9 +6,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <sys/random.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <limits>
+#include <string>
 
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
@@ -50,17 +55,46 @@ mode_t ModeForTarget(int folder, const std::string& name, bool program) {
     return program ? 0755 : 0644;
 }
 
-// Opens a fresh temporary file `name` in `folder` with exactly `mode` whatever the creation mask (an
-// old one is removed first; a link there is never followed).
-int CreateTemporary(int folder, const std::string& name, mode_t mode) {
-    ::unlinkat(folder, name.c_str(), 0);
-    const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 && ::fchmod(fd, mode) != 0) {
-        ::close(fd);
-        ::unlinkat(folder, name.c_str(), 0);
-        return -1;
+// Eight letters and digits that no other run picks: from the system's random source, or else from
+// the process, the time and a counter.
+std::string UniqueTag() {
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[8];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<uint64_t> counter{0};
+        uint64_t mix = (static_cast<uint64_t>(::getpid()) << 32) ^ static_cast<uint64_t>(::time(nullptr)) ^
+                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+        for (unsigned char& b : bytes) {
+            mix = mix * 6364136223846793005ULL + 1442695040888963407ULL;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
     }
-    return fd;
+    std::string tag;
+    for (unsigned char b : bytes) tag.push_back(kLetters[b % (sizeof kLetters - 1)]);
+    return tag;
+}
+
+// Creates this run's own temporary file for `name` in `folder`: name + "." + a unique tag +
+// ".qyxnew", made exclusively (never an existing file, never through a link), with exactly `mode`
+// whatever the creation mask. Two runs in one folder thus never write into one file. The file's name
+// goes to `temporaryName`.
+int CreateTemporary(int folder, const std::string& name, mode_t mode, std::string& temporaryName) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporaryName = name + "." + UniqueTag() + kTemporarySuffix;
+        const int fd =
+            ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        if (::fchmod(fd, mode) != 0) {
+            ::close(fd);
+            ::unlinkat(folder, temporaryName.c_str(), 0);
+            return -1;
+        }
+        return fd;
+    }
+    return -1;
 }
 
 // The part of `full` (a JoinPath result under `gameFolder`) below the game folder, as spelled on disk.
@@ -99,6 +133,11 @@ struct LimitedFileSink {
 
 std::string DownloadAddress(const std::string& base, const FileEntry& entry) {
     return base + "files/" + entry.sha256 + ".gz";
+}
+
+// A folder on the way to `path` was a symbolic link: the text that says which one was refused.
+std::string LinkRefused(const FolderEntry& place, const std::string& path) {
+    return "a symbolic link was refused: " + place.Blocked() + " (on the way to " + path + ")";
 }
 
 bool IsOwnProgram(const Plan& plan, const std::string& path) {
@@ -217,13 +256,14 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, entry.path)), true)) {
             place.RemoveCreated(gameFolder);
-            error = "cannot create the folder for " + entry.path;
+            error = place.BlockedByLink() ? LinkRefused(place, entry.path) : "cannot create the folder for " + entry.path;
             return false;
         }
-        const std::string temporaryName = place.Name() + kTemporarySuffix;
-        const int fd = CreateTemporary(place.Folder(), temporaryName,
+        std::string temporaryName;
+        const int fd = CreateTemporary(place.Folder(), place.Name(),
                                        ModeForTarget(place.Folder(), place.Name(),
-                                                     IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)));
+                                                     IsOwnProgram(plan, entry.path) || IsProgramFile(entry.path)),
+                                       temporaryName);
         if (fd < 0) {
             place.RemoveCreated(gameFolder);
             error = "cannot write " + entry.path;
@@ -296,7 +336,7 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
         FolderEntry place;
         if (!place.Open(gameFolder, RelativeOnDisk(gameFolder, JoinPath(gameFolder, path)), false)) {
             if (errno == ENOENT) continue;  // its folder is gone: nothing to delete
-            error = "cannot delete " + path + " (a link or a file on the way)";
+            error = place.BlockedByLink() ? LinkRefused(place, path) : "cannot delete " + path + " (a file on the way)";
             return false;
         }
         // Removed and set aside within the open folder, never through its path.
@@ -320,17 +360,27 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
     return true;
 }
 
-void RemoveOldCopies(const std::string& gameFolder) {
-    // Each copy is removed through the open folder the walk found it in: a folder swapped for a
-    // link meanwhile never leads the removal out of the game folder.
+namespace {
+
+// Removes through the open folder that holds it every file whose lower-cased relative path is
+// longer than `suffix` and ends with it. A folder swapped for a link meanwhile never leads the
+// removal out of the game folder.
+void RemoveFilesEndingWith(const std::string& gameFolder, const std::string& suffix) {
     WalkOpenFolders(gameFolder, "",
-                    [](int folder, const std::string& name, const std::string& relative, bool isFolder) {
+                    [&suffix](int folder, const std::string& name, const std::string& relative, bool isFolder) {
                         if (isFolder) return;
                         const std::string lower = LowerPath(relative);
-                        if (lower.size() > 7 && lower.compare(lower.size() - 7, 7, kSetAsideSuffix) == 0)
+                        if (lower.size() > suffix.size() &&
+                            lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0)
                             RemoveInFolder(folder, name, false);
                     });
 }
+
+}  // namespace
+
+void RemoveOldCopies(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kSetAsideSuffix); }
+
+void RemoveLeftoverTemporaries(const std::string& gameFolder) { RemoveFilesEndingWith(gameFolder, kTemporarySuffix); }
 
 bool GzipText(const std::string& text, std::string& out) {
     out.clear();

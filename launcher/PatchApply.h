@@ -1,7 +1,7 @@
 // Carrying out an update plan: each planned file is downloaded gzip-compressed from
-// base + "files/" + sha256 + ".gz", inflated into target + ".qyxnew" while its size and SHA-256
-// are checked, and moved over the target; then the deletions are made. Also the gzip tools of the
-// publishing side.
+// base + "files/" + sha256 + ".gz", inflated into a temporary file of this run's own beside the
+// target (target + "." + a unique tag + ".qyxnew") while its size and SHA-256 are checked, and
+// moved over the target; then the deletions are made. Also the gzip tools of the publishing side.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -69,6 +69,10 @@ bool ApplyUpdate(const Plan& plan, const std::string& gameFolder, const std::str
 
 // Deletes every ".qyxold" copy under the game folder (copies still in use stay).
 void RemoveOldCopies(const std::string& gameFolder);
+// Deletes every ".qyxnew" temporary under the game folder: with each run's temporaries named
+// uniquely, a run that was cut off leaves its own behind, which no later run reuses. Only while
+// holding the game folder's update lock, since another run's temporaries would go too.
+void RemoveLeftoverTemporaries(const std::string& gameFolder);
 
 // Gzip (level 9) of `text` into `out`.
 bool GzipText(const std::string& text, std::string& out);

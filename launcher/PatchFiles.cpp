@@ -1,15 +1,14 @@
 #include "launcher/PatchFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
 
+#include "core/FolderHandles.h"
 #include "platform/PathResolve.h"
 
 namespace patch {
@@ -103,63 +102,14 @@ bool ReplaceFile(const std::string& source, const std::string& target, bool& set
 
 namespace {
 
-constexpr int kFilesWalkFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-struct FilesWalkEntry {
-    std::string name;
-    bool isFolder;
-};
-
-// Visits what the open folder `dir` holds (see WalkOpenFolders); `dir` stays open meanwhile, so
-// that every entry is reached through it and never again by the folder's path.
-void FilesWalkOpen(DIR* dir, const std::string& prefix, int depth, const FolderVisit& visit) {
-    const int fd = ::dirfd(dir);
-    std::vector<FilesWalkEntry> entries;
-    while (struct dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name.empty() || name == "." || name == "..") continue;
-        unsigned char type = e->d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-        }
-        if (type == DT_DIR || type == DT_REG) entries.push_back({name, type == DT_DIR});
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const FilesWalkEntry& a, const FilesWalkEntry& b) { return a.name < b.name; });
-
-    for (const FilesWalkEntry& e : entries) {
-        const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
-        if (e.isFolder && depth + 1 <= kMaxWalkDepth) {
-            // A folder that became a link (or anything else) since it was listed is not entered.
-            const int child = ::openat(fd, e.name.c_str(), kFilesWalkFolderFlags);
-            if (child >= 0) {
-                if (DIR* sub = ::fdopendir(child)) {
-                    FilesWalkOpen(sub, relative, depth + 1, visit);
-                    ::closedir(sub);
-                } else {
-                    ::close(child);
-                }
-            }
-        }
-        visit(fd, e.name, relative, e.isFolder);
-    }
-}
-
 // The walk from `folder` (taken as the caller names it, a link included) at level `depth`.
 bool FilesWalkFrom(const std::string& folder, const std::string& prefix, int depth, const FolderVisit& visit) {
     if (folder.empty() || depth > kMaxWalkDepth) return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return false;
-    }
-    FilesWalkOpen(dir, prefix, depth, visit);
-    ::closedir(dir);
-    return true;
+    const bool walked = WalkOpenFolder(fd, prefix, kMaxWalkDepth - depth, visit);
+    ::close(fd);
+    return walked;
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ FolderEntry::~FolderEntry() {
 }
 
 FolderEntry::FolderEntry(FolderEntry&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), created_(std::move(other.created_)) {}
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), created_(std::move(other.created_)),
+      blocked_(std::move(other.blocked_)),
+      blockedByLink_(other.blockedByLink_) {}
 
 FolderEntry& FolderEntry::operator=(FolderEntry&& other) noexcept {
     if (this != &other) {
@@ -22,6 +24,8 @@ FolderEntry& FolderEntry::operator=(FolderEntry&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         name_ = std::move(other.name_);
         created_ = std::move(other.created_);
+        blocked_ = std::move(other.blocked_);
+        blockedByLink_ = other.blockedByLink_;
     }
     return *this;
 }
@@ -31,6 +35,8 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
     fd_ = -1;
     name_.clear();
     created_.clear();
+    blocked_.clear();
+    blockedByLink_ = false;
     if (relative.empty() || relative.front() == '/') {
         errno = EINVAL;
         return false;
@@ -60,6 +66,11 @@ bool FolderEntry::Open(const std::string& root, const std::string& relative, boo
             if (made || errno == EEXIST) next = ::openat(folder, component.c_str(), kFolderFlags);
         }
         const int saved = errno;
+        if (next < 0) {
+            blocked_ = relative.substr(0, slash);
+            struct stat st;
+            blockedByLink_ = ::fstatat(folder, component.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+        }
         ::close(folder);
         if (next < 0) {
             errno = saved;

@@ -26,6 +26,12 @@ public:
     // that holds it and only while it is empty: a refused download leaves no trace behind.
     void RemoveCreated(const std::string& root);
 
+    // After a failed Open: the part of `relative` whose last component could not be opened or made
+    // as a folder ("" when the game folder itself failed or the path was malformed), and whether a
+    // symbolic link stands there.
+    const std::string& Blocked() const { return blocked_; }
+    bool BlockedByLink() const { return blockedByLink_; }
+
     bool IsOpen() const { return fd_ >= 0; }
     int Folder() const { return fd_; }
     const std::string& Name() const { return name_; }
@@ -37,6 +43,8 @@ private:
     int fd_ = -1;
     std::string name_;
     std::vector<std::string> created_;  // the folders the last Open made, outermost first
+    std::string blocked_;
+    bool blockedByLink_ = false;
 };
 
 }  // namespace patch

@@ -74,6 +74,8 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
     std::vector<std::string> files;
     ListFiles(gameFolder, files);
     for (const std::string& path : files) {
+        // Test servers' folders are swept by the same rules: their data stays under the server
+        // folders' keep pattern, while an unnamed program or library goes wherever it lies.
         // A name that no list could name ("hook:1.dll", "aux.asi", "notes.") is swept like any
         // other: it is removed through the open folder that holds it. Only a path that cannot be
         // reached one folder at a time is left alone (the walk never yields one).
@@ -88,8 +90,6 @@ Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::stri
         if (!ownProgram.empty() && lower == ownProgram) continue;
         if (lower == kUninstallerPath) continue;
         if (lower.size() > 7 && PlanNameEndsWith(lower, kSetAsideSuffix)) continue;
-        // Test servers' folders are the program's own copies, which no list describes.
-        if (InTestServerFolder(path)) continue;
         if (IsProgramFile(path)) {
             plan.deletes.push_back(path);
             ++plan.programDeletes;

@@ -33,7 +33,8 @@ struct Plan {
 extern const std::vector<std::string> kBuiltInKeepPatterns;
 
 // Compares `list` with `gameFolder` for the chosen server folder (may be empty). Cannot fail: a
-// file that cannot be read counts as changed. Server folders named "test_..." are never touched.
+// file that cannot be read counts as changed. The list's entries never touch server folders named
+// "test_..." (neither downloads nor the list's deletions); the sweep covers them like any other.
 Plan PlanUpdate(const List& list, const std::string& gameFolder, const std::string& chosenServerFolder, State& state,
                 const PlanOptions& options);
 

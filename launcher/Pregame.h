@@ -36,11 +36,11 @@ using HostContext = LauncherContext;
 // ---- texts ----
 
 inline constexpr int kFirstBuiltInText = 1400;
-inline constexpr int kLastBuiltInText = 1465;
-// The text of an id from the translation file; for 1400..1465 the built-in English text when the
+inline constexpr int kLastBuiltInText = 1466;
+// The text of an id from the translation file; for 1400..1466 the built-in English text when the
 // file has none; otherwise the translation service's own message.
 std::string Text(int id);
-// The built-in English text of an id, empty outside 1400..1465.
+// The built-in English text of an id, empty outside 1400..1466.
 const char* BuiltInText(int id);
 // "Updating game files: %d of %d (%d%%)" filled with the three numbers; a translation that does
 // not hold exactly three integer conversions gives way to the English text.

@@ -250,7 +250,12 @@ void DrawLoginPage(Screen& s) {
     if (s.waitingForUpdate && !(s.update.busy && s.update.busy())) {
         s.waitingForUpdate = false;
         const UpdateStatus status = s.update.status ? s.update.status() : UpdateStatus{};
-        if (status.state != kUpdateRestartNeeded) connect = true;
+        // A run stopped for taking too long: the page says so (the status line says why), and the
+        // player's next Connect plays without the update.
+        if (status.state == kUpdateFailed && status.timedOut)
+            s.statusMessage = Text(1466);
+        else if (status.state != kUpdateRestartNeeded)
+            connect = true;
     }
     if (connect) {
         ChooseServer(s);

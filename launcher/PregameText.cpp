@@ -82,8 +82,9 @@ constexpr BuiltIn kBuiltIn[] = {
     {1463, "Restarting to finish the update..."},
     {1464, "Updating as administrator..."},
     {1465, "Update failed:"},
+    {1466, "The game file update took too long and was stopped. Connect again to play."},
 };
-static_assert(std::size(kBuiltIn) == 66);
+static_assert(std::size(kBuiltIn) == 67);
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 

@@ -52,7 +52,8 @@ bool SiteGetString(const std::string& url, std::string& text, int timeoutMs) {
         if (!ok) text.clear();
         return ok;
     }
-    return HttpGetString(url, text, timeoutMs);
+    const int deadlineMs = overrides.requestDeadlineMs > 0 ? overrides.requestDeadlineMs : kSiteRequestDeadlineMs;
+    return HttpGetString(url, text, timeoutMs, deadlineMs);
 }
 
 std::vector<std::string> SplitWebFields(const std::string& text, char separator) {

@@ -32,6 +32,9 @@ struct NewsEntry {
 inline constexpr size_t kWebKeySize = 11;
 inline constexpr int kSiteServerListTimeoutMs = 6000;
 inline constexpr int kSiteShortTimeoutMs = 4000;
+// The longest one site request may take as a whole: the site's texts are small, and the login page
+// shows "loading" until they are in, so a site that trickles them cannot hold the page for long.
+inline constexpr int kSiteRequestDeadlineMs = 15000;
 
 std::vector<std::string> SplitWebFields(const std::string& text, char separator);
 std::string TrimSpaces(const std::string& text);
@@ -68,6 +71,7 @@ struct SiteOverrides {
     std::string webKey;
     std::function<bool(const std::string& url, std::string& text, int timeoutMs)> getString;
     std::function<std::vector<std::string>()> macAddresses;
+    int requestDeadlineMs = 0;  // 0: kSiteRequestDeadlineMs
 };
 void SetSiteOverridesForTesting(SiteOverrides overrides);
 // The text download that the site requests use (HttpGetString unless a test replaced it).

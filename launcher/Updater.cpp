@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -71,12 +73,81 @@ std::string PublicKeyHex() {
     return o.hasPublicKey ? o.publicKeyHex : std::string(MORVANE_PATCH_PUBLIC_KEY);
 }
 
-patch::Fetcher MakeFetcher() {
-    if (patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher) return fetcher;
-    return [](const std::string& address, const patch::ByteSink& sink) {
-        return HttpGet(address, sink, kPatchDownloadTimeoutMs);
+using RunClock = std::chrono::steady_clock;
+
+std::atomic<int> g_runBudgetMs{kUpdateRunBudgetMs};
+
+// Milliseconds left until `deadline`, 0 when it has passed.
+int MillisecondsLeft(RunClock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - RunClock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
+}
+
+// The run's downloads: each request ends at the run's deadline at the latest, and none starts after
+// it.
+patch::Fetcher MakeFetcher(RunClock::time_point deadline) {
+    patch::Fetcher fetcher = CurrentUpdaterOverrides().fetcher;
+    return [fetcher, deadline](const std::string& address, const patch::ByteSink& sink) {
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) return false;
+        if (fetcher) return fetcher(address, sink);
+        return HttpGet(address, sink, kPatchDownloadTimeoutMs, std::min(left, RequestDeadline()));
     };
 }
+
+// "30 minutes", or seconds for a budget that is no whole number of minutes.
+std::string FormatBudget(int ms) {
+    char text[48];
+    if (ms >= 60000 && ms % 60000 == 0)
+        std::snprintf(text, sizeof text, "%d minute%s", ms / 60000, ms == 60000 ? "" : "s");
+    else
+        std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+    return text;
+}
+
+// The update lock, held while the object lives.
+class UpdateLock {
+public:
+    UpdateLock() = default;
+    ~UpdateLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+    }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+    // Takes the lock of `path`, waiting until `deadline` while another run holds it. False with
+    // the reason in `error` when the lock file cannot be opened or the deadline passed.
+    bool Take(const std::string& path, RunClock::time_point deadline, std::string& error) {
+        patch::CreateFolders(patch::ParentFolder(path));
+        // Never through a link: the lock file is ours alone.
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            error = "cannot open the update lock " + path;
+            return false;
+        }
+        bool told = false;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error = "cannot lock " + path;
+                return false;
+            }
+            if (!told) {
+                UpdateLog("waiting for another update of this game folder to end");
+                told = true;
+            }
+            const int left = MillisecondsLeft(deadline);
+            if (left == 0) {
+                error = "another update of this game folder is still running";
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 100)));
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
 
 constexpr std::string_view kDeletedMark = " (deleted)";
 
@@ -202,6 +273,22 @@ std::string GetStateFilePath() {
     return folder + "state-" + patch::Sha256Text(GetPatchBaseUrl()).substr(0, 12) + ".txt";
 }
 
+void SetUpdateRunBudget(int budgetMs) { g_runBudgetMs.store(budgetMs > 0 ? budgetMs : kUpdateRunBudgetMs); }
+
+int UpdateRunBudget() { return g_runBudgetMs.load(); }
+
+std::string GetUpdateLockPath() {
+    const std::string state = GetStateFilePath();
+    // Named after the game folder as the system resolves it: two spellings of one folder share it.
+    const std::string folder = GetGameFolder();
+    std::string key = folder;
+    if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+        key = resolved;
+        std::free(resolved);
+    }
+    return state.substr(0, state.rfind('/') + 1) + "update-" + patch::Sha256Text(key).substr(0, 12) + ".lock";
+}
+
 std::string GetGameFolder() {
     const std::string folder = CurrentUpdaterOverrides().gameFolder;
     return folder.empty() ? UserSettings::Instance().GetInstallFolder() : folder;
@@ -244,23 +331,56 @@ bool CanWriteGameFolder(const std::string& folder) {
     return false;
 }
 
+namespace {
+
+// Ends a run that ran out of time: the reason, with what failed at that moment, in the trace; the
+// budget in the status, marked as a time-out.
+int FailForTime(const std::string& what) {
+    const std::string message = "the update took longer than " + FormatBudget(UpdateRunBudget()) + " and was stopped";
+    UpdateLog("update stopped: " + message + " (" + what + ")");
+    std::lock_guard<StatusLock> lock(g_statusLock);
+    g_status.state = kUpdateFailed;
+    g_status.message = message;
+    g_status.timedOut = true;
+    return kUpdateFailed;
+}
+
+}  // namespace
+
 int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUse) {
     replacedInUse = false;
     if (!IsPatcherConfigured()) {
         UpdateLog("not configured (no public key in this build)");
         return kUpdateNotConfigured;
     }
+    const RunClock::time_point deadline = RunClock::now() + std::chrono::milliseconds(UpdateRunBudget());
     SetUpdateStatus(kUpdateChecking, "");
+    {
+        std::lock_guard<StatusLock> lock(g_statusLock);
+        g_status.timedOut = false;
+    }
     const std::string base = GetPatchBaseUrl();
     const std::string gameFolder = GetGameFolder();
     const std::string statePath = GetStateFilePath();
+    std::string error;
+    // One run at a time in a game folder, from reading the installed state to writing it.
+    UpdateLock updateLock;
+    if (!updateLock.Take(GetUpdateLockPath(), deadline, error)) {
+        if (MillisecondsLeft(deadline) == 0) {
+            std::lock_guard<StatusLock> lock(g_statusLock);
+            g_status.timedOut = true;
+        }
+        UpdateLog("update not started: " + error);
+        SetUpdateStatus(kUpdateFailed, error);
+        return kUpdateFailed;
+    }
     patch::State state;
     patch::ReadState(state, statePath);
 
-    const patch::Fetcher fetcher = MakeFetcher();
+    const patch::Fetcher fetcher = MakeFetcher(deadline);
     patch::List list;
-    std::string error;
     if (!patch::FetchVerifiedList(base, fetcher, PublicKeyHex(), state.version, list, error)) {
+        if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("list refused or unreachable: " + error);
         SetUpdateStatus(kUpdateFailed, error);
         return kUpdateFailed;
@@ -270,6 +390,8 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
         g_status.listVersion = static_cast<int64_t>(list.version);
     }
     patch::RemoveOldCopies(gameFolder);
+    // Under the update lock no other run is writing: any temporary is a cut-off run's.
+    patch::RemoveLeftoverTemporaries(gameFolder);
 
     patch::PlanOptions options;
     options.sweepAllowed = true;
@@ -307,6 +429,7 @@ int RunUpdate(const std::string& serverFolder, bool elevated, bool& replacedInUs
     SetUpdateStatus(kUpdateApplying, "");
     if (!patch::ApplyUpdate(plan, gameFolder, base, fetcher, state, &OnPatchProgress, error, replacedInUse)) {
         patch::WriteState(state, statePath);
+        if (MillisecondsLeft(deadline) == 0) return FailForTime(error);
         UpdateLog("update failed: " + error);
         SetUpdateStatus(kUpdateFailed, error);
         return kUpdateFailed;
@@ -370,6 +493,14 @@ void StartAdminCopy() {
 }
 
 void ElevatedCopy(const std::string& serverFolder) {
+    // The copy would not see its switch and would start as a whole client of its own.
+    if (!CanPassServerFolder(serverFolder)) {
+        const std::string why = "the administrator copy cannot take the server folder name '" + serverFolder +
+                                "' (it holds \\, /, : or \")";
+        UpdateLog("administrator copy not started: " + why);
+        SetUpdateStatus(kUpdateFailed, why);
+        return;
+    }
     const std::vector<std::string> arguments{kApplyPatchSwitch, "\"" + serverFolder + "\""};
     int code = 1, error = 0;
     if (!StartProcess(GetOwnExePath(), arguments, GetGameFolder(), true, code, error)) {
@@ -391,19 +522,26 @@ void ElevatedCopy(const std::string& serverFolder) {
     }
 }
 
-bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder) {
+bool CanPassServerFolder(const std::string& serverFolder) {
+    return serverFolder.find_first_of("\\/:\"") == std::string::npos;
+}
+
+bool HasApplyPatchSwitch(const char* commandLine) {
     if (!commandLine) return false;
+    const std::string_view line(commandLine);
+    const size_t at = line.find_first_not_of(" \t");
+    return at != std::string_view::npos && line.substr(at).rfind(kApplyPatchSwitch, 0) == 0;
+}
+
+bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder) {
+    if (!HasApplyPatchSwitch(commandLine)) return false;
     std::string line(commandLine);
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos) return false;
-    const std::string_view sw(kApplyPatchSwitch);
-    if (line.compare(at, sw.size(), sw) != 0) return false;
-    at += sw.size();
+    size_t at = line.find_first_not_of(" \t") + std::string_view(kApplyPatchSwitch).size();
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     std::string value = line.substr(at);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\r' || value.back() == '\n')) value.pop_back();
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (value.find_first_of("\\/:\"") != std::string::npos) return false;
+    if (!CanPassServerFolder(value)) return false;
     serverFolder = value;
     return true;
 }

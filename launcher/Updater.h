@@ -26,6 +26,9 @@ struct UpdateStatus {
     int64_t bytesDone = 0;
     int64_t bytesTotal = 0;
     int64_t listVersion = 0;
+    // The last run failed because it ran out of time (its budget, or the wait for another run of
+    // the same game folder): the login page says so rather than going on by itself.
+    bool timedOut = false;
 };
 
 // Status states.
@@ -42,6 +45,19 @@ enum : int {
 };
 
 inline constexpr int kPatchDownloadTimeoutMs = 30000;
+// The longest one run may take, from its start to its end, the wait for another run's update lock
+// included: however a patch server paces its bytes (the web client's floor rate drops only the
+// slowest), the login that waits for the run waits no longer than this. A run that reaches it fails
+// with `timedOut` set, keeping the files it replaced. Set while no run is busy; 0 or less restores
+// the default.
+inline constexpr int kUpdateRunBudgetMs = 30 * 60 * 1000;
+void SetUpdateRunBudget(int budgetMs);
+int UpdateRunBudget();
+// The update lock of the game folder: a file in the user's "patch" folder, named after the game
+// folder, that each run holds locked (flock) from before it reads the installed state until it has
+// written it, so that two clients of one player never update one folder at once. A second run
+// waits for it within its budget.
+std::string GetUpdateLockPath();
 inline constexpr size_t kMaxLoggedRemoves = 100;
 inline constexpr const char* kApplyPatchSwitch = "--qyx-apply-patch";
 
@@ -71,6 +87,11 @@ void StartAdminCopy();
 void ElevatedCopy(const std::string& serverFolder);
 // Reads "--qyx-apply-patch" and the folder name from the command line after the program name.
 bool FindApplyPatchSwitch(const char* commandLine, std::string& serverFolder);
+// True when the command line begins with the switch, whatever follows it (a name that
+// FindApplyPatchSwitch refuses included).
+bool HasApplyPatchSwitch(const char* commandLine);
+// True when the copy's reader takes `serverFolder`: no '\', '/', ':' or '"' in it.
+bool CanPassServerFolder(const std::string& serverFolder);
 // The copy's own run: the exit code 0 (up to date), 2 (restart needed) or 1 (anything else).
 int RunAdminCopy(const std::string& serverFolder);
 // Starts the own program again without arguments; does not end this one.

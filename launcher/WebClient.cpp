@@ -18,6 +18,8 @@ constexpr long kMaxRedirects = 10;
 
 std::atomic<WebLogSink> g_webLogSink{nullptr};
 std::atomic<int> g_requestDeadlineMs{kHttpDefaultDeadlineMs};
+std::atomic<long> g_floorBytesPerSecond{kHttpDefaultFloorBytesPerSecond};
+std::atomic<int> g_floorSeconds{kHttpDefaultFloorSeconds};
 
 void GlobalInitOnce() {
     static std::once_flag once;
@@ -82,8 +84,10 @@ struct Transfer {
     bool pastDeadline = false;  // the request's overall deadline passed
 };
 
-// Whether the last request of this thread ended at its deadline (for its log line).
+// Whether the last request of this thread ended at its deadline, or below the floor rate (for its
+// log line).
 thread_local bool t_lastRequestPastDeadline = false;
+thread_local bool t_lastRequestBelowFloor = false;
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -273,17 +277,27 @@ void SetRequestDeadline(int deadlineMs) {
 
 int RequestDeadline() { return g_requestDeadlineMs.load(); }
 
+void SetFloorRate(long bytesPerSecond, int seconds) {
+    const bool keep = bytesPerSecond > 0 && seconds > 0;
+    g_floorBytesPerSecond.store(keep ? bytesPerSecond : kHttpDefaultFloorBytesPerSecond);
+    g_floorSeconds.store(keep ? seconds : kHttpDefaultFloorSeconds);
+}
+
+long FloorBytesPerSecond() { return g_floorBytesPerSecond.load(); }
+int FloorSeconds() { return g_floorSeconds.load(); }
+
 void SetTrustedCaFile(const std::string& pemFile) {
     std::lock_guard<std::mutex> lock(g_caMutex);
     g_caFile = pemFile;
 }
 
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
-                 uint64_t& bytes) {
+                 uint64_t& bytes, int deadlineMs) {
     error = 0;
     status = 0;
     bytes = 0;
     t_lastRequestPastDeadline = false;
+    t_lastRequestBelowFloor = false;
     GlobalInitOnce();
     const std::string address = EscapeUrlBytes(url);
     bool plainHttp = false, loopback = false;
@@ -302,7 +316,7 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     transfer.curl = curl;
     transfer.sink = &sink;
     transfer.stallLimit = std::chrono::milliseconds(timeout);
-    transfer.deadline = std::chrono::milliseconds(RequestDeadline());
+    transfer.deadline = std::chrono::milliseconds(deadlineMs > 0 ? deadlineMs : RequestDeadline());
 
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, plainHttp ? "http,https" : "https");
@@ -336,13 +350,22 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, FloorBytesPerSecond());
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(FloorSeconds()));
+    char curlMessage[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlMessage);
 
     CURLcode result = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    // libcurl's own low-speed check ends the transfer with this text.
+    const bool belowFloor = result == CURLE_OPERATION_TIMEDOUT && !transfer.stalled && !transfer.pastDeadline &&
+                            std::string(curlMessage).rfind("Operation too slow", 0) == 0;
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
 
     if (transfer.stalled || transfer.pastDeadline) result = CURLE_OPERATION_TIMEDOUT;
     t_lastRequestPastDeadline = transfer.pastDeadline;
+    t_lastRequestBelowFloor = belowFloor;
     status = static_cast<uint32_t>(code);
     if (status != 200) {
         // The body of another status is not read; a refusal of ours is no error.
@@ -356,24 +379,30 @@ bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs
     return result == CURLE_OK;
 }
 
-bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs) {
+bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, int deadlineMs) {
     uint32_t error = 0, status = 0;
     uint64_t bytes = 0;
-    const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes);
+    const bool ok = HttpRequest(url, sink, timeoutMs, error, status, bytes, deadlineMs);
     const bool pastDeadline = !ok && t_lastRequestPastDeadline;
+    const bool belowFloor = !ok && t_lastRequestBelowFloor;
     const std::string shown = UrlForLog(url);
-    char line[200];
+    char line[240];
+    char floor[96] = "";
+    if (belowFloor)
+        std::snprintf(floor, sizeof floor, ", below the floor rate of %ld bytes a second over %d s",
+                      FloorBytesPerSecond(), FloorSeconds());
     if (ok) {
         std::snprintf(line, sizeof line, " ok, %llu bytes", static_cast<unsigned long long>(bytes));
     } else {
-        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes%s", error, status,
-                      static_cast<unsigned long long>(bytes), pastDeadline ? ", past the request's deadline" : "");
+        std::snprintf(line, sizeof line, " failed, curl error %u, http status %u, after %llu bytes%s%s", error, status,
+                      static_cast<unsigned long long>(bytes), pastDeadline ? ", past the request's deadline" : "",
+                      floor);
     }
     WebLog("http: " + shown + line);
     return ok;
 }
 
-bool HttpGetString(const std::string& url, std::string& text, int timeoutMs) {
+bool HttpGetString(const std::string& url, std::string& text, int timeoutMs, int deadlineMs) {
     text.clear();
     const bool ok = HttpGet(
         url,
@@ -382,7 +411,7 @@ bool HttpGetString(const std::string& url, std::string& text, int timeoutMs) {
             text.append(data, size);
             return true;
         },
-        timeoutMs);
+        timeoutMs, deadlineMs);
     if (!ok) text.clear();
     return ok;
 }

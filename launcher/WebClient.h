@@ -5,7 +5,8 @@
 // which the tests' local server uses. The peer certificate and host name are verified, TLS 1.2 is
 // the least accepted, redirects are followed to https addresses only, and a proxy is taken from
 // the environment (never for a loopback host). The time-out bounds the connection set-up and any
-// stall (no byte moving for that long); the request deadline bounds the whole request.
+// stall (no byte moving for that long), the floor rate a transfer that keeps moving too slowly, and
+// the request deadline the whole request.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -29,13 +30,14 @@ inline constexpr size_t kHttpStringLimit = 8388608;
 
 // The GET itself, silent. True only when the final status was 200, the whole body was read and
 // the sink accepted every piece. A status other than 200 reads no body.
+// `deadlineMs` bounds this request as a whole; 0 or less takes RequestDeadline().
 bool HttpRequest(const std::string& url, const HttpBodySink& sink, int timeoutMs, uint32_t& error, uint32_t& status,
-                 uint64_t& bytes);
+                 uint64_t& bytes, int deadlineMs = 0);
 // HttpRequest plus one "http: " line to the web log: the address without its query (which may
 // carry this PC's adapter addresses), then "ok, N bytes" or the outcome values.
-bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs);
+bool HttpGet(const std::string& url, const HttpBodySink& sink, int timeoutMs, int deadlineMs = 0);
 // HttpGet into `text` (at most kHttpStringLimit bytes); `text` is empty on failure.
-bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
+bool HttpGetString(const std::string& url, std::string& text, int timeoutMs, int deadlineMs = 0);
 
 // The longest one request may take from its start to its last byte, however steadily bytes keep
 // coming: a server that trickles a body just fast enough for the stall time-out cannot hold a
@@ -45,6 +47,18 @@ bool HttpGetString(const std::string& url, std::string& text, int timeoutMs);
 inline constexpr int kHttpDefaultDeadlineMs = 3600000;
 void SetRequestDeadline(int deadlineMs);
 int RequestDeadline();
+
+// The floor rate: a transfer that moves fewer than `bytesPerSecond` bytes a second on average over
+// `seconds` seconds fails with libcurl's time-out code (28), its log line saying it fell below the
+// floor (libcurl's low-speed limit). A server that sends a byte now and then, just often enough for
+// the stall time-out, is dropped within that time instead of holding a request until its deadline.
+// 1,024 bytes a second over 60 seconds unless set; a value of 0 or less restores the default. Set
+// while no request runs.
+inline constexpr long kHttpDefaultFloorBytesPerSecond = 1024;
+inline constexpr int kHttpDefaultFloorSeconds = 60;
+void SetFloorRate(long bytesPerSecond, int seconds);
+long FloorBytesPerSecond();
+int FloorSeconds();
 
 // The certificate authorities that verify servers: the system's (empty, the default), or only
 // those in the PEM file `pemFile` (a test run's own authority for its server on this machine).

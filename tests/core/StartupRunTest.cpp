@@ -129,13 +129,23 @@ TEST_F(StartupRunTest, TheAdministratorCopyRunsOneUpdateAndExitsWithItsCode) {
     EXPECT_EQ(trace.find("] window: "), std::string::npos);
 }
 
-TEST_F(StartupRunTest, ASwitchNamingAPathIsNoAdministratorCopy) {
-    const int status = Run({"--qyx-apply-patch", "\"Server Files/main\""});
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string trace = Trace();
-    EXPECT_EQ(trace.find("administrator copy started"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("] launcher hand-off refused ("), std::string::npos) << trace;
+// The switch with a name its reader refuses (a path, or a name with ':' that the game takes) ends
+// the process at once: it never becomes a second whole client that its starter would wait for.
+TEST_F(StartupRunTest, ASwitchWithANameTheCopyRefusesEndsWithoutAWindow) {
+    for (const char* name : {"\"Server Files/main\"", "\"Realm: West\""}) {
+        SCOPED_TRACE(name);
+        const int status = Run({"--qyx-apply-patch", name});
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string trace = Trace();
+        EXPECT_NE(trace.find("] administrator update refused: the server folder name holds \\, /, : or \"\n"),
+                  std::string::npos)
+            << trace;
+        EXPECT_EQ(trace.find("administrator copy started"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("] window: "), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("launcher hand-off"), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("West"), std::string::npos) << "the refused name is not echoed: " << trace;
+    }
 }
 
 }  // namespace

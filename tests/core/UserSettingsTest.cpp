@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "core/UserSettings.h"
 #include "tests/core/SettingsFixtures.h"
@@ -337,6 +342,69 @@ TEST_F(UserSettingsTest, PrepareTestServerFolder) {
     EXPECT_TRUE(s.PrepareTestServerFolder("[t] Missing"));  // no regular folder
     EXPECT_FALSE(fs::exists(files + "/test_Missing"));
     EXPECT_FALSE(s.PrepareTestServerFolder("[t] ../up"));
+}
+
+// Another local user who may write in "Server Files" keeps swapping the scratch folder for a link
+// to a folder of the player's (and back), and a source file for a link to the player's secret,
+// while the copy runs: nothing is ever written outside, no secret is read into the test folder, and
+// a test folder that was made holds exactly the regular folder's files.
+TEST_F(UserSettingsTest, TheTestFolderCopyFollowsNoLinkSwappedInWhileItRuns) {
+    const std::string files = Install() + "/Server Files";
+    std::set<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        WriteText(files + "/vega/" + name, std::string(2048, 'v'));
+        names.insert(name);
+    }
+    const std::string outside = dir.Sub("player-home");
+    WriteText(outside + "/secret", "the player's secret");
+    const std::string scratch = files + "/test_Vega.partial";
+    const std::string stash = files + "/stash";
+    const std::string source = files + "/vega/f150.dat";
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop.load()) {
+            if (::rename(scratch.c_str(), stash.c_str()) == 0) {
+                ::symlink(outside.c_str(), scratch.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                ::unlink(scratch.c_str());
+                ::rename(stash.c_str(), scratch.c_str());
+            }
+            if (::rename(source.c_str(), (source + ".real").c_str()) == 0) {
+                ::symlink((outside + "/secret").c_str(), source.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                ::unlink(source.c_str());
+                ::rename((source + ".real").c_str(), source.c_str());
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    UserSettings s(Env());
+    for (int round = 0; round < 20; ++round) {
+        std::error_code ec;
+        fs::remove_all(files + "/test_Vega", ec);
+        s.PrepareTestServerFolder("[t] Vega");  // may fail while the swapping goes on
+        if (fs::is_directory(files + "/test_Vega", ec) && !fs::is_symlink(files + "/test_Vega", ec)) {
+            for (const auto& entry : fs::directory_iterator(files + "/test_Vega"))
+                EXPECT_NE(ReadText(entry.path().string()), "the player's secret") << entry.path();
+        }
+    }
+    stop = true;
+    swapper.join();
+    std::set<std::string> outsideNow;
+    for (const auto& entry : fs::directory_iterator(outside)) outsideNow.insert(entry.path().filename().string());
+    EXPECT_EQ(outsideNow, std::set<std::string>{"secret"}) << "written outside through the swapped link";
+
+    // Without the other user, the copy is whole.
+    std::error_code ec;
+    fs::remove_all(files + "/test_Vega", ec);
+    fs::remove_all(scratch, ec);
+    ASSERT_TRUE(s.PrepareTestServerFolder("[t] Vega"));
+    EXPECT_FALSE(fs::is_symlink(files + "/test_Vega"));
+    std::set<std::string> copied;
+    for (const auto& entry : fs::directory_iterator(files + "/test_Vega")) copied.insert(entry.path().filename().string());
+    EXPECT_EQ(copied, names);
+    EXPECT_FALSE(fs::exists(scratch));
 }
 
 TEST_F(UserSettingsTest, CurrentServerName) {

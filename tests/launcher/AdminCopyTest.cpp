@@ -129,6 +129,29 @@ TEST_F(AdminCopyTest, StatusAfterEachExitCodeOfTheCopy) {
     }
 }
 
+// A folder name that the copy's reader would refuse (the game accepts "Realm: West") starts no
+// copy at all: a copy started with it would not see its switch and would run as a whole client.
+TEST_F(AdminCopyTest, AFolderNameTheCopyCannotTakeStartsNoCopy) {
+    FakeStarter(true, 0);
+    for (const std::string name : {"Realm: West", "a\"b", "a\\b", "a/b"}) {
+        SCOPED_TRACE(name);
+        started.clear();
+        ResetUpdateStatusForTesting();
+        SetUpdateStatus(kUpdateNeedsAdmin, "");
+        ClearLines();
+        ElevatedCopy(name);
+        EXPECT_TRUE(started.empty());
+        const UpdateStatus status = GetUpdateStatus();
+        EXPECT_EQ(status.state, kUpdateFailed);
+        EXPECT_EQ(status.message, "the administrator copy cannot take the server folder name '" + name +
+                                      "' (it holds \\, /, : or \")");
+        const std::vector<LoggedLine> lines = PatchLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, "patch: administrator copy not started: the administrator copy cannot take the "
+                                 "server folder name '" + name + "' (it holds \\, /, : or \")");
+    }
+}
+
 TEST_F(AdminCopyTest, StartsOnlyFromTheWaitingState) {
     FakeStarter(true, 2);
     for (int state : {kUpdateIdle, kUpdateChecking, kUpdateApplying, kUpdateAdminRunning, kUpdateUpToDate,

@@ -363,15 +363,25 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
     std::filesystem::create_directory_symlink(outside.Path(), game / "Game Files");
     std::filesystem::create_directory_symlink(outside.Path(), game / "Server Files");
 
+    Put(game / "Data/real/keep.txt", "mine");
+    std::filesystem::create_directory_symlink(outside.Path(), game / "Data/link");
+
     struct Case {
         const char* what;
         std::vector<std::string> downloads, deletes;
+        const char* error;  // says which link was refused
     };
     const std::vector<Case> cases = {
-        {"a file replaced through a linked folder", {"Game Files/v2data00.dda"}, {}},
-        {"a file made in a folder below a link", {"Game Files/Sub/zeros.bin"}, {}},
-        {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {}},
-        {"a deletion through a linked folder", {}, {"Game Files/old.txt"}},
+        {"a file replaced through a linked folder", {"Game Files/v2data00.dda"}, {},
+         "a symbolic link was refused: Game Files (on the way to Game Files/v2data00.dda)"},
+        {"a file made in a folder below a link", {"Game Files/Sub/zeros.bin"}, {},
+         "a symbolic link was refused: Game Files (on the way to Game Files/Sub/zeros.bin)"},
+        {"a file in a linked folder written in other letter case", {"Server Files/Main/map.dat"}, {},
+         "a symbolic link was refused: Server Files (on the way to Server Files/Main/map.dat)"},
+        {"a deletion through a linked folder", {}, {"Game Files/old.txt"},
+         "a symbolic link was refused: Game Files (on the way to Game Files/old.txt)"},
+        {"a deletion through a link deeper down", {}, {"data/LINK/old.txt"},
+         "a symbolic link was refused: Data/link (on the way to data/LINK/old.txt)"},
     };
     const auto outsideBefore = patch_test::FolderState(outside.Path());
     const auto gameBefore = patch_test::FolderState(game.Path());
@@ -380,7 +390,7 @@ TEST_F(PatchApplyTest, LinksInsideTheGameFolderNeverLeadWritesOutOfIt) {
         patch::Plan plan;
         for (const std::string& path : c.downloads) plan.downloads.push_back(Entry(path));
         plan.deletes = c.deletes;
-        EXPECT_NE(Apply(plan), "ok");
+        EXPECT_EQ(Apply(plan), c.error);
         EXPECT_EQ(patch_test::FolderState(outside.Path()), outsideBefore);
         EXPECT_EQ(patch_test::FolderState(game.Path()), gameBefore) << "the links themselves stay";
     }

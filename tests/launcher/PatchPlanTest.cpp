@@ -105,26 +105,41 @@ TEST_F(PatchPlanTest, DownloadsWhatIsMissingOrDifferentForTheChosenServer) {
 
 TEST_F(PatchPlanTest, DeletesAndSweeps) {
     const patch::Plan plan = PlanFor("Main", sweeping);
-    EXPECT_EQ(plan.deletes, (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
-                                                      "notes.txt", "sub/uninstall qyx.exe", "sub/x.qyxnew"}))
+    EXPECT_EQ(plan.deletes,
+              (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Server Files/test_Main/prog.exe",
+                                        "Settings/tool.dll", "notes.txt", "sub/uninstall qyx.exe", "sub/x.qyxnew"}))
         << "kept: the own program in any case, the top-level uninstaller, .qyxold copies, Settings/, top-level "
-           ".qyxnew, server folders' data, and everything in test_ folders";
-    EXPECT_EQ(plan.programDeletes, 4u);
+           ".qyxnew and server folders' data, test_ folders' included; an unnamed program goes wherever it lies";
+    EXPECT_EQ(plan.programDeletes, 5u);
+}
+
+// A test server's folder is swept by the same rules as any other: its data stays (the server
+// folders' keep pattern), an unnamed program or library goes, also when extra files are kept.
+TEST_F(PatchPlanTest, TestServerFoldersAreSweptLikeAnyOther) {
+    Put(game / "Server Files/test_Main/hook.dll", "x");
+    Put(game / "Server Files/TEST_Other/deep/aux.asi", "x");
+    patch::PlanOptions keepExtra = sweeping;
+    keepExtra.keepExtraFiles = true;
+    for (const patch::PlanOptions& options : {sweeping, keepExtra}) {
+        const patch::Plan plan = PlanFor("Main", options);
+        for (const char* program :
+             {"Server Files/TEST_Other/deep/aux.asi", "Server Files/test_Main/hook.dll", "Server Files/test_Main/prog.exe"})
+            EXPECT_NE(std::find(plan.deletes.begin(), plan.deletes.end(), program), plan.deletes.end()) << program;
+        EXPECT_EQ(std::find(plan.deletes.begin(), plan.deletes.end(), "Server Files/test_Main/x.dat"), plan.deletes.end())
+            << "the list's own deletion skips test_ folders, and the sweep keeps server data";
+    }
 }
 
 TEST_F(PatchPlanTest, KeepChoicesNarrowTheSweep) {
     patch::PlanOptions keepExtra = sweeping;
     keepExtra.keepExtraFiles = true;
-    EXPECT_EQ(PlanFor("Main", keepExtra).deletes,
-              (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
-                                        "sub/uninstall qyx.exe"}))
-        << "only programs go when extra files are kept";
+    const std::vector<std::string> programs = {"old.dll", "Server Files/Main/tool.exe",
+                                               "Server Files/test_Main/prog.exe", "Settings/tool.dll",
+                                               "sub/uninstall qyx.exe"};
+    EXPECT_EQ(PlanFor("Main", keepExtra).deletes, programs) << "only programs go when extra files are kept";
 
     list.keep = {"NOTES.*", "sub/*"};
-    EXPECT_EQ(PlanFor("Main", sweeping).deletes,
-              (std::vector<std::string>{"old.dll", "Server Files/Main/tool.exe", "Settings/tool.dll",
-                                        "sub/uninstall qyx.exe"}))
-        << "keep patterns never save a program";
+    EXPECT_EQ(PlanFor("Main", sweeping).deletes, programs) << "keep patterns never save a program";
 
     patch::PlanOptions noOwnProgram = sweeping;
     noOwnProgram.ownProgramPath.clear();

@@ -270,6 +270,39 @@ TEST_F(PregameLoginTest, AConnectionWaitsForTheUpdateCheckAndGoesOnWhenItEnds) {
     EXPECT_EQ(checks.size(), 1u);
 }
 
+// A run stopped for taking too long (its budget, or the wait for another client's run) ends the
+// wait with the page saying so; the next Connect plays without the update.
+TEST_F(PregameLoginTest, AWaitForARunThatTookTooLongEndsWithItsReason) {
+    Site(Servers(1));
+    screen->accountText = "ann";
+    screen->passwordText = "pw";
+    bool busy = false;
+    std::vector<std::string> checks;
+    screen->update.patcherConfigured = [] { return true; };
+    screen->update.busy = [&] { return busy; };
+    screen->update.startCheck = [&](const std::string& f) {
+        checks.push_back(f);
+        busy = true;
+        view.state = kUpdateChecking;
+        view.folder = f;
+    };
+    Frame();
+    Frame(ClickAt(kConnectX, kConnectY));
+    ASSERT_TRUE(screen->waitingForUpdate);
+    busy = false;
+    view.state = kUpdateFailed;
+    view.message = "the update took longer than 30 minutes and was stopped";
+    view.timedOut = true;
+    Frame();
+    EXPECT_FALSE(screen->waitingForUpdate);
+    EXPECT_EQ(screen->result, 0) << "no connection behind the player's back";
+    EXPECT_EQ(screen->statusMessage, "The game file update took too long and was stopped. Connect again to play.");
+
+    Frame(ClickAt(kConnectX, kConnectY));
+    EXPECT_EQ(screen->result, 1);
+    EXPECT_EQ(checks.size(), 1u) << "the folder was examined: no second wait";
+}
+
 TEST_F(PregameLoginTest, NewsLinesShowDateAndTextAndLoseBytesUntilTheyFit) {
     const std::string longText(400, 'w');
     Site(Servers(1), {NewsEntry{"2026-12-01", "short news", ""}, NewsEntry{"", longText, ""},

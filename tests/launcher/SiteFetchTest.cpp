@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/SiteFetch.h"
+#include "tools/loopbackhttp/LoopbackHttpServer.h"
 
 namespace {
 
@@ -179,6 +180,35 @@ TEST_F(SiteFetchTest, RetryWhileFetchingLeavesTheOldRecordToItsThreadWhichFreesI
     EXPECT_TRUE(WaitDone(second).done);
     for (int i = 0; i < 6000 && !firstWatch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(firstWatch.expired());
+}
+
+// A site that trickles its texts (a byte now and then, never a stall) keeps the server list
+// "loading" only for the site requests' deadline (short here), not for each text's whole trickle.
+TEST(SiteFetchOverHttp, ATricklingSiteHoldsTheListOnlyForTheRequestsDeadline) {
+    loopback_http::Server server;
+    ASSERT_TRUE(server.Start());
+    loopback_http::Response trickle;
+    trickle.body = "Main|127.0.0.1|4000|0\n" + std::string(300, ' ');
+    trickle.pieces = static_cast<int>(trickle.body.size());
+    trickle.pauseBetweenPiecesMs = 100;
+    for (const char* name : {"server-list.php", "online-player.php", "changelog.php"})
+        server.Route(std::string("/launcher/") + name, trickle);
+    SiteOverrides o;
+    o.siteBase = server.Base() + "launcher/";
+    o.webKey = "ABCDEFGHIJK";
+    o.macAddresses = [] { return std::vector<std::string>{"AA-BB-CC-DD-EE-FF"}; };
+    o.requestDeadlineMs = 400;
+    SetSiteOverridesForTesting(o);
+    const auto state = std::make_shared<pregame::WebState>();
+    const auto start = std::chrono::steady_clock::now();
+    pregame::FetchSiteData(state);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetSiteOverridesForTesting({});
+    server.Stop();
+    EXPECT_LT(took, std::chrono::seconds(5));
+    const Published p = Read(*state);
+    EXPECT_TRUE(p.done);
+    EXPECT_TRUE(p.listEmpty);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Update runs against our HTTP server on 127.0.0.1 serving a release made with the publishing
 // tool: the states a run goes through with its exact log lines, the runs that stop early, the
 // status guard of StartUpdateCheck, and the patch server address and state file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -14,7 +17,10 @@
 #include <vector>
 
 #include "core/UserSettings.h"
+#include "launcher/PatchApply.h"
 #include "launcher/PatchCrypto.h"
+#include "launcher/PatchFiles.h"
+#include "launcher/PatchState.h"
 #include "launcher/Updater.h"
 #include "launcher/WebClient.h"
 #include "tests/launcher/PatchTestSupport.h"
@@ -214,6 +220,146 @@ TEST_F(UpdaterFixture, AServerCannotHoldAnUpdateOpen) {
         EXPECT_EQ(patch_test::FolderState(game.Path()), before);
         ClearLines();
     }
+}
+
+// Each file body trickled in pieces, so that runs started together overlap in their downloads.
+void TrickleEveryBody(loopback_http::Server& server, const std::map<std::string, std::string>& files, int pieces,
+                      int pauseMs) {
+    for (const auto& [path, content] : files) {
+        loopback_http::Response r;
+        ASSERT_TRUE(patch::GzipText(content, r.body));
+        r.pieces = pieces;
+        r.pauseBetweenPiecesMs = pauseMs;
+        server.Route("/live/files/" + patch::Sha256Text(content) + ".gz", r);
+    }
+}
+
+bool AnyTemporaryUnder(const std::string& folder) {
+    std::vector<std::string> all;
+    patch::ListFiles(folder, all);
+    return std::any_of(all.begin(), all.end(), [](const std::string& f) {
+        return f.size() > 7 && f.compare(f.size() - 7, 7, patch::kTemporarySuffix) == 0;
+    });
+}
+
+// Two clients of one player log in at once and both check the same game folder. The second run
+// waits for the first one's update lock and then finds the folder current: neither installs the
+// other's half-written file, and every hash the state caches is the file's own.
+TEST_F(UpdaterFixture, TwoRunsAtOnceLeaveEveryFileWholeAndItsHashTrue) {
+    files["Game Files/v2data01.dda"] = std::string(20000, 'e');
+    Publish();
+    TrickleEveryBody(server, files, 8, 40);
+    int results[2] = {0, 0};
+    {
+        std::vector<std::thread> runs;
+        for (int& result : results)
+            runs.emplace_back([&result] {
+                bool replaced = false;
+                result = RunUpdate("Main", false, replaced);
+            });
+        for (std::thread& run : runs) run.join();
+    }
+    EXPECT_EQ(results[0], kUpdateUpToDate);
+    EXPECT_EQ(results[1], kUpdateUpToDate);
+    for (const auto& [path, content] : files) EXPECT_EQ(Get(game / path), content) << path;
+    EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
+    const std::vector<LoggedLine> lines = PatchLines();
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [](const LoggedLine& l) {
+                               return l.text == "patch: waiting for another update of this game folder to end";
+                           }),
+              lines.end())
+        << ::testing::PrintToString(lines);
+
+    // Every cached hash that a later check would trust (size and time as on disk) is the file's.
+    patch::State state;
+    patch::ReadState(state, GetStateFilePath());
+    EXPECT_EQ(state.version, 1u);
+    size_t trusted = 0;
+    for (const auto& [path, content] : files) {
+        uint64_t size = 0, mtime = 0;
+        ASSERT_TRUE(patch::GetFileSizeAndTime(game / path, size, mtime)) << path;
+        const auto cached = patch::FindCachedHash(state, path);
+        if (!cached || cached->size != size || cached->mtime != mtime) continue;
+        ++trusted;
+        EXPECT_EQ(cached->sha256, patch::Sha256Text(Get(game / path))) << path;
+    }
+    EXPECT_EQ(trusted, files.size());
+}
+
+// A run that waits for another one's lock waits within its budget, then says why it stopped.
+TEST_F(UpdaterFixture, ARunWaitsForTheLockOnlyWithinItsBudget) {
+    Publish();
+    const std::string lockPath = GetUpdateLockPath();
+    EXPECT_EQ(lockPath.rfind(stateFolder.Path() + "/update-", 0), 0u) << lockPath;
+    patch::CreateFolders(patch::ParentFolder(lockPath));
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto before = Snapshot(game.Path());
+    SetUpdateRunBudget(300);
+    const auto start = std::chrono::steady_clock::now();
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetUpdateRunBudget(0);
+    ::close(held);
+    EXPECT_EQ(UpdateRunBudget(), kUpdateRunBudgetMs);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    const UpdateStatus status = GetUpdateStatus();
+    EXPECT_EQ(status.message, "another update of this game folder is still running");
+    EXPECT_TRUE(status.timedOut);
+    EXPECT_EQ(PatchLines(), (std::vector<LoggedLine>{
+                                {kUpdateChecking, "patch: waiting for another update of this game folder to end"},
+                                {kUpdateChecking, "patch: update not started: another update of this game folder "
+                                                  "is still running"},
+                            }));
+    EXPECT_EQ(Snapshot(game.Path()), before);
+
+    // Once the lock is free, the next run goes ahead.
+    ClearLines();
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(GetUpdateStatus().timedOut);
+}
+
+// A run cut off mid-download leaves its own temporary, which no later run reuses: the next run
+// removes every temporary, wherever the sweep would keep it.
+TEST_F(UpdaterFixture, TemporariesOfACutOffRunGoAtTheNextRun) {
+    Publish();
+    for (const auto& [path, content] : files) Put(game / path, content);
+    for (const char* leftover : {"Game Files/v2data00.dda.Ab3dE6gH.qyxnew", "Server Files/Main/map.dat.qyxnew",
+                                 "morvane.x1Y2z3W4.qyxnew"})
+        Put(game / leftover, "half");
+    bool replaced = false;
+    EXPECT_EQ(RunUpdate("Main", false, replaced), kUpdateUpToDate);
+    EXPECT_FALSE(AnyTemporaryUnder(game.Path())) << ::testing::PrintToString(Snapshot(game.Path()));
+}
+
+// However steadily a server keeps sending, one run lasts no longer than its budget: it stops with
+// the reason in the trace and in the status, and keeps the files it replaced.
+TEST_F(UpdaterFixture, ARunStopsAtItsBudget) {
+    Publish();
+    TrickleEveryBody(server, files, 400, 50);  // 20 s a file, never a stall
+    SetUpdateRunBudget(1500);
+    const auto start = std::chrono::steady_clock::now();
+    bool replaced = false;
+    const int result = RunUpdate("Main", false, replaced);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetUpdateRunBudget(0);
+    EXPECT_EQ(result, kUpdateFailed);
+    EXPECT_LT(took, std::chrono::seconds(8));
+    const UpdateStatus status = GetUpdateStatus();
+    EXPECT_EQ(status.message, "the update took longer than 1.5 seconds and was stopped");
+    EXPECT_TRUE(status.timedOut);
+    const std::vector<LoggedLine> lines = PatchLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().text.rfind("patch: update stopped: the update took longer than 1.5 seconds and was "
+                                      "stopped (download failed: ",
+                                      0),
+              0u)
+        << lines.back().text;
+    EXPECT_FALSE(AnyTemporaryUnder(game.Path()));
 }
 
 TEST_F(UpdaterFixture, FailedDownloadFailsTheRunWithItsReason) {

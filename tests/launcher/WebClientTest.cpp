@@ -3,6 +3,7 @@
 // connection is tried.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -170,6 +171,36 @@ TEST_F(WebClientTest, TheDeadlineEndsATrickleThatNeverStalls) {
     const std::string line = Lines().back();
     EXPECT_EQ(line.rfind("http: " + server.Base() + "trickle failed, curl error 28, http status 200, after ", 0), 0u)
         << line;
+    EXPECT_NE(line.find(" bytes, past the request's deadline"), std::string::npos) << line;
+}
+
+// The same trickle, with the deadline far away, is dropped once it has moved too few bytes a
+// second for the floor's time (a second here, a minute by default); its line names the floor. A
+// request's own deadline bounds it the same way as the process-wide one.
+TEST_F(WebClientTest, TheFloorRateAndAPerRequestDeadlineEndATrickle) {
+    loopback_http::Response trickle = Body(std::string(200, 't'));
+    trickle.pieces = 200;
+    trickle.pauseBetweenPiecesMs = 100;
+    server.Route("/trickle", trickle);
+    EXPECT_EQ(FloorBytesPerSecond(), kHttpDefaultFloorBytesPerSecond);
+    EXPECT_EQ(FloorSeconds(), kHttpDefaultFloorSeconds);
+
+    SetFloorRate(1000, 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::string text;
+    const bool ok = HttpGetString(server.Base() + "trickle", text, 2000);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetFloorRate(0, 0);
+    EXPECT_EQ(FloorBytesPerSecond(), kHttpDefaultFloorBytesPerSecond);
+    EXPECT_FALSE(ok);
+    EXPECT_LT(took, std::chrono::seconds(6));
+    std::string line = Lines().back();
+    EXPECT_EQ(line.rfind("http: " + server.Base() + "trickle failed, curl error 28, http status 200, after ", 0), 0u)
+        << line;
+    EXPECT_NE(line.find(" bytes, below the floor rate of 1000 bytes a second over 1 s"), std::string::npos) << line;
+
+    EXPECT_FALSE(HttpGetString(server.Base() + "trickle", text, 2000, 300));
+    line = Lines().back();
     EXPECT_NE(line.find(" bytes, past the request's deadline"), std::string::npos) << line;
 }
 

@@ -1,0 +1,31 @@
+// Working below a folder through open folder descriptors: each folder under the one the caller
+// opened is reached with openat (O_DIRECTORY, O_NOFOLLOW) through the open folder that holds it and
+// is never looked up again by its path. A local user who swaps a folder for a symbolic link while
+// the work runs therefore cannot lead a read, write or removal out of the folder: the link is never
+// entered, and what was opened before the swap stays what is worked on.
+#pragma once
+#include <functional>
+#include <string>
+
+// Opens the entry `name` of the open folder `parent` as a folder, never through a symbolic link
+// (a link there, or anything that is not a folder, is refused). The descriptor (close-on-exec), or
+// -1 with errno set.
+int OpenFolderAt(int parent, const std::string& name);
+
+// Visits what the open folder `folder` holds, depth first, the entries of each folder in byte order
+// of their names. Only regular files and folders are visited; symbolic links and anything else are
+// neither followed nor visited. `visit` gets the open folder that holds the entry, its name there,
+// its relative path (`prefix` + '/' + name ..., the name alone below an empty prefix) and whether
+// it is a folder; a folder comes after everything inside it. Folders are entered down to `levels`
+// levels below `folder` (0: only its own entries); deeper ones are still visited. A folder that
+// became a link or a file since it was listed is not entered. `folder` stays the caller's (it is
+// read through a descriptor of its own). False when it cannot be read as a folder.
+using OpenFolderVisit =
+    std::function<void(int folder, const std::string& name, const std::string& relative, bool isFolder)>;
+bool WalkOpenFolder(int folder, const std::string& prefix, int levels, const OpenFolderVisit& visit);
+
+// Removes the entry `name` of the open folder `parent`: a file or a symbolic link itself, or a
+// folder with everything inside it, each removal made through the open folder that holds the entry.
+// True when nothing stands at `name` afterwards.
+bool RemoveTreeAt(int parent, const std::string& name);
+
