@@ -20,6 +20,7 @@
 #include "launcher/BuildValues.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchKey.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
 #include "platform/ThreadName.h"
@@ -68,7 +69,7 @@ UpdaterOverrides CurrentUpdaterOverrides() {
 
 std::string PublicKeyHex() {
     const UpdaterOverrides o = CurrentUpdaterOverrides();
-    return o.hasPublicKey ? o.publicKeyHex : std::string(MORVANE_PATCH_PUBLIC_KEY);
+    return o.hasPublicKey ? o.publicKeyHex : std::string(BuiltInPatchPublicKey());
 }
 
 patch::Fetcher MakeFetcher() {
