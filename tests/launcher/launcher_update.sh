@@ -59,7 +59,17 @@ printf '[LAUNCHER]\nPATCH_URL = %s\n' "$SITE" >"$USER_FOLDER/qyx.ini"
 
 start_xvfb
 
+# Each start is a process group of its own, which the program it restarts into joins: the cleanup
+# ends the groups, whatever process a failed run left behind.
+GROUPS_STARTED=""
+cleanup_groups() {
+  local group
+  for group in $GROUPS_STARTED; do kill -TERM -- "-$group" 2>/dev/null; done
+  cleanup
+}
+trap cleanup_groups EXIT
 start_client() {
+  set -m
   (
     cd "$INSTALL" || exit 1
     export HOME="$ROOT/home"
@@ -69,6 +79,8 @@ start_client() {
     exec ./morvane
   ) &
   CLIENT_PID=$!
+  set +m
+  GROUPS_STARTED="$GROUPS_STARTED $CLIENT_PID"
 }
 count() { grep -cF -- "$1" "$TRACE" 2>/dev/null; }
 counted() { [ "$(count "$2")" -ge "$1" ]; }
