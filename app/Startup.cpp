@@ -364,6 +364,7 @@ int RunMorvane(int argc, char** argv) {
     const std::string buildLine = BuildLine();
     Trace("%s", buildLine.c_str());
     Trace("module: %s", ExecutablePath().c_str());
+    WireTestCertificates();
 
     // 2. The administrator copy of an update: one update run of the named server folder, and
     // the process ends with its code.

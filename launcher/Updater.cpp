@@ -22,6 +22,7 @@
 #include "launcher/BuildValues.h"
 #include "launcher/PatchCrypto.h"
 #include "launcher/PatchFiles.h"
+#include "launcher/PatchKey.h"
 #include "launcher/PatchPlan.h"
 #include "launcher/WebClient.h"
 #include "platform/ThreadName.h"
@@ -70,7 +71,7 @@ UpdaterOverrides CurrentUpdaterOverrides() {
 
 std::string PublicKeyHex() {
     const UpdaterOverrides o = CurrentUpdaterOverrides();
-    return o.hasPublicKey ? o.publicKeyHex : std::string(MORVANE_PATCH_PUBLIC_KEY);
+    return o.hasPublicKey ? o.publicKeyHex : std::string(BuiltInPatchPublicKey());
 }
 
 using RunClock = std::chrono::steady_clock;

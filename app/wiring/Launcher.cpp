@@ -1,5 +1,5 @@
 // The updater's and the web client's log lines go to the trace log; test runs may point the
-// launcher at a game site on this machine.
+// launcher at a game site on this machine, and trust a certificate authority made for them.
 #include "app/wiring/Wiring.h"
 
 #include <cstdlib>
@@ -48,6 +48,19 @@ void WireTestSite() {
     overrides.siteBase = url;
     SetSiteOverridesForTesting(overrides);
     qyx::platform::TraceLog("built-in launcher: game site %s (MORVANE_TEST_SITE_URL)", url.c_str());
+}
+
+void WireTestCertificates() {
+    const char* value = std::getenv("MORVANE_TEST_CA_FILE");
+    if (!value || !*value) return;
+    // Only a test build trusts an authority named by the environment: in any other program it would
+    // let whoever sets the variable stand in for the game site and the patch server.
+    if (!IsTestSiteBuilt()) {
+        qyx::platform::TraceLog("MORVANE_TEST_CA_FILE ignored: this build has no test site");
+        return;
+    }
+    SetTrustedCaFile(value);
+    qyx::platform::TraceLog("web client: trusting only the authority of %s (MORVANE_TEST_CA_FILE)", value);
 }
 
 }  // namespace startup

@@ -146,5 +146,9 @@ void WireUpdaterLogs();
 // that they ignore it.
 void WireTestSite();
 bool IsTestSiteBuilt();
+// Test runs: MORVANE_TEST_CA_FILE names the one certificate authority the web client trusts (the
+// loopback patch site's of the update test), in a test build only; other builds log that they
+// ignore it. Before anything is fetched: the program's first step.
+void WireTestCertificates();
 
 }  // namespace startup
