@@ -829,6 +829,36 @@ TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
     }
 }
 
+// With Enter-to-chat mode on and the typing off, an open prompt still takes what is typed on the
+// keyboard, and Enter answers it with that text; the chat line behind gets nothing.
+TEST_F(TypingKeysTest, APromptTakesTypingInEnterToChatModeWhileTheTypingIsOff) {
+    V3_ChestNewDlg& chest = V3_ChestNewDlg::GetInstance();
+    const TypingKeysField prompts[] = {
+        {"the server's text prompt", true, [] { bar().Prompts().Open(157); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [](const TypingKeysRequests& sent) {
+             return sent == TypingKeysRequests{Bytes().U16(157).U8(3).Raw("abc").b};
+         }},
+        {"the chest's search prompt", true, [&] { chest.ClickTab(15); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [&](const TypingKeysRequests& sent) { return sent.empty() && chest.SearchText() == "abc"; }},
+    };
+    CharacterOptions::Instance().SetChatUseEnterKey(1);
+    for (const TypingKeysField& f : prompts) {
+        g_boChatTyping = false;
+        f.open();
+        ASSERT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
+        Type("abcd");
+        Press(kVkBackspace);
+        EXPECT_EQ(f.text(), "abc") << f.name;
+        Press(kVkReturn);
+        EXPECT_TRUE(f.answered(caught.Take())) << f.name << ": Enter answers what was typed";
+        EXPECT_FALSE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
+        EXPECT_EQ(line().Edit().GetText(), "") << f.name;
+        BoxUi::ClearModalBox();
+    }
+}
+
 // A key capture takes Enter's key down as its OK and closes: the key has done its work, and
 // its character does not go on to the chat line behind.
 TEST_F(TypingKeysTest, EnterThatClosesAKeyCaptureSendsNoLine) {
