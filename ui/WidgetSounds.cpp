@@ -5,9 +5,11 @@
 
 namespace {
 
+// A handle is kept only when one was made, and only for the hooks that made it (their serial).
 struct WidgetSoundSlot {
-    std::once_flag made;
+    std::mutex lock;
     UiSoundHandle handle = nullptr;
+    uint32_t hooksSerial = 0;
 };
 std::array<WidgetSoundSlot, static_cast<std::size_t>(WidgetSound::kCount)> g_widgetSoundSlots;
 
@@ -25,9 +27,16 @@ const char* WidgetSoundName(WidgetSound sound) {
 
 UiSoundHandle GetWidgetSound(WidgetSound sound) {
     if (sound >= WidgetSound::kCount) return nullptr;
-    // Without hooks there is nothing to make: the slot stays open for the call after they are set.
-    if (!HasUiSoundHooks()) return nullptr;
     WidgetSoundSlot& slot = g_widgetSoundSlots[static_cast<std::size_t>(sound)];
-    std::call_once(slot.made, [&slot, sound] { slot.handle = CreateUiSound(WidgetSoundName(sound)); });
-    return slot.handle;
+    // The serial is read before the making: hooks replaced meanwhile make the sound again next time.
+    const uint32_t serial = UiSoundHooksSerial();
+    std::lock_guard<std::mutex> hold(slot.lock);
+    if (slot.handle && slot.hooksSerial == serial) return slot.handle;
+    // Null without hooks (or when they made nothing): nothing is kept, the next call tries again.
+    UiSoundHandle made = CreateUiSound(WidgetSoundName(sound));
+    if (made) {
+        slot.handle = made;
+        slot.hooksSerial = serial;
+    }
+    return made;
 }

@@ -85,8 +85,11 @@ void MainBarQuestions::RunLater(uint32_t delayMs, std::function<void()> action) 
         hooks.runLater(delayMs, std::move(action));
         return;
     }
-    // The timer's callbacks run under its lock: it is armed after the UI lock is left, so that a
-    // later step may take the UI lock.
+    // The timer's callbacks run under its lock, and an answer clicked on the confirmation box
+    // arrives here with the UI lock held by the root: from there the timer is armed under the UI
+    // lock (UI lock, then timer lock). A later step therefore takes nothing of the UI, only the
+    // connection's locks and the window message; one that took the UI lock would close a cycle
+    // with the clicking thread. The UI lock taken here guards the timer's making and the slot only.
     KWTimerUtils* timer = nullptr;
     int slot = 0;
     {

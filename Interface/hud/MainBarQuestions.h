@@ -1,7 +1,7 @@
 // The main bar's two yes/no questions: the quit confirmation (its yes logs out, and closes the
 // program when the server has gone quiet) and the server's question of message 47 (its yes sends
 // request 47, then 126 a moment later). The later steps run on the bar's own timer unless the
-// bar's hooks give another.
+// bar's hooks give another; they take nothing of the UI (the answers arrive under the UI lock).
 #pragma once
 #include <cstdint>
 #include <functional>

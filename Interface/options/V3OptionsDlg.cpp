@@ -133,6 +133,24 @@ void V3OptionsDlg::ShowCategory(int category) {
         categories_[size_t(category)]->SetChecked(true);
     }
     list_.SetPosition(keep);
+    captionsDrawn_ = RowCaptionsDrawn();
+}
+
+bool V3OptionsDlg::RowCaptionsDrawn() {
+    for (int32_t r = 0; r < list_.RowCount(); ++r) {
+        auto* text = dynamic_cast<OptDlgUi*>(list_.GetCell(0, r));
+        TextLabel* label = text ? text->GetLabel() : nullptr;
+        if (label && !label->GetText().empty() && !label->GetSurface().GetSurface()) return false;
+    }
+    return true;
+}
+
+void V3OptionsDlg::OpeningSteps() {
+    // The window is built with the others at start-up, before the display, the fonts and the
+    // character's options: a row's caption is drawn into its own picture when the row is made,
+    // and rows made before there was a display to make it on would open without their captions
+    // and with the values of that moment. Such a list is filled again as the window opens.
+    if (!captionsDrawn_) RebuildList();
 }
 
 void V3OptionsDlg::RebuildList() { ShowCategory(category_.load()); }

@@ -2,7 +2,8 @@
 // per-character on/off options in nine categories, one button per category, and the Reset, Reset
 // GUI and Low CPU buttons. Each row is a label and a check box; a click in the check-box column
 // runs the row's action (OptionCatalogue) and the list is built again from the option values.
-// The window keeps no option values of its own.
+// The window keeps no option values of its own. A list filled before the display existed (the
+// window is built at start-up) is filled again when the window opens.
 //
 // Locks: every entry point runs under the UI lock (re-entrant); ShowCategory takes it itself.
 #pragma once
@@ -72,6 +73,8 @@ public:
     ButtonUi& CategoryButton(int i) { return *categories_[size_t(i)]; }
 
 protected:
+    // A list whose rows could not draw their captions when it was filled is filled again.
+    void OpeningSteps() override;
     void PlaceControls(int32_t x, int32_t y) override;
     std::vector<ButtonUi*> CaptionedButtons() override;
 
@@ -104,9 +107,13 @@ private:
     };
 
     void AddOptionRow(const std::string& label, void (*action)(), bool ticked, bool centred, bool header);
+    // Every row's caption has its picture (none can be made before the display exists).
+    bool RowCaptionsDrawn();
 
     std::atomic<int> category_{0};
     std::atomic<uint32_t> rebuilds_{0};
+    // Whether the last filling drew every row's caption; under the UI lock.
+    bool captionsDrawn_ = false;
 
     std::array<CategoryEvent, 9> categoryEvents_{CategoryEvent(0), CategoryEvent(1), CategoryEvent(2),
                                                  CategoryEvent(3), CategoryEvent(4), CategoryEvent(5),

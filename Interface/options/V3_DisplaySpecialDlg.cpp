@@ -139,7 +139,12 @@ void V3_DisplaySpecialDlg::Hide() {
     BoxUi::Hide();
 }
 
-bool V3_DisplaySpecialDlg::OnKeyDown(HotKey) { return false; }
+bool V3_DisplaySpecialDlg::OnKeyDown(HotKey key) {
+    // As the modal box (an item's picture) it takes no key: only its close button closes it.
+    if (GetModalBox() == this || key.GetKey() != kEscapeKey) return false;
+    Hide();
+    return true;
+}
 
 void V3_DisplaySpecialDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;

@@ -2,8 +2,9 @@
 // letter page (two letters and the labyrinth map), an image handed over as 8-bit pixels, or one of
 // the four world-map pages leafed through with Previous and Next. The inventory opens it on
 // particular items; Ctrl plus the world-map key opens the world maps. It opens centred in the view
-// as the view is at that moment (pulled inside it), and stays put while open. It takes no keys:
-// its close button closes it, and closing forgets every picture.
+// as the view is at that moment (pulled inside it), and stays put while open. As the modal box (an
+// item's picture) it takes no keys and only its close button closes it; opened by the hotkey it is
+// an ordinary window, and Escape closes it too. Closing forgets every picture.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -20,6 +21,7 @@ public:
     static constexpr uint32_t kHotkeyGuardMs = 500;
     static constexpr int kTextWorldMaps = 944;
     static constexpr int kTextTooltip = 297;
+    static constexpr uint32_t kEscapeKey = 27;
 
     static V3_DisplaySpecialDlg& GetInstance();
     ~V3_DisplaySpecialDlg() override;

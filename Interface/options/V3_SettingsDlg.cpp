@@ -144,7 +144,7 @@ V3_SettingsDlg::V3_SettingsDlg()
     text(displayHeading_, LocalizedTextTable::Get(1310), kTitleColour, false);
     text(logHeading_, LocalizedTextTable::Get(744) + ": " + LocalizedTextTable::Get(894), kTitleColour, false);
     text(text9_, LocalizedTextTable::Get(9), kWhite, false, 250, 6);
-    text(version_, GetVersionLabel("V "), kWhite, false);
+    text(version_, GetVersionLabel("V"), kWhite, false);
     text(listHeading_, LocalizedTextTable::Get(598), kTitleColour, false);
     for (size_t i = 0; i < 3; ++i) text(addresses_[i], LinkAddresses()[i], kValueColour, false);
     fileName_.centred = false;

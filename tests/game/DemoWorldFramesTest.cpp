@@ -1,8 +1,8 @@
 // Golden frames of the demo world: the client's own areas draw the stand-in world as the test
 // server plays it, at a fixed seed and on a hand-driven clock, and each frame after a fixed step
 // (the entry with nothing over the town, three steps of walking, a chat line, the inventory, the
-// help book; in scenes of their own, a walk by a click on the ground and the character behind a
-// wall, a tree and an animated fir) must match its picture kept in the repository within a small
+// help book; in scenes of their own, a walk by a click on the ground, the character behind a
+// wall, a tree and an animated fir, and the options window's first opening) must match its picture kept in the repository within a small
 // tolerance. On a mismatch the frame drawn and a picture of the differences are
 // written next to the test's output (the build's "golden-frames" folder).
 //
@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "Interface/options/OptionCatalogue.h"
+#include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
+#include "display/IDirectXDraw.h"
 #include "core/UserSettings.h"
 #include "tests/Prerequisites.h"
 #include "tests/TestPaths.h"
@@ -207,6 +210,30 @@ TEST(DemoWorldFrames, TheCharacterStandsBehindAWallATreeAndAnAnimatedFir) {
     scene.Ticks(2);
     scene.DrawFrame();
     ExpectMatchesGolden(scene.Grab(), "demo-world-behind");
+}
+
+// The options window is built with the other windows at start-up, before the display exists, and
+// fills its list then: its first opening shows the Chat heading, every row's caption
+// and the boxes with the character's values.
+TEST(DemoWorldFrames, TheOptionsWindowOpensWithItsCaptions) {
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    demoscene::DemoScene scene(GoldenSceneOptions());
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    V3OptionsDlg& window = V3OptionsDlg::GetInstance();
+    // The list as start-up leaves it: filled while there was no display to draw its captions on.
+    IDirectXDraw* display = GetDirectXDraw();
+    SetDirectXDraw(nullptr);
+    window.ShowCategory(options::kChat);
+    SetDirectXDraw(display);
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    ASSERT_TRUE(scene.Act([&window] {
+        window.Hide();
+        window.Toggle();
+    }));
+    ASSERT_TRUE(window.IsVisible());
+    scene.DrawFrame();
+    ExpectMatchesGolden(scene.Grab(), "demo-world-options");
+    ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
 }
 
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {

@@ -1,8 +1,10 @@
-// The widgets' shared sounds when windows are made on two threads at once: the delivery thread
-// makes a window on its first message while the UI thread makes and opens others.
+// The widgets' shared sounds: a sound that could not be made is made by the next widget that needs
+// it, new sound hooks make their own, and windows are made on two threads at once (the delivery
+// thread makes a window on its first message while the UI thread makes and opens others).
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
 #include <latch>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "ui/PreviewButtonUi.h"
 #include "ui/SliderUI.h"
 #include "ui/UiState.h"
+#include "ui/WidgetSounds.h"
 
 namespace {
 
@@ -36,6 +39,59 @@ std::vector<std::unique_ptr<GameUi>> MakeWidgets() {
         made.push_back(std::make_unique<SliderUI>(nullptr));
     }
     return made;
+}
+
+// The sound hooks of these cases: the first `failures` calls of `create` make nothing (the sound
+// engine not ready, or the hooks taken away between a widget's look and its making), every later
+// one a handle of its own; `made` counts the calls.
+struct WidgetSoundsFlakyHooks {
+    int failures = 0;
+    int made = 0;
+    std::deque<std::string> handles;  // kept while the case runs
+    void Install() {
+        UiSoundHooks hooks;
+        hooks.create = [this](const std::string& name) -> UiSoundHandle {
+            if (made++ < failures) return nullptr;
+            return &handles.emplace_back(name);
+        };
+        SetUiSoundHooks(hooks);
+    }
+    ~WidgetSoundsFlakyHooks() { SetUiSoundHooks({}); }
+};
+
+// A shared sound that came out null is not kept: the next call makes it, and that one is kept.
+TEST(WidgetSoundsMaking, ASoundThatCameOutNullIsMadeByTheNextCall) {
+    for (WidgetSound sound : {WidgetSound::kPress, WidgetSound::kRelease, WidgetSound::kBox}) {
+        SCOPED_TRACE(int(sound));
+        WidgetSoundsFlakyHooks hooks;
+        hooks.failures = 1;
+        hooks.Install();
+        EXPECT_EQ(GetWidgetSound(sound), nullptr);
+        const UiSoundHandle made = GetWidgetSound(sound);
+        ASSERT_NE(made, nullptr) << "the null of the first call was kept";
+        EXPECT_EQ(GetWidgetSound(sound), made);
+        EXPECT_EQ(hooks.made, 2) << "made once it worked";
+    }
+}
+
+// Without hooks nothing is made and nothing kept; hooks set later make the sound, and hooks that
+// replace them make their own (a handle of the old hooks is not played through the new).
+TEST(WidgetSoundsMaking, HooksSetOrReplacedLaterMakeTheirOwnSound) {
+    SetUiSoundHooks({});
+    EXPECT_EQ(GetWidgetSound(WidgetSound::kPress), nullptr);
+    WidgetSoundsFlakyHooks first;
+    first.Install();
+    const UiSoundHandle firstHandle = GetWidgetSound(WidgetSound::kPress);
+    ASSERT_NE(firstHandle, nullptr);
+    EXPECT_EQ(GetWidgetSound(WidgetSound::kPress), firstHandle);
+    WidgetSoundsFlakyHooks second;
+    second.Install();
+    const UiSoundHandle secondHandle = GetWidgetSound(WidgetSound::kPress);
+    EXPECT_EQ(second.made, 1);
+    EXPECT_NE(secondHandle, firstHandle);
+    EXPECT_EQ(GetWidgetSound(WidgetSound::kPress), secondHandle);
+    SetUiSoundHooks({});
+    EXPECT_EQ(GetWidgetSound(WidgetSound::kPress), nullptr) << "no hooks, no sound";
 }
 
 // Each widget kind makes its sounds on first need and every later widget reads them; without
@@ -65,8 +121,7 @@ struct WidgetSoundsSeen {
 // Eight threads make their first widgets at the same moment, every kind of widget, while making a
 // sound takes a while (a sound engine loading its effect): each sound is made at most once (one
 // made twice is lost, its handle overwritten), and every widget plays the one handle of its sound.
-// The sounds live as long as the process; an earlier case of the process may have made them
-// already, and then none is made here.
+// The sounds live as long as the process; these hooks are new, so each is made here once.
 TEST(WidgetSoundsAcrossThreads, EachSharedSoundIsMadeOnceWhenEightThreadsNeedItAtOnce) {
     WidgetSoundsSeen seen;
     UiSoundHooks hooks;

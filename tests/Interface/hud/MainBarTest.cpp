@@ -678,25 +678,47 @@ TEST_F(MainBarTest, WithoutAHookTheDelayedRequestsComeFromTheBarsOwnTimer) {
     EXPECT_TRUE(closes.empty()) << "the server still talks";
 }
 
-// The bar's own timer runs the delayed logout on its thread under the timer's lock, here with a
-// hook that takes the UI lock: the bar arms its timer after leaving the UI lock it takes itself,
-// so a caller that holds no lock closes no cycle (under ThreadSanitizer the other order is a
-// reported lock-order inversion).
-TEST_F(MainBarTest, TheBarsOwnTimerMayRunALaterStepThatTakesTheUiLock) {
+// The bar's own timer runs the later steps of an answer on its thread under the timer's lock. The
+// answer comes as in the program: a click on the confirmation box, routed by the root under the UI
+// lock, so the bar arms its timer with the UI lock held (UI lock, then timer lock). The later steps
+// (the logout and the server's quietness, the question's follow-up request, the close message)
+// take nothing of the UI: they run to their end while the clicking thread still holds the UI lock.
+// One that took the UI lock would wait here for ever (under ThreadSanitizer: a lock-order
+// inversion).
+TEST_F(MainBarTest, TheBarsOwnTimerRunsTheLaterStepsOfAClickedAnswerUnderTheUiLock) {
     std::atomic<int> closed{0};
+    // No hook for the server's quietness: the connection answers, as in the program (no message
+    // came, so the logout also closes the window).
     MainBarHooks hooks;
-    hooks.receivingRecently = [] {
-        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-        return false;
+    hooks.postClose = [&closed](uint32_t code) {
+        if (code == MainBarQuestions::kQuitMarker) closed.fetch_add(1);
     };
-    hooks.postClose = [&closed](uint32_t) { closed.fetch_add(1); };
     V3_MainBarDlg::SetHooks(hooks);
+    MainBarRequests sent;
+    // Up to ten seconds; a request sent just before `done` turned true is taken too.
+    auto waitUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 2000; ++i) {
+            const bool finished = done();
+            for (auto& r : caught.Take()) sent.push_back(std::move(r));
+            if (finished) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    RootBoxUI& root = RootBoxUI::GetInstance();
     for (int round = 1; round <= 2; ++round) {
+        CriticalSectionLock clicking(root.GetLock());
         bar().OnConfirmResult(true, MainBarQuestions::kQuitConfirm);
-        for (int i = 0; i < 6000 && closed.load() < round; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(closed.load(), round);
+        waitUntil([&] { return closed.load() >= round; });
+        EXPECT_EQ(closed.load(), round) << "the logout's later step ran while the UI lock was held";
     }
-    EXPECT_EQ(caught.Take(), (MainBarRequests{Bytes().U16(20).b, Bytes().U16(20).b}));
+    EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(20).b, Bytes().U16(20).b}));
+    sent.clear();
+    {
+        CriticalSectionLock clicking(root.GetLock());
+        bar().OnConfirmResult(true, MainBarQuestions::kServerQuestion);
+        waitUntil([&] { return sent.size() >= 2; });
+    }
+    EXPECT_EQ(sent, (MainBarRequests{Bytes().U16(47).b, Bytes().U16(126).b}));
     V3_MainBarDlg::SetHooks({});
 }
 
@@ -824,6 +846,36 @@ TEST_F(TypingKeysTest, BackspaceEscapeTabAndEnterReachEveryField) {
         if (f.prompt) {
             EXPECT_FALSE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
         }
+        EXPECT_EQ(line().Edit().GetText(), "") << f.name;
+        BoxUi::ClearModalBox();
+    }
+}
+
+// With Enter-to-chat mode on and the typing off, an open prompt still takes what is typed on the
+// keyboard, and Enter answers it with that text; the chat line behind gets nothing.
+TEST_F(TypingKeysTest, APromptTakesTypingInEnterToChatModeWhileTheTypingIsOff) {
+    V3_ChestNewDlg& chest = V3_ChestNewDlg::GetInstance();
+    const TypingKeysField prompts[] = {
+        {"the server's text prompt", true, [] { bar().Prompts().Open(157); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [](const TypingKeysRequests& sent) {
+             return sent == TypingKeysRequests{Bytes().U16(157).U8(3).Raw("abc").b};
+         }},
+        {"the chest's search prompt", true, [&] { chest.ClickTab(15); },
+         [] { return V3_AskValueDlg::GetInstance().GetFirstText(); },
+         [&](const TypingKeysRequests& sent) { return sent.empty() && chest.SearchText() == "abc"; }},
+    };
+    CharacterOptions::Instance().SetChatUseEnterKey(1);
+    for (const TypingKeysField& f : prompts) {
+        g_boChatTyping = false;
+        f.open();
+        ASSERT_TRUE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
+        Type("abcd");
+        Press(kVkBackspace);
+        EXPECT_EQ(f.text(), "abc") << f.name;
+        Press(kVkReturn);
+        EXPECT_TRUE(f.answered(caught.Take())) << f.name << ": Enter answers what was typed";
+        EXPECT_FALSE(V3_AskValueDlg::GetInstance().IsVisible()) << f.name;
         EXPECT_EQ(line().Edit().GetText(), "") << f.name;
         BoxUi::ClearModalBox();
     }

@@ -40,7 +40,9 @@
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "core/WindowEvents.h"
+#include "display/IDirectXDraw.h"
 #include "input/Mouse.h"
+#include "sprites/TextLabel.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/Interface/RecordingComm.h"
 #include "tests/ui/UiTestSupport.h"
@@ -589,6 +591,49 @@ TEST_F(OptionsWindowTest, ALabelClickDoesNothingAndTheListKeepsItsScrollPosition
     list.SelectAt({r.left + 470, r.top + 5});  // the first row shown: HP_TARGET_BAR
     EXPECT_NE(o.GetHpTargetBar(), before);
     EXPECT_EQ(list.GetPosition(), 3u);
+}
+
+// The window is built with the others at start-up, before the display exists, and fills its list
+// then; the character's options are read later. Its first opening shows the heading and every
+// row's caption and the boxes with the values of that moment, and a click on a box through the
+// root changes what the box shows. A list filled with the display there is not filled again.
+TEST_F(OptionsWindowTest, TheFirstOpeningAfterAFillingWithoutADisplayShowsTheRowsWhole) {
+    CharacterOptions& o = CharacterOptions::Instance();
+    o.SetTimeChat(0);
+    SetDirectXDraw(nullptr);
+    window().ShowCategory(options::kChat);
+    SetDirectXDraw(&view_.Display());
+    o.SetTimeChat(1);  // the character's options, read after the window was built
+    window().Toggle();
+    ASSERT_TRUE(window().IsVisible());
+    ListUI& list = window().List();
+    ASSERT_EQ(list.RowCount(), 9);
+    for (int32_t r = 0; r < list.RowCount(); ++r) {
+        auto* text = dynamic_cast<V3OptionsDlg::OptDlgUi*>(list.GetCell(0, r));
+        ASSERT_TRUE(text && text->GetLabel()) << r;
+        EXPECT_NE(text->GetLabel()->GetSurface().GetSurface(), nullptr) << "the caption of " << text->label;
+    }
+    const int row = RowOf(1361);
+    auto shown = [&] {
+        auto* box = dynamic_cast<V3OptionsDlg::OptDlgToggleUi*>(list.GetCell(1, row));
+        return box ? (box->ticked ? "ticked" : "clear") : "none";
+    };
+    EXPECT_STREQ(shown(), "ticked") << "the value when the window opened";
+    // A click on the row's box, through the root as the mouse brings it.
+    ASSERT_EQ(list.GetPosition(), 0u);
+    const UIRect r = list.GetRect();
+    const UIPoint box{r.left + 466 + 9, r.top + row * 22 + 11};
+    RootBoxUI::GetInstance().LeftButtonDown(box);
+    clock.Advance(50);
+    RootBoxUI::GetInstance().LeftButtonUp(box);
+    EXPECT_EQ(o.GetTimeChat(), 0);
+    EXPECT_STREQ(shown(), "clear") << "the box shows the new value";
+
+    window().Hide();
+    const uint32_t rebuilds = window().RebuildCount();
+    window().Toggle();
+    EXPECT_EQ(window().RebuildCount(), rebuilds) << "opening keeps a list that was drawn whole";
+    window().Hide();
 }
 
 TEST_F(OptionsWindowTest, ANarrowViewEndsADragWithANegativeCorner) {

@@ -176,6 +176,34 @@ TEST_F(PictureWindowTest, TheWorldMapHotkeyOpensOnceWithinHalfASecond) {
     EXPECT_EQ(GetModalBox(), nullptr) << "the hotkey does not make the viewer modal";
 }
 
+// Escape reaches the open windows through the root: the viewer the world-map hotkey opened is an
+// ordinary window and closes; the viewer an item opened as the modal box takes no key, Escape
+// included, and only its close button closes it.
+TEST_F(PictureWindowTest, EscapeClosesTheViewerUnlessItIsTheModalBox) {
+    V3_DisplaySpecialDlg& v = Viewer();
+    RootBoxUI& root = RootBoxUI::GetInstance();
+    const HotKey escape = HotKey::Make(27, false, false, false);
+    world.clock.Advance(10000);
+    v.OnWorldMapHotkey();
+    ASSERT_TRUE(v.IsVisible());
+    ASSERT_EQ(GetModalBox(), nullptr);
+    root.OnKeyDown(escape);
+    EXPECT_FALSE(v.IsVisible()) << "Escape closes the world maps";
+    EXPECT_EQ(v.GetWorldMapPage(), -1);
+
+    v.ShowLetter(1, "A letter");
+    v.SetModalBox(&v);
+    ASSERT_EQ(GetModalBox(), &v);
+    for (uint32_t key : {27u, 13u}) {
+        root.OnKeyDown(HotKey::Make(key, false, false, false));
+        EXPECT_TRUE(v.IsVisible()) << "the modal viewer ignores key " << key;
+        EXPECT_EQ(v.GetLetterPage(), 1);
+    }
+    Click(v.CloseButton());
+    EXPECT_FALSE(v.IsVisible());
+    EXPECT_EQ(GetModalBox(), nullptr);
+}
+
 TEST_F(PictureWindowTest, TheViewerOpensCentredInsideTheViewItFindsWhenItOpens) {
     // The viewer is built with the other windows, before the view has its size; whichever way it
     // opens (the world-map key, a letter, an image), it opens centred in the view as it is then,

@@ -25,6 +25,7 @@
 #include "Interface/options/V3_SettingsDlg.h"
 #include "ui/ButtonUi.h"
 #include "core/CharacterOptions.h"
+#include "core/Version.h"
 #include "game/AccountCharacters.h"
 #include "game/GameFlow.h"
 #include "game/Walking.h"
@@ -33,6 +34,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "tests/ThreadWakeUps.h"
+#include "sprites/TextLabel.h"
 #include "ui/WindowLayout.h"
 #include "world/VisualObjectList.h"
 
@@ -181,6 +183,18 @@ TEST_F(SettingsWindowTest, LabelsShowVolumesInPercentAndBrightnessAroundSix) {
         EXPECT_EQ(window().BrightnessSlider().GetValue(), l.slider) << l.stored;
         EXPECT_EQ(o.GetBrightness(), l.after) << "above 11 is stored back as 11";
     }
+}
+
+// The version line under text 9: "V", one blank, and the version text.
+TEST_F(SettingsWindowTest, TheVersionLineIsAVBeforeTheVersionText) {
+    const std::string version = GetVersionText();
+    std::vector<std::string> shown;
+    for (GameUi* child : window().Children())
+        if (auto* text = dynamic_cast<StaticTextUI*>(child); text && text->GetLabel()) {
+            const std::string line = text->GetLabel()->GetText();
+            if (line.find(version) != std::string::npos) shown.push_back(line);
+        }
+    EXPECT_EQ(shown, std::vector<std::string>{"V " + version});
 }
 
 TEST_F(SettingsWindowTest, SlidersStoreTheirValueAndApplyIt) {
