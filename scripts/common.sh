@@ -55,6 +55,13 @@ configure() {
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_PREFIX_PATH="$DEPS_PREFIX" "$@" >/dev/null
 }
 
+# Configures the build of a preset of CMakePresets.json (build/<preset>, except sanitize-gcc:
+# build/sanitize), with the dependencies' prefix from the set-up. Extra cmake arguments may follow.
+configure_preset() {  # <preset> [cmake args...]
+  local preset="$1"; shift
+  (cd "$ROOT" && MORVANE_DEPS_PREFIX="$DEPS_PREFIX" cmake --preset "$preset" "$@" >/dev/null)
+}
+
 # --- The client's character screens, passed with Enter presses (xdotool) under Xvfb: used by
 # scripts/run and scripts/soak. These read CLIENT_PID (the client), TRACE (its trace log) and
 # TRACE_FROM (the byte of the trace log where this run begins: the log grows across runs).

@@ -708,7 +708,9 @@ TEST_F(CharacterScreensDrawing, ButtonCaptionsStayInsideTheirButtonsInTheGamesTy
         // neighbouring button's caption stays out.
         const auto [first, last] = captionColumns(panel.x + c.buttonLeft, panel.x + c.end, panel.y + 324);
         ASSERT_LE(first, last) << "no caption drawn";
-        if (c.buttonLeft != 418) EXPECT_GE(first, panel.x + c.buttonLeft + kCaptionMargin);
+        if (c.buttonLeft != 418) {
+            EXPECT_GE(first, panel.x + c.buttonLeft + kCaptionMargin);
+        }
         EXPECT_LT(last, panel.x + c.end - kCaptionMargin);
     }
     screens.reset();

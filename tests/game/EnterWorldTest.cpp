@@ -348,7 +348,9 @@ TEST_F(EnterWorldTest, AnEnterGameReplyCutShortEntersWithTheValuesThatCameWhole)
             ASSERT_EQ(worldStates.size(), 1u);
             EXPECT_EQ(worldStates[0].winter, 1);
             EXPECT_EQ(worldStates[0].clockSent, c.worldState == 2);
-            if (c.worldState == 2) EXPECT_EQ(worldStates[0], clock);
+            if (c.worldState == 2) {
+                EXPECT_EQ(worldStates[0], clock);
+            }
         }
         EXPECT_EQ(logged.size(), c.logged ? 1u : 0u);
     }

@@ -206,7 +206,9 @@ TEST_F(InterfaceModulesTest, EveryIdReachesItsFamilysHandlerThroughTheDispatcher
 TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessages) {
     std::map<uint16_t, std::string> owner;
     for (InterfaceModule* m : startup::InterfaceModules()) {
-        m->Install(InterfaceModule::Step::kMessages, ModuleServices{.message = [](uint16_t, MessageHandler) {}});
+        ModuleServices services;
+        services.message = [](uint16_t, MessageHandler) {};
+        m->Install(InterfaceModule::Step::kMessages, services);
         for (uint16_t id : m->MessageIds()) {
             auto [at, fresh] = owner.emplace(id, m->Name());
             EXPECT_TRUE(fresh) << id << " claimed by " << at->second << " and " << m->Name();
