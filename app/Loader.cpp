@@ -27,6 +27,7 @@
 #include "display/TextDevice.h"
 #include "display/TextFont.h"
 #include "game/GameFlow.h"
+#include "game/LoginScreen.h"
 #include "game/VRKSocket.h"
 #include "platform/PortableText.h"
 #include "platform/SessionEnd.h"
@@ -220,6 +221,8 @@ void JoinLoaderThreads(uint32_t timeoutMs) {
 }
 
 void FreeLoaderResources() {
+    // The cursors first: the drawing threads that showed them have stopped.
+    FreeCursorSprites();
     FreeTextServices();
     for (auto& font : g_gameFonts) font.reset();
     if (g_smallVerdana) pt::PortableDeleteObject(g_smallVerdana);

@@ -53,7 +53,7 @@ void StartLoaderThread();
 // world entry, the character screens and the keyboard.
 void WireLoaderAreas();
 void JoinLoaderThreads(uint32_t timeoutMs);
-// Fonts and other loader resources (the shutdown frees them).
+// The cursors, fonts and other loader resources (the shutdown frees them).
 void FreeLoaderResources();
 // The legal line of the loading screen, for the character screens.
 void DrawFrontEndLegalLine();

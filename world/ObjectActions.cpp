@@ -8,8 +8,10 @@
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
 #include "core/TickTimer.h"
+#include "sprites/BasicSprite.h"
 #include "sprites/RandomGenerator.h"
 #include "world/ObjectAnimation.h"
+#include "world/ObjectTypeTables.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -141,14 +143,8 @@ void VisualObjectList::QueueAttack(uint32_t attacker, uint32_t target, uint8_t v
     auto it = objects_.find(attacker);
     if (it == objects_.end()) return;  // the action and its sounds go with it
     VRKObject& a = *it->second;
-    if (target != 0 && target == ownId && a.m_kind != 4) {
-        if (a.m_type < 10001) {
-            ApplyItemClass(&a);
-        } else {
-            a.m_kind = 4;
-            a.m_relation = 2;
-        }
-    }
+    // An attacker of the own character turns hostile, and its pick cells say so at once.
+    if (target != 0 && target == ownId && a.m_kind != 4) MarkHostile(attacker);
     if (action->direction == 0) action->direction = a.m_direction;
     // Beyond the bound the oldest queued attack makes room (the moves stay in order).
     int32_t attacks = 0;
@@ -244,7 +240,7 @@ void VisualObjectList::StartNextAction(VRKObject& o, ObjectAction& action) {
             o.m_viewX = static_cast<int16_t>(int32_t(action.x) - px);
             o.m_viewY = static_cast<int16_t>(int32_t(action.y) - py);
             o.m_direction = FacingOfOffsets(offX, offY);
-            ForgetOverlap(int32_t(o.m_id));
+            RedrawOverlapAtCell(o);
             break;
         }
         case ObjectAction::Attack:
@@ -294,6 +290,33 @@ void VisualObjectList::StartNextAction(VRKObject& o, ObjectAction& action) {
             break;
         }
     }
+}
+
+void VisualObjectList::RedrawOverlapAtCell(VRKObject& o) {
+    // The rectangle of the frame shown: the skin's for a creature (none while its skin is not
+    // loaded: the cover stays as it was), the graphic's for an object without a skin.
+    FrameBounds bounds{};
+    if (o.m_skinIndex >= 0) {
+        if (o.m_skinIndex >= kSkinSlots || !m_skinLoaded[size_t(o.m_skinIndex)]) return;
+        if (BasicSprite* skin = SkinAt(o.m_skinIndex)) bounds = skin->GetFrameBounds(o.m_direction, 0, o.m_action);
+    } else {
+        const int32_t graphicId = o.m_type < 10000 ? objtables::ItemGraphicId(o.m_type) : int32_t(o.m_type);
+        if (const CV2Sprite* graphic = FindGraphic(graphicId))
+            bounds = FrameBounds{graphic->GetWidth(), graphic->GetHeight(), graphic->GetOffsetX(),
+                                 graphic->GetOffsetY(), 0};
+    }
+    ForgetOverlap(int32_t(o.m_id));
+    // While the view is part-way through a step the cell is drawn where the step leaves it.
+    int32_t cx = 0, cy = 0;
+    int16_t stepX = 0, stepY = 0;
+    if (Services().StepInProgress(stepX, stepY)) {
+        cx = stepX == -1 ? 32 : stepX == 1 ? -32 : 0;
+        cy = stepY == -1 ? 16 : stepY == 1 ? -16 : 0;
+    }
+    const int32_t column = o.m_viewX + m_halfRangeX, row = o.m_viewY + m_halfRangeY;
+    Services().DrawOverlap(column, row, column * 32 + cx + o.m_surface.offsetX - 48,
+                           row * 16 + cy + o.m_surface.offsetY + 13, &o.m_surface, bounds, int32_t(o.m_id));
+    o.m_overlapped = bounds.overlap ? 1 : 0;
 }
 
 void VisualObjectList::UpdateObjectTimers() {

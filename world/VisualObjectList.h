@@ -236,7 +236,9 @@ public:
     // The single door of a world object into the list. A listed id only takes the status and
     // visibility bytes; spell effects may be refused by the display filters; types 3001-10000
     // are never added; an item without a catalogue graphic is dropped. True when an object was
-    // added or refreshed; false when nothing changed (also when the list is full).
+    // added or refreshed; false when nothing changed (also when the list is full). A character
+    // decoration is stored under a local id of its own (the spawn's id kept as its server id):
+    // Find(spawn.id) does not find it.
     bool AddObject(const ObjectSpawn& spawn);
     void AddObject(uint8_t status, uint32_t id, uint16_t type, uint16_t x, uint16_t y, int8_t light, uint8_t kindCode,
                    uint32_t hostId, uint8_t health, uint8_t markerKind, uint8_t visibility, uint8_t direction,
@@ -487,6 +489,9 @@ public:
     static int32_t GraphicForGroundId(uint16_t groundId);
     int32_t GraphicForGround(int32_t x, int32_t y);
     void ForgetOverlap(int32_t id);
+    // A moved object's cover: the foreground in front of its new cell, drawn into its overlap
+    // image (the cached record dropped). Nothing while its skin is not loaded.
+    void RedrawOverlapAtCell(VRKObject& object);
     const OverlapAnimation* FindOverlap(int32_t id) const;
 
     // ---- Draw parameters of one world frame ----

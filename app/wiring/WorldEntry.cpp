@@ -564,6 +564,13 @@ void WireWorldEntry(WorldEntryOptions options) {
             NTime::Instance().Set({.second = s.second, .minute = s.minute, .hour = s.hour, .day = s.day,
                                    .week = s.week, .month = s.month, .year = s.year});
     };
+    // A character switch takes the old character's world away at once: nothing of it is ticked,
+    // heard or drawn while the new character is entered.
+    GetGameFlowHooks().removeWorldObjects = [] {
+        VisualObjectList& objects = VisualObjectList::Instance();
+        ObjectsHold held(objects);
+        objects.RemoveAll();
+    };
     // The enter-game reply's wait shows the game thread's loading screen until the character is
     // placed.
     GetGameFlowHooks().drawLoadingScreen = [] { VRKSocket::Instance().DrawLoadingFrame(); };
@@ -749,6 +756,7 @@ void UnwireWorldEntry() {
     h.enterGameName = nullptr;
     h.anyObjectSwitch = nullptr;
     h.drawLoadingScreen = nullptr;
+    h.removeWorldObjects = nullptr;
     EnterWorldHooks entry = GetEnterWorldHooks();
     entry.clearSelectedTarget = nullptr;
     SetEnterWorldHooks(std::move(entry));

@@ -48,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.facing = r.Get<uint8_t>();
         s.healthPercent = r.Get<uint8_t>();
         if (!list.AddObject(s)) continue;
-        VRKObject& o = *list.Find(id);
+        // A character decoration is stored under a local id of its own: not found by this one.
+        VRKObject* added = list.Find(id);
+        if (!added) continue;
+        VRKObject& o = *added;
         o.m_frame = r.Get<uint8_t>();
         o.m_frameCount = r.Get<uint8_t>();
         o.m_animTick = r.Get<uint8_t>();

@@ -21,6 +21,7 @@
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "app/wiring/WorldEntry.h"
+#include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
@@ -38,6 +39,7 @@
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "world/WorldSound.h"
 
 namespace {
 
@@ -530,6 +532,63 @@ TEST_F(EnterWorldWiring, CharacterScreensSetTheOwnObjectsType) {
 }  // namespace
 
 namespace {
+
+// The answer to a character switch takes the old character's world away before the new one is
+// asked for: nothing of it is ticked or heard while the new character enters.
+TEST_F(EnterWorldWiring, ACharacterSwitchRemovesTheOldWorldsObjects) {
+    Enter(50, 60, 0);
+    static int s_switchSounds = 0;
+    s_switchSounds = 0;
+    const WorldSoundHooks before = GetWorldSoundHooks();
+    WorldSoundHooks sounds;
+    sounds.play = [](void*, int) { ++s_switchSounds; };
+    sounds.release = [](void* p) { delete static_cast<int*>(p); };
+    sounds.byId = [](uint16_t id) -> void* { return new int(id); };
+    sounds.copy = [](void* p) -> void* { return new int(*static_cast<int*>(p)); };
+    SetWorldSoundHooks(sounds);
+    VisualObjectList& objects = VisualObjectList::Instance();
+    {
+        Tileset::Instance().Lock();
+        objects.Lock();
+        objects.AddObject({2000, 20001, 52, 60});
+        objects.AddObject({2001, 20001, 48, 61});
+        VRKObject* dying = objects.Find(2001);
+        dying->m_dying = 1;
+        dying->m_dyingType = 25001;
+        dying->m_dyingTime = objects.Now() - 1000;  // due to fall at the next tick
+        dying->m_dyingSounds[0].SetFromId(7);
+        dying->m_dyingSounds[1].SetFromId(7);
+        objects.Unlock();
+        Tileset::Instance().Unlock();
+    }
+    ASSERT_GE(objects.Count(), 2);
+    CharacterListReply list;
+    list.entries.resize(2);
+    list.entries[0].name = "Ann";
+    list.entries[1].name = "Bob";
+    AccountCharacters::Instance().SetList(list);
+    AccountCharacters::Instance().SetSwitchIndex(1);
+    sent.clear();
+
+    VRKPacket answer = Message(38);
+    answer.Put8(0);
+    Dispatch(answer);
+    EXPECT_EQ(objects.Count(), 0);
+    EXPECT_EQ(objects.Find(2000), nullptr);
+    EXPECT_EQ(objects.Find(2001), nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1], 13) << "the new character is asked for after the removal";
+    // The game thread's next tick finds nothing of the old world to finish.
+    objects.Lock();
+    objects.UpdateObjectTimers();
+    objects.Unlock();
+    EXPECT_EQ(s_switchSounds, 0) << "no death sound of the old world";
+
+    SetWorldSoundHooks(before);
+    AccountCharacters::Instance().Clear();
+    GetGameFlow().worldReload = 0;
+    GetGameFlow().reentryMark = false;
+}
 
 // The own position from the server: each step moves the view one tile (a step not yet committed
 // by the walk step is committed first), a far one jumps, and the objects follow.

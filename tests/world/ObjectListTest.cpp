@@ -513,6 +513,29 @@ TEST_F(ObjectEntry, HostileClaimsAreKeptAgainstNeutralOnes) {
     EXPECT_EQ(g_pickIdGrid.At(3 + 11, 3 + 12), 950u) << "a neutral claim leaves a hostile one";
 }
 
+TEST_F(ObjectEntry, AnAttackerOfTheOwnCharacterClaimsItsPickCellsAsHostileAtOnce) {
+    ObjectSpawn talker = Spawn(960, 20001, 4, 2);
+    talker.kindCode = 1;  // colour 3
+    list.AddObject(talker);
+    ClearPickGrids();  // as a frame leaves them, before the next fill
+    const int cx = 4 + 11, cy = 2 + 12;
+    list.QueueAttack(960, kOwnId, 0, true, 50, 0);
+    const VRKObject* attacker = list.Find(960);
+    ASSERT_NE(attacker, nullptr);
+    EXPECT_EQ(attacker->m_kind, 4);
+    EXPECT_EQ(attacker->m_relation, 2);
+    EXPECT_EQ(g_pickIdGrid.At(cx, cy), 960u) << "the attacker's cells are filled again";
+    EXPECT_EQ(g_pickClassGrid.At(cx, cy), 2u) << "with the hostile colour";
+    // An attack on another object changes nothing of the attacker.
+    ObjectSpawn other = Spawn(961, 20001, -4, 2);
+    other.kindCode = 1;
+    list.AddObject(other);
+    ClearPickGrids();
+    list.QueueAttack(961, 960, 0, true, 50, 0);
+    EXPECT_EQ(list.Find(961)->m_relation, 3);
+    EXPECT_EQ(g_pickIdGrid.At(-4 + 11, cy), 0u);
+}
+
 TEST_F(ObjectEntry, LookupsOfAbsentAndDyingObjects) {
     int16_t x = 77, y = 77;
     EXPECT_FALSE(list.GetObjectPos(x, y, 4242));

@@ -2,6 +2,7 @@
 // foreground redraw over a decoration, and the lift of objects standing on tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "tests/sprites/DrawTestSupport.h"
 #include "tests/world/ViewFixture.h"
 #include "world/Tileset.h"
+#include "world/ObjectServices.h"
 #include "world/VisualObjectList.h"
 
 namespace {
@@ -264,6 +266,103 @@ TEST_F(Overlaps, TheProgramsDrawerBuildsTheMaskInOverlapModeForItsObject) {
     CharacterOptions::Instance().SetAnimatedDecors(decorsBefore ? 1 : 0);
     tiles_->SetDrawObserver(nullptr);
     startup::UnwireCatalogue();
+}
+
+// An object list whose map view is the fixture's: a moved object's cover comes from its layer.
+class CoverOfTheCellServices : public DetachedObjectServices {
+public:
+    explicit CoverOfTheCellServices(Tileset& tiles) : tiles_(tiles) {}
+    void DrawOverlap(int32_t column, int32_t row, int32_t x, int32_t y, SurfaceSprite* image, FrameBounds& bounds,
+                     int32_t ownerId) override {
+        tiles_.DrawOverlap(column, row, 0, 0, x, y, image, 30, &bounds, ownerId);
+    }
+
+private:
+    Tileset& tiles_;
+};
+
+// Records the piece and paints an 8 x 8 block where it lands on its target.
+void PaintCoverPiece(Tileset& t, int32_t x, int32_t y, int32_t id, const RECT*, const RECT*, DDrawSurface* target,
+                     uint8_t overlapMode, int32_t ownerId) {
+    g_calls->push_back({x, y, id, t.m_drawCellX, t.m_drawCellY, target, overlapMode, ownerId});
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    if (!target || target->Lock(nullptr, &desc) != DD_OK || !desc.lpSurface) return;
+    const int32_t w = int32_t(desc.dwWidth), h = int32_t(desc.dwHeight);
+    for (int32_t py = std::max(y, 0); py < std::min(y + 8, h); ++py)
+        for (int32_t px = std::max(x, 0); px < std::min(x + 8, w); ++px)
+            static_cast<uint16_t*>(desc.lpSurface)[size_t(py) * size_t(desc.lPitch / 2) + size_t(px)] = 0xF800;
+    target->Unlock(nullptr);
+}
+
+// A creature walking behind a wall piece takes the piece into its cover at the cell it steps into,
+// and loses it again when it walks out in front; with its skin not loaded the cover stays.
+TEST_F(Overlaps, AWalkingCreatureIsCoveredByTheForegroundOfTheCellItStepsInto) {
+    Tileset::SetGraphicDrawer(&PaintCoverPiece);
+    CoverOfTheCellServices services(*tiles_);
+    objects_.SetServices(&services);
+    objects_.SetSkinCatalogue(nullptr);
+    objects_.SetViewRange(20, 20);  // half range 11
+    objects_.SetCentre(100, 100);
+    constexpr uint32_t kWalker = 7;
+    constexpr int32_t kSkin = 3;
+    ObjectSpawn spawn;
+    spawn.id = kWalker;
+    spawn.type = 20001;
+    spawn.x = 100;
+    spawn.y = 105;  // in front of the wall
+    ASSERT_TRUE(objects_.AddObject(spawn));
+    VRKObject& walker = *objects_.Find(kWalker);
+    walker.m_skinIndex = kSkin;
+    objects_.SkinLoaded(kSkin) = 1;
+    walker.m_surface.FreeSurface();
+    walker.m_surface.Create(64, 96, 1, kKey, 0, 0, 0, 0);
+    walker.m_overlapped = 0;
+    // A wall piece two rows below the cell (100, 100): column 11 + 36, row 11 + 36 + 2.
+    const int wallX = 11 + 36, wallY = 11 + 36 + 2;
+    Put(wallX, wallY, 3000);
+    const auto coverBlank = [&] {
+        const uint16_t* p = walker.m_surface.Lock();
+        bool blank = p != nullptr;
+        for (int y = 0; blank && y < walker.m_surface.GetHeight(); ++y)
+            for (int x = 0; x < walker.m_surface.GetWidth(); ++x)
+                blank = blank && p[size_t(y) * size_t(walker.m_surface.GetPitch()) + size_t(x)] == kKey;
+        walker.m_surface.Unlock();
+        return blank;
+    };
+    const auto walkTo = [&](uint16_t x, uint16_t y) {
+        VisualObjectList::MoveArgs move;
+        move.id = kWalker;
+        move.x = x;
+        move.y = y;
+        objects_.MoveObject(move);
+        ObjectAction* action = walker.m_actions.Pop();
+        ASSERT_NE(action, nullptr);
+        objects_.StartNextAction(walker, *action);
+        delete action;
+    };
+
+    calls_.clear();
+    walkTo(100, 100);
+    EXPECT_EQ(walker.m_overlapped, 1) << "behind the wall";
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(std::tuple(calls_[0].id, calls_[0].cellX, calls_[0].cellY, calls_[0].target, calls_[0].ownerId),
+              std::tuple(3000, wallX, wallY, walker.m_surface.GetSurface(), int32_t(kWalker)));
+    EXPECT_FALSE(coverBlank()) << "the wall's pixels are in the cover";
+
+    calls_.clear();
+    walkTo(100, 105);
+    EXPECT_EQ(walker.m_overlapped, 0) << "in front of the wall again";
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_TRUE(coverBlank()) << "the old cell's cover is gone";
+
+    objects_.SkinLoaded(kSkin) = 0;
+    walkTo(100, 100);
+    EXPECT_TRUE(calls_.empty()) << "no cover is drawn without the skin";
+    EXPECT_EQ(walker.m_overlapped, 0);
+
+    walker.m_surface.FreeSurface();
+    objects_.SetServices(nullptr);
 }
 
 TEST_F(Overlaps, ObjectsOnTablesAreLiftedByTheFirstTableFound) {
