@@ -236,6 +236,45 @@ TEST(DemoWorldFrames, TheOptionsWindowOpensWithItsCaptions) {
     ASSERT_TRUE(scene.Act([&window] { window.Hide(); }));
 }
 
+// The chat log is drawn over the whole world: the ground's decorations (the flowers of the grass
+// under it), the creatures that walk behind it and whatever the world redraws as it lives never
+// cover its letters. At the size a player runs, every pixel of the other player's line keeps the
+// line's colour through half a minute of the world's life.
+TEST(DemoWorldFrames, TheChatLogsLettersStayOverTheLivingWorld) {
+    MORVANE_REQUIRE_PREREQUISITE(DemoWorldFontsInstalled(), kFontsMissing);
+    demoscene::SceneOptions options = GoldenSceneOptions();
+    options.width = 1280;
+    options.height = 1024;
+    demoscene::DemoScene scene(options);
+    ASSERT_TRUE(scene.Ready()) << scene.Error();
+    ASSERT_TRUE(scene.Enter()) << scene.Error();
+    ASSERT_TRUE(scene.Overhear("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    scene.Ticks(2);
+    scene.DrawFrame();
+    // The other player's lines in the chat log (the lower left, clear of her speech bubble).
+    const uint8_t kLine[3] = {0x00, 0xC3, 0xC6};
+    auto isLetter = [&kLine](const Image& frame, size_t i) {
+        return frame.rgb[i] == kLine[0] && frame.rgb[i + 1] == kLine[1] && frame.rgb[i + 2] == kLine[2];
+    };
+    const Image first = scene.Grab();
+    std::vector<size_t> letters;
+    for (int y = options.height / 2; y < options.height; ++y)
+        for (int x = 0; x < options.width * 2 / 3; ++x) {
+            const size_t i = (size_t(y) * size_t(options.width) + size_t(x)) * 3;
+            if (isLetter(first, i)) letters.push_back(i);
+        }
+    ASSERT_GT(letters.size(), 500u) << "the line shows in the chat log";
+    for (int second = 1; second <= 30; ++second) {
+        scene.Ticks(16);
+        scene.DrawFrame();
+        const Image frame = scene.Grab();
+        size_t covered = 0;
+        for (size_t i : letters) covered += isLetter(frame, i) ? 0 : 1;
+        ASSERT_EQ(covered, 0u) << "after " << second << " s, " << covered << " of the line's " << letters.size()
+                               << " pixels are covered";
+    }
+}
+
 TEST(DemoWorldFrames, TheSameStepsDrawTheSameFrameInANewScene) {
     // Nothing of the machine's clock or of an earlier scene shows in a frame: a scene made again
     // and led through the same steps draws the very same pixels.
