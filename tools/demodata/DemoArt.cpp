@@ -566,9 +566,23 @@ ArtCanvas ScrollColumn(int w, int h) {
 }
 
 void AddHudSprites(std::vector<SpriteSpec>& s) {
-    // The chat log's scroll column, its four buttons and its thumb (its background stays clear:
-    // the lines are drawn over the world as they are).
+    // The chat log's scroll column, its four buttons and its thumb.
     ArtAddWithMask(s, "V3_ChatLogScroll", ScrollColumn(20, 1200), "V3_ChatLogScrollMask");
+    // The chat log's background: a dark shade over the world under the lines, light, or deeper with
+    // the dark background option. The masks' levels say how much of the world shows through (255
+    // all of it); the window cuts the picture to its own size.
+    {
+        constexpr int kChatBackWidth = 1280, kChatBackHeight = 1024;
+        ArtCanvas back(kChatBackWidth, kChatBackHeight);
+        back.Each([&](int x, int y) { back.px[size_t(y) * kChatBackWidth + x] = bright::Blue(0.02); });
+        ArtAdd(s, "V3_ChatLogBack", back);
+        for (const auto& [name, level] : {std::pair{"V3_ChatLogBackMask", 200}, {"V3_ChatLogBackMask2", 110}}) {
+            SpriteSpec mask = PackedSprite(name, kChatBackWidth, kChatBackHeight,
+                                           std::vector<uint8_t>(back.px.size(), uint8_t(level)), kArtMaskType);
+            mask.transparentIndex = 255;
+            s.push_back(std::move(mask));
+        }
+    }
     ArtAdd(s, "V3_BtnSliderUP_N", ScrollButton(20, true, false));
     ArtAdd(s, "V3_BtnSliderDN_N", ScrollButton(20, false, false));
     ArtAdd(s, "V3_BtnSliderHome_N", ScrollButton(20, true, true));
