@@ -20,6 +20,7 @@
 #include "SoundEngine/SoundObject.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
@@ -39,6 +40,7 @@
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "world/Weather.h"
 #include "world/WorldSound.h"
 
 namespace {
@@ -728,6 +730,32 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
     }
     NTime::LightInputs white;
     EXPECT_EQ(NTime::Instance().ChooseAmbient(white, {}), (AmbientColour{31, 22, 14})) << "6:15 is dawn, not night";
+}
+
+// A weather override's line is one of the program's notices: it reaches the notices' target in
+// the weather's colour, with a copy over the game view.
+TEST_F(EnterWorldWiring, AWeatherOverrideLineIsANotice) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    const Notices::Target before =
+        Notices::SetTarget([](const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
+            lines.push_back(text + "|" + std::to_string(colour) + (onScreen ? "|screen" : "") +
+                            (lineBreaks ? "|breaks" : ""));
+        });
+    Weather& weather = Weather::Instance();
+    struct Restore {
+        Notices::Target target;
+        bool override;
+        ~Restore() {
+            Notices::SetTarget(target);
+            Weather::Instance().ClearOverrides();
+            Weather::Instance().SetOverride(override);
+        }
+    } restore{before, weather.IsOverride()};
+    weather.ClearOverrides();
+    weather.ToggleRainOverride();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Show Rain (Override).|" + std::to_string(Weather::kChatColour) + "|screen");
 }
 
 }  // namespace
