@@ -366,17 +366,8 @@ void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
 
 bool V3_ChatDlg::IsIgnored(const std::string& name) { return ChatIgnoreList::Contains(name); }
 
-bool V3_ChatDlg::AddIgnored(const std::string& name) { return ChatIgnoreList::Add(name); }
-
-void V3_ChatDlg::RemoveIgnored(const std::string& name) { ChatIgnoreList::Remove(name); }
-
-void V3_ChatDlg::ClearIgnored() { ChatIgnoreList::Clear(); }
-
-std::vector<std::string> V3_ChatDlg::GetIgnored() { return ChatIgnoreList::Names(); }
-
 void V3_ChatDlg::SetReplyTarget(const std::string& name) { ChatReplyTarget::Set(name); }
 
-std::string V3_ChatDlg::GetReplyTarget() { return ChatReplyTarget::Get(); }
 
 // ---- window operations ----
 

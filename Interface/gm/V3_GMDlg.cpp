@@ -484,25 +484,6 @@ void V3_GMDlg::SetPendingPage(int page) {
     pendingPage_ = page;
 }
 
-void V3_GMDlg::ClearNames() {
-    std::lock_guard<std::mutex> hold(assemblyLock_);
-    assembler_.Clear();
-}
-
-void V3_GMDlg::AddName(int, uint16_t id, const std::string& name) {
-    std::lock_guard<std::mutex> hold(assemblyLock_);
-    assembler_.Add(id, name);
-}
-
-void V3_GMDlg::SetNameFilter(bool showAll, const char* filter) {
-    std::string text = filter ? filter : "";
-    if (text.size() > 511) text.resize(511);
-    std::lock_guard<std::mutex> lists(listLock_);
-    showAll_ = showAll;
-    filter_ = std::move(text);
-    namesChanged_ = true;
-}
-
 bool V3_GMDlg::ReceiveNamePart(int page, uint32_t part, uint32_t partCount, const std::vector<NameItem>& items) {
     std::vector<GmNameEntry> complete;
     {

@@ -18,6 +18,8 @@
 #include "core/TickTimer.h"
 #include "core/UserSettings.h"
 #include "SoundEngine/SoundObject.h"
+#include "Interface/chat/ChatReplyTarget.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/Notices.h"
@@ -778,7 +780,7 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
         return p;
     };
     Dispatch(page("Mira", 0xFF80FF, "psst [:red]"));
-    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "Mira|{Mira}\":\" psst [:red]|" + std::to_string(0xFF80FF) + "|screen");
 
@@ -792,10 +794,10 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     VRKPacket cut = page("Brom", 0xFFFFFF, "hi");
     VRKPacket shortPage(cut.Bytes().data(), cut.Bytes().size() - 4);
     Dispatch(shortPage);
-    ASSERT_TRUE(chatWindow.AddIgnored("Brom"));
+    ASSERT_TRUE(ChatIgnoreList::Add("Brom"));
     Dispatch(page("Brom", 0xFFFFFF, "hi"));
-    chatWindow.RemoveIgnored("Brom");
-    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    ChatIgnoreList::Remove("Brom");
+    EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");
