@@ -78,11 +78,6 @@ VRKPacket& VRKPacket::PutBytes(const void* data, size_t length) {
     return *this;
 }
 
-VRKPacket& VRKPacket::PutCString(const char* text) {
-    if (text) PutBytes(text, std::strlen(text));
-    return *this;
-}
-
 const uint8_t* VRKPacket::Take(size_t count) {
     const size_t left = GetRemaining();
     if (count > left) throw VRKPacketException{position_, count, left};

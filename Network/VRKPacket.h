@@ -37,7 +37,6 @@ public:
     // The bytes without a length and without a terminator (callers write the length first).
     VRKPacket& PutBytes(const std::string& bytes);
     VRKPacket& PutBytes(const void* data, size_t length);
-    VRKPacket& PutCString(const char* text);  // nullptr appends nothing
 
     // Readers: unsigned and signed forms of every width.
     uint8_t Get8();

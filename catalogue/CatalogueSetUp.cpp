@@ -60,9 +60,3 @@ VisualObjectList& InitObjectCatalogue(VisualObjectList& objects) {
     own.m_attackDelay = 1;
     return objects;
 }
-
-void RunCatalogueSetUp(Tileset& tiles, VisualObjectList& objects) {
-    InitWorldGraphics(tiles);
-    ObjectsHold hold(objects);
-    InitObjectCatalogue(objects);
-}

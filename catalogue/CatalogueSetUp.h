@@ -28,7 +28,3 @@ void SetCatalogueSteps(CatalogueSteps steps);
 void InitWorldGraphics(Tileset& tiles);
 // The world-object list's catalogues (see above). Objects lock held by the caller.
 VisualObjectList& InitObjectCatalogue(VisualObjectList& objects);
-
-// The set-up thread's work on the process-wide map view and world-object list: the graphics
-// without a lock, then the catalogue under the Objects lock (released on every path).
-void RunCatalogueSetUp(Tileset& tiles, VisualObjectList& objects);

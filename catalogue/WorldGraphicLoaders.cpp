@@ -29,7 +29,6 @@ constexpr std::array<Tileset::WorldGraphicLoader, sizeof...(Indexes)> MakeLoader
 // One distinct function per table loader, so that ids of one loader share one entry.
 constexpr auto kWorldGraphicLoaders = MakeLoaders(std::make_index_sequence<kWorldGraphicLoaderCount>{});
 
-std::atomic<WorldGraphicSprites*> g_activeSprites{nullptr};
 std::atomic<SpriteLoadObserver*> g_loadObserver{nullptr};
 
 constexpr int32_t kFamilySizes[kCatalogueFamilies] = {
@@ -83,11 +82,6 @@ void LoadOne(CV2Sprite* member, const char* name, int variant) {
 // Ids whose load-row names overflow the grid buffer are logged once each.
 void LogLongName(const char* base) {
     DEBUG_LOG("RunLoadRows --> name too long: %s", base);
-}
-
-WorldGraphicSprites& ProcessSprites() {
-    static WorldGraphicSprites* sprites = new WorldGraphicSprites;  // loaders may run until the end
-    return *sprites;
 }
 
 }  // namespace
@@ -243,29 +237,6 @@ void RunWorldGraphicLoader(int index) {
     for (int16_t other : WorldGraphicRows().runs[size_t(index)])
         if (other >= 0 && other != index) RunWorldGraphicLoader(other);
     RunLoadRows(Tileset::LoaderTarget(), rows->rows, rows->rowCount);
-}
-
-WorldGraphicSprites::WorldGraphicSprites()
-    : members_(std::make_unique<CV2Sprite[]>(static_cast<size_t>(kWorldGraphicMemberCount))) {}
-
-WorldGraphicSprites::~WorldGraphicSprites() = default;
-
-CV2Sprite* WorldGraphicSprites::Member(int index) {
-    return index >= 0 && index < kWorldGraphicMemberCount ? &members_[static_cast<size_t>(index)] : nullptr;
-}
-
-CV2Sprite* WorldGraphicSprites::FirstSpriteOf(int loaderIndex) {
-    if (loaderIndex < 0 || loaderIndex >= kWorldGraphicLoaderCount) return nullptr;
-    return Member(kWorldGraphicLoaderSpecs[loaderIndex].member);
-}
-
-WorldGraphicSprites& ActiveWorldGraphicSprites() {
-    WorldGraphicSprites* s = g_activeSprites.load(std::memory_order_acquire);
-    return s ? *s : ProcessSprites();
-}
-
-WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store) {
-    return g_activeSprites.exchange(store, std::memory_order_acq_rel);
 }
 
 void RegisterWorldGraphics(Tileset& tiles) {

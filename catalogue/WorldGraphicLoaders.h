@@ -60,24 +60,6 @@ int BoundLoaderIndex(int32_t id);
 // Runs the loader of a table index on the calling thread.
 void RunWorldGraphicLoader(int index);
 
-// The sprite members of the binding table's `member` column, one per first sprite: the
-// process-wide store unless another is set (tests give each case a fresh one). The loaders load
-// into the map view's groups, not into these.
-class WorldGraphicSprites {
-public:
-    WorldGraphicSprites();
-    ~WorldGraphicSprites();
-    CV2Sprite* Member(int index);
-    // The member of a loader's first sprite (null for a loader that loads none).
-    CV2Sprite* FirstSpriteOf(int loaderIndex);
-
-private:
-    std::unique_ptr<CV2Sprite[]> members_;
-};
-WorldGraphicSprites& ActiveWorldGraphicSprites();
-// Sets the store the loaders use (null: the process-wide one); returns the one set before.
-WorldGraphicSprites* SetActiveWorldGraphicSprites(WorldGraphicSprites* store);
-
 // ---- Loader rows ----
 
 // The sprite groups of the map view that load rows fill.

@@ -240,10 +240,6 @@ int Global::GetCurrentZone() const {
     return currentZone_;
 }
 
-int32_t Global::LoadHelpBitmap(int page, HelpBitmap& out) {
-    return LoadHelpBitmap(UserSettings::Instance().GetHelpImagePath(page), out);
-}
-
 int32_t Global::LoadHelpBitmap(const std::string& path, HelpBitmap& out) {
     std::vector<uint8_t> file;
     const ReadFileResult r = ReadWholeFile(path, 64u << 20, file);

@@ -180,8 +180,6 @@ public:
     // with "BM" or its headers, colour table or pixel rows are not all there; kOk otherwise, with
     // out replaced. On failure out is left as it was.
     static int32_t LoadHelpBitmap(const std::string& path, HelpBitmap& out);
-    // The help page's picture in the game language (UserSettings::GetHelpImagePath).
-    static int32_t LoadHelpBitmap(int page, HelpBitmap& out);
 
 private:
     void CheckZone(int x, int y);

@@ -101,15 +101,6 @@ Result InflateBlock(const uint8_t* packed, size_t packedSize, size_t neededSize,
 
 }  // namespace
 
-Result InflateWorld(const uint8_t* file, size_t fileSize, int world, size_t neededSize, std::vector<uint8_t>& out,
-                    uint64_t maxUnpacked, PastEnd pastEnd) {
-    out.clear();
-    Header h;
-    if (!ParseHeader(file, fileSize, &h) || !HeaderUsable(h, fileSize, world, neededSize, maxUnpacked, pastEnd))
-        return Result::BadHeader;
-    return InflateBlock(file + h.offset[world], BlockBytes(h, fileSize, world), neededSize, h.unpackedSize, out);
-}
-
 Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out, uint64_t maxUnpacked,
                  PastEnd pastEnd) {
     out.clear();

@@ -35,12 +35,8 @@ const char* ResultText(Result r);
 
 bool ParseHeader(const uint8_t* data, size_t size, Header* out);
 
-// Inflates world's block of an in-memory file. On success out holds exactly neededSize bytes.
-// On failure out is empty.
-Result InflateWorld(const uint8_t* file, size_t fileSize, int world, size_t neededSize, std::vector<uint8_t>& out,
-                    uint64_t maxUnpacked = kMaxUnpackedSize, PastEnd pastEnd = PastEnd::Refused);
-
-// The same from a file on disk, reading only the header and that world's block.
+// Inflates world's block of a file on disk, reading only the header and that block. On success out
+// holds exactly neededSize bytes; on failure out is empty.
 Result LoadWorld(const std::string& path, int world, size_t neededSize, std::vector<uint8_t>& out,
                  uint64_t maxUnpacked = kMaxUnpackedSize, PastEnd pastEnd = PastEnd::Refused);
 

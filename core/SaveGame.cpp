@@ -330,8 +330,12 @@ SAVEGAME_LIST_ACCESSORS(GuildChestGridRecord, grids_[kGuildChest], GridLayoutRec
 SAVEGAME_LIST_ACCESSORS(ItemMacro, macros_[kItem], MacroSaveRecord)
 SAVEGAME_LIST_ACCESSORS(SpellMacro, macros_[kSpell], MacroSaveRecord)
 SAVEGAME_LIST_ACCESSORS(SkillMacro, macros_[kSkill], MacroSaveRecord)
-SAVEGAME_LIST_ACCESSORS(ChatChannel, channels_, SavedChatChannel)
 #undef SAVEGAME_LIST_ACCESSORS
+
+void SaveGame::AddChatChannel(const SavedChatChannel& r) {
+    CriticalSectionLock guard(data_);
+    channels_.push_back(r);
+}
 
 #define SAVEGAME_COUNT(Name, vec)                     \
     size_t SaveGame::Name() const {                   \
@@ -345,27 +349,12 @@ SAVEGAME_COUNT(GuildChestGridRecordCount, grids_[kGuildChest])
 SAVEGAME_COUNT(ItemMacroCount, macros_[kItem])
 SAVEGAME_COUNT(SpellMacroCount, macros_[kSpell])
 SAVEGAME_COUNT(SkillMacroCount, macros_[kSkill])
-SAVEGAME_COUNT(ChatChannelCount, channels_)
-SAVEGAME_COUNT(IgnoredNameCount, ignored_)
 #undef SAVEGAME_COUNT
 
 void SaveGame::AddIgnoredName(const SavedIgnoredName& r) {
     CriticalSectionLock guard(data_);
     ignored_.push_back(r);
     ignored_.back().name[kIgnoredNameSize - 1] = '\0';
-}
-
-void SaveGame::AddIgnoredName(std::string_view name) {
-    SavedIgnoredName r;
-    const size_t n = std::min(name.size(), kIgnoredNameSize - 1);
-    std::memcpy(r.name, name.data(), n);
-    AddIgnoredName(r);
-}
-
-std::optional<std::string> SaveGame::GetIgnoredName(size_t i) const {
-    CriticalSectionLock guard(data_);
-    if (i >= ignored_.size()) return std::nullopt;
-    return std::string(FieldText(ignored_[i].name, sizeof ignored_[i].name));
 }
 
 std::vector<SavedChatChannel> SaveGame::ChatChannels() const {

@@ -156,12 +156,7 @@ public:
     std::optional<MacroSaveRecord> GetSkillMacro(size_t i) const;
 
     void AddChatChannel(const SavedChatChannel& r);
-    void AddIgnoredName(const SavedIgnoredName& r);
-    void AddIgnoredName(std::string_view name);  // zero-filled field, cut to 255 characters
-    size_t ChatChannelCount() const;
-    size_t IgnoredNameCount() const;
-    std::optional<SavedChatChannel> GetChatChannel(size_t i) const;
-    std::optional<std::string> GetIgnoredName(size_t i) const;  // the text of the 256-byte field
+    void AddIgnoredName(const SavedIgnoredName& r);  // a name filling its field is cut to 255 bytes
     // Copies of the two chat lists, taken at one moment.
     std::vector<SavedChatChannel> ChatChannels() const;
     std::vector<std::string> IgnoredNames() const;

@@ -68,7 +68,7 @@ bool SendEnterGameRequest(const std::string& name, uint32_t loginValue) {
         return false;
     }
     VRKPacket p;
-    p.Put16(13).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
+    p.Put16(flowmsg::kRequestEnterGame).Put8(static_cast<uint32_t>(name.size())).PutBytes(name).Put32(loginValue);
     SendRequest(p);
     return true;
 }
@@ -183,7 +183,7 @@ void HandleEnterGameReply(VRKPacket& packet) {
         flow.worldReload = 0;
         flow.reentryMark = false;
         VRKPacket p;
-        p.Put16(60);
+        p.Put16(flowmsg::kRequestView);
         SendRequest(p);
     }
     if (TakeHelpOnEntry(experience) && hooks.showHelpPage) hooks.showHelpPage(0);
@@ -200,7 +200,7 @@ void HandleWorldUpdate(VRKPacket&) {
     }
     if (flow.enterAckPending.exchange(false)) {
         VRKPacket p;
-        p.Put16(46);
+        p.Put16(flowmsg::kRequestPlacementAck);
         SendRequest(p);
     }
 }
@@ -273,9 +273,9 @@ void HandleOwnPositionMessage(VRKPacket& packet) {
     const int16_t x = packet.GetSigned16();
     const int16_t y = packet.GetSigned16();
     // After message 1 a jump asks for the view of the new place.
-    if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == 1) {
+    if (MoveOwnCharacter(x, y) == OwnMove::kJump && id == flowmsg::kOwnPosition) {
         VRKPacket view;
-        view.Put16(60);
+        view.Put16(flowmsg::kRequestView);
         SendRequest(view);
     }
 }
@@ -294,17 +294,17 @@ void HandleMaskIndex(VRKPacket& packet) { GetPlayer().maskIndex = packet.Get16()
 
 void RegisterGameFlowHandlers() {
     PacketDispatcher& d = PacketDispatcher::Instance();
-    d.Register(13, &HandleEnterGameReply);
-    d.Register(16, &HandleWorldUpdate);
-    d.Register(60, &HandleWorldUpdate);
-    d.Register(38, &HandleReloadCharacter);
-    d.Register(46, &HandleEnterWorldMessage);
-    d.Register(57, &HandleTeleportMessage);
-    d.Register(1, &HandleOwnPositionMessage);
-    d.Register(9, &HandleOwnPositionMessage);
-    d.Register(97, &HandleGameMasterFlag);
-    d.Register(234, &HandleMaskIndex);
-    d.Register(189, &HandleAreaLinks);
+    d.Register(flowmsg::kEnterGame, &HandleEnterGameReply);
+    d.Register(flowmsg::kWorldUpdate, &HandleWorldUpdate);
+    d.Register(flowmsg::kWorldView, &HandleWorldUpdate);
+    d.Register(flowmsg::kReloadCharacter, &HandleReloadCharacter);
+    d.Register(flowmsg::kEnterWorld, &HandleEnterWorldMessage);
+    d.Register(flowmsg::kTeleport, &HandleTeleportMessage);
+    d.Register(flowmsg::kOwnPosition, &HandleOwnPositionMessage);
+    d.Register(flowmsg::kOwnPositionReport, &HandleOwnPositionMessage);
+    d.Register(flowmsg::kGameMasterFlag, &HandleGameMasterFlag);
+    d.Register(flowmsg::kMaskIndex, &HandleMaskIndex);
+    d.Register(flowmsg::kAreaLinks, &HandleAreaLinks);
 }
 
 std::vector<SampleMessage> GameFlowSampleMessages() {
@@ -315,17 +315,18 @@ std::vector<SampleMessage> GameFlowSampleMessages() {
         fill(p);
         out.push_back({id, std::move(p)});
     };
-    add(13, [](VRKPacket& p) { p.Put32(3).Put32(777).Put16(120).Put16(340).Put16(1).Put32(0).Put32(0); });
-    add(16, [](VRKPacket&) {});
-    add(60, [](VRKPacket&) {});
-    add(38, [](VRKPacket& p) { p.Put8(0); });
-    add(46, [](VRKPacket&) {});
-    add(57, [](VRKPacket& p) { p.Put16(100).Put16(200).Put16(2); });
-    add(9, [](VRKPacket& p) { p.Put16(121).Put16(340); });
-    add(1, [](VRKPacket& p) { p.Put16(200).Put16(340); });
-    add(97, [](VRKPacket& p) { p.Put8(1).Put8(1); });
-    add(234, [](VRKPacket& p) { p.Put16(9); });
-    add(189, [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
+    using namespace flowmsg;
+    add(kEnterGame, [](VRKPacket& p) { p.Put32(3).Put32(777).Put16(120).Put16(340).Put16(1).Put32(0).Put32(0); });
+    add(kWorldUpdate, [](VRKPacket&) {});
+    add(kWorldView, [](VRKPacket&) {});
+    add(kReloadCharacter, [](VRKPacket& p) { p.Put8(0); });
+    add(kEnterWorld, [](VRKPacket&) {});
+    add(kTeleport, [](VRKPacket& p) { p.Put16(100).Put16(200).Put16(2); });
+    add(kOwnPositionReport, [](VRKPacket& p) { p.Put16(121).Put16(340); });
+    add(kOwnPosition, [](VRKPacket& p) { p.Put16(200).Put16(340); });
+    add(kGameMasterFlag, [](VRKPacket& p) { p.Put8(1).Put8(1); });
+    add(kMaskIndex, [](VRKPacket& p) { p.Put16(9); });
+    add(kAreaLinks, [](VRKPacket& p) { p.Put16(0).Put16(1).Put16(100).Put16(345).Put16(0).Put16(0).Put16(0).Put16(0); });
     return out;
 }
 

@@ -18,6 +18,16 @@
 #include "game/PlayerRecord.h"
 #include "Network/VRKPacket.h"
 
+// The ids of the flow's messages and of the requests it sends.
+namespace flowmsg {
+constexpr uint16_t kEnterGame = 13, kWorldUpdate = 16, kWorldView = 60, kReloadCharacter = 38, kEnterWorld = 46,
+                   kTeleport = 57, kOwnPosition = 1, kOwnPositionReport = 9, kGameMasterFlag = 97,
+                   kMaskIndex = 234, kAreaLinks = 189;
+// Entering the game with the chosen character; acknowledging a placement; the view of the place
+// the character is in.
+constexpr uint16_t kRequestEnterGame = 13, kRequestPlacementAck = 46, kRequestView = 60;
+}  // namespace flowmsg
+
 // World-entry and flow flags.
 struct GameFlowState {
     std::atomic<bool> characterChosen{false};

@@ -76,11 +76,6 @@ bool CreateFolders(const std::string& path) {
     return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsDirectory(path));
 }
 
-bool DeleteFileIfExists(const std::string& path) {
-    if (Unlink(path.c_str()) == 0) return true;
-    return errno == ENOENT || errno == ENOTDIR;
-}
-
 bool ReplaceFile(const std::string& source, const std::string& target, bool& setAside) {
     setAside = false;
     if (Rename(source.c_str(), target.c_str()) == 0) {

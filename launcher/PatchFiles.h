@@ -34,9 +34,6 @@ bool GetFileSizeAndTime(const std::string& path, uint64_t& size, uint64_t& mtime
 // Creates `path` and its missing parents; true when the folder exists afterwards.
 bool CreateFolders(const std::string& path);
 
-// True when nothing is at `path` afterwards (also when nothing or no folder was there).
-bool DeleteFileIfExists(const std::string& path);
-
 // Moves `source` over `target`. When the system refuses to replace the target in place (in use or
 // no permission), the target is first moved to target + ".qyxold" and `setAside` is set; if the
 // new file then still cannot be moved in, the old target is put back. True when the new file now

@@ -58,11 +58,6 @@ void TextPageUI::SetRangeFromLines() {
     SetRange(range < 0 ? 0 : static_cast<uint32_t>(range));
 }
 
-void TextPageUI::AddText(const std::string& sender, const std::string& text, uint32_t colour,
-                         const std::string& time, bool keep) {
-    AddText(sender, MixedText{{text, false}}, colour, time, keep);
-}
-
 void TextPageUI::AddText(const std::string& sender, const MixedText& line, uint32_t colour, const std::string& time,
                          bool keep) {
     CriticalSectionLock hold(pageLock_);

@@ -68,25 +68,21 @@ NTime::Value NTime::Get() const {
 }
 
 namespace {
-// The clock fields of a message: second, minute, hour, then week and day in the message's order,
-// month and the 16-bit year.
-NTime::Value ReadClockFields(VRKPacket& packet, bool weekFirst) {
+// The clock fields of message 45: second, minute, hour, week, day, month and the 16-bit year.
+NTime::Value ReadClockFields(VRKPacket& packet) {
     NTime::Value v;
     v.second = packet.Get8();
     v.minute = packet.Get8();
     v.hour = packet.Get8();
-    const uint8_t a = packet.Get8(), b = packet.Get8();
-    v.week = weekFirst ? a : b;
-    v.day = weekFirst ? b : a;
+    v.week = packet.Get8();
+    v.day = packet.Get8();
     v.month = packet.Get8();
     v.year = packet.Get16();
     return v;
 }
 }  // namespace
 
-void NTime::ReadTimeMessage(VRKPacket& packet) { Set(ReadClockFields(packet, true)); }
-
-void NTime::ReadEnterGameTime(VRKPacket& packet) { Set(ReadClockFields(packet, false)); }
+void NTime::ReadTimeMessage(VRKPacket& packet) { Set(ReadClockFields(packet)); }
 
 AmbientColour NTime::ChooseAmbient(const LightInputs& in, AmbientColour previous) const {
     if (in.dead) return {31, 1, 1};

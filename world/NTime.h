@@ -54,10 +54,8 @@ public:
     // Sets the clock; each field is reduced into its range (a month beyond 11 carries into the year).
     void Set(const Value& v);
     Value Get() const;
-    // The clock fields of message 45 (second, minute, hour, week, day, month, 16-bit year) and of
-    // the enter-game reply after its character fields (day before week).
+    // The clock fields of message 45 (second, minute, hour, week, day, month, 16-bit year).
     void ReadTimeMessage(VRKPacket& packet);
-    void ReadEnterGameTime(VRKPacket& packet);
 
     // The ambient colour for these inputs at the clock's hour; `previous` where no rule applies.
     AmbientColour ChooseAmbient(const LightInputs& in, AmbientColour previous) const;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace reskinmsg {
 namespace {
@@ -76,7 +77,7 @@ void HandleReskinSkinsMessage(VRKPacket& packet) {
     if (!s) return;
     V3_Reskin& w = V3_Reskin::GetInstance();
     // The offers change under the UI lock too, so a skin click never reads a half-filled list.
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     w.SkinList() = std::move(s->offers);
     if (s->uniform) {
         const SkinEntry& e = s->common.entries.front();

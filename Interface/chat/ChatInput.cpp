@@ -2,6 +2,7 @@
 
 #include "Interface/chat/ChatCommands.h"
 #include "Interface/chat/ChatIgnoreList.h"
+#include "Interface/chat/ChatMessageIds.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/Smileys.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -90,7 +91,7 @@ void SendPage(const std::string& line) {
         return;
     }
     VRKPacket packet;
-    packet.Put16(29);
+    packet.Put16(chatmsg::kPageRequest);
     PutText(packet, name);
     PutText(packet, message);
     SendChatPacket(packet);
@@ -99,7 +100,7 @@ void SendPage(const std::string& line) {
 void SendSpeech(const std::string& line) {
     const PlayerRecord& player = GetPlayer();
     VRKPacket packet;
-    packet.Put16(27).Put8(0).Put32(player.ownId.load()).Put32(player.loginReplyValue.load());
+    packet.Put16(chatmsg::kSpeechRequest).Put8(0).Put32(player.ownId.load()).Put32(player.loginReplyValue.load());
     packet.Put32(SpeechColour.load());
     PutText(packet, line);
     SendChatPacket(packet);
@@ -156,7 +157,7 @@ void ProcessChatInput(std::string line) {
         if (IsPrefixedMessage(line, ':')) {
             const std::string name = GetChosenCharacterName();
             VRKPacket packet;
-            packet.Put16(28);
+            packet.Put16(chatmsg::kActionLineRequest);
             PutText(packet, name);
             packet.Put32(SpeechColour.load());
             PutText(packet, line.substr(1));
@@ -174,13 +175,13 @@ void ProcessChatInput(std::string line) {
         if ((partner.x != 0 || partner.y != 0) && partnerInView) {
             VRKPacket packet;
             if (line.empty()) {
-                packet.Put16(34).Put32(partner.objectId).Put16(partner.lineCount);
+                packet.Put16(chatmsg::kConversationNextRequest).Put32(partner.objectId).Put16(partner.lineCount);
             } else {
                 ConversationPartner::SetLineCountIf(partner.objectId, 0);
                 const PlayerRecord& player = GetPlayer();
                 const uint8_t direction = TalkDirectionToward(partner.x - player.x.load(), partner.y - player.y.load());
                 TalkDirection = direction;
-                packet.Put16(30).Put16(uint32_t(partner.x) & 0xFFFF).Put16(uint32_t(partner.y) & 0xFFFF);
+                packet.Put16(chatmsg::kConversationLineRequest).Put16(uint32_t(partner.x) & 0xFFFF).Put16(uint32_t(partner.y) & 0xFFFF);
                 packet.Put32(partner.objectId).Put8(direction).Put32(SpeechColour.load());
                 packet.Put32(player.loginReplyValue.load());
                 PutText(packet, line);

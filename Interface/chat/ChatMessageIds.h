@@ -11,4 +11,17 @@ constexpr uint16_t kUserList = 51;
 // A line said on a channel, in the channel's colour; the server's own lines on the "Raids" and
 // "PvP" channels are its boss and death announcements.
 constexpr uint16_t kChannelLine = 49;
+
+// The requests of the chat family.
+// A line said aloud; a ":" line (an action); a page to one player.
+constexpr uint16_t kSpeechRequest = 27, kActionLineRequest = 28, kPageRequest = 29;
+// A line said to the conversation partner, and the partner's next line (an empty line).
+constexpr uint16_t kConversationLineRequest = 30, kConversationNextRequest = 34;
+// Joining a channel, leaving a channel of one's own, listening to a channel or not, a channel's
+// users.
+constexpr uint16_t kJoinChannelRequest = 48, kLeaveChannelRequest = 74, kChannelListeningRequest = 86,
+                   kUserListRequest = 51;
+// Pages accepted or refused; a call for a game master; an emote; the guilds' list.
+constexpr uint16_t kPageStateRequest = 89, kGameMasterCallRequest = 186, kEmoteRequest = 159,
+                   kGuildListRequest = 259;
 }  // namespace chatmsg

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Interface/chat/ChatMessageIds.h"
 #include "Interface/chat/Smileys.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -32,6 +33,6 @@ void SendEmote(int32_t number) {
     const auto n = static_cast<int16_t>(number);
     if (n < 1 || n > kEmoteCount) return;
     VRKPacket packet;
-    packet.Put16(159).Put16(static_cast<uint16_t>(n));
+    packet.Put16(chatmsg::kEmoteRequest).Put16(static_cast<uint16_t>(n));
     SendChatPacket(packet);
 }

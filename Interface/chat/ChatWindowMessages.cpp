@@ -10,23 +10,7 @@
 namespace {
 // The smallest user record: three empty strings and four bytes.
 constexpr size_t kMinUserBytes = 2 + 2 + 2 + 4;
-constexpr size_t kMinChannelBytes = 2 + 1;
 }  // namespace
-
-std::vector<ChatChannelEntry> DecodeChannelList(VRKPacket& packet) {
-    std::vector<ChatChannelEntry> out;
-    if (packet.GetRemaining() < 2) return out;
-    size_t count = packet.Get16();
-    if (count > packet.GetRemaining() / kMinChannelBytes) count = packet.GetRemaining() / kMinChannelBytes;
-    out.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        ChatChannelEntry e;
-        e.name = packet.GetString();
-        e.listening = packet.Get8() != 0;
-        out.push_back(std::move(e));
-    }
-    return out;
-}
 
 std::vector<ChatChannelEntry> DecodeWholeChannelList(VRKPacket& packet) {
     const size_t count = packet.Get16();

@@ -11,10 +11,9 @@
 
 class VRKPacket;
 
-// 75: u16 n, then n times (u16 length, name, u8 listening).
-std::vector<ChatChannelEntry> DecodeChannelList(VRKPacket& packet);
-// The same list as the windows take it: all of its entries or nothing. A message that ends before
-// its count, or before the last entry its count announces, throws the packet's exception.
+// 75: u16 n, then n times (u16 length, name, u8 listening); all of its entries or nothing. A
+// message that ends before its count, or before the last entry its count announces, throws the
+// packet's exception.
 std::vector<ChatChannelEntry> DecodeWholeChannelList(VRKPacket& packet);
 
 struct UserListMessage {

@@ -9,6 +9,7 @@
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatMessageIds.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -172,7 +173,7 @@ std::string OpenChannelPassword(UserSealing& sealing, const char* field, size_t 
 VRKPacket BuildJoinChannelRequest(const std::string& name, const std::string& password, bool firstOfBatch,
                                   bool lastOfBatch) {
     VRKPacket p;
-    p.Put16(48).Put8(firstOfBatch ? 1 : 0).Put8(lastOfBatch ? 1 : 0);
+    p.Put16(chatmsg::kJoinChannelRequest).Put8(firstOfBatch ? 1 : 0).Put8(lastOfBatch ? 1 : 0);
     PutText16(p, name);
     PutText16(p, password);
     return p;
@@ -182,7 +183,7 @@ VRKPacket BuildChannelListeningRequest(const std::string& name, bool listening) 
     // The last byte is the channel's new state: 1 listening, 0 not listening. Every sender (the
     // saved channels, the channel list's toggle, the options' announcement rows) means the same.
     VRKPacket p;
-    p.Put16(86);
+    p.Put16(chatmsg::kChannelListeningRequest);
     PutText16(p, name);
     p.Put8(listening ? 1 : 0);
     return p;
@@ -365,17 +366,8 @@ void V3_ChatDlg::MoveTo(int32_t x, int32_t y) {
 
 bool V3_ChatDlg::IsIgnored(const std::string& name) { return ChatIgnoreList::Contains(name); }
 
-bool V3_ChatDlg::AddIgnored(const std::string& name) { return ChatIgnoreList::Add(name); }
-
-void V3_ChatDlg::RemoveIgnored(const std::string& name) { ChatIgnoreList::Remove(name); }
-
-void V3_ChatDlg::ClearIgnored() { ChatIgnoreList::Clear(); }
-
-std::vector<std::string> V3_ChatDlg::GetIgnored() { return ChatIgnoreList::Names(); }
-
 void V3_ChatDlg::SetReplyTarget(const std::string& name) { ChatReplyTarget::Set(name); }
 
-std::string V3_ChatDlg::GetReplyTarget() { return ChatReplyTarget::Get(); }
 
 // ---- window operations ----
 
@@ -623,7 +615,7 @@ void V3_ChatDlg::OnAskValueResult(bool ok, int mode, const char* text, const cha
             return;
         }
         VRKPacket p;
-        p.Put16(186);
+        p.Put16(chatmsg::kGameMasterCallRequest);
         PutText16(p, first);
         SendChatPacket(p);
     }
@@ -688,7 +680,7 @@ void V3_ChatDlg::ShowPageCaption(bool enabled) {
 
 void V3_ChatDlg::SendPageState(bool enabled) {
     VRKPacket p;
-    p.Put16(89).Put8(enabled ? 1 : 0);
+    p.Put16(chatmsg::kPageStateRequest).Put8(enabled ? 1 : 0);
     SendChatPacket(p);
 }
 
@@ -703,7 +695,7 @@ void V3_ChatDlg::RequestUserList() {
     lastUserListTime_ = now;
     lastUserListChannel_ = currentChannel_;
     VRKPacket p;
-    p.Put16(51);
+    p.Put16(chatmsg::kUserListRequest);
     PutText16(p, currentChannel_);
     SendChatPacket(p);
 }
@@ -938,7 +930,7 @@ void V3_ChatDlg::BtnDelCCEvent::LeftClicked() {
     const std::string name = window->currentChannel_;
     if (name.empty()) return;
     VRKPacket p;
-    p.Put16(74);
+    p.Put16(chatmsg::kLeaveChannelRequest);
     PutText16(p, name);
     SaveGame::GetInstance().RemoveChatChannel(name);
     SendChatPacket(p);
@@ -955,7 +947,7 @@ void V3_ChatDlg::BtnTogglePageEvent::LeftClicked() {
 void V3_ChatDlg::BtnGuildEvent::LeftClicked() {
     window->Hide();
     VRKPacket p;
-    p.Put16(259);
+    p.Put16(chatmsg::kGuildListRequest);
     SendChatPacket(p);
 }
 

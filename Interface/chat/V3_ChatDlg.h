@@ -116,16 +116,9 @@ public:
     // ---- ignore set and reply target (ChatIgnoreList, ChatReplyTarget; every operation takes
     // the UI lock) ----
     bool IsIgnored(const std::string& name);
-    // The user list's ignore toggle: adds the name unless it is the own character's (any letter
-    // case) or already there; answers whether it was added.
-    bool AddIgnored(const std::string& name);
-    void RemoveIgnored(const std::string& name);
-    void ClearIgnored();
-    std::vector<std::string> GetIgnored();
     // A new reply target: when it differs (letter case counts) from the current one the chat log
     // shows text 1373 with the old and the new name, then the name is stored.
     void SetReplyTarget(const std::string& name);
-    std::string GetReplyTarget();
 
     // ---- window ----
     void OnHotkey();

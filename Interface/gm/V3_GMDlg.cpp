@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Interface/chat/ChatInput.h"
+#include "Interface/gm/GmMessageIds.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
@@ -483,25 +484,6 @@ void V3_GMDlg::SetPendingPage(int page) {
     pendingPage_ = page;
 }
 
-void V3_GMDlg::ClearNames() {
-    std::lock_guard<std::mutex> hold(assemblyLock_);
-    assembler_.Clear();
-}
-
-void V3_GMDlg::AddName(int, uint16_t id, const std::string& name) {
-    std::lock_guard<std::mutex> hold(assemblyLock_);
-    assembler_.Add(id, name);
-}
-
-void V3_GMDlg::SetNameFilter(bool showAll, const char* filter) {
-    std::string text = filter ? filter : "";
-    if (text.size() > 511) text.resize(511);
-    std::lock_guard<std::mutex> lists(listLock_);
-    showAll_ = showAll;
-    filter_ = std::move(text);
-    namesChanged_ = true;
-}
-
 bool V3_GMDlg::ReceiveNamePart(int page, uint32_t part, uint32_t partCount, const std::vector<NameItem>& items) {
     std::vector<GmNameEntry> complete;
     {
@@ -773,7 +755,7 @@ void V3_GMDlg::TogglePlayerPositions() {
         BeginPlayerPositions();
         PositionsTab().SetCaption(kShowPositions, kCaptionColour);
     } else {
-        SendBare(190);
+        SendBare(gmmsg::kPositionsRequest);
         PositionsTab().SetCaption(kHidePositions, kCaptionColour);
     }
 }
@@ -797,7 +779,7 @@ void V3_GMDlg::ToggleCellUnderPointer() {
 
 void V3_GMDlg::RefreshRequests() {
     if (page_ != kRequestPage) return;
-    SendBare(187);
+    SendBare(gmmsg::kRequestListRequest);
 }
 
 void V3_GMDlg::CloseSelectedRequest() {
@@ -811,9 +793,9 @@ void V3_GMDlg::CloseSelectedRequest() {
         id = displayedRequests_[size_t(row)].id;
     }
     VRKPacket close;
-    close.Put16(188).Put32(uint32_t(id));
+    close.Put16(gmmsg::kCloseRequest).Put32(uint32_t(id));
     SendChatPacket(close);
-    SendBare(187);
+    SendBare(gmmsg::kRequestListRequest);
 }
 
 void V3_GMDlg::OpenPatternList() {
@@ -851,7 +833,7 @@ void V3_GMDlg::ClickOption() {
     const auto* row = dynamic_cast<const OptDlgUI*>(optionList_.GetClickedItem());
     if (!row || row->index < 0 || row->index >= kSwitchCount) return;
     SendSpeechLine(FormatString(kSwitches[row->index], row->state ? "off" : "on"));
-    Schedule(kSwitchRefreshMs, 191);
+    Schedule(kSwitchRefreshMs, gmmsg::kOptionsRequest);
 }
 
 void V3_GMDlg::ClickEvent() {
@@ -867,7 +849,7 @@ void V3_GMDlg::ClickEvent() {
     const std::string line = FormatString("#setglobalflag %d to %d", event.flag, row->state ? event.resetValue : 1);
     if (line.size() > kMaxLine) return;
     SendSpeechLine(line);
-    Schedule(kEventRefreshMs, 233);
+    Schedule(kEventRefreshMs, gmmsg::kEventsRequest);
 }
 
 // ---- prompt answers ----

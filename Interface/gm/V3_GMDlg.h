@@ -88,9 +88,6 @@ public:
     bool ReceiveNamePart(int page, uint32_t part, uint32_t partCount, const std::vector<NameItem>& items);
     int GetPendingPage() const;
     void SetPendingPage(int page);
-    void ClearNames();
-    void AddName(int index, uint16_t id, const std::string& name);
-    void SetNameFilter(bool showAll, const char* filter);
     void SetRequests(std::vector<GmRequestEntry> requests);
     void SetOptions(std::vector<GmOptionEntry> options);
     void SetEvents(std::vector<GmEventEntry> events);

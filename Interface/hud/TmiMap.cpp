@@ -21,15 +21,6 @@ void Split(const std::vector<uint8_t>& inflated, WorldPicture& out) {
 
 }  // namespace
 
-bool ReadWorld(const uint8_t* file, size_t size, int world, WorldPicture& out) {
-    std::vector<uint8_t> inflated;
-    if (MapImageFile::InflateWorld(file, size, world, kNeededBytes, inflated, kMaxUnpacked,
-                                   MapImageFile::PastEnd::ReadToFileEnd) != MapImageFile::Result::Ok)
-        return false;
-    Split(inflated, out);
-    return true;
-}
-
 Load LoadWorld(const std::string& path, int world, WorldPicture& out) {
     std::vector<uint8_t> inflated;
     const MapImageFile::Result r =

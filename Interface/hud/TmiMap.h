@@ -34,11 +34,9 @@ struct WorldPicture {
     void Clear();
 };
 
-// The picture of a world from a file image in memory; false (picture left alone) when the file
-// does not hold a usable block for it.
-bool ReadWorld(const uint8_t* file, size_t size, int world, WorldPicture& out);
 enum class Load { kOk, kNoFile, kBad };
-// The same from a file on disk, reading only its header and the world's block.
+// The picture of a world from a file on disk, reading only its header and the world's block; the
+// picture is left alone when the file does not hold a usable block for it.
 Load LoadWorld(const std::string& path, int world, WorldPicture& out);
 
 // The 96 x 96 RGB565 cells around tile (px, py); the squares at 1..90 cells right of and below

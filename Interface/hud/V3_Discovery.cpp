@@ -2,6 +2,7 @@
 
 #include "core/CharacterOptions.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 
 namespace {
@@ -46,7 +47,7 @@ void V3_Discovery::PlaceStored() {
 }
 
 int V3_Discovery::Toggle(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return 0;
@@ -64,7 +65,7 @@ void V3_Discovery::ApplySize() {
 }
 
 void V3_Discovery::ApplyOptions() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions& o = DiscoveryOptions();
     pin_.SetChecked(WindowLayout::Instance().IsDiscoveryPinned());
     alpha_.SetChecked(!o.GetDiscoveryAlpha());

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "sprites/FontManager.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "world/VRKPlayer.h"
 
 namespace {
@@ -109,7 +110,7 @@ void CompactLifeDisplay::MoveTo(int32_t x, int32_t y) {
 }
 
 int CompactLifeDisplay::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const Global& g = Global::GetInstance();
     MoveTo(g.GetHalfClientWidth() + layout_.offsetX, g.GetHalfClientHeight() + layout_.offsetY);
     if (!picturesLoaded_) {
@@ -133,14 +134,14 @@ void CompactLifeDisplay::Show(bool bringToFront, bool playSound) {
 }
 
 void CompactLifeDisplay::ClearBarTexts() {
-    CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     CriticalSectionLock hold(leaf_);
     hud::SetLabel(lifeValue_, "", hud::kClearedText);
     hud::SetLabel(manaValue_, "", hud::kClearedText);
 }
 
 void CompactLifeDisplay::ClearInfoText() {
-    CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     CriticalSectionLock hold(leaf_);
     hud::SetLabel(armourText_, "", hud::kClearedText);
 }
@@ -189,7 +190,7 @@ void CompactLifeDisplay::Draw(const DrawParams*) {
 }
 
 bool CompactLifeDisplay::RightButtonUp(UIPoint p) {
-    CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     CriticalSectionLock hold(leaf_);
     hud::BarTooltip(lifeHover_, lifeBar_.GetRect(), manaBar_.GetRect(), p);
     return true;

@@ -16,6 +16,7 @@
 #include "game/Walking.h"
 #include "sprites/FontManager.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -139,7 +140,7 @@ V3_LifeDlg& V3_LifeDlg::GetInstance() {
 }
 
 int V3_LifeDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.SetPinned(layout.IsSelfPinned());
     ShowPinState();
@@ -202,20 +203,20 @@ void V3_LifeDlg::ShowLayoutControls(bool death) {
 }
 
 void V3_LifeDlg::ApplySettings() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const bool death = backDeath_.IsVisible() || backDeathArmour_.IsVisible();
     ShowLayoutControls(death);
     MoveTo(placement_.X(), placement_.Y());
 }
 
 void V3_LifeDlg::ClearBarTexts() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     hud::SetLabel(lifeValue_, "", hud::kClearedText);
     hud::SetLabel(manaValue_, "", hud::kClearedText);
 }
 
 void V3_LifeDlg::SetDeathMode(uint8_t mode, bool hideRestore) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     deathProgress_ = 0;
     deathTotal_ = 0;
     restoreAllowed_ = 0;
@@ -231,7 +232,7 @@ void V3_LifeDlg::SetDeathMode(uint8_t mode, bool hideRestore) {
 }
 
 void V3_LifeDlg::SetDeathProgress(uint16_t progress, uint16_t total, uint8_t restoreAllowed) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (deathMode_ == 0) deathMode_ = 1;
     deathProgress_ = progress;
     deathTotal_ = total;
@@ -255,7 +256,7 @@ uint32_t V3_LifeDlg::NameColor(int8_t status) {
 }
 
 void V3_LifeDlg::Draw(const DrawParams*) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible()) return;
     CharacterOptions& options = CharacterOptions::Instance();
     if (!options.GetHpBar()) {
@@ -389,7 +390,7 @@ void V3_LifeDlg::DrawIndicators(int32_t x, int32_t y) {
 }
 
 bool V3_LifeDlg::RightButtonUp(UIPoint p) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     hud::BarTooltip(lifeHover_, lifeBar_.GetRect(), manaBar_.GetRect(), p);
     return true;
 }

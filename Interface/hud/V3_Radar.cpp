@@ -8,6 +8,7 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 
 namespace {
@@ -128,7 +129,7 @@ void V3_Radar::PlaceClamped() {
 }
 
 int V3_Radar::Open(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     PlaceClamped();
     Show(true, true);
     return 0;
@@ -157,7 +158,7 @@ void V3_Radar::CycleSize() {
 }
 
 void V3_Radar::ApplyOptions(bool rebuildOptions) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions& o = RadarOptions();
     pin_.SetChecked(WindowLayout::Instance().IsRadarPinned());
     resize_.SetChecked(false);

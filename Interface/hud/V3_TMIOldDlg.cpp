@@ -10,6 +10,7 @@
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 
@@ -105,7 +106,7 @@ void V3_TMIOldDlg::MoveTo(int32_t x, int32_t y) {
 }
 
 int V3_TMIOldDlg::Open() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetRadarOldX(), layout.GetRadarOldY());
     MoveTo(placement_.X(), placement_.Y());
@@ -184,7 +185,7 @@ void V3_TMIOldDlg::RefreshMap() {
 }
 
 void V3_TMIOldDlg::RefreshFilterButtons(bool rebuildOptions) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     CharacterOptions& o = TMIOldOptions();
     players_.SetChecked(!o.GetRadarPlayers());
     monsters_.SetChecked(!o.GetRadarMonsters());

@@ -6,6 +6,7 @@
 #include "core/StringUtils.h"
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKObject.h"
 #include "world/VisualObjectList.h"
@@ -68,7 +69,7 @@ void V3_TargetDlg::ShowPinState() {
 
 int V3_TargetDlg::Open() {
     if (!CharacterOptions::Instance().GetHpTargetBar()) return 0;
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.SetPinned(layout.IsTargetPinned());
     ShowPinState();

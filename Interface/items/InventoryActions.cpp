@@ -16,6 +16,7 @@
 #include "input/Mouse.h"
 #include "sprites/SurfaceSprite.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/UiState.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -181,7 +182,7 @@ void InventoryActions::OnUseTargetPicked(void*, int) {
 
 void InventoryActions::UseOnPickedTarget(uint32_t itemId) {
     if (itemId == 0) return;
-    CriticalSectionLock ui(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock ui(InterfaceUiLock());
     InventoryItemList& list = InventoryItemList::Instance();
     CriticalSectionLock held(list.GetLock());
     // The item may have left the list since the pick began: then nothing is sent.

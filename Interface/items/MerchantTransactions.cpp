@@ -11,6 +11,7 @@
 #include "core/StringUtils.h"
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void V3_BuyDlg::Spin(bool raise) {
 // ---- requests ----
 
 void V3_BuyDlg::Act() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (MerchantTransactionsValidMode(mode_)) {
         std::vector<const MerchantItem*> chosen;
         for (int32_t r = 0; r < list_.RowCount(); ++r)
@@ -177,7 +178,7 @@ void V3_BuyDlg::ListDoubleClicked() {
 }
 
 void V3_BuyDlg::ListRightClicked() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     auto* row = dynamic_cast<SellItemUI*>(list_.GetClickedItem());
     if (!row) return;
     Global& global = Global::GetInstance();

@@ -10,6 +10,7 @@
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
@@ -78,7 +79,7 @@ V3_ItemInfoDlg& V3_ItemInfoDlg::GetInstance() {
 }
 
 void V3_ItemInfoDlg::Toggle(int) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) {
         Hide();
         return;

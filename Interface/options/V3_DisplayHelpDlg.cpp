@@ -6,6 +6,7 @@
 #include "core/Global.h"
 #include "core/UserSettings.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void V3_DisplayHelpDlg::ShowLinks(bool shown) {
 }
 
 void V3_DisplayHelpDlg::ShowPage(int page) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     pageLoaded_ = false;
     pageFailed_ = false;
     if (!mask_.GetRecord()) {  // the sprites may not have been there when the book was built

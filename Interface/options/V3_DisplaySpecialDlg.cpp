@@ -5,6 +5,7 @@
 #include "core/StringUtils.h"
 #include "core/UserSettings.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/UiState.h"
 
 V3_DisplaySpecialDlg& V3_DisplaySpecialDlg::GetInstance() {
@@ -104,7 +105,7 @@ void V3_DisplaySpecialDlg::ShowWorldMap() {
 }
 
 void V3_DisplaySpecialDlg::OnWorldMapHotkey() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     const uint32_t now = UiClock().NowMs();
     if (hotkeyUsed_ && now - lastHotkey_ <= kHotkeyGuardMs) return;
     hotkeyUsed_ = true;

@@ -5,6 +5,7 @@
 
 #include "Interface/windowkit/TabbedFrame.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace arena {
 namespace {
@@ -47,7 +48,7 @@ void ArenaFrame::PlaceAtStart() {
 }
 
 int ArenaFrame::Open(void*) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetX(look_.place), layout.GetY(look_.place));
     MoveTo(placement_.X(), placement_.Y());

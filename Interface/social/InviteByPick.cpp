@@ -6,6 +6,7 @@
 #include "core/LocalizedTextTable.h"
 #include "input/Mouse.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
 
@@ -14,7 +15,7 @@ constexpr int32_t kInviteByPickSingleClick = kButtonClicked;
 }  // namespace
 
 bool InviteByPick::Start() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (!Mouse::SetButtonCallback(kInviteByPickSingleClick, this, &InviteByPick::Clicked, Mouse::kLeft)) {
         Notices::Post(LocalizedTextTable::Get(kPendingText), true, true);
         return false;
@@ -28,7 +29,7 @@ void InviteByPick::Clicked(void* self, int) {
 }
 
 void InviteByPick::OnClick() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     int32_t px = 0, py = 0;
     Mouse::GetPosition(px, py);
     const Cell cell = CellAt(px, py);

@@ -9,6 +9,7 @@
 #include "display/BackBufferDc.h"
 #include "display/TextFont.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 
 namespace {
 constexpr int kArene1WaitTooltip = 786, kArene1WaitLeaveCaption = 753, kArene1WaitLeaveHelp = 781, kHeader = 1220;
@@ -60,7 +61,7 @@ void V3_Arene1WaitDlg::PlaceControls(int32_t x, int32_t y) {
 }
 
 void V3_Arene1WaitDlg::HideLocked() {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     if (IsVisible()) Hide();
 }
 

@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "ui/RootBoxUI.h"
+#include "Interface/windowkit/UiLock.h"
 #include "ui/WindowLayout.h"
 
 namespace {
@@ -44,7 +45,7 @@ V3_ArenePointsDlg::V3_ArenePointsDlg() : LayoutWindow(kWidth, kHeight), drag_(&d
 V3_ArenePointsDlg::~V3_ArenePointsDlg() = default;
 
 int V3_ArenePointsDlg::Open(void*) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     placement_.StoreInView(layout.GetArenaBarX(), layout.GetArenaBarY());
     MoveTo(placement_.X(), placement_.Y());
@@ -65,7 +66,7 @@ void V3_ArenePointsDlg::MoveTo(int32_t x, int32_t y) {
 
 void V3_ArenePointsDlg::SetScores(uint32_t key1, uint32_t key2, int32_t left, int32_t right, int32_t minutes,
                                   int32_t seconds) {
-    CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+    CriticalSectionLock hold(InterfaceUiLock());
     key1_.store(key1);
     key2_.store(key2);
     leftScore_.store(left);

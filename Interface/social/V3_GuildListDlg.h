@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/chat/ChatMessageIds.h"
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/ServerListWindow.h"
@@ -30,7 +31,7 @@ public:
     static constexpr int kRows = 9;
     static constexpr int32_t kMarkThreshold = 20000;
     static constexpr uint32_t kRefreshIntervalMs = 1000;
-    static constexpr uint16_t kListRequest = 259;
+    static constexpr uint16_t kListRequest = chatmsg::kGuildListRequest;
     static constexpr uint32_t kRowColour = 0x7BA5CF, kMarkColour = 0x0000FF;
     static constexpr size_t kNameBytes = 50;
     enum Sort : int { kNameUp = 0, kNameDown = 1, kCountUp = 2, kCountDown = 3 };

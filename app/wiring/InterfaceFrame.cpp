@@ -151,11 +151,6 @@ void FreeRenderFonts() {
     a.banner = nullptr;
 }
 
-void LoadInterfaceFonts() {
-    LoadRenderAssets();
-    GiveWindowsTheirFonts();
-}
-
 RenderHooks InterfaceRenderHooks() {
     RenderHooks h = DefaultRenderHooks();
     h.drawUi = [] { RootBoxUI::GetInstance().Draw(nullptr); };

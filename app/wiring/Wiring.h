@@ -104,10 +104,8 @@ RenderHooks InterfaceRenderHooks();
 // interface's and the window's own) and the mouse-action thread's.
 RenderHooks ProgramRenderHooks();
 MouseActionHooks ProgramMouseHooks();
-// The fonts of the frame and of the windows' captions, rows and texts, loaded once (they stay
-// to the end of the process) and given to the windows, as the render thread does at its start.
-void LoadInterfaceFonts();
-// Its parts (InterfaceFrame.cpp): the overlay fonts and sprites loaded once, the windows given
+// The fonts of the frame and of the windows' captions, rows and texts (InterfaceFrame.cpp): the
+// overlay fonts and sprites loaded once (they stay to the end of the process), the windows given
 // their fonts, the overlay resources withdrawn at the render thread's end.
 void LoadRenderAssets();
 void GiveWindowsTheirFonts();

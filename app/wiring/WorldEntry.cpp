@@ -36,6 +36,7 @@
 #include "Interface/hud/V3_LifeDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -636,8 +637,9 @@ void WireWorldEntry(WorldEntryOptions options) {
     NTime::SetLightSources(light);
     // The compact life displays, drawn by both calls of the object pass.
     SetLifeWindowsDrawer(&DrawCompactLifeDisplays);
+    // The weather overrides' lines are notices in the weather's colour.
     Weather::SetChatSink([](const std::string& text, uint32_t colour) {
-        V3_ChatLogDlg::GetInstance().AddMessage("", MixedText{{text, false}}, colour, true, false);
+        Notices::PostInColour(text, colour, true, false);
     });
 }
 

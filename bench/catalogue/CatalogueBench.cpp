@@ -126,8 +126,6 @@ void BM_SetUp(benchmark::State& state) {
         tiles->SetTileSize(32, 16);
         tiles->SetViewTiles(32, 48);
         tiles->SetWindowSize(256, 256);
-        auto members = std::make_unique<WorldGraphicSprites>();
-        WorldGraphicSprites* previous = SetActiveWorldGraphicSprites(members.get());
         auto map = std::make_unique<GraphicsMap>();
         std::chrono::steady_clock::time_point locked;
         CatalogueSteps steps;
@@ -135,7 +133,12 @@ void BM_SetUp(benchmark::State& state) {
         steps.itemGraphics = [&](VisualObjectList&) { LoadTable(*map, workers); };
         SetCatalogueSteps(steps);
         state.ResumeTiming();
-        RunCatalogueSetUp(*tiles, *objects);
+        // The set-up thread's work: the graphics without a lock, the catalogue under the Objects lock.
+        InitWorldGraphics(*tiles);
+        {
+            ObjectsHold hold(*objects);
+            InitObjectCatalogue(*objects);
+        }
         const auto released = std::chrono::steady_clock::now();
         state.PauseTiming();
         lockHeldMs += std::chrono::duration<double, std::milli>(released - locked).count();
@@ -144,8 +147,6 @@ void BM_SetUp(benchmark::State& state) {
         tiles.reset();
         objects.reset();
         map.reset();
-        SetActiveWorldGraphicSprites(previous);
-        members.reset();
         SetActiveSpriteDatabase(nullptr);
         db.reset();
         state.ResumeTiming();

@@ -36,8 +36,8 @@ const std::string kMessage =
 
 void BM_TextPageAppendToFullPage(benchmark::State& state) {
     Page p;
-    while (p.page->LineCount() < 999) p.page->AddText("Trader", kMessage, 0x00FF00, "12:00:00", true);
-    for (auto _ : state) p.page->AddText("Trader", kMessage, 0x00FF00, "12:00:00", true);
+    while (p.page->LineCount() < 999) p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
+    for (auto _ : state) p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
     state.counters["lines"] = double(p.page->LineCount());
     state.counters["messages"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -46,7 +46,7 @@ BENCHMARK(BM_TextPageAppendToFullPage)->Unit(benchmark::kMicrosecond);
 // An unchanged page: the labels are reused and render nothing again.
 void BM_TextPageDrawUnchanged(benchmark::State& state) {
     Page p;
-    for (int i = 0; i < 200; ++i) p.page->AddText("Trader", kMessage, 0x00FF00, "12:00:00", true);
+    for (int i = 0; i < 200; ++i) p.page->AddText("Trader", MixedText{{kMessage, false}}, 0x00FF00, "12:00:00", true);
     p.page->Draw(nullptr);
     const long before = p.device.textOuts;
     for (auto _ : state) p.page->Draw(nullptr);

@@ -32,10 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --size;
     switch (sel & 3) {
         case 0: {
+            const int fd = memfd_create("map", 0);
+            if (fd < 0) break;
             const int world = (sel >> 2) & 7;
             const size_t needed = 1 + (sel >> 5) * 64;
             std::vector<uint8_t> out;
-            const auto r = MapImageFile::InflateWorld(data, size, world, needed, out, 1u << 20);
+            const auto r = MapImageFile::LoadWorld(AsFile(fd, data, size), world, needed, out, 1u << 20);
+            close(fd);
             if (r == MapImageFile::Result::Ok ? out.size() != needed : !out.empty()) std::abort();
             break;
         }

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Lookups on whatever was loaded.
     g.FindChatChannel("trade");
-    for (size_t i = 0; i < g.IgnoredNameCount(); ++i) (void)g.GetIgnoredName(i);
+    for (const std::string& name : g.IgnoredNames())
+        if (name.size() > 255) std::abort();
     g.IsExplored(3071, 3071, 7);
     return 0;
 }

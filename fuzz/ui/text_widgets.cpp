@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = rest.find('\n', start);
         if (end == std::string_view::npos) end = rest.size();
         const std::string text(rest.substr(start, end - start));
-        page.AddText(text.substr(0, 8), text, 0x00FF00, "", true);
+        page.AddText(text.substr(0, 8), MixedText{{text, false}}, 0x00FF00, "", true);
         ++messages;
         start = end + 1;
     }

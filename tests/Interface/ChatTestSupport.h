@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -78,7 +79,7 @@ inline void ResetChatWorld() {
     p.y = 200;
     SetChosenCharacterName("Hero");
     ConversationPartner::Clear();
-    V3_ChatDlg::GetInstance().ClearIgnored();
+    ChatIgnoreList::Clear();
     std::string json = "{\"en\": {";
     for (int id : {100, 487, 517, 619, 620, 621, 622, 623, 624, 625, 626, 1373})
         json += "\"" + std::to_string(id) + "\": \"T" + std::to_string(id) + "\", ";

@@ -159,12 +159,9 @@ protected:
     MapGraphics()
         : sprites_({"Weather_Rain01", "Weather_Rain01Mask", "Weather_Rain02", "Weather_Rain02Mask", "Weather_Rain03",
                     "Weather_Rain03Mask", "Weather_Rain", "lightning1", "lightning2", "Weather_Snow", "Weather_Snow2",
-                    "Weather_Fog"}) {
-        previous_ = SetActiveWorldGraphicSprites(&members_);
-    }
+                    "Weather_Fog"}) {}
     ~MapGraphics() override {
         tiles_.ReleaseSurfaces();
-        SetActiveWorldGraphicSprites(previous_);
         Global::GetInstance().SetViewSize(0, 0);
     }
     void Size(int width, int height) {
@@ -185,8 +182,6 @@ protected:
     LogCapture log_;
     HeadlessDisplay display_{64, 48};
     NamedSprites sprites_;
-    WorldGraphicSprites members_;
-    WorldGraphicSprites* previous_ = nullptr;
     Tileset tiles_;
 };
 

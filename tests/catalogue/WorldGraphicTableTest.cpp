@@ -119,19 +119,15 @@ TEST(WorldGraphicTable, LoadersOfChosenIds) {
     for (int32_t id : {3, 3184, 3194, 3197, 3202, 15109, 16383, -1, 16384}) EXPECT_EQ(BoundLoaderIndex(id), -1) << id;
 }
 
-// A fresh map view and sprite members per case, over a database of the names the cases load.
+// A fresh map view per case, over a database of the names the cases load.
 class WorldGraphicEntries : public ::testing::Test {
 protected:
     WorldGraphicEntries() : sprites_({"Mount1", "KWRPF_Grass2Flower (1, 1)", "KWRPF_Snow2 (1, 1)"}) {
-        previous_ = SetActiveWorldGraphicSprites(&members_);
         RegisterWorldGraphics(tiles_);
     }
-    ~WorldGraphicEntries() override { SetActiveWorldGraphicSprites(previous_); }
 
     LogCapture log_;
     NamedSprites sprites_;
-    WorldGraphicSprites members_;
-    WorldGraphicSprites* previous_ = nullptr;
     Tileset tiles_;
 };
 
@@ -211,8 +207,6 @@ TEST_F(WorldGraphicEntries, FirstUseRunsTheEntryAndMarksOnlyItsId) {
 TEST(ConcurrentFirstUse, TwoThreadsFirstUsingOneId) {
     NamedSprites names({"Mount1", "CavernFloor (1, 1)", "CavernCornerN"});
     for (int round = 0; round < 8; ++round) {
-        WorldGraphicSprites members;
-        WorldGraphicSprites* previous = SetActiveWorldGraphicSprites(&members);
         {
             Tileset tiles;
             RegisterWorldGraphics(tiles);
@@ -236,7 +230,6 @@ TEST(ConcurrentFirstUse, TwoThreadsFirstUsingOneId) {
             EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::Family, kCavernWallFamily, 0)->GetName(), "CavernCornerN");
             EXPECT_EQ(GroupEntry(tiles, SpriteGroupKind::GroundOf, 17, 0)->GetName(), "CavernFloor (1, 1)");
         }
-        SetActiveWorldGraphicSprites(previous);
     }
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -245,13 +247,27 @@ TEST(GlobalZoneNames, ParseSkipsWhatIsNotAZoneLine) {
     EXPECT_FALSE(g.LoadZoneNames());          // no resolver: nothing found
 }
 
+// The container's bytes read from a file, as the program reads it.
+MapImageFile::Result LoadFromFile(const std::vector<uint8_t>& file, int world, size_t need, std::vector<uint8_t>& out) {
+    const int fd = ::memfd_create("map", 0);
+    if (fd < 0) return MapImageFile::Result::OpenFailed;
+    for (size_t done = 0; done < file.size();) {
+        const ssize_t n = ::write(fd, file.data() + done, file.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const MapImageFile::Result r = MapImageFile::LoadWorld("/proc/self/fd/" + std::to_string(fd), world, need, out);
+    ::close(fd);
+    return r;
+}
+
 TEST(MapImageFileHeader, EveryHeaderFieldIsChecked) {
     const size_t need = 1000;
     std::vector<std::vector<uint8_t>> worlds(8);
     worlds[1] = std::vector<uint8_t>(need + 24, 9);
     const auto good = MapImageFile::Build(worlds);
     std::vector<uint8_t> out;
-    ASSERT_EQ(MapImageFile::InflateWorld(good.data(), good.size(), 1, need, out), MapImageFile::Result::Ok);
+    ASSERT_EQ(LoadFromFile(good, 1, need, out), MapImageFile::Result::Ok);
     EXPECT_EQ(out.size(), need);
     EXPECT_EQ(out[need - 1], 9);
 
@@ -276,18 +292,18 @@ TEST(MapImageFileHeader, EveryHeaderFieldIsChecked) {
     };
     for (const auto& c : cases) {
         out.assign(3, 1);
-        EXPECT_EQ(MapImageFile::InflateWorld(c.file.data(), c.file.size(), c.world, need, out), c.expect) << c.what;
+        EXPECT_EQ(LoadFromFile(c.file, c.world, need, out), c.expect) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
     // Content shorter than needed.
     worlds[1].resize(need - 1);
     const auto small = MapImageFile::Build(worlds, need);
-    EXPECT_EQ(MapImageFile::InflateWorld(small.data(), small.size(), 1, need, out), MapImageFile::Result::BadBlock);
+    EXPECT_EQ(LoadFromFile(small, 1, need, out), MapImageFile::Result::BadBlock);
     // A flipped byte inside the stream fails the checksum.
     worlds[1] = std::vector<uint8_t>(need, 3);
     auto flipped = MapImageFile::Build(worlds, 0, 0);  // stored blocks: the flip hits the data
     flipped[flipped.size() - 10] ^= 0xFF;
-    EXPECT_EQ(MapImageFile::InflateWorld(flipped.data(), flipped.size(), 1, need, out), MapImageFile::Result::BadBlock);
+    EXPECT_EQ(LoadFromFile(flipped, 1, need, out), MapImageFile::Result::BadBlock);
 }
 
 // RT_Map fixture: zero-filled pictures (they compress to almost nothing) with a marked pixel.

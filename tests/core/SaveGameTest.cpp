@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/CharacterOptions.h"
 #include "core/SaveGame.h"
@@ -24,6 +28,13 @@ MacroSaveRecord Macro(uint32_t icon, uint32_t source, uint32_t hotKey, const cha
     if (cell >= 0) m.barCells[cell] = 1;
     std::strncpy(m.name, name, sizeof m.name - 1);
     return m;
+}
+
+// An ignored name as the chat window hands it over: the field holds the name's bytes as they fit.
+SavedIgnoredName Ignored(std::string_view name) {
+    SavedIgnoredName r;
+    std::memcpy(r.name, name.data(), std::min(name.size(), sizeof r.name));
+    return r;
 }
 
 SavedChatChannel Channel(const char* name, const char* password, uint32_t colour, uint32_t listening) {
@@ -118,12 +129,11 @@ TEST(SaveGameFiles, GoldenBytesRoundTrip) {
 
     const auto chat = ChatFixture(258);
     ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
-    ASSERT_EQ(g.ChatChannelCount(), 2u);
-    ASSERT_EQ(g.IgnoredNameCount(), 1u);
-    EXPECT_STREQ(g.GetChatChannel(1)->name, "Guild");
-    EXPECT_EQ(g.GetChatChannel(1)->colour, 0x4B21FFu);
-    EXPECT_EQ(g.GetIgnoredName(0), "Pest");
-    EXPECT_EQ(g.GetIgnoredName(1), std::nullopt);
+    ASSERT_EQ(g.ChatChannels().size(), 2u);
+    ASSERT_EQ(g.IgnoredNames().size(), 1u);
+    EXPECT_STREQ(g.ChatChannels().at(1).name, "Guild");
+    EXPECT_EQ(g.ChatChannels().at(1).colour, 0x4B21FFu);
+    EXPECT_EQ(g.IgnoredNames(), std::vector<std::string>{"Pest"});
     EXPECT_EQ(g.EncodeChat(), chat);
 }
 
@@ -139,7 +149,7 @@ TEST(SaveGameFiles, EncodedFromListsMatchesTheFixtures) {
     EXPECT_EQ(g.EncodeMacros(), MacrosFixture(258));
     g.AddChatChannel(Channel("Trade", "", 0xCDB511, 1));
     g.AddChatChannel(Channel("Guild", "\x01\x02secret", 0x4B21FF, 0));
-    g.AddIgnoredName("Pest");
+    g.AddIgnoredName(Ignored("Pest"));
     EXPECT_EQ(g.EncodeChat(), ChatFixture(258));
 }
 
@@ -156,7 +166,7 @@ TEST_P(SaveGameVersions, AcceptedVersionsLoadOthersLeaveEmptyLists) {
     g.AddInventoryGridRecord(Grid(1, 1, 1, 1));
     g.AddItemMacro(Macro(1, 1, 1, "x", -1));
     g.AddChatChannel(Channel("old", "", 0, 0));
-    g.AddIgnoredName("old");
+    g.AddIgnoredName(Ignored("old"));
     const auto grids = GridsFixture(c.version), macros = MacrosFixture(c.version), chat = ChatFixture(c.version);
     EXPECT_EQ(g.DecodeGrids(grids.data(), grids.size()), c.accepted);
     EXPECT_EQ(g.DecodeMacros(macros.data(), macros.size()), c.accepted);
@@ -165,8 +175,8 @@ TEST_P(SaveGameVersions, AcceptedVersionsLoadOthersLeaveEmptyLists) {
     EXPECT_EQ(g.GuildChestGridRecordCount(), c.accepted ? 1u : 0u);
     EXPECT_EQ(g.ItemMacroCount(), c.accepted ? 1u : 0u);
     EXPECT_EQ(g.SkillMacroCount(), c.accepted ? 1u : 0u);
-    EXPECT_EQ(g.ChatChannelCount(), c.accepted ? 2u : 0u);
-    EXPECT_EQ(g.IgnoredNameCount(), c.accepted ? 1u : 0u);
+    EXPECT_EQ(g.ChatChannels().size(), c.accepted ? 2u : 0u);
+    EXPECT_EQ(g.IgnoredNames().size(), c.accepted ? 1u : 0u);
     // Whatever version was read, the lists are written back as 258.
     if (c.accepted) {
         EXPECT_EQ(g.EncodeGrids(), GridsFixture(258));
@@ -204,7 +214,7 @@ TEST(SaveGameFiles, CountsThatDoNotFitTheFileAreRefusedWhole) {
     chat[6] = 0xFF;  // ignored-name count far beyond the file
     SaveGame g;
     EXPECT_FALSE(g.DecodeChat(chat.data(), chat.size()));
-    EXPECT_EQ(g.ChatChannelCount(), 0u);
+    EXPECT_EQ(g.ChatChannels().size(), 0u);
     // Bytes after the records are tolerated.
     auto longer = GridsFixture(257);
     longer.push_back(0xAB);
@@ -217,8 +227,8 @@ TEST(SaveGameFiles, UnterminatedNamesAreCutInsideTheirField) {
     std::memset(chat.data() + 10 + 2 * 520, 'B', 256);    // ignored name fills its field
     SaveGame g;
     ASSERT_TRUE(g.DecodeChat(chat.data(), chat.size()));
-    EXPECT_EQ(std::strlen(g.GetChatChannel(0)->name), 255u);
-    EXPECT_EQ(g.GetIgnoredName(0)->size(), 255u);
+    EXPECT_EQ(std::strlen(g.ChatChannels().at(0).name), 255u);
+    EXPECT_EQ(g.IgnoredNames().at(0).size(), 255u);
 }
 
 TEST(SaveGameExplored, CellEdges) {
@@ -268,12 +278,12 @@ TEST(SaveGameChat, FindAndRemoveIgnoreCaseFirstMatch) {
     EXPECT_EQ(g.FindChatChannel("Trad"), std::nullopt);
     EXPECT_EQ(g.FindChatChannel(""), std::nullopt);
     g.RemoveChatChannel("tRaDe");
-    ASSERT_EQ(g.ChatChannelCount(), 2u);
+    ASSERT_EQ(g.ChatChannels().size(), 2u);
     EXPECT_EQ(g.FindChatChannel("trade")->colour, 2u);
     g.RemoveChatChannel("nothing");
-    EXPECT_EQ(g.ChatChannelCount(), 2u);
-    g.AddIgnoredName(std::string(300, 'z'));
-    EXPECT_EQ(g.GetIgnoredName(0)->size(), 255u);
+    EXPECT_EQ(g.ChatChannels().size(), 2u);
+    g.AddIgnoredName(Ignored(std::string(300, 'z')));
+    EXPECT_EQ(g.IgnoredNames().at(0).size(), 255u) << "a full field is cut to end in its terminator";
 }
 
 TEST(SaveGamePaths, LogFileNameAndCharacterFolder) {
@@ -345,7 +355,7 @@ TEST_F(SaveGameOnDisk, SaveRunsTheWindowsInOrderAndWritesEveryFile) {
         calls.push_back("chat");
         s.AddChatChannel(Channel("Trade", "", 0xCDB511, 1));
         s.AddChatChannel(Channel("Guild", "\x01\x02secret", 0x4B21FF, 0));
-        s.AddIgnoredName("Pest");
+        s.AddIgnoredName(Ignored("Pest"));
     });
 
     EXPECT_FALSE(g.Save());  // nothing loaded yet
@@ -371,7 +381,7 @@ TEST_F(SaveGameOnDisk, SaveRunsTheWindowsInOrderAndWritesEveryFile) {
     h.Load(Who(), FixedDay());
     EXPECT_EQ(h.InventoryGridRecordCount(), 2u);
     EXPECT_EQ(h.ItemMacroCount(), 1u);
-    EXPECT_EQ(h.IgnoredNameCount(), 1u);
+    EXPECT_EQ(h.IgnoredNames().size(), 1u);
     EXPECT_TRUE(h.IsExplored(100, 200, 2));
     EXPECT_FALSE(h.IsExplored(100, 200, 1));
 }
@@ -438,7 +448,7 @@ TEST_F(SaveGameOnDisk, WindowsReadingTheListsUnderTheirLockDoNotBlockASave) {
     std::thread saver([&] { EXPECT_TRUE(g.Save()); });
     while (!storing) std::this_thread::yield();
     // The save is waiting for the UI lock, which this thread holds: reads must still go through.
-    EXPECT_EQ(g.ChatChannelCount(), 0u);
+    EXPECT_EQ(g.ChatChannels().size(), 0u);
     EXPECT_EQ(g.FindChatChannel("trade"), std::nullopt);
     ui.unlock();
     saver.join();
@@ -533,9 +543,7 @@ TEST(SaveGameConcurrent, ReadersKeepTheirCopiesWhileTheListsAreRefilled) {
         if (const auto r = g.GetInventoryGridRecord(0)) seen += r->layoutKey == 40623u;
         if (const auto m = g.GetItemMacro(0)) seen += std::strlen(m->name) <= 255;
         if (const auto m = g.GetSkillMacro(0)) seen += m->barCells[107];
-        if (const auto c = g.GetChatChannel(0)) seen += c->colour != 0;
         if (const auto c = g.FindChatChannel("guild")) seen += std::strcmp(c->name, "Guild") == 0;
-        if (const auto n = g.GetIgnoredName(0)) seen += *n == "Pest";
         for (const SavedChatChannel& c : g.ChatChannels()) seen += c.name[0] != 0;
         seen += g.IgnoredNames().size();
         ++passes;

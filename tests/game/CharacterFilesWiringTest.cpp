@@ -162,8 +162,8 @@ TEST_F(CharacterFilesWiring, EnteringTheGameReadsTheChosenCharactersFilesBeforeR
     EXPECT_TRUE(loadedWhenSent) << "the files are read before the server is asked to enter";
     SaveGame& save = SaveGame::GetInstance();
     EXPECT_EQ(save.GetCharacterFolder(), Folder(first).string());
-    ASSERT_EQ(save.ChatChannelCount(), 1u);
-    EXPECT_STREQ(save.GetChatChannel(0)->name, "Traders");
+    ASSERT_EQ(save.ChatChannels().size(), 1u);
+    EXPECT_STREQ(save.ChatChannels().at(0).name, "Traders");
     ASSERT_EQ(save.ItemMacroCount(), 1u);
     EXPECT_STREQ(save.GetItemMacro(0)->name, "Potion");
     EXPECT_TRUE(CharacterOptions::Instance().GetHideMacroBar());
@@ -214,8 +214,8 @@ TEST_F(CharacterFilesWiring, ASwitchWritesThePlayingCharactersFilesAndReadsTheNe
     EXPECT_FALSE(firstOptions.GetClickToMove()) << CharacterFilesReadText(Folder(first) / SaveGame::kOptionsFile);
     // The second character's files are the ones in use, and the request names it.
     EXPECT_EQ(save.GetCharacterFolder(), Folder(second).string());
-    ASSERT_EQ(save.ChatChannelCount(), 1u);
-    EXPECT_STREQ(save.GetChatChannel(0)->name, "Hunters");
+    ASSERT_EQ(save.ChatChannels().size(), 1u);
+    EXPECT_STREQ(save.ChatChannels().at(0).name, "Hunters");
     EXPECT_FALSE(save.IsExplored(1000, 1200, 2));
     EXPECT_TRUE(CharacterOptions::Instance().GetHideMacroBar());
     EXPECT_TRUE(CharacterOptions::Instance().GetClickToMove()) << "the second character's own options";

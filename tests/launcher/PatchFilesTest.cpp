@@ -64,11 +64,17 @@ TEST(PatchFiles, CreateAndDelete) {
     EXPECT_FALSE(patch::CreateFolders(dir / "file/sub")) << "a path under a file";
     EXPECT_FALSE(patch::CreateFolders(dir / "file"));
 
-    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "file"));
+    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_TRUE(patch::RemoveInFolder(folder, "file", false));
     EXPECT_FALSE(Exists(dir / "file"));
-    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "file")) << "already gone";
-    EXPECT_TRUE(patch::DeleteFileIfExists(dir / "nofolder/x")) << "its folder is missing";
-    EXPECT_FALSE(patch::DeleteFileIfExists(dir / "a")) << "a folder is not deleted";
+    EXPECT_TRUE(patch::RemoveInFolder(folder, "file", false)) << "already gone";
+    EXPECT_FALSE(patch::RemoveInFolder(folder, "a", false)) << "a folder is not deleted as a file";
+    EXPECT_FALSE(patch::RemoveInFolder(folder, "a/b", true)) << "only a name of the open folder";
+    EXPECT_FALSE(patch::RemoveInFolder(folder, "..", true));
+    EXPECT_FALSE(patch::RemoveInFolder(folder, "a", true)) << "a folder that is not empty stays";
+    EXPECT_TRUE(Exists(dir / "a/b/c"));
+    ::close(folder);
 }
 
 // Rename calls that fail as a system refusing to replace a file in use would, a given number of

@@ -44,7 +44,7 @@ protected:
         page->SetLayout(0, 0, 20, 0, 0, 224, height, nullptr, nullptr, 0, 0, true, false);
     }
     void Add(const std::string& text, const std::string& sender = "Ann", uint32_t colour = 0x00FF00) {
-        page->AddText(sender, text, colour, "", true);
+        page->AddText(sender, MixedText{{text, false}}, colour, "", true);
     }
     // The colour in which a piece of text was last rendered.
     uint32_t ColourOf(const std::string& text) {

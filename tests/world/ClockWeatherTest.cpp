@@ -85,9 +85,8 @@ TEST(GameClock, MessagesSetTheFieldsInTheirOrderAndIntoRange) {
     EXPECT_EQ(v.month, 7u);
     EXPECT_EQ(v.year, 1203);
 
-    const uint8_t enter[] = {75, 61, 30, 9, 5, 13, 0x00, 0x01};  // s, m, h, day, week, month, year
-    VRKPacket enterMessage(enter, sizeof enter);
-    clock.ReadEnterGameTime(enterMessage);
+    // The enter-game reply's clock (decoded by the game flow) is set as it came.
+    clock.Set({.second = 75, .minute = 61, .hour = 30, .day = 9, .week = 5, .month = 13, .year = 1});
     v = clock.Get();
     EXPECT_EQ(v.second, 15);
     EXPECT_EQ(v.minute, 1);

@@ -18,8 +18,11 @@
 #include "core/TickTimer.h"
 #include "core/UserSettings.h"
 #include "SoundEngine/SoundObject.h"
+#include "Interface/chat/ChatReplyTarget.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 #include "Interface/chat/V3_ChatDlg.h"
+#include "Interface/windowkit/Notices.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/AccountCharacters.h"
 #include "game/CharacterScreens.h"
@@ -39,6 +42,7 @@
 #include "world/Tileset.h"
 #include "world/VRKPlayer.h"
 #include "world/VisualObjectList.h"
+#include "world/Weather.h"
 #include "world/WorldSound.h"
 
 namespace {
@@ -730,6 +734,32 @@ TEST_F(EnterWorldWiring, TheEnterGameReplySetsWinterAndTheClock) {
     EXPECT_EQ(NTime::Instance().ChooseAmbient(white, {}), (AmbientColour{31, 22, 14})) << "6:15 is dawn, not night";
 }
 
+// A weather override's line is one of the program's notices: it reaches the notices' target in
+// the weather's colour, with a copy over the game view.
+TEST_F(EnterWorldWiring, AWeatherOverrideLineIsANotice) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    const Notices::Target before =
+        Notices::SetTarget([](const std::string& text, uint32_t colour, bool onScreen, bool lineBreaks) {
+            lines.push_back(text + "|" + std::to_string(colour) + (onScreen ? "|screen" : "") +
+                            (lineBreaks ? "|breaks" : ""));
+        });
+    Weather& weather = Weather::Instance();
+    struct Restore {
+        Notices::Target target;
+        bool override;
+        ~Restore() {
+            Notices::SetTarget(target);
+            Weather::Instance().ClearOverrides();
+            Weather::Instance().SetOverride(override);
+        }
+    } restore{before, weather.IsOverride()};
+    weather.ClearOverrides();
+    weather.ToggleRainOverride();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "Show Rain (Override).|" + std::to_string(Weather::kChatColour) + "|screen");
+}
+
 }  // namespace
 
 namespace {
@@ -750,7 +780,7 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
         return p;
     };
     Dispatch(page("Mira", 0xFF80FF, "psst [:red]"));
-    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
     ASSERT_FALSE(chat.empty());
     EXPECT_EQ(chat.back(), "Mira|{Mira}\":\" psst [:red]|" + std::to_string(0xFF80FF) + "|screen");
 
@@ -764,10 +794,10 @@ TEST_F(EnterWorldWiring, PrivateMessagesSetTheReplyTarget) {
     VRKPacket cut = page("Brom", 0xFFFFFF, "hi");
     VRKPacket shortPage(cut.Bytes().data(), cut.Bytes().size() - 4);
     Dispatch(shortPage);
-    ASSERT_TRUE(chatWindow.AddIgnored("Brom"));
+    ASSERT_TRUE(ChatIgnoreList::Add("Brom"));
     Dispatch(page("Brom", 0xFFFFFF, "hi"));
-    chatWindow.RemoveIgnored("Brom");
-    EXPECT_EQ(chatWindow.GetReplyTarget(), "Mira");
+    ChatIgnoreList::Remove("Brom");
+    EXPECT_EQ(ChatReplyTarget::Get(), "Mira");
     EXPECT_EQ(chat.size(), lines);
     SetChatPacketSink(nullptr);
     chatWindow.SetReplyTarget("");

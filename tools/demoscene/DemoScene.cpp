@@ -241,7 +241,8 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     s.fontList.EnumerateFonts();
     SetFontList(&s.fontList);
     FontManager::Get().CreateFonts();
-    startup::LoadInterfaceFonts();
+    startup::LoadRenderAssets();
+    startup::GiveWindowsTheirFonts();
     Tileset::Create();
     Tileset& tiles = Tileset::Instance();
     tiles.SetPathSource(s.mapPaths);

@@ -5,7 +5,11 @@
 // - reading and inflating one world of "TMI_Map.dat" (ms) and the old map's 96 x 96 composition.
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Interface/hud/MapView.h"
@@ -106,27 +110,34 @@ void BM_RadarCompose640x480FogHalfExplored2000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_RadarCompose640x480FogHalfExplored2000Objects)->Unit(benchmark::kMicrosecond);
 
-const std::vector<uint8_t>& TmiFile() {
-    static const std::vector<uint8_t> file = [] {
+// The old map's file, once, in a memory file the loads read as a file on disk.
+const std::string& TmiFile() {
+    static const std::string path = [] {
         std::vector<uint8_t> content(tmimap::kNeededBytes);
         for (size_t i = 0; i < content.size(); ++i) content[i] = uint8_t((i % 3072) / 7 + (i / 3072) / 5);
-        return MapImageFile::Build({content}, 0, 6);
+        const std::vector<uint8_t> file = MapImageFile::Build({content}, 0, 6);
+        const int fd = memfd_create("tmi", 0);
+        if (fd < 0) std::abort();
+        for (size_t done = 0; done < file.size();) {
+            const ssize_t n = write(fd, file.data() + done, file.size() - done);
+            if (n <= 0) std::abort();
+            done += size_t(n);
+        }
+        return "/proc/self/fd/" + std::to_string(fd);  // open to the end of the run
     }();
-    return file;
+    return path;
 }
 
 void BM_OldMapWorldLoad(benchmark::State& state) {
-    const std::vector<uint8_t>& file = TmiFile();
     tmimap::WorldPicture picture;
     for (auto _ : state)
-        if (!tmimap::ReadWorld(file.data(), file.size(), 0, picture)) std::abort();
-    state.counters["packed_bytes"] = double(file.size());
+        if (tmimap::LoadWorld(TmiFile(), 0, picture) != tmimap::Load::kOk) std::abort();
 }
 BENCHMARK(BM_OldMapWorldLoad)->Unit(benchmark::kMillisecond);
 
 void BM_OldMapCompose(benchmark::State& state) {
     tmimap::WorldPicture picture;
-    if (!tmimap::ReadWorld(TmiFile().data(), TmiFile().size(), 0, picture)) std::abort();
+    if (tmimap::LoadWorld(TmiFile(), 0, picture) != tmimap::Load::kOk) std::abort();
     std::vector<minimap::ObjectSquare> squares;
     for (int i = 0; i < 200; ++i) squares.push_back({1500 - 45 + i % 90, 1500 - 45 + i / 3, 0x04DF});
     std::vector<uint16_t> cells(96 * 96);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const ChannelLineMessage m = DecodeChannelLine(packet);
             if (JoinPieces(ChannelLogLine(m)).size() > size + 16) std::abort();
         } else {
-            const std::vector<ChatChannelEntry> entries = DecodeChannelList(packet);
+            const std::vector<ChatChannelEntry> entries = DecodeWholeChannelList(packet);
             if (entries.size() > size / 3) std::abort();
         }
     } catch (const VRKPacketException&) {

@@ -1,5 +1,7 @@
 // The chat window's ignore set and reply target, and the chat log page's clicks that fill the
 // main bar's recipient.
+#include "Interface/chat/ChatReplyTarget.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatDlg.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +27,16 @@ protected:
 
 TEST_F(ChatDlgTest, IgnoreSetIgnoresLetterCase) {
     V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
-    EXPECT_TRUE(chat.AddIgnored("Bob"));
+    EXPECT_TRUE(ChatIgnoreList::Add("Bob"));
     EXPECT_TRUE(chat.IsIgnored("BOB"));
     EXPECT_TRUE(chat.IsIgnored("bob"));
-    EXPECT_FALSE(chat.AddIgnored("bob")) << "already there";
-    EXPECT_EQ(chat.GetIgnored(), std::vector<std::string>{"Bob"});
+    EXPECT_FALSE(ChatIgnoreList::Add("bob")) << "already there";
+    EXPECT_EQ(ChatIgnoreList::Names(), std::vector<std::string>{"Bob"});
     EXPECT_FALSE(chat.IsIgnored("")) << "a system notice is never ignored";
     EXPECT_FALSE(chat.IsIgnored("Bobby"));
-    for (const char* own : {"Hero", "HERO", "hero"}) EXPECT_FALSE(chat.AddIgnored(own)) << own;
+    for (const char* own : {"Hero", "HERO", "hero"}) EXPECT_FALSE(ChatIgnoreList::Add(own)) << own;
     EXPECT_FALSE(chat.IsIgnored("hero"));
-    chat.RemoveIgnored("BOB");
+    ChatIgnoreList::Remove("BOB");
     EXPECT_FALSE(chat.IsIgnored("Bob"));
 }
 
@@ -48,7 +50,7 @@ TEST_F(ChatDlgTest, ReplyTargetAnnouncesEveryChange) {
     chat.SetReplyTarget("Ann");
     chat.SetReplyTarget("ANN");
     chat.SetReplyTarget("%s%n[:red:]");
-    EXPECT_EQ(chat.GetReplyTarget(), "%s%n[:red:]");
+    EXPECT_EQ(ChatReplyTarget::Get(), "%s%n[:red:]");
     const auto entries = V3_ChatLogDlg::GetInstance().Page().GetEntries();
     ASSERT_EQ(entries.size(), 3u) << "the same name twice announces once";
     EXPECT_EQ(entries[0].text, "Reply target  -> Ann");

@@ -1,4 +1,5 @@
 // What a typed chat line becomes: the requests sent, byte for byte, and the chat-log lines shown.
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatInput.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ TEST_F(ChatInputTest, PagingChecksInOrder) {
     ProcessChatInput("/");
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"You cannot page while AFK!", kChatInputGold}}));
     UserSettings::Instance().SetAfkStatus(false);
-    V3_ChatDlg::GetInstance().AddIgnored("Bob");
+    ChatIgnoreList::Add("Bob");
     ProcessChatInput("/bob hi");
     EXPECT_EQ(TakeLogLines(), (std::vector<LogLine>{{"T517", kChatInputGold}}));
     CharacterOptions::Instance().SetPageEnable(0);

@@ -1,6 +1,7 @@
 // The chat line in a host box of its own: its controls' places and modes, the repeat guard, the
 // requests and refusals of each mode, the history, the editing keys, the page name field, the
 // channel drop-down and the channel list of message 75.
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
 
 #include <gtest/gtest.h>
@@ -259,7 +260,7 @@ TEST_F(ChatLineTest, PageAndChannelRequestsAndRefusals) {
         {"no text", false, true, "Ann", "", {}, 1},
         {"ignored", false, true, "Troll", "a4", {{"T517", 0x0000FF}}, 0},
     };
-    V3_ChatDlg::GetInstance().AddIgnored("Troll");
+    ChatIgnoreList::Add("Troll");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UserSettings::Instance().SetAfkStatus(c.afk);

@@ -1,6 +1,7 @@
 // The chat log's message sink, its log file, the on-screen copies it queues for the render thread,
 // and the window's moving, resizing, docking and pinning.
 #include "app/wiring/Wiring.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/hud/V3_Radar.h"
 
@@ -36,6 +37,7 @@
 #include "display/ColorTags.h"
 #include "game/WorldMessages.h"
 #include "input/Mouse.h"
+#include "sprites/TextLabel.h"
 #include "sprites/TimedText.h"
 #include "tests/Interface/ChatTestSupport.h"
 #include "tests/display/RecordingTextDevice.h"
@@ -185,7 +187,7 @@ TEST_F(ChatLogTest, AddMessageTable) {
         int copiesAfter;
         bool logLine;                // a line was appended to the test's log file
     };
-    V3_ChatDlg::GetInstance().AddIgnored("Pest");
+    ChatIgnoreList::Add("Pest");
     const Case cases[] = {
         {"ignored sender (any case)", "PEST", "spam", true, false, true, logName_, 0, 0, 0, false},
         {"empty sender", "", "notice", true, false, true, logName_, 0, 1, 1, true},

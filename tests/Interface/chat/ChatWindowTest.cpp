@@ -10,7 +10,9 @@
 #include <string>
 #include <thread>
 
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatWindowMessages.h"
+#include "Network/VRKPacket.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -186,18 +188,18 @@ TEST_F(ChatWindowTest, SavedChatListsKeepPasswordsSealed) {
     V3_ChatDlg& w = Chat();
     w.AddChannel("Secret", "hunter2", 0xABCDEF, false, true, true);
     w.AddChannel(std::string(300, 'n'), "", 0x1, true, true, true);
-    w.AddIgnored("Troll");
+    ChatIgnoreList::Add("Troll");
     requests.Take();
     SaveGame& save = SaveGame::GetInstance();
     w.SaveSettings();
     const std::vector<uint8_t> file = save.EncodeChat();
-    ASSERT_EQ(save.ChatChannelCount(), 2u);
+    ASSERT_EQ(save.ChatChannels().size(), 2u);
     const auto secret = save.FindChatChannel("secret");
     ASSERT_NE(secret, std::nullopt);
     EXPECT_TRUE(UserSealing::IsSealed(secret->password));
     EXPECT_EQ(std::search(file.begin(), file.end(), std::begin("hunter2"), std::end("hunter2") - 1), file.end())
         << "the password is not in the file in clear";
-    EXPECT_EQ(std::strlen(save.GetChatChannel(0)->name), 255u) << "a long name is cut to 255 bytes";
+    EXPECT_EQ(std::strlen(save.ChatChannels().at(0).name), 255u) << "a long name is cut to 255 bytes";
     struct stat st{};
     ASSERT_EQ(::stat((dir / UserSealing::kKeyFileName).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -404,7 +406,7 @@ TEST_F(ChatWindowTest, UserListShowsNamesAsTyped) {
 
 TEST_F(ChatWindowTest, UserListRowsAndCount) {
     V3_ChatDlg& w = Chat();
-    w.AddIgnored("Bob");
+    ChatIgnoreList::Add("Bob");
     ListUI& list = w.UserList();
     // Select "Bob" through a click on its row, then rebuild.
     w.SetUserList({{"bob", "t", "g"}, {"Bob", "t2", "g2", true, 0, 1, 0}, {"Anna", "", "", true, 0, 2, 0}});
@@ -481,12 +483,17 @@ TEST_F(ChatWindowTest, UserListMessageIsBoundedByItsBytes) {
     EXPECT_EQ(m.users[0].title, "T");
     EXPECT_TRUE(m.users[0].bright);
 
-    const std::vector<uint8_t> channels = Bytes().U16(60000).Text("A").U8(1).Text("B").U8(0).b;
+    const std::vector<uint8_t> channels = Bytes().U16(2).Text("A").U8(1).Text("B").U8(0).b;
     VRKPacket list(channels.data(), channels.size());
-    const std::vector<ChatChannelEntry> entries = DecodeChannelList(list);
+    const std::vector<ChatChannelEntry> entries = DecodeWholeChannelList(list);
     ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "B");
     EXPECT_TRUE(entries[0].listening);
     EXPECT_FALSE(entries[1].listening);
+    // A count beyond the entries the message holds is a list cut short: nothing of it is taken.
+    const std::vector<uint8_t> cut = Bytes().U16(60000).Text("A").U8(1).Text("B").U8(0).b;
+    VRKPacket cutList(cut.data(), cut.size());
+    EXPECT_THROW(DecodeWholeChannelList(cutList), VRKPacketException);
 }
 
 TEST_F(ChatWindowTest, ChannelClicksChooseAndRecolour) {
@@ -538,7 +545,7 @@ TEST_F(ChatWindowTest, BottomButtonsSendTheirRequests) {
     EXPECT_EQ(w.PageButton().GetCaption(), "on");
     SaveGame::GetInstance().AddChatChannel(Saved("Main", "", 1, true));
     w.DeleteChannelButtonEvent().LeftClicked();
-    EXPECT_EQ(SaveGame::GetInstance().ChatChannelCount(), 0u) << "the saved record goes";
+    EXPECT_EQ(SaveGame::GetInstance().ChatChannels().size(), 0u) << "the saved record goes";
     w.GuildButtonEvent().LeftClicked();
     EXPECT_FALSE(w.IsVisible()) << "the guild button hides the window";
     w.SetCurrentChannel("");
@@ -559,11 +566,11 @@ TEST_F(ChatWindowTest, IgnoreToggleSparesTheOwnCharacter) {
         list.SelectAt(UIPoint{toggleX, r.top + 5 + 21 * row});
         EXPECT_EQ(requests.Take().size(), 1u) << "every toggle click asks for the list";
     }
-    EXPECT_EQ(w.GetIgnored(), std::vector<std::string>{"Rude"}) << "the own character is never ignored";
+    EXPECT_EQ(ChatIgnoreList::Names(), std::vector<std::string>{"Rude"}) << "the own character is never ignored";
     w.SetUserList({{"Hero"}, {"Rude"}});
     clock.Advance(1000);
     list.SelectAt(UIPoint{toggleX, r.top + 5 + 21});
-    EXPECT_TRUE(w.GetIgnored().empty());
+    EXPECT_TRUE(ChatIgnoreList::Names().empty());
 }
 
 TEST_F(ChatWindowTest, PromptsAnswerTheWindow) {
@@ -607,7 +614,7 @@ TEST_F(ChatWindowTest, ChannelLinesTakeTheColourOfTheirChannel) {
     w.AddChannel("Trade", "", 0x00FF00, true, true, true);
     w.AddChannel("Raids", "", 0x0000FF, true, true, true);
     w.AddChannel("PvP", "", 0xFF0000, true, true, true);
-    w.AddIgnored("Pest");
+    ChatIgnoreList::Add("Pest");
     CharacterOptions& options = CharacterOptions::Instance();
     const int bosses = options.GetAnnounceBosses(), deaths = options.GetAnnounceDeaths();
     struct Case {

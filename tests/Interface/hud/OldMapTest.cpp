@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,11 +47,25 @@ std::vector<uint8_t> WorldContent(uint8_t seed, size_t size = tmimap::kNeededByt
     return c;
 }
 
+// The picture of world `world` of a file holding these bytes, as the window loads it.
+bool ReadWorld(const std::vector<uint8_t>& file, int world, tmimap::WorldPicture& p) {
+    const int fd = ::memfd_create("tmi", 0);
+    if (fd < 0) return false;
+    for (size_t done = 0; done < file.size();) {
+        const ssize_t n = ::write(fd, file.data() + done, file.size() - done);
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const tmimap::Load r = tmimap::LoadWorld("/proc/self/fd/" + std::to_string(fd), world, p);
+    ::close(fd);
+    return r == tmimap::Load::kOk;
+}
+
 const tmimap::WorldPicture& Picture() {
     static const tmimap::WorldPicture picture = [] {
         tmimap::WorldPicture p;
         const std::vector<uint8_t> file = MapImageFile::Build({WorldContent(0)}, 0, 1);
-        if (!tmimap::ReadWorld(file.data(), file.size(), 0, p)) std::abort();
+        if (!ReadWorld(file, 0, p)) std::abort();
         return p;
     }();
     return picture;
@@ -153,16 +168,16 @@ TEST(OldMapFile, HostileFilesGiveNoPicture) {
     for (const Case& c : cases) {
         tmimap::WorldPicture p;
         p.palette.fill(7);
-        EXPECT_FALSE(tmimap::ReadWorld(c.file.data(), c.file.size(), 0, p)) << c.what;
+        EXPECT_FALSE(ReadWorld(c.file, 0, p)) << c.what;
         EXPECT_EQ(p.palette[100], 7) << c.what;
     }
     tmimap::WorldPicture p;
-    ASSERT_TRUE(tmimap::ReadWorld(valid.data(), valid.size(), 0, p));
+    ASSERT_TRUE(ReadWorld(valid, 0, p));
     EXPECT_TRUE(std::equal(p.indexes.begin(), p.indexes.end(), good.begin()));
     EXPECT_TRUE(std::equal(p.palette.begin(), p.palette.end(), good.begin() + tmimap::kPictureBytes));
-    EXPECT_FALSE(tmimap::ReadWorld(valid.data(), valid.size(), 1, p)) << "a world without a block";
+    EXPECT_FALSE(ReadWorld(valid, 1, p)) << "a world without a block";
     const std::vector<uint8_t> largest = MapImageFile::Build({good}, 32u << 20, 1);
-    EXPECT_TRUE(tmimap::ReadWorld(largest.data(), largest.size(), 0, p)) << "U of exactly 32 MiB";
+    EXPECT_TRUE(ReadWorld(largest, 0, p)) << "U of exactly 32 MiB";
 }
 
 // A block whose packed size reaches past the end of the file is read as far as the file goes:
@@ -188,24 +203,13 @@ TEST(OldMapFile, ABlockReachingPastTheEndIsReadAsFarAsTheFileGoes) {
         {"the file cut inside the stream", claiming(packed, valid.size() - 10), false},
         {"the file cut at the block's start", claiming(packed, MapImageFile::kHeaderSize), false},
     };
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("oldmap_past_end_" + std::to_string(::getpid()) + ".dat");
     for (const Case& c : cases) {
         tmimap::WorldPicture p;
         p.palette.fill(7);
-        EXPECT_EQ(tmimap::ReadWorld(c.file.data(), c.file.size(), 0, p), c.picture) << c.what;
+        EXPECT_EQ(ReadWorld(c.file, 0, p), c.picture) << c.what;
         EXPECT_EQ(std::equal(p.indexes.begin(), p.indexes.end(), good.begin()), c.picture) << c.what;
         EXPECT_EQ(p.palette[100], c.picture ? good[tmimap::kPictureBytes + 100] : 7) << c.what;
-
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
-        tmimap::WorldPicture fromDisk;
-        EXPECT_EQ(tmimap::LoadWorld(path.string(), 0, fromDisk),
-                  c.picture ? tmimap::Load::kOk : tmimap::Load::kBad)
-            << c.what;
-        EXPECT_EQ(std::equal(fromDisk.indexes.begin(), fromDisk.indexes.end(), good.begin()), c.picture) << c.what;
     }
-    std::filesystem::remove(path);
 }
 
 class OldMapWindowTest : public UiTest {

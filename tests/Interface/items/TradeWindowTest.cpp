@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -291,7 +292,7 @@ TEST_F(TradeWindowTest, AnInvitationIsAskedUnlessAModalBoxIsUpOrTheNameIgnored) 
         bool modal;
         bool asks;
     };
-    V3_ChatDlg::GetInstance().AddIgnored("Pest");
+    ChatIgnoreList::Add("Pest");
     const Case cases[] = {{"Mira", false, true}, {"Mira", true, false}, {"Pest", false, false}, {"50%s%n", false, true}};
     for (const Case& c : cases) {
         Reset();
@@ -308,7 +309,7 @@ TEST_F(TradeWindowTest, AnInvitationIsAskedUnlessAModalBoxIsUpOrTheNameIgnored) 
         }
         if (c.modal) other.Hide();
     }
-    V3_ChatDlg::GetInstance().RemoveIgnored("Pest");
+    ChatIgnoreList::Remove("Pest");
 
     for (bool yes : {true, false}) {
         Reset();

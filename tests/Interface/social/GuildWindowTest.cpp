@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Interface/windowkit/V3_AskValueDlg.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "Interface/social/V3_GuildDlg.h"
@@ -510,10 +511,9 @@ TEST_F(GuildWindowTest, InvitationsAreAnsweredOrDeclined) {
 
     // An ignored inviter: declined at once, nothing shown.
     Sent().clear();
-    V3_ChatDlg& chat = V3_ChatDlg::GetInstance();
-    const bool added = chat.AddIgnored("Mallory");
+    const bool added = ChatIgnoreList::Add("Mallory");
     Window().OnInvitation(1, "Mallory", "Oaks");
-    if (added) chat.RemoveIgnored("Mallory");
+    if (added) ChatIgnoreList::Remove("Mallory");
     ASSERT_TRUE(added);
     EXPECT_EQ(SentIds(), std::vector<uint16_t>{129});
     EXPECT_FALSE(box.IsVisible());

@@ -12,6 +12,7 @@
 #include "Interface/social/PartyMessages.h"
 #include "Interface/windowkit/Notices.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
 #include "input/Mouse.h"
@@ -218,7 +219,7 @@ TEST_F(PartyWindowTest, AReorderRebuildsFromTheStoredMembers) {
 }
 
 TEST_F(PartyWindowTest, AnInvitationIsAskedOrDeclined) {
-    V3_ChatDlg::GetInstance().AddIgnored("Pest");
+    ChatIgnoreList::Add("Pest");
     V3_ConfirmDlg& box = V3_ConfirmDlg::GetInstance();
     struct Case {
         const char* what;
@@ -264,7 +265,7 @@ TEST_F(PartyWindowTest, AnInvitationIsAskedOrDeclined) {
     w().OnConfirmResult(true, 1);
     w().OnConfirmResult(false, 2);
     EXPECT_TRUE(sent.empty()) << "other modes are not the party's";
-    V3_ChatDlg::GetInstance().RemoveIgnored("Pest");
+    ChatIgnoreList::Remove("Pest");
 }
 
 TEST_F(PartyWindowTest, AVeryLongNameStillGivesABoundedQuestion) {
