@@ -11,6 +11,8 @@
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
+#include "Interface/hud/WorldHud.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
 #include "core/CharacterOptions.h"
 
 namespace {
@@ -42,6 +44,15 @@ void HudModule::InstallWindows() {
     AddHudWindow(HudRole::kLifeMed, &V3_LifeMedDlg::GetInstance(), [] { V3_LifeMedDlg::GetInstance().Open(); });
     AddHudWindow(HudRole::kLifeLarge, &V3_LifeLargeDlg::GetInstance(), [] { V3_LifeLargeDlg::GetInstance().Open(); });
     AddRootKey(kHudModuleTabKey, &HudModuleTabKey);
+    // Escape goes to the main bar ahead of the windows.
+    AddRootHook(RootBoxUI::Hook::kEscapeFallback, [] { return V3_MainBarDlg::GetInstance().OnEscape(); });
+    // Over the HUD: the item information the server sent, in its window.
+    AddRootHook(RootBoxUI::Hook::kDrawItemOverlay, [] {
+        ItemInfoStep();
+        V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+        if (info.IsVisible()) info.Draw(nullptr);
+        return true;
+    });
 }
 
 void HudModule::InstallMessages() {
@@ -55,3 +66,7 @@ void HudModule::InstallMessages() {
 }
 
 void HudModule::GiveFonts(const InterfaceFonts& fonts) { V3_LifeDlg::SetIndicatorFont(fonts.stats); }
+
+void HudModule::OnSessionClear() { ResetEffectsForReload(); }
+
+void HudModule::OnAfterReload() { V3_MainBarDlg::GetInstance().RefreshMacroButtons(); }

@@ -41,3 +41,11 @@ void OptionsModule::InstallKeys() {
     AddWindowKey(UserSettings::kShowWorldMapHotkey,
                  [](void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); });
 }
+
+void OptionsModule::OnAfterReload() {
+    V3OptionsDlg::GetInstance().ApplyAll();
+    V3_SettingsDlg::GetInstance().RefreshMuteState();
+}
+
+// The countdown thread stops (sending nothing) before the windows go.
+void OptionsModule::OnExit() { V3_SettingsDlg::GetInstance().JoinCountdown(); }
