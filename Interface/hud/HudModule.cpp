@@ -14,6 +14,7 @@
 #include "Interface/hud/WorldHud.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
 #include "core/CharacterOptions.h"
+#include "world/Tileset.h"
 
 namespace {
 constexpr uint32_t kHudModuleTabKey = 9;
@@ -31,6 +32,8 @@ bool HudModuleTabKey() {
 }  // namespace
 
 void HudModule::InstallWindows() {
+    // The radar's refresh button reads the map view again around the player.
+    V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
     AddHudWindow(HudRole::kMainBar, &V3_MainBarDlg::GetInstance(), [] { V3_MainBarDlg::GetInstance().Open(); });
     AddHudWindow(HudRole::kDiscovery, &V3_Discovery::GetInstance());
     AddHudWindow(HudRole::kTmiOld, &V3_TMIOldDlg::GetInstance(), [] { V3_TMIOldDlg::GetInstance().Open(); });

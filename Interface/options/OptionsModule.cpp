@@ -1,10 +1,12 @@
 #include "Interface/options/OptionsModule.h"
 
 #include "Interface/options/OptionCatalogue.h"
+#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 
@@ -28,6 +30,8 @@ bool OptionsModuleHelpKey() {
 }  // namespace
 
 void OptionsModule::InstallWindows() {
+    // A tab of the tabbed windows opens the window it stands for (the opener stands above them all).
+    tabbed::SetTabOpener(&OpenTabbedWindow);
     V3_DisplayHelpDlg::GetInstance();
     V3_DisplaySpecialDlg::GetInstance();
     V3OptionsDlg::GetInstance();

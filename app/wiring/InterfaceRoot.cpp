@@ -1,11 +1,9 @@
 // The windows of every family registered with the UI root (each family's module registers its own,
 // with the root's hooks it fills), the root's other hooks (the prompts, the target frame's step,
-// the HUD's wheel), the chat window's part of the save, and the tabs of the tabbed windows.
+// the HUD's wheel), and the chat window's part of the save.
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/hud/WorldHud.h"
-#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/windowkit/SharedPrompts.h"
-#include "Interface/windowkit/TabbedFrame.h"
 #include "app/wiring/Wiring.h"
 #include "core/SaveGame.h"
 #include "ui/RootBoxUI.h"
@@ -13,8 +11,6 @@
 namespace startup {
 
 void RegisterInterfaceWithRoot(const InterfaceRootHooks& extra) {
-    // A tab of the tabbed windows opens the window it stands for.
-    tabbed::SetTabOpener(&OpenTabbedWindow);
     RootBoxUI& root = RootBoxUI::GetInstance();
     CriticalSectionLock hold(root.GetLock());
     // The root's own hooks first: the modules fill theirs into them as they install.

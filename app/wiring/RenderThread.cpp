@@ -6,7 +6,6 @@
 #include <atomic>
 
 #include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/hud/V3_Radar.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
@@ -80,7 +79,6 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.isGameMaster = [] { return GetPlayer().gameMaster.load(); };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
-    V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
     GiveWindowsTheirFonts();
     V3_LifeDlg::Sources life;
     life.name = [] { return GetPlayer().GetCharacterInPlay(); };
