@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "Interface/chat/ChatCommands.h"
-#include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -176,8 +174,8 @@ void InstallExitHooks() {
     };
     h.stopMusic = [] { GameMusic::Instance().StopAll(); GameMusic::Instance().Shutdown(); };
     h.stopNetwork = [] {
-        ChatScripts::StopAll();  // the scripts send through the connection
-        V3_ChatDlg::StopRefreshThread();
+        // What the windows send through the connection stops first.
+        RunInterfaceSessionStep(SessionStep::kDisconnect);
         Comm::Get().StopKeepAlive();
         Comm::Get().Close();
     };
@@ -203,7 +201,7 @@ void InstallExitHooks() {
     WireInput();
     WireSpellCastWorld();
     WireRenderThread(h);
-    WireOptions(h);
+    WireOptions();
     WireCharacterFiles();
     WirePromptLinks();
     WireUiSounds(h);

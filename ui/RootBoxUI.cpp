@@ -41,6 +41,18 @@ void RootBoxUI::SetHooks(Hooks hooks) {
     hooks_ = std::move(hooks);
 }
 
+void RootBoxUI::SetHook(Hook which, std::function<bool()> action) {
+    CriticalSectionLock hold(uiLock_);
+    std::function<void()> step;
+    if (action) step = [action] { action(); };
+    switch (which) {
+        case Hook::kEscapeFallback: hooks_.escapeFallback = std::move(action); break;
+        case Hook::kReloadSavedSettings: hooks_.reloadSavedSettings = std::move(step); break;
+        case Hook::kDrawItemOverlay: hooks_.drawItemOverlay = std::move(step); break;
+        case Hook::kCount: break;
+    }
+}
+
 void RootBoxUI::RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open) {
     if (role == HudRole::kNone || role == HudRole::kCount) return;
     CriticalSectionLock hold(uiLock_);
@@ -168,17 +180,17 @@ bool RootBoxUI::OnKeyDown(HotKey key) {
         consumed = true;
     }
     if (consumed) return true;
-    // Escape goes to the main bar first and no further when the main bar stepped the display
-    // preset (no window was open); the root itself never hides.
-    if (key.GetKey() == kRootEscapeKey && MainBarOnEscape()) return false;
+    // Escape goes to its fallback first (the main bar's) and no further when the fallback took it
+    // whole (no window was open); the root itself never hides.
+    if (key.GetKey() == kRootEscapeKey && EscapeFallback()) return false;
     return OfferKeyToChildren(key);
 }
 
-bool RootBoxUI::MainBarOnEscape() {
+bool RootBoxUI::EscapeFallback() {
     std::function<bool()> escape;
     {
         CriticalSectionLock hold(uiLock_);
-        escape = hooks_.mainBarEscape;
+        escape = hooks_.escapeFallback;
     }
     return escape ? escape() : false;
 }
@@ -236,8 +248,8 @@ void RootBoxUI::Draw(const DrawParams*) {
     DrawIfVisible(HudRole::kEffectStatus);
     DrawIfVisible(HudRole::kChatLog);
     DrawIfVisible(HudRole::kMainBar);
-    if (hooks_.drawItemInfo) {
-        hooks_.drawItemInfo();
+    if (hooks_.drawItemOverlay) {
+        hooks_.drawItemOverlay();
     } else if (GameUi* info = windows_[size_t(Window::kItemInfo)]; info && info->IsVisible()) {
         info->Draw(nullptr);
     }
@@ -269,7 +281,7 @@ void RootBoxUI::OpenHudWindows(bool reloadChat) {
     Open(HudRole::kGroupOs);
     Open(HudRole::kEffectStatus);
     Open(HudRole::kMainBar);
-    if (reloadChat && hooks_.reloadChatSettings) hooks_.reloadChatSettings();
+    if (reloadChat && hooks_.reloadSavedSettings) hooks_.reloadSavedSettings();
     Open(HudRole::kChatLog);
 }
 

@@ -23,15 +23,19 @@ public:
     // Windows the root reaches that are not HUD windows.
     enum class Window : uint8_t { kItemInfo, kCount };
 
+    // The hooks a family of windows fills through SetHook (the others come with SetHooks).
+    enum class Hook : uint8_t { kEscapeFallback, kReloadSavedSettings, kDrawItemOverlay, kCount };
+
     struct Hooks {
-        // The main bar's Escape: true when no window was open (it then stepped the display preset).
-        std::function<bool()> mainBarEscape;
-        std::function<bool()> promptVisible;       // a text or quantity prompt is shown
-        std::function<void()> reloadChatSettings;  // the chat window's ignore list and channels
+        // Escape, ahead of the windows: true when it was taken whole (no window was open, and the
+        // key then did something else); false lets the windows close.
+        std::function<bool()> escapeFallback;
+        std::function<bool()> promptVisible;        // a text or quantity prompt is shown
+        std::function<void()> reloadSavedSettings;  // the saved settings the HUD reads again as it opens
         // The two draw steps that follow the world and the item data; without them the target
-        // frame and the item information are drawn when visible.
+        // frame and the item information window are drawn when visible.
         std::function<void()> drawTargetFrame;
-        std::function<void()> drawItemInfo;
+        std::function<void()> drawItemOverlay;
         // The wheel's first takers, ahead of the windows: the HUD windows that scroll or step
         // with it (the chat log, the macro pages, the radar). True when one took it.
         std::function<bool(UIPoint p, bool towardUser)> hudWheel;
@@ -46,6 +50,9 @@ public:
 
     void SetHooks(Hooks hooks);
     Hooks GetHooks();
+    // Fills one hook (an empty action takes it away). The escape fallback's answer is its own;
+    // the answer of the other hooks' actions is not looked at.
+    void SetHook(Hook which, std::function<bool()> action);
     // A HUD window with the operation that opens it (restores its place and shows it); the
     // window is marked with its role. Null forgets the role's window.
     void RegisterHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
@@ -78,7 +85,7 @@ public:
     // counts everywhere).
     bool IsPointOverUi(UIPoint p);
     void OpenHudWindows(bool reloadChat);
-    bool MainBarOnEscape();
+    bool EscapeFallback();
 
     bool HoldsClick() const { return holdsClick_; }
     GameUi* GetMouseCapture() const { return UiTreeRoot::MouseCapture(); }

@@ -42,3 +42,19 @@ void CharacterModule::GiveFonts(const InterfaceFonts& fonts) {
     V3_ProfessionDlg::SetRowFont(fonts.crafting);
     QuestBookPage::SetRowFont(fonts.messageLong);
 }
+
+void CharacterModule::OnSessionClear() { V3_MacroDlg::GetInstance().ClearMacroButtons(); }
+
+void CharacterModule::OnEnterGame(const SessionEntry& entry) {
+    V3_MacroDlg& macros = V3_MacroDlg::GetInstance();
+    if (entry.Restore()) {
+        // The statistics window and the spell book read their saved macros when they are built;
+        // one built before the character's files were read (or emptied by a reload) reads them now.
+        V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
+        if (macros.MacrosOf(&stats.SkillMacroSource()).empty()) stats.ReloadSkillMacros();
+        V3_SpellDlg& book = V3_SpellDlg::GetInstance();
+        if (macros.MacrosOf(&book.SpellMacroSource()).empty()) book.RebuildMacroSlots();
+    }
+    V3_StatsDlg::GetInstance().UpdateCharCheet("OK-VRKInGame");
+    V3_SpellDlg::GetInstance().RequestSpells();
+}

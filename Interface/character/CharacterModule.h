@@ -10,6 +10,9 @@ public:
     const char* Name() const override { return "character"; }
     void GiveFonts(const InterfaceFonts& fonts) override;
 
+    void OnSessionClear() override;
+    void OnEnterGame(const SessionEntry& entry) override;
+
 protected:
     void InstallWindows() override;
     void InstallKeys() override;

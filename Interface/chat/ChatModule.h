@@ -7,6 +7,10 @@ class ChatModule final : public InterfaceModule {
 public:
     const char* Name() const override { return "chat"; }
 
+    void OnCharacterChosen() override;
+    void OnSessionClear() override;
+    void OnDisconnect() override;
+
 protected:
     void InstallWindows() override;
     void InstallKeys() override;

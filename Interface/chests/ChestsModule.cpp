@@ -1,5 +1,6 @@
 #include "Interface/chests/ChestsModule.h"
 
+#include "Interface/chests/ChestWindows.h"
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
@@ -18,3 +19,12 @@ void ChestsModule::InstallWindows() {
 }
 
 void ChestsModule::InstallMessages() { AddMessages(&RegisterListChestHandlers); }
+
+void ChestsModule::OnSessionClear() { chests::ClearAll(); }
+
+void ChestsModule::OnEnterGame(const SessionEntry& entry) {
+    // The chests are built with the interface, before a character is loaded: their layouts are
+    // put back on the first entry and after every reload.
+    chests::CreateAll();
+    if (entry.Restore()) chests::BindAll();
+}

@@ -7,6 +7,9 @@ class ChestsModule final : public InterfaceModule {
 public:
     const char* Name() const override { return "chests"; }
 
+    void OnSessionClear() override;
+    void OnEnterGame(const SessionEntry& entry) override;
+
 protected:
     void InstallWindows() override;
     void InstallMessages() override;

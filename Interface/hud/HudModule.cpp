@@ -11,7 +11,10 @@
 #include "Interface/hud/V3_Radar.h"
 #include "Interface/hud/V3_TMIOldDlg.h"
 #include "Interface/hud/V3_TargetDlg.h"
+#include "Interface/hud/WorldHud.h"
+#include "Interface/items/V3_ItemInfoDlg.h"
 #include "core/CharacterOptions.h"
+#include "world/Tileset.h"
 
 namespace {
 constexpr uint32_t kHudModuleTabKey = 9;
@@ -29,6 +32,8 @@ bool HudModuleTabKey() {
 }  // namespace
 
 void HudModule::InstallWindows() {
+    // The radar's refresh button reads the map view again around the player.
+    V3_Radar::SetReloadStep([] { Tileset::Instance().ReloadAroundPlayer(); });
     AddHudWindow(HudRole::kMainBar, &V3_MainBarDlg::GetInstance(), [] { V3_MainBarDlg::GetInstance().Open(); });
     AddHudWindow(HudRole::kDiscovery, &V3_Discovery::GetInstance());
     AddHudWindow(HudRole::kTmiOld, &V3_TMIOldDlg::GetInstance(), [] { V3_TMIOldDlg::GetInstance().Open(); });
@@ -42,6 +47,15 @@ void HudModule::InstallWindows() {
     AddHudWindow(HudRole::kLifeMed, &V3_LifeMedDlg::GetInstance(), [] { V3_LifeMedDlg::GetInstance().Open(); });
     AddHudWindow(HudRole::kLifeLarge, &V3_LifeLargeDlg::GetInstance(), [] { V3_LifeLargeDlg::GetInstance().Open(); });
     AddRootKey(kHudModuleTabKey, &HudModuleTabKey);
+    // Escape goes to the main bar ahead of the windows.
+    AddRootHook(RootBoxUI::Hook::kEscapeFallback, [] { return V3_MainBarDlg::GetInstance().OnEscape(); });
+    // Over the HUD: the item information the server sent, in its window.
+    AddRootHook(RootBoxUI::Hook::kDrawItemOverlay, [] {
+        ItemInfoStep();
+        V3_ItemInfoDlg& info = V3_ItemInfoDlg::GetInstance();
+        if (info.IsVisible()) info.Draw(nullptr);
+        return true;
+    });
 }
 
 void HudModule::InstallMessages() {
@@ -55,3 +69,7 @@ void HudModule::InstallMessages() {
 }
 
 void HudModule::GiveFonts(const InterfaceFonts& fonts) { V3_LifeDlg::SetIndicatorFont(fonts.stats); }
+
+void HudModule::OnSessionClear() { ResetEffectsForReload(); }
+
+void HudModule::OnAfterReload() { V3_MainBarDlg::GetInstance().RefreshMacroButtons(); }

@@ -11,6 +11,9 @@ public:
     const char* Name() const override { return "hud"; }
     void GiveFonts(const InterfaceFonts& fonts) override;
 
+    void OnSessionClear() override;
+    void OnAfterReload() override;
+
 protected:
     void InstallWindows() override;
     void InstallMessages() override;

@@ -33,3 +33,15 @@ void ItemsModule::InstallMessages() {
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }
+
+void ItemsModule::OnSessionClear() { V3_InvDlg::GetInstance().ClearAll(); }
+
+void ItemsModule::OnEnterGame(const SessionEntry& entry) {
+    // The inventory is built at start-up, before a character is loaded: its saved item macros are
+    // read on the first entry and again after every reload.
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    if (entry.Restore()) inventory.ReloadItemMacros();
+    inventory.Refresh();
+}
+
+void ItemsModule::OnExit() { V3_InvDlg::GetInstance().JoinRefreshThreads(); }

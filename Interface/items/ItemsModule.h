@@ -9,6 +9,10 @@ public:
     const char* Name() const override { return "items"; }
     void GiveFonts(const InterfaceFonts& fonts) override;
 
+    void OnSessionClear() override;
+    void OnEnterGame(const SessionEntry& entry) override;
+    void OnExit() override;
+
 protected:
     void InstallWindows() override;
     void InstallKeys() override;

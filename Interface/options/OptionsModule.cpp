@@ -1,10 +1,12 @@
 #include "Interface/options/OptionsModule.h"
 
 #include "Interface/options/OptionCatalogue.h"
+#include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 
@@ -28,6 +30,8 @@ bool OptionsModuleHelpKey() {
 }  // namespace
 
 void OptionsModule::InstallWindows() {
+    // A tab of the tabbed windows opens the window it stands for (the opener stands above them all).
+    tabbed::SetTabOpener(&OpenTabbedWindow);
     V3_DisplayHelpDlg::GetInstance();
     V3_DisplaySpecialDlg::GetInstance();
     V3OptionsDlg::GetInstance();
@@ -41,3 +45,11 @@ void OptionsModule::InstallKeys() {
     AddWindowKey(UserSettings::kShowWorldMapHotkey,
                  [](void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); });
 }
+
+void OptionsModule::OnAfterReload() {
+    V3OptionsDlg::GetInstance().ApplyAll();
+    V3_SettingsDlg::GetInstance().RefreshMuteState();
+}
+
+// The countdown thread stops (sending nothing) before the windows go.
+void OptionsModule::OnExit() { V3_SettingsDlg::GetInstance().JoinCountdown(); }

@@ -8,6 +8,9 @@ class OptionsModule final : public InterfaceModule {
 public:
     const char* Name() const override { return "options"; }
 
+    void OnAfterReload() override;
+    void OnExit() override;
+
 protected:
     void InstallWindows() override;
     void InstallKeys() override;

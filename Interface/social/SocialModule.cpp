@@ -33,3 +33,13 @@ void SocialModule::GiveFonts(const InterfaceFonts& fonts) {
     V3_GuildListDlg::SetRowFonts(fonts.small, fonts.crafting);
     arena::SetRowFonts(fonts.small, fonts.crafting);
 }
+
+void SocialModule::OnSessionClear() {
+    V3_GuildDlg::GetInstance().ResetForNewSession();
+    V3_GuildListDlg::GetInstance().ResetForNewSession();
+}
+
+void SocialModule::OnEnterGame(const SessionEntry&) {
+    V3_GroupeDlg::GetInstance();
+    V3_GuildDlg::GetInstance();
+}

@@ -9,6 +9,9 @@ public:
     const char* Name() const override { return "social"; }
     void GiveFonts(const InterfaceFonts& fonts) override;
 
+    void OnSessionClear() override;
+    void OnEnterGame(const SessionEntry& entry) override;
+
 protected:
     void InstallWindows() override;
     void InstallKeys() override;

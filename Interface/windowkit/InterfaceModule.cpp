@@ -46,6 +46,9 @@ void InterfaceModule::Uninstall() {
             case Kind::kRootWindow:
                 if (s.rootWindow) s.rootWindow(RootBoxUI::Window(it->key), nullptr);
                 break;
+            case Kind::kRootHook:
+                if (s.rootHook) s.rootHook(RootBoxUI::Hook(it->key), {});
+                break;
         }
     }
     records_.clear();
@@ -118,6 +121,13 @@ void InterfaceModule::AddRootWindow(RootBoxUI::Window which, BoxUi* window) {
     Remember(Kind::kRootWindow, uint32_t(which));
 }
 
+void InterfaceModule::AddRootHook(RootBoxUI::Hook which, std::function<bool()> action) {
+    const ModuleServices& s = Current();
+    if (!s.rootHook || !action || which == RootBoxUI::Hook::kCount) return;
+    s.rootHook(which, std::move(action));
+    Remember(Kind::kRootHook, uint32_t(which));
+}
+
 template <typename T>
 std::vector<T> InterfaceModule::KeysOf(Kind kind) const {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
@@ -135,10 +145,26 @@ std::vector<RootBoxUI::Window> InterfaceModule::RootWindows() const {
     return KeysOf<RootBoxUI::Window>(Kind::kRootWindow);
 }
 
+std::vector<RootBoxUI::Hook> InterfaceModule::RootHooks() const { return KeysOf<RootBoxUI::Hook>(Kind::kRootHook); }
+
 std::vector<HotKeyTaker> InterfaceModule::KeyTakers() const {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
     std::vector<HotKeyTaker> out;
     for (const Record& r : records_)
         if (r.kind == Kind::kKeyTaker) out.push_back(r.taker);
     return out;
+}
+
+void RunSessionStep(const std::vector<InterfaceModule*>& modules, SessionStep step, const SessionEntry& entry) {
+    for (InterfaceModule* module : modules) {
+        if (!module) continue;
+        switch (step) {
+            case SessionStep::kCharacterChosen: module->OnCharacterChosen(); break;
+            case SessionStep::kClear: module->OnSessionClear(); break;
+            case SessionStep::kEnterGame: module->OnEnterGame(entry); break;
+            case SessionStep::kAfterReload: module->OnAfterReload(); break;
+            case SessionStep::kDisconnect: module->OnDisconnect(); break;
+            case SessionStep::kExit: module->OnExit(); break;
+        }
+    }
 }

@@ -10,6 +10,10 @@
 // A module registers only through the ModuleServices its step is given, and remembers every
 // registration, so that Uninstall takes back exactly what it put in. A registration point is called
 // with the module's own lock held: it must not install or uninstall the same module.
+// As a session goes on the program runs each of its steps (a character chosen, the windows cleared
+// at a character switch, the enter-game reply, the entry after a reload, the connection's and the
+// program's end) over the modules in the same stack order (RunSessionStep); each module does its
+// windows' part of the step.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -45,6 +49,16 @@ struct ModuleServices {
     std::function<void(HudRole role, BoxUi* window, std::function<void()> open)> hudWindow;
     // A window the root reaches (`RootBoxUI::RegisterWindow`); null takes it away.
     std::function<void(RootBoxUI::Window which, BoxUi* window)> rootWindow;
+    // One of the root's steps a family fills (`RootBoxUI::SetHook`); empty takes it away.
+    std::function<void(RootBoxUI::Hook which, std::function<bool()> action)> rootHook;
+};
+
+// The enter-game reply as the windows see it.
+struct SessionEntry {
+    bool reload = false;      // the entry that follows a character switch (reload)
+    bool firstEntry = false;  // the first entry of the run
+    // The windows take their saved layouts and macros again on the first entry and after a reload.
+    bool Restore() const { return reload || firstEntry; }
 };
 
 // The fonts the program loads once (they stay to the end of the process) and hands to the windows.
@@ -75,6 +89,21 @@ public:
     // Hands the family's windows the fonts they draw with.
     virtual void GiveFonts(const InterfaceFonts&) {}
 
+    // The session's steps, each the family's part of it (nothing by default).
+    // The chosen character enters the game: the histories of the last one go.
+    virtual void OnCharacterChosen() {}
+    // A character switch was accepted: the windows drop what belonged to the last character.
+    virtual void OnSessionClear() {}
+    // The enter-game reply, before the placement (the HUD windows open after every module's part).
+    virtual void OnEnterGame(const SessionEntry&) {}
+    // The entry after a reload is placed (before the HUD windows open again).
+    virtual void OnAfterReload() {}
+    // The program's exit, before the connection closes: what sends through it stops.
+    virtual void OnDisconnect() {}
+    // The program's exit, once the render and mouse threads have stopped and before the fonts
+    // go: the family's own threads are joined.
+    virtual void OnExit() {}
+
     // What the module holds registered, in registration order.
     std::vector<uint16_t> MessageIds() const;
     std::vector<int> WindowKeys() const;
@@ -82,6 +111,7 @@ public:
     std::vector<HudRole> HudRoles() const;
     std::vector<RootBoxUI::Window> RootWindows() const;
     std::vector<HotKeyTaker> KeyTakers() const;
+    std::vector<RootBoxUI::Hook> RootHooks() const;
 
 protected:
     virtual void InstallWindows() {}
@@ -96,9 +126,10 @@ protected:
     void AddRootKey(uint32_t virtualKey, std::function<bool()> action);
     void AddHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
     void AddRootWindow(RootBoxUI::Window which, BoxUi* window);
+    void AddRootHook(RootBoxUI::Hook which, std::function<bool()> action);
 
 private:
-    enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow };
+    enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow, kRootHook };
     struct Record {
         Kind kind;
         Step step;
@@ -116,3 +147,9 @@ private:
     Step installing_ = Step::kWindows;
     std::vector<Record> records_;
 };
+
+// The steps of a session, each run over the modules by RunSessionStep.
+enum class SessionStep : uint8_t { kCharacterChosen, kClear, kEnterGame, kAfterReload, kDisconnect, kExit };
+// Runs `step` over `modules` in their order (the families' stack, lowest first); `entry` is what
+// the enter-game step passes on.
+void RunSessionStep(const std::vector<InterfaceModule*>& modules, SessionStep step, const SessionEntry& entry = {});

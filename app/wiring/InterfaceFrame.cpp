@@ -1,61 +1,23 @@
 // Wiring of the in-game frame's interface: the overlay fonts and sprites the render thread loads,
 // the fonts of the windows' captions, rows and texts, and the frame's hooks into the UI tree and
 // the chat log.
-#include <atomic>
-#include <SDL3/SDL.h>
-
 #include <cstring>
-#include <memory>
 
-#include "Interface/chests/ChestWindows.h"
-#include "Interface/items/V3_InvDlg.h"
-#include "Interface/character/V3_MacroDlg.h"
-#include "Interface/windowkit/V3_ComboDlg.h"
-#include "Interface/social/V3_GroupeDlg.h"
-#include "Interface/social/V3_InteractionRPDlg.h"
-#include "Interface/character/CharacterWindows.h"
-#include "Interface/character/V3_StatsDlg.h"
-#include "Interface/items/V3_ItemInfoDlg.h"
-#include "Interface/character/V3_ProfessionDlg.h"
-#include "Interface/character/QuestBookPages.h"
-#include "Interface/social/V3_GuildDlg.h"
-#include "Interface/social/V3_GuildListDlg.h"
-#include "Interface/social/ArenaFrame.h"
-#include "Interface/windowkit/HudWindows.h"
-#include "Interface/windowkit/V3_AskValueDlg.h"
-#include "Interface/windowkit/V3_AskValueSldDlg.h"
-#include "Interface/windowkit/V3_ConfirmDlg.h"
-#include "Interface/options/V3_DisplayHelpDlg.h"
-#include "Interface/options/V3_DisplaySpecialDlg.h"
-#include "Interface/options/V3OptionsDlg.h"
-#include "Interface/options/V3_SettingsDlg.h"
-#include "ui/ButtonUi.h"
-#include "Interface/chat/V3_ChatDlg.h"
-#include "Interface/windowkit/Notices.h"
-#include "core/SaveGame.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
-#include "Interface/gm/V3_GMDlg.h"
-#include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_MainBarDlg.h"
-#include "Interface/hud/V3_Radar.h"
-#include "world/Tileset.h"
-#include "core/ExitState.h"
+#include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
 #include "app/wiring/Wiring.h"
+#include "core/LocalizedTextTable.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextFont.h"
-#include "game/GameFlow.h"
+#include "game/RenderFrame.h"
 #include "game/RenderThread.h"
 #include "platform/PortableText.h"
 #include "sprites/CV2Sprite.h"
-#include "core/Clock.h"
-#include "core/Global.h"
-#include "core/LocalizedTextTable.h"
-#include "input/Mouse.h"
-#include "input/MouseActionPass.h"
-#include "input/MouseThread.h"
-#include "platform/Input.h"
+#include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
+#include "world/Tileset.h"
 
 namespace startup {
 namespace pt = qyx::platform;

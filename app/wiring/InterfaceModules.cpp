@@ -109,6 +109,9 @@ ModuleServices ProgramModuleServices() {
         RootBoxUI::GetInstance().RegisterHudWindow(role, window, std::move(open));
     };
     s.rootWindow = [](RootBoxUI::Window which, BoxUi* window) { RootBoxUI::GetInstance().RegisterWindow(which, window); };
+    s.rootHook = [](RootBoxUI::Hook which, std::function<bool()> action) {
+        RootBoxUI::GetInstance().SetHook(which, std::move(action));
+    };
     return s;
 }
 
@@ -131,6 +134,10 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
 
 void GiveInterfaceFonts(const InterfaceFonts& fonts) {
     for (InterfaceModule* module : InterfaceModules()) module->GiveFonts(fonts);
+}
+
+void RunInterfaceSessionStep(SessionStep step, const SessionEntry& entry) {
+    RunSessionStep(InterfaceModules(), step, entry);
 }
 
 void UninstallInterfaceModules() {

@@ -1,6 +1,6 @@
 // Wiring of the options and settings windows: what their rows and controls do outside the
-// interface (map reload, window mode, music, light maps, web links), the hotkeys' windows, the
-// re-application after a character switch, and the countdown's stop at shutdown.
+// interface (map reload, window mode, music, light maps, web links) and the inventory's tabs that
+// open them. (Their part of a character switch and of the exit is the options module's.)
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/items/V3_InvDlg.h"
@@ -14,7 +14,7 @@
 
 namespace startup {
 
-void WireOptions(ExitState::Hooks& exitHooks) {
+void WireOptions() {
     options::OptionEffects e;
     e.reloadAroundPlayer = [] { Tileset::Instance().ReloadAroundPlayer(); };
     e.applyWindowMode = [](bool toggle) { ApplyWindowMode(toggle, GetAppWindow().oversize); };
@@ -28,11 +28,6 @@ void WireOptions(ExitState::Hooks& exitHooks) {
     // The inventory's options and settings tabs.
     V3_InvDlg::SetTabAction(V3OptionsDlg::kLastTab, [] { V3OptionsDlg::GetInstance().Toggle(); });
     V3_InvDlg::SetTabAction(V3_SettingsDlg::kLastTab, [] { V3_SettingsDlg::GetInstance().Toggle(); });
-    // The countdown thread stops (sending nothing) before the windows and the connection go.
-    exitHooks.freeResources = [free = std::move(exitHooks.freeResources)] {
-        V3_SettingsDlg::GetInstance().JoinCountdown();
-        if (free) free();
-    };
 }
 
 }  // namespace startup

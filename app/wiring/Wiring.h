@@ -21,8 +21,9 @@ struct MouseThreadHooks;
 namespace startup {
 
 // Registers the windows of every family with the UI root (InterfaceRoot.cpp): the modules' window
-// step, then the shared prompts and the root's hooks into the windows (the main bar's Escape, the
-// prompts, the chat settings, the target frame and item information steps). `hooks` brings what
+// step (with the root's hooks the families fill: Escape's fallback, the saved settings read again,
+// the item overlay), then the shared prompts and the root's other hooks (the prompts, the target
+// frame's step, the HUD's wheel). `hooks` brings what
 // the interface cannot know itself (the game-master flag and the player's world, for F9).
 struct InterfaceRootHooks {
     std::function<bool()> isGameMaster;
@@ -46,6 +47,9 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
 void GiveInterfaceFonts(const InterfaceFonts& fonts);
 // Takes back everything every module installed, the highest module first.
 void UninstallInterfaceModules();
+// Runs one of the session's steps over the modules, in stack order (`entry`: the enter-game
+// reply's, for that step). The exit's steps reach the modules after they were taken back too.
+void RunInterfaceSessionStep(SessionStep step, const SessionEntry& entry = {});
 
 // Lower-area services (Services.cpp): the data files' index-error exit (before anything reads a
 // data file), the font list and font manager (loader), the colour lookup tables of the sprite
@@ -110,9 +114,8 @@ MouseActionHooks ProgramMouseHooks();
 void LoadRenderAssets();
 void GiveWindowsTheirFonts();
 void FreeRenderFonts();
-// The options and settings windows' effects outside the interface, and the countdown's stop at
-// shutdown (Options.cpp).
-void WireOptions(ExitState::Hooks& exitHooks);
+// The options and settings windows' effects outside the interface (Options.cpp).
+void WireOptions();
 // The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
 // on an accepted character switch, written before the switch; the exit's save is ExitState's.
 // The folder is the character in play's under the server's save-game folder; the chat log's file

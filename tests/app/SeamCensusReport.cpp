@@ -171,6 +171,7 @@ void ReportHooks() {
         CENSUS_HOOK(ModuleServices, hudWindow);
         CENSUS_HOOK(ModuleServices, keyTaker);
         CENSUS_HOOK(ModuleServices, message);
+        CENSUS_HOOK(ModuleServices, rootHook);
         CENSUS_HOOK(ModuleServices, rootKey);
         CENSUS_HOOK(ModuleServices, rootWindow);
         CENSUS_HOOK(ModuleServices, windowKey);
@@ -237,12 +238,12 @@ void ReportHooks() {
     }
     {
         const auto h = RootBoxUI::GetInstance().GetHooks();
-        CENSUS_HOOK(RootBoxUI::Hooks, drawItemInfo);
+        CENSUS_HOOK(RootBoxUI::Hooks, drawItemOverlay);
         CENSUS_HOOK(RootBoxUI::Hooks, drawTargetFrame);
+        CENSUS_HOOK(RootBoxUI::Hooks, escapeFallback);
         CENSUS_HOOK(RootBoxUI::Hooks, hudWheel);
-        CENSUS_HOOK(RootBoxUI::Hooks, mainBarEscape);
         CENSUS_HOOK(RootBoxUI::Hooks, promptVisible);
-        CENSUS_HOOK(RootBoxUI::Hooks, reloadChatSettings);
+        CENSUS_HOOK(RootBoxUI::Hooks, reloadSavedSettings);
     }
     {
         const auto h = SaveGame::GetInstance().GetOptionsHooks();

@@ -160,7 +160,7 @@ TEST_F(RoutingTest, EscapeClosesOrdinaryWindowsAfterTheMainBarNeverHudWindows) {
     const HotKey escape = HotKey::Make(27, false, false, false);
     RootBoxUI::Hooks hooks;
     bool noneOpen = true;
-    hooks.mainBarEscape = [&] {
+    hooks.escapeFallback = [&] {
         log.push_back("main bar escape");
         return noneOpen;
     };

@@ -252,7 +252,7 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
     EXPECT_EQ(root.GetWindow(RootBoxUI::Window::kItemInfo), nullptr);
     for (InterfaceModule* m : startup::InterfaceModules()) {
         EXPECT_TRUE(m->MessageIds().empty() && m->WindowKeys().empty() && m->RootKeys().empty() &&
-                    m->HudRoles().empty() && m->KeyTakers().empty())
+                    m->HudRoles().empty() && m->KeyTakers().empty() && m->RootHooks().empty())
             << m->Name();
     }
 }
