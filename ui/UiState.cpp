@@ -132,11 +132,6 @@ uint32_t UiSoundHooksSerial() {
     return g_soundHooksSerial;
 }
 
-bool HasUiSoundHooks() {
-    std::lock_guard<std::mutex> hold(g_soundMutex);
-    return static_cast<bool>(g_sounds.create);
-}
-
 UiSoundHandle CreateUiSound(const std::string& name) {
     std::function<UiSoundHandle(const std::string&)> create;
     {

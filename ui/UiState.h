@@ -74,8 +74,6 @@ UiSoundHooks GetUiSoundHooks();
 // Counts the calls of SetUiSoundHooks: a handle made under an earlier count belongs to hooks that
 // have been replaced since, and a sound kept across the change is to be made again.
 uint32_t UiSoundHooksSerial();
-// True while a `create` hook is set.
-bool HasUiSoundHooks();
 // A shared sound made through the hooks on first need; null without hooks.
 UiSoundHandle CreateUiSound(const std::string& name);
 void PlayUiSound(UiSoundHandle sound, uint8_t context = 1);
