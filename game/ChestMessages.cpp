@@ -2,10 +2,20 @@
 
 #include <atomic>
 
-#include "game/InventoryMessages.h"
+#include "sprites/InventoryItems.h"
 
 namespace {
 std::atomic<ChestMessageTarget*> g_chestMessageTarget{nullptr};
+
+ArrivingItem ReadChestItemFields(VRKPacket& packet) {
+    ArrivingItem a;
+    a.type = packet.Get16();
+    a.id = packet.Get32();
+    a.layoutKey = packet.Get16();
+    a.quantity = packet.GetSigned64();
+    a.charges = packet.GetSigned32();
+    return a;
+}
 
 template <size_t Index>
 void HandleContents(VRKPacket& p) {
@@ -35,7 +45,7 @@ ChestContents DecodeChestContents(VRKPacket& packet) {
     if (packet.GetRemaining() / chestmsg::kItemWireBytes < count) throw VRKPacketException();
     c.items.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
-        const ArrivingItem a = ReadItemFields(packet);
+        const ArrivingItem a = ReadChestItemFields(packet);
         if (a.id != 0) c.items.push_back(a);
     }
     return c;

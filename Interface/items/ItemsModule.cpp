@@ -1,6 +1,7 @@
 #include "Interface/items/ItemsModule.h"
 
 #include "Interface/items/AuctionMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "Interface/items/TradeMessages.h"
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/items/V3_AHVendreDlg.h"
@@ -28,6 +29,7 @@ void ItemsModule::InstallKeys() {
 }
 
 void ItemsModule::InstallMessages() {
+    AddMessages(&RegisterInventoryHandlers);
     AddMessages(&RegisterTradeHandlers);
     AddMessages(&RegisterAuctionHandlers);
 }

@@ -8,7 +8,7 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "world/VRKPlayer.h"
 
 namespace startup {

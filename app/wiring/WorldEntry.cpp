@@ -606,8 +606,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // The families' messages, each family's module installing its own.
+        WireInventory();
         InstallInterfaceMessages(&RegisterWithDispatcher);
-        WireInventoryMessages(&RegisterWithDispatcher);
         WireChestMessages(&RegisterWithDispatcher);
         RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }

@@ -43,8 +43,9 @@ struct WorldEntryOptions {
     bool registerHandlers = true;
 };
 
-// The inventory's messages (Inventory.cpp): registers their handlers through `registerHandler`.
-void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
+// The inventory (Inventory.cpp): what the windows above the items family show of its messages,
+// its tabs, the item source of the active effects.
+void WireInventory();
 // The grid chests' messages; item names of the chests' kinds (false for another kind).
 void WireChestMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
 bool ApplyChestItemName(const ::ItemNameMessage& m);

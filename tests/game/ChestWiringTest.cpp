@@ -23,7 +23,7 @@
 #include "app/wiring/WorldEntry.h"
 #include "core/SaveGame.h"
 #include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
@@ -83,7 +83,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         Handlers().clear();
-        startup::WireInventoryMessages(&Capture);
+        startup::WireInventory();
+        RegisterInventoryHandlers(&Capture);
         startup::WireChestMessages(&Capture);
         RegisterListChestHandlers(&Capture);
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
@@ -92,7 +93,7 @@ protected:
     void TearDown() override {
         Reset();
         SetChestMessageTarget(nullptr);
-        SetInventoryMessageTarget(nullptr);
+        SetInventoryMessageHooks({});
         V3_InvDlg::GetInstance().SetIconSource({});
         SaveGame::GetInstance().ClearLists();
     }

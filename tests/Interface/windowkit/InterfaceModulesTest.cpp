@@ -28,7 +28,7 @@
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 #include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
@@ -82,6 +82,12 @@ const Owned kOwnedIds[] = {
     {trademsg::kStealList, "items"},
     {trademsg::kStealClose, "items"},
     {auctionmsg::kList, "items"},
+    {invmsg::kStatus, "items"},
+    {invmsg::kGold, "items"},
+    {invmsg::kItemName, "items"},
+    {invmsg::kWeight, "items"},
+    {invmsg::kItemInfo, "items"},
+    {invmsg::kItemList, "items"},
     {listchestmsg::kPersonalContents, "chests"},
     {listchestmsg::kPersonalToggle, "chests"},
     {listchestmsg::kPersonalHide, "chests"},
@@ -147,6 +153,8 @@ const Reaches kNamedHandlers[] = {
     {guildmsg::kInfo, &HandleGuildInfoMessage},
     {guildmsg::kList, &HandleGuildListMessage},
     {auctionmsg::kList, &HandleAuctionList},
+    {invmsg::kItemList, &HandleItemList},
+    {invmsg::kWeight, &HandleWeight},
     {hudmsg::kServerQuestion, &HandleServerQuestionMessage},
     {hudmsg::kEffect, &HandleEffectMessage},
     {hudmsg::kEffectEnd, &HandleEffectEndMessage},
@@ -219,7 +227,6 @@ TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessag
     Captured().clear();
     RegisterWorldMessageHandlers(&CaptureMessage);
     RegisterObjectMessageHandlers(&CaptureMessage);
-    RegisterInventoryMessageHandlers(&CaptureMessage);
     RegisterChestMessageHandlers(&CaptureMessage);
     CaptureMessage(levelmsg::kLevel, nullptr);
     CaptureMessage(45, nullptr);  // the game clock
