@@ -1,5 +1,6 @@
 #include "Interface/chests/ChestsModule.h"
 
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
@@ -17,4 +18,7 @@ void ChestsModule::InstallWindows() {
     V3_GuildChestNewDlg::GetInstance();
 }
 
-void ChestsModule::InstallMessages() { AddMessages(&RegisterListChestHandlers); }
+void ChestsModule::InstallMessages() {
+    AddMessages(&RegisterGridChestHandlers);
+    AddMessages(&RegisterListChestHandlers);
+}

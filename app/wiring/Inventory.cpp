@@ -3,6 +3,7 @@
 // windows; the active effects window uses its items.
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -42,7 +43,7 @@ InventoryMessageHooks InventoryMessageHooksOfTheWindows() {
         return true;
     };
     h.chestWeight = [] { chests::UpdateWeightOfFirstVisible(); };
-    h.otherKindName = [](const ItemNameMessage& m) { ApplyChestItemName(m); };
+    h.otherKindName = [](const ItemNameMessage& m) { ApplyGridChestItemName(m); };
     return h;
 }
 

@@ -608,7 +608,6 @@ void WireWorldEntry(WorldEntryOptions options) {
         // The families' messages, each family's module installing its own.
         WireInventory();
         InstallInterfaceMessages(&RegisterWithDispatcher);
-        WireChestMessages(&RegisterWithDispatcher);
         RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
     // The first map-window load keeps the connection alive while the graphics preload.

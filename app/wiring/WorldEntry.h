@@ -20,8 +20,6 @@ struct CharacterMessage;
 struct SpellEffectMessage;
 class VisualObjectList;
 
-struct ItemNameMessage;
-
 namespace startup {
 
 struct WorldEntryOptions {
@@ -46,9 +44,6 @@ struct WorldEntryOptions {
 // The inventory (Inventory.cpp): what the windows above the items family show of its messages,
 // its tabs, the item source of the active effects.
 void WireInventory();
-// The grid chests' messages; item names of the chests' kinds (false for another kind).
-void WireChestMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
-bool ApplyChestItemName(const ::ItemNameMessage& m);
 
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireWorldEntry(WorldEntryOptions options = {});

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/ChestMessages.h"
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "tools/testserver/Chests.h"
 #include "tools/testserver/LoginScript.h"

@@ -22,7 +22,6 @@
 #include "core/ExitState.h"
 #include "core/SaveGame.h"
 #include "game/CharacterScreens.h"
-#include "game/ChestMessages.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
 #include "game/LevelMessage.h"
@@ -377,7 +376,6 @@ void ReportClasses(const SeamCensusDefaults& before) {
     // Set: the message handlers have a target to call.
     SeamCensusRowOf("class WorldMessageTarget", GetWorldMessageTarget() != nullptr);
     SeamCensusRowOf("class ObjectMessageTarget", GetObjectMessageTarget() != nullptr);
-    SeamCensusRowOf("class ChestMessageTarget", GetChestMessageTarget() != nullptr);
     SeamCensusRowOf("class LevelMessageTarget", GetLevelMessageTarget() != nullptr);
 }
 

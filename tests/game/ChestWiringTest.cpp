@@ -22,7 +22,7 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/SaveGame.h"
-#include "game/ChestMessages.h"
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
@@ -85,14 +85,13 @@ protected:
         Handlers().clear();
         startup::WireInventory();
         RegisterInventoryHandlers(&Capture);
-        startup::WireChestMessages(&Capture);
+        RegisterGridChestHandlers(&Capture);
         RegisterListChestHandlers(&Capture);
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
         Reset();
     }
     void TearDown() override {
         Reset();
-        SetChestMessageTarget(nullptr);
         SetInventoryMessageHooks({});
         V3_InvDlg::GetInstance().SetIconSource({});
         SaveGame::GetInstance().ClearLists();

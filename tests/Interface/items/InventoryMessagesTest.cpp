@@ -84,7 +84,7 @@ protected:
     bool sheetShown = false;
 };
 
-void PutItem(VRKPacket& p, uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
+void PutCarriedItem(VRKPacket& p, uint16_t type, uint32_t id, uint16_t key, int64_t quantity, int32_t charges,
              std::array<uint8_t, 3> use) {
     p.Put16(type).Put32(id).Put16(key).Put64(static_cast<uint64_t>(quantity)).Put32(static_cast<uint32_t>(charges));
     for (uint8_t b : use) p.Put8(b);
@@ -96,8 +96,8 @@ TEST_F(InventoryMessagesTest, TheItemListIsDecipheredAndItemsWithIdZeroAreDroppe
     ASSERT_TRUE(VRKPacket::SetPayloadCipher(key, iv));
     VRKPacket plain;
     plain.Put16(invmsg::kItemList).Put16(2);
-    PutItem(plain, 241, 0, 5, 1, 0, {5, 0, 0});
-    PutItem(plain, 300, 77, 40623, -2, 9, {3, 1, 2});
+    PutCarriedItem(plain, 241, 0, 5, 1, 0, {5, 0, 0});
+    PutCarriedItem(plain, 300, 77, 40623, -2, 9, {3, 1, 2});
     std::vector<uint8_t> bytes = plain.Bytes();
     ASSERT_TRUE(VRKPacket::ApplyPayloadCipher(key, iv, bytes.data() + 2, bytes.size() - 2));
     VRKPacket packet(bytes.data(), bytes.size());
@@ -138,7 +138,7 @@ TEST_F(InventoryMessagesTest, ShortMessagesChangeNothing) {
     // Three items announced, the bytes of one.
     VRKPacket list;
     list.Put16(3);
-    PutItem(list, 1, 2, 3, 4, 5, {0, 0, 0});
+    PutCarriedItem(list, 1, 2, 3, 4, 5, {0, 0, 0});
     EXPECT_THROW(HandleItemList(list), VRKPacketException);
     EXPECT_EQ(VRKPlayer::Get(p.m_gold), 11);
     EXPECT_EQ(VRKPlayer::Get(p.m_weight), 12);

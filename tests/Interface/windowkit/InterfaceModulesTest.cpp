@@ -27,7 +27,6 @@
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
-#include "game/ChestMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
@@ -88,6 +87,15 @@ const Owned kOwnedIds[] = {
     {invmsg::kWeight, "items"},
     {invmsg::kItemInfo, "items"},
     {invmsg::kItemList, "items"},
+    {chestmsg::kPersonalContents, "chests"},
+    {chestmsg::kPersonalToggle, "chests"},
+    {chestmsg::kPersonalClose, "chests"},
+    {chestmsg::kAccountContents, "chests"},
+    {chestmsg::kAccountToggle, "chests"},
+    {chestmsg::kAccountClose, "chests"},
+    {chestmsg::kGuildContents, "chests"},
+    {chestmsg::kGuildToggle, "chests"},
+    {chestmsg::kGuildClose, "chests"},
     {listchestmsg::kPersonalContents, "chests"},
     {listchestmsg::kPersonalToggle, "chests"},
     {listchestmsg::kPersonalHide, "chests"},
@@ -227,7 +235,6 @@ TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessag
     Captured().clear();
     RegisterWorldMessageHandlers(&CaptureMessage);
     RegisterObjectMessageHandlers(&CaptureMessage);
-    RegisterChestMessageHandlers(&CaptureMessage);
     CaptureMessage(levelmsg::kLevel, nullptr);
     CaptureMessage(45, nullptr);  // the game clock
     for (const auto& [id, handler] : Captured()) EXPECT_EQ(owner.count(id), 0u) << id << " is the game flow's";
