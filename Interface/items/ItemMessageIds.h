@@ -22,3 +22,8 @@ constexpr uint16_t kWeight = 92;
 constexpr uint16_t kItemInfo = 122;
 constexpr uint16_t kItemList = 154;
 }  // namespace invmsg
+
+// The own character's equipment (EquipmentMessages.h).
+namespace equipmsg {
+constexpr uint16_t kEquipment = 19;
+}  // namespace equipmsg

@@ -1,6 +1,7 @@
 #include "Interface/items/ItemsModule.h"
 
 #include "Interface/items/AuctionMessages.h"
+#include "Interface/items/EquipmentMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "Interface/items/TradeMessages.h"
 #include "Interface/items/V3_AHDlg.h"
@@ -30,6 +31,7 @@ void ItemsModule::InstallKeys() {
 
 void ItemsModule::InstallMessages() {
     AddMessages(&RegisterInventoryHandlers);
+    AddMessages(&RegisterEquipmentHandlers);
     AddMessages(&RegisterTradeHandlers);
     AddMessages(&RegisterAuctionHandlers);
 }

@@ -29,7 +29,6 @@
 #include "platform/Input.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
-#include "Interface/items/V3_InvDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
@@ -37,7 +36,6 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "game/RenderFrame.h"
-#include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
@@ -261,24 +259,6 @@ public:
     void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
         ChatLine(*Options(), sender, line, colour, onScreen);
     }
-    EquipmentSlots& Equipment() override { return EquippedItems::Instance().Slots(); }
-    // The inventory applies the slots while no zone shows the records being replaced.
-    bool ApplyEquipmentMessage(const EquipmentMessage& m) override {
-        V3_InvDlg::GetInstance().ApplyEquipment([&](ItemSlots& slots) {
-            for (size_t i = 0; i < m.records.size(); ++i) {
-                const int slot = worldmsg::kEquipmentWireSlots[i];
-                ApplyEquipmentSlot(slots, slot, m.records[i], nullptr);
-                if (auto& entry = slots[size_t(slot)]) entry->icon = IconFor(m.records[i].iconId);
-            }
-        });
-        equipmentRefreshes_.fetch_add(1);
-        return true;
-    }
-    CV2Sprite* IconFor(uint16_t iconId) override {
-        const std::shared_ptr<const WorldEntryOptions> o = Options();
-        return o->iconFor ? o->iconFor(iconId) : InventoryIcons().Get(iconId);
-    }
-    void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         ObjectsHold s(objects_);
         return objects_.GetObjectPos(dx, dy, id);
@@ -455,7 +435,6 @@ private:
     VisualObjectList& objects_;
     mutable std::mutex mutex_;
     std::shared_ptr<const WorldEntryOptions> options_ = std::make_shared<const WorldEntryOptions>();
-    std::atomic<uint32_t> equipmentRefreshes_{0};
 };
 
 // The player's level values, the level-up notice of the map view and the level-up effect.

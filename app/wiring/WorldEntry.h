@@ -26,8 +26,6 @@ struct WorldEntryOptions {
     // A line for the chat log (sender, its pieces, colour 0x00BBGGRR, on-screen copy). Default:
     // the chat history window.
     std::function<void(const std::string&, const MixedText&, uint32_t, bool)> chatLine;
-    // The icon sprite of an item icon id (default: the item icon registry).
-    std::function<CV2Sprite*(uint16_t)> iconFor;
     // Ends the program without logout (the close marker of the program's own closes).
     std::function<void()> closeWithoutLogout;
     // Area music for the new place after a placement (default: the game music follows the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/items/InventoryMessages.h"
+#include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
 #include "tests/Network/ServerRequests.h"

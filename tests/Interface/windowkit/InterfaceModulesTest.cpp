@@ -27,6 +27,7 @@
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
+#include "Interface/items/EquipmentMessages.h"
 #include "Interface/items/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
@@ -87,6 +88,7 @@ const Owned kOwnedIds[] = {
     {invmsg::kWeight, "items"},
     {invmsg::kItemInfo, "items"},
     {invmsg::kItemList, "items"},
+    {equipmsg::kEquipment, "items"},
     {chestmsg::kPersonalContents, "chests"},
     {chestmsg::kPersonalToggle, "chests"},
     {chestmsg::kPersonalClose, "chests"},
@@ -163,6 +165,7 @@ const Reaches kNamedHandlers[] = {
     {auctionmsg::kList, &HandleAuctionList},
     {invmsg::kItemList, &HandleItemList},
     {invmsg::kWeight, &HandleWeight},
+    {equipmsg::kEquipment, &HandleEquipment},
     {hudmsg::kServerQuestion, &HandleServerQuestionMessage},
     {hudmsg::kEffect, &HandleEffectMessage},
     {hudmsg::kEffectEnd, &HandleEffectEndMessage},
