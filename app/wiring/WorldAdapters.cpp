@@ -81,8 +81,6 @@ protected:
 
 namespace worldadapter {
 constexpr int kTextBadPlacement = 98;
-// The game clock: second, minute, hour, week, day, month and year.
-constexpr uint16_t kGameClockMessage = 45;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kCloseDelayMs = 2500;

@@ -18,8 +18,6 @@
 #include "world/Tileset.h"
 #include "world/VisualObjectList.h"
 
-class CV2Sprite;
-
 namespace startup {
 
 struct WorldEntryOptions {
