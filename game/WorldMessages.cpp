@@ -57,25 +57,6 @@ PrivateMessage DecodePrivateMessage(VRKPacket& p) {
     return m;
 }
 
-EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
-    EquipmentSlotRecord r;
-    r.objectId = p.Get32();
-    r.iconId = p.Get16();
-    r.layoutKey = p.Get16();
-    r.value = p.Get16();
-    r.value32 = p.Get32();
-    r.name = ReadName(p);
-    r.unusedValue = p.Get32();
-    return r;
-}
-
-EquipmentMessage DecodeEquipment(VRKPacket& p) {
-    EquipmentMessage m;
-    m.flag = p.Get8();
-    for (auto& r : m.records) r = DecodeEquipmentSlot(p);
-    return m;
-}
-
 MissileLaunch DecodeMissileToCell(VRKPacket& p) {
     MissileLaunch m;
     m.attackerId = p.Get32();
@@ -124,30 +105,6 @@ MixedText ChatLogLine(const std::string& name, const std::string& text) {
 
 MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text) {
     return {{leadIn, false}, {text, true}};
-}
-
-// ---- Equipment ----
-
-void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& r,
-                        CV2Sprite* (*iconFor)(uint16_t)) {
-    if (slot < 0 || slot >= worldmsg::kEquipmentSlots) return;
-    auto& entry = slots[static_cast<size_t>(slot)];
-    if (r.objectId == 0) {
-        entry.reset();
-        return;
-    }
-    if (!entry) entry = std::make_unique<ItemEntry>();
-    entry->gridColumn = -1;
-    entry->gridRow = -1;
-    entry->objectId = r.objectId;
-    entry->iconId = r.iconId;
-    entry->layoutKey = r.layoutKey;
-    entry->name = r.name;
-    entry->unusedValue = r.unusedValue;
-    entry->icon = iconFor ? iconFor(r.iconId) : nullptr;
-    entry->count = r.value;
-    entry->charges = static_cast<int32_t>(r.value32);
-    entry->state[0] = entry->state[1] = entry->state[2] = 0;
 }
 
 // ---- Missile geometry ----
@@ -247,22 +204,6 @@ void HandlePrivateMessage(VRKPacket& packet) {
     t->AddChatLog(m.sender, line, m.colour & 0xFFFFFF, true);
 }
 
-void HandleEquipment(VRKPacket& packet) {
-    // Decoded whole first: a message cut short leaves every slot as it was.
-    EquipmentMessage m = DecodeEquipment(packet);
-    WorldMessageTarget* t = g_worldMessageTarget.load();
-    if (!t) return;
-    if (t->ApplyEquipmentMessage(m)) return;
-    EquipmentSlots& slots = t->Equipment();
-    for (size_t i = 0; i < m.records.size(); ++i) {
-        const EquipmentSlotRecord& r = m.records[i];
-        ApplyEquipmentSlot(slots, worldmsg::kEquipmentWireSlots[i], r, nullptr);
-        auto& entry = slots[static_cast<size_t>(worldmsg::kEquipmentWireSlots[i])];
-        if (entry) entry->icon = t->IconFor(r.iconId);
-    }
-    t->RefreshEquipment();
-}
-
 void LaunchMissile(const MissileLaunch& m) {
     WorldMessageTarget* t = g_worldMessageTarget.load();
     if (!t) return;
@@ -347,7 +288,6 @@ void RegisterWorldMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRK
     if (!registerHandler) return;
     registerHandler(worldmsg::kChatLine, &HandleChatLine);
     registerHandler(worldmsg::kPrivateMessage, &HandlePrivateMessage);
-    registerHandler(worldmsg::kEquipment, &HandleEquipment);
     registerHandler(worldmsg::kMissileToCell, &HandleMissileToCell);
     registerHandler(worldmsg::kMissileToObject, &HandleMissileToObject);
     registerHandler(worldmsg::kObjectStatus, &HandleMessage69);

@@ -1,13 +1,12 @@
 // Server messages about the world that the dispatcher hands off: a chat line (27), a private
-// message (29), the player's
-// equipment (19), missiles (95, 96), an object's light and status (69), an emote over an object
+// message (29), missiles (95, 96), an object's light and status (69), an emote over an object
 // (159: u16 emote, u32 object id; the own character's too, the echo of its own request 159) and an
 // object's name (152).
 //
 // Each message is decoded whole into a plain struct first; a message shorter than its fields
 // throws VRKPacketException (by value) from the packet readers and nothing is changed. Only then
-// are the world objects, the chat log and the equipment touched, through WorldMessageTarget,
-// which the objects, chat and inventory areas implement and register.
+// are the world objects and the chat log touched, through WorldMessageTarget, which the program
+// implements and registers. (The equipment, message 19, is the items family's.)
 #pragma once
 #include <array>
 #include <cstdint>
@@ -22,7 +21,6 @@
 namespace worldmsg {
 constexpr uint16_t kChatLine = 27;
 constexpr uint16_t kPrivateMessage = 29;
-constexpr uint16_t kEquipment = 19;
 constexpr uint16_t kMissileToCell = 95;
 constexpr uint16_t kMissileToObject = 96;
 constexpr uint16_t kObjectStatus = 69;
@@ -37,10 +35,6 @@ constexpr uint32_t kOwnLogColour = 0x00E38D;
 constexpr int kTextOwnSpeech = 529;
 constexpr uint16_t kFacingSpeakerType = 20028;  // the first object of this type speaks facing down
 constexpr uint16_t kMissileType = 30027;
-
-// The slots message 19 carries, in wire order (5, 10 and 13 are never sent).
-constexpr std::array<int, 14> kEquipmentWireSlots = {0, 2, 3, 4, 6, 7, 8, 9, 11, 12, 14, 15, 1, 16};
-constexpr int kEquipmentSlots = 17;
 }  // namespace worldmsg
 
 struct ChatLineMessage {
@@ -64,21 +58,6 @@ struct PrivateMessage {
     std::string sender;
     uint32_t colour = 0;
     std::string text;
-};
-
-struct EquipmentSlotRecord {
-    uint32_t objectId = 0;  // 0 = slot empty
-    uint16_t iconId = 0;
-    uint16_t layoutKey = 0;
-    uint16_t value = 0;  // kept as the item's 64-bit value
-    uint32_t value32 = 0;
-    std::string name;
-    uint32_t unusedValue = 0;  // nothing reads it
-};
-
-struct EquipmentMessage {
-    uint8_t flag = 0;
-    std::array<EquipmentSlotRecord, worldmsg::kEquipmentWireSlots.size()> records;
 };
 
 struct MissileLaunch {
@@ -124,8 +103,6 @@ struct ObjectNameMessage {
 // Decoders: the read position is after the 16-bit id. They throw VRKPacketException when short.
 ChatLineMessage DecodeChatLine(VRKPacket& packet);
 PrivateMessage DecodePrivateMessage(VRKPacket& packet);
-EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& packet);
-EquipmentMessage DecodeEquipment(VRKPacket& packet);  // the 8-bit flag, then the 14 records
 MissileLaunch DecodeMissileToCell(VRKPacket& packet);    // 95
 MissileLaunch DecodeMissileToObject(VRKPacket& packet);  // 96
 ObjectStatusMessage DecodeObjectStatus(VRKPacket& packet);
@@ -141,12 +118,6 @@ std::string GuildLine(const std::string& guild);
 MixedText ChatLogLine(const std::string& name, const std::string& text);
 // The chat-log line of the player's own speech: the game's lead-in text, then the text as typed.
 MixedText OwnSpeechLogLine(const std::string& leadIn, const std::string& text);
-
-using EquipmentSlots = ItemSlots;
-
-// Writes one slot record into the slots: creates or refreshes the item, or empties the slot.
-void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& record,
-                        CV2Sprite* (*iconFor)(uint16_t) = nullptr);
 
 // Missile geometry.
 // The keypad facing from (dx, dy); (0, 0) gives 1.
@@ -186,13 +157,6 @@ public:
     virtual void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) = 0;
     // The name that a reply line (".r") goes to.
     virtual void SetReplyTarget(const std::string&) {}
-    // Equipment.
-    virtual EquipmentSlots& Equipment() = 0;
-    virtual CV2Sprite* IconFor(uint16_t iconId) = 0;
-    virtual void RefreshEquipment() = 0;
-    // Takes the whole decoded message instead of the slot-by-slot path above (the inventory
-    // applies it under its window's lock); false leaves it to that path.
-    virtual bool ApplyEquipmentMessage(const EquipmentMessage&) { return false; }
     // Objects.
     virtual bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) = 0;
     virtual void SetHealthPercent(uint32_t id, uint8_t percent) = 0;
@@ -223,7 +187,6 @@ WorldMessageTarget* GetWorldMessageTarget();
 // Handlers with the read position after the id.
 void HandleChatLine(VRKPacket& packet);
 void HandlePrivateMessage(VRKPacket& packet);
-void HandleEquipment(VRKPacket& packet);  // message 19 whole
 void HandleMissileToCell(VRKPacket& packet);
 void HandleMissileToObject(VRKPacket& packet);
 void HandleMessage69(VRKPacket& packet);

@@ -1,6 +1,7 @@
 #include "Interface/chests/ChestsModule.h"
 
 #include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/chests/ListChestMessages.h"
 #include "Interface/chests/V3_AccountChestDlg.h"
 #include "Interface/chests/V3_AccountChestNewDlg.h"
@@ -18,7 +19,10 @@ void ChestsModule::InstallWindows() {
     V3_GuildChestNewDlg::GetInstance();
 }
 
-void ChestsModule::InstallMessages() { AddMessages(&RegisterListChestHandlers); }
+void ChestsModule::InstallMessages() {
+    AddMessages(&RegisterGridChestHandlers);
+    AddMessages(&RegisterListChestHandlers);
+}
 
 void ChestsModule::OnSessionClear() { chests::ClearAll(); }
 

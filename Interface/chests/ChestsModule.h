@@ -1,5 +1,4 @@
-// The chests family's module: the grid and list chest windows; the list chests' messages (the grid
-// chests' messages are the game flow's, wired by the program).
+// The chests family's module: the grid and list chest windows; the grid and list chests' messages.
 #pragma once
 #include "Interface/windowkit/InterfaceModule.h"
 

@@ -12,3 +12,18 @@ constexpr uint16_t kStealList = 93, kStealClose = 94;
 namespace auctionmsg {
 constexpr uint16_t kList = 140;
 }  // namespace auctionmsg
+
+// The own character's items and values (InventoryMessages.h).
+namespace invmsg {
+constexpr uint16_t kStatus = 43;
+constexpr uint16_t kGold = 53;
+constexpr uint16_t kItemName = 59;
+constexpr uint16_t kWeight = 92;
+constexpr uint16_t kItemInfo = 122;
+constexpr uint16_t kItemList = 154;
+}  // namespace invmsg
+
+// The own character's equipment (EquipmentMessages.h).
+namespace equipmsg {
+constexpr uint16_t kEquipment = 19;
+}  // namespace equipmsg

@@ -1,6 +1,8 @@
 #include "Interface/items/ItemsModule.h"
 
 #include "Interface/items/AuctionMessages.h"
+#include "Interface/items/EquipmentMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "Interface/items/TradeMessages.h"
 #include "Interface/items/V3_AHDlg.h"
 #include "Interface/items/V3_AHVendreDlg.h"
@@ -28,6 +30,8 @@ void ItemsModule::InstallKeys() {
 }
 
 void ItemsModule::InstallMessages() {
+    AddMessages(&RegisterInventoryHandlers);
+    AddMessages(&RegisterEquipmentHandlers);
     AddMessages(&RegisterTradeHandlers);
     AddMessages(&RegisterAuctionHandlers);
 }

@@ -1,6 +1,7 @@
 // The items family's module: the item information as a window of the root and the item windows;
-// Ctrl and the inventory and trade letters open the inventory and the trade window; the trade,
-// shop, steal and auction messages; the item information's text font.
+// Ctrl and the inventory and trade letters open the inventory and the trade window; the carried
+// items, the equipment and the own character's values, the trade, shop, steal and auction
+// messages; the item information's text font.
 #pragma once
 #include "Interface/windowkit/InterfaceModule.h"
 

@@ -2,7 +2,7 @@
 
 #include "Interface/items/V3_TradeDlg.h"
 #include "Network/VRKPacket.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 
 namespace {
 

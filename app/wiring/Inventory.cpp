@@ -1,8 +1,9 @@
-// Wiring of the inventory: the dispatcher's item, status, gold, weight and name messages reach the
-// inventory window and the own character's values; the inventory hotkey opens it; its tabs switch
-// to the other character windows; the active effects window uses its items.
+// Wiring of the inventory: the character sheet and the chests show what the inventory's messages
+// carry for them (the items family decodes the messages); its tabs switch to the other character
+// windows; the active effects window uses its items.
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/chests/ChestWindows.h"
+#include "Interface/chests/GridChestMessages.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -20,73 +21,31 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "Interface/items/V3_TradeDlg.h"
 #include "app/wiring/WorldEntry.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "ui/RootBoxUI.h"
 #include "world/VRKPlayer.h"
 
 namespace startup {
 namespace {
 
-class InventoryAdapter : public InventoryMessageTarget {
-public:
-    void ApplyItemList(const std::vector<ArrivingItem>& items) override {
-        V3_InvDlg::GetInstance().ApplyItemList(items);
-    }
-    void ApplyStatus(const StatusMessage& m) override {
-        VRKPlayer& p = VRKPlayer::Instance();
-        VRKPlayer::Set(p.m_health, m.life);
-        VRKPlayer::Set(p.m_healthMax, m.lifeMax);
-        VRKPlayer::Set(p.m_mana, m.mana);
-        VRKPlayer::Set(p.m_manaMax, m.manaMax);
-        VRKPlayer::Set(p.m_experience, static_cast<int64_t>(m.experience));
-        VRKPlayer::Set(p.m_armorCurrent, m.armour);
-        VRKPlayer::Set(p.m_armorBase, m.armourBase);
-        for (size_t i = 0; i < m.attributeCurrent.size(); ++i) {
-            VRKPlayer::Set(p.m_attributeCurrent[i + 1], m.attributeCurrent[i]);
-            VRKPlayer::Set(p.m_attributeBase[i + 1], m.attributeBase[i]);
-        }
-        VRKPlayer::Set(p.m_weight, m.weight);
-        VRKPlayer::Set(p.m_weightMax, m.weightMax);
-        VRKPlayer::Set(p.m_freeStatPoints, m.statPoints);
-        VRKPlayer::Set(p.m_level, m.level);
-        VRKPlayer::Set(p.m_otherPoints, m.otherPoints);
-        VRKPlayer::Set(p.m_alignment, m.alignment);
-        VRKPlayer::Set(p.m_baseLifeMax, m.baseLifeMax);
-        VRKPlayer::Set(p.m_baseManaMax, m.baseManaMax);
-        VRKPlayer::Set(p.m_statusValue1, m.statusValue1);
-        VRKPlayer::Set(p.m_statusValue2, m.statusValue2);
-        VRKPlayer::Set(p.m_interactionPoints1, m.interactionPoints1);
-        VRKPlayer::Set(p.m_interactionPoints2, m.interactionPoints2);
+// What the character sheet and the chests, above the items family, show of the inventory's
+// messages.
+InventoryMessageHooks InventoryMessageHooksOfTheWindows() {
+    InventoryMessageHooks h;
+    h.statusApplied = [] {
         V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
         if (stats.IsVisible()) stats.UpdateCharCheet("OK-RQ_GetStatus");
-        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
-        if (inventory.IsVisible()) inventory.Refresh();
-    }
-    void ApplyGold(int64_t gold) override {
-        VRKPlayer::Set(VRKPlayer::Instance().m_gold, gold);
-        V3_InvDlg::GetInstance().UpdateGoldText();
-    }
-    void ApplyWeight(uint16_t weight, uint16_t limit) override {
-        VRKPlayer& p = VRKPlayer::Instance();
-        VRKPlayer::Set(p.m_weight, weight);
-        VRKPlayer::Set(p.m_weightMax, limit);
-        V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    };
+    h.sheetWeight = [] {
         V3_StatsDlg& stats = V3_StatsDlg::GetInstance();
-        if (stats.IsVisible())
-            stats.UpdateWeightText();
-        else if (inventory.IsVisible())
-            inventory.UpdateWeightText();
-        chests::UpdateWeightOfFirstVisible();
-    }
-    void ApplyItemName(const ItemNameMessage& m) override {
-        if (m.kind == 0)
-            V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
-        else if (m.kind == V3_TradeDlg::kOwnKind || m.kind == V3_TradeDlg::kPartnerKind)
-            V3_TradeDlg::GetInstance().SetItemName(m.id, m.name, m.colour, m.kind);
-        else
-            ApplyChestItemName(m);
-    }
-};
+        if (!stats.IsVisible()) return false;
+        stats.UpdateWeightText();
+        return true;
+    };
+    h.chestWeight = [] { chests::UpdateWeightOfFirstVisible(); };
+    h.otherKindName = [](const ItemNameMessage& m) { ApplyGridChestItemName(m); };
+    return h;
+}
 
 // The inventory's tabs (1 statistics .. 9 settings): each opens its tabbed window (the inventory
 // then hides itself).
@@ -97,13 +56,11 @@ void WireInventoryTabs() {
 
 }  // namespace
 
-void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
-    static InventoryAdapter adapter;
-    SetInventoryMessageTarget(&adapter);
+void WireInventory() {
+    SetInventoryMessageHooks(InventoryMessageHooksOfTheWindows());
     // A click on an effect that an item gave uses the first carried item of its type.
     V3_EffectStatusDlg::SetItemSource({&InventoryActions::UseFirstOfType});
     WireInventoryTabs();
-    RegisterInventoryMessageHandlers(registerHandler);
 }
 
 }  // namespace startup

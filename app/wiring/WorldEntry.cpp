@@ -1,5 +1,6 @@
 #include "app/wiring/WorldEntry.h"
 
+#include "app/wiring/WorldAdapters.h"
 #include "app/wiring/Wiring.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@
 #include "platform/Input.h"
 #include "platform/WindowMessages.h"
 #include "SoundEngine/GameMusic.h"
-#include "Interface/items/V3_InvDlg.h"
 #include "Interface/social/V3_GroupeDlg.h"
 #include "Interface/chat/NpcDialogBox.h"
 #include "Interface/hud/V3_LifeCompactDlgs.h"
@@ -38,7 +38,6 @@
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/Notices.h"
 #include "game/RenderFrame.h"
-#include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
 #include "Network/Comm.h"
 #include "input/Mouse.h"
@@ -54,410 +53,10 @@
 namespace startup {
 namespace {
 
-constexpr int kTextBadPlacement = 98;
 // The game clock: second, minute, hour, week, day, month and year.
 constexpr uint16_t kGameClockMessage = 45;
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kCloseDelayMs = 2500;
-// The attack-range ring (0x00BBGGRR) in and out of combat.
-constexpr uint32_t kCombatRing = 0x0000FF;
-constexpr uint32_t kPeaceRing = 0xFFFFFF;
 
-// The World lock, then the Objects lock, as a scope.
-class WorldThenObjects {
-public:
-    WorldThenObjects(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {
-        tiles_.Lock();
-        objects_.Lock();
-    }
-    ~WorldThenObjects() {
-        objects_.Unlock();
-        tiles_.Unlock();
-    }
-    WorldThenObjects(const WorldThenObjects&) = delete;
-    WorldThenObjects& operator=(const WorldThenObjects&) = delete;
 
-private:
-    Tileset& tiles_;
-    VisualObjectList& objects_;
-};
-
-// The map view and the world objects as the game flow sees them.
-class WorldAdapter final : public PlacementWorld,
-                           public EntryWorld,
-                           public WorldMessageTarget,
-                           public ObjectMessageTarget,
-                           public WalkWorld {
-public:
-    WorldAdapter(Tileset& tiles, VisualObjectList& objects) : tiles_(tiles), objects_(objects) {}
-
-    void SetOptions(WorldEntryOptions options) {
-        auto shared = std::make_shared<const WorldEntryOptions>(std::move(options));
-        std::lock_guard<std::mutex> l(mutex_);
-        options_ = std::move(shared);
-    }
-
-    // ---- Locks (PlacementWorld, EntryWorld and WalkWorld share them) ----
-    void LockWorld() override { tiles_.Lock(); }
-    void UnlockWorld() override { tiles_.Unlock(); }
-    void LockObjects() override { objects_.Lock(); }
-    void UnlockObjects() override { objects_.Unlock(); }
-
-    // ---- PlacementWorld ----
-    int LoadedWorlds() const override { return tiles_.LoadedWorlds(); }
-    bool InGame() const override { return GetClientState().inGame.load() != 0; }
-    void SetPlayerPosition(uint16_t world, int32_t x, int32_t y) override {
-        PlayerRecord& p = GetPlayer();
-        p.x = static_cast<int16_t>(x);
-        p.y = static_cast<int16_t>(y);
-        p.world = world;
-        VRKPlayer& player = VRKPlayer::Instance();
-        VRKPlayer::Set(player.m_x, x);
-        VRKPlayer::Set(player.m_y, y);
-        VRKPlayer::Set(player.m_world, world);
-    }
-    void RemoveAllObjects() override { objects_.RemoveAll(); }
-    void ResetScroll() override {
-        tiles_.ResetScrollState();
-        GetRenderState().fullRedraw = 1;
-    }
-    void LoadZone(uint16_t world, int32_t x, int32_t y) override {
-        Global& g = Global::GetInstance();
-        g.LoadZoneMap(world);
-        g.SetZonePosition(x, y);
-    }
-    void SpawnAndJump(uint16_t world, int32_t x, int32_t y) override {
-        // The zone was loaded by the placement.
-        tiles_.JumpTo(x, y, world, false);
-        ApplyView();
-        objects_.SetCentre(x, y);
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        objects_.ShiftObjects(0, 0);
-        objects_.UpdateOwnSkin(true);
-    }
-    void FinishPlacement() override {
-        tiles_.ResetScrollState();
-        tiles_.FinishScroll();
-        const std::shared_ptr<const WorldEntryOptions> o = Options();
-        if (o->areaMusic)
-            o->areaMusic();
-        else
-            GameMusic::Instance().Update();
-    }
-    void ReportBadPlacement() override {
-        const std::shared_ptr<const WorldEntryOptions> options = Options();
-        const WorldEntryOptions& o = *options;
-        const std::string text = o.text ? o.text(kTextBadPlacement) : LocalizedTextTable::Get(kTextBadPlacement);
-        ChatLine(o, "", MixedText{{text, false}}, kRed, true);
-        (o.clock ? *o.clock : SystemClock()).SleepMs(kCloseDelayMs);
-        if (o.closeWithoutLogout)
-            o.closeWithoutLogout();
-        else
-            qyx::platform::PostWindowMessage(kMsgClose, kCloseConnectionLost);
-    }
-
-    void JumpOwn(int32_t x, int32_t y) override {
-        VRKPlayer& player = VRKPlayer::Instance();
-        const uint16_t world = uint16_t(VRKPlayer::Get(player.m_world));
-        VRKPlayer::Set(player.m_x, x);
-        VRKPlayer::Set(player.m_y, y);
-        tiles_.JumpTo(x, y, world, true);
-        objects_.SetCentre(x, y);
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        objects_.ShiftObjects(0, 0);
-        tiles_.FinishScroll();
-    }
-    uint8_t StepOwn(int32_t x, int32_t y) override {
-        // A step the walk step has not committed yet is committed now: the next one starts from
-        // the tile the server confirmed, and the view never falls behind the player.
-        if (tiles_.Scrolling()) {
-            objects_.GetOwnObject()->m_direction = objects_.OwnStepDirection();
-            objects_.ShiftObjects(tiles_.ScrollDx(), tiles_.ScrollDy());
-            tiles_.FinishScroll();
-            tiles_.m_stepX = tiles_.m_stepY = 0;
-        }
-        const uint8_t facing = tiles_.MovePlayer(x, y);
-        objects_.SetOwnStepDirection(facing);
-        return facing;
-    }
-
-    // ---- EntryWorld ----
-    void UpdateOwnSkin() override {
-        objects_.SetOwnId(GetPlayer().ownId.load());
-        VRKPlayer::Set(VRKPlayer::Instance().m_id, GetPlayer().ownId.load());
-        objects_.UpdateOwnSkin(true);
-    }
-    void JumpTo(int32_t x, int32_t y, uint16_t world) override {
-        VRKPlayer& player = VRKPlayer::Instance();
-        VRKPlayer::Set(player.m_x, x);
-        VRKPlayer::Set(player.m_y, y);
-        VRKPlayer::Set(player.m_world, world);
-        tiles_.JumpTo(x, y, world, true);
-        ApplyView();
-        objects_.SetCentre(x, y);
-        objects_.SpawnLocalObjectsInView();
-        objects_.SpawnMapAnimationsInView();
-        objects_.ShiftObjects(0, 0);
-    }
-    void SetOwnPlaced(uint8_t facing) override {
-        objects_.GetOwnObject()->m_direction = facing;
-        VRKPlayer::Set(VRKPlayer::Instance().m_placed, 1);
-    }
-    void LoadLights() override { objects_.LoadLights(); }
-    void UpdateLightLevel() override { objects_.UpdateLightLevel(1, 100); }
-
-    // ---- WorldMessageTarget ----
-    uint32_t OwnId() const override { return GetPlayer().ownId.load(); }
-    int32_t PlayerX() const override { return GetPlayer().x.load(); }
-    int32_t PlayerY() const override { return GetPlayer().y.load(); }
-    uint32_t MaskIndex() const override { return GetPlayer().maskIndex.load(); }
-    bool ShowMonsterMessages() const override { return CharacterOptions::Instance().GetShowMonsterMessages(); }
-    bool LogUser() const override { return CharacterOptions::Instance().GetLogUser(); }
-    bool LogNpc() const override { return CharacterOptions::Instance().GetLogNpc(); }
-    bool LogNpcPersonal() const override { return CharacterOptions::Instance().GetLogNpcPersonal(); }
-    std::string LocalizedText(int id) const override {
-        const std::shared_ptr<const WorldEntryOptions> o = Options();
-        return o->text ? o->text(id) : LocalizedTextTable::Get(id);
-    }
-    uint32_t FindIdOfType(uint16_t type) override {
-        ObjectsHold s(objects_);
-        return objects_.FindIdOfType(type);
-    }
-    bool IsMonster(uint32_t id) override {
-        ObjectsHold s(objects_);
-        return objects_.IsMonster(id);
-    }
-    bool IsIgnored(const std::string& name) override { return V3_ChatDlg::GetInstance().IsIgnored(name); }
-    void SetReplyTarget(const std::string& name) override { V3_ChatDlg::GetInstance().SetReplyTarget(name); }
-    uint32_t TalkTarget() const override { return ConversationPartner::Get().objectId; }
-    // The object under the pointer, as the world mouse pass last saw it.
-    uint32_t MouseTarget() const override { return static_cast<uint32_t>(HoveredObjectId.load()); }
-    void OwnSays(const std::string& text, uint32_t colour, uint8_t facing) override {
-        ObjectsHold s(objects_);
-        VRKObject& own = *objects_.GetOwnObject();
-        own.m_speechTime = TimeGetTime();
-        own.Say(EncodeMixedText({{text, true}}), colour);  // shown exactly as typed
-        if (facing != 0) own.m_direction = facing;
-    }
-    void ObjectSays(uint32_t id, const std::string& text, uint32_t colour, uint8_t facing, std::string& replacement,
-                    uint8_t monsterSpeech) override {
-        ObjectsHold s(objects_);
-        objects_.ObjectSays(id, text, colour, facing, replacement, monsterSpeech);
-    }
-    void SetObjectGuild(uint32_t id, const std::string& text, uint32_t colour) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectGuild(id, text, colour);
-    }
-    void SetObjectName(uint32_t id, const std::string& name, int16_t show, uint32_t colour, uint16_t flags) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectName(id, name, show, colour, flags);
-    }
-    void SetObjectLevel(uint32_t id, uint16_t level) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectLevel(id, level);
-    }
-    void AddChatLog(const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) override {
-        ChatLine(*Options(), sender, line, colour, onScreen);
-    }
-    EquipmentSlots& Equipment() override { return EquippedItems::Instance().Slots(); }
-    // The inventory applies the slots while no zone shows the records being replaced.
-    bool ApplyEquipmentMessage(const EquipmentMessage& m) override {
-        V3_InvDlg::GetInstance().ApplyEquipment([&](ItemSlots& slots) {
-            for (size_t i = 0; i < m.records.size(); ++i) {
-                const int slot = worldmsg::kEquipmentWireSlots[i];
-                ApplyEquipmentSlot(slots, slot, m.records[i], nullptr);
-                if (auto& entry = slots[size_t(slot)]) entry->icon = IconFor(m.records[i].iconId);
-            }
-        });
-        equipmentRefreshes_.fetch_add(1);
-        return true;
-    }
-    CV2Sprite* IconFor(uint16_t iconId) override {
-        const std::shared_ptr<const WorldEntryOptions> o = Options();
-        return o->iconFor ? o->iconFor(iconId) : InventoryIcons().Get(iconId);
-    }
-    void RefreshEquipment() override { equipmentRefreshes_.fetch_add(1); }
-    bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
-        ObjectsHold s(objects_);
-        return objects_.GetObjectPos(dx, dy, id);
-    }
-    void SetHealthPercent(uint32_t id, uint8_t percent) override {
-        ObjectsHold s(objects_);
-        objects_.SetHealthPercent(id, percent);
-    }
-    uint8_t TurnToward(uint32_t from, uint32_t to) override {
-        ObjectsHold s(objects_);
-        return objects_.GetDirection(from, to, true);
-    }
-    void SetOwnFacing(uint8_t facing) override {
-        ObjectsHold s(objects_);
-        objects_.GetOwnObject()->m_direction = facing;
-        GetTargetFollowState().ownFacing = facing;
-    }
-    void ResetOwnAttackState() override {
-        ObjectsHold s(objects_);
-        VRKObject& own = *objects_.GetOwnObject();
-        own.m_attacking = 1;
-        own.m_attackTick = 0;
-        own.m_attackFrame = 0;
-        own.m_attackDelay = std::min<uint8_t>(own.m_attackDelay, 3);
-    }
-    void AddMissile(int32_t id, int32_t sx, int32_t sy, uint8_t facing, uint32_t attacker, uint32_t target, int32_t tx,
-                    int32_t ty) override {
-        // A new object may ask the map view for its overlap: the World lock comes first.
-        WorldThenObjects held(tiles_, objects_);
-        ObjectSpawn spawn;
-        spawn.id = static_cast<uint32_t>(id);
-        spawn.type = objtype::kMissile;
-        spawn.x = sx;
-        spawn.y = sy;
-        spawn.facing = facing;
-        spawn.attackerId = attacker;
-        spawn.targetId = target;
-        spawn.keepOutOfView = 1;
-        objects_.AddObject(spawn);
-        // The missile flies to its cell and is removed there.
-        if (VRKObject* missile = objects_.Find(spawn.id)) missile->m_removePending = 1;
-        objects_.MoveObject(spawn.id, tx, ty);
-    }
-    void PlayAttackSounds(uint32_t target, uint8_t healthPercent) override {
-        ObjectsHold s(objects_);
-        objects_.PlayAttackSounds(target, healthPercent);
-    }
-    bool CountHit(uint32_t id, bool probe) override {
-        // The second hit makes an effect object, which may ask the map view for its overlap.
-        WorldThenObjects held(tiles_, objects_);
-        return objects_.CountHit(id, probe);
-    }
-    void QueueAttack(uint32_t attacker, uint32_t target, uint8_t healthPercent, uint8_t facing) override {
-        ObjectsHold s(objects_);
-        objects_.QueueAttack(attacker, target, healthPercent, facing);
-    }
-    int32_t TakeLocalObjectId() override { return objects_.TakeLocalObjectId(); }
-    void SetObjectLight(uint32_t id, uint8_t light, uint8_t kind, uint8_t a, uint8_t b, uint8_t c) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectLight(id, light, kind, a, b, c, true);
-    }
-    void SetObjectValue(uint32_t id, uint16_t value) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectValue(id, value, TickTimer::Instance().GetRate());
-    }
-
-    // ---- ObjectMessageTarget (World lock, then Objects lock) ----
-    void ObjectAtPosition(const ObjectPositionMessage& m) override {
-        WorldThenObjects held(tiles_, objects_);
-        objects_.MoveObject(SpawnOfPositionMessage(m), true);
-    }
-    void SetObjectType(uint32_t id, uint16_t type, uint8_t removeFlag) override {
-        WorldThenObjects held(tiles_, objects_);
-        objects_.SetObjectType(id, type, removeFlag);
-    }
-    void SetOwnType(uint16_t type) override {
-        ObjectsHold s(objects_);
-        objects_.SetPendingOwnType(type);
-    }
-    void RemoveObject(uint32_t id) override {
-        ObjectsHold s(objects_);
-        objects_.RemoveObject(id);
-        objects_.RebuildPickGrids();
-    }
-    void SetAppearance(uint32_t id, const std::array<uint16_t, 9>& ids, uint16_t tag) override {
-        ObjectsHold s(objects_);
-        objects_.SetObjectAppearance(id, ids, tag);
-    }
-    void SetAllHostile(bool apply, bool on) override {
-        ObjectsHold s(objects_);
-        if (apply) {
-            VRKPlayer::Set(VRKPlayer::Instance().m_combatMode, on ? 1 : 0);
-            // The attack-range ring turns red in combat and white again out of it.
-            tiles_.SetAmbientColour(on ? kCombatRing : kPeaceRing);
-        }
-        objects_.RecolourByRelation();
-    }
-    bool SeraphAnimation() const override { return CharacterOptions::Instance().GetSeraphAnimation(); }
-    void AddCharacterDecoration(const CharacterMessage& m, uint16_t type, int8_t light) override {
-        WorldThenObjects held(tiles_, objects_);
-        startup::AddCharacterDecoration(objects_, m, type, light);
-    }
-    void AddOwnTransformation(uint16_t type, uint16_t x, uint16_t y) override {
-        WorldThenObjects held(tiles_, objects_);
-        startup::AddOwnTransformation(objects_, type, x, y);
-    }
-    void AddSpellEffect(const SpellEffectMessage& m) override {
-        // A new object may ask the map view for its overlap: the World lock comes first.
-        WorldThenObjects held(tiles_, objects_);
-        startup::AddSpellEffect(objects_, m);
-    }
-
-    // ---- WalkWorld ----
-    int TicksPerTile() const override { return TickTimer::Instance().GetTicksPerTile(); }
-    bool ClickToMove() const override { return CharacterOptions::Instance().GetClickToMove(); }
-    // The walking keys' options, the chat typing flag of the window thread's keys and NumLock as
-    // the window's last key event found it.
-    bool WasdAllowed() const override {
-        const CharacterOptions& o = CharacterOptions::Instance();
-        return o.GetCanUseWasd() && o.GetWasdModeEnabled();
-    }
-    bool ChatTyping() const override { return g_boChatTyping.load(); }
-    bool NumLockOn() const override {
-        qyx::platform::InputState input;
-        qyx::platform::GetInputState(input);
-        return input.numLock != 0;
-    }
-    // The auto-walk's lines: no sender, white, also over the game view.
-    void SystemLine(int textId) override {
-        ChatLine(*Options(), "", MixedText{{LocalizedText(textId), false}}, kWhite, true);
-    }
-    void CompleteMove(uint8_t ownFacing) override {
-        const int32_t dx = tiles_.ScrollDx(), dy = tiles_.ScrollDy();
-        objects_.GetOwnObject()->m_direction = ownFacing;
-        objects_.ShiftObjects(dx, dy);
-        tiles_.FinishScroll();
-        tiles_.m_stepX = tiles_.m_stepY = 0;
-    }
-    void RequestFullRedraw() override { GetRenderState().fullRedraw = 1; }
-    bool ObjectPosAndDying(uint32_t id, int16_t& dx, int16_t& dy, bool& dying) const override {
-        return objects_.GetObjectPosAndDying(dx, dy, dying, id);
-    }
-    // The pointer and the walk-mode cursor of the world mouse actions, and their target.
-    void PointerPosition(int32_t& x, int32_t& y) const override { Mouse::GetPosition(x, y); }
-    int CursorIndex() const override { return WalkModeCursor.load(); }
-    int32_t ViewWidth() const override { return Global::GetInstance().GetViewWidth(); }
-    int32_t ViewHeight() const override { return Global::GetInstance().GetViewHeight(); }
-    bool IsPartyMember(uint32_t id) const override { return V3_GroupeDlg::IsPartyMember(id); }
-    uint32_t SelectedTarget() const override {
-        const int32_t action = ActionTargetId.load();
-        return static_cast<uint32_t>(action != 0 ? action : CurrentTargetId.load());
-    }
-
-private:
-    // Options are replaced whole; a handler keeps the set it started with.
-    std::shared_ptr<const WorldEntryOptions> Options() const {
-        std::lock_guard<std::mutex> l(mutex_);
-        return options_;
-    }
-    static void ChatLine(const WorldEntryOptions& o, const std::string& sender, const MixedText& line, uint32_t colour,
-                         bool onScreen) {
-        if (o.chatLine)
-            o.chatLine(sender, line, colour, onScreen);
-        else
-            V3_ChatLogDlg::GetInstance().AddMessage(sender, line, colour, onScreen, false);
-    }
-    // The whole view is shown again after a jump, with the object range that goes with it.
-    void ApplyView() {
-        const Global& g = Global::GetInstance();
-        tiles_.SetViewWindow(g.GetViewCellsX(), g.GetViewCellsY());
-    }
-
-    Tileset& tiles_;
-    VisualObjectList& objects_;
-    mutable std::mutex mutex_;
-    std::shared_ptr<const WorldEntryOptions> options_ = std::make_shared<const WorldEntryOptions>();
-    std::atomic<uint32_t> equipmentRefreshes_{0};
-};
 
 // The player's level values, the level-up notice of the map view and the level-up effect.
 class LevelAdapter final : public LevelMessageTarget {
@@ -496,7 +95,6 @@ public:
 LevelAdapter g_levelAdapter;
 
 std::mutex g_wireMutex;
-WorldAdapter* g_adapter = nullptr;
 // Set while the only registered world is the stand-in of WireWorldEntry.
 std::atomic<bool> g_standInWorld{false};
 
@@ -507,14 +105,14 @@ void RegisterWithDispatcher(uint16_t id, void (*handler)(VRKPacket&)) { PacketDi
 void WireWorldEntry(WorldEntryOptions options) {
     std::lock_guard<std::mutex> l(g_wireMutex);
     const bool registerHandlers = options.registerHandlers;
-    if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
-    g_adapter->SetOptions(std::move(options));
-    SetPlacementWorld(g_adapter);
-    SetEntryWorld(g_adapter);
-    SetWorldMessageTarget(g_adapter);
+    const WorldAdapterSet& adapters = TheWorldAdapters();
+    adapters.options->Set(std::move(options));
+    SetPlacementWorld(adapters.placement);
+    SetEntryWorld(adapters.entry);
+    SetWorldMessageTarget(adapters.messages);
     SetLevelMessageTarget(&g_levelAdapter);
-    SetObjectMessageTarget(g_adapter);
-    SetWalkWorld(g_adapter);
+    SetObjectMessageTarget(adapters.objectMessages);
+    SetWalkWorld(adapters.walk);
     {
         ObjectServiceHooks services;
         services.averageDrawMs = [] { return GetRenderState().averageDrawMs.load(); };
@@ -607,9 +205,8 @@ void WireWorldEntry(WorldEntryOptions options) {
         RegisterObjectMessageHandlers(&RegisterWithDispatcher);
         RegisterWithDispatcher(levelmsg::kLevel, &HandleLevelMessage);
         // The families' messages, each family's module installing its own.
+        WireInventory();
         InstallInterfaceMessages(&RegisterWithDispatcher);
-        WireInventoryMessages(&RegisterWithDispatcher);
-        WireChestMessages(&RegisterWithDispatcher);
         RegisterWithDispatcher(kGameClockMessage, [](VRKPacket& p) { NTime::Instance().ReadTimeMessage(p); });
     }
     // The first map-window load keeps the connection alive while the graphics preload.
@@ -676,61 +273,9 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock) {
     };
 }
 
-void AddCharacterDecoration(VisualObjectList& list, const CharacterMessage& m, uint16_t type, int8_t light) {
-    if (list.Find(m.id)) {
-        list.MoveObject(SpawnOfPositionMessage(CharacterAsObject(m)), true);
-        return;
-    }
-    ObjectSpawn spawn;
-    spawn.id = m.id;
-    spawn.type = type;
-    spawn.x = m.x;
-    spawn.y = m.y;
-    spawn.light = light;
-    list.AddObject(spawn);
-}
-
-void AddOwnTransformation(VisualObjectList& list, uint16_t type, uint16_t x, uint16_t y) {
-    ObjectSpawn spawn;
-    spawn.id = static_cast<uint32_t>(list.TakeLocalObjectId());
-    spawn.type = type;
-    spawn.x = x;
-    spawn.y = y;
-    list.AddObject(spawn);
-}
-
-void AddSpellEffect(VisualObjectList& list, const SpellEffectMessage& m) {
-    ObjectSpawn spawn;
-    spawn.id = static_cast<uint32_t>(list.TakeLocalObjectId());
-    spawn.type = m.type;
-    spawn.x = m.x;
-    spawn.y = m.y;
-    spawn.attackerId = m.casterId;
-    spawn.targetId = m.targetId;
-    spawn.effectArg = m.effectValue;
-    spawn.linkedId = m.linkedId;
-    list.AddObject(spawn);
-}
-
-ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& m) {
-    ObjectSpawn s;
-    s.x = m.x;
-    s.y = m.y;
-    s.type = m.type;
-    s.id = m.id;
-    s.status = m.status;
-    s.light = m.light;
-    s.kindCode = m.relationCode;
-    s.healthPercent = m.health;
-    s.markerKind = m.combatMode;
-    s.visibility = m.status3;
-    return s;
-}
-
 WorldMessageTarget& WorldEntryTarget() {
     std::lock_guard<std::mutex> l(g_wireMutex);
-    if (!g_adapter) g_adapter = new WorldAdapter(Tileset::Instance(), VisualObjectList::Instance());
-    return *g_adapter;
+    return *TheWorldAdapters().messages;
 }
 
 void UnwireWorldEntry() {
@@ -763,7 +308,7 @@ void UnwireWorldEntry() {
     entry.clearSelectedTarget = nullptr;
     SetEnterWorldHooks(std::move(entry));
     JoinEntergamePart2Thread();
-    // The adapter stays: a handler running on another thread may still hold it.
+    // The adapters stay: a handler running on another thread may still hold one.
 }
 
 }  // namespace startup

@@ -1,53 +1,26 @@
 // Wiring of entering the world: the map view and the world objects (world/) serve the game
-// flow's placements, the entry thread and the world-message handlers (game/), and those
-// handlers are registered with the dispatcher.
+// flow's placements, the entry thread and the world-message handlers (game/) through the world's
+// adapters (WorldAdapters.h, which also holds the entry's options and the object list's side of
+// the arrivals and effects), and those handlers are registered with the dispatcher.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "app/wiring/WorldAdapters.h"
 #include "core/Clock.h"
 #include "display/TextFont.h"
 
-class CV2Sprite;
 class VRKPacket;
 
 class WorldMessageTarget;
 struct VRKSocketHooks;
-struct ObjectPositionMessage;
-struct ObjectSpawn;
-struct CharacterMessage;
-struct SpellEffectMessage;
-class VisualObjectList;
-
-struct ItemNameMessage;
 
 namespace startup {
 
-struct WorldEntryOptions {
-    // A line for the chat log (sender, its pieces, colour 0x00BBGGRR, on-screen copy). Default:
-    // the chat history window.
-    std::function<void(const std::string&, const MixedText&, uint32_t, bool)> chatLine;
-    // The icon sprite of an item icon id (default: the item icon registry).
-    std::function<CV2Sprite*(uint16_t)> iconFor;
-    // Ends the program without logout (the close marker of the program's own closes).
-    std::function<void()> closeWithoutLogout;
-    // Area music for the new place after a placement (default: the game music follows the
-    // player's tile).
-    std::function<void()> areaMusic;
-    // A localized text (default: the text table).
-    std::function<std::string(int)> text;
-    // Clock of the wait before that close.
-    IClock* clock = nullptr;
-    // Whether the world-message handlers are registered with the process-wide dispatcher.
-    bool registerHandlers = true;
-};
-
-// The inventory's messages (Inventory.cpp): registers their handlers through `registerHandler`.
-void WireInventoryMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
-// The grid chests' messages; item names of the chests' kinds (false for another kind).
-void WireChestMessages(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
-bool ApplyChestItemName(const ::ItemNameMessage& m);
+// The inventory (Inventory.cpp): what the windows above the items family show of its messages,
+// its tabs, the item source of the active effects.
+void WireInventory();
 
 // Installs everything; call once at start-up after the dispatcher is installed.
 void WireWorldEntry(WorldEntryOptions options = {});
@@ -61,13 +34,5 @@ void AddWorldGameThreadHooks(VRKSocketHooks& hooks, IClock* clock = nullptr);
 void UnwireWorldEntry();
 // The world as the world-message handlers see it (after WireWorldEntry).
 WorldMessageTarget& WorldEntryTarget();
-// The new or moved object that an object position message describes.
-ObjectSpawn SpawnOfPositionMessage(const ObjectPositionMessage& message);
-// The object list's side of a seraph's arrival and of a spell effect (the caller holds the
-// list's locks): a character's decoration (or the character moved, when it is in view already),
-// the own character's transformation form and the effect object, each under an id of its own.
-void AddCharacterDecoration(VisualObjectList& list, const CharacterMessage& m, uint16_t type, int8_t light);
-void AddOwnTransformation(VisualObjectList& list, uint16_t type, uint16_t x, uint16_t y);
-void AddSpellEffect(VisualObjectList& list, const SpellEffectMessage& m);
 
 }  // namespace startup

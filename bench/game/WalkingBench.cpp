@@ -58,17 +58,6 @@ void BM_DecodeChatLine(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeChatLine);
 
-void BM_DecodeEquipment(benchmark::State& state) {
-    VRKPacket p;
-    p.Put8(0);
-    for (int i = 0; i < 14; ++i) p.Put32(i + 1).Put16(1).Put16(2).Put16(3).Put32(4).Put16(13).PutBytes("Iron Gauntlet").Put32(5);
-    for (auto _ : state) {
-        p.SetPosition(0);
-        benchmark::DoNotOptimize(DecodeEquipment(p));
-    }
-}
-BENCHMARK(BM_DecodeEquipment);
-
 void BM_DecodeStatusAndMissile(benchmark::State& state) {
     VRKPacket s;
     s.Put32(4).Put16(1).Put16(0).Put32(42).Put8(0).Put8(7).Put8(3).Put8(1).Put8(2).Put8(3);

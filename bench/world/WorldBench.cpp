@@ -31,7 +31,6 @@ void Setup() {
         SetGameFlowHooks(hooks);
         startup::WorldEntryOptions o;
         o.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-        o.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
         o.areaMusic = [] {};
         o.closeWithoutLogout = [] {};
         o.text = [](int) { return std::string("text"); };

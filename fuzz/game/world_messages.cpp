@@ -28,9 +28,6 @@ public:
         repl.clear();
     }
     void AddChatLog(const std::string& s, const MixedText& t, uint32_t, bool) override { bytes += s.size() + JoinPieces(t).size(); }
-    EquipmentSlots& Equipment() override { return slots; }
-    CV2Sprite* IconFor(uint16_t) override { return nullptr; }
-    void RefreshEquipment() override {}
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         if (id > 1000) return false;
         dx = static_cast<int16_t>(int(id % 41) - 20);
@@ -53,7 +50,6 @@ public:
 
     size_t bytes = 0;
     int32_t counter = -10000;
-    EquipmentSlots slots;
 };
 }  // namespace
 
@@ -61,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     static SinkTarget target;
     SetWorldMessageTarget(&target);
-    static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,        &HandleEquipment, &HandleMissileToCell,
-                                                    &HandleMissileToObject, &HandleMessage69, &HandleMessage159,
-                                                    &HandleObjectName,      &HandlePrivateMessage};
+    static void (*const handlers[])(VRKPacket&) = {&HandleChatLine,   &HandleMissileToCell, &HandleMissileToObject,
+                                                    &HandleMessage69,  &HandleMessage159,    &HandleObjectName,
+                                                    &HandlePrivateMessage};
     VRKPacket packet(data + 1, size - 1);
     try {
         handlers[data[0] % (sizeof(handlers) / sizeof(handlers[0]))](packet);

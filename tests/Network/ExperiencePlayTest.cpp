@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/hud/V3_MainBarDlg.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "tools/testserver/WorldLife.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "game/AreaLinkMessage.h"
 #include "game/GameFlow.h"
 #include "game/ObjectMessages.h"
+#include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "tools/testserver/LoginScript.h"

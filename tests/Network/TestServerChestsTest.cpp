@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/chests/GridChestMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "tools/testserver/Chests.h"
 #include "tools/testserver/LoginScript.h"
 #include "tests/Network/ServerRequests.h"

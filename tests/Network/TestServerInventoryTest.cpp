@@ -4,7 +4,8 @@
 // client's decoders.
 #include <gtest/gtest.h>
 
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
+#include "Interface/items/EquipmentMessages.h"
 #include "game/WorldMessages.h"
 #include "tools/testserver/LoginScript.h"
 #include "tests/Network/ServerRequests.h"

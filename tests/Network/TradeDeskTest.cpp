@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Interface/items/TradeMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 
 namespace {
 

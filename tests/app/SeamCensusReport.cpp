@@ -13,6 +13,7 @@
 #include "Interface/chat/ChatLine.h"
 #include "Interface/character/SpellCasting.h"
 #include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/items/InventoryMessages.h"
 #include "Interface/items/V3_InvDlg.h"
 #include "SoundEngine/GameMusic.h"
 #include "SoundEngine/SoundServices.h"
@@ -21,10 +22,8 @@
 #include "core/ExitState.h"
 #include "core/SaveGame.h"
 #include "game/CharacterScreens.h"
-#include "game/ChestMessages.h"
 #include "game/EnterWorld.h"
 #include "game/GameFlow.h"
-#include "game/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/MouseActions.h"
 #include "game/ObjectMessages.h"
@@ -119,6 +118,13 @@ void ReportHooks() {
         CENSUS_HOOK(ExitState::Hooks, stopSound);
         CENSUS_HOOK(ExitState::Hooks, text);
         CENSUS_HOOK(ExitState::Hooks, trace);
+    }
+    {
+        const auto h = GetInventoryMessageHooks();
+        CENSUS_HOOK(InventoryMessageHooks, chestWeight);
+        CENSUS_HOOK(InventoryMessageHooks, otherKindName);
+        CENSUS_HOOK(InventoryMessageHooks, sheetWeight);
+        CENSUS_HOOK(InventoryMessageHooks, statusApplied);
     }
     {
         const auto h = GetGameFlowHooks();
@@ -371,8 +377,6 @@ void ReportClasses(const SeamCensusDefaults& before) {
     // Set: the message handlers have a target to call.
     SeamCensusRowOf("class WorldMessageTarget", GetWorldMessageTarget() != nullptr);
     SeamCensusRowOf("class ObjectMessageTarget", GetObjectMessageTarget() != nullptr);
-    SeamCensusRowOf("class InventoryMessageTarget", GetInventoryMessageTarget() != nullptr);
-    SeamCensusRowOf("class ChestMessageTarget", GetChestMessageTarget() != nullptr);
     SeamCensusRowOf("class LevelMessageTarget", GetLevelMessageTarget() != nullptr);
 }
 

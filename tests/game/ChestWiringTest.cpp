@@ -22,8 +22,8 @@
 #include "Interface/items/V3_InvDlg.h"
 #include "app/wiring/WorldEntry.h"
 #include "core/SaveGame.h"
-#include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/chests/GridChestMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "tests/Interface/RecordingComm.h"
@@ -83,16 +83,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(comm.connected);
         Handlers().clear();
-        startup::WireInventoryMessages(&Capture);
-        startup::WireChestMessages(&Capture);
+        startup::WireInventory();
+        RegisterInventoryHandlers(&Capture);
+        RegisterGridChestHandlers(&Capture);
         RegisterListChestHandlers(&Capture);
         V3_InvDlg::GetInstance().SetIconSource([this](uint16_t) -> CV2Sprite* { return &cell; });
         Reset();
     }
     void TearDown() override {
         Reset();
-        SetChestMessageTarget(nullptr);
-        SetInventoryMessageTarget(nullptr);
+        SetInventoryMessageHooks({});
         V3_InvDlg::GetInstance().SetIconSource({});
         SaveGame::GetInstance().ClearLists();
     }

@@ -27,7 +27,6 @@ inline void StartFromAFreshFlow() { GetGameFlow().Reset(); }
 inline startup::WorldEntryOptions QuietWorldEntry() {
     startup::WorldEntryOptions world;
     world.chatLine = [](const std::string&, const MixedText&, uint32_t, bool) {};
-    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [] {};
     world.text = [](int id) { return "T" + std::to_string(id); };

@@ -166,7 +166,6 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         chat.push_back(sender + "|" + JoinPieces(line));
     };
-    world.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
     world.areaMusic = [] {};
     world.closeWithoutLogout = [&] { ++closes; };
     world.text = [](int id) { return "T" + std::to_string(id); };
@@ -186,7 +185,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
     // guide's greeting reaches the chat log and the sword its slot.
     auto inWorld = [&] {
         std::lock_guard<std::mutex> l(chatMutex);
-        const EquipmentSlots& slots = startup::WorldEntryTarget().Equipment();
+        const ItemSlots& slots = EquippedItems::Instance().Slots();
         return GetGameFlow().entryComplete.load() && GetClientState().inGame.load() == 1 &&
                GetGameFlow().teleportCount.load() == 1 && !GetGameFlow().positionUpdate.load() &&
                GetGameFlow().enterWorldCount.load() >= 2 && !chat.empty() && slots[0] != nullptr;
@@ -202,7 +201,7 @@ TEST(LoginToGameLoopback, LogsInManagesCharactersAndEntersTheGame) {
         std::lock_guard<std::mutex> l(chatMutex);
         EXPECT_EQ(chat[0], "Guide|{Guide}\":\" Welcome to the Morvane test server.");
     }
-    EXPECT_EQ(startup::WorldEntryTarget().Equipment()[0]->name, "Short Sword");
+    EXPECT_EQ(EquippedItems::Instance().Slots()[0]->name, "Short Sword");
 
     // The five carried items arrive enciphered and are named on request; the inventory opens, and an
     // item's right click brings its information, which opens the information window.

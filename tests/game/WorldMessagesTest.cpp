@@ -61,9 +61,6 @@ public:
     void AddChatLog(const std::string& s, const MixedText& t, uint32_t c, bool) override { logs.push_back({s, JoinPieces(t), c, t}); }
     void SetReplyTarget(const std::string& name) override { replyTargets.push_back(name); }
     std::vector<std::string> replyTargets;
-    EquipmentSlots& Equipment() override { return slots; }
-    CV2Sprite* IconFor(uint16_t) override { return &icon; }
-    void RefreshEquipment() override { ++refreshes; }
     bool GetObjectPos(uint32_t id, int16_t& dx, int16_t& dy) override {
         auto it = objects.find(id);
         if (it == objects.end()) return false;
@@ -131,9 +128,7 @@ public:
     std::string replacement;
     std::vector<Said> said;
     std::vector<Log> logs;
-    EquipmentSlots slots;
-    CV2Sprite icon;
-    int refreshes = 0, attackResets = 0, sounds = 0;
+    int attackResets = 0, sounds = 0;
     std::map<uint32_t, std::pair<int16_t, int16_t>> objects;
     std::map<uint32_t, uint8_t> health;
     std::vector<uint32_t> turned;
@@ -145,7 +140,7 @@ public:
     std::vector<std::pair<uint32_t, uint16_t>> values;
 
     bool Untouched() const {
-        return said.empty() && logs.empty() && refreshes == 0 && missiles.empty() && queued.empty() &&
+        return said.empty() && logs.empty() && missiles.empty() && queued.empty() &&
                lights.empty() && values.empty() && names.empty() && counter == -10000;
     }
 };
@@ -218,12 +213,8 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
         VRKPacket full;
         void (*handler)(VRKPacket&);
     };
-    VRKPacket equipment;
-    equipment.Put8(0);
-    for (int i = 0; i < 14; ++i) equipment.Put32(i + 1).Put16(1).Put16(2).Put16(3).Put32(4).Put16(1).Put8('x').Put32(5);
     std::vector<Case> cases = {
         {"27", ChatPacket(5, "Bob", "hello"), &HandleChatLine},
-        {"19", equipment, &HandleEquipment},
         {"95", Body({0, 0, 0, 9, 0, 2, 0, 3, 1}), &HandleMissileToCell},
         {"96", Body({0, 0, 0, 9, 0, 0, 0, 8, 50}), &HandleMissileToObject},
         {"69", Body({0, 0, 0, 4, 0, 1, 0, 1, 0, 0, 0, 42, 9, 7, 3, 10, 11, 12}), &HandleMessage69},
@@ -240,7 +231,6 @@ TEST_F(WorldMessagesTest, EveryShortMessageThrowsAndChangesNothing) {
             VRKPacket p(bytes.data(), cut);
             EXPECT_THROW(c.handler(p), VRKPacketException) << c.what << " cut at " << cut;
             EXPECT_TRUE(fresh.Untouched()) << c.what << " cut at " << cut;
-            for (const auto& s : fresh.slots) EXPECT_EQ(s, nullptr);
         }
         SetWorldMessageTarget(&target);
         VRKPacket whole(bytes.data(), bytes.size());
@@ -347,40 +337,6 @@ TEST_F(WorldMessagesTest, FirstObjectOfTheFacingTypeSpeaksFacingDown) {
     VRKPacket p = ChatPacket(5, "Bob", "hi", 0, 0, 0, 0, 8);
     HandleChatLine(p);
     EXPECT_EQ(target.said[0].facing, 2);
-}
-
-// ---- Equipment ----
-
-TEST_F(WorldMessagesTest, EquipmentFillsAndEmptiesWireSlotsOnly) {
-    target.slots[5] = std::make_unique<ItemEntry>();
-    target.slots[5]->objectId = 55;
-    target.slots[3] = std::make_unique<ItemEntry>();
-    VRKPacket p;
-    p.Put8(1);
-    for (size_t i = 0; i < 14; ++i) {
-        uint32_t id = (i == 3) ? 0 : static_cast<uint32_t>(100 + i);  // wire record 3 is slot 4
-        p.Put32(id).Put16(7).Put16(8).Put16(0xFFFF).Put32(9).Put16(2).PutBytes("ab").Put32(10);
-    }
-    target.slots[4] = std::make_unique<ItemEntry>();
-    HandleEquipment(p);
-    EXPECT_EQ(target.refreshes, 1);
-    EXPECT_EQ(target.slots[4], nullptr);
-    ASSERT_NE(target.slots[5], nullptr);
-    EXPECT_EQ(target.slots[5]->objectId, 55u);
-    EXPECT_EQ(target.slots[10], nullptr);
-    EXPECT_EQ(target.slots[13], nullptr);
-    ASSERT_NE(target.slots[16], nullptr);
-    EXPECT_EQ(target.slots[16]->objectId, 113u);
-    EXPECT_EQ(target.slots[1]->objectId, 112u);
-    const ItemEntry& e = *target.slots[0];
-    EXPECT_EQ(e.gridColumn, -1);
-    EXPECT_EQ(e.iconId, 7);
-    EXPECT_EQ(e.layoutKey, 8);
-    EXPECT_EQ(e.count, 0xFFFF);
-    EXPECT_EQ(e.charges, 9);
-    EXPECT_EQ(e.name, "ab");
-    EXPECT_EQ(e.unusedValue, 10u);
-    EXPECT_NE(e.icon, nullptr);
 }
 
 // ---- Missiles ----
@@ -594,8 +550,8 @@ TEST(WorldMessageRegistration, RegistersEveryId) {
     static std::map<uint16_t, void (*)(VRKPacket&)> seen;
     seen.clear();
     RegisterWorldMessageHandlers([](uint16_t id, void (*h)(VRKPacket&)) { seen[id] = h; });
-    EXPECT_EQ(seen.size(), 8u);
-    for (uint16_t id : {27, 29, 19, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
+    EXPECT_EQ(seen.size(), 7u);
+    for (uint16_t id : {27, 29, 95, 96, 69, 159, 152}) EXPECT_NE(seen[id], nullptr) << id;
 }
 
 }  // namespace

@@ -121,7 +121,6 @@ protected:
         options.chatLine = [this](const std::string& sender, const MixedText& line, uint32_t colour, bool onScreen) {
             chat.push_back(sender + "|" + JoinPieces(line) + "|" + std::to_string(colour) + (onScreen ? "|screen" : ""));
         };
-        options.iconFor = [](uint16_t) -> CV2Sprite* { return nullptr; };
         options.areaMusic = [this] { ++musicUpdates; };
         options.closeWithoutLogout = [this] { ++closes; };
         options.text = [](int id) { return "T" + std::to_string(id); };

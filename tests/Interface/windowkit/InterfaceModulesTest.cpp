@@ -27,8 +27,8 @@
 #include "app/wiring/Wiring.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
-#include "game/ChestMessages.h"
-#include "game/InventoryMessages.h"
+#include "Interface/items/EquipmentMessages.h"
+#include "Interface/items/InventoryMessages.h"
 #include "game/LevelMessage.h"
 #include "game/ObjectMessages.h"
 #include "game/Packet.h"
@@ -82,6 +82,22 @@ const Owned kOwnedIds[] = {
     {trademsg::kStealList, "items"},
     {trademsg::kStealClose, "items"},
     {auctionmsg::kList, "items"},
+    {invmsg::kStatus, "items"},
+    {invmsg::kGold, "items"},
+    {invmsg::kItemName, "items"},
+    {invmsg::kWeight, "items"},
+    {invmsg::kItemInfo, "items"},
+    {invmsg::kItemList, "items"},
+    {equipmsg::kEquipment, "items"},
+    {chestmsg::kPersonalContents, "chests"},
+    {chestmsg::kPersonalToggle, "chests"},
+    {chestmsg::kPersonalClose, "chests"},
+    {chestmsg::kAccountContents, "chests"},
+    {chestmsg::kAccountToggle, "chests"},
+    {chestmsg::kAccountClose, "chests"},
+    {chestmsg::kGuildContents, "chests"},
+    {chestmsg::kGuildToggle, "chests"},
+    {chestmsg::kGuildClose, "chests"},
     {listchestmsg::kPersonalContents, "chests"},
     {listchestmsg::kPersonalToggle, "chests"},
     {listchestmsg::kPersonalHide, "chests"},
@@ -147,6 +163,9 @@ const Reaches kNamedHandlers[] = {
     {guildmsg::kInfo, &HandleGuildInfoMessage},
     {guildmsg::kList, &HandleGuildListMessage},
     {auctionmsg::kList, &HandleAuctionList},
+    {invmsg::kItemList, &HandleItemList},
+    {invmsg::kWeight, &HandleWeight},
+    {equipmsg::kEquipment, &HandleEquipment},
     {hudmsg::kServerQuestion, &HandleServerQuestionMessage},
     {hudmsg::kEffect, &HandleEffectMessage},
     {hudmsg::kEffectEnd, &HandleEffectEndMessage},
@@ -219,8 +238,6 @@ TEST_F(InterfaceModulesTest, NoIdIsClaimedByTwoFamiliesOrByTheGameFlowsOwnMessag
     Captured().clear();
     RegisterWorldMessageHandlers(&CaptureMessage);
     RegisterObjectMessageHandlers(&CaptureMessage);
-    RegisterInventoryMessageHandlers(&CaptureMessage);
-    RegisterChestMessageHandlers(&CaptureMessage);
     CaptureMessage(levelmsg::kLevel, nullptr);
     CaptureMessage(45, nullptr);  // the game clock
     for (const auto& [id, handler] : Captured()) EXPECT_EQ(owner.count(id), 0u) << id << " is the game flow's";

@@ -1,11 +1,22 @@
-#include "game/ChestMessages.h"
+#include "Interface/chests/GridChestMessages.h"
 
-#include <atomic>
-
-#include "game/InventoryMessages.h"
+#include "Interface/chests/V3_AccountChestDlg.h"
+#include "Interface/chests/V3_ChestDlg.h"
+#include "Interface/chests/V3_GuildChestDlg.h"
+#include "Interface/items/InventoryMessages.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "world/VRKPlayer.h"
 
 namespace {
-std::atomic<ChestMessageTarget*> g_chestMessageTarget{nullptr};
+
+GridChestDlg& GridChestFor(ChestKind chest) {
+    switch (chest) {
+        case ChestKind::Account: return V3_AccountChestDlg::GetInstance();
+        case ChestKind::Guild: return V3_GuildChestDlg::GetInstance();
+        case ChestKind::Personal: break;
+    }
+    return V3_ChestDlg::GetInstance();
+}
 
 template <size_t Index>
 void HandleContents(VRKPacket& p) {
@@ -20,9 +31,6 @@ void HandleClose(VRKPacket& p) {
     HandleChestMessage(chestmsg::kChests[Index].close, p);
 }
 }  // namespace
-
-void SetChestMessageTarget(ChestMessageTarget* target) { g_chestMessageTarget = target; }
-ChestMessageTarget* GetChestMessageTarget() { return g_chestMessageTarget.load(); }
 
 ChestContents DecodeChestContents(VRKPacket& packet) {
     ChestContents c;
@@ -45,23 +53,36 @@ bool HandleChestMessage(uint16_t id, VRKPacket& packet) {
     for (const chestmsg::Ids& chest : chestmsg::kChests) {
         if (id == chest.contents) {
             const ChestContents contents = DecodeChestContents(packet);
-            if (ChestMessageTarget* t = g_chestMessageTarget.load()) t->ApplyContents(chest.kind, contents);
+            // The carried weight first: the window shows it with the contents.
+            VRKPlayer& p = VRKPlayer::Instance();
+            VRKPlayer::Set(p.m_weight, contents.weight);
+            VRKPlayer::Set(p.m_weightMax, contents.weightMax);
+            GridChestFor(chest.kind).SetItems(contents.items, contents.first, contents.second);
             return true;
         }
-        if (id == chest.toggle || id == chest.close) {
-            if (ChestMessageTarget* t = g_chestMessageTarget.load()) {
-                if (id == chest.toggle)
-                    t->Toggle(chest.kind);
-                else
-                    t->Close(chest.kind);
-            }
+        if (id == chest.toggle) {
+            GridChestFor(chest.kind).Toggle();
+            return true;
+        }
+        if (id == chest.close) {
+            GridChestFor(chest.kind).Hide();
             return true;
         }
     }
     return false;
 }
 
-void RegisterChestMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+bool ApplyGridChestItemName(const ItemNameMessage& m) {
+    for (ChestKind kind : {ChestKind::Personal, ChestKind::Account, ChestKind::Guild}) {
+        GridChestDlg& chest = GridChestFor(kind);
+        if (chest.Values().nameKind != m.kind) continue;
+        if (!chest.SetItemName(m.id, m.name, m.colour)) V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+        return true;
+    }
+    return false;
+}
+
+void RegisterGridChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     registerHandler(chestmsg::kChests[0].contents, &HandleContents<0>);
     registerHandler(chestmsg::kChests[1].contents, &HandleContents<1>);
     registerHandler(chestmsg::kChests[2].contents, &HandleContents<2>);

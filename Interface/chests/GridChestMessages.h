@@ -3,14 +3,18 @@
 // player's carried weight and limit, the two counter values of the chest and its items.
 //
 // A message is decoded whole first; one cut short throws VRKPacketException from the packet
-// readers and calls nothing. The calls go to the ChestMessageTarget that the interface registers.
+// readers and changes nothing. Then the contents store the carried weight and fill their chest;
+// the open-or-close and close messages toggle or hide it. The windows' setters take the UI lock.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "Interface/chests/ChestMessageIds.h"
 #include "Network/VRKPacket.h"
 #include "sprites/InventoryItems.h"
+
+struct ItemNameMessage;
 
 enum class ChestKind : uint8_t { Personal, Account, Guild };
 
@@ -21,9 +25,9 @@ struct Ids {
     uint16_t toggle;
     uint16_t close;
 };
-constexpr std::array<Ids, 3> kChests = {{{ChestKind::Personal, 106, 109, 110},
-                                         {ChestKind::Account, 303, 306, 307},
-                                         {ChestKind::Guild, 136, 134, 135}}};
+constexpr std::array<Ids, 3> kChests = {{{ChestKind::Personal, kPersonalContents, kPersonalToggle, kPersonalClose},
+                                         {ChestKind::Account, kAccountContents, kAccountToggle, kAccountClose},
+                                         {ChestKind::Guild, kGuildContents, kGuildToggle, kGuildClose}}};
 // u16 type, u32 id, u16 layout key, s64 quantity, s32 charges
 constexpr size_t kItemWireBytes = 20;
 }  // namespace chestmsg
@@ -37,20 +41,14 @@ struct ChestContents {
 };
 ChestContents DecodeChestContents(VRKPacket& packet);
 
-class ChestMessageTarget {
-public:
-    virtual ~ChestMessageTarget() = default;
-    virtual void ApplyContents(ChestKind chest, const ChestContents& contents) = 0;
-    virtual void Toggle(ChestKind chest) = 0;
-    virtual void Close(ChestKind chest) = 0;
-};
-// Not owned; null: the handlers decode and call nothing.
-void SetChestMessageTarget(ChestMessageTarget* target);
-ChestMessageTarget* GetChestMessageTarget();
-
 // Handles one of the chests' messages with the read position after the id; false for an id that
-// is not a chest message.
+// is not a grid chest message.
 bool HandleChestMessage(uint16_t id, VRKPacket& packet);
 
-// Registers the handlers of the nine messages.
-void RegisterChestMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
+// An item name of a grid chest's kind goes to that chest, or to the inventory when the chest
+// holds no item of that id (a chest asks for the carried items it shows with its own kind); false
+// for a kind no grid chest asks with.
+bool ApplyGridChestItemName(const ItemNameMessage& m);
+
+// The chests family's table of the nine messages (the chests module installs it).
+void RegisterGridChestHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));

@@ -2,26 +2,23 @@
 // values (43), gold (53), carried weight (92), item names (59) and item information (122).
 //
 // Each message is decoded whole first; one cut short throws VRKPacketException from the packet
-// readers and changes nothing. The item-information record is filled here under Global's lock;
-// everything else goes to the InventoryMessageTarget that the interface registers.
+// readers and changes nothing. Then the handler changes the own character's values (VRKPlayer),
+// the item-information record (under Global's lock) and the inventory and trade windows, whose
+// setters take the UI lock themselves. What the windows above the items family show of these
+// messages (the character sheet, the chests) they get through InventoryMessageHooks.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Interface/items/ItemMessageIds.h"
 #include "Network/VRKPacket.h"
 #include "core/Global.h"
 #include "sprites/InventoryItems.h"
 
 namespace invmsg {
-constexpr uint16_t kEquipped = 19;
-constexpr uint16_t kStatus = 43;
-constexpr uint16_t kGold = 53;
-constexpr uint16_t kItemName = 59;
-constexpr uint16_t kWeight = 92;
-constexpr uint16_t kItemInfo = 122;
-constexpr uint16_t kItemList = 154;
 constexpr size_t kItemWireBytes = 23;  // u16 type, u32 id, u16 key, s64 quantity, s32 charges, 3 use bytes
 constexpr int kAttributeCount = 7;
 }  // namespace invmsg
@@ -62,19 +59,21 @@ ItemNameMessage DecodeItemName(VRKPacket& packet);
 // 122: the answer; `valid` false when the status byte is not 0 (the rest is then not read).
 ItemInfoData DecodeItemInfo(VRKPacket& packet);
 
-// What the handlers change besides the item-information record.
-class InventoryMessageTarget {
-public:
-    virtual ~InventoryMessageTarget() = default;
-    virtual void ApplyItemList(const std::vector<ArrivingItem>& items) = 0;
-    virtual void ApplyStatus(const StatusMessage& m) = 0;
-    virtual void ApplyGold(int64_t gold) = 0;
-    virtual void ApplyWeight(uint16_t weight, uint16_t weightMax) = 0;
-    virtual void ApplyItemName(const ItemNameMessage& m) = 0;
+// What the windows above the items family show of these messages; the program fills them (each
+// empty one: nothing beyond the inventory and the trade window).
+struct InventoryMessageHooks {
+    // After a status message: the character sheet refreshes its values when it is shown.
+    std::function<void()> statusApplied;
+    // After a weight message: the character sheet's weight text, when the sheet is shown; true
+    // when it showed the weight (the inventory's own text is then left as it is).
+    std::function<bool()> sheetWeight;
+    // After a weight message, after the inventory's: the chests' weight text.
+    std::function<void()> chestWeight;
+    // An item name of a kind neither the inventory's (0) nor the trade window's: the chests'.
+    std::function<void(const ItemNameMessage&)> otherKindName;
 };
-// Not owned; null: the handlers decode and change nothing.
-void SetInventoryMessageTarget(InventoryMessageTarget* target);
-InventoryMessageTarget* GetInventoryMessageTarget();
+void SetInventoryMessageHooks(InventoryMessageHooks hooks);
+InventoryMessageHooks GetInventoryMessageHooks();
 
 // Handlers with the read position after the id. 154 deciphers the payload itself.
 void HandleItemList(VRKPacket& packet);
@@ -84,5 +83,5 @@ void HandleWeight(VRKPacket& packet);
 void HandleItemName(VRKPacket& packet);
 void HandleItemInfo(VRKPacket& packet);
 
-// Registers the handlers above.
-void RegisterInventoryMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));
+// The items family's table of these messages (the items module installs it).
+void RegisterInventoryHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&)));

@@ -1,13 +1,59 @@
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 
-#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/items/V3_TradeDlg.h"
+#include "world/VRKPlayer.h"
 
 namespace {
-std::atomic<InventoryMessageTarget*> g_inventoryMessageTarget{nullptr};
+
+std::mutex g_inventoryHooksMutex;
+std::shared_ptr<const InventoryMessageHooks> g_inventoryHooks = std::make_shared<const InventoryMessageHooks>();
+
+// The hooks as they were when the message came; a handler keeps the set it started with.
+std::shared_ptr<const InventoryMessageHooks> InventoryHooksNow() {
+    std::lock_guard<std::mutex> hold(g_inventoryHooksMutex);
+    return g_inventoryHooks;
 }
 
-void SetInventoryMessageTarget(InventoryMessageTarget* target) { g_inventoryMessageTarget = target; }
-InventoryMessageTarget* GetInventoryMessageTarget() { return g_inventoryMessageTarget.load(); }
+void ApplyStatusToPlayer(const StatusMessage& m) {
+    VRKPlayer& p = VRKPlayer::Instance();
+    VRKPlayer::Set(p.m_health, m.life);
+    VRKPlayer::Set(p.m_healthMax, m.lifeMax);
+    VRKPlayer::Set(p.m_mana, m.mana);
+    VRKPlayer::Set(p.m_manaMax, m.manaMax);
+    VRKPlayer::Set(p.m_experience, static_cast<int64_t>(m.experience));
+    VRKPlayer::Set(p.m_armorCurrent, m.armour);
+    VRKPlayer::Set(p.m_armorBase, m.armourBase);
+    for (size_t i = 0; i < m.attributeCurrent.size(); ++i) {
+        VRKPlayer::Set(p.m_attributeCurrent[i + 1], m.attributeCurrent[i]);
+        VRKPlayer::Set(p.m_attributeBase[i + 1], m.attributeBase[i]);
+    }
+    VRKPlayer::Set(p.m_weight, m.weight);
+    VRKPlayer::Set(p.m_weightMax, m.weightMax);
+    VRKPlayer::Set(p.m_freeStatPoints, m.statPoints);
+    VRKPlayer::Set(p.m_level, m.level);
+    VRKPlayer::Set(p.m_otherPoints, m.otherPoints);
+    VRKPlayer::Set(p.m_alignment, m.alignment);
+    VRKPlayer::Set(p.m_baseLifeMax, m.baseLifeMax);
+    VRKPlayer::Set(p.m_baseManaMax, m.baseManaMax);
+    VRKPlayer::Set(p.m_statusValue1, m.statusValue1);
+    VRKPlayer::Set(p.m_statusValue2, m.statusValue2);
+    VRKPlayer::Set(p.m_interactionPoints1, m.interactionPoints1);
+    VRKPlayer::Set(p.m_interactionPoints2, m.interactionPoints2);
+}
+
+}  // namespace
+
+void SetInventoryMessageHooks(InventoryMessageHooks hooks) {
+    auto shared = std::make_shared<const InventoryMessageHooks>(std::move(hooks));
+    std::lock_guard<std::mutex> hold(g_inventoryHooksMutex);
+    g_inventoryHooks = std::move(shared);
+}
+
+InventoryMessageHooks GetInventoryMessageHooks() { return *InventoryHooksNow(); }
 
 ArrivingItem ReadItemFields(VRKPacket& packet) {
     ArrivingItem a;
@@ -106,30 +152,49 @@ void HandleItemList(VRKPacket& packet) {
     packet.SetPosition(0);
     packet.DecryptPayload();
     packet.SetPosition(2);
-    std::vector<ArrivingItem> items = DecodeItemList(packet);
-    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyItemList(items);
+    const std::vector<ArrivingItem> items = DecodeItemList(packet);
+    V3_InvDlg::GetInstance().ApplyItemList(items);
 }
 
 void HandleStatus(VRKPacket& packet) {
     const StatusMessage m = DecodeStatus(packet);
-    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyStatus(m);
+    ApplyStatusToPlayer(m);
+    const std::shared_ptr<const InventoryMessageHooks> hooks = InventoryHooksNow();
+    if (hooks->statusApplied) hooks->statusApplied();
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    if (inventory.IsVisible()) inventory.Refresh();
 }
 
 void HandleGold(VRKPacket& packet) {
     const int64_t gold = packet.GetSigned64();
-    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyGold(gold);
+    VRKPlayer::Set(VRKPlayer::Instance().m_gold, gold);
+    V3_InvDlg::GetInstance().UpdateGoldText();
 }
 
 void HandleWeight(VRKPacket& packet) {
-    const uint32_t weight = packet.Get32();
-    const uint32_t limit = packet.Get32();
-    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load())
-        t->ApplyWeight(static_cast<uint16_t>(weight), static_cast<uint16_t>(limit));
+    // The low 16 bits of each are kept.
+    const auto weight = static_cast<uint16_t>(packet.Get32());
+    const auto limit = static_cast<uint16_t>(packet.Get32());
+    VRKPlayer& p = VRKPlayer::Instance();
+    VRKPlayer::Set(p.m_weight, weight);
+    VRKPlayer::Set(p.m_weightMax, limit);
+    const std::shared_ptr<const InventoryMessageHooks> hooks = InventoryHooksNow();
+    const bool sheetShowed = hooks->sheetWeight && hooks->sheetWeight();
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    if (!sheetShowed && inventory.IsVisible()) inventory.UpdateWeightText();
+    if (hooks->chestWeight) hooks->chestWeight();
 }
 
 void HandleItemName(VRKPacket& packet) {
     const ItemNameMessage m = DecodeItemName(packet);
-    if (InventoryMessageTarget* t = g_inventoryMessageTarget.load()) t->ApplyItemName(m);
+    if (m.kind == V3_TradeDlg::kInventoryKind) {
+        V3_InvDlg::GetInstance().SetItemName(m.id, m.name, m.colour);
+    } else if (m.kind == V3_TradeDlg::kOwnKind || m.kind == V3_TradeDlg::kPartnerKind) {
+        V3_TradeDlg::GetInstance().SetItemName(m.id, m.name, m.colour, m.kind);
+    } else {
+        const std::shared_ptr<const InventoryMessageHooks> hooks = InventoryHooksNow();
+        if (hooks->otherKindName) hooks->otherKindName(m);
+    }
 }
 
 void HandleItemInfo(VRKPacket& packet) {
@@ -155,7 +220,7 @@ void HandleItemInfo(VRKPacket& packet) {
     global.Unlock();
 }
 
-void RegisterInventoryMessageHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+void RegisterInventoryHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
     registerHandler(invmsg::kItemList, &HandleItemList);
     registerHandler(invmsg::kStatus, &HandleStatus);
     registerHandler(invmsg::kGold, &HandleGold);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "game/InventoryMessages.h"
+#include "Interface/items/InventoryMessages.h"
 
 namespace {
 void MergeInto(const std::vector<ArrivingItem>& items) {

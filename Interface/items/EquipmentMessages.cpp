@@ -1,0 +1,63 @@
+#include "Interface/items/EquipmentMessages.h"
+
+#include <memory>
+
+#include "Interface/items/V3_InvDlg.h"
+
+EquipmentSlotRecord DecodeEquipmentSlot(VRKPacket& p) {
+    EquipmentSlotRecord r;
+    r.objectId = p.Get32();
+    r.iconId = p.Get16();
+    r.layoutKey = p.Get16();
+    r.value = p.Get16();
+    r.value32 = p.Get32();
+    r.name = p.GetString();
+    r.unusedValue = p.Get32();
+    return r;
+}
+
+EquipmentMessage DecodeEquipment(VRKPacket& p) {
+    EquipmentMessage m;
+    m.flag = p.Get8();
+    for (auto& r : m.records) r = DecodeEquipmentSlot(p);
+    return m;
+}
+
+void ApplyEquipmentSlot(EquipmentSlots& slots, int slot, const EquipmentSlotRecord& r,
+                        CV2Sprite* (*iconFor)(uint16_t)) {
+    if (slot < 0 || slot >= equipmsg::kEquipmentSlots) return;
+    auto& entry = slots[static_cast<size_t>(slot)];
+    if (r.objectId == 0) {
+        entry.reset();
+        return;
+    }
+    if (!entry) entry = std::make_unique<ItemEntry>();
+    entry->gridColumn = -1;
+    entry->gridRow = -1;
+    entry->objectId = r.objectId;
+    entry->iconId = r.iconId;
+    entry->layoutKey = r.layoutKey;
+    entry->name = r.name;
+    entry->unusedValue = r.unusedValue;
+    entry->icon = iconFor ? iconFor(r.iconId) : nullptr;
+    entry->count = r.value;
+    entry->charges = static_cast<int32_t>(r.value32);
+    entry->state[0] = entry->state[1] = entry->state[2] = 0;
+}
+
+void HandleEquipment(VRKPacket& packet) {
+    // Decoded whole first: a message cut short leaves every slot as it was.
+    const EquipmentMessage m = DecodeEquipment(packet);
+    V3_InvDlg& inventory = V3_InvDlg::GetInstance();
+    inventory.ApplyEquipment([&](ItemSlots& slots) {
+        for (size_t i = 0; i < m.records.size(); ++i) {
+            const int slot = equipmsg::kEquipmentWireSlots[i];
+            ApplyEquipmentSlot(slots, slot, m.records[i], nullptr);
+            if (auto& entry = slots[size_t(slot)]) entry->icon = inventory.IconFor(m.records[i].iconId);
+        }
+    });
+}
+
+void RegisterEquipmentHandlers(void (*registerHandler)(uint16_t, void (*)(VRKPacket&))) {
+    registerHandler(equipmsg::kEquipment, &HandleEquipment);
+}
