@@ -28,7 +28,6 @@
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
-#include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
@@ -230,8 +229,7 @@ V3_ChatDlg::V3_ChatDlg()
     closeButton_.SetEvent(GetHideEvent());
 
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetChatX();
-    y_ = layout.GetChatY();
+    placement_.Store(layout.GetChatX(), layout.GetChatY());
     SetTooltipTextId(297);
     background_.SetSprites("V3_ChatBack", true, "V3_ChatBackMask");
     icon_.SetSprites("V3_StatIcon", false, "");
@@ -299,7 +297,7 @@ V3_ChatDlg::V3_ChatDlg()
         values_[i].SetText("0", valueColours[i], wrap, 0, false, 0, false);
     }
 
-    MoveTo(x_, y_);
+    MoveTo(placement_.X(), placement_.Y());
     AddChild(&background_);
     AddChild(&icon_);
     AddChild(&closeButton_);
@@ -405,9 +403,8 @@ void V3_ChatDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
-    x_ = at.x;
-    y_ = at.y;
-    MoveTo(x_, y_);
+    placement_.Store(at.x, at.y);
+    MoveTo(at.x, at.y);
     Show(true, true);
     if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem())) ShowColour(row->colour, true);
 }
@@ -416,16 +413,9 @@ void V3_ChatDlg::Hide() { BoxUi::Hide(); }
 
 void V3_ChatDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (moving_) {
-        int32_t mx = 0, my = 0;
-        Mouse::GetPosition(mx, my);
-        int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
-        const Global& g = Global::GetInstance();
-        if (x < 0) x = 0;
-        if (y < 0) y = 0;
-        if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
-        if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
-        MoveTo(x, y);
+    if (placement_.IsMoving()) {
+        const UIPoint at = placement_.Following();
+        MoveTo(at.x, at.y);
     }
     BoxUi::Draw(params);
     IDirectXDraw* display = GetDirectXDraw();
@@ -452,31 +442,13 @@ void V3_ChatDlg::Reset() {
 }
 
 void V3_ChatDlg::BeginMove(UIPoint p) {
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
-    moving_ = true;
-    dragX_ = p.x;
-    dragY_ = p.y;
-    RootBoxUI::GetInstance().SetMouseCapture(&dragBar_);
-    WindowLayout::SetWindowMoving(true);
+    placement_.Begin(p, &dragBar_);
 }
 
 void V3_ChatDlg::EndMove() {
-    if (!moving_) return;
-    int32_t mx = 0, my = 0;
-    Mouse::GetPosition(mx, my);
-    int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    const Global& g = Global::GetInstance();
-    if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
-    if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
-    MoveTo(x, y);
-    x_ = x;
-    y_ = y;
-    WindowLayout::Instance().SetChatPos(x, y);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    WindowLayout::Instance().SetChatPos(placement_.X(), placement_.Y());
 }
 
 // ---- channels ----
@@ -919,7 +891,7 @@ void V3_ChatDlg::BtnAddCCEvent::LeftClicked() {
     prompt.SetSecondField(Text(852), "", 16, 462);
     prompt.SetButtons(Text(853), Text(854), 738, 739, false);
     prompt.SetOwner(window);
-    prompt.SetPosition(window->x_ + 184, window->y_ + 126);
+    prompt.SetPosition(window->placement_.X() + 184, window->placement_.Y() + 126);
     prompt.Open(kAddChannelPrompt, false);
     window->SetModalBox(&prompt);
 }
@@ -929,7 +901,7 @@ void V3_ChatDlg::BtnRequeteEvent::LeftClicked() {
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), Text(1195), "", 180, 0);
     prompt.SetButtons(Text(1197), Text(854), 738, 739, false);
     prompt.SetOwner(window);
-    prompt.SetPosition(window->x_ + 98, window->y_ + 129);
+    prompt.SetPosition(window->placement_.X() + 98, window->placement_.Y() + 129);
     prompt.Open(kRequestPrompt, false);
     window->SetModalBox(&prompt);
 }
