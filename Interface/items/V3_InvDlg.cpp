@@ -5,6 +5,7 @@
 #include "Interface/items/ItemDrag.h"
 #include "Interface/items/SavedGridLayout.h"
 
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
@@ -276,16 +277,7 @@ void V3_InvDlg::Toggle(int) {
 }
 
 void V3_InvDlg::OnHotkey() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    const uint32_t now = UiClock().NowMs();
-    if (hotkeyUsed_ && now - lastHotkeyMs_ <= kHotkeyPauseMs) return;
-    hotkeyUsed_ = true;
-    lastHotkeyMs_ = now;
-    Toggle();
+    tabbed::ToggleByHotkey(*this, hotkey_, [this] { Toggle(); });
 }
 
 void V3_InvDlg::Hide() { BoxUi::Hide(); }

@@ -1,9 +1,11 @@
 #include "Interface/windowkit/TabbedFrame.h"
 
+#include "Interface/windowkit/UiLock.h"
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "sprites/FontManager.h"
+#include "ui/UiState.h"
 
 namespace tabbed {
 
@@ -67,6 +69,15 @@ void SetTabOpener(std::function<void(int)> opener) { TabOpener() = std::move(ope
 
 void OpenTab(int tab) {
     if (TabOpener()) TabOpener()(tab);
+}
+
+void ToggleByHotkey(GameUi& window, HotkeyGate& gate, const std::function<void()>& open) {
+    CriticalSectionLock hold(InterfaceUiLock());
+    if (window.IsVisible()) {
+        window.Hide();
+        return;
+    }
+    if (gate.Allow(UiClock().NowMs())) open();
 }
 
 }  // namespace tabbed

@@ -48,4 +48,8 @@ private:
     uint32_t lastMs_ = 0;
 };
 
+// The hotkey that shows and hides a window, under the UI lock: a press hides the shown window; on a
+// hidden one it calls `open` when the gate allows.
+void ToggleByHotkey(GameUi& window, HotkeyGate& gate, const std::function<void()>& open);
+
 }  // namespace tabbed
