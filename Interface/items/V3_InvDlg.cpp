@@ -17,8 +17,6 @@
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "ui/GameIcons.h"
@@ -599,25 +597,12 @@ void V3_InvDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    {
-        BackBufferDc dc;
-        if (dc.Get()) {
-            for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-            TextDevice& device = ActiveTextDevice();
-            device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kInvTitleColour);
-            const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(kInvTitleText);
-            const UIRect r = GetRect();
-            device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-            if (previous) device.SelectObject(dc.Get(), previous);
-        }
-    }
+    const UIRect r = GetRect();
+    tabbed::DrawTabsAndTitle(tabs_, kInvTitleText, r.left, r.top);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLabel_.Draw(params);
     StepFigure(TickTimer::Instance().GetRateFactor());
-    const UIRect r = GetRect();
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold hold(objects);
     objects.DrawOwnFigure(r.left + 148, r.top + 273, FigureDirection());

@@ -46,6 +46,12 @@ void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, 
     DrawCaptionsAndTitle(buttons, LocalizedTextTable::Get(titleText), x, y);
 }
 
+void DrawTabsAndTitle(const std::vector<std::unique_ptr<ButtonUi>>& tabs, int titleText, int32_t x, int32_t y) {
+    std::vector<ButtonUi*> buttons;
+    for (const auto& tab : tabs) buttons.push_back(tab.get());
+    DrawCaptionsAndTitle(buttons, titleText, x, y);
+}
+
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y) {
     BackBufferDc dc;
     if (!dc.Get()) return;
