@@ -155,12 +155,15 @@ void WalkColorTags(std::string_view text, PieceWriter& out, Rules& rules) {
     out.Draw(text.substr(pieceStart), rules.current);
 }
 
+// The rules hold their stacks by reference: the stacks' growth takes their address, and the rules
+// (with `current`) stay free of it, so the loop can keep `current` in a register.
+
 // DrawColorText's colours: tags nest on a stack of their own that ends with the call; quote marks
 // and braces toggle between their colour and the base colour.
 struct OwnColorRules {
     uint32_t base;
     uint32_t current;
-    std::vector<uint32_t> saved;
+    std::vector<uint32_t>& saved;
 
     void Open(uint32_t color) {
         saved.push_back(current);
@@ -182,7 +185,7 @@ struct OwnColorRules {
 struct SharedColorRules {
     ColorStack& colors;
     uint32_t current;
-    std::vector<size_t> depths;
+    std::vector<size_t>& depths;
 
     void Open(uint32_t color) {
         depths.push_back(colors.Depth());
@@ -224,7 +227,8 @@ int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
                     [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
                                                                                                                s); }};
-    OwnColorRules rules{base, start != 0 ? start : base, {}};
+    std::vector<uint32_t> saved;
+    OwnColorRules rules{base, start != 0 ? start : base, saved};
     WalkColorTags(text, out, rules);
     return 0;
 }
@@ -242,7 +246,8 @@ int32_t TextFont::DrawTaggedFrom(qyx::platform::HDC dc, int32_t x, int32_t y, Co
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
                     [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
                                                                                                                s); }};
-    SharedColorRules rules{colors, colors.Top(), {}};
+    std::vector<size_t> depths;
+    SharedColorRules rules{colors, colors.Top(), depths};
     WalkColorTags(text, out, rules);
     return out.advance;
 }
