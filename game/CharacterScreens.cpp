@@ -590,6 +590,15 @@ struct CharacterScreens::FrameDrawer {
         Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
     }
     void NameAt(int top) { p.Centred(kLabelFont, x + 94, 98, top, kWhite, GetPlayer().GetName()); }
+    // The list screens' two buttons at the panel's foot, then their captions.
+    struct FootButton {
+        S normal, high, mask;
+        int left, textId;
+    };
+    void FootButtons(const FootButton& a, const FootButton& b) {
+        for (const FootButton* f : {&a, &b}) Button(f->normal, f->high, f->mask, x + f->left, y + 324);
+        for (const FootButton* f : {&a, &b}) p.Caption(x + f->left, 79, y + 326, kWhite, p.Text(f->textId), true);
+    }
     // A creation step's panel behind the corner arrow, with both panel arrows.
     void CreationPanel() {
         CornerBack();
@@ -643,10 +652,8 @@ struct CharacterScreens::FrameDrawer {
     void CharacterList() {
         Panel();
         CornerBack();
-        Button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 24, y + 324);
-        Button(S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, x + 103, y + 324);
-        p.Caption(x + 24, 79, y + 326, kWhite, p.Text(4), true);
-        p.Caption(x + 103, 79, y + 326, kWhite, p.Text(7), true);
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 24, 4},
+                    {S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, 103, 7});
         const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
         p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
         // Its room ends at the arrow (the margin's left half is the text's own left edge).
@@ -659,10 +666,8 @@ struct CharacterScreens::FrameDrawer {
     void DeleteCharacter() {
         Panel();
         CornerBack();
-        Button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 343, y + 324);
-        Button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 427, y + 324);
-        p.Caption(x + 343, 79, y + 326, kWhite, p.Text(25), true);
-        p.Caption(x + 427, 79, y + 326, kWhite, p.Text(26), true);
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 343, 25},
+                    {S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 427, 26});
         const auto shown = ListParts();
         Title(693, true);
         if (shown) ListFigure(*shown, false);
