@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
 
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
+#include "Interface/chat/ChatRefreshThread.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -32,7 +32,6 @@
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
-#include "platform/ThreadName.h"
 
 namespace {
 
@@ -50,18 +49,6 @@ constexpr uint32_t kChatRed = 0x0000FF, kChatGreen = 0x00FF00, kChatBlue = 0xFF0
 constexpr int32_t kChatRowWrap = 640;
 constexpr size_t kSavedFieldBytes = 255;
 constexpr size_t kUserCellBytes = 100;
-
-// The refresh thread: started with the first window, woken early by StopRefreshThread.
-struct RefreshThreadState {
-    std::mutex lock;
-    std::condition_variable wake;
-    std::thread thread;
-    bool stop = false;
-};
-RefreshThreadState& Refresh() {
-    static RefreshThreadState state;
-    return state;
-}
 
 VRKPacket& PutText16(VRKPacket& p, const std::string& text) {
     const size_t n = std::min<size_t>(text.size(), 0xFFFF);
@@ -779,39 +766,9 @@ void V3_ChatDlg::RefreshPass() {
     if (IsVisible()) RequestUserList();
 }
 
-void V3_ChatDlg::StartRefreshThread() {
-    RefreshThreadState& r = Refresh();
-    std::lock_guard<std::mutex> hold(r.lock);
-    if (r.thread.joinable() || r.stop) return;
-    r.thread = std::thread([this] {
-        qyx::platform::NameThisThread("chat-refresh");
-        RefreshThreadState& state = Refresh();
-        while (!g_boQuitApp.load()) {
-            try {
-                RefreshPass();
-            } catch (const std::exception& e) {
-                DEBUG_LOG("chat refresh: %s", e.what());
-                return;
-            }
-            std::unique_lock<std::mutex> wait(state.lock);
-            if (state.wake.wait_for(wait, std::chrono::milliseconds(kRefreshMs),
-                                    [&] { return state.stop || g_boQuitApp.load(); }))
-                return;
-        }
-    });
-}
+void V3_ChatDlg::StartRefreshThread() { chatrefresh::Start(kRefreshMs, [this] { RefreshPass(); }); }
 
-void V3_ChatDlg::StopRefreshThread() {
-    RefreshThreadState& r = Refresh();
-    std::thread t;
-    {
-        std::lock_guard<std::mutex> hold(r.lock);
-        r.stop = true;
-        t = std::move(r.thread);
-    }
-    r.wake.notify_all();
-    if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-}
+void V3_ChatDlg::StopRefreshThread() { chatrefresh::Stop(); }
 
 // ---- events ----
 
