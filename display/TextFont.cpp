@@ -118,7 +118,7 @@ void TextFont::Prepare(qyx::platform::HDC dc) const {
 namespace {
 
 // The walk the tagged draws share: the text is cut at each opening tag, at each closing tag while
-// `rules` has one open, and at each quote mark and brace; the piece before a cut is drawn in
+// `rules` has one open, and at each quote mark and brace; the text before a cut is drawn in
 // `rules.current`, then `rules` takes the cut (Open, Close, Mark). A template, so the rules stay
 // inline in the loop.
 template <class Rules>

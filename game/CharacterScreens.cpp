@@ -520,7 +520,7 @@ struct CharacterScreens::FrameDrawer {
           x(panel.x),
           y(panel.y) {}
 
-    // ---- shared parts ----
+    // ---- what the screens share ----
 
     bool Hover(S normal, int bx, int by) const { return IsPointInSprite(true, mx, my, p.Size(normal), bx, by); }
     void Button(S normal, S high, S mask, int bx, int by) { p.Sprite(Hover(normal, bx, by) ? high : normal, bx, by, mask); }

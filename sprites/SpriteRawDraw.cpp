@@ -115,8 +115,8 @@ DDrawSurface* MirroredCopy(const RawDraw& d, const char* makeContext, const char
     return m;
 }
 
-// The wrap-around draw: the placement split into up to four pieces inside the wrap area, each
-// copied (mirrored from a mirrored copy); unmirrored mask blends run piece by piece.
+// The wrap-around draw: the placement split into up to four rectangles inside the wrap area,
+// each copied (mirrored from a mirrored copy); unmirrored mask blends run rectangle by rectangle.
 HRESULT DrawWrappedSprite(RawDraw& d) {
     const RECT& wrap = *d.params.wrapRect;
     spritegeom::NormaliseWrap(d.dest, wrap);
