@@ -115,16 +115,14 @@ void TextFont::Prepare(qyx::platform::HDC dc) const {
     device.SetBkMode(dc, qyx::platform::TRANSPARENT);
 }
 
-int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_t base, uint32_t start,
-                            std::string_view text, uint32_t flags) const {
-    using namespace colortags;
-    uint32_t current = start != 0 ? start : base;
-    if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
-    Prepare(dc);
-    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
-                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
-                                                                                                               s); }};
-    std::vector<uint32_t> saved;
+namespace {
+
+// The walk the tagged draws share: the text is cut at each opening tag, at each closing tag while
+// `rules` has one open, and at each quote mark and brace; the text before a cut is drawn in
+// `rules.current`, then `rules` takes the cut (Open, Close, Mark). A template, so the rules stay
+// inline in the loop.
+template <class Rules>
+void WalkColorTags(std::string_view text, PieceWriter& out, Rules& rules) {
     ColorTagScanner scan(text);
     size_t pieceStart = 0, i = 0;
     while (i < text.size()) {
@@ -132,32 +130,106 @@ int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_
         size_t length = 0;
         uint32_t tagColor = 0;
         if (c == '[' && scan.OpeningTagAt(i, &length, &tagColor)) {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            saved.push_back(current);
-            current = tagColor;
+            out.Draw(text.substr(pieceStart, i - pieceStart), rules.current);
+            rules.Open(tagColor);
             i += length;
             pieceStart = i;
             continue;
         }
-        if (c == '[' && !saved.empty() && scan.ClosingTagAt(i)) {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            current = saved.back();
-            saved.pop_back();
+        if (c == '[' && rules.CanClose() && scan.ClosingTagAt(i)) {
+            out.Draw(text.substr(pieceStart, i - pieceStart), rules.current);
+            rules.Close();
             i += 3;
             pieceStart = i;
             continue;
         }
         if (c == '"' || c == '{' || c == '}') {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            const uint32_t mark = c == '"' ? kQuoteColor : kBraceColor;
-            current = (current == mark || current == kBlack) ? base : mark;
+            out.Draw(text.substr(pieceStart, i - pieceStart), rules.current);
+            rules.Mark(c);
             ++i;
             pieceStart = i;
             continue;
         }
         ++i;
     }
-    out.Draw(text.substr(pieceStart), current);
+    out.Draw(text.substr(pieceStart), rules.current);
+}
+
+// The rules hold their stacks by reference: the stacks' growth takes their address, and the rules
+// (with `current`) stay free of it, so the loop can keep `current` in a register.
+
+// DrawColorText's colours: tags nest on a stack of their own that ends with the call; quote marks
+// and braces toggle between their colour and the base colour.
+struct OwnColorRules {
+    uint32_t base;
+    uint32_t current;
+    std::vector<uint32_t>& saved;
+
+    void Open(uint32_t color) {
+        saved.push_back(current);
+        current = color;
+    }
+    bool CanClose() const { return !saved.empty(); }
+    void Close() {
+        current = saved.back();
+        saved.pop_back();
+    }
+    void Mark(char c) {
+        const uint32_t mark = c == '"' ? colortags::kQuoteColor : colortags::kBraceColor;
+        current = (current == mark || current == colortags::kBlack) ? base : mark;
+    }
+};
+
+// DrawTaggedText's colours: on the caller's stack, which keeps what the line leaves open. A
+// closing tag closes only a tag this line opened, back to the depth before it.
+struct SharedColorRules {
+    ColorStack& colors;
+    uint32_t current;
+    std::vector<size_t>& depths;
+
+    void Open(uint32_t color) {
+        depths.push_back(colors.Depth());
+        colors.Push(color);
+        current = color;
+    }
+    bool CanClose() const { return !depths.empty(); }
+    void Close() {
+        colors.TruncateTo(depths.back());
+        depths.pop_back();
+        current = colors.Top();
+    }
+    void Mark(char c) {
+        using colortags::kBraceColor, colortags::kQuoteColor;
+        if (c == '"') {
+            if (current == kQuoteColor) {
+                colors.Pop();
+                current = colors.Top();
+            } else {
+                colors.Push(kQuoteColor);
+                current = kQuoteColor;
+            }
+        } else if (c == '{') {
+            colors.Push(kBraceColor);
+            current = kBraceColor;
+        } else if (current == kBraceColor) {
+            colors.Pop();
+            current = colors.Top();
+        }
+    }
+};
+
+}  // namespace
+
+int TextFont::DrawColorText(qyx::platform::HDC dc, int32_t x, int32_t y, uint32_t base, uint32_t start,
+                            std::string_view text, uint32_t flags) const {
+    if (flags & kCenter) x -= GetTextWidth(dc, StripColorTags(text)) / 2;
+    Prepare(dc);
+    PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
+                    [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
+                                                                                                               s); }};
+    std::vector<uint32_t> saved;
+    OwnColorRules rules{base, start != 0 ? start : base, saved};
+    WalkColorTags(text, out, rules);
     return 0;
 }
 
@@ -171,60 +243,12 @@ int TextFont::DrawTaggedText(qyx::platform::HDC dc, int32_t x, int32_t y, ColorS
 
 int32_t TextFont::DrawTaggedFrom(qyx::platform::HDC dc, int32_t x, int32_t y, ColorStack& colors,
                                  std::string_view text) const {
-    using namespace colortags;
-    uint32_t current = colors.Top();
     PieceWriter out{ActiveTextDevice(), dc, x, y, 0, *this,
                     [](const TextFont& f, qyx::platform::HDC d, std::string_view s) { return f.MeasureSelected(d,
                                                                                                                s); }};
     std::vector<size_t> depths;
-    ColorTagScanner scan(text);
-    size_t pieceStart = 0, i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        size_t length = 0;
-        uint32_t tagColor = 0;
-        if (c == '[' && scan.OpeningTagAt(i, &length, &tagColor)) {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            depths.push_back(colors.Depth());
-            colors.Push(tagColor);
-            current = tagColor;
-            i += length;
-            pieceStart = i;
-            continue;
-        }
-        if (c == '[' && !depths.empty() && scan.ClosingTagAt(i)) {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            colors.TruncateTo(depths.back());
-            depths.pop_back();
-            current = colors.Top();
-            i += 3;
-            pieceStart = i;
-            continue;
-        }
-        if (c == '"' || c == '{' || c == '}') {
-            out.Draw(text.substr(pieceStart, i - pieceStart), current);
-            if (c == '"') {
-                if (current == kQuoteColor) {
-                    colors.Pop();
-                    current = colors.Top();
-                } else {
-                    colors.Push(kQuoteColor);
-                    current = kQuoteColor;
-                }
-            } else if (c == '{') {
-                colors.Push(kBraceColor);
-                current = kBraceColor;
-            } else if (current == kBraceColor) {
-                colors.Pop();
-                current = colors.Top();
-            }
-            ++i;
-            pieceStart = i;
-            continue;
-        }
-        ++i;
-    }
-    out.Draw(text.substr(pieceStart), current);
+    SharedColorRules rules{colors, colors.Top(), depths};
+    WalkColorTags(text, out, rules);
     return out.advance;
 }
 

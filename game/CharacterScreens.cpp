@@ -489,16 +489,300 @@ bool CharacterScreens::Run() {
 
 // ---- drawing ----
 
+// One frame of a screen on the back buffer: what the screens' drawers share (the placed panel, the
+// pointer, the hover highlight, the title, the figure), and a drawer per screen.
+struct CharacterScreens::FrameDrawer {
+    CharacterScreens& screens;
+    FrontEnd& machine;
+    Painter& p;
+    const FrontEndGeometry g;
+    const int W, H;
+    const int mx, my;
+    const int8_t state;
+    const AccountCharacters& chars;
+    const RECT view;
+    const ScreenPanel panel;
+    const int x, y;  // the panel's corner
+
+    FrameDrawer(CharacterScreens& s, Painter& painter)
+        : screens(s),
+          machine(s.machine_),
+          p(painter),
+          g(s.Geometry()),
+          W(g.viewWidth),
+          H(g.viewHeight),
+          mx(s.mouseX_),
+          my(s.mouseY_),
+          state(machine.State()),
+          chars(AccountCharacters::Instance()),
+          view{0, 0, W, H},
+          panel(PanelOf(state, g)),
+          x(panel.x),
+          y(panel.y) {}
+
+    // ---- what the screens share ----
+
+    bool Hover(S normal, int bx, int by) const { return IsPointInSprite(true, mx, my, p.Size(normal), bx, by); }
+    void Button(S normal, S high, S mask, int bx, int by) { p.Sprite(Hover(normal, bx, by) ? high : normal, bx, by, mask); }
+    void Panel() { p.Sprite(panel.sprite, x, y, panel.mask); }
+    void CornerBack() {
+        const auto [bx, by] = g.CornerBack();
+        Button(S::PrevN, S::PrevH, S::PrevMask, bx, by);
+    }
+    // The screen's title centred at the top: a black shadow up-left (and down-right with `three`)
+    // under the white text.
+    void Title(int id, bool three) {
+        const std::string& t = p.Text(id);
+        const int cx = (W - p.Width(kTitleFont, t)) / 2;
+        p.Draw(kTitleFont, cx - 1, 19, kBlack, t);
+        if (three) p.Draw(kTitleFont, cx + 1, 21, kBlack, t);
+        p.Draw(kTitleFont, cx, 20, kWhite, t);
+    }
+    void Figure(int fx, int fy, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
+        if (g_characterScreenHooks.drawFigure) g_characterScreenHooks.drawFigure(fx, fy, direction, view, type, appearance);
+    }
+
+    // The list and deletion screens: rows and details; the selected character when it has one.
+    std::optional<CharacterEntry> ListParts() {
+        const int selection = machine.Selection();
+        const int first = machine.FirstRow();
+        const RowRange rows = VisibleRows(first, chars.Count());
+        for (int i = rows.first; i < rows.end; ++i) {
+            const std::string row = FormatString("%u. %s", unsigned(i + 1), chars.Name(i).c_str());
+            p.Draw(kListFont, x + 26, y + 47 + 21 * (i - first) + 2, i == selection ? kHighlight : kWhite, row);
+        }
+        const CharacterEntry entry = chars.Entry(selection);
+        const bool shown = selection >= 0 && entry.level > 0;
+        if (shown) {
+            p.Centred(kLabelFont, x + 282, 118, y + 30, kWhite, entry.name);
+            p.Centred(kLabelFont, x + 295, 94, y + 271, kHighlight, FormatString("%d", int(entry.level)));
+        }
+        p.Centred(kLabelFont, x + 295, 94, y + 248, kWhite, p.Text(39));
+        p.Centred(kLabelFont, x + 25, 153, y + 25, kWhite, p.Text(691));
+        return shown ? std::optional<CharacterEntry>(entry) : std::nullopt;
+    }
+    // The selected character on its podium; turning on the list screen.
+    void ListFigure(const CharacterEntry& entry, bool turning) {
+        int direction = 2;
+        if (turning) {
+            screens.pose_.Advance();
+            direction = screens.pose_.direction;
+        }
+        const int16_t type = entry.type == 10011 || entry.type == 10012 ? entry.type : int16_t(10011);
+        const auto& a = entry.appearance;
+        Figure(x + 323, y + 199, direction, type, {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
+        p.Sprite(S::PodiumGlow, x + 285, y + (turning ? 67 : 57), S::PodiumGlowMask);
+    }
+    // The creation steps: step row, hint, title and figure.
+    void CreationParts(int step) {
+        for (int k = 0; k < 5; ++k)
+            p.Centred(kLabelFont, x + 74 + 100 * k, 80, y + 406, k == step - 1 ? kHighlight : kWhite, p.Text(697 + k));
+        const WordWrap& hint = p.hints[size_t(step - 1)];
+        for (uint32_t k = 0; k < hint.GetLineCount(); ++k)
+            p.Draw(kSmallFont, k == 0 ? x + 22 : x + 14, y + 270 + 13 * int(k), kWhite, hint.GetLines()[k]);
+        Title(694, true);
+        const int16_t type = step == 1 ? 10011 : (GetPlayer().gender.load() == 1 ? 10012 : 10011);
+        Figure(x + 126, y + 187, 2, type, {285, 0, 0, 0, 284, 0, 0, 0, 0});
+        p.Sprite(S::PodiumGlow, x + 88, y + 60, S::PodiumGlowMask);
+    }
+    void PanelArrows() {
+        Button(S::PrevN, S::PrevH, S::PrevMask, x + 10, y + 411);
+        Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+    }
+    void NameAt(int top) { p.Centred(kLabelFont, x + 94, 98, top, kWhite, GetPlayer().GetName()); }
+    // The list screens' two buttons at the panel's foot, then their captions.
+    struct FootButton {
+        S normal, high, mask;
+        int left, textId;
+    };
+    void FootButtons(const FootButton& a, const FootButton& b) {
+        for (const FootButton* f : {&a, &b}) Button(f->normal, f->high, f->mask, x + f->left, y + 324);
+        for (const FootButton* f : {&a, &b}) p.Caption(x + f->left, 79, y + 326, kWhite, p.Text(f->textId), true);
+    }
+    // A creation step's panel behind the corner arrow, with both panel arrows.
+    void CreationPanel() {
+        CornerBack();
+        Panel();
+        PanelArrows();
+    }
+
+    // ---- the screens ----
+
+    // The intro, message and version pages: the text climbing through the panel's box.
+    void TextPage() {
+        const SpriteSize size = p.Size(panel.sprite);
+        Panel();
+        CornerBack();
+        const int scroll = NextScrollPosition(machine.ScrollPosition(), y, size.height);
+        machine.SetScrollPosition(scroll);
+        const WordWrap& page = state == kScreenIntroPage ? p.intro : state == kScreenMessagePage ? p.message : p.version;
+        const int lh = p.LineHeight(kPageFont);
+        // The lines climb out of the box at its top: cut to the box, they never cover the border.
+        const PageBox box = TextPageBox(x, y, size.width, size.height);
+        if (p.dc) pt::PortableIntersectClipRect(p.dc, box.left, box.top, box.right, box.bottom);
+        for (const PageLine& line : VisiblePageLines(scroll, y, size.height, lh, page.GetLineCount())) {
+            const std::string& t = page.GetLines()[line.index];
+            p.Draw(kPageFont, (W - p.Width(kPageFont, t)) / 2, line.y, kWhite, t);
+        }
+        if (p.dc) pt::PortableRemoveClip(p.dc);
+        Title(state == kScreenMessagePage ? 687 : state == kScreenIntroPage ? 688 : 689, false);
+    }
+
+    void MainMenu() {
+        Panel();
+        const SpriteSize b = p.Size(S::MenuButtonN);
+        const int labels[4] = {2, 3, 5, 6};
+        for (int i = 0; i < 4; ++i) {
+            const int bx = x + 40, by = y + 44 + 29 * i;
+            Button(S::MenuButtonN, S::MenuButtonH, S::Count, bx, by);
+            const std::string& t = p.Text(labels[i]);
+            p.Draw(kMenuFont, bx + (b.width - p.Width(kMenuFont, t)) / 2, by + 5, kMenuLabel, t);
+        }
+        CornerBack();
+    }
+
+    // The error and lost-connection screens.
+    void Error() {
+        Panel();
+        p.Centred(kLabelFont, x, 480, y + 50, kErrorColour, machine.ErrorLine1());
+        p.Centred(kLabelFont, x, 480, y + 90, kErrorColour, machine.ErrorLine2());
+        p.Centred(kMenuFont, x, 480, y + 166, kWhite, p.Text(711));
+    }
+
+    void CharacterList() {
+        Panel();
+        CornerBack();
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 24, 4},
+                    {S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, 103, 7});
+        const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
+        p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
+        // Its room ends at the arrow (the margin's left half is the text's own left edge).
+        p.Caption(x + 418, 468 - 418 + kCaptionMargin, y + 324, inEnter ? kHighlight : kWhite, p.Text(105), false);
+        const auto shown = ListParts();
+        Title(690, true);
+        if (shown) ListFigure(*shown, true);
+    }
+
+    void DeleteCharacter() {
+        Panel();
+        CornerBack();
+        FootButtons({S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 343, 25},
+                    {S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, 427, 26});
+        const auto shown = ListParts();
+        Title(693, true);
+        if (shown) ListFigure(*shown, false);
+        p.Centred(kLabelFont, x + 282, 118, y + 75, kWhite, p.Text(1333));
+        const std::string& typed = machine.Confirmation();
+        const std::string name = chars.Name(machine.Selection());
+        const bool same = !typed.empty() && typed == name;
+        p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning, typed + (screens.caret_.on ? "|" : ""));
+        p.Centred(kLabelFont, x + 25, 316, y + 324, kRed, p.Text(692));
+    }
+
+    // The name step (also the start of a creation).
+    void CreateName() {
+        CornerBack();
+        Panel();
+        Button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
+        CreationParts(1);
+        p.Centred(kLabelFont, x + 333, 253, y + 170, kWhite, p.Text(696));
+        p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight, GetPlayer().GetName() + (screens.caret_.on ? "|" : ""));
+        const int check = machine.NameCheck();
+        if (check == 1 || check == 2)
+            p.Centred(kLabelFont, x + 303, 313, y + 310, kErrorColour, p.Text(check == 1 ? 499 : 521));
+    }
+
+    void CreateGender() {
+        CreationPanel();
+        Button(S::MenN, S::MenH, S::MenMask, x + 353, y + 91);
+        Button(S::WomenN, S::WomenH, S::WomenMask, x + 470, y + 91);
+        CreationParts(2);
+        p.Centred(kLabelFont, x + 333, 253, y + 50, kWhite, p.Text(702));
+        NameAt(y + 50);
+        p.Centred(kLabelFont, x + 353, 96, y + 185, kWhite, p.Text(703));
+        p.Centred(kLabelFont, x + 470, 96, y + 185, kWhite, p.Text(704));
+    }
+
+    void CreateQuestions() {
+        CreationPanel();
+        for (int i = 0; i < 5; ++i)
+            p.Sprite(i == machine.SelectedAnswer() - 1 ? S::QuestionH : S::QuestionN, x + 283, y + 134 + 48 * i,
+                     S::QuestionMask);
+        CreationParts(3);
+        NameAt(y + 50);
+        const int position = machine.Position();
+        p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite, FormatString("Question %d / %d", std::min(position + 1, 4), 4));
+        if (position < 0 || position >= 4) return;
+        const int q = machine.QuestionOrder()[size_t(position)];
+        if (q < 0 || q >= 8) return;
+        const int lh = p.LineHeight(kQuestionFont);
+        const WordWrap& question = p.questions[size_t(q)];
+        for (uint32_t k = 0; k < question.GetLineCount(); ++k)
+            p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 85 + int(k) * lh, kWarning, question.GetLines()[k]);
+        for (int i = 0; i < 5; ++i) {
+            const int a = machine.AnswerOrder()[size_t(position)][size_t(i)];
+            if (a < 0 || a > 4) continue;
+            const WordWrap& answer = p.answers[size_t(q)][size_t(a)];
+            for (uint32_t k = 0; k < answer.GetLineCount(); ++k)
+                p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 137 + 48 * i + int(k) * lh, kWhite,
+                       answer.GetLines()[k]);
+        }
+    }
+
+    void CreateStatistics() {
+        CreationPanel();
+        const S icons[8] = {S::ConnectStr, S::ConnectEnd, S::ConnectAgi, S::ConnectWis,
+                            S::ConnectInt, S::ConnectLck, S::ConnectHP,  S::ConnectMp};
+        for (int i = 0; i < 8; ++i)
+            p.Sprite(icons[i], x + (i < 5 ? 299 : 459), y + 131 + 49 * (i < 5 ? i : i - 5), S::ConnectMask);
+        Button(S::RerollN, S::RerollH, S::RerollMask, x + 513, y + 329);
+        CreationParts(4);
+        NameAt(y + 90);
+        p.Centred(kLabelFont, x + 296, 307, y + 87, kWhite, p.Text(708));
+        p.Centred(kLabelFont, x + 456, 147, y + 300, kWhite, p.Text(710));
+        const PlayerRecord& pl = GetPlayer();
+        const int32_t left[5] = {pl.strength.load(), pl.endurance.load(), pl.agility.load(), pl.wisdom.load(),
+                                 pl.intelligence.load()};
+        const int leftTexts[5] = {31, 32, 33, 35, 36};
+        for (int r = 0; r < 5; ++r) {
+            p.Centred(kLabelFont, x + 329, 113, y + 127 + 49 * r, kWhite, p.Text(leftTexts[r]));
+            p.Centred(kLabelFont, x + 329, 113, y + 147 + 49 * r, kWhite, FormatString("%d", left[r]));
+        }
+        const int32_t right[3] = {pl.luck.load(), pl.hitPoints.load(), pl.mana.load()};
+        const int rightTexts[3] = {37, 38, 709};
+        for (int r = 0; r < 3; ++r) {
+            p.Centred(kLabelFont, x + 489, 113, y + 127 + 49 * r, kWhite, p.Text(rightTexts[r]));
+            p.Centred(kLabelFont, x + 489, 113, y + 147 + 49 * r, kWhite, FormatString("%d", right[r]));
+        }
+    }
+};
+
+void CharacterScreens::DrawScreen(FrameDrawer& frame) {
+    using D = FrameDrawer;
+    // The drawer of each screen; OpenList, InGame and unknown states draw the background only.
+    struct ScreenDrawerRow {
+        int8_t state;
+        void (D::*draw)();
+    };
+    static constexpr ScreenDrawerRow kScreenDrawers[] = {
+        {kScreenIntroPage, &D::TextPage},          {kScreenMessagePage, &D::TextPage},
+        {kScreenVersionPage, &D::TextPage},        {kScreenMainMenu, &D::MainMenu},
+        {kScreenError, &D::Error},                 {kScreenConnectionLost, &D::Error},
+        {kScreenCharacterList, &D::CharacterList}, {kScreenDeleteCharacter, &D::DeleteCharacter},
+        {kScreenCreateName, &D::CreateName},       {kScreenStartCreation, &D::CreateName},
+        {kScreenCreateGender, &D::CreateGender},   {kScreenCreateQuestions, &D::CreateQuestions},
+        {kScreenCreateStatistics, &D::CreateStatistics},
+    };
+    for (const ScreenDrawerRow& row : kScreenDrawers)
+        if (row.state == frame.state) return (frame.*row.draw)();
+}
+
 void CharacterScreens::DrawFrame() {
     if (!env_.draw || !painter_) return;
     IDirectXDraw* display = GetDirectXDraw();
     if (!display || !display->GetBackBuffer()) return;
     Painter& p = *painter_;
-    const FrontEndGeometry g = Geometry();
-    const int W = g.viewWidth, H = g.viewHeight;
-    const int mx = mouseX_, my = mouseY_;
-    const int8_t state = machine_.State();
-    const AccountCharacters& chars = AccountCharacters::Instance();
+    FrameDrawer frame(*this, p);
 
     ClearBackBuffer();
     try {
@@ -517,242 +801,7 @@ void CharacterScreens::DrawFrame() {
             dc = nullptr;
         }
     } dcRelease{display, p.dc};
-
-    const auto hover = [&](S normal, int x, int y) { return IsPointInSprite(true, mx, my, p.Size(normal), x, y); };
-    const auto button = [&](S normal, S high, S mask, int x, int y) {
-        p.Sprite(hover(normal, x, y) ? high : normal, x, y, mask);
-    };
-    const auto cornerBack = [&] {
-        const auto [x, y] = g.CornerBack();
-        button(S::PrevN, S::PrevH, S::PrevMask, x, y);
-    };
-    const auto title = [&](int id, bool three) {
-        const std::string& t = p.Text(id);
-        const int cx = (W - p.Width(kTitleFont, t)) / 2;
-        p.Draw(kTitleFont, cx - 1, 19, kBlack, t);
-        if (three) p.Draw(kTitleFont, cx + 1, 21, kBlack, t);
-        p.Draw(kTitleFont, cx, 20, kWhite, t);
-    };
-    const RECT view{0, 0, W, H};
-    const auto figure = [&](int x, int y, int direction, int16_t type, const std::array<uint16_t, 9>& appearance) {
-        if (g_characterScreenHooks.drawFigure) g_characterScreenHooks.drawFigure(x, y, direction, view, type, appearance);
-    };
-    const ScreenPanel panel = PanelOf(state, g);
-    const int x = panel.x, y = panel.y;
-
-    // The list and deletion screens: rows, details and figure.
-    const auto listParts = [&](bool turning) {
-        const int selection = machine_.Selection();
-        const int first = machine_.FirstRow();
-        const RowRange rows = VisibleRows(first, chars.Count());
-        for (int i = rows.first; i < rows.end; ++i) {
-            const std::string row = FormatString("%u. %s", unsigned(i + 1), chars.Name(i).c_str());
-            p.Draw(kListFont, x + 26, y + 47 + 21 * (i - first) + 2, i == selection ? kHighlight : kWhite, row);
-        }
-        const CharacterEntry entry = chars.Entry(selection);
-        const bool shown = selection >= 0 && entry.level > 0;
-        if (shown) {
-            p.Centred(kLabelFont, x + 282, 118, y + 30, kWhite, entry.name);
-            p.Centred(kLabelFont, x + 295, 94, y + 271, kHighlight, FormatString("%d", int(entry.level)));
-        }
-        p.Centred(kLabelFont, x + 295, 94, y + 248, kWhite, p.Text(39));
-        p.Centred(kLabelFont, x + 25, 153, y + 25, kWhite, p.Text(691));
-        return shown ? std::optional<CharacterEntry>(entry) : std::nullopt;
-    };
-    const auto listFigure = [&](const CharacterEntry& entry, bool turning) {
-        int direction = 2;
-        if (turning) {
-            pose_.Advance();
-            direction = pose_.direction;
-        }
-        const int16_t type = entry.type == 10011 || entry.type == 10012 ? entry.type : int16_t(10011);
-        const auto& a = entry.appearance;
-        figure(x + 323, y + 199, direction, type, {a[0], a[1], a[2], a[3], a[4], a[8], a[9], a[15], entry.extraAppearance});
-        p.Sprite(S::PodiumGlow, x + 285, y + (turning ? 67 : 57), S::PodiumGlowMask);
-    };
-
-    // The creation steps: step row, hint, title and figure.
-    const auto creationParts = [&](int step) {
-        for (int k = 0; k < 5; ++k)
-            p.Centred(kLabelFont, x + 74 + 100 * k, 80, y + 406, k == step - 1 ? kHighlight : kWhite, p.Text(697 + k));
-        const WordWrap& hint = p.hints[size_t(step - 1)];
-        for (uint32_t k = 0; k < hint.GetLineCount(); ++k)
-            p.Draw(kSmallFont, k == 0 ? x + 22 : x + 14, y + 270 + 13 * int(k), kWhite, hint.GetLines()[k]);
-        title(694, true);
-        const int16_t type = step == 1 ? 10011 : (GetPlayer().gender.load() == 1 ? 10012 : 10011);
-        figure(x + 126, y + 187, 2, type, {285, 0, 0, 0, 284, 0, 0, 0, 0});
-        p.Sprite(S::PodiumGlow, x + 88, y + 60, S::PodiumGlowMask);
-    };
-    const auto panelArrows = [&] {
-        button(S::PrevN, S::PrevH, S::PrevMask, x + 10, y + 411);
-        button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
-    };
-    const auto nameAt = [&](int top) { p.Centred(kLabelFont, x + 94, 98, top, kWhite, GetPlayer().GetName()); };
-
-    switch (state) {
-        case kScreenIntroPage:
-        case kScreenMessagePage:
-        case kScreenVersionPage: {
-            const SpriteSize size = p.Size(panel.sprite);
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            cornerBack();
-            const int scroll = NextScrollPosition(machine_.ScrollPosition(), y, size.height);
-            machine_.SetScrollPosition(scroll);
-            const WordWrap& page = state == kScreenIntroPage ? p.intro : state == kScreenMessagePage ? p.message : p.version;
-            const int lh = p.LineHeight(kPageFont);
-            // The lines climb out of the box at its top: cut to the box, they never cover the border.
-            const PageBox box = TextPageBox(x, y, size.width, size.height);
-            if (p.dc) pt::PortableIntersectClipRect(p.dc, box.left, box.top, box.right, box.bottom);
-            for (const PageLine& line : VisiblePageLines(scroll, y, size.height, lh, page.GetLineCount())) {
-                const std::string& t = page.GetLines()[line.index];
-                p.Draw(kPageFont, (W - p.Width(kPageFont, t)) / 2, line.y, kWhite, t);
-            }
-            if (p.dc) pt::PortableRemoveClip(p.dc);
-            title(state == kScreenMessagePage ? 687 : state == kScreenIntroPage ? 688 : 689, false);
-            break;
-        }
-        case kScreenMainMenu: {
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            const SpriteSize b = p.Size(S::MenuButtonN);
-            const int labels[4] = {2, 3, 5, 6};
-            for (int i = 0; i < 4; ++i) {
-                const int bx = x + 40, by = y + 44 + 29 * i;
-                button(S::MenuButtonN, S::MenuButtonH, S::Count, bx, by);
-                const std::string& t = p.Text(labels[i]);
-                p.Draw(kMenuFont, bx + (b.width - p.Width(kMenuFont, t)) / 2, by + 5, kMenuLabel, t);
-            }
-            cornerBack();
-            break;
-        }
-        case kScreenError:
-        case kScreenConnectionLost:
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            p.Centred(kLabelFont, x, 480, y + 50, kErrorColour, machine_.ErrorLine1());
-            p.Centred(kLabelFont, x, 480, y + 90, kErrorColour, machine_.ErrorLine2());
-            p.Centred(kMenuFont, x, 480, y + 166, kWhite, p.Text(711));
-            break;
-        case kScreenCharacterList: {
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            cornerBack();
-            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 24, y + 324);
-            button(S::GuiButton2N, S::GuiButton2H, S::GuiButton2Mask, x + 103, y + 324);
-            p.Caption(x + 24, 79, y + 326, kWhite, p.Text(4), true);
-            p.Caption(x + 103, 79, y + 326, kWhite, p.Text(7), true);
-            const bool inEnter = x + 418 <= mx && mx <= x + 495 && y + 326 <= my && my <= y + 343;
-            p.Sprite(inEnter ? S::NextH : S::NextN, x + 468, y + 326, S::NextMask);
-            // Its room ends at the arrow (the margin's left half is the text's own left edge).
-            p.Caption(x + 418, 468 - 418 + kCaptionMargin, y + 324, inEnter ? kHighlight : kWhite, p.Text(105), false);
-            const auto shown = listParts(true);
-            title(690, true);
-            if (shown) listFigure(*shown, true);
-            break;
-        }
-        case kScreenDeleteCharacter: {
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            cornerBack();
-            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 343, y + 324);
-            button(S::GuiButtonN, S::GuiButtonH, S::GuiButtonMask, x + 427, y + 324);
-            p.Caption(x + 343, 79, y + 326, kWhite, p.Text(25), true);
-            p.Caption(x + 427, 79, y + 326, kWhite, p.Text(26), true);
-            const auto shown = listParts(false);
-            title(693, true);
-            if (shown) listFigure(*shown, false);
-            p.Centred(kLabelFont, x + 282, 118, y + 75, kWhite, p.Text(1333));
-            const std::string& typed = machine_.Confirmation();
-            const std::string name = chars.Name(machine_.Selection());
-            const bool same = !typed.empty() && typed == name;
-            p.Centred(kLabelFont, x + 282, 118, y + 100, same ? kHighlight : kWarning, typed + (caret_.on ? "|" : ""));
-            p.Centred(kLabelFont, x + 25, 316, y + 324, kRed, p.Text(692));
-            break;
-        }
-        case kScreenCreateName:
-        case kScreenStartCreation: {
-            cornerBack();
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            button(S::NextN, S::NextH, S::NextMask, x + 590, y + 411);
-            creationParts(1);
-            p.Centred(kLabelFont, x + 333, 253, y + 170, kWhite, p.Text(696));
-            p.Centred(kLabelFont, x + 333, 253, y + 218, kHighlight, GetPlayer().GetName() + (caret_.on ? "|" : ""));
-            const int check = machine_.NameCheck();
-            if (check == 1 || check == 2)
-                p.Centred(kLabelFont, x + 303, 313, y + 310, kErrorColour, p.Text(check == 1 ? 499 : 521));
-            break;
-        }
-        case kScreenCreateGender:
-            cornerBack();
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            panelArrows();
-            button(S::MenN, S::MenH, S::MenMask, x + 353, y + 91);
-            button(S::WomenN, S::WomenH, S::WomenMask, x + 470, y + 91);
-            creationParts(2);
-            p.Centred(kLabelFont, x + 333, 253, y + 50, kWhite, p.Text(702));
-            nameAt(y + 50);
-            p.Centred(kLabelFont, x + 353, 96, y + 185, kWhite, p.Text(703));
-            p.Centred(kLabelFont, x + 470, 96, y + 185, kWhite, p.Text(704));
-            break;
-        case kScreenCreateQuestions: {
-            cornerBack();
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            panelArrows();
-            for (int i = 0; i < 5; ++i)
-                p.Sprite(i == machine_.SelectedAnswer() - 1 ? S::QuestionH : S::QuestionN, x + 283, y + 134 + 48 * i,
-                         S::QuestionMask);
-            creationParts(3);
-            nameAt(y + 50);
-            const int position = machine_.Position();
-            p.Centred(kLabelFont, x + 283, 332, y + 50, kWhite,
-                      FormatString("Question %d / %d", std::min(position + 1, 4), 4));
-            if (position >= 0 && position < 4) {
-                const int q = machine_.QuestionOrder()[size_t(position)];
-                if (q >= 0 && q < 8) {
-                    const int lh = p.LineHeight(kQuestionFont);
-                    const WordWrap& question = p.questions[size_t(q)];
-                    for (uint32_t k = 0; k < question.GetLineCount(); ++k)
-                        p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 85 + int(k) * lh, kWarning,
-                               question.GetLines()[k]);
-                    for (int i = 0; i < 5; ++i) {
-                        const int a = machine_.AnswerOrder()[size_t(position)][size_t(i)];
-                        if (a < 0 || a > 4) continue;
-                        const WordWrap& answer = p.answers[size_t(q)][size_t(a)];
-                        for (uint32_t k = 0; k < answer.GetLineCount(); ++k)
-                            p.Draw(kQuestionFont, k == 0 ? x + 288 : x + 280, y + 137 + 48 * i + int(k) * lh, kWhite,
-                                   answer.GetLines()[k]);
-                    }
-                }
-            }
-            break;
-        }
-        case kScreenCreateStatistics: {
-            cornerBack();
-            p.Sprite(panel.sprite, x, y, panel.mask);
-            panelArrows();
-            const S icons[8] = {S::ConnectStr, S::ConnectEnd, S::ConnectAgi, S::ConnectWis,
-                                S::ConnectInt, S::ConnectLck, S::ConnectHP,  S::ConnectMp};
-            for (int i = 0; i < 8; ++i)
-                p.Sprite(icons[i], x + (i < 5 ? 299 : 459), y + 131 + 49 * (i < 5 ? i : i - 5), S::ConnectMask);
-            button(S::RerollN, S::RerollH, S::RerollMask, x + 513, y + 329);
-            creationParts(4);
-            nameAt(y + 90);
-            p.Centred(kLabelFont, x + 296, 307, y + 87, kWhite, p.Text(708));
-            p.Centred(kLabelFont, x + 456, 147, y + 300, kWhite, p.Text(710));
-            const PlayerRecord& pl = GetPlayer();
-            const int32_t left[5] = {pl.strength.load(), pl.endurance.load(), pl.agility.load(), pl.wisdom.load(),
-                                     pl.intelligence.load()};
-            const int leftTexts[5] = {31, 32, 33, 35, 36};
-            for (int r = 0; r < 5; ++r) {
-                p.Centred(kLabelFont, x + 329, 113, y + 127 + 49 * r, kWhite, p.Text(leftTexts[r]));
-                p.Centred(kLabelFont, x + 329, 113, y + 147 + 49 * r, kWhite, FormatString("%d", left[r]));
-            }
-            const int32_t right[3] = {pl.luck.load(), pl.hitPoints.load(), pl.mana.load()};
-            const int rightTexts[3] = {37, 38, 709};
-            for (int r = 0; r < 3; ++r) {
-                p.Centred(kLabelFont, x + 489, 113, y + 127 + 49 * r, kWhite, p.Text(rightTexts[r]));
-                p.Centred(kLabelFont, x + 489, 113, y + 147 + 49 * r, kWhite, FormatString("%d", right[r]));
-            }
-            break;
-        }
-        default: break;  // OpenList, InGame and unknown states: the background only
-    }
+    DrawScreen(frame);
 }
 
 bool RunCharacterScreens(int8_t entryState) {

@@ -140,6 +140,10 @@ public:
 
 private:
     struct Painter;
+    // One frame's drawing: a drawer per screen.
+    struct FrameDrawer;
+
+    void DrawScreen(FrameDrawer& frame);
 
     void ReadReplies();
     void SleepPolling(uint32_t ms);

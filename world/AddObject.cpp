@@ -14,6 +14,29 @@ namespace {
 constexpr uint16_t kIceCloud = 40001;
 constexpr int32_t kDecorationSkinCharacterLight = 100;
 
+// The ranges of the object types.
+struct TypeRange {
+    uint16_t first, last;
+    constexpr bool Holds(uint16_t t) const { return t >= first && t <= last; }
+};
+// Items: a catalogue graphic, and a display row where the tables have one.
+constexpr uint16_t kLastItemType = 3000;
+// Never shown as objects.
+constexpr TypeRange kHiddenTypes{3001, 10000};
+// Units, creatures and effects: the display rows, skins and the per-type values.
+constexpr uint16_t kFirstUnitType = 10001;
+// A type of these ranges shows the type kVariantShift below it, in its variant form.
+constexpr TypeRange kVariantTypes[] = {{21000, 22999}, {11000, 14999}};
+constexpr uint16_t kVariantShift = 1000;
+// Always of kind 4.
+constexpr uint16_t kKindFourType = 20031;
+// The character decorations that stand lit: a man, a woman.
+constexpr uint16_t kLitManDecoration = 30126, kLitWomanDecoration = 30127;
+// The other character decorations showing a man (the rest of them show a woman).
+constexpr uint16_t kManDecoration = 30129, kManDecoration2 = 30305;
+// The own character's transformation that stands lit and faces direction 1 (the others face 2).
+constexpr uint16_t kLitOwnTransformation = 30128;
+
 // Types named by the kind override: they always count as kind 2 (talk).
 bool ForcesTalkKind(uint16_t t) {
     return t == 9 || t == 10 || (t >= 290 && t <= 293) || t == 323 || t == 327 || t == 456 || t == 457 || t == 497 ||
@@ -66,7 +89,7 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
         FilterEffectsByLoad(passed))
         return false;
     // 3. Types never shown as objects.
-    if (passed >= 3001 && passed <= 10000) return false;
+    if (kHiddenTypes.Holds(passed)) return false;
     // 4. A listed id only takes the status and visibility bytes.
     auto listed = objects_.find(s.id);
     if (listed != objects_.end()) {
@@ -102,9 +125,9 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
     o.m_mapX = mapX;
     o.m_mapY = mapY;
     uint16_t type = passed;
-    if ((passed >= 21000 && passed <= 22999) || (passed >= 11000 && passed <= 14999)) {
+    if (kVariantTypes[0].Holds(passed) || kVariantTypes[1].Holds(passed)) {
         o.m_variantForm = 1;
-        type = static_cast<uint16_t>(passed - 1000);
+        type = static_cast<uint16_t>(passed - kVariantShift);
     } else if (passed == 0) {
         o.m_variantForm = 1;
     }
@@ -150,12 +173,12 @@ bool VisualObjectList::AddObject(const ObjectSpawn& s) {
         o.m_dyingTime = now;
     }
     o.m_kind = objtables::KindOfCode(s.kindCode);
-    if (type == 20031) o.m_kind = 4;
+    if (type == kKindFourType) o.m_kind = 4;
     if (ForcesTalkKind(type)) o.m_kind = 2;
 
     // 8. Items: the catalogue graphic gives the surface and the item class.
     CV2Sprite* graphic = nullptr;
-    if (type < 10000) {
+    if (type <= kLastItemType) {
         graphic = FindGraphic(objtables::ItemGraphicId(type));
         if (!graphic) return false;
         ApplyItemClass(&o);
@@ -236,7 +259,7 @@ void ApplyDisplayRow(VRKObject& o, const objtables::DisplayRow& row, ObjectServi
 void VisualObjectList::ApplyTypeTables(VRKObject& o) {
     ObjectServices& svc = Services();
     const uint16_t type = o.m_type;
-    if (type <= 3000) {
+    if (type <= kLastItemType) {
         if (const objtables::DisplayRow* row = objtables::ItemDisplayRow(type)) {
             ApplyDisplayRow(o, *row, svc);
             if (row->stateSound >= 0) {
@@ -246,7 +269,7 @@ void VisualObjectList::ApplyTypeTables(VRKObject& o) {
         }
         return;
     }
-    if (type < 10001) return;
+    if (type < kFirstUnitType) return;
     if (const objtables::DisplayRow* row = objtables::UnitDisplayRow(type)) {
         ApplyDisplayRow(o, *row, svc);
         return;
@@ -257,33 +280,20 @@ void VisualObjectList::ApplyTypeTables(VRKObject& o) {
         SetupCreature(type, o);
         if (objtables::PlaysAppearanceSound(type)) PlaySoundNear(&o.m_attackSounds[0], &o);
     }
-    switch (type) {
-        case 30126:
-        case 30127:
-            o.m_effectValue = type == 30126 ? objtype::kMan : objtype::kWoman;
-            o.m_standHeight = 1;
+    if (objtables::IsCharacterDecoration(type)) {
+        const bool man = type == kLitManDecoration || type == kManDecoration || type == kManDecoration2;
+        o.m_effectValue = man ? objtype::kMan : objtype::kWoman;
+        o.m_standHeight = 1;
+        if (type == kLitManDecoration || type == kLitWomanDecoration)
             o.m_light = static_cast<int8_t>(kDecorationSkinCharacterLight);
-            break;
-        case 30129:
-        case 30130:
-        case 30305:
-        case 30306:
-            o.m_effectValue = (type == 30129 || type == 30305) ? objtype::kMan : objtype::kWoman;
-            o.m_standHeight = 1;
-            break;
-        case 30128:
-        case 30131:
-        case 30307: {
-            g_boOwnFigureVisible = false;
-            g_boOwnFigureReady = false;
-            o.m_standHeight = 1;
-            const uint8_t dir = type == 30128 ? 1 : 2;
-            if (type == 30128) o.m_light = static_cast<int8_t>(kDecorationSkinCharacterLight);
-            m_ownObject.m_direction = dir;
-            m_ownStepDirection = dir;
-            break;
-        }
-        default: break;
+    } else if (objtables::IsOwnTransformation(type)) {
+        g_boOwnFigureVisible = false;
+        g_boOwnFigureReady = false;
+        o.m_standHeight = 1;
+        const uint8_t dir = type == kLitOwnTransformation ? 1 : 2;
+        if (type == kLitOwnTransformation) o.m_light = static_cast<int8_t>(kDecorationSkinCharacterLight);
+        m_ownObject.m_direction = dir;
+        m_ownStepDirection = dir;
     }
 }
 

@@ -12,19 +12,31 @@ constexpr size_t kPointRow = 1 + 2 + 2 + 2 + 4 + 2;
 constexpr size_t kChoiceRow = 1 + 2 + 4 + 2 + 2 + 4 + 4;
 constexpr size_t kProfessionRow = 1 + 1 + 2 + 2 + 4 + 2;
 
-bool TrainerMessagesFits(uint16_t count, const VRKPacket& packet, size_t rowBytes) {
-    return size_t(count) <= packet.GetRemaining() / rowBytes;
+// A list message: its head (read by `readHead`), a u16 row count that the bytes left can hold at
+// `leastRowBytes` a row, and the rows (each read by `readRow`); nothing when the message is short.
+template <class List, class ReadHead, class ReadRow>
+std::optional<List> DecodeTrainerList(VRKPacket& packet, size_t leastRowBytes, ReadHead readHead, ReadRow readRow) {
+    try {
+        List list;
+        readHead(list);
+        const uint16_t count = packet.Get16();
+        if (size_t(count) > packet.GetRemaining() / leastRowBytes) return std::nullopt;
+        for (uint16_t i = 0; i < count; ++i) {
+            typename decltype(list.rows)::value_type e;
+            readRow(e);
+            list.rows.push_back(std::move(e));
+        }
+        return list;
+    } catch (const VRKPacketException&) {
+        return std::nullopt;
+    }
 }
 }  // namespace
 
 std::optional<TrainList> DecodePoints(VRKPacket& packet) {
-    try {
-        TrainList list;
-        list.points = packet.Get16();
-        const uint16_t count = packet.Get16();
-        if (!TrainerMessagesFits(count, packet, kPointRow)) return std::nullopt;
-        for (uint16_t i = 0; i < count; ++i) {
-            TrainEntry e;
+    return DecodeTrainerList<TrainList>(
+        packet, kPointRow, [&](TrainList& list) { list.points = packet.Get16(); },
+        [&](TrainEntry& e) {
             e.enabled = packet.Get8() != 0;
             e.id = packet.Get16();
             e.current = packet.Get16();
@@ -32,22 +44,13 @@ std::optional<TrainList> DecodePoints(VRKPacket& packet) {
             e.maximum = packet.Get16();
             e.cost = packet.Get32();
             e.name = packet.GetString();
-            list.rows.push_back(std::move(e));
-        }
-        return list;
-    } catch (const VRKPacketException&) {
-        return std::nullopt;
-    }
+        });
 }
 
 std::optional<TrainList> DecodeChoices(VRKPacket& packet) {
-    try {
-        TrainList list;
-        list.points = packet.Get16();
-        const uint16_t count = packet.Get16();
-        if (!TrainerMessagesFits(count, packet, kChoiceRow)) return std::nullopt;
-        for (uint16_t i = 0; i < count; ++i) {
-            TrainEntry e;
+    return DecodeTrainerList<TrainList>(
+        packet, kChoiceRow, [&](TrainList& list) { list.points = packet.Get16(); },
+        [&](TrainEntry& e) {
             e.enabled = packet.Get8() != 0;
             e.id = packet.Get16();
             e.cost = packet.Get32();
@@ -55,35 +58,24 @@ std::optional<TrainList> DecodeChoices(VRKPacket& packet) {
             e.detail = packet.GetString();
             e.pointCost = packet.Get32();
             e.iconId = packet.Get32();
-            list.rows.push_back(std::move(e));
-        }
-        return list;
-    } catch (const VRKPacketException&) {
-        return std::nullopt;
-    }
+        });
 }
 
 std::optional<ProfessionList> DecodeProfessions(VRKPacket& packet) {
-    try {
-        ProfessionList list;
-        for (uint16_t& v : list.values) v = packet.Get16();
-        list.gold = packet.Get32();
-        const uint16_t count = packet.Get16();
-        if (!TrainerMessagesFits(count, packet, kProfessionRow)) return std::nullopt;
-        for (uint16_t i = 0; i < count; ++i) {
-            TrainProfEntry e;
+    return DecodeTrainerList<ProfessionList>(
+        packet, kProfessionRow,
+        [&](ProfessionList& list) {
+            for (uint16_t& v : list.values) v = packet.Get16();
+            list.gold = packet.Get32();
+        },
+        [&](TrainProfEntry& e) {
             e.state = packet.Get8();
             e.kind = packet.Get8();
             e.id = packet.Get16();
             e.value = packet.Get16();
             e.cost = packet.Get32();
             e.name = packet.GetString();
-            list.rows.push_back(std::move(e));
-        }
-        return list;
-    } catch (const VRKPacketException&) {
-        return std::nullopt;
-    }
+        });
 }
 }  // namespace trainmsg
 

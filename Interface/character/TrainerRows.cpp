@@ -3,6 +3,7 @@
 #include "Interface/windowkit/Notices.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
+#include "input/Mouse.h"
 #include "sprites/CV2Sprite.h"
 #include "sprites/TextLabel.h"
 #include "ui/ButtonUi.h"
@@ -59,6 +60,13 @@ bool IsUpClick(GameUi* spinner, int32_t pointerY) {
     if (!spinner) return false;
     const UIRect r = spinner->GetRect();
     return pointerY < r.top + r.Height() / 2;
+}
+
+std::optional<SpinnerClick> ClickedSpinner(ListUI& list) {
+    if (list.GetClickedColumn() != 4 || !list.GetClickedItem()) return std::nullopt;
+    int32_t x = 0, y = 0;
+    Mouse::GetPosition(x, y);
+    return SpinnerClick{list.GetClickedRow(), IsUpClick(list.GetCellInClickedRow(4), y)};
 }
 
 void SetValue(StaticTextUI& text, const std::string& value) {

@@ -2,6 +2,7 @@
 // (an up arrow over a down arrow whose clicks the list decides by the pointer's height).
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/ListUI.h"
@@ -23,6 +24,13 @@ void ShowIcon(GraphUI& element, CV2Sprite* sprite);
 ListUI* NewSpinner();
 // True when the pointer's y is in the spinner's upper half (height / 2 pixels).
 bool IsUpClick(GameUi* spinner, int32_t pointerY);
+// The list's last click when it fell on a row's spinner (column 4): the row, and whether the
+// pointer is on the up arrow.
+struct SpinnerClick {
+    int32_t row;
+    bool up;
+};
+std::optional<SpinnerClick> ClickedSpinner(ListUI& list);
 // A value text of the panels: colour 0x7BA5CF, wrapped at the view width.
 void SetValue(StaticTextUI& text, const std::string& value);
 void SetCaption(StaticTextUI& text, int textId);

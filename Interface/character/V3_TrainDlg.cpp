@@ -10,7 +10,6 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
-#include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -233,9 +232,5 @@ void V3_TrainDlg::TButtonEvent::LeftClicked() { static_cast<V3_TrainDlg*>(GetOwn
 
 void V3_TrainDlg::ItemListEvent::LeftClicked() {
     auto* w = static_cast<V3_TrainDlg*>(GetOwner());
-    ListUI& list = w->list_;
-    if (list.GetClickedColumn() != 4 || !list.GetClickedItem()) return;
-    int32_t x = 0, y = 0;
-    Mouse::GetPosition(x, y);
-    w->SpinClick(list.GetClickedRow(), IsUpClick(list.GetCellInClickedRow(4), y), list.GetRepeatCount());
+    if (const auto click = ClickedSpinner(w->list_)) w->SpinClick(click->row, click->up, w->list_.GetRepeatCount());
 }

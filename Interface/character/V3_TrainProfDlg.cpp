@@ -9,7 +9,6 @@
 #include "core/ConversationPartner.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "ui/GameIcons.h"
 #include "ui/RootBoxUI.h"
@@ -163,11 +162,7 @@ void V3_TrainProfDlg::TButtonEvent::LeftClicked() { static_cast<V3_TrainProfDlg*
 
 void V3_TrainProfDlg::ItemListEvent::LeftClicked() {
     auto* w = static_cast<V3_TrainProfDlg*>(GetOwner());
-    ListUI& list = w->list_;
-    if (list.GetClickedColumn() != 4 || !list.GetClickedItem()) return;
-    int32_t x = 0, y = 0;
-    Mouse::GetPosition(x, y);
-    w->SpinClick(list.GetClickedRow(), IsUpClick(list.GetCellInClickedRow(4), y));
+    if (const auto click = ClickedSpinner(w->list_)) w->SpinClick(click->row, click->up);
 }
 
 void V3_TrainProfDlg::ItemListEvent::LeftDoubleClicked() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "Interface/chat/ChatIgnoreList.h"
 #include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatMessageIds.h"
+#include "Interface/chat/ChatRefreshThread.h"
 #include "Interface/chat/ChatReplyTarget.h"
 #include "Interface/chat/ChatRequests.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
@@ -29,12 +29,10 @@
 #include "core/UserSettings.h"
 #include "display/IDirectXDraw.h"
 #include "display/TextDevice.h"
-#include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
-#include "platform/ThreadName.h"
 
 namespace {
 
@@ -52,18 +50,6 @@ constexpr uint32_t kChatRed = 0x0000FF, kChatGreen = 0x00FF00, kChatBlue = 0xFF0
 constexpr int32_t kChatRowWrap = 640;
 constexpr size_t kSavedFieldBytes = 255;
 constexpr size_t kUserCellBytes = 100;
-
-// The refresh thread: started with the first window, woken early by StopRefreshThread.
-struct RefreshThreadState {
-    std::mutex lock;
-    std::condition_variable wake;
-    std::thread thread;
-    bool stop = false;
-};
-RefreshThreadState& Refresh() {
-    static RefreshThreadState state;
-    return state;
-}
 
 VRKPacket& PutText16(VRKPacket& p, const std::string& text) {
     const size_t n = std::min<size_t>(text.size(), 0xFFFF);
@@ -231,8 +217,7 @@ V3_ChatDlg::V3_ChatDlg()
     closeButton_.SetEvent(GetHideEvent());
 
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetChatX();
-    y_ = layout.GetChatY();
+    placement_.Store(layout.GetChatX(), layout.GetChatY());
     SetTooltipTextId(297);
     background_.SetSprites("V3_ChatBack", true, "V3_ChatBackMask");
     icon_.SetSprites("V3_StatIcon", false, "");
@@ -300,7 +285,7 @@ V3_ChatDlg::V3_ChatDlg()
         values_[i].SetText("0", valueColours[i], wrap, 0, false, 0, false);
     }
 
-    MoveTo(x_, y_);
+    MoveTo(placement_.X(), placement_.Y());
     AddChild(&background_);
     AddChild(&icon_);
     AddChild(&closeButton_);
@@ -397,9 +382,8 @@ void V3_ChatDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetChatX(), layout.GetChatY(), kWidth, kHeight);
-    x_ = at.x;
-    y_ = at.y;
-    MoveTo(x_, y_);
+    placement_.Store(at.x, at.y);
+    MoveTo(at.x, at.y);
     Show(true, true);
     if (auto* row = dynamic_cast<ChannelUI*>(channelList_.GetClickedItem())) ShowColour(row->colour, true);
 }
@@ -408,16 +392,9 @@ void V3_ChatDlg::Hide() { BoxUi::Hide(); }
 
 void V3_ChatDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (moving_) {
-        int32_t mx = 0, my = 0;
-        Mouse::GetPosition(mx, my);
-        int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
-        const Global& g = Global::GetInstance();
-        if (x < 0) x = 0;
-        if (y < 0) y = 0;
-        if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
-        if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
-        MoveTo(x, y);
+    if (placement_.IsMoving()) {
+        const UIPoint at = placement_.Following();
+        MoveTo(at.x, at.y);
     }
     BoxUi::Draw(params);
     IDirectXDraw* display = GetDirectXDraw();
@@ -444,31 +421,13 @@ void V3_ChatDlg::Reset() {
 }
 
 void V3_ChatDlg::BeginMove(UIPoint p) {
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
-    moving_ = true;
-    dragX_ = p.x;
-    dragY_ = p.y;
-    RootBoxUI::GetInstance().SetMouseCapture(&dragBar_);
-    WindowLayout::SetWindowMoving(true);
+    placement_.Begin(p, &dragBar_);
 }
 
 void V3_ChatDlg::EndMove() {
-    if (!moving_) return;
-    int32_t mx = 0, my = 0;
-    Mouse::GetPosition(mx, my);
-    int32_t x = mx + x_ - dragX_, y = my + y_ - dragY_;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    const Global& g = Global::GetInstance();
-    if (x + kWidth > g.GetViewWidth()) x = g.GetViewWidth() - kWidth;
-    if (y + kHeight > g.GetViewHeight()) y = g.GetViewHeight() - kHeight;
-    MoveTo(x, y);
-    x_ = x;
-    y_ = y;
-    WindowLayout::Instance().SetChatPos(x, y);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    WindowLayout::Instance().SetChatPos(placement_.X(), placement_.Y());
 }
 
 // ---- channels ----
@@ -799,39 +758,9 @@ void V3_ChatDlg::RefreshPass() {
     if (IsVisible()) RequestUserList();
 }
 
-void V3_ChatDlg::StartRefreshThread() {
-    RefreshThreadState& r = Refresh();
-    std::lock_guard<std::mutex> hold(r.lock);
-    if (r.thread.joinable() || r.stop) return;
-    r.thread = std::thread([this] {
-        qyx::platform::NameThisThread("chat-refresh");
-        RefreshThreadState& state = Refresh();
-        while (!g_boQuitApp.load()) {
-            try {
-                RefreshPass();
-            } catch (const std::exception& e) {
-                DEBUG_LOG("chat refresh: %s", e.what());
-                return;
-            }
-            std::unique_lock<std::mutex> wait(state.lock);
-            if (state.wake.wait_for(wait, std::chrono::milliseconds(kRefreshMs),
-                                    [&] { return state.stop || g_boQuitApp.load(); }))
-                return;
-        }
-    });
-}
+void V3_ChatDlg::StartRefreshThread() { chatrefresh::Start(kRefreshMs, [this] { RefreshPass(); }); }
 
-void V3_ChatDlg::StopRefreshThread() {
-    RefreshThreadState& r = Refresh();
-    std::thread t;
-    {
-        std::lock_guard<std::mutex> hold(r.lock);
-        r.stop = true;
-        t = std::move(r.thread);
-    }
-    r.wake.notify_all();
-    if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
-}
+void V3_ChatDlg::StopRefreshThread() { chatrefresh::Stop(); }
 
 // ---- events ----
 
@@ -911,7 +840,7 @@ void V3_ChatDlg::BtnAddCCEvent::LeftClicked() {
     prompt.SetSecondField(Text(852), "", 16, 462);
     prompt.SetButtons(Text(853), Text(854), 738, 739, false);
     prompt.SetOwner(window);
-    prompt.SetPosition(window->x_ + 184, window->y_ + 126);
+    prompt.SetPosition(window->placement_.X() + 184, window->placement_.Y() + 126);
     prompt.Open(kAddChannelPrompt, false);
     window->SetModalBox(&prompt);
 }
@@ -921,7 +850,7 @@ void V3_ChatDlg::BtnRequeteEvent::LeftClicked() {
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), Text(1195), "", 180, 0);
     prompt.SetButtons(Text(1197), Text(854), 738, 739, false);
     prompt.SetOwner(window);
-    prompt.SetPosition(window->x_ + 98, window->y_ + 129);
+    prompt.SetPosition(window->placement_.X() + 98, window->placement_.Y() + 129);
     prompt.Open(kRequestPrompt, false);
     window->SetModalBox(&prompt);
 }

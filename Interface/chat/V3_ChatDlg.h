@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Interface/chat/ChatIgnoreList.h"
+#include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/EventVisitor.h"
@@ -131,8 +132,8 @@ public:
     void MoveTo(int32_t x, int32_t y);
     void BeginMove(UIPoint p);
     void EndMove();
-    UIPoint GetPosition() const { return {x_, y_}; }
-    bool IsMoving() const { return moving_; }
+    UIPoint GetPosition() const { return {placement_.X(), placement_.Y()}; }
+    bool IsMoving() const { return placement_.IsMoving(); }
 
     // ---- channels ----
     void AddChannel(const std::string& name, const std::string& password, uint32_t colour, bool listening,
@@ -245,9 +246,7 @@ private:
     std::string lastUserListChannel_;
     uint32_t requestIntervalMs_ = 400;
     uint32_t stalenessMs_ = 1000;
-    int32_t x_ = 0, y_ = 0;
-    int32_t dragX_ = 0, dragY_ = 0;
-    bool moving_ = false;
+    hud::HudPlacement placement_{kWidth, kHeight};
     // One setting per name, letter case ignored; inserting a name that is there changes nothing.
     std::map<std::string, ChatChannelSetting, ChatNameLess> settings_;
     std::string currentChannel_ = "Main";

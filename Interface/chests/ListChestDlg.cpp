@@ -1,6 +1,7 @@
 #include "Interface/chests/ListChestDlg.h"
 
 #include "Interface/windowkit/PromptDrawing.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
@@ -11,7 +12,6 @@
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
 #include "core/StringUtils.h"
-#include "display/BackBufferDc.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
@@ -558,13 +558,8 @@ void ListChestDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    {
-        BackBufferDc dc;
-        if (dc.Get())
-            for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-    }
     const UIRect r = GetRect();
-    prompts::DrawTitle(r.left + 68, r.top + 30, LocalizedTextTable::Get(member_.titleText), kListChestTitleColour);
+    tabbed::DrawTabsAndTitle(tabs_, member_.titleText, r.left, r.top);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     const UIPoint p{mx, my};

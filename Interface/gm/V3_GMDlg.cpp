@@ -123,11 +123,10 @@ V3_GMDlg::V3_GMDlg()
       pixels_(new uint8_t[gmfiles::kPixelBytes]()),
       palette_(new uint8_t[gmfiles::kPaletteBytes]()) {
     WindowLayout& layout = WindowLayout::Instance();
-    x_ = layout.GetGmX();
-    y_ = layout.GetGmY();
+    placement_.Store(layout.GetGmX(), layout.GetGmY());
     BuildControls();
     LoadMapIndex();
-    MoveTo(x_, y_);
+    MoveTo(placement_.X(), placement_.Y());
     Attach();
 }
 
@@ -284,9 +283,8 @@ void V3_GMDlg::ShowPage(bool bringToFront, int page, int world) {
     CriticalSectionLock hold(InterfaceUiLock());
     WindowLayout& layout = WindowLayout::Instance();
     const UIPoint at = PlaceInView(layout.GetGmX(), layout.GetGmY(), kWidth, kHeight);
-    x_ = at.x;
-    y_ = at.y;
-    MoveTo(x_, y_);
+    placement_.Store(at.x, at.y);
+    MoveTo(at.x, at.y);
     HidePageControls();
     if (PatternFileExists())
         DrawTab().Unhide();
@@ -330,45 +328,22 @@ void V3_GMDlg::SelectWorld(int world) {
 
 // ---- moving ----
 
-UIPoint V3_GMDlg::DrawPosition() {
-    if (!moving_) return {x_, y_};
-    int32_t mx = 0, my = 0;
-    Mouse::GetPosition(mx, my);
-    const Global& g = Global::GetInstance();
-    int32_t x = mx + x_ - anchor_.x, y = my + y_ - anchor_.y;
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x > g.GetViewWidth() - kWidth) x = g.GetViewWidth() - kWidth;
-    if (y > g.GetViewHeight() - kHeight) y = g.GetViewHeight() - kHeight;
-    return {x, y};
-}
-
 void V3_GMDlg::BeginMove(UIPoint p) {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
-    moving_ = true;
-    anchor_ = p;
-    RootBoxUI::GetInstance().SetMouseCapture(&moveStrip_);
-    WindowLayout::SetWindowMoving(true);
+    placement_.Begin(p, &moveStrip_);
 }
 
 void V3_GMDlg::EndMove() {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!moving_) return;
-    const UIPoint p = DrawPosition();
-    x_ = p.x;
-    y_ = p.y;
-    MoveTo(x_, y_);
-    WindowLayout::Instance().SetGmPos(x_, y_);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    WindowLayout::Instance().SetGmPos(placement_.X(), placement_.Y());
 }
 
 // ---- geometry ----
 
 bool V3_GMDlg::ScreenToMap(int32_t& px, int32_t& py) const {
-    const int32_t x = x_, y = y_ < 0 ? 0 : y_;
+    const int32_t x = placement_.X(), y = placement_.Y() < 0 ? 0 : placement_.Y();
     if (px < x + kMapLeft || px > x + kMapLeft + kMapSpanX || py < y + kMapTop || py > y + kMapTop + kMapSpanY)
         return false;
     const int32_t mx = (px - (x + kMapLeft)) * kMapUnits / kMapSpanX;
@@ -386,7 +361,7 @@ bool V3_GMDlg::MapToScreen(int32_t windowX, int32_t windowY, int32_t mapX, int32
 }
 
 bool V3_GMDlg::ScreenToGridCell(int32_t& px, int32_t& py) const {
-    const int32_t x = x_, y = y_ < 0 ? 0 : y_;
+    const int32_t x = placement_.X(), y = placement_.Y() < 0 ? 0 : placement_.Y();
     if (px < x + kGridLeft || px > x + kGridLeft + kColumns * kCellWidth || py < y + kGridTop ||
         py > y + kGridTop + kRows * kCellHeight)
         return false;
@@ -724,7 +699,7 @@ void V3_GMDlg::AskSummonName() {
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), LocalizedTextTable::Get(942), summonName_, 20, 475);
     prompt.SetButtons(LocalizedTextTable::Get(853), LocalizedTextTable::Get(854), 738, 739, false);
     prompt.SetOwner(this);
-    prompt.SetPosition(x_ + 128, y_ + 171);
+    prompt.SetPosition(placement_.X() + 128, placement_.Y() + 171);
     prompt.Open(1, false);
     SetModalBox(&prompt);
 }
@@ -735,7 +710,7 @@ void V3_GMDlg::AskSearch() {
     prompt.SetPrompt(false, HotKey::Make(0, false, false, false), "Search string :", "", 20, 475);
     prompt.SetButtons(LocalizedTextTable::Get(853), LocalizedTextTable::Get(854), 738, 739, false);
     prompt.SetOwner(this);
-    prompt.SetPosition(x_ + 128, y_ + 171);
+    prompt.SetPosition(placement_.X() + 128, placement_.Y() + 171);
     prompt.Open(0, false);
     SetModalBox(&prompt);
 }
@@ -804,7 +779,7 @@ void V3_GMDlg::OpenPatternList() {
     LoadDrawPatterns();
     for (const GmDrawPattern& p : Patterns()) combo.AddEntry(p.name);
     combo.SetOwner(this);
-    combo.SetPosition(x_ + 46, y_ + 295);
+    combo.SetPosition(placement_.X() + 46, placement_.Y() + 295);
     combo.Open(0, 0);
     SetModalBox(&combo);
 }
@@ -918,8 +893,8 @@ void V3_GMDlg::RunDueRequests() {
 void V3_GMDlg::Draw(const DrawParams* params) {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!IsVisible()) return;
-    const UIPoint at = DrawPosition();
-    if (moving_) MoveTo(at.x, at.y);
+    const UIPoint at = placement_.Origin();
+    if (placement_.IsMoving()) MoveTo(at.x, at.y);
     TakeChangedLists();
     UpdateTexts();
     BoxUi::Draw(params);

@@ -20,6 +20,7 @@
 
 #include "Interface/gm/GmListFiles.h"
 #include "Interface/gm/GmPanelLists.h"
+#include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/ListUI.h"
@@ -136,9 +137,9 @@ public:
     int GetPage() const { return page_; }
     int GetWorld() const { return world_; }
     int GetLoadedWorld() const { return loadedWorld_; }
-    int32_t GetX() const { return x_; }
-    int32_t GetY() const { return y_; }
-    bool IsMoving() const { return moving_; }
+    int32_t GetX() const { return placement_.X(); }
+    int32_t GetY() const { return placement_.Y(); }
+    bool IsMoving() const { return placement_.IsMoving(); }
     bool IsMapVisible() const { return mapVisible_; }
     bool IsMapImageChanged() const { return mapChanged_; }
     const uint8_t* Pixels() const { return pixels_.get(); }
@@ -243,7 +244,6 @@ private:
     static std::vector<std::string> FilePlaces(const std::string& file);
     static std::string FindFile(const std::string& file);
     static constexpr const char* kMapIndexFile = "UseMapBDI.dat";
-    UIPoint DrawPosition();
     void TakeChangedLists();
     void Schedule(uint32_t delayMs, uint16_t id);
     void AddOptionRow(ListUI& list, int32_t index, const std::string& name, bool on);
@@ -256,9 +256,7 @@ private:
     std::atomic<bool> mapChanged_{false};
     std::unique_ptr<uint8_t[]> pixels_, palette_;
     CV2Sprite mapSprite_;
-    int32_t x_ = 0, y_ = 0;
-    bool moving_ = false;
-    UIPoint anchor_{};
+    hud::HudPlacement placement_{kWidth, kHeight};
     std::string title_, coordinates_;
     std::string summonName_;
     uint8_t cells_[kRows][kColumns] = {};

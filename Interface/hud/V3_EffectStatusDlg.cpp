@@ -14,7 +14,6 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "sprites/TextLabel.h"
 #include "ui/GameIcons.h"
@@ -161,8 +160,7 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     for (EventVisitor* e : std::initializer_list<EventVisitor*>{&scrollUpEvent_, &scrollDownEvent_, &dragEvent_,
                                                                 &sizeVEvent_, &sizeHEvent_, &pinEvent_})
         EventVisitor::SetOwner(e, this);
-    anchorX_ = EffectStatusLayout().GetStatusX();
-    anchorY_ = EffectStatusLayout().GetStatusY();
+    placement_.Store(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY());
     slotCount_ = EffectStatusLayout().GetEffectSize();
     SkinButton(moveButton_, "V3_BtnMoveOn_N", "V3_BtnMoveOn_N", "V3_BtnMoveOn_H");
     SkinButton(sizeH_, "V3_EffectStatusEmptyBar", "V3_EffectStatusEmptyBar", "V3_EffectStatusEmptyBar");
@@ -174,9 +172,9 @@ V3_EffectStatusDlg::V3_EffectStatusDlg()
     scrollUp_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     scrollDown_.SetTooltipLabel(FontManager::Get().NewLabelFont0(""));
     for (EffectDisplay& slot : slots_) AddChild(&slot);
-    pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
+    placement_.SetPinned(EffectStatusLayout().IsStatusPinned());
     ShowPinState();
-    MoveTo(anchorX_, anchorY_);
+    MoveTo(placement_.X(), placement_.Y());
     scrollUp_.GameUi::Hide();
     scrollDown_.GameUi::Hide();
     for (GameUi* b : std::initializer_list<GameUi*>{&moveButton_, &sizeV_, &sizeH_, &scrollUp_, &scrollDown_, &pinOn_,
@@ -208,7 +206,7 @@ void V3_EffectStatusDlg::SetItemSource(EffectItemSource source) {
 }
 
 void V3_EffectStatusDlg::ShowPinState() {
-    const bool pinned = pinned_ != 0, horizontal = Horizontal();
+    const bool pinned = placement_.Pinned() != 0, horizontal = Horizontal();
     SetShown(pinOn_, pinned);
     SetShown(pinOff_, !pinned);
     SetShown(moveButton_, !pinned);
@@ -219,19 +217,17 @@ void V3_EffectStatusDlg::ShowPinState() {
 void V3_EffectStatusDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
     slotCount_ = EffectStatusLayout().GetEffectSize();
-    pinned_ = EffectStatusLayout().IsStatusPinned() ? 1 : 0;
+    placement_.SetPinned(EffectStatusLayout().IsStatusPinned());
     ShowPinState();
     // A window of one slot inside the view (the drawing drops the slots past the screen's edge).
     if (Horizontal()) {
         const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX() - kLead, EffectStatusLayout().GetStatusY(), kLead + kSlotWidth + 58, kSlotHeight);
-        anchorX_ = at.x + kLead;
-        anchorY_ = at.y;
+        placement_.Store(at.x + kLead, at.y);
     } else {
         const UIPoint at = PlaceInView(EffectStatusLayout().GetStatusX(), EffectStatusLayout().GetStatusY() - 48, kSlotWidth, 48 + kSlotHeight + 58);
-        anchorX_ = at.x;
-        anchorY_ = at.y + 48;
+        placement_.Store(at.x, at.y + 48);
     }
-    MoveTo(anchorX_, anchorY_);
+    MoveTo(placement_.X(), placement_.Y());
     ShowWindow();
 }
 
@@ -241,7 +237,7 @@ void V3_EffectStatusDlg::Hide() { BoxUi::Hide(); }
 
 void V3_EffectStatusDlg::ApplySettings(bool applyButtons) {
     if (applyButtons) ShowPinState();
-    MoveTo(anchorX_, anchorY_);
+    MoveTo(placement_.X(), placement_.Y());
 }
 
 void V3_EffectStatusDlg::RecomputeScroll() {
@@ -433,15 +429,6 @@ void V3_EffectStatusDlg::UpdateTimers() {
 
 // ---- drawing ----
 
-UIPoint V3_EffectStatusDlg::ClampedAnchor(int32_t x, int32_t y) const {
-    const Global& g = Global::GetInstance();
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x > g.GetViewWidth() - kSlotWidth) x = g.GetViewWidth() - kSlotWidth;
-    if (y > g.GetViewHeight() - kSlotHeight) y = g.GetViewHeight() - kSlotHeight;
-    return {x, y};
-}
-
 void V3_EffectStatusDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
     if (!EffectStatusOptions().GetActiveSpell()) {
@@ -449,19 +436,18 @@ void V3_EffectStatusDlg::Draw(const DrawParams* params) {
         return;
     }
     UpdateTimers();
-    int32_t px = 0, py = 0;
-    Mouse::GetPosition(px, py);
-    if (moving_) {
-        const UIPoint a = ClampedAnchor(px - pressX_ + anchorX_, py - pressY_ + anchorY_);
+    if (placement_.IsMoving()) {
+        const UIPoint a = placement_.Following();
         MoveTo(a.x, a.y);
     }
     if (resizing_) {
-        const int32_t d = (Horizontal() ? px : py) - resizePress_;
+        const UIPoint pointer = hud::PointerPosition();
+        const int32_t d = (Horizontal() ? pointer.x : pointer.y) - resizePress_;
         if (d < 0)
             slotCount_ = std::max(kMinSlots, resizeStartCount_ - (-d + 24) / 42);
         else
             slotCount_ = std::min(WindowLayout::GetMaxEffectSize(), resizeStartCount_ + (d + 24) / 42);
-        MoveTo(anchorX_, anchorY_);
+        MoveTo(placement_.X(), placement_.Y());
     }
     GameUi::Draw(params);
 }
@@ -516,23 +502,20 @@ bool V3_EffectStatusDlg::RightButtonUp(UIPoint p) {
 }
 
 void V3_EffectStatusDlg::TogglePin() {
-    pinned_ = 1 - pinned_;
+    const bool pinned = placement_.TogglePin();
     ShowPinState();
-    EffectStatusLayout().SetStatusPinned(pinned_ != 0);
-    MoveTo(anchorX_, anchorY_);
+    EffectStatusLayout().SetStatusPinned(pinned);
+    MoveTo(placement_.X(), placement_.Y());
 }
 
 void V3_EffectStatusDlg::BeginMove(UIPoint p) {
-    if (!EffectStatusOptions().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
-    moving_ = true;
-    pressX_ = p.x;
-    pressY_ = p.y;
-    RootBoxUI::GetInstance().SetMouseCapture(&moveButton_);
-    WindowLayout::SetWindowMoving(true);
+    if (!resizing_) placement_.Begin(p, &moveButton_);
 }
 
 void V3_EffectStatusDlg::BeginResize(UIPoint p) {
-    if (!EffectStatusOptions().GetCustomizableInterfaces() || moving_ || resizing_ || pinned_) return;
+    if (!EffectStatusOptions().GetCustomizableInterfaces() || placement_.IsMoving() || resizing_ ||
+        placement_.Pinned())
+        return;
     resizing_ = true;
     const bool horizontal = Horizontal();
     resizePress_ = horizontal ? p.x : p.y;
@@ -542,22 +525,14 @@ void V3_EffectStatusDlg::BeginResize(UIPoint p) {
 }
 
 void V3_EffectStatusDlg::EndMove() {
-    if (!moving_) return;
-    int32_t px = 0, py = 0;
-    Mouse::GetPosition(px, py);
-    const UIPoint a = ClampedAnchor(anchorX_ + px - pressX_, anchorY_ + py - pressY_);
-    anchorX_ = a.x;
-    anchorY_ = a.y;
-    MoveTo(anchorX_, anchorY_);
-    EffectStatusLayout().SetStatusPos(anchorX_, anchorY_);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    EffectStatusLayout().SetStatusPos(placement_.X(), placement_.Y());
 }
 
 void V3_EffectStatusDlg::EndResize() {
     if (!resizing_) return;
-    MoveTo(anchorX_, anchorY_);
+    MoveTo(placement_.X(), placement_.Y());
     EffectStatusLayout().SetEffectSize(slotCount_);
     resizing_ = false;
     WindowLayout::SetWindowMoving(false);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Interface/windowkit/HudBars.h"
 #include "core/Clock.h"
 #include "ui/ButtonUi.h"
 
@@ -128,10 +129,10 @@ public:
     int GetScrollRange() const { return scrollRange_; }
     int GetScrollPosition() const { return scrollPosition_; }
     bool IsScrollEnabled() const { return scrollEnabled_; }
-    bool IsPinned() const { return pinned_ != 0; }
-    bool IsMoving() const { return moving_; }
+    bool IsPinned() const { return placement_.Pinned() != 0; }
+    bool IsMoving() const { return placement_.IsMoving(); }
     bool IsResizing() const { return resizing_; }
-    UIPoint Anchor() const { return {anchorX_, anchorY_}; }
+    UIPoint Anchor() const { return {placement_.X(), placement_.Y()}; }
     ButtonUi& MoveButton() { return moveButton_; }
     ButtonUi& VerticalSizeHandle() { return sizeV_; }
     ButtonUi& HorizontalSizeHandle() { return sizeH_; }
@@ -147,7 +148,6 @@ private:
     void EraseEffect(std::vector<std::unique_ptr<Effect>>::iterator it);
     void ShowPinState();
     void TogglePin();
-    UIPoint ClampedAnchor(int32_t x, int32_t y) const;
     void UseSlot(EffectDisplay& slot);
 
     ScrollUpEvent scrollUpEvent_;
@@ -158,9 +158,11 @@ private:
     PinEvent pinEvent_;
     ButtonUi moveButton_, sizeV_, sizeH_;
     // The chosen slot count, and the count the last layout showed (fewer where the screen ends).
-    int scrollRange_ = 0, scrollPosition_ = 0, pinned_ = 0, slotCount_ = kSlots, shownSlots_ = kSlots;
-    int32_t anchorX_ = 0, anchorY_ = 0, pressX_ = 0, pressY_ = 0, resizePress_ = 0, resizeStartCount_ = 0;
-    bool moving_ = false, resizing_ = false, scrollEnabled_ = false;
+    int scrollRange_ = 0, scrollPosition_ = 0, slotCount_ = kSlots, shownSlots_ = kSlots;
+    // The anchor (the first slot's corner), kept so that one slot stays inside the view, and the pin.
+    hud::HudPlacement placement_{kSlotWidth, kSlotHeight};
+    int32_t resizePress_ = 0, resizeStartCount_ = 0;
+    bool resizing_ = false, scrollEnabled_ = false;
     ButtonUi scrollUp_, scrollDown_, pinOn_, pinOff_;
     std::array<EffectDisplay, kSlots> slots_;
     std::vector<std::unique_ptr<Effect>> effects_;

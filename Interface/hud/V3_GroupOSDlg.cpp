@@ -10,7 +10,6 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/LocalizedTextTable.h"
-#include "input/Mouse.h"
 #include "sprites/TextLabel.h"
 #include "ui/RootBoxUI.h"
 #include "ui/WindowLayout.h"
@@ -21,7 +20,6 @@ namespace {
 
 WindowLayout& GroupOSLayout() { return WindowLayout::Instance(); }
 int32_t GroupOSViewWidth() { return Global::GetInstance().GetViewWidth(); }
-int32_t GroupOSViewHeight() { return Global::GetInstance().GetViewHeight(); }
 
 constexpr int kCaptionText = 848, kArrowText = 1274, kUpText = 1272, kDownText = 1273;
 constexpr int kFontKind = 2;
@@ -72,15 +70,6 @@ void DrawClipped(GraphUI& bar, const UIRect& rect, const UIRect& clip) {
     bar.Draw(&block);
 }
 
-// A display origin kept so that one row stays inside the view.
-UIPoint ClampOrigin(int32_t x, int32_t y) {
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
-    if (x + V3_GroupOSDlg::kRowWidth > GroupOSViewWidth()) x = GroupOSViewWidth() - V3_GroupOSDlg::kRowWidth;
-    if (y + V3_GroupOSDlg::kRowHeight > GroupOSViewHeight()) y = GroupOSViewHeight() - V3_GroupOSDlg::kRowHeight;
-    return {x, y};
-}
-
 std::string ArrowHelp(int direction) {
     char text[512];
     std::snprintf(text, sizeof text, "%s %s.", LocalizedTextTable::Get(kArrowText).c_str(),
@@ -127,13 +116,12 @@ V3_GroupOSDlg::V3_GroupOSDlg()
     pinOff_.SetSprites("V3_BtnPinOff_N", false, "");
     pinOff_.SetHoverSprites("V3_BtnPinOff_H", false, "");
     nextRefresh_ = GroupOSNow() - 1;
-    x_ = GroupOSLayout().GetGroupX();
-    y_ = GroupOSLayout().GetGroupY();
-    MoveTo(x_, y_);
+    placement_.Store(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY());
+    MoveTo(placement_.X(), placement_.Y());
     AddChild(&drag_);
     AddChild(&pinOn_);
     AddChild(&pinOff_);
-    pinned_ = GroupOSLayout().IsGroupPinned() ? 1 : 0;
+    placement_.SetPinned(GroupOSLayout().IsGroupPinned());
     ShowPinState();
     RootBoxUI::GetInstance().AddChild(this);
 }
@@ -156,7 +144,7 @@ void V3_GroupOSDlg::SetInViewTest(std::function<bool(uint32_t)> inView) {
 }
 
 void V3_GroupOSDlg::ShowPinState() {
-    if (pinned_) {
+    if (placement_.Pinned()) {
         pinOn_.Unhide(true);
         pinOff_.GameUi::Hide();
     } else {
@@ -167,7 +155,7 @@ void V3_GroupOSDlg::ShowPinState() {
 
 int V3_GroupOSDlg::Open() {
     CriticalSectionLock hold(InterfaceUiLock());
-    pinned_ = GroupOSLayout().IsGroupPinned() ? 1 : 0;
+    placement_.SetPinned(GroupOSLayout().IsGroupPinned());
     ShowPinState();
     ShowAtSavedPosition();
     return 0;
@@ -177,9 +165,8 @@ void V3_GroupOSDlg::ShowAtSavedPosition() {
     CriticalSectionLock hold(InterfaceUiLock());
     // Its first row inside the view (the window grows with the party).
     const UIPoint at = PlaceInView(GroupOSLayout().GetGroupX(), GroupOSLayout().GetGroupY(), kRowWidth, kRowHeight);
-    x_ = at.x;
-    y_ = at.y;
-    MoveTo(x_, y_);
+    placement_.Store(at.x, at.y);
+    MoveTo(at.x, at.y);
     Show(true, true);
 }
 
@@ -253,18 +240,13 @@ void V3_GroupOSDlg::Rebuild(int32_t x, int32_t y) {
 }
 
 void V3_GroupOSDlg::Draw(const DrawParams* params) {
-    if (nextRefresh_ < GroupOSNow() || moving_) {
+    if (nextRefresh_ < GroupOSNow() || placement_.IsMoving()) {
         if (!IsVisible()) return;
         if (!CharacterOptions::Instance().GetGroupMembers()) {
             Hide();
             return;
         }
-        UIPoint origin{x_, y_};
-        if (moving_) {
-            int32_t px = 0, py = 0;
-            Mouse::GetPosition(px, py);
-            origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
-        }
+        const UIPoint origin = placement_.Origin();
         MoveTo(origin.x, origin.y);
         Rebuild(origin.x, origin.y);
     }
@@ -278,16 +260,17 @@ void V3_GroupOSDlg::Draw(const DrawParams* params) {
         if (downs_[r].IsVisible()) downs_[r].Draw(params);
         percentages_[r].Draw(params);
     }
-    if (rowCount_ != 0) (pinned_ ? pinOn_ : pinOff_).Draw(params);
+    if (rowCount_ != 0) (placement_.Pinned() ? pinOn_ : pinOff_).Draw(params);
 }
 
 bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
     CriticalSectionLock hold(InterfaceUiLock());
     if (!GetRect().Contains(p)) return false;
     // The rows as drawn: a change of the party's order shows, and answers, from the next rebuild.
+    const int32_t left = placement_.X();
     for (size_t r = 0; r < rowCount_; ++r) {
-        const int32_t top = y_ + kRowHeight * int32_t(r);
-        if (UIRect(x_, top, x_ + kRowWidth, top + kRowHeight).Contains(p)) {
+        const int32_t top = placement_.Y() + kRowHeight * int32_t(r);
+        if (UIRect(left, top, left + kRowWidth, top + kRowHeight).Contains(p)) {
             id = rowIds_[r];
             return true;
         }
@@ -297,35 +280,22 @@ bool V3_GroupOSDlg::MemberAtPoint(UIPoint p, uint32_t& id) {
 
 void V3_GroupOSDlg::BeginMove(UIPoint p) {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_ || pinned_) return;
-    moving_ = true;
-    pressX_ = p.x;
-    pressY_ = p.y;
-    RootBoxUI::GetInstance().SetMouseCapture(&drag_);
-    WindowLayout::SetWindowMoving(true);
+    placement_.Begin(p, &drag_);
 }
 
 void V3_GroupOSDlg::EndMove() {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!moving_) return;
-    int32_t px = 0, py = 0;
-    Mouse::GetPosition(px, py);
-    const UIPoint origin = ClampOrigin(x_ + px - pressX_, y_ + py - pressY_);
-    x_ = origin.x;
-    y_ = origin.y;
-    MoveTo(x_, y_);
-    GroupOSLayout().SetGroupPos(x_, y_);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    GroupOSLayout().SetGroupPos(placement_.X(), placement_.Y());
 }
 
 void V3_GroupOSDlg::TogglePin() {
     CriticalSectionLock hold(InterfaceUiLock());
-    pinned_ = 1 - pinned_;
+    const bool pinned = placement_.TogglePin();
     ShowPinState();
-    GroupOSLayout().SetGroupPinned(pinned_ != 0);
-    MoveTo(x_, y_);
+    GroupOSLayout().SetGroupPinned(pinned);
+    MoveTo(placement_.X(), placement_.Y());
 }
 
 void V3_GroupOSDlg::DragEvent::LeftClicked() { V3_GroupOSDlg::GetInstance().EndMove(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "Interface/windowkit/HudBars.h"
 #include "core/Clock.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
@@ -60,10 +61,10 @@ public:
     void EndMove();
     void TogglePin();
 
-    bool IsPinned() const { return pinned_ != 0; }
-    bool IsMoving() const { return moving_; }
+    bool IsPinned() const { return placement_.Pinned() != 0; }
+    bool IsMoving() const { return placement_.IsMoving(); }
     size_t RowCount() const { return rowCount_; }
-    UIPoint StoredPosition() const { return {x_, y_}; }
+    UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
     StaticTextUI& RowName(int r) { return names_[size_t(r)]; }
     StaticTextUI& RowCaption(int r) { return captions_[size_t(r)]; }
     StaticTextUI& RowPercentage(int r) { return percentages_[size_t(r)]; }
@@ -95,11 +96,10 @@ private:
     size_t rowCount_ = 0;
     // The member of each row laid out by the last rebuild: what the hit test answers from.
     std::array<uint32_t, kRows> rowIds_{};
-    int32_t x_ = 0, y_ = 0, pressX_ = 0, pressY_ = 0;
-    bool moving_ = false;
+    // The first row's corner, kept so that one row stays inside the view, and the pin.
+    hud::HudPlacement placement_{kRowWidth, kRowHeight};
     ButtonUi drag_;
     GraphUI background_, lifeBar_, manaBar_;
-    int pinned_ = 0;
     ButtonUi pinOn_, pinOff_;
     DragEvent dragEvent_;
     PinEvent pinEvent_;

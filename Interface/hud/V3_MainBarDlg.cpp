@@ -17,7 +17,6 @@
 #include "core/CharacterOptions.h"
 #include "core/Global.h"
 #include "core/WindowEvents.h"
-#include "input/Mouse.h"
 #include "ui/ButtonUi.h"
 #include "ui/RootBoxUI.h"
 #include "ui/UiState.h"
@@ -27,11 +26,6 @@
 namespace {
 
 WindowLayout& MainBarLayout() { return WindowLayout::Instance(); }
-int32_t PointerX() {
-    int32_t x = 0, y = 0;
-    Mouse::GetPosition(x, y);
-    return x;
-}
 
 // Requests.
 constexpr uint16_t kEmote = 159, kQuestBook = 184, kArena = 231;
@@ -64,8 +58,8 @@ V3_MainBarDlg::V3_MainBarDlg()
              &homeEvent_, &exitEvent_, &chatWindowEvent_, &chatLogEvent_, &questBookEvent_, &emoteEvent_, &arenaEvent_,
              &macroRow_.PageUpClicks(), &macroRow_.PageDownClicks(), &dragEvent_})
         EventVisitor::SetOwner(e, this);
-    storedX_ = MainBarLayout().GetMainBarX();
-    storedY_ = MainBarLayout().GetMainBarY();
+    placement_.SlideSidewaysOnly();
+    placement_.Store(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY());
 
     fullBack_.SetSprites("V3_MainBarBack", true, "V3_MainBarBackMask");
     shortBack_.SetSprites("V3_MainBarLowBack", true, "V3_MainBarLowBackMask");
@@ -134,7 +128,7 @@ void V3_MainBarDlg::ApplySettings() {
         fullBack_.Unhide(true);
         shortBack_.GameUi::Hide();
     }
-    MoveTo(storedX_, storedY_);
+    MoveTo(placement_.X(), placement_.Y());
 }
 
 void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
@@ -143,6 +137,7 @@ void V3_MainBarDlg::MoveTo(int32_t x, int32_t y) {
     const int32_t w = GetBarWidth();
     width_ = w;
     height_ = kHeight;
+    placement_.SetSize(w, kHeight);
     SetRect(UIRect(x, y + kTopMargin, x + w, y + kHeight));
     MainBarLayout().PublishMainBarPlace(GetRect(), s);
     fullBack_.SetRect(UIRect(x, y, x + w, y + kHeight));
@@ -173,9 +168,8 @@ void V3_MainBarDlg::Open() {
         ChatLine::GetInstance().LoadPicturesAgain();
     }
     const UIPoint at = PlaceInView(MainBarLayout().GetMainBarX(), MainBarLayout().GetMainBarY(), GetBarWidth(), kHeight);
-    storedX_ = at.x;
-    storedY_ = at.y;
-    MoveTo(storedX_, storedY_);
+    placement_.Store(at.x, at.y);
+    MoveTo(at.x, at.y);
     macroRow_.RefreshButtons();
     ShowAtSavedPosition();
 }
@@ -187,15 +181,12 @@ void V3_MainBarDlg::ShowAtSavedPosition() {
     Show(true, true);
 }
 
-int32_t V3_MainBarDlg::ClampX(int32_t x) const {
-    if (x < 0) x = 0;
-    if (x + GetBarWidth() > MainBarViewWidth()) x = MainBarViewWidth() - GetBarWidth();
-    return x;
-}
-
 void V3_MainBarDlg::Draw(const DrawParams* params) {
     if (!IsVisible()) return;
-    if (moving_) MoveTo(ClampX(storedX_ + PointerX() - pressX_), storedY_);
+    if (placement_.IsMoving()) {
+        const UIPoint at = placement_.Following();
+        MoveTo(at.x, at.y);
+    }
     const float percent = MainBarExperience::CurrentPercent();
     const bool arena = V3_ArenePointsDlg::GetInstance().IsVisible();
     if (arena && !arena_.IsVisible())
@@ -223,7 +214,8 @@ bool V3_MainBarDlg::OnKeyDown(HotKey key) { return ChatLine::GetInstance().OnKey
 void V3_MainBarDlg::OnComboResult(int id, const char* text) { ChatLine::GetInstance().OnComboResult(id, text); }
 
 void V3_MainBarDlg::ToggleEmotes() {
-    const UIPoint anchor{storedX_ + V3_SmileDlg::kAnchorDx - shortBarInset_.load(), storedY_ + V3_SmileDlg::kAnchorDy};
+    const UIPoint anchor{placement_.X() + V3_SmileDlg::kAnchorDx - shortBarInset_.load(),
+                         placement_.Y() + V3_SmileDlg::kAnchorDy};
     ToggleEmotePicker(*this, anchor);
 }
 
@@ -237,22 +229,14 @@ void V3_MainBarDlg::OnSmileResult(int emote) {
 
 void V3_MainBarDlg::BeginMove(UIPoint pressed) {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!CharacterOptions::Instance().GetCustomizableInterfaces() || moving_) return;
-    RootBoxUI::GetInstance().SetMouseCapture(&dragLeft_);
-    WindowLayout::SetWindowMoving(true);
-    moving_ = true;
-    pressX_ = pressed.x;
+    placement_.Begin(pressed, &dragLeft_);
 }
 
 void V3_MainBarDlg::EndMove() {
     CriticalSectionLock hold(InterfaceUiLock());
-    if (!moving_) return;
-    storedX_ = ClampX(storedX_ + PointerX() - pressX_);
-    MoveTo(storedX_, storedY_);
-    MainBarLayout().SetMainBarPos(storedX_, MainBarViewHeight() - kHeight);
-    moving_ = false;
-    WindowLayout::SetWindowMoving(false);
-    RootBoxUI::GetInstance().SetMouseCapture(nullptr);
+    if (!placement_.End()) return;
+    MoveTo(placement_.X(), placement_.Y());
+    MainBarLayout().SetMainBarPos(placement_.X(), MainBarViewHeight() - kHeight);
 }
 
 void V3_MainBarDlg::DragEvent::LeftPressed(int x, int y) {

@@ -20,6 +20,7 @@
 #include "Interface/hud/MainBarPresets.h"
 #include "Interface/hud/MainBarPrompts.h"
 #include "Interface/hud/MainBarQuestions.h"
+#include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
 #include "ui/ButtonUi.h"
 #include "ui/StaticTextUI.h"
@@ -66,7 +67,7 @@ public:
     // Places the bar and every control for the top-left (x, y); stores nothing.
     void MoveTo(int32_t x, int32_t y);
     void Draw(const DrawParams* params) override;
-    UIPoint StoredPosition() const { return {storedX_, storedY_}; }
+    UIPoint StoredPosition() const { return {placement_.X(), placement_.Y()}; }
 
     // The Escape rule's display presets; the program hands Escape to them through the bar.
     MainBarPresets& Presets() { return presets_; }
@@ -82,7 +83,7 @@ public:
     // ---- the sideways move ----
     void BeginMove(UIPoint pressed);
     void EndMove();
-    bool IsMoving() const { return moving_; }
+    bool IsMoving() const { return placement_.IsMoving(); }
 
     // ---- the hosted chat line ----
     // Typing and keys go to the chat line; the drop-down list opened by its channel button
@@ -126,12 +127,10 @@ public:
 private:
     V3_MainBarDlg();
     ~V3_MainBarDlg() override;
-    int32_t ClampX(int32_t x) const;
 
     std::atomic<int32_t> shortBarInset_{0};
-    int32_t storedX_ = 0, storedY_ = 0;
-    int32_t pressX_ = 0;
-    bool moving_ = false;
+    // The stored corner; the bar slides sideways only and is as wide as GetBarWidth.
+    hud::HudPlacement placement_{700, kHeight};
 
     BtnHomeEvent homeEvent_;
     BtnExitEvent exitEvent_;

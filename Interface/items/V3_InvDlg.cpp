@@ -5,6 +5,7 @@
 #include "Interface/items/ItemDrag.h"
 #include "Interface/items/SavedGridLayout.h"
 
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Network/Comm.h"
 #include "SoundEngine/SoundObject.h"
@@ -16,8 +17,6 @@
 #include "core/SaveGame.h"
 #include "core/StringUtils.h"
 #include "core/TickTimer.h"
-#include "display/BackBufferDc.h"
-#include "display/TextDevice.h"
 #include "input/Mouse.h"
 #include "sprites/FontManager.h"
 #include "ui/GameIcons.h"
@@ -276,16 +275,7 @@ void V3_InvDlg::Toggle(int) {
 }
 
 void V3_InvDlg::OnHotkey() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    const uint32_t now = UiClock().NowMs();
-    if (hotkeyUsed_ && now - lastHotkeyMs_ <= kHotkeyPauseMs) return;
-    hotkeyUsed_ = true;
-    lastHotkeyMs_ = now;
-    Toggle();
+    tabbed::ToggleByHotkey(*this, hotkey_, [this] { Toggle(); });
 }
 
 void V3_InvDlg::Hide() { BoxUi::Hide(); }
@@ -607,25 +597,12 @@ void V3_InvDlg::Draw(const DrawParams* params) {
         MoveTo(o.x, o.y);
     }
     BoxUi::Draw(params);
-    {
-        BackBufferDc dc;
-        if (dc.Get()) {
-            for (auto& tab : tabs_) tab->DrawCaption(dc.Get());
-            TextDevice& device = ActiveTextDevice();
-            device.SetBkMode(dc.Get(), qyx::platform::TRANSPARENT);
-            device.SetTextColor(dc.Get(), kInvTitleColour);
-            const auto previous = device.SelectObject(dc.Get(), FontManager::Get().GetDialogFont());
-            const std::string title = LocalizedTextTable::Get(kInvTitleText);
-            const UIRect r = GetRect();
-            device.TextOut(dc.Get(), r.left + 68, r.top + 30, title.data(), int32_t(title.size()));
-            if (previous) device.SelectObject(dc.Get(), previous);
-        }
-    }
+    const UIRect r = GetRect();
+    tabbed::DrawTabsAndTitle(tabs_, kInvTitleText, r.left, r.top);
     int32_t mx = 0, my = 0;
     Mouse::GetPosition(mx, my);
     if (HoverName({mx, my})) nameLabel_.Draw(params);
     StepFigure(TickTimer::Instance().GetRateFactor());
-    const UIRect r = GetRect();
     VisualObjectList& objects = VisualObjectList::Instance();
     ObjectsHold hold(objects);
     objects.DrawOwnFigure(r.left + 148, r.top + 273, FigureDirection());

@@ -24,6 +24,7 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/items/InventoryActions.h"
 #include "Interface/items/InventoryExchanges.h"
 #include "Interface/items/ItemDrag.h"
@@ -45,7 +46,6 @@ public:
     static constexpr uint16_t kNameRequest = 59;
     static constexpr uint16_t kEquipRequest = 21;
     static constexpr uint16_t kUnequipRequest = 22;
-    static constexpr uint32_t kHotkeyPauseMs = 500;
     static constexpr uint32_t kRefreshIntervalMs = 15000;
     static constexpr int kZoneCount = 14;
     static constexpr int32_t kGridColumns = 8;
@@ -269,8 +269,7 @@ private:
     std::function<void(uint16_t)> dragSound_;
     // The sound of the item being dragged.
     void PlayDragSound();
-    uint32_t lastHotkeyMs_ = 0;
-    bool hotkeyUsed_ = false;
+    tabbed::HotkeyGate hotkey_;
 
     std::atomic<bool> refreshRunning_{false};
     std::mutex refreshMutex_;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "Interface/windowkit/Notices.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/UiLock.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/chat/V3_ChatDlg.h"
@@ -186,16 +187,7 @@ void V3_TradeDlg::Hide() {
 }
 
 void V3_TradeDlg::OnHotkey() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    const uint32_t now = UiClock().NowMs();
-    if (hotkeyUsed_ && now - lastHotkeyMs_ <= kHotkeyPauseMs) return;
-    hotkeyUsed_ = true;
-    lastHotkeyMs_ = now;
-    Open();
+    tabbed::ToggleByHotkey(*this, hotkey_, [this] { Open(); });
 }
 
 void V3_TradeDlg::Clear() {

@@ -14,6 +14,7 @@
 
 #include "Interface/windowkit/HudBars.h"
 #include "Interface/windowkit/HudWindows.h"
+#include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/WindowSounds.h"
 #include "Interface/items/InventoryExchanges.h"
 #include "sprites/InventoryItems.h"
@@ -31,7 +32,6 @@ public:
     static constexpr int32_t kWidth = 608, kHeight = 455;
     static constexpr uint16_t kNameRequest = 59, kAddRequest = 112, kRemoveRequest = 113, kInviteRequest = 116,
                               kStateRequest = 117, kCancelRequest = 118, kClearRequest = 119;
-    static constexpr uint32_t kHotkeyPauseMs = 500;
     // The grid kinds of the name requests and answers.
     static constexpr uint8_t kInventoryKind = 0, kOwnKind = 2, kPartnerKind = 3;
     static constexpr int kModeAdd = 0, kModeRemove = 1;
@@ -192,7 +192,6 @@ private:
     uint16_t inviterX_ = 0, inviterY_ = 0;
     InventoryItemList ownOffer_, partnerOffer_;
     WindowSound dropSound_{"Generic drop item"};
-    uint32_t lastHotkeyMs_ = 0;
-    bool hotkeyUsed_ = false;
+    tabbed::HotkeyGate hotkey_;
     std::function<CV2Sprite*(uint16_t)> iconSource_;
 };

@@ -36,12 +36,7 @@ std::vector<ButtonUi*> CharacterFrame::Tabs() {
 std::vector<ButtonUi*> CharacterFrame::CaptionedButtons() { return Tabs(); }
 
 void CharacterFrame::OnHotkey() {
-    CriticalSectionLock hold(InterfaceUiLock());
-    if (IsVisible()) {
-        Hide();
-        return;
-    }
-    if (gate_.Allow(UiClock().NowMs())) Toggle();
+    tabbed::ToggleByHotkey(*this, gate_, [this] { Toggle(); });
 }
 
 void CharacterFrame::Toggle(int) {

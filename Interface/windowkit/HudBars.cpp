@@ -90,12 +90,13 @@ UIPoint PointerPosition() {
 
 UIPoint HudPlacement::Following() const {
     const UIPoint p = PointerPosition();
-    int32_t x = x_ + (p.x - pressX_);
-    int32_t y = y_ + (p.y - pressY_);
-    if (x < 0) x = 0;
-    if (y < 0) y = 0;
     const Global& g = Global::GetInstance();
+    int32_t x = x_ + (p.x - pressX_);
+    if (x < 0) x = 0;
     if (x + width_ > g.GetViewWidth()) x = g.GetViewWidth() - width_;
+    if (sidewaysOnly_) return {x, y_};
+    int32_t y = y_ + (p.y - pressY_);
+    if (y < 0) y = 0;
     if (y + height_ > g.GetViewHeight()) y = g.GetViewHeight() - height_;
     return {x, y};
 }

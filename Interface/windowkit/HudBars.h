@@ -45,7 +45,9 @@ public:
 
     // The stored corner plus the pointer's way since the press, not below 0 and pulled back so
     // that the window ends inside the view (the right and bottom pulls win over the zero clamp).
+    // A window that slides only sideways keeps its stored row as it is.
     UIPoint Following() const;
+    void SlideSidewaysOnly() { sidewaysOnly_ = true; }
     // Where the window is drawn this frame: the stored corner, or Following while moving.
     UIPoint Origin() const { return moving_ ? Following() : UIPoint{x_, y_}; }
     // Starts a move at the pressed point; the drag area receives the release.
@@ -80,7 +82,7 @@ private:
     int32_t width_, height_;
     int32_t x_ = 0, y_ = 0;
     int32_t pressX_ = 0, pressY_ = 0;
-    bool moving_ = false;
+    bool moving_ = false, sidewaysOnly_ = false;
     int32_t pinned_ = 0;
 };
 

@@ -1,9 +1,11 @@
 #include "Interface/windowkit/TabbedFrame.h"
 
+#include "Interface/windowkit/UiLock.h"
 #include "core/LocalizedTextTable.h"
 #include "display/BackBufferDc.h"
 #include "display/TextDevice.h"
 #include "sprites/FontManager.h"
+#include "ui/UiState.h"
 
 namespace tabbed {
 
@@ -44,6 +46,12 @@ void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, 
     DrawCaptionsAndTitle(buttons, LocalizedTextTable::Get(titleText), x, y);
 }
 
+void DrawTabsAndTitle(const std::vector<std::unique_ptr<ButtonUi>>& tabs, int titleText, int32_t x, int32_t y) {
+    std::vector<ButtonUi*> buttons;
+    for (const auto& tab : tabs) buttons.push_back(tab.get());
+    DrawCaptionsAndTitle(buttons, titleText, x, y);
+}
+
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y) {
     BackBufferDc dc;
     if (!dc.Get()) return;
@@ -67,6 +75,15 @@ void SetTabOpener(std::function<void(int)> opener) { TabOpener() = std::move(ope
 
 void OpenTab(int tab) {
     if (TabOpener()) TabOpener()(tab);
+}
+
+void ToggleByHotkey(GameUi& window, HotkeyGate& gate, const std::function<void()>& open) {
+    CriticalSectionLock hold(InterfaceUiLock());
+    if (window.IsVisible()) {
+        window.Hide();
+        return;
+    }
+    if (gate.Allow(UiClock().NowMs())) open();
 }
 
 }  // namespace tabbed

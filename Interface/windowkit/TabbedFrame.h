@@ -24,6 +24,8 @@ void SetButtonSprites(ButtonUi& b, const std::string& normal, const std::string&
 // in the dialog font. Nothing without a back buffer.
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, int titleText, int32_t x, int32_t y);
 void DrawCaptionsAndTitle(const std::vector<ButtonUi*>& buttons, const std::string& title, int32_t x, int32_t y);
+// The same for the tabs a window owns.
+void DrawTabsAndTitle(const std::vector<std::unique_ptr<ButtonUi>>& tabs, int titleText, int32_t x, int32_t y);
 
 // The tabbed windows belong to several families: the program registers the one step that opens the
 // window of a tab (0 statistics .. 8 settings), and a tab click goes through it. Nothing opens
@@ -47,5 +49,9 @@ private:
     bool used_ = false;
     uint32_t lastMs_ = 0;
 };
+
+// The hotkey that shows and hides a window, under the UI lock: a press hides the shown window; on a
+// hidden one it calls `open` when the gate allows.
+void ToggleByHotkey(GameUi& window, HotkeyGate& gate, const std::function<void()>& open);
 
 }  // namespace tabbed
