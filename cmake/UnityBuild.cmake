@@ -48,6 +48,25 @@ set(MORVANE_UNITY_BUCKETS
 # unity_whole_check (their whole_<target> can still be built by name). None does today. Take a
 # target off the list once its files' names are apart: it then gets its buckets and the check.
 set(MORVANE_WHOLE_CHECK_EXEMPT)
+# A gcc build's whole-target checks are compiled by clang when the machine has it: syntax only,
+# clang takes a fifth to a half less processor time than gcc over the same unit (the most on the
+# large test programs, the larger part of the check's cost), and two files' clashing names fail both
+# compilers alike. The options are the target's own; clang passes over the gcc-only warning
+# options among them. The files themselves are compiled by the build's own compiler, whose
+# warnings they pass in their batches.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(MORVANE_CLANGXX clang++)
+endif()
+if(MORVANE_CLANGXX)
+  set(_whole_check_clang_default ON)
+else()
+  set(_whole_check_clang_default OFF)
+endif()
+option(MORVANE_WHOLE_CHECK_CLANG "Compile a gcc build's whole-target checks with clang" ${_whole_check_clang_default})
+set(MORVANE_SYNTAX_ONLY ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+if(MORVANE_WHOLE_CHECK_CLANG AND MORVANE_CLANGXX)
+  list(APPEND MORVANE_SYNTAX_ONLY --compiler ${MORVANE_CLANGXX})
+endif()
 if(NOT TARGET unity_whole_check)
   add_custom_target(unity_whole_check)
 endif()
@@ -97,8 +116,9 @@ function(morvane_whole_check name content)
       endif()
     endforeach()
   endif()
+  # (Every whole unit is C++: the C launcher stays the plain one.)
   set_target_properties(whole_${name} PROPERTIES
-                        CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
+                        CXX_COMPILER_LAUNCHER "${MORVANE_SYNTAX_ONLY}"
                         C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
   if(NOT name IN_LIST MORVANE_WHOLE_CHECK_EXEMPT)
     add_dependencies(unity_whole_check whole_${name})
