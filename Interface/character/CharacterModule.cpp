@@ -12,6 +12,7 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/UserSettings.h"
 
 void CharacterModule::InstallWindows() {
@@ -36,6 +37,14 @@ void CharacterModule::InstallMessages() {
     AddMessages(&RegisterTrainerHandlers);
     AddMessages(&RegisterSpellBookHandlers);
     AddMessages(&RegisterSkillHandlers);
+}
+
+void CharacterModule::InstallHooks() {
+    // A key captured for a macro may not be one a macro already uses.
+    AddHook(
+        "macro key check",
+        [] { V3_AskValueDlg::SetMacroKeyCheck([](HotKey key) { return V3_MacroDlg::GetInstance().IsKeyBound(key); }); },
+        [] { V3_AskValueDlg::SetMacroKeyCheck({}); });
 }
 
 void CharacterModule::GiveFonts(const InterfaceFonts& fonts) {

@@ -13,6 +13,9 @@
 #include "Interface/hud/V3_TargetDlg.h"
 #include "Interface/hud/WorldHud.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/character/SpellCasting.h"
+#include "Interface/windowkit/SharedPrompts.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
 #include "world/Tileset.h"
 
@@ -29,6 +32,28 @@ bool HudModuleTabKey() {
         map.Toggle(0);
     return true;
 }
+
+bool HudModuleOpenAt(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
+    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
+}
+
+// The spell book's world of a cast or a skill use with the HUD windows under the pointer (the
+// target frame, the party display, the life window's drag bar), which the character windows
+// cannot see below them.
+class HudSpellCastWorld final : public SpellCastWorld {
+public:
+    bool AtTargetFrame(int32_t x, int32_t y) override {
+        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+        return HudModuleOpenAt(frame, frame.PictureFrame().GetRect(), x, y);
+    }
+    bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id) override {
+        V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+        return HudModuleOpenAt(party, party.GetRect(), x, y) && party.MemberAtPoint({x, y}, id);
+    }
+    bool AtLifeDragBar(int32_t x, int32_t y) override {
+        return V3_LifeDlg::GetInstance().DragArea().GetRect().Contains({x, y});
+    }
+};
 }  // namespace
 
 void HudModule::InstallWindows() {
@@ -56,6 +81,26 @@ void HudModule::InstallWindows() {
         if (info.IsVisible()) info.Draw(nullptr);
         return true;
     });
+}
+
+void HudModule::InstallHooks() {
+    static HudSpellCastWorld spellCastWorld;
+    AddHook("spell cast world", [] { SetSpellCastWorld(&spellCastWorld); }, [] { SetSpellCastWorld(nullptr); });
+    // The main bar's quit and server questions through the shared prompts.
+    AddHook(
+        "main bar prompts",
+        [] {
+            MainBarHooks bar;
+            bar.openConfirm = [](BoxUi* owner, const std::string& message, int yesText, int noText, int mode) {
+                OpenCentredConfirm(owner, message, yesText, noText, mode);
+            };
+            bar.mandatoryPromptOpen = [] {
+                const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+                return prompt.IsVisible() && prompt.IsMandatory();
+            };
+            V3_MainBarDlg::SetHooks(std::move(bar));
+        },
+        [] { V3_MainBarDlg::SetHooks({}); });
 }
 
 void HudModule::InstallMessages() {

@@ -168,6 +168,7 @@ void ReportHooks() {
     // What every family module is installed through.
     {
         const auto h = startup::ProgramModuleServices();
+        CENSUS_HOOK(ModuleServices, hook);
         CENSUS_HOOK(ModuleServices, hudWindow);
         CENSUS_HOOK(ModuleServices, keyTaker);
         CENSUS_HOOK(ModuleServices, message);
