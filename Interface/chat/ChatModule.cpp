@@ -6,6 +6,7 @@
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
 #include "Interface/windowkit/V3_ComboDlg.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 
 void ChatModule::InstallWindows() {
@@ -16,6 +17,14 @@ void ChatModule::InstallWindows() {
         V3_ChatDlg::GetInstance().LoadSettings();
         return true;
     });
+    // The chat window's settings go into the character's save with the rest of it.
+    AddHook(
+        "chat settings store",
+        [] {
+            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
+                                                     [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
+        },
+        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
 }
 
 void ChatModule::InstallKeys() {

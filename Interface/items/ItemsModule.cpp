@@ -10,6 +10,7 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
 #include "core/UserSettings.h"
+#include "input/WorldActions.h"
 
 void ItemsModule::InstallWindows() {
     AddRootWindow(RootBoxUI::Window::kItemInfo, &V3_ItemInfoDlg::GetInstance());
@@ -30,6 +31,22 @@ void ItemsModule::InstallKeys() {
 void ItemsModule::InstallMessages() {
     AddMessages(&RegisterTradeHandlers);
     AddMessages(&RegisterAuctionHandlers);
+}
+
+void ItemsModule::InstallHooks() {
+    // The world mouse pass asks whether the trade window is open.
+    AddHook(
+        "world actions' trade window",
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.tradeVisible = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
+            SetWorldActionWindowHooks(std::move(h));
+        },
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.tradeVisible = nullptr;
+            SetWorldActionWindowHooks(std::move(h));
+        });
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

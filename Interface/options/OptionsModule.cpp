@@ -11,6 +11,7 @@
 #include "Interface/windowkit/TabbedFrame.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "core/LocalizedTextTable.h"
+#include "game/GameFlow.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 
@@ -85,6 +86,10 @@ void OptionsModule::InstallKeys() {
 }
 
 void OptionsModule::InstallHooks() {
+    // The game flow's help pages open in the help book.
+    AddHook(
+        "help page", [] { GetGameFlowHooks().showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); }; },
+        [] { GetGameFlowHooks().showHelpPage = nullptr; });
     AddHook("option effects", [this] { options::SetOptionEffects(effects_); }, [] { options::SetOptionEffects({}); });
     AddHook(
         "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); }, [] { V3_InvDlg::SetHooks({}); });

@@ -186,6 +186,25 @@ void ReportHooks() {
         CENSUS_HOOK(MouseActionHooks, worldReloading);
     }
     {
+        const auto h = GetWorldActionWindowHooks();
+        CENSUS_HOOK(WorldActionWindowHooks, atChatLogSizeControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atDragControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atEffectSizeControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atLifeBar);
+        CENSUS_HOOK(WorldActionWindowHooks, atPartyList);
+        CENSUS_HOOK(WorldActionWindowHooks, atTargetPicture);
+        CENSUS_HOOK(WorldActionWindowHooks, castSelectedSpell);
+        CENSUS_HOOK(WorldActionWindowHooks, effectStatusOpen);
+        CENSUS_HOOK(WorldActionWindowHooks, lifePinned);
+        CENSUS_HOOK(WorldActionWindowHooks, partyMemberAt);
+        CENSUS_HOOK(WorldActionWindowHooks, partyPinned);
+        CENSUS_HOOK(WorldActionWindowHooks, spellAwaitingTarget);
+        CENSUS_HOOK(WorldActionWindowHooks, spellCursor);
+        CENSUS_HOOK(WorldActionWindowHooks, spellKnown);
+        CENSUS_HOOK(WorldActionWindowHooks, tradeVisible);
+        CENSUS_HOOK(WorldActionWindowHooks, useSelectedSkill);
+    }
+    {
         const auto h = MouseCursor::GetDrawHooks();
         CENSUS_HOOK(MouseCursor::DrawHooks, overUi);
         CENSUS_HOOK(MouseCursor::DrawHooks, rangedAttack);

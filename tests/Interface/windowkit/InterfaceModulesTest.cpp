@@ -39,6 +39,7 @@
 #include "game/Packet.h"
 #include "game/WorldMessages.h"
 #include "input/HotKeyList.h"
+#include "input/WorldActions.h"
 #include "ui/RootBoxUI.h"
 
 namespace {
@@ -280,11 +281,12 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_TRUE(V3_InvDlg::GetHooks().showLetter);
     options::Run(options::Effects().reloadAroundPlayer);
     EXPECT_EQ(reloads, 1) << "the options' rows reach the effects the program gave";
-    const std::map<std::string, size_t> owners = {{"chat", 1}, {"character", 1}, {"hud", 2}, {"options", 3}};
-    for (InterfaceModule* m : startup::InterfaceModules()) {
-        const auto at = owners.find(m->Name());
-        EXPECT_EQ(m->Hooks().size(), at == owners.end() ? 0u : at->second) << m->Name();
-    }
+    EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
+    EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
+    EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
+    const std::set<std::string> owners = {"chat", "items", "character", "hud", "options"};
+    for (InterfaceModule* m : startup::InterfaceModules())
+        EXPECT_EQ(!m->Hooks().empty(), owners.count(m->Name()) == 1) << m->Name();
 
     startup::UninstallInterfaceModules();
     EXPECT_EQ(&GetSpellCastWorld(), plain);
@@ -292,6 +294,9 @@ TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsT
     EXPECT_FALSE(ChatLine::GetHooks().openCombo);
     EXPECT_FALSE(V3_InvDlg::GetHooks().askQuantity);
     EXPECT_FALSE(options::Effects().reloadAroundPlayer);
+    EXPECT_FALSE(GetWorldActionWindowHooks().atTargetPicture);
+    EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
+    EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
     for (InterfaceModule* m : startup::InterfaceModules()) EXPECT_TRUE(m->Hooks().empty()) << m->Name();
 }
 
