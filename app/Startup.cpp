@@ -199,11 +199,9 @@ void InstallExitHooks() {
     h.text = [](int id) { return LocalizedTextTable::Get(id); };
     h.trace = [](const std::string& line) { qyx::platform::TraceLog("%s", line.c_str()); };
     WireInput();
-    WireSpellCastWorld();
+    InstallProgramInterfaceHooks();
     WireRenderThread(h);
-    WireOptions();
     WireCharacterFiles();
-    WirePromptLinks();
     WireUiSounds(h);
     ExitState::Instance().SetHooks(h);
 }

@@ -1,6 +1,8 @@
 #include "input/WorldActions.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "Network/Comm.h"
 #include "Network/VRKPacket.h"
@@ -163,6 +165,69 @@ void WorldActionEnv::Send(const VRKPacket& packet) { Comm::Get().SendPacket(pack
 std::string WorldActionEnv::Text(int id) { return LocalizedTextTable::Get(id); }
 uint32_t WorldActionEnv::NowMs() { return TimeGetTime(); }
 bool WorldActionEnv::DispatchUiEvents() { return UIMouseEvent::Instance().Dispatch(); }
+
+namespace {
+std::mutex g_windowHooksLock;
+std::shared_ptr<const WorldActionWindowHooks> g_windowHooks = std::make_shared<const WorldActionWindowHooks>();
+
+std::shared_ptr<const WorldActionWindowHooks> WindowHooks() {
+    std::lock_guard<std::mutex> hold(g_windowHooksLock);
+    return g_windowHooks;
+}
+
+// A window's answer, or `none` when no family filled it.
+template <typename R, typename F, typename... A>
+R AskWindows(F WorldActionWindowHooks::*field, R none, A&&... args) {
+    const std::shared_ptr<const WorldActionWindowHooks> hooks = WindowHooks();
+    const F& f = (*hooks).*field;
+    return f ? R(f(std::forward<A>(args)...)) : none;
+}
+}  // namespace
+
+void SetWorldActionWindowHooks(WorldActionWindowHooks hooks) {
+    auto next = std::make_shared<const WorldActionWindowHooks>(std::move(hooks));
+    std::lock_guard<std::mutex> hold(g_windowHooksLock);
+    g_windowHooks = std::move(next);
+}
+WorldActionWindowHooks GetWorldActionWindowHooks() { return *WindowHooks(); }
+
+bool WorldActionEnv::SpellKnown() { return AskWindows(&WorldActionWindowHooks::spellKnown, false); }
+bool WorldActionEnv::SpellAwaitingTarget() { return AskWindows(&WorldActionWindowHooks::spellAwaitingTarget, false); }
+CV2Sprite* WorldActionEnv::SpellCursor() {
+    return AskWindows(&WorldActionWindowHooks::spellCursor, static_cast<CV2Sprite*>(nullptr));
+}
+void WorldActionEnv::CastSelectedSpell() {
+    const auto hooks = WindowHooks();
+    if (hooks->castSelectedSpell) hooks->castSelectedSpell();
+}
+void WorldActionEnv::UseSelectedSkill() {
+    const auto hooks = WindowHooks();
+    if (hooks->useSelectedSkill) hooks->useSelectedSkill();
+}
+bool WorldActionEnv::AtTargetPicture(int32_t x, int32_t y) {
+    return AskWindows(&WorldActionWindowHooks::atTargetPicture, false, x, y);
+}
+bool WorldActionEnv::AtPartyList(int32_t x, int32_t y) {
+    return AskWindows(&WorldActionWindowHooks::atPartyList, false, x, y);
+}
+bool WorldActionEnv::PartyMemberAt(int32_t x, int32_t y, uint32_t& id) {
+    const auto hooks = WindowHooks();
+    return hooks->partyMemberAt && hooks->partyMemberAt(x, y, id);
+}
+bool WorldActionEnv::PartyPinned() { return AskWindows(&WorldActionWindowHooks::partyPinned, false); }
+bool WorldActionEnv::AtLifeBar(int32_t x, int32_t y) { return AskWindows(&WorldActionWindowHooks::atLifeBar, false, x, y); }
+bool WorldActionEnv::LifePinned() { return AskWindows(&WorldActionWindowHooks::lifePinned, false); }
+bool WorldActionEnv::AtDragControl(int32_t x, int32_t y) {
+    return AskWindows(&WorldActionWindowHooks::atDragControl, false, x, y);
+}
+int WorldActionEnv::AtChatLogSizeControl(int32_t x, int32_t y) {
+    return AskWindows(&WorldActionWindowHooks::atChatLogSizeControl, 0, x, y);
+}
+bool WorldActionEnv::EffectStatusOpen() { return AskWindows(&WorldActionWindowHooks::effectStatusOpen, false); }
+bool WorldActionEnv::AtEffectSizeControl(int32_t x, int32_t y, bool side) {
+    return AskWindows(&WorldActionWindowHooks::atEffectSizeControl, false, x, y, side);
+}
+bool WorldActionEnv::TradeVisible() { return AskWindows(&WorldActionWindowHooks::tradeVisible, false); }
 
 void SetWorldActionEnv(WorldActionEnv* env) { g_env.store(env); }
 WorldActionEnv& GetWorldActionEnv() {

@@ -7,12 +7,14 @@
 //
 // What the actions need of the world objects, the game flow and the windows goes through
 // WorldActionEnv: the program registers one that reaches them (SetWorldActionEnv); the base class
-// reads the world-object list, the player and the connection directly and leaves the rest at
-// "nothing". Every action runs on the mouse-action thread.
+// reads the world-object list, the player and the connection directly, asks the windows through
+// the hooks their families fill (WorldActionWindowHooks) and leaves the rest at "nothing". Every
+// action runs on the mouse-action thread.
 #pragma once
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CV2Sprite;
@@ -59,6 +61,31 @@ struct WalkTargetLink {
 // A link onto a set of fields of its own (the default, and tests).
 WalkTargetLink OwnWalkTargetFields();
 
+// The windows' answers to the world mouse pass, each filled by the family whose window is asked
+// (SetWorldActionWindowHooks); the base environment's window questions read them, an empty one
+// answering "nothing".
+struct WorldActionWindowHooks {
+    std::function<bool(int32_t x, int32_t y)> atTargetPicture;
+    std::function<bool(int32_t x, int32_t y)> atPartyList;
+    std::function<bool(int32_t x, int32_t y, uint32_t& id)> partyMemberAt;
+    std::function<bool()> partyPinned;
+    std::function<bool(int32_t x, int32_t y)> atLifeBar;
+    std::function<bool()> lifePinned;
+    std::function<bool(int32_t x, int32_t y)> atDragControl;
+    std::function<int(int32_t x, int32_t y)> atChatLogSizeControl;
+    std::function<bool()> effectStatusOpen;
+    std::function<bool(int32_t x, int32_t y, bool side)> atEffectSizeControl;
+    std::function<bool()> tradeVisible;
+    std::function<bool()> spellKnown;
+    std::function<bool()> spellAwaitingTarget;
+    std::function<CV2Sprite*()> spellCursor;
+    std::function<void()> castSelectedSpell;
+    std::function<void()> useSelectedSkill;
+};
+// Safe against the mouse-action thread's reads.
+void SetWorldActionWindowHooks(WorldActionWindowHooks hooks);
+WorldActionWindowHooks GetWorldActionWindowHooks();
+
 class WorldActionEnv {
 public:
     virtual ~WorldActionEnv() = default;
@@ -100,11 +127,11 @@ public:
     virtual bool ShiftHeld() { return false; }
     virtual bool CtrlHeld() { return false; }
     virtual bool AltHeld() { return false; }
-    virtual bool SpellKnown() { return false; }      // the spell book's selected spell is known
-    virtual bool SpellAwaitingTarget() { return false; }
-    virtual CV2Sprite* SpellCursor() { return nullptr; }
-    virtual void CastSelectedSpell() {}
-    virtual void UseSelectedSkill() {}
+    virtual bool SpellKnown();  // the spell book's selected spell is known
+    virtual bool SpellAwaitingTarget();
+    virtual CV2Sprite* SpellCursor();
+    virtual void CastSelectedSpell();
+    virtual void UseSelectedSkill();
 
     // ---- the game flow's walking ----
     virtual void StartWalkTo(int32_t /*x*/, int32_t /*y*/, bool /*force*/) {}
@@ -122,20 +149,20 @@ public:
     virtual bool DispatchUiEvents();
     virtual bool IsPointOverUi(int32_t /*x*/, int32_t /*y*/) { return false; }
     // A window "at" a control: visible, no modal box over it, the control's rectangle holds (x, y).
-    virtual bool AtTargetPicture(int32_t /*x*/, int32_t /*y*/) { return false; }
-    virtual bool AtPartyList(int32_t /*x*/, int32_t /*y*/) { return false; }
-    virtual bool PartyMemberAt(int32_t /*x*/, int32_t /*y*/, uint32_t& /*id*/) { return false; }
-    virtual bool PartyPinned() { return false; }
-    virtual bool AtLifeBar(int32_t /*x*/, int32_t /*y*/) { return false; }
-    virtual bool LifePinned() { return false; }
+    virtual bool AtTargetPicture(int32_t x, int32_t y);
+    virtual bool AtPartyList(int32_t x, int32_t y);
+    virtual bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id);
+    virtual bool PartyPinned();
+    virtual bool AtLifeBar(int32_t x, int32_t y);
+    virtual bool LifePinned();
     // Any window's drag control (the target frame's only while it is not pinned).
-    virtual bool AtDragControl(int32_t /*x*/, int32_t /*y*/) { return false; }
+    virtual bool AtDragControl(int32_t x, int32_t y);
     // The chat log's size controls: 1 the vertical one, 2 the side one, 0 none.
-    virtual int AtChatLogSizeControl(int32_t /*x*/, int32_t /*y*/) { return 0; }
+    virtual int AtChatLogSizeControl(int32_t x, int32_t y);
     // The effect window: visible with no modal box over it; its vertical or side size control.
-    virtual bool EffectStatusOpen() { return false; }
-    virtual bool AtEffectSizeControl(int32_t /*x*/, int32_t /*y*/, bool /*side*/) { return false; }
-    virtual bool TradeVisible() { return false; }
+    virtual bool EffectStatusOpen();
+    virtual bool AtEffectSizeControl(int32_t x, int32_t y, bool side);
+    virtual bool TradeVisible();
     // The named cursor sprites ("V3_MoveCursor", "V3_SizeUP", "V3_SizeSide", "glove0000",
     // "V3_TalkCursor" and their masks); null when missing.
     virtual CV2Sprite* CursorSprite(const std::string& /*name*/) { return nullptr; }

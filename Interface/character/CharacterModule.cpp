@@ -12,7 +12,11 @@
 #include "Interface/character/V3_MacroDlg.h"
 #include "Interface/character/V3_ProfessionDlg.h"
 #include "Interface/character/V3_StatsDlg.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/UserSettings.h"
+#include "input/Mouse.h"
+#include "input/WorldActions.h"
+#include "platform/Input.h"
 
 void CharacterModule::InstallWindows() {
     V3_SpellDlg::GetInstance();
@@ -36,6 +40,61 @@ void CharacterModule::InstallMessages() {
     AddMessages(&RegisterTrainerHandlers);
     AddMessages(&RegisterSpellBookHandlers);
     AddMessages(&RegisterSkillHandlers);
+}
+
+namespace {
+// Ctrl held, either one.
+bool CharacterModuleCtrlHeld() {
+    qyx::platform::InputState s;
+    qyx::platform::GetInputState(s);
+    return (s.keys[0x1D] | s.keys[0x9D]) & 0x80;
+}
+}  // namespace
+
+void CharacterModule::InstallHooks() {
+    // The world mouse pass casts the spell book's selected spell and uses the skill list's skill;
+    // the cursor takes the spell's targeting shape while Ctrl is held over a known spell.
+    AddHook(
+        "world actions' spells and skills",
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.spellKnown = [] { return V3_SpellDlg::GetInstance().IsSelectedSpellKnown(); };
+            h.spellAwaitingTarget = [] { return V3_SpellDlg::GetInstance().IsAwaitingTarget(); };
+            h.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
+            h.castSelectedSpell = [] { V3_SpellDlg::GetInstance().CastSelectedSpell(); };
+            h.useSelectedSkill = [] { V3_StatsDlg::GetInstance().FindSkillRow(); };
+            SetWorldActionWindowHooks(std::move(h));
+        },
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.spellKnown = nullptr;
+            h.spellAwaitingTarget = nullptr;
+            h.spellCursor = nullptr;
+            h.castSelectedSpell = nullptr;
+            h.useSelectedSkill = nullptr;
+            SetWorldActionWindowHooks(std::move(h));
+        });
+    AddHook(
+        "cursor spell targeting",
+        [] {
+            MouseCursor::DrawHooks draw = MouseCursor::GetDrawHooks();
+            draw.spellTargeting = [] {
+                return CharacterModuleCtrlHeld() && V3_SpellDlg::GetInstance().IsSelectedSpellKnown();
+            };
+            draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
+            MouseCursor::SetDrawHooks(draw);
+        },
+        [] {
+            MouseCursor::DrawHooks draw = MouseCursor::GetDrawHooks();
+            draw.spellTargeting = nullptr;
+            draw.spellCursor = nullptr;
+            MouseCursor::SetDrawHooks(draw);
+        });
+    // A key captured for a macro may not be one a macro already uses.
+    AddHook(
+        "macro key check",
+        [] { V3_AskValueDlg::SetMacroKeyCheck([](HotKey key) { return V3_MacroDlg::GetInstance().IsKeyBound(key); }); },
+        [] { V3_AskValueDlg::SetMacroKeyCheck({}); });
 }
 
 void CharacterModule::GiveFonts(const InterfaceFonts& fonts) {

@@ -17,4 +17,5 @@ protected:
     void InstallWindows() override;
     void InstallKeys() override;
     void InstallMessages() override;
+    void InstallHooks() override;
 };

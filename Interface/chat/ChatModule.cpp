@@ -1,9 +1,12 @@
 #include "Interface/chat/ChatModule.h"
 
 #include "Interface/chat/ChatCommands.h"
+#include "Interface/chat/ChatLine.h"
 #include "Interface/chat/ChatWindowMessages.h"
 #include "Interface/chat/V3_ChatDlg.h"
 #include "Interface/chat/V3_ChatLogDlg.h"
+#include "Interface/windowkit/V3_ComboDlg.h"
+#include "core/SaveGame.h"
 #include "core/UserSettings.h"
 
 void ChatModule::InstallWindows() {
@@ -14,6 +17,14 @@ void ChatModule::InstallWindows() {
         V3_ChatDlg::GetInstance().LoadSettings();
         return true;
     });
+    // The chat window's settings go into the character's save with the rest of it.
+    AddHook(
+        "chat settings store",
+        [] {
+            SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings,
+                                                     [](SaveGame&) { V3_ChatDlg::GetInstance().SaveSettings(); });
+        },
+        [] { SaveGame::GetInstance().SetStoreCallback(SaveGame::StoreStep::ChatSettings, nullptr); });
 }
 
 void ChatModule::InstallKeys() {
@@ -21,6 +32,35 @@ void ChatModule::InstallKeys() {
 }
 
 void ChatModule::InstallMessages() { AddMessages(&RegisterChatWindowHandlers); }
+
+void ChatModule::InstallHooks() {
+    // The chat line's channel drop-down is the shared choice list.
+    AddHook(
+        "chat line choice list",
+        [] {
+            ChatLineHooks line = ChatLine::GetHooks();
+            line.comboVisible = [] { return V3_ComboDlg::GetInstance().IsVisible(); };
+            line.hideCombo = [] { V3_ComboDlg::GetInstance().Hide(); };
+            line.openCombo = [](BoxUi* owner, const std::vector<std::string>& entries, int firstRow, int32_t x,
+                                int32_t y) {
+                V3_ComboDlg& combo = V3_ComboDlg::GetInstance();
+                combo.Clear();
+                for (const std::string& entry : entries) combo.AddEntry(entry);
+                combo.SetOwner(owner);
+                combo.SetPosition(x, y);
+                combo.Open(0, firstRow);
+                if (owner) owner->SetModalBox(&combo);
+            };
+            ChatLine::SetHooks(std::move(line));
+        },
+        [] {
+            ChatLineHooks line = ChatLine::GetHooks();
+            line.comboVisible = nullptr;
+            line.hideCombo = nullptr;
+            line.openCombo = nullptr;
+            ChatLine::SetHooks(std::move(line));
+        });
+}
 
 void ChatModule::OnCharacterChosen() { V3_ChatLogDlg::GetInstance().Clear(); }
 

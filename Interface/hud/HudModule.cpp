@@ -13,7 +13,12 @@
 #include "Interface/hud/V3_TargetDlg.h"
 #include "Interface/hud/WorldHud.h"
 #include "Interface/items/V3_ItemInfoDlg.h"
+#include "Interface/character/SpellCasting.h"
+#include "Interface/windowkit/SharedPrompts.h"
+#include "Interface/windowkit/V3_AskValueDlg.h"
 #include "core/CharacterOptions.h"
+#include "game/PlayerRecord.h"
+#include "input/WorldActions.h"
 #include "world/Tileset.h"
 
 namespace {
@@ -29,6 +34,28 @@ bool HudModuleTabKey() {
         map.Toggle(0);
     return true;
 }
+
+bool HudModuleOpenAt(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
+    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
+}
+
+// The spell book's world of a cast or a skill use with the HUD windows under the pointer (the
+// target frame, the party display, the life window's drag bar), which the character windows
+// cannot see below them.
+class HudSpellCastWorld final : public SpellCastWorld {
+public:
+    bool AtTargetFrame(int32_t x, int32_t y) override {
+        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+        return HudModuleOpenAt(frame, frame.PictureFrame().GetRect(), x, y);
+    }
+    bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id) override {
+        V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+        return HudModuleOpenAt(party, party.GetRect(), x, y) && party.MemberAtPoint({x, y}, id);
+    }
+    bool AtLifeDragBar(int32_t x, int32_t y) override {
+        return V3_LifeDlg::GetInstance().DragArea().GetRect().Contains({x, y});
+    }
+};
 }  // namespace
 
 void HudModule::InstallWindows() {
@@ -47,6 +74,26 @@ void HudModule::InstallWindows() {
     AddHudWindow(HudRole::kLifeMed, &V3_LifeMedDlg::GetInstance(), [] { V3_LifeMedDlg::GetInstance().Open(); });
     AddHudWindow(HudRole::kLifeLarge, &V3_LifeLargeDlg::GetInstance(), [] { V3_LifeLargeDlg::GetInstance().Open(); });
     AddRootKey(kHudModuleTabKey, &HudModuleTabKey);
+    // The target frame's draw step after the world, and the wheel's first takers (the chat log, the
+    // macro pages, the radar) ahead of the windows.
+    AddHook(
+        "root target frame and wheel",
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.drawTargetFrame = [] { DrawTargetFrameStep(); };
+            hooks.hudWheel = &RouteHudWheel;
+            root.SetHooks(std::move(hooks));
+        },
+        [] {
+            RootBoxUI& root = RootBoxUI::GetInstance();
+            CriticalSectionLock hold(root.GetLock());
+            RootBoxUI::Hooks hooks = root.GetHooks();
+            hooks.drawTargetFrame = nullptr;
+            hooks.hudWheel = nullptr;
+            root.SetHooks(std::move(hooks));
+        });
     // Escape goes to the main bar ahead of the windows.
     AddRootHook(RootBoxUI::Hook::kEscapeFallback, [] { return V3_MainBarDlg::GetInstance().OnEscape(); });
     // Over the HUD: the item information the server sent, in its window.
@@ -56,6 +103,83 @@ void HudModule::InstallWindows() {
         if (info.IsVisible()) info.Draw(nullptr);
         return true;
     });
+}
+
+void HudModule::InstallHooks() {
+    // The world mouse pass asks the HUD windows under the pointer: the target frame's picture, the
+    // life window's drag bar, the party display, the windows' drag and size controls.
+    AddHook(
+        "world actions' HUD windows",
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.atTargetPicture = [](int32_t x, int32_t y) {
+                V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
+                return HudModuleOpenAt(frame, frame.PictureFrame().GetRect(), x, y);
+            };
+            h.atLifeBar = [](int32_t x, int32_t y) {
+                V3_LifeDlg& life = V3_LifeDlg::GetInstance();
+                return HudModuleOpenAt(life, life.DragArea().GetRect(), x, y);
+            };
+            h.lifePinned = [] { return V3_LifeDlg::GetInstance().IsPinned(); };
+            h.atPartyList = [](int32_t x, int32_t y) {
+                // The render thread moves the display while it draws it, under the UI lock; the
+                // mouse-actions thread holds no lock here.
+                CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
+                V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
+                return HudModuleOpenAt(party, party.GetRect(), x, y);
+            };
+            h.partyMemberAt = [](int32_t x, int32_t y, uint32_t& id) {
+                return V3_GroupOSDlg::GetInstance().MemberAtPoint({x, y}, id);
+            };
+            h.partyPinned = [] { return V3_GroupOSDlg::GetInstance().IsPinned(); };
+            h.atDragControl = [](int32_t x, int32_t y) { return AtWindowDragControl({x, y}); };
+            h.atChatLogSizeControl = [](int32_t x, int32_t y) { return ChatLogSizeControlAt({x, y}); };
+            h.effectStatusOpen = [] {
+                return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
+            };
+            h.atEffectSizeControl = [](int32_t x, int32_t y, bool side) { return EffectSizeControlAt({x, y}, side); };
+            SetWorldActionWindowHooks(std::move(h));
+        },
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.atTargetPicture = nullptr;
+            h.atLifeBar = nullptr;
+            h.lifePinned = nullptr;
+            h.atPartyList = nullptr;
+            h.partyMemberAt = nullptr;
+            h.partyPinned = nullptr;
+            h.atDragControl = nullptr;
+            h.atChatLogSizeControl = nullptr;
+            h.effectStatusOpen = nullptr;
+            h.atEffectSizeControl = nullptr;
+            SetWorldActionWindowHooks(std::move(h));
+        });
+    // The life window shows the name of the character in play.
+    AddHook(
+        "life window name",
+        [] {
+            V3_LifeDlg::Sources life;
+            life.name = [] { return GetPlayer().GetCharacterInPlay(); };
+            V3_LifeDlg::SetSources(life);
+        },
+        [] { V3_LifeDlg::SetSources({}); });
+    static HudSpellCastWorld spellCastWorld;
+    AddHook("spell cast world", [] { SetSpellCastWorld(&spellCastWorld); }, [] { SetSpellCastWorld(nullptr); });
+    // The main bar's quit and server questions through the shared prompts.
+    AddHook(
+        "main bar prompts",
+        [] {
+            MainBarHooks bar;
+            bar.openConfirm = [](BoxUi* owner, const std::string& message, int yesText, int noText, int mode) {
+                OpenCentredConfirm(owner, message, yesText, noText, mode);
+            };
+            bar.mandatoryPromptOpen = [] {
+                const V3_AskValueDlg& prompt = V3_AskValueDlg::GetInstance();
+                return prompt.IsVisible() && prompt.IsMandatory();
+            };
+            V3_MainBarDlg::SetHooks(std::move(bar));
+        },
+        [] { V3_MainBarDlg::SetHooks({}); });
 }
 
 void HudModule::InstallMessages() {

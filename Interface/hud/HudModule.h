@@ -17,4 +17,5 @@ public:
 protected:
     void InstallWindows() override;
     void InstallMessages() override;
+    void InstallHooks() override;
 };

@@ -12,6 +12,7 @@
 #include "Interface/items/V3_TradeDlg.h"
 #include "Interface/items/V3_VolDlg.h"
 #include "core/UserSettings.h"
+#include "input/WorldActions.h"
 
 void ItemsModule::InstallWindows() {
     AddRootWindow(RootBoxUI::Window::kItemInfo, &V3_ItemInfoDlg::GetInstance());
@@ -34,6 +35,22 @@ void ItemsModule::InstallMessages() {
     AddMessages(&RegisterEquipmentHandlers);
     AddMessages(&RegisterTradeHandlers);
     AddMessages(&RegisterAuctionHandlers);
+}
+
+void ItemsModule::InstallHooks() {
+    // The world mouse pass asks whether the trade window is open.
+    AddHook(
+        "world actions' trade window",
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.tradeVisible = [] { return V3_TradeDlg::GetInstance().IsVisible(); };
+            SetWorldActionWindowHooks(std::move(h));
+        },
+        [] {
+            WorldActionWindowHooks h = GetWorldActionWindowHooks();
+            h.tradeVisible = nullptr;
+            SetWorldActionWindowHooks(std::move(h));
+        });
 }
 
 void ItemsModule::GiveFonts(const InterfaceFonts& fonts) { V3_ItemInfoDlg::SetTextFont(fonts.messageLong); }

@@ -18,4 +18,5 @@ protected:
     void InstallWindows() override;
     void InstallKeys() override;
     void InstallMessages() override;
+    void InstallHooks() override;
 };

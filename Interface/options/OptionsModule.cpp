@@ -1,17 +1,56 @@
 #include "Interface/options/OptionsModule.h"
 
+#include "Interface/items/V3_InvDlg.h"
 #include "Interface/options/OptionCatalogue.h"
 #include "Interface/options/TabbedWindowOpener.h"
 #include "Interface/options/V3OptionsDlg.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
 #include "Interface/options/V3_SettingsDlg.h"
+#include "Interface/windowkit/SharedPrompts.h"
 #include "Interface/windowkit/TabbedFrame.h"
+#include "Interface/windowkit/V3_AskValueSldDlg.h"
+#include "core/LocalizedTextTable.h"
+#include "game/GameFlow.h"
 #include "core/CharacterOptions.h"
 #include "core/UserSettings.h"
 
 namespace {
 constexpr uint32_t kOptionsModuleHelpKey = 112;  // F1
+constexpr int kOptionsModulePromptHelpOk = 738, kOptionsModulePromptHelpCancel = 739;
+constexpr int kOptionsModuleTextOk = 853, kOptionsModuleTextCancel = 854;
+constexpr int kOptionsModuleTextJunkYes = 927, kOptionsModuleTextJunkNo = 928;
+
+// The inventory's questions through the shared prompts, and its letters and pictures in the viewer.
+V3_InvDlg::Hooks OptionsModuleInventoryHooks() {
+    V3_InvDlg::Hooks inventory;
+    inventory.askQuantity = [](BoxUi* owner, const std::string& text, int64_t maximum, int32_t x, int32_t y, int mode) {
+        V3_AskValueSldDlg& prompt = V3_AskValueSldDlg::GetInstance();
+        prompt.SetPrompt(text, maximum, 0, 1);
+        prompt.SetButtons(LocalizedTextTable::Get(kOptionsModuleTextOk), LocalizedTextTable::Get(kOptionsModuleTextCancel),
+                          kOptionsModulePromptHelpOk, kOptionsModulePromptHelpCancel);
+        prompt.SetOwner(owner);
+        prompt.SetClickDelay(500);
+        prompt.SetPosition(x, y);
+        prompt.Open(mode, 0);
+        if (owner) owner->SetModalBox(&prompt);
+    };
+    inventory.confirm = [](BoxUi* owner, const std::string& text, int32_t x, int32_t y, int mode) {
+        OpenSharedConfirm(owner, text, kOptionsModuleTextJunkYes, kOptionsModuleTextJunkNo, x, y, mode);
+    };
+    inventory.showLetter = [](int page, const std::string& name) -> BoxUi* {
+        V3_DisplaySpecialDlg& viewer = V3_DisplaySpecialDlg::GetInstance();
+        viewer.ShowLetter(page, name);
+        return &viewer;
+    };
+    inventory.showImage = [](const uint8_t* pixels, const uint8_t* palette, int32_t w, int32_t h,
+                             const std::string& name) -> BoxUi* {
+        V3_DisplaySpecialDlg& viewer = V3_DisplaySpecialDlg::GetInstance();
+        viewer.ShowImage(pixels, palette, w, h, name);
+        return &viewer;
+    };
+    return inventory;
+}
 
 // F1: the reload of the world around the player with USE_F1_TO_REFRESH on; else the help book
 // hides when shown, or opens at page 1. Taken either way.
@@ -44,6 +83,27 @@ void OptionsModule::InstallKeys() {
     AddWindowKey(UserSettings::kSettingHotkey, [](void*) { V3_SettingsDlg::GetInstance().OnHotkey(); });
     AddWindowKey(UserSettings::kShowWorldMapHotkey,
                  [](void*) { V3_DisplaySpecialDlg::GetInstance().OnWorldMapHotkey(); });
+}
+
+void OptionsModule::InstallHooks() {
+    // The game flow's help pages open in the help book.
+    AddHook(
+        "help page", [] { GetGameFlowHooks().showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); }; },
+        [] { GetGameFlowHooks().showHelpPage = nullptr; });
+    AddHook("option effects", [this] { options::SetOptionEffects(effects_); }, [] { options::SetOptionEffects({}); });
+    AddHook(
+        "inventory prompts", [] { V3_InvDlg::SetHooks(OptionsModuleInventoryHooks()); }, [] { V3_InvDlg::SetHooks({}); });
+    // The inventory's options and settings tabs.
+    AddHook(
+        "inventory option tabs",
+        [] {
+            V3_InvDlg::SetTabAction(V3OptionsDlg::kLastTab, [] { V3OptionsDlg::GetInstance().Toggle(); });
+            V3_InvDlg::SetTabAction(V3_SettingsDlg::kLastTab, [] { V3_SettingsDlg::GetInstance().Toggle(); });
+        },
+        [] {
+            V3_InvDlg::SetTabAction(V3OptionsDlg::kLastTab, {});
+            V3_InvDlg::SetTabAction(V3_SettingsDlg::kLastTab, {});
+        });
 }
 
 void OptionsModule::OnAfterReload() {

@@ -18,6 +18,7 @@ void InterfaceModule::Install(Step step, const ModuleServices& services) {
         case Step::kWindows: InstallWindows(); break;
         case Step::kKeys: InstallKeys(); break;
         case Step::kMessages: InstallMessages(); break;
+        case Step::kHooks: InstallHooks(); break;
         case Step::kCount: break;
     }
 }
@@ -49,6 +50,9 @@ void InterfaceModule::Uninstall() {
             case Kind::kRootHook:
                 if (s.rootHook) s.rootHook(RootBoxUI::Hook(it->key), {});
                 break;
+            case Kind::kHook:
+                if (s.hook && it->drop) s.hook(it->drop);
+                break;
         }
     }
     records_.clear();
@@ -66,7 +70,7 @@ void InterfaceModule::Remember(Kind kind, uint32_t key, HotKeyTaker taker) {
     const bool known = std::any_of(records_.begin(), records_.end(), [&](const Record& r) {
         return r.kind == kind && r.key == key && r.taker == taker;
     });
-    if (!known) records_.push_back({kind, installing_, key, taker});
+    if (!known) records_.push_back({kind, installing_, key, taker, {}, {}});
 }
 
 void InterfaceModule::AddMessages(MessageRegistrar registrar) {
@@ -128,6 +132,18 @@ void InterfaceModule::AddRootHook(RootBoxUI::Hook which, std::function<bool()> a
     Remember(Kind::kRootHook, uint32_t(which));
 }
 
+void InterfaceModule::AddHook(const char* name, const std::function<void()>& fill, std::function<void()> drop) {
+    const ModuleServices& s = Current();
+    if (!s.hook || !fill || !name) return;
+    s.hook(fill);
+    for (Record& r : records_)
+        if (r.kind == Kind::kHook && r.name == name) {
+            r.drop = std::move(drop);
+            return;
+        }
+    records_.push_back({Kind::kHook, installing_, 0, nullptr, name, std::move(drop)});
+}
+
 template <typename T>
 std::vector<T> InterfaceModule::KeysOf(Kind kind) const {
     std::lock_guard<std::recursive_mutex> hold(mutex_);
@@ -146,6 +162,14 @@ std::vector<RootBoxUI::Window> InterfaceModule::RootWindows() const {
 }
 
 std::vector<RootBoxUI::Hook> InterfaceModule::RootHooks() const { return KeysOf<RootBoxUI::Hook>(Kind::kRootHook); }
+
+std::vector<std::string> InterfaceModule::Hooks() const {
+    std::lock_guard<std::recursive_mutex> hold(mutex_);
+    std::vector<std::string> out;
+    for (const Record& r : records_)
+        if (r.kind == Kind::kHook) out.push_back(r.name);
+    return out;
+}
 
 std::vector<HotKeyTaker> InterfaceModule::KeyTakers() const {
     std::lock_guard<std::recursive_mutex> hold(mutex_);

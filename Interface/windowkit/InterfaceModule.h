@@ -6,7 +6,9 @@
 //   kWindows  - with the UI root's wiring: the root and HUD windows, the keys the root takes;
 //   kKeys     - with the hotkeys of qyx.ini: the Ctrl+letter window keys, the takers of the keys
 //               nothing bound;
-//   kMessages - with the world entry's handlers: the server messages.
+//   kMessages - with the world entry's handlers: the server messages;
+//   kHooks    - with the program's wiring at start-up, before the game thread: the hooks and
+//               links of the areas below and of the lower families the family's windows fill.
 // A module registers only through the ModuleServices its step is given, and remembers every
 // registration, so that Uninstall takes back exactly what it put in. A registration point is called
 // with the module's own lock held: it must not install or uninstall the same module.
@@ -20,6 +22,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "input/HotKeyList.h"
@@ -51,6 +54,9 @@ struct ModuleServices {
     std::function<void(RootBoxUI::Window which, BoxUi* window)> rootWindow;
     // One of the root's steps a family fills (`RootBoxUI::SetHook`); empty takes it away.
     std::function<void(RootBoxUI::Hook which, std::function<bool()> action)> rootHook;
+    // A hook of an area below, or a link of a lower family's window, that the family fills or
+    // drops: `change` does it, and the program runs it at once. Empty: nothing is filled.
+    std::function<void(const std::function<void()>& change)> hook;
 };
 
 // The enter-game reply as the windows see it.
@@ -71,7 +77,7 @@ struct InterfaceFonts {
 
 class InterfaceModule {
 public:
-    enum class Step : uint8_t { kWindows, kKeys, kMessages, kCount };
+    enum class Step : uint8_t { kWindows, kKeys, kMessages, kHooks, kCount };
 
     InterfaceModule() = default;
     virtual ~InterfaceModule() = default;
@@ -112,11 +118,13 @@ public:
     std::vector<RootBoxUI::Window> RootWindows() const;
     std::vector<HotKeyTaker> KeyTakers() const;
     std::vector<RootBoxUI::Hook> RootHooks() const;
+    std::vector<std::string> Hooks() const;
 
 protected:
     virtual void InstallWindows() {}
     virtual void InstallKeys() {}
     virtual void InstallMessages() {}
+    virtual void InstallHooks() {}
 
     // The registration points, for the Install* steps.
     void AddMessages(MessageRegistrar registrar);
@@ -127,14 +135,18 @@ protected:
     void AddHudWindow(HudRole role, BoxUi* window, std::function<void()> open = {});
     void AddRootWindow(RootBoxUI::Window which, BoxUi* window);
     void AddRootHook(RootBoxUI::Hook which, std::function<bool()> action);
+    // `fill` puts the family's part into the hook named `name`; `drop` takes it out at uninstall.
+    void AddHook(const char* name, const std::function<void()>& fill, std::function<void()> drop);
 
 private:
-    enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow, kRootHook };
+    enum class Kind : uint8_t { kMessage, kWindowKey, kKeyTaker, kRootKey, kHudWindow, kRootWindow, kRootHook, kHook };
     struct Record {
         Kind kind;
         Step step;
         uint32_t key;  // the id, settings index, virtual key, role or window
         HotKeyTaker taker = nullptr;
+        std::string name;            // a hook's
+        std::function<void()> drop;  // a hook's
     };
     const ModuleServices& Current() const;
     void Remember(Kind kind, uint32_t key, HotKeyTaker taker = nullptr);

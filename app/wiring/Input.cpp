@@ -1,16 +1,9 @@
 // Wiring of the mouse: the UI mouse events into the UI root, the cursor table and the cursor's
-// questions to the interface, the game cursor of the character screens, and the world actions'
-// environment over the world-object list, the game flow's walking, the keyboard snapshot and the
-// interface's windows.
-#include "Interface/character/CharacterWindows.h"
-#include "Interface/windowkit/HudWindows.h"
-#include "app/wiring/ItemWindows.h"
+// questions to the UI root and the player, the game cursor of the character screens, and the world
+// actions' environment over the world-object list, the game flow's walking, the keyboard snapshot
+// and the chat log's notices. (The windows' answers to the world mouse pass and the cursor's spell
+// targeting are the families' modules', filled at their hooks step.)
 #include "Interface/windowkit/Notices.h"
-#include "Interface/hud/V3_EffectStatusDlg.h"
-#include "Interface/hud/V3_GroupOSDlg.h"
-#include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/hud/V3_TargetDlg.h"
-#include "Interface/hud/WorldHud.h"
 #include "app/wiring/Wiring.h"
 #include "core/LoadingThreads.h"
 #include "core/ProcessState.h"
@@ -41,10 +34,6 @@ bool KeyDown(uint8_t a, uint8_t b) {
     pt::InputState s;
     pt::GetInputState(s);
     return (s.keys[a] | s.keys[b]) & 0x80;
-}
-
-bool At(GameUi& window, const UIRect& rect, int32_t x, int32_t y) {
-    return window.IsVisible() && !GameUi::HasModalBox() && rect.Contains({x, y});
 }
 
 class ProgramActionEnv : public WorldActionEnv {
@@ -87,38 +76,6 @@ public:
     }
 
     bool IsPointOverUi(int32_t x, int32_t y) override { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); }
-    bool AtTargetPicture(int32_t x, int32_t y) override {
-        V3_TargetDlg& frame = V3_TargetDlg::GetInstance();
-        return At(frame, frame.PictureFrame().GetRect(), x, y);
-    }
-    bool AtLifeBar(int32_t x, int32_t y) override {
-        V3_LifeDlg& life = V3_LifeDlg::GetInstance();
-        return At(life, life.DragArea().GetRect(), x, y);
-    }
-    bool LifePinned() override { return V3_LifeDlg::GetInstance().IsPinned(); }
-    bool AtPartyList(int32_t x, int32_t y) override {
-        // The render thread moves the display while it draws it, under the UI lock; the
-        // mouse-actions thread holds no lock here.
-        CriticalSectionLock hold(RootBoxUI::GetInstance().GetLock());
-        V3_GroupOSDlg& party = V3_GroupOSDlg::GetInstance();
-        return At(party, party.GetRect(), x, y);
-    }
-    bool PartyMemberAt(int32_t x, int32_t y, uint32_t& id) override {
-        return V3_GroupOSDlg::GetInstance().MemberAtPoint({x, y}, id);
-    }
-    bool PartyPinned() override { return V3_GroupOSDlg::GetInstance().IsPinned(); }
-    bool SpellKnown() override { return V3_SpellDlg::GetInstance().IsSelectedSpellKnown(); }
-    bool SpellAwaitingTarget() override { return V3_SpellDlg::GetInstance().IsAwaitingTarget(); }
-    CV2Sprite* SpellCursor() override { return V3_SpellDlg::GetInstance().GetTargetingCursor(); }
-    void CastSelectedSpell() override { V3_SpellDlg::GetInstance().CastSelectedSpell(); }
-    void UseSelectedSkill() override { V3_StatsDlg::GetInstance().FindSkillRow(); }
-    bool TradeVisible() override { return V3_TradeDlg::GetInstance().IsVisible(); }
-    bool AtDragControl(int32_t x, int32_t y) override { return AtWindowDragControl({x, y}); }
-    int AtChatLogSizeControl(int32_t x, int32_t y) override { return ChatLogSizeControlAt({x, y}); }
-    bool EffectStatusOpen() override {
-        return V3_EffectStatusDlg::GetInstance().IsVisible() && !GameUi::HasModalBox();
-    }
-    bool AtEffectSizeControl(int32_t x, int32_t y, bool side) override { return EffectSizeControlAt({x, y}, side); }
     CV2Sprite* CursorSprite(const std::string& name) override {
         static const CursorSource source = DatabaseCursorSource();
         return source.sprite ? source.sprite(name) : nullptr;
@@ -151,10 +108,6 @@ void WireInput() {
     MouseCursor::DrawHooks draw;
     draw.ready = [] { return GetClientState().resourcesLoaded.load() != 0 && g_boCatalogueReady.load() != 0; };
     draw.overUi = [](int32_t x, int32_t y) { return RootBoxUI::GetInstance().IsPointOverUi({x, y}); };
-    draw.spellTargeting = [] {
-        return KeyDown(0x1D, 0x9D) && V3_SpellDlg::GetInstance().IsSelectedSpellKnown();
-    };
-    draw.spellCursor = [] { return V3_SpellDlg::GetInstance().GetTargetingCursor(); };
     draw.rangedAttack = [] { return VRKPlayer::Get(VRKPlayer::Instance().m_rangedAttack) != 0; };
     MouseCursor::SetDrawHooks(draw);
     // The character screens show the game cursor in its front-end pointer shape, the fixed arrow

@@ -1,7 +1,8 @@
 // The families of windows as modules, installed in the order of their stack (chat, social, items,
 // chests, character, HUD, options, then the game-master panel above the chat), each step at its
 // moment of start-up: the windows with the UI root's wiring, the keys with the hotkeys of qyx.ini,
-// the messages with the world entry's handlers. The program binds the modules' registration points
+// the messages with the world entry's handlers, the hooks of the areas below with the program's
+// wiring at start-up. The program binds the modules' registration points
 // to the message dispatcher, the hotkey registry and the UI root.
 #include <algorithm>
 #include <array>
@@ -112,6 +113,7 @@ ModuleServices ProgramModuleServices() {
     s.rootHook = [](RootBoxUI::Hook which, std::function<bool()> action) {
         RootBoxUI::GetInstance().SetHook(which, std::move(action));
     };
+    s.hook = [](const std::function<void()>& change) { change(); };
     return s;
 }
 
@@ -130,6 +132,11 @@ void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler))
     ModuleServices services = ProgramModuleServices();
     services.message = registerHandler;
     InstallStep(InterfaceModule::Step::kMessages, services);
+}
+
+void InstallInterfaceHooks(const options::OptionEffects& optionEffects) {
+    TheModules().options.SetEffects(optionEffects);
+    InstallStep(InterfaceModule::Step::kHooks, ProgramModuleServices());
 }
 
 void GiveInterfaceFonts(const InterfaceFonts& fonts) {

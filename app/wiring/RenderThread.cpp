@@ -5,8 +5,6 @@
 
 #include <atomic>
 
-#include "Interface/hud/V3_LifeDlg.h"
-#include "Interface/options/V3_DisplayHelpDlg.h"
 #include "app/Startup.h"
 #include "app/wiring/Wiring.h"
 #include "core/ExitState.h"
@@ -80,9 +78,6 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     RegisterInterfaceWithRoot(ui);
     GiveWindowsTheirFonts();
-    V3_LifeDlg::Sources life;
-    life.name = [] { return GetPlayer().GetCharacterInPlay(); };
-    V3_LifeDlg::SetSources(life);
     GameFlowHooks& flow = GetGameFlowHooks();
     flow.startWorldThreads = [] { StartProgramWorldThreads(); };
     // Each family clears, builds and refreshes its own windows (InterfaceModule's session steps).
@@ -104,7 +99,6 @@ void WireRenderThread(ExitState::Hooks& exitHooks) {
         CriticalSectionLock hold(root.GetLock());
         root.OpenHudWindows(true);
     };
-    flow.showHelpPage = [](int page) { V3_DisplayHelpDlg::GetInstance().ShowPage(page); };
     flow.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.isRenderParked = [] { return IsRenderParked(); };
     exitHooks.renderThreadExists = [] { return RenderThreadExists(); };

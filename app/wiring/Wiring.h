@@ -17,6 +17,9 @@ struct VRKSocketHooks;
 struct RenderHooks;
 struct MouseActionHooks;
 struct MouseThreadHooks;
+namespace options {
+struct OptionEffects;
+}
 
 namespace startup {
 
@@ -43,6 +46,12 @@ ModuleServices ProgramModuleServices();
 void InstallInterfaceWindows(const InterfaceRootHooks& hooks);
 int InstallInterfaceKeys();
 void InstallInterfaceMessages(void (*registerHandler)(uint16_t, MessageHandler));
+// The modules' hooks step (with the program's wiring at start-up, before the game thread): each
+// family fills the hooks of the areas below and the links of the lower families' windows its
+// windows answer (the spell book's world, the main bar's, the chat line's and the inventory's
+// prompts, the macro key check, the options' effects and the inventory's option tabs). The options
+// module gives its windows `optionEffects` (ProgramOptionEffects at start-up).
+void InstallInterfaceHooks(const options::OptionEffects& optionEffects);
 // The windows' fonts, handed to every module.
 void GiveInterfaceFonts(const InterfaceFonts& fonts);
 // Takes back everything every module installed, the highest module first.
@@ -114,8 +123,11 @@ MouseActionHooks ProgramMouseHooks();
 void LoadRenderAssets();
 void GiveWindowsTheirFonts();
 void FreeRenderFonts();
-// The options and settings windows' effects outside the interface (Options.cpp).
-void WireOptions();
+// The options and settings windows' effects outside the interface (Options.cpp), handed to the
+// options module for its hooks step.
+options::OptionEffects ProgramOptionEffects();
+// The modules' hooks step with those effects, as start-up runs it (Options.cpp).
+void InstallProgramInterfaceHooks();
 // The character's files (CharacterFiles.cpp): read on entering the game (the enter request) and
 // on an accepted character switch, written before the switch; the exit's save is ExitState's.
 // The folder is the character in play's under the server's save-game folder; the chat log's file
@@ -123,18 +135,11 @@ void WireOptions();
 void WireCharacterFiles();
 SaveGame::Identity CharacterFilesIdentity();
 void LoadCharacterFiles();
-// The shared prompts behind the main bar's and the inventory's questions, and the macro keys
-// behind the key capture.
-void WirePromptLinks();
-
 // The mouse (Input.cpp): UI mouse events into the UI root, the cursor table and the world actions'
 // environment; before the game thread. The mouse thread starts with the world's threads.
 void WireInput();
 void StartProgramMouseThread();
 MouseThreadHooks ProgramMouseThreadHooks();
-// The spell book's and the skill list's world: the HUD windows under the pointer
-// (SpellCastWorld.cpp).
-void WireSpellCastWorld();
 
 // The widgets' sounds through the sound engine, and their release at shutdown (Ui.cpp).
 void WireUiSounds(ExitState::Hooks& exitHooks);

@@ -174,6 +174,7 @@ void ReportHooks() {
     // What every family module is installed through.
     {
         const auto h = startup::ProgramModuleServices();
+        CENSUS_HOOK(ModuleServices, hook);
         CENSUS_HOOK(ModuleServices, hudWindow);
         CENSUS_HOOK(ModuleServices, keyTaker);
         CENSUS_HOOK(ModuleServices, message);
@@ -189,6 +190,25 @@ void ReportHooks() {
         CENSUS_HOOK(MouseActionHooks, processMouseActions);
         CENSUS_HOOK(MouseActionHooks, requestUiEventFlush);
         CENSUS_HOOK(MouseActionHooks, worldReloading);
+    }
+    {
+        const auto h = GetWorldActionWindowHooks();
+        CENSUS_HOOK(WorldActionWindowHooks, atChatLogSizeControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atDragControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atEffectSizeControl);
+        CENSUS_HOOK(WorldActionWindowHooks, atLifeBar);
+        CENSUS_HOOK(WorldActionWindowHooks, atPartyList);
+        CENSUS_HOOK(WorldActionWindowHooks, atTargetPicture);
+        CENSUS_HOOK(WorldActionWindowHooks, castSelectedSpell);
+        CENSUS_HOOK(WorldActionWindowHooks, effectStatusOpen);
+        CENSUS_HOOK(WorldActionWindowHooks, lifePinned);
+        CENSUS_HOOK(WorldActionWindowHooks, partyMemberAt);
+        CENSUS_HOOK(WorldActionWindowHooks, partyPinned);
+        CENSUS_HOOK(WorldActionWindowHooks, spellAwaitingTarget);
+        CENSUS_HOOK(WorldActionWindowHooks, spellCursor);
+        CENSUS_HOOK(WorldActionWindowHooks, spellKnown);
+        CENSUS_HOOK(WorldActionWindowHooks, tradeVisible);
+        CENSUS_HOOK(WorldActionWindowHooks, useSelectedSkill);
     }
     {
         const auto h = MouseCursor::GetDrawHooks();

@@ -18,6 +18,8 @@
 #include "Interface/windowkit/V3_AskValueDlg.h"
 #include "Interface/windowkit/V3_AskValueSldDlg.h"
 #include "Interface/windowkit/V3_ConfirmDlg.h"
+#include "Interface/hud/V3_LifeDlg.h"
+#include "Interface/options/OptionCatalogue.h"
 #include "Interface/options/V3_DisplayHelpDlg.h"
 #include "core/StringUtils.h"
 #include "Interface/options/V3_DisplaySpecialDlg.h"
@@ -304,8 +306,12 @@ DemoScene::DemoScene(SceneOptions options) : options_(options), state_(std::make
     ui.isGameMaster = [] { return false; };
     ui.playerWorld = [] { return static_cast<int>(GetPlayer().world.load()); };
     startup::RegisterInterfaceWithRoot(ui);
-    // The shared prompts behind the main bar's questions and the inventory, as start-up links them.
-    startup::WirePromptLinks();
+    // The modules' hooks (the shared prompts behind the main bar's questions and the inventory
+    // among them), as start-up installs them; the options' rows have no effect outside the scene.
+    startup::InstallInterfaceHooks({});
+    // The life window names the scene's character from the player object, not the record of the
+    // character in play the program's entry fills.
+    V3_LifeDlg::SetSources({});
 
     // The frame as the render thread draws it, without the flip and the overlays of the screen
     // (cursor, statistics, connection signs).

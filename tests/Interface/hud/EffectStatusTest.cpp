@@ -14,6 +14,7 @@
 #include "Interface/character/CharacterWindows.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/character/SpellCasting.h"
+#include "Interface/options/OptionCatalogue.h"
 #include "app/wiring/Wiring.h"
 #include "core/ProcessState.h"
 #include "game/AccountCharacters.h"
@@ -314,8 +315,10 @@ TEST_F(EffectStatusTest, ResizeStepsByFortyTwoPixelsBetweenTwoAndThirty) {
 // with no modal box over it, and not while it is pinned (a press there resizes nothing).
 TEST_F(EffectStatusTest, TheProgramsWorldActionsFindTheSizeHandleForTheResizeCursor) {
     startup::WireInput();
+    startup::InstallInterfaceHooks({});  // the HUD's answers to the world mouse pass
     struct Unwire {
         ~Unwire() {
+            SetWorldActionWindowHooks({});
             UIMouseEvent::SetReceiver(nullptr);
             MouseCursor::SetTable(nullptr, nullptr);
             MouseCursor::SetDrawHooks({});

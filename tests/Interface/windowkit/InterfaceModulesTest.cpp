@@ -20,6 +20,11 @@
 #include "Interface/hud/HudMessages.h"
 #include "Interface/hud/MainBarMessages.h"
 #include "Interface/hud/V3_Discovery.h"
+#include "Interface/hud/V3_MainBarDlg.h"
+#include "Interface/character/SpellCasting.h"
+#include "Interface/chat/ChatLine.h"
+#include "Interface/items/V3_InvDlg.h"
+#include "Interface/options/OptionCatalogue.h"
 #include "Interface/items/ItemMessageIds.h"
 #include "Interface/items/AuctionMessages.h"
 #include "Interface/social/SocialMessageIds.h"
@@ -34,6 +39,7 @@
 #include "game/Packet.h"
 #include "game/WorldMessages.h"
 #include "input/HotKeyList.h"
+#include "input/WorldActions.h"
 #include "ui/RootBoxUI.h"
 
 namespace {
@@ -272,6 +278,43 @@ TEST_F(InterfaceModulesTest, InstallingEveryStepThenUninstallingLeavesNoHandlerK
                     m->HudRoles().empty() && m->KeyTakers().empty() && m->RootHooks().empty())
             << m->Name();
     }
+}
+
+// The hooks step fills what the families' windows answer below them (the spell book's world, the
+// prompts behind the main bar, the chat line and the inventory, the options' effects), each by the
+// module that owns the window, and uninstalling takes every one of them out again.
+TEST_F(InterfaceModulesTest, TheHooksStepFillsTheLowerHooksAndUninstallingDropsThem) {
+    startup::UninstallInterfaceModules();
+    const SpellCastWorld* plain = &GetSpellCastWorld();
+    int reloads = 0;
+    options::OptionEffects effects;
+    effects.reloadAroundPlayer = [&reloads] { ++reloads; };
+    startup::InstallInterfaceHooks(effects);
+
+    EXPECT_NE(&GetSpellCastWorld(), plain) << "the HUD's world of a cast";
+    EXPECT_TRUE(V3_MainBarDlg::GetHooks().openConfirm);
+    EXPECT_TRUE(ChatLine::GetHooks().openCombo);
+    EXPECT_TRUE(V3_InvDlg::GetHooks().askQuantity);
+    EXPECT_TRUE(V3_InvDlg::GetHooks().showLetter);
+    options::Run(options::Effects().reloadAroundPlayer);
+    EXPECT_EQ(reloads, 1) << "the options' rows reach the effects the program gave";
+    EXPECT_TRUE(GetWorldActionWindowHooks().atTargetPicture) << "the HUD's";
+    EXPECT_TRUE(GetWorldActionWindowHooks().spellKnown) << "the character family's";
+    EXPECT_TRUE(GetWorldActionWindowHooks().tradeVisible) << "the items family's";
+    const std::set<std::string> owners = {"chat", "items", "character", "hud", "options"};
+    for (InterfaceModule* m : startup::InterfaceModules())
+        EXPECT_EQ(!m->Hooks().empty(), owners.count(m->Name()) == 1) << m->Name();
+
+    startup::UninstallInterfaceModules();
+    EXPECT_EQ(&GetSpellCastWorld(), plain);
+    EXPECT_FALSE(V3_MainBarDlg::GetHooks().openConfirm);
+    EXPECT_FALSE(ChatLine::GetHooks().openCombo);
+    EXPECT_FALSE(V3_InvDlg::GetHooks().askQuantity);
+    EXPECT_FALSE(options::Effects().reloadAroundPlayer);
+    EXPECT_FALSE(GetWorldActionWindowHooks().atTargetPicture);
+    EXPECT_FALSE(GetWorldActionWindowHooks().spellKnown);
+    EXPECT_FALSE(GetWorldActionWindowHooks().tradeVisible);
+    for (InterfaceModule* m : startup::InterfaceModules()) EXPECT_TRUE(m->Hooks().empty()) << m->Name();
 }
 
 TEST_F(InterfaceModulesTest, TheWindowKeysFollowQyxIniAndASharedLetterGoesToTheLaterOfTheTable) {

@@ -271,6 +271,7 @@ TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
     RootBoxUI& root = RootBoxUI::GetInstance();
     RootBoxUI::Hooks hooks = root.GetHooks();
     EXPECT_TRUE(hooks.escapeFallback && hooks.reloadSavedSettings && hooks.drawItemOverlay);
+    EXPECT_TRUE(hooks.drawTargetFrame && hooks.hudWheel) << "the HUD's";
     struct Owner {
         const char* family;
         std::vector<RootBoxUI::Hook> hooks;
@@ -288,7 +289,8 @@ TEST_F(ProgramSessionStepsTest, TheFamiliesFillTheRootsHooksAndTakeThemBack) {
     startup::UninstallInterfaceModules();
     hooks = root.GetHooks();
     EXPECT_FALSE(hooks.escapeFallback || hooks.reloadSavedSettings || hooks.drawItemOverlay);
-    EXPECT_TRUE(hooks.promptVisible && hooks.drawTargetFrame && hooks.hudWheel) << "the root's own stay";
+    EXPECT_FALSE(hooks.drawTargetFrame || hooks.hudWheel) << "the HUD's go with its module";
+    EXPECT_TRUE(hooks.promptVisible) << "the root's own stays";
     startup::RegisterInterfaceWithRoot({});
 }
 
