@@ -3,6 +3,7 @@
 #include <cstdint>
 
 namespace blowfish_tables {
+// clang-format off
 inline constexpr uint32_t kPiWords[18 + 4 * 256] = {
     0x243F6A88U, 0x85A308D3U, 0x13198A2EU, 0x03707344U, 0xA4093822U, 0x299F31D0U,
     0x082EFA98U, 0xEC4E6C89U, 0x452821E6U, 0x38D01377U, 0xBE5466CFU, 0x34E90C6CU,
@@ -179,4 +180,5 @@ inline constexpr uint32_t kPiWords[18 + 4 * 256] = {
     0x01C36AE4U, 0xD6EBE1F9U, 0x90D4F869U, 0xA65CDEA0U, 0x3F09252DU, 0xC208E69FU,
     0xB74E6132U, 0xCE77E25BU, 0x578FDFE3U, 0x3AC372E6U,
 };
+// clang-format on
 }  // namespace blowfish_tables
